@@ -1,0 +1,437 @@
+#pragma once
+// Strict JSON coding of records.
+//
+// A record lists its fields once, in declaration order, in a member template `coding`; the same
+// list drives both encoding and decoding:
+//
+//   struct Example {
+//       static constexpr std::string_view codingName = "Example";
+//       Uuid id; std::string title; bool done = false; std::optional<std::string> notes;
+//       template <class Fields> void coding(Fields& f) {
+//           f.required("id", id);                 // missing or null fails the record
+//           f.required("title", title);
+//           f.fallback("done", done, false);      // missing or null becomes the default
+//           f.optional("notes", notes);           // missing or null is absent; absent is left out
+//       }
+//   };
+//
+// Rules shared by every record:
+// - A key that is present is read strictly: a value of the wrong JSON type, or an enumeration
+//   text that is not exactly one of its raw values, fails the record, the list holding it and the
+//   document holding that. The error names the key path, e.g. "Transaction.paymentSource" or
+//   "LedgerSnapshot.transactions[3].type".
+// - Unknown keys are ignored. Keys are written in declaration order. An optional without a value
+//   is left out, never written as null.
+// - Non-finite numbers (NaN, infinities) are refused at encoding: JSON cannot carry them.
+// - Dates take the date form of the document that carries the record (CodingOptions::dates).
+// - Byte blobs are written as base64 text.
+//
+// Exceptions are used inside this file only to unwind a failing decode; decode() and encode()
+// catch them and return a Result.
+
+#include "kit/Date.h"
+#include "kit/EnumRaw.h"
+#include "kit/Uuid.h"
+#include "platform/Result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vorstel::json {
+
+// Ordered, so keys are written in declaration order.
+using Json = nlohmann::ordered_json;
+
+// How a document writes its dates.
+enum class DateStrategy {
+    referenceSeconds,  // seconds since 2001-01-01 UTC as a number (the default form of our records)
+    iso8601,           // "2026-12-12T22:58:10Z", whole seconds
+    unixSeconds,       // seconds since 1970-01-01 UTC as a number
+    unixMilliseconds,  // milliseconds since 1970-01-01 UTC as a number
+};
+
+struct CodingOptions {
+    DateStrategy dates = DateStrategy::referenceSeconds;
+    // The moment decoding happens, for records whose missing keys default to "now".
+    // Decoding such a record without it fails, so no default silently reads the wall clock.
+    std::optional<Date> now;
+};
+
+struct CodingError {
+    std::string path;     // "Transaction.paymentSource"
+    std::string message;  // "expected a string", "missing value", "\"personal\" is not a raw value"
+    std::string description() const { return path.empty() ? message : path + ": " + message; }
+};
+
+// Thrown inside coding only; never escapes decode()/encode().
+struct CodingFailure : std::runtime_error {
+    explicit CodingFailure(std::string message) : std::runtime_error(std::move(message)) {}
+};
+
+// The key path of the value being coded, kept as a chain of frames on the stack.
+class CodingPath {
+public:
+    CodingPath(const CodingPath* parent, std::string_view key, long index = -1)
+        : parent_(parent), key_(key), index_(index) {}
+    std::string text() const;
+
+private:
+    const CodingPath* parent_;
+    std::string_view key_;
+    long index_;
+};
+
+[[noreturn]] void failAt(const CodingPath& path, std::string_view message);
+inline const char* jsonTypeName(const Json& value) { return value.type_name(); }
+
+std::string base64Encode(const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+
+Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path);
+Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path);
+
+template <class T>
+concept CodedRecord = requires(T& record) { T::codingName; };
+
+template <class T>
+struct Coder;  // specialised below for every value kind a record may hold
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// ---- Record field visitors --------------------------------------------------------------------
+
+class FieldEncoder {
+public:
+    static constexpr bool decoding = false;
+
+    FieldEncoder(Json& object, const CodingOptions& options, const CodingPath& path)
+        : object_(object), options_(options), path_(path) {}
+
+    template <class T>
+    void required(std::string_view key, const T& value) {
+        CodingPath at(&path_, key);
+        object_[std::string(key)] = Coder<T>::encode(value, options_, at);
+    }
+    template <class T, class D>
+    void fallback(std::string_view key, const T& value, D&&) {
+        required(key, value);
+    }
+    template <class T>
+    void optional(std::string_view key, const std::optional<T>& value) {
+        if (value) required(key, *value);
+    }
+    bool present(std::string_view) const { return true; }
+    const CodingOptions& options() const { return options_; }
+    // Defaults are never evaluated while encoding; these exist so one field list serves both ways.
+    Date now() const { return options_.now.value_or(Date{}); }
+    [[noreturn]] void fail(std::string_view key, std::string_view message) const {
+        CodingPath at(&path_, key);
+        failAt(at, message);
+    }
+
+private:
+    Json& object_;
+    const CodingOptions& options_;
+    const CodingPath& path_;
+};
+
+class FieldDecoder {
+public:
+    static constexpr bool decoding = true;
+
+    FieldDecoder(const Json& object, const CodingOptions& options, const CodingPath& path)
+        : object_(object), options_(options), path_(path) {}
+
+    template <class T>
+    void required(std::string_view key, T& value) {
+        CodingPath at(&path_, key);
+        const Json* found = lookup(key);
+        if (!found) failAt(at, "missing value");
+        value = Coder<T>::decode(*found, options_, at);
+    }
+    // `defaultValue` is either a value or a function returning one (evaluated only when needed).
+    template <class T, class D>
+    void fallback(std::string_view key, T& value, D&& defaultValue) {
+        const Json* found = lookup(key);
+        if (!found) {
+            if constexpr (std::is_invocable_v<D>) value = std::invoke(std::forward<D>(defaultValue));
+            else value = std::forward<D>(defaultValue);
+            return;
+        }
+        CodingPath at(&path_, key);
+        value = Coder<T>::decode(*found, options_, at);
+    }
+    template <class T>
+    void optional(std::string_view key, std::optional<T>& value) {
+        const Json* found = lookup(key);
+        if (!found) {
+            value.reset();
+            return;
+        }
+        CodingPath at(&path_, key);
+        value = Coder<T>::decode(*found, options_, at);
+    }
+    // True when the key holds a non-null value (for defaults that depend on other fields).
+    bool present(std::string_view key) const { return lookup(key) != nullptr; }
+    const CodingOptions& options() const { return options_; }
+    // "Now" for defaults that take the current time; fails the record when the caller gave none.
+    Date now() const {
+        if (!options_.now) failAt(path_, "no current time was supplied for a default");
+        return *options_.now;
+    }
+    [[noreturn]] void fail(std::string_view key, std::string_view message) const {
+        CodingPath at(&path_, key);
+        failAt(at, message);
+    }
+
+private:
+    const Json* lookup(std::string_view key) const {
+        auto it = object_.find(key);
+        if (it == object_.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+
+    const Json& object_;
+    const CodingOptions& options_;
+    const CodingPath& path_;
+};
+
+// ---- Value coders -----------------------------------------------------------------------------
+
+template <>
+struct Coder<bool> {
+    static Json encode(bool v, const CodingOptions&, const CodingPath&) { return v; }
+    static bool decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_boolean()) failAt(path, std::string("expected a boolean, found ") + jsonTypeName(j));
+        return j.get<bool>();
+    }
+};
+
+template <>
+struct Coder<double> {
+    static Json encode(double v, const CodingOptions&, const CodingPath& path) {
+        if (!std::isfinite(v)) failAt(path, "a number that is not finite cannot be written");
+        return v;
+    }
+    static double decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_number()) failAt(path, std::string("expected a number, found ") + jsonTypeName(j));
+        return j.get<double>();
+    }
+};
+
+template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+struct Coder<I> {
+    static Json encode(I v, const CodingOptions&, const CodingPath&) { return v; }
+    static I decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                auto u = j.get<std::uint64_t>();
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) failAt(path, "integer out of range");
+                return static_cast<I>(u);
+            }
+            auto s = j.get<std::int64_t>();
+            if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+                (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
+                failAt(path, "integer out of range");
+            return static_cast<I>(s);
+        }
+        if (j.is_number_float()) {
+            // A whole number written with a fraction part ("3.0") still reads as an integer.
+            double d = j.get<double>();
+            if (std::isfinite(d) && std::trunc(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+                d < static_cast<double>(std::numeric_limits<I>::max()))
+                return static_cast<I>(d);
+            failAt(path, "expected a whole number");
+        }
+        failAt(path, std::string("expected an integer, found ") + jsonTypeName(j));
+    }
+};
+
+template <>
+struct Coder<std::string> {
+    static Json encode(const std::string& v, const CodingOptions&, const CodingPath&) { return v; }
+    static std::string decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
+        return j.get<std::string>();
+    }
+};
+
+template <>
+struct Coder<Uuid> {
+    static Json encode(const Uuid& v, const CodingOptions&, const CodingPath&) { return v.text(); }
+    static Uuid decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected a UUID string, found ") + jsonTypeName(j));
+        auto id = Uuid::parse(j.get_ref<const std::string&>());
+        if (!id) failAt(path, "\"" + j.get<std::string>() + "\" is not a UUID");
+        return *id;
+    }
+};
+
+template <>
+struct Coder<Date> {
+    static Json encode(Date v, const CodingOptions& o, const CodingPath& p) { return encodeDate(v, o, p); }
+    static Date decode(const Json& j, const CodingOptions& o, const CodingPath& p) { return decodeDate(j, o, p); }
+};
+
+template <>
+struct Coder<Json> {
+    static Json encode(const Json& v, const CodingOptions&, const CodingPath&) { return v; }
+    static Json decode(const Json& j, const CodingOptions&, const CodingPath&) { return j; }
+};
+
+template <>
+struct Coder<std::vector<std::uint8_t>> {
+    static Json encode(const std::vector<std::uint8_t>& v, const CodingOptions&, const CodingPath&) {
+        return base64Encode(v);
+    }
+    static std::vector<std::uint8_t> decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected base64 text, found ") + jsonTypeName(j));
+        auto bytes = base64Decode(j.get_ref<const std::string&>());
+        if (!bytes) failAt(path, "invalid base64 text");
+        return std::move(*bytes);
+    }
+};
+
+template <RawEnum E>
+struct Coder<E> {
+    static Json encode(E v, const CodingOptions&, const CodingPath&) { return std::string(rawValue(v)); }
+    static E decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
+        const auto& text = j.get_ref<const std::string&>();
+        auto value = enumFromRaw<E>(text);
+        if (!value) failAt(path, "\"" + text + "\" is not one of its values");
+        return *value;
+    }
+};
+
+template <class T>
+struct Coder<std::optional<T>> {  // an optional element inside a list: null stands for absent
+    static Json encode(const std::optional<T>& v, const CodingOptions& o, const CodingPath& p) {
+        return v ? Coder<T>::encode(*v, o, p) : Json(nullptr);
+    }
+    static std::optional<T> decode(const Json& j, const CodingOptions& o, const CodingPath& p) {
+        if (j.is_null()) return std::nullopt;
+        return Coder<T>::decode(j, o, p);
+    }
+};
+
+template <class T>
+    requires(!std::is_same_v<T, std::uint8_t>)
+struct Coder<std::vector<T>> {
+    static Json encode(const std::vector<T>& list, const CodingOptions& o, const CodingPath& path) {
+        Json array = Json::array();
+        long index = 0;
+        for (const auto& element : list) {
+            CodingPath at(&path, {}, index++);
+            array.push_back(Coder<T>::encode(element, o, at));
+        }
+        return array;
+    }
+    static std::vector<T> decode(const Json& j, const CodingOptions& o, const CodingPath& path) {
+        if (!j.is_array()) failAt(path, std::string("expected an array, found ") + jsonTypeName(j));
+        std::vector<T> list;
+        list.reserve(j.size());
+        long index = 0;
+        for (const auto& element : j) {
+            CodingPath at(&path, {}, index++);
+            list.push_back(Coder<T>::decode(element, o, at));
+        }
+        return list;
+    }
+};
+
+template <class T>
+struct Coder<std::map<std::string, T>> {  // a JSON object keyed by text
+    static Json encode(const std::map<std::string, T>& map, const CodingOptions& o, const CodingPath& path) {
+        Json object = Json::object();
+        for (const auto& [key, value] : map) {
+            CodingPath at(&path, key);
+            object[key] = Coder<T>::encode(value, o, at);
+        }
+        return object;
+    }
+    static std::map<std::string, T> decode(const Json& j, const CodingOptions& o, const CodingPath& path) {
+        if (!j.is_object()) failAt(path, std::string("expected an object, found ") + jsonTypeName(j));
+        std::map<std::string, T> map;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            CodingPath at(&path, it.key());
+            map.emplace(it.key(), Coder<T>::decode(it.value(), o, at));
+        }
+        return map;
+    }
+};
+
+template <CodedRecord R>
+struct Coder<R> {
+    static Json encode(const R& record, const CodingOptions& o, const CodingPath& path) {
+        Json object = Json::object();
+        FieldEncoder fields(object, o, path);
+        // The field list is written once, against non-const members; encoding only reads them.
+        const_cast<R&>(record).coding(fields);
+        return object;
+    }
+    static R decode(const Json& j, const CodingOptions& o, const CodingPath& path) {
+        if (!j.is_object()) failAt(path, std::string("expected an object, found ") + jsonTypeName(j));
+        R record{};
+        FieldDecoder fields(j, o, path);
+        record.coding(fields);
+        return record;
+    }
+};
+
+// ---- Entry points -----------------------------------------------------------------------------
+
+template <class T>
+constexpr std::string_view rootName() {
+    if constexpr (CodedRecord<T>) return T::codingName;
+    else return {};
+}
+
+template <class T>
+Result<T, CodingError> decode(const Json& value, const CodingOptions& options = {}) {
+    CodingPath root(nullptr, rootName<T>());
+    try {
+        return Coder<T>::decode(value, options, root);
+    } catch (const CodingFailure& failure) {
+        std::string what = failure.what();
+        auto split = what.find('\n');
+        return makeFailure(CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+    }
+}
+
+// Parses JSON text first; a syntax error is reported as a coding error at the root.
+template <class T>
+Result<T, CodingError> decodeText(std::string_view text, const CodingOptions& options = {}) {
+    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return makeFailure(CodingError{std::string(rootName<T>()), "the text is not valid JSON"});
+    return decode<T>(parsed, options);
+}
+
+template <class T>
+Result<Json, CodingError> encode(const T& value, const CodingOptions& options = {}) {
+    CodingPath root(nullptr, rootName<T>());
+    try {
+        return Coder<T>::encode(value, options, root);
+    } catch (const CodingFailure& failure) {
+        std::string what = failure.what();
+        auto split = what.find('\n');
+        return makeFailure(CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+    }
+}
+
+}  // namespace vorstel::json

@@ -1,0 +1,145 @@
+#include "kit/LocaleFormat.h"
+
+#include "kit/NumberText.h"
+#include "platform/Log.h"
+
+#include <unicode/currunit.h>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+#include <unicode/ures.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace vorstel {
+namespace {
+
+// ICU takes up to 999 fraction digits; no display needs more than a handful.
+constexpr int kMaxFractionDigits = 100;
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+icu::Locale localeFor(const std::string& localeId) {
+    icu::Locale locale(localeId.c_str());
+    // Both "en_AU" and the language-tag spelling "en-AU" are accepted.
+    if (localeId.find('-') != std::string::npos) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale tagged = icu::Locale::forLanguageTag(localeId, status);
+        if (U_SUCCESS(status) && !tagged.isBogus()) locale = tagged;
+    }
+    // ICU quietly replaces a locale it has no data for with its default locale, which comes from the
+    // process environment; the root locale keeps such ids independent of the machine.
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* bundle = ures_open(nullptr, locale.getName(), &status);
+    const bool usedDefault = status == U_USING_DEFAULT_WARNING || U_FAILURE(status);
+    if (bundle != nullptr) ures_close(bundle);
+    return usedDefault ? icu::Locale::getRoot() : locale;
+}
+
+std::string formatWith(const icu::number::LocalizedNumberFormatter& formatter, double value, const char* what) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
+    if (U_FAILURE(status)) {
+        log::error("[LocaleFormat]", "{} of {} failed: {}", what, numbertext::shortest(value), u_errorName(status));
+        return numbertext::shortest(value);
+    }
+    return toUtf8(text);
+}
+
+std::unique_ptr<icu::TimeZone> timeZoneFor(std::string_view timeZoneId) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toUnicode(timeZoneId)));
+    if (!zone || *zone == icu::TimeZone::getUnknown()) {
+        log::warning("[LocaleFormat]", "unknown time zone \"{}\"; using UTC", timeZoneId);
+        zone.reset(icu::TimeZone::createTimeZone("UTC"));
+    }
+    return zone;
+}
+
+std::string formatWith(icu::DateFormat& format, Date date, std::string_view timeZoneId) {
+    format.adoptTimeZone(timeZoneFor(timeZoneId).release());
+    icu::UnicodeString text;
+    format.format(static_cast<UDate>(date.unixSeconds() * 1000.0), text);
+    return toUtf8(text);
+}
+
+icu::DateFormat::EStyle icuStyle(FormatStyle style) {
+    switch (style) {
+        case FormatStyle::none: return icu::DateFormat::kNone;
+        case FormatStyle::shortStyle: return icu::DateFormat::kShort;
+        case FormatStyle::mediumStyle: return icu::DateFormat::kMedium;
+        case FormatStyle::longStyle: return icu::DateFormat::kLong;
+        case FormatStyle::fullStyle: return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+}  // namespace
+
+std::string formatDecimal(double value, const std::string& localeId, int minFraction, int maxFraction,
+                          bool grouping) {
+    const int low = std::clamp(minFraction, 0, kMaxFractionDigits);
+    const int high = std::clamp(maxFraction, low, kMaxFractionDigits);
+    const auto formatter = icu::number::NumberFormatter::withLocale(localeFor(localeId))
+                               .precision(icu::number::Precision::minMaxFraction(low, high))
+                               .grouping(grouping ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
+    return formatWith(formatter, value, "decimal format");
+}
+
+std::string formatCurrency(double value, std::string_view currencyCode, const std::string& localeId) {
+    std::string code(currencyCode);
+    const bool wellFormed = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) {
+                                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                            });
+    UErrorCode status = U_ZERO_ERROR;
+    std::optional<icu::CurrencyUnit> unit;
+    if (wellFormed) {
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+        unit.emplace(icu::StringPiece(code), status);
+    }
+    if (!wellFormed || U_FAILURE(status)) {
+        log::warning("[LocaleFormat]", "\"{}\" is not a currency code; writing a plain amount", currencyCode);
+        const std::string plain = formatDecimal(value, localeId, 2, 2);
+        return currencyCode.empty() ? plain : plain + " " + std::string(currencyCode);
+    }
+    const auto formatter = icu::number::NumberFormatter::withLocale(localeFor(localeId)).unit(*unit);
+    return formatWith(formatter, value, "currency format");
+}
+
+std::string formatDate(Date date, std::string_view pattern, const std::string& localeId,
+                       std::string_view timeZoneId) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(toUnicode(pattern), localeFor(localeId), status);
+    if (U_FAILURE(status)) {
+        log::error("[LocaleFormat]", "date pattern \"{}\" rejected: {}", pattern, u_errorName(status));
+        return {};
+    }
+    return formatWith(format, date, timeZoneId);
+}
+
+std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,
+                       FormatStyle timeStyle) {
+    if (dateStyle == FormatStyle::none && timeStyle == FormatStyle::none) return {};
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), localeFor(localeId)));
+    if (!format) {
+        log::error("[LocaleFormat]", "no date format for locale \"{}\"", localeId);
+        return {};
+    }
+    return formatWith(*format, date, timeZoneId);
+}
+
+}  // namespace vorstel

@@ -1,0 +1,43 @@
+#pragma once
+// Figures and dates as a person reads them in their own locale: "1.234,50 €" in Germany, "$1,234.50"
+// in Australia, "3 Mar 2025". The locale and time zone are always passed in (the user's settings, or
+// a test's fixed values); nothing here reads the process locale, time zone or clock.
+//
+// Locale ids are ICU/BCP 47 ids such as "en_AU", "de_DE" or "en-AU"; an unknown id formats as the
+// root locale. Time zones are IANA ids ("Australia/Sydney") or "UTC". The texts contain whatever
+// spaces the locale data prescribes, including U+00A0 and U+202F, so never parse them back.
+// Decimal rounding is half-even on the shortest decimal form of the value ("2.675" → "2.68").
+//
+// Thread-safe: formatters are made per call and never shared.
+
+#include "kit/Date.h"
+
+#include <string>
+#include <string_view>
+
+namespace vorstel {
+
+enum class FormatStyle { none, shortStyle, mediumStyle, longStyle, fullStyle };
+
+// The number with at least `minFraction` and at most `maxFraction` fraction digits, grouped by the
+// locale's separators unless `grouping` is false.
+std::string formatDecimal(double value, const std::string& localeId, int minFraction, int maxFraction,
+                          bool grouping = true);
+
+// The amount as money in `currencyCode` (ISO 4217, such as "AUD"), with the currency's own number of
+// fraction digits and the locale's symbol and placement. A code that is not three ASCII letters is
+// logged and the amount is written as a plain two-decimal number followed by the code, if any.
+std::string formatCurrency(double value, std::string_view currencyCode, const std::string& localeId);
+
+// The date written with an ICU date pattern ("d MMM yyyy", "yyyy-MM-dd", "HH:mm") in the given time
+// zone. An unknown time zone is logged and UTC is used; a pattern ICU rejects is logged and gives
+// an empty text.
+std::string formatDate(Date date, std::string_view pattern, const std::string& localeId,
+                       std::string_view timeZoneId);
+
+// The date (and, when `timeStyle` is not none, the time of day) in the locale's own style. With both
+// styles none the text is empty.
+std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,
+                       FormatStyle timeStyle = FormatStyle::none);
+
+}  // namespace vorstel

@@ -1,0 +1,98 @@
+#include "kit/NumberText.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace vorstel::numbertext {
+namespace {
+
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string fixed(double value, int decimals) {
+    // fmt without the L flag never consults the locale, and rounds the exact binary value the way
+    // printf does.
+    return fmt::format("{:.{}f}", value, decimals < 0 ? 0 : decimals);
+}
+
+std::string shortest(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+
+    // Shortest round-trip digits in scientific form, "d.ddde±xx"; to_chars is locale-independent.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+
+    std::string digits;
+    for (char c : scientific.substr(0, e)) {
+        if (isDigit(c)) digits += c;
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 16) {
+        out += digits.front();
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += fmt::format("e{}{:02d}", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        out += digits;
+        out.append(integerDigits - digits.size(), '0');
+        out += ".0";
+    } else {
+        out += digits.substr(0, integerDigits);
+        out += '.';
+        out += digits.substr(integerDigits);
+    }
+    return out;
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+    while (!text.empty() && isCSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isCSpace(text.back())) text.remove_suffix(1);
+
+    // One optional sign, then a digit or the point. from_chars takes a minus but not a plus, and on
+    // its own would also read "inf" and "nan".
+    std::string_view number = text;
+    std::string_view unsignedPart = text;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        unsignedPart.remove_prefix(1);
+        if (text.front() == '+') number = unsignedPart;
+    }
+    if (unsignedPart.empty() || !(isDigit(unsignedPart.front()) || unsignedPart.front() == '.')) return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace vorstel::numbertext

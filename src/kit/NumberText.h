@@ -1,0 +1,36 @@
+#pragma once
+// Number text in the C form: "." as the decimal mark, no grouping, ASCII digits. These are the texts
+// the books store and exchange, and the figures built into messages, so they must not change with
+// the process locale (the desktop toolkit sets it from the environment, where a German locale would
+// turn printf's "12.50" into "12,50"). Nothing here reads the locale; display formatting for a
+// person's locale is LocaleFormat's job.
+//
+// Thread-safe: every function may be called from any thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorstel::numbertext {
+
+// `value` with exactly `decimals` digits after the point, exactly as printf's "%.<decimals>f" writes
+// it in the C locale: the binary value is rounded, so 0.125 gives "0.12" and 2.675 gives "2.67";
+// -0.001 gives "-0.00"; NaN and infinities give "nan", "-nan", "inf", "-inf". Negative `decimals`
+// count as 0.
+std::string fixed(double value, int decimals);
+
+// The shortest decimal text that reads back as the same double.
+// - Plain notation when 1e-4 <= |value| < 1e16, always with a fractional part: "12.5", "45.0",
+//   "0.1", "-3.0", "0.0001", "1234567890123456.0"; zero is "0.0" (or "-0.0").
+// - Exponent notation otherwise, with a signed exponent of at least two digits: "1e-05", "1.5e-07",
+//   "1e+16", "2.5e+300".
+// - "nan" for any NaN, "inf" and "-inf" for the infinities.
+std::string shortest(double value);
+
+// Reads a decimal number the C way: optional white space (space, tab, line breaks) around an
+// optional sign, digits with an optional "." and an optional exponent ("12.5", "-3", " 7 ", ".5",
+// "1e3"). Anything else gives nothing: empty text, thousands separators, a decimal comma, hex,
+// "nan", "inf", trailing characters, or a value too large for a double. The result is always finite.
+std::optional<double> parseDecimal(std::string_view text);
+
+}  // namespace vorstel::numbertext

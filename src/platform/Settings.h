@@ -1,0 +1,147 @@
+#pragma once
+// Settings: the user's preferences and small remembered values, typed and stored by key.
+//
+// Each value has one kind: bool, integer (int64), double, text, data (bytes) or JSON. A value of
+// another kind counts as no value: reading a bool key as text gives nothing. The one exception
+// is that an integer may be read as a double. Refused, with a warning in the log and `false`
+// from the setter: non-finite doubles, text and keys that are not UTF-8, and JSON holding
+// either. A refused or failed set leaves the old value in place.
+//
+// Observers hear the key after each successful set, and after a remove that took a value away.
+//
+// Thread-safety: every member may be called from any thread. Observers run on the thread that
+// made the change, after the change is complete and with no lock held, so they may read and
+// write settings themselves.
+//
+// InMemorySettings is for tests. FileSettings keeps one JSON file (format in Settings.cpp),
+// read once when it opens and rewritten atomically before each setter returns.
+
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vorstel {
+
+// The alternatives' order is the kind: bool, integer, double, text, data, JSON.
+using SettingValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::uint8_t>, nlohmann::json>;
+
+class Settings {
+public:
+    using Observer = std::function<void(const std::string& key)>;
+    using SubscriptionToken = std::uint64_t;
+
+    virtual ~Settings();
+
+    std::optional<bool> boolValue(std::string_view key) const;
+    std::optional<std::int64_t> integerValue(std::string_view key) const;
+    // A double, or an integer converted to one.
+    std::optional<double> doubleValue(std::string_view key) const;
+    std::optional<std::string> textValue(std::string_view key) const;
+    std::optional<std::vector<std::uint8_t>> dataValue(std::string_view key) const;
+    std::optional<nlohmann::json> jsonValue(std::string_view key) const;
+    bool contains(std::string_view key) const;
+
+    // Each returns true when the value is now stored.
+    bool setBool(std::string_view key, bool value);
+    bool setInteger(std::string_view key, std::int64_t value);
+    bool setDouble(std::string_view key, double value);
+    bool setText(std::string_view key, std::string value);
+    bool setData(std::string_view key, std::vector<std::uint8_t> value);
+    bool setJson(std::string_view key, nlohmann::json value);
+    // True when the key now holds nothing (including when it held nothing before).
+    bool remove(std::string_view key);
+
+    SubscriptionToken subscribe(Observer observer);
+    void unsubscribe(SubscriptionToken token);
+
+protected:
+    enum class StoreOutcome { changed, unchanged, failed };
+
+    virtual std::optional<SettingValue> loadValue(std::string_view key) const = 0;
+    // Stores the value, or removes the key when given nothing. Values arrive already checked.
+    virtual StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) = 0;
+
+private:
+    bool set(std::string_view key, SettingValue value);
+    void notify(const std::string& key);
+
+    mutable std::mutex observersMutex_;
+    std::map<SubscriptionToken, Observer> observers_;
+    SubscriptionToken nextToken_ = 1;
+};
+
+class InMemorySettings final : public Settings {
+protected:
+    std::optional<SettingValue> loadValue(std::string_view key) const override;
+    StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, SettingValue, std::less<>> values_;
+};
+
+class FileSettings final : public Settings {
+public:
+    // The shared application group whose settings the widget program reads.
+    static constexpr std::string_view kApplicationGroup = "group.com.vorstel.app";
+    static constexpr std::string_view kStandardFileName = "settings.json";
+
+    // How opening went.
+    enum class LoadOutcome {
+        loaded,
+        missing,     // no file yet: an empty store, the file appears with the first change
+        movedAside,  // the file was not a settings file: kept as "<name>.corrupt-<UTC time>", store empty
+        unusable,    // the file could not be read, or comes from a newer version: store empty and
+                     // every change refused, so the file is never overwritten
+    };
+
+    // Reads `file` now. The clock only dates a file that has to be moved aside.
+    FileSettings(std::filesystem::path file, const Clock& clock,
+                 std::shared_ptr<const AtomicFileWriter> writer = nullptr);
+
+    // "settings.json" in the config folder.
+    static std::unique_ptr<FileSettings> openStandard(const AppPaths& paths, const Clock& clock,
+                                                      std::shared_ptr<const AtomicFileWriter> writer = nullptr);
+    // "group.com.vorstel.app.json" in the config folder.
+    static std::unique_ptr<FileSettings> openApplicationGroup(const AppPaths& paths, const Clock& clock,
+                                                              std::shared_ptr<const AtomicFileWriter> writer = nullptr);
+
+    const std::filesystem::path& file() const { return file_; }
+    LoadOutcome loadOutcome() const { return loadOutcome_; }
+    // Why the latest change could not be saved; cleared by the next change that is saved.
+    std::optional<FileError> lastWriteError() const;
+
+protected:
+    std::optional<SettingValue> loadValue(std::string_view key) const override;
+    StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override;
+
+private:
+    using Values = std::map<std::string, SettingValue, std::less<>>;
+
+    void load(const Clock& clock);
+
+    const std::filesystem::path file_;
+    const std::shared_ptr<const AtomicFileWriter> writer_;
+    LoadOutcome loadOutcome_ = LoadOutcome::missing;
+    std::optional<FileError> loadError_;  // set when unusable
+
+    mutable std::mutex mutex_;
+    Values values_;
+    std::optional<FileError> lastWriteError_;
+};
+
+}  // namespace vorstel

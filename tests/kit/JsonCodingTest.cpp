@@ -1,0 +1,208 @@
+#include "kit/JsonCoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vorstel {
+
+enum class Payer { bank, personal };
+template <>
+struct EnumRaw<Payer> {
+    static constexpr std::array<EnumCase<Payer>, 2> cases{{{Payer::bank, "Bank"}, {Payer::personal, "Personal funds"}}};
+};
+
+namespace {
+
+using json::Json;
+
+struct Share {
+    static constexpr std::string_view codingName = "Share";
+    Uuid id;
+    double amount = 0;
+    std::optional<Date> settledAt;
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("amount", amount);
+        f.optional("settledAt", settledAt);
+    }
+    bool operator==(const Share&) const = default;
+};
+
+struct Entry {
+    static constexpr std::string_view codingName = "Entry";
+    Uuid id;
+    std::string title;
+    bool taxInclusive = true;
+    std::string currencyCode;
+    std::optional<Payer> paymentSource;
+    std::optional<std::vector<Share>> shares;
+    Date createdAt;
+    std::int64_t count = 0;
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("title", title);
+        f.fallback("taxInclusive", taxInclusive, true);
+        f.fallback("currencyCode", currencyCode, std::string("AUD"));
+        f.optional("paymentSource", paymentSource);
+        f.optional("shares", shares);
+        f.fallback("createdAt", createdAt, [&] { return f.now(); });
+        f.fallback("count", count, std::int64_t{0});
+    }
+    bool operator==(const Entry&) const = default;
+};
+
+const char* kId = "e621e1f8-c36c-495a-93fc-0c247a3e6e5f";
+
+Json minimalEntry() { return Json{{"id", kId}, {"title", "Fuel"}}; }
+
+json::CodingOptions withNow() {
+    json::CodingOptions options;
+    options.now = Date::fromReferenceSeconds(1000);
+    return options;
+}
+
+TEST(JsonCoding, MissingOrNullKeysTakeTheirDefaults) {
+    Json input = minimalEntry();
+    input["taxInclusive"] = nullptr;
+    auto entry = json::decode<Entry>(input, withNow());
+    ASSERT_TRUE(entry.ok()) << entry.error().description();
+    EXPECT_TRUE(entry->taxInclusive);
+    EXPECT_EQ(entry->currencyCode, "AUD");
+    EXPECT_FALSE(entry->paymentSource.has_value());
+    EXPECT_EQ(entry->createdAt, Date::fromReferenceSeconds(1000));
+    EXPECT_EQ(entry->id.text(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+}
+
+TEST(JsonCoding, PresentValuesAreKeptAsWritten) {
+    Json input = minimalEntry();
+    input["taxInclusive"] = false;
+    input["currencyCode"] = "";
+    input["paymentSource"] = "Personal funds";
+    input["createdAt"] = 786297600.123456789;
+    input["count"] = 3.0;
+    input["unknownKey"] = Json::array({1, 2});
+    auto entry = json::decode<Entry>(input);
+    ASSERT_TRUE(entry.ok()) << entry.error().description();
+    EXPECT_FALSE(entry->taxInclusive);
+    EXPECT_EQ(entry->currencyCode, "");
+    EXPECT_EQ(entry->paymentSource, Payer::personal);
+    EXPECT_EQ(entry->createdAt.secondsSinceReference, 786297600.123456789);
+    EXPECT_EQ(entry->count, 3);
+}
+
+TEST(JsonCoding, StrictReadingNamesTheKeyPath) {
+    struct Case {
+        const char* name;
+        Json patch;
+        const char* path;
+    };
+    Share badShare;
+    const std::vector<Case> cases = {
+        {"missing required", Json{{"title", nullptr}}, "Entry.title"},
+        {"wrong type", Json{{"title", 12}}, "Entry.title"},
+        {"case name instead of raw value", Json{{"paymentSource", "personal"}}, "Entry.paymentSource"},
+        {"raw value in other case", Json{{"paymentSource", "bank"}}, "Entry.paymentSource"},
+        {"untrimmed raw value", Json{{"paymentSource", "Bank "}}, "Entry.paymentSource"},
+        {"bool given as number", Json{{"taxInclusive", 1}}, "Entry.taxInclusive"},
+        {"fraction for an integer", Json{{"count", 2.5}}, "Entry.count"},
+        {"bad uuid", Json{{"id", "not-a-uuid"}}, "Entry.id"},
+        {"nested element", Json{{"shares", Json::array({Json{{"id", kId}, {"amount", 1}}, Json{{"id", kId}}})}},
+         "Entry.shares[1].amount"},
+        {"list of wrong kind", Json{{"shares", Json::object()}}, "Entry.shares"},
+    };
+    for (const auto& c : cases) {
+        Json input = minimalEntry();
+        for (auto it = c.patch.begin(); it != c.patch.end(); ++it) input[it.key()] = it.value();
+        auto entry = json::decode<Entry>(input, withNow());
+        ASSERT_FALSE(entry.ok()) << c.name;
+        EXPECT_EQ(entry.error().path, c.path) << c.name << ": " << entry.error().description();
+    }
+}
+
+TEST(JsonCoding, DefaultThatNeedsTheTimeFailsWithoutOne) {
+    auto entry = json::decode<Entry>(minimalEntry());
+    ASSERT_FALSE(entry.ok());
+    EXPECT_EQ(entry.error().path, "Entry");
+}
+
+TEST(JsonCoding, EncodingWritesDeclarationOrderAndLeavesOutAbsentOptionals) {
+    Entry entry;
+    entry.id = *Uuid::parse(kId);
+    entry.title = "Fuel";
+    entry.currencyCode = "";
+    entry.createdAt = Date::fromReferenceSeconds(12.5);
+    auto encoded = json::encode(entry);
+    ASSERT_TRUE(encoded.ok());
+    EXPECT_EQ(encoded->dump(),
+              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Fuel","taxInclusive":true,)"
+              R"("currencyCode":"","createdAt":12.5,"count":0})");
+}
+
+TEST(JsonCoding, RoundTripIsExact) {
+    Entry entry;
+    entry.id = Uuid::random();
+    entry.title = "Café — “quotes” 👍";
+    entry.taxInclusive = false;
+    entry.paymentSource = Payer::bank;
+    entry.shares = std::vector<Share>{{Uuid::random(), 10.004, Date::fromReferenceSeconds(-3.25)}, {Uuid::random(), 0.1, {}}};
+    entry.createdAt = Date::fromReferenceSeconds(786297600.123456789);
+    entry.count = std::numeric_limits<std::int64_t>::max();
+    auto encoded = json::encode(entry);
+    ASSERT_TRUE(encoded.ok());
+    auto decoded = json::decodeText<Entry>(encoded->dump());
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    EXPECT_EQ(*decoded, entry);
+}
+
+TEST(JsonCoding, NonFiniteNumbersAreRefusedAtEncoding) {
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        Share share{Uuid::random(), bad, {}};
+        auto encoded = json::encode(share);
+        ASSERT_FALSE(encoded.ok());
+        EXPECT_EQ(encoded.error().path, "Share.amount");
+    }
+}
+
+TEST(JsonCoding, DateForms) {
+    Share share{*Uuid::parse(kId), 1, Date::fromUnixSeconds(1765580290)};
+    json::CodingOptions iso;
+    iso.dates = json::DateStrategy::iso8601;
+    auto encoded = json::encode(share, iso);
+    ASSERT_TRUE(encoded.ok());
+    EXPECT_EQ((*encoded)["settledAt"], "2025-12-12T22:58:10Z");
+    auto back = json::decode<Share>(*encoded, iso);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->settledAt, share.settledAt);
+
+    json::CodingOptions unixForm;
+    unixForm.dates = json::DateStrategy::unixSeconds;
+    EXPECT_EQ((*json::encode(share, unixForm))["settledAt"].get<double>(), 1765580290.0);
+
+    auto wrongForm = json::decode<Share>(*encoded);  // ISO text where a number is expected
+    ASSERT_FALSE(wrongForm.ok());
+    EXPECT_EQ(wrongForm.error().path, "Share.settledAt");
+}
+
+TEST(JsonCoding, InvalidJsonTextIsAnError) {
+    auto decoded = json::decodeText<Share>("{\"id\": ");
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error().path, "Share");
+}
+
+TEST(JsonCoding, Base64RoundTripsAndRejectsGarbage) {
+    for (std::size_t n = 0; n < 8; ++n) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(250 + i));
+        auto text = json::base64Encode(bytes);
+        EXPECT_EQ(json::base64Decode(text), bytes) << text;
+    }
+    EXPECT_EQ(json::base64Encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
+    for (const char* bad : {"Zm9", "Zm9v!g==", "Z===", "Zg=a"}) EXPECT_FALSE(json::base64Decode(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace vorstel

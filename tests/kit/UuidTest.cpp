@@ -1,0 +1,68 @@
+#include "kit/Uuid.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace vorstel {
+namespace {
+
+TEST(Uuid, RandomIsVersionFourWithTheStandardVariant) {
+    std::set<Uuid> seen;
+    for (int i = 0; i < 64; ++i) {
+        const Uuid id = Uuid::random();
+        EXPECT_EQ(id.bytes()[6] >> 4, 0x4);
+        EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80);
+        EXPECT_FALSE(id.isNil());
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 64u);
+}
+
+TEST(Uuid, TextIsHyphenatedUpperCaseAndReadsBack) {
+    const Uuid id = Uuid::random();
+    const std::string text = id.text();
+    ASSERT_EQ(text.size(), 36u);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            EXPECT_EQ(text[i], '-') << text;
+        } else {
+            const char c = text[i];
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << text;
+        }
+    }
+    EXPECT_EQ(text[14], '4');
+    EXPECT_EQ(Uuid::parse(text), id);
+}
+
+TEST(Uuid, ParseAcceptsAnyCaseOfHexDigits) {
+    const Uuid::Bytes bytes{0xE6, 0x21, 0xE1, 0xF8, 0xC3, 0x6C, 0x49, 0x5A,
+                            0x93, 0xFC, 0x0C, 0x24, 0x7A, 0x3E, 0x6E, 0x5F};
+    for (const char* text : {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "e621e1f8-c36c-495a-93fc-0c247a3e6e5f",
+                             "e621E1f8-C36c-495A-93fC-0c247A3e6E5f"}) {
+        const auto id = Uuid::parse(text);
+        ASSERT_TRUE(id.has_value()) << text;
+        EXPECT_EQ(id->bytes(), bytes) << text;
+        EXPECT_EQ(id->text(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    }
+}
+
+TEST(Uuid, ParseRefusesMalformedText) {
+    for (const char* text : {
+             "",
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",     // one digit short
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",   // one digit long
+             "E621E1F8C36C495A93FC0C247A3E6E5F",        // no hyphens
+             "E621E1F8-C36C-495A-93FC0-C247A3E6E5F",    // hyphen out of place
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5G",    // not hex
+             "E621E1F8_C36C_495A_93FC_0C247A3E6E5F",    // wrong separator
+             " E621E1F8-C36C-495A-93FC-0C247A3E6E5",    // leading space
+             "{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}",  // braces
+         }) {
+        EXPECT_FALSE(Uuid::parse(text).has_value()) << '"' << text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace vorstel
