@@ -246,4 +246,16 @@ std::size_t utf16Length(std::string_view text) {
     return units;
 }
 
+bool isValidUtf8(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t index = 0;
+    while (index < length) {
+        UChar32 c;
+        U8_NEXT(text.data(), index, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace vorstel::text

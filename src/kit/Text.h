@@ -53,4 +53,7 @@ std::string graphemePrefix(std::string_view text, std::size_t count);
 // The number of UTF-16 code units the text takes (an emoji outside the basic plane counts two).
 std::size_t utf16Length(std::string_view text);
 
+// True when the bytes are well-formed UTF-8 (no stray, overlong or surrogate sequences).
+bool isValidUtf8(std::string_view text);
+
 }  // namespace vorstel::text

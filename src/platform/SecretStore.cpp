@@ -1,10 +1,10 @@
 #include "platform/SecretStore.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Text.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <unicode/utf8.h>
 
 #include <cerrno>
 #include <limits>
@@ -28,17 +28,6 @@ SecretStoreError error(int status, std::string message) { return SecretStoreErro
 
 SecretStoreError ioError(const FileError& fileError) { return error(kSecretStoreIoError, fileError.message); }
 
-bool isValidUtf8(std::string_view text) {
-    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    while (index < length) {
-        UChar32 c;
-        U8_NEXT(text.data(), index, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 std::optional<std::string> encodeServiceName(std::string_view service) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -158,7 +147,7 @@ Result<void, SecretStoreError> FileSecretStore::write(std::string_view service, 
                                                       std::span<const std::uint8_t> bytes) {
     auto file = fileFor(service);
     if (!file) return makeFailure(error(kSecretStoreBadParameter, "the service name cannot be stored"));
-    if (!isValidUtf8(account)) return makeFailure(error(kSecretStoreBadParameter, "the account name is not UTF-8"));
+    if (!text::isValidUtf8(account)) return makeFailure(error(kSecretStoreBadParameter, "the account name is not UTF-8"));
     std::lock_guard lock(mutex_);
     // A file that does not load is left as it is rather than replaced by this one secret.
     auto accounts = loadService(*file);

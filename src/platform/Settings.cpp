@@ -1,9 +1,9 @@
 #include "platform/Settings.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Text.h"
 #include "platform/Log.h"
 
-#include <unicode/utf8.h>
 
 #include <chrono>
 #include <cmath>
@@ -33,23 +33,12 @@ constexpr mode_t kFolderMode = 0700;
 constexpr std::string_view kKindNames[] = {"bool", "integer", "double", "text", "data", "json"};
 static_assert(std::size(kKindNames) == std::variant_size_v<SettingValue>);
 
-bool isValidUtf8(std::string_view text) {
-    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    while (index < length) {
-        UChar32 c;
-        U8_NEXT(text.data(), index, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 // Only finite numbers and UTF-8 strings survive a trip through the file unchanged.
 bool isStorableJson(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::number_float: return std::isfinite(value.get<double>());
-        case nlohmann::json::value_t::string: return isValidUtf8(value.get_ref<const std::string&>());
+        case nlohmann::json::value_t::string: return text::isValidUtf8(value.get_ref<const std::string&>());
         case nlohmann::json::value_t::array:
             for (const auto& element : value) {
                 if (!isStorableJson(element)) return false;
@@ -57,7 +46,7 @@ bool isStorableJson(const nlohmann::json& value) {
             return true;
         case nlohmann::json::value_t::object:
             for (const auto& [name, element] : value.items()) {
-                if (!isValidUtf8(name) || !isStorableJson(element)) return false;
+                if (!text::isValidUtf8(name) || !isStorableJson(element)) return false;
             }
             return true;
         default: return true;
@@ -69,7 +58,7 @@ std::optional<std::string_view> refusal(const SettingValue& value) {
     if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number)) {
         return "a number that is not finite";
     }
-    if (const auto* text = std::get_if<std::string>(&value); text && !isValidUtf8(*text)) {
+    if (const auto* text = std::get_if<std::string>(&value); text && !text::isValidUtf8(*text)) {
         return "text that is not UTF-8";
     }
     if (const auto* json = std::get_if<nlohmann::json>(&value); json && !isStorableJson(*json)) {
@@ -192,7 +181,7 @@ bool Settings::setJson(std::string_view key, nlohmann::json value) {
 }
 
 bool Settings::set(std::string_view key, SettingValue value) {
-    if (!isValidUtf8(key)) {
+    if (!text::isValidUtf8(key)) {
         log::warning("[Settings]", "refused a key that is not UTF-8");
         return false;
     }

@@ -2,6 +2,9 @@
 
 #include "platform/Log.h"
 
+#include "support/TempFolder.h"
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,42 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/vorstel-settings-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
+using testing::TempFolder;
 
-private:
-    fs::path path_;
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        log::setSink([this](log::Level, const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() { log::setSink({}); }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using testing::LogCapture;
 
 std::string contentOf(const fs::path& path) {
     auto content = readFile(path);
