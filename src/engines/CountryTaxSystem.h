@@ -1,0 +1,81 @@
+#pragma once
+// CountryTaxSystem: the four tax systems the books support, stored as the country name. Each
+// system's currency, tax name, default rate and business-number label are fixed per case. Which
+// system a free country text means is TaxEngine::currentSystem's job.
+
+#include "kit/EnumRaw.h"
+
+#include <array>
+#include <string_view>
+
+namespace vorstel {
+
+enum class CountryTaxSystem { australia, nepal, unitedKingdom, unitedStates };
+
+template <>
+struct EnumRaw<CountryTaxSystem> {
+    static constexpr std::array<EnumCase<CountryTaxSystem>, 4> cases{{
+        {CountryTaxSystem::australia, "Australia"},
+        {CountryTaxSystem::nepal, "Nepal"},
+        {CountryTaxSystem::unitedKingdom, "United Kingdom"},
+        {CountryTaxSystem::unitedStates, "United States"},
+    }};
+};
+
+constexpr std::string_view currencyCode(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "AUD";
+        case CountryTaxSystem::nepal: return "NPR";
+        case CountryTaxSystem::unitedKingdom: return "GBP";
+        case CountryTaxSystem::unitedStates: return "USD";
+    }
+    return {};
+}
+
+// The symbol shown beside a currency in lists and settings. Amounts written by
+// TaxEngine::formatCurrency use signs of their own ("$" for Australia, "Rs. " for Nepal).
+constexpr std::string_view currencySymbol(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "A$";
+        case CountryTaxSystem::nepal: return "Rs.";
+        case CountryTaxSystem::unitedKingdom: return "£";
+        case CountryTaxSystem::unitedStates: return "$";
+    }
+    return {};
+}
+
+constexpr std::string_view taxName(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "GST";
+        case CountryTaxSystem::nepal: return "VAT";
+        case CountryTaxSystem::unitedKingdom: return "VAT";
+        case CountryTaxSystem::unitedStates: return "Sales Tax";
+    }
+    return {};
+}
+
+// A fraction: 0.10 is ten per cent. The United States has no national rate, so 0.
+constexpr double defaultTaxRate(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return 0.10;
+        case CountryTaxSystem::nepal: return 0.13;
+        case CountryTaxSystem::unitedKingdom: return 0.20;
+        case CountryTaxSystem::unitedStates: return 0.0;
+    }
+    return 0.0;
+}
+
+constexpr std::string_view businessIdentifierLabel(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "ABN";
+        case CountryTaxSystem::nepal: return "PAN / VAT No.";
+        case CountryTaxSystem::unitedKingdom: return "CRN / VAT";
+        case CountryTaxSystem::unitedStates: return "EIN";
+    }
+    return {};
+}
+
+// True where the user must supply the rate themselves (the system whose default is 0).
+constexpr bool requiresCustomRate(CountryTaxSystem system) { return system == CountryTaxSystem::unitedStates; }
+
+}  // namespace vorstel

@@ -1,0 +1,194 @@
+#include "model/AccountingLedger.h"
+
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+#include "model/ChartOfAccounts.h"
+
+#include <utility>
+#include <vector>
+
+namespace vorstel {
+
+namespace {
+
+JournalPosting posting(const Account& account, BalanceDirection direction, double amount,
+                       const std::string& currencyCode) {
+    return JournalPosting(Uuid::random(), account.id, account.name, direction, amount, currencyCode);
+}
+
+JournalEntry entry(std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date, std::string memo,
+                   std::vector<JournalPosting> postings) {
+    return JournalEntry(Uuid::random(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
+                        std::nullopt, false);
+}
+
+constexpr auto debit = BalanceDirection::debit;
+constexpr auto credit = BalanceDirection::credit;
+
+}  // namespace
+
+JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
+                                                           TransactionType type, const std::string& category,
+                                                           Date date, double taxAmount, bool taxInclusive,
+                                                           const std::string& currencyCode,
+                                                           std::optional<PaymentSource> paymentSource) {
+    const double a = roundMoney(amount);
+    const double t = roundMoney(taxAmount);
+    const bool hasTax = t > 0;
+    const double gross = hasTax && !taxInclusive ? roundMoney(a + t) : a;
+    const double net = hasTax && taxInclusive ? roundMoney(a - t) : a;
+
+    std::vector<JournalPosting> postings;
+    if (type == TransactionType::expense) {
+        const Account& funding = paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity()
+                                                                          : CanonicalCOA::cash();
+        const Account& expenseAccount = CanonicalCOA::mapCategoryToExpenseAccount(category);
+        postings.push_back(posting(expenseAccount, debit, net, currencyCode));
+        if (hasTax) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, t, currencyCode));
+        postings.push_back(posting(funding, credit, gross, currencyCode));
+    } else {
+        // Money received is always banked, whatever paid it; a refund goes back against the
+        // expense it refunds.
+        const auto refunded = CanonicalCOA::refundedExpenseAccount(category);
+        const Account& revenueAccount = refunded ? *refunded : CanonicalCOA::mapCategoryToRevenueAccount(category);
+        postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
+        if (hasTax) postings.push_back(posting(CanonicalCOA::taxPayable(), credit, t, currencyCode));
+        postings.push_back(posting(revenueAccount, credit, net, currencyCode));
+    }
+
+    std::string memo = std::string(displayName(type)) + ": " + title + " (" + category + ")";
+    return entry(transactionId, std::nullopt, date, std::move(memo), std::move(postings));
+}
+
+JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& original,
+                                                         const std::optional<std::string>& memo, Date date) {
+    std::vector<JournalPosting> postings;
+    postings.reserve(original.postings.size());
+    for (const auto& p : original.postings) {
+        const auto opposite = p.direction == debit ? credit : debit;
+        postings.emplace_back(Uuid::random(), p.accountId, p.accountName, opposite, p.amount, p.currencyCode);
+    }
+    // The first eight characters of the upper-case id are its first group.
+    std::string text = memo ? *memo
+                            : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo + ")";
+    return JournalEntry(Uuid::random(), original.transactionId, original.invoiceId, date, std::move(text),
+                        std::move(postings), original.id, true);
+}
+
+JournalEntry AccountingLedger::makeInvoiceIssuedJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                             const std::string& clientName, double total,
+                                                             double taxAmount, Date issueDate,
+                                                             const std::string& currencyCode) {
+    const double a = roundMoney(total);
+    const double t = roundMoney(taxAmount);
+    std::vector<JournalPosting> postings{posting(CanonicalCOA::accountsReceivable(), debit, a, currencyCode)};
+    if (t > 0) {
+        postings.push_back(posting(CanonicalCOA::taxPayable(), credit, t, currencyCode));
+        postings.push_back(posting(CanonicalCOA::clientRevenue(), credit, roundMoney(a - t), currencyCode));
+    } else {
+        postings.push_back(posting(CanonicalCOA::clientRevenue(), credit, a, currencyCode));
+    }
+    return entry(std::nullopt, invoiceId, issueDate, "Invoice #" + invoiceNumber + " issued to " + clientName,
+                 std::move(postings));
+}
+
+JournalEntry AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                                 const std::string& clientName, double amountReceived,
+                                                                 Date settlementDate,
+                                                                 const std::string& currencyCode) {
+    const double a = roundMoney(amountReceived);
+    return entry(std::nullopt, invoiceId, settlementDate,
+                 "Invoice #" + invoiceNumber + " settlement from " + clientName,
+                 {posting(CanonicalCOA::cash(), debit, a, currencyCode),
+                  posting(CanonicalCOA::accountsReceivable(), credit, a, currencyCode)});
+}
+
+JournalEntry AccountingLedger::makeStockSaleCOGSJournalEntry(const std::string& itemName, double quantity,
+                                                             double cogsAmount, Date date,
+                                                             const std::string& currencyCode) {
+    const double a = roundMoney(cogsAmount);
+    // The quantity is written the C way ("3.0"), never in the person's locale.
+    return entry(std::nullopt, std::nullopt, date,
+                 "COGS recognition for " + numbertext::fixed(quantity, 1) + " units of " + itemName,
+                 {posting(CanonicalCOA::cogs(), debit, a, currencyCode),
+                  posting(CanonicalCOA::inventoryAsset(), credit, a, currencyCode)});
+}
+
+JournalEntry AccountingLedger::makeStockReceiptJournalEntry(const std::string& poNumber,
+                                                            const std::string& supplierName, double totalCost,
+                                                            Date date, bool paidViaCash,
+                                                            const std::string& currencyCode) {
+    const double a = roundMoney(totalCost);
+    const Account& creditAccount = paidViaCash ? CanonicalCOA::cash() : CanonicalCOA::accountsPayable();
+    return entry(std::nullopt, std::nullopt, date, "Stock receipt for PO #" + poNumber + " from " + supplierName,
+                 {posting(CanonicalCOA::inventoryAsset(), debit, a, currencyCode),
+                  posting(creditAccount, credit, a, currencyCode)});
+}
+
+JournalEntry AccountingLedger::makeInternalTransferJournalEntry(const std::string& fromAccountName,
+                                                                const std::string& toAccountName, double amount,
+                                                                Date date, const std::string& currencyCode) {
+    const double a = roundMoney(amount);
+    const Account& cash = CanonicalCOA::cash();
+    std::vector<JournalPosting> postings{
+        JournalPosting(Uuid::random(), cash.id, cash.name + " (" + toAccountName + ")", debit, a, currencyCode),
+        JournalPosting(Uuid::random(), cash.id, cash.name + " (" + fromAccountName + ")", credit, a, currencyCode),
+    };
+    // " ➔ ": a space, U+2794, a space.
+    return entry(std::nullopt, std::nullopt, date,
+                 "Internal transfer: " + fromAccountName + " \u2794 " + toAccountName, std::move(postings));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::checked(JournalEntry entry) {
+    if (auto valid = entry.validate(); !valid) return makeFailure(valid.error());
+    return entry;
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeTransactionJournalEntry(
+    Uuid transactionId, const std::string& title, double amount, TransactionType type, const std::string& category,
+    Date date, double taxAmount, bool taxInclusive, const std::string& currencyCode,
+    std::optional<PaymentSource> paymentSource) {
+    return checked(makeTransactionJournalEntry(transactionId, title, amount, type, category, date, taxAmount,
+                                               taxInclusive, currencyCode, paymentSource));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeReversingJournalEntry(const JournalEntry& original,
+                                                                              const std::optional<std::string>& memo,
+                                                                              Date date) {
+    return checked(makeReversingJournalEntry(original, memo, date));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeInvoiceIssuedJournalEntry(
+    Uuid invoiceId, const std::string& invoiceNumber, const std::string& clientName, double total, double taxAmount,
+    Date issueDate, const std::string& currencyCode) {
+    return checked(
+        makeInvoiceIssuedJournalEntry(invoiceId, invoiceNumber, clientName, total, taxAmount, issueDate, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeInvoiceSettlementJournalEntry(
+    Uuid invoiceId, const std::string& invoiceNumber, const std::string& clientName, double amountReceived,
+    Date settlementDate, const std::string& currencyCode) {
+    return checked(makeInvoiceSettlementJournalEntry(invoiceId, invoiceNumber, clientName, amountReceived,
+                                                     settlementDate, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeStockSaleCOGSJournalEntry(const std::string& itemName,
+                                                                                  double quantity, double cogsAmount,
+                                                                                  Date date,
+                                                                                  const std::string& currencyCode) {
+    return checked(makeStockSaleCOGSJournalEntry(itemName, quantity, cogsAmount, date, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeStockReceiptJournalEntry(
+    const std::string& poNumber, const std::string& supplierName, double totalCost, Date date, bool paidViaCash,
+    const std::string& currencyCode) {
+    return checked(makeStockReceiptJournalEntry(poNumber, supplierName, totalCost, date, paidViaCash, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeInternalTransferJournalEntry(
+    const std::string& fromAccountName, const std::string& toAccountName, double amount, Date date,
+    const std::string& currencyCode) {
+    return checked(makeInternalTransferJournalEntry(fromAccountName, toAccountName, amount, date, currencyCode));
+}
+
+}  // namespace vorstel

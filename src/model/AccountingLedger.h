@@ -1,0 +1,99 @@
+#pragma once
+// The rules that turn a business event into one journal entry on the fixed chart of accounts.
+// Pure functions: they read only their arguments and the chart, and store nothing. Called by the
+// store on the main thread.
+//
+// Every builder gives a new entry id and new posting ids, rounds each amount argument to cents,
+// and leaves the chain hashes absent. The `make…` builders never fail and return the entry as
+// computed, even one the journal would refuse: an amount that rounds to 0, a negative amount, or
+// a tax included that is larger than the amount (which leaves a negative category line). The
+// `tryMake…` forms take the same arguments and return the same entry, or the reason it cannot be
+// stored (JournalEntry::validate); anything that posts to the journal uses those.
+
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+#include "model/JournalEntry.h"
+#include "model/Transaction.h"
+#include "platform/Result.h"
+
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+class AccountingLedger {
+public:
+    AccountingLedger() = delete;
+
+    using CheckedEntry = Result<JournalEntry, JournalEntryError>;
+
+    // Money in or out. An expense paid from personal funds is funded by Owner's Equity (3010),
+    // anything else by Cash & Bank (1010). A tax above 0 (after rounding) is split out to Tax
+    // Receivable (expenses) or Tax Payable (income); `taxInclusive` says whether `amount` holds it.
+    // Income whose category starts with "Refund: " credits the refunded expense account.
+    // Memo: "Money Out: <title> (<category>)".
+    static JournalEntry makeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
+                                                    TransactionType type, const std::string& category, Date date,
+                                                    double taxAmount, bool taxInclusive,
+                                                    const std::string& currencyCode,
+                                                    std::optional<PaymentSource> paymentSource);
+
+    // Mirrors every posting of `original` on the other side. Memo: `memo` when given (empty text
+    // counts), else "Reversal of entry <first 8 hex of the id> (<original memo>)".
+    static JournalEntry makeReversingJournalEntry(const JournalEntry& original, const std::optional<std::string>& memo,
+                                                  Date date);
+
+    // Accounts Receivable against Client Services Revenue, with any tax to Tax Payable.
+    static JournalEntry makeInvoiceIssuedJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                      const std::string& clientName, double total, double taxAmount,
+                                                      Date issueDate, const std::string& currencyCode);
+
+    // Cash & Bank against Accounts Receivable.
+    static JournalEntry makeInvoiceSettlementJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                          const std::string& clientName, double amountReceived,
+                                                          Date settlementDate, const std::string& currencyCode);
+
+    // Cost of Goods Sold against Inventory Asset. The memo writes the quantity with one decimal.
+    static JournalEntry makeStockSaleCOGSJournalEntry(const std::string& itemName, double quantity, double cogsAmount,
+                                                      Date date, const std::string& currencyCode);
+
+    // Inventory Asset against Cash & Bank when paid at once, Accounts Payable otherwise.
+    static JournalEntry makeStockReceiptJournalEntry(const std::string& poNumber, const std::string& supplierName,
+                                                     double totalCost, Date date, bool paidViaCash,
+                                                     const std::string& currencyCode);
+
+    // Both postings are on 1010; the names "Cash & Bank (<account>)" tell the two money accounts
+    // apart, so every chart balance stays the same.
+    static JournalEntry makeInternalTransferJournalEntry(const std::string& fromAccountName,
+                                                         const std::string& toAccountName, double amount, Date date,
+                                                         const std::string& currencyCode);
+
+    // The same builders, refusing an entry that JournalEntry::validate would refuse.
+    static CheckedEntry tryMakeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
+                                                       TransactionType type, const std::string& category, Date date,
+                                                       double taxAmount, bool taxInclusive,
+                                                       const std::string& currencyCode,
+                                                       std::optional<PaymentSource> paymentSource);
+    static CheckedEntry tryMakeReversingJournalEntry(const JournalEntry& original,
+                                                     const std::optional<std::string>& memo, Date date);
+    static CheckedEntry tryMakeInvoiceIssuedJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                         const std::string& clientName, double total, double taxAmount,
+                                                         Date issueDate, const std::string& currencyCode);
+    static CheckedEntry tryMakeInvoiceSettlementJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
+                                                             const std::string& clientName, double amountReceived,
+                                                             Date settlementDate, const std::string& currencyCode);
+    static CheckedEntry tryMakeStockSaleCOGSJournalEntry(const std::string& itemName, double quantity,
+                                                         double cogsAmount, Date date,
+                                                         const std::string& currencyCode);
+    static CheckedEntry tryMakeStockReceiptJournalEntry(const std::string& poNumber, const std::string& supplierName,
+                                                        double totalCost, Date date, bool paidViaCash,
+                                                        const std::string& currencyCode);
+    static CheckedEntry tryMakeInternalTransferJournalEntry(const std::string& fromAccountName,
+                                                            const std::string& toAccountName, double amount, Date date,
+                                                            const std::string& currencyCode);
+
+    // `entry` itself when the journal can take it, else the reason it cannot.
+    static CheckedEntry checked(JournalEntry entry);
+};
+
+}  // namespace vorstel

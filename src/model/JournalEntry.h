@@ -1,0 +1,133 @@
+#pragma once
+// Journal entries: one dated double-entry record of a business event, with its postings on the
+// fixed chart of accounts. Entries are appended to the journal and never changed; a correction is
+// a new entry that reverses an old one. Only the two chain hashes are filled in afterwards, by the
+// ledger database that keeps the keyed hash chain.
+//
+// Totals and the balanced flag are worked out once, by the constructor, and are coded with the
+// entry: a decoded entry keeps them exactly as stored, even where its postings say otherwise.
+//
+// `validate()` is the one test of whether an entry can be stored: the database refuses any posting
+// under one cent and any entry whose debits and credits differ in whole cents. The store and the
+// database call it before they change anything, so such an entry never reaches the journal (where
+// it would make every later save fail).
+//
+// The constructors replace U+001E and U+001F in memos and account names with a space: the chain's
+// byte form of an entry joins its fields with exactly those two characters. Decoding keeps texts
+// as stored.
+
+#include "kit/Date.h"
+#include "kit/JsonCoding.h"
+#include "kit/Uuid.h"
+#include "model/ChartOfAccounts.h"
+#include "platform/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+// One line of an entry.
+struct JournalPosting {
+    static constexpr std::string_view codingName = "JournalPosting";
+
+    Uuid id;
+    std::string accountId;    // the account's code, e.g. "1010"
+    std::string accountName;  // the account's name when posted, or a name the builder decorated
+    BalanceDirection direction = BalanceDirection::debit;
+    double amount = 0;  // rounded to cents on creation; the sign is not tested here (see validate)
+    std::string currencyCode;
+
+    JournalPosting() = default;
+    JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction, double amount,
+                   std::string currencyCode);
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("accountId", accountId);
+        f.required("accountName", accountName);
+        f.required("direction", direction);
+        f.required("amount", amount);
+        // The one gap a stored posting may have: lines written before currencies were recorded.
+        f.fallback("currencyCode", currencyCode, std::string("AUD"));
+    }
+
+    bool operator==(const JournalPosting&) const = default;
+};
+
+// Why an entry cannot be stored.
+enum class JournalEntryProblem {
+    unusableAmount,      // a posting amount that is not a number or too large for whole cents
+    amountBelowOneCent,  // a posting that rounds to zero cents or below
+    totalsOutOfRange,    // debit or credit cents that overflow when added up
+    unbalanced,          // debits and credits differ in whole cents
+};
+
+struct JournalEntryError {
+    JournalEntryProblem problem = JournalEntryProblem::unbalanced;
+    std::size_t postingIndex = 0;  // the posting concerned (0 is the first), for the amount problems
+    std::int64_t cents = 0;        // that posting's whole cents, for amountBelowOneCent
+    std::int64_t debitsCents = 0;  // the two sides, for unbalanced
+    std::int64_t creditsCents = 0;
+
+    bool operator==(const JournalEntryError&) const = default;
+};
+
+// The person-facing text, e.g. "Journal line 2 is 0 cents. Every line must be at least 1 cent."
+std::string description(const JournalEntryError& error);
+
+struct JournalEntry {
+    static constexpr std::string_view codingName = "JournalEntry";
+
+    Uuid id;
+    std::optional<Uuid> transactionId;
+    std::optional<Uuid> invoiceId;
+    Date date;
+    std::string memo;
+    std::vector<JournalPosting> postings;  // in the order they were built
+    bool isBalanced = true;
+    double totalDebits = 0;
+    double totalCredits = 0;
+    std::optional<Uuid> reversesEntryId;
+    bool isReversal = false;
+    // The keyed hash chain's link (32 bytes each), written as base64 text. Set only by the chain.
+    std::optional<std::vector<std::uint8_t>> prevHash;
+    std::optional<std::vector<std::uint8_t>> hash;
+
+    JournalEntry() = default;
+    // Works out the totals (each side's sum rounded to cents) and the balanced flag (totals within
+    // 0.001). Never fails: an unbalanced entry is still made, with `isBalanced` false.
+    JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date, std::string memo,
+                 std::vector<JournalPosting> postings, std::optional<Uuid> reversesEntryId, bool isReversal);
+
+    // Whether the journal can take this entry: every posting at least 1 cent once rounded, and the
+    // debit cents equal to the credit cents. Works from the postings, not the stored totals. An
+    // entry without postings passes.
+    Result<void, JournalEntryError> validate() const;
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.optional("transactionId", transactionId);
+        f.optional("invoiceId", invoiceId);
+        f.required("date", date);
+        f.required("memo", memo);
+        f.required("postings", postings);
+        f.required("isBalanced", isBalanced);
+        f.required("totalDebits", totalDebits);
+        f.required("totalCredits", totalCredits);
+        f.optional("reversesEntryId", reversesEntryId);
+        f.required("isReversal", isReversal);
+        f.optional("prevHash", prevHash);
+        f.optional("hash", hash);
+    }
+
+    bool operator==(const JournalEntry&) const = default;
+};
+
+}  // namespace vorstel

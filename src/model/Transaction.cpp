@@ -1,0 +1,102 @@
+#include "model/Transaction.h"
+
+#include "kit/Money.h"
+#include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace vorstel {
+
+std::string_view displayName(TransactionType type) {
+    switch (type) {
+        case TransactionType::income:
+            return "Money In";
+        case TransactionType::expense:
+            return "Money Out";
+    }
+    return {};
+}
+
+TransactionEditRecord::TransactionEditRecord(Uuid id, Date timestamp, double previousAmount, double newAmount,
+                                             std::optional<std::string> reason)
+    : id(id),
+      timestamp(timestamp),
+      previousAmount(roundMoney(previousAmount)),
+      newAmount(roundMoney(newAmount)),
+      reason(std::move(reason)) {}
+
+BillSplitMember::BillSplitMember(Uuid id, std::string name, double shareAmount, bool isSettled,
+                                 std::optional<Date> settledAt)
+    : id(id), name(std::move(name)), shareAmount(roundMoney(shareAmount)), isSettled(isSettled), settledAt(settledAt) {}
+
+Transaction::Transaction(Uuid id, std::string title, double amount, TransactionType type, std::string category,
+                         Date date, bool isTaxDeductible, std::optional<std::string> notes, TransactionSource source,
+                         std::optional<Uuid> journalEntryId, std::optional<double> taxAmount,
+                         std::optional<double> taxRate, bool taxInclusive, bool isCorrected,
+                         std::optional<Uuid> correctedFromTransactionId,
+                         std::optional<std::string> documentAttachmentUrl, std::optional<double> previousAmount,
+                         std::optional<double> originalAmount,
+                         std::optional<std::vector<TransactionEditRecord>> editHistory, bool isDeleted,
+                         std::optional<Uuid> reversalJournalEntryId,
+                         std::optional<std::vector<BillSplitMember>> splitMembers,
+                         std::optional<std::string> currencyCode, std::optional<AppUsageMode> usageMode,
+                         std::optional<PaymentSource> paymentSource)
+    : id(id),
+      title(std::move(title)),
+      amount(roundMoney(amount)),
+      type(type),
+      category(std::move(category)),
+      date(date),
+      isTaxDeductible(isTaxDeductible),
+      notes(std::move(notes)),
+      source(source),
+      journalEntryId(journalEntryId),
+      taxAmount(taxAmount),
+      taxRate(taxRate),
+      taxInclusive(taxInclusive),
+      isCorrected(isCorrected),
+      correctedFromTransactionId(correctedFromTransactionId),
+      documentAttachmentUrl(std::move(documentAttachmentUrl)),
+      reviewedAt(std::nullopt),
+      paymentSource(paymentSource),
+      previousAmount(previousAmount),
+      originalAmount(originalAmount),
+      editHistory(std::move(editHistory)),
+      isDeleted(isDeleted),
+      reversalJournalEntryId(reversalJournalEntryId),
+      currencyCode(std::move(currencyCode).value_or(std::string())),
+      splitMembers(std::move(splitMembers)),
+      usageMode(usageMode) {}
+
+namespace {
+
+bool lowercasedContainsAny(std::string_view category, std::initializer_list<std::string_view> needles) {
+    const std::string lowered = text::lowercased(category);
+    for (auto needle : needles)
+        if (lowered.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Transaction::refundsExpense() const {
+    return type == TransactionType::income && std::string_view(category).starts_with(CanonicalCOA::refundPrefix);
+}
+
+bool Transaction::isOwnerContribution() const {
+    return type == TransactionType::income &&
+           lowercasedContainsAny(category, {"owner contribution", "capital", "owner deposit", "equity"});
+}
+
+bool Transaction::isOwnerDraw() const {
+    return type == TransactionType::expense &&
+           lowercasedContainsAny(category, {"owner draw", "withdrawal", "drawings", "personal draw"});
+}
+
+bool Transaction::isOperatingRevenue() const { return type == TransactionType::income && !isOwnerContribution(); }
+
+bool Transaction::isOperatingExpense() const { return type == TransactionType::expense && !isOwnerDraw(); }
+
+}  // namespace vorstel

@@ -1,0 +1,229 @@
+#pragma once
+// Transaction: one money-in or money-out entry of the books, with the small types that travel
+// inside it (its type, source and payment source, amount edits and bill-split shares).
+//
+// Every entry typed by hand, spoken, scanned, settled from an invoice, raised by a recurring item,
+// imported from a statement or paid against a bill is one Transaction. The books keep deleted ones
+// too (`isDeleted` is a soft delete). Plain values: copy, edit, hand back to the store.
+//
+// JSON form: one object keyed by field name. A stored transaction may lack every key but the six
+// required ones (id, title, amount, type, category, date); the missing ones take the fallbacks in
+// `coding` below. Note the two meanings of currency: a transaction made in code without a code
+// holds empty text (the book's own currency), while a stored one without the key reads as "AUD".
+// Decoding never rounds; the constructors round amounts to cents.
+
+#include "kit/Date.h"
+#include "kit/EnumRaw.h"
+#include "kit/JsonCoding.h"
+#include "kit/Uuid.h"
+#include "model/AppUsageMode.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+enum class TransactionType { income, expense };
+
+template <>
+struct EnumRaw<TransactionType> {
+    static constexpr std::array<EnumCase<TransactionType>, 2> cases{{
+        {TransactionType::income, "income"},
+        {TransactionType::expense, "expense"},
+    }};
+};
+
+// "Money In" / "Money Out". The raw value doubles as the type's identifier.
+std::string_view displayName(TransactionType type);
+
+// How an entry came into the books.
+enum class TransactionSource {
+    manual,
+    voice,
+    scan,
+    invoiceSettlement,
+    recurringOccurrence,
+    importCsv,
+    billPayment,
+};
+
+template <>
+struct EnumRaw<TransactionSource> {
+    static constexpr std::array<EnumCase<TransactionSource>, 7> cases{{
+        {TransactionSource::manual, "Manual"},
+        {TransactionSource::voice, "Voice"},
+        {TransactionSource::scan, "Receipt Scan"},
+        {TransactionSource::invoiceSettlement, "Invoice Settlement"},
+        {TransactionSource::recurringOccurrence, "Recurring"},
+        {TransactionSource::importCsv, "Statement Import"},
+        {TransactionSource::billPayment, "Bill Payment"},
+    }};
+};
+
+// Which money paid an expense or received income; the journal builders pick the money account
+// from it (money from personal funds is the owner's equity, not the business bank).
+enum class PaymentSource { bank, cash, card, personal };
+
+template <>
+struct EnumRaw<PaymentSource> {
+    static constexpr std::array<EnumCase<PaymentSource>, 4> cases{{
+        {PaymentSource::bank, "Bank"},
+        {PaymentSource::cash, "Cash"},
+        {PaymentSource::card, "Card"},
+        {PaymentSource::personal, "Personal funds"},
+    }};
+};
+
+// One change of a transaction's amount. Every key but `reason` is required.
+struct TransactionEditRecord {
+    static constexpr std::string_view codingName = "TransactionEditRecord";
+
+    Uuid id;
+    Date timestamp;
+    double previousAmount = 0;
+    double newAmount = 0;
+    std::optional<std::string> reason;
+
+    TransactionEditRecord() = default;
+    // Both amounts are stored rounded to cents.
+    TransactionEditRecord(Uuid id, Date timestamp, double previousAmount, double newAmount,
+                          std::optional<std::string> reason);
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("timestamp", timestamp);
+        f.required("previousAmount", previousAmount);
+        f.required("newAmount", newAmount);
+        f.optional("reason", reason);
+    }
+
+    bool operator==(const TransactionEditRecord&) const = default;
+};
+
+// One person's share of a split bill. Every key but `settledAt` is required.
+struct BillSplitMember {
+    static constexpr std::string_view codingName = "BillSplitMember";
+
+    Uuid id;
+    std::string name;
+    double shareAmount = 0;
+    bool isSettled = false;
+    std::optional<Date> settledAt;
+
+    BillSplitMember() = default;
+    // `shareAmount` is stored rounded to cents.
+    BillSplitMember(Uuid id, std::string name, double shareAmount, bool isSettled, std::optional<Date> settledAt);
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("name", name);
+        f.required("shareAmount", shareAmount);
+        f.required("isSettled", isSettled);
+        f.optional("settledAt", settledAt);
+    }
+
+    bool operator==(const BillSplitMember&) const = default;
+};
+
+struct Transaction {
+    static constexpr std::string_view codingName = "Transaction";
+
+    Uuid id;
+    std::string title;
+    double amount = 0;  // size of the movement; the direction is `type`
+    TransactionType type = TransactionType::expense;
+    std::string category;
+    Date date;
+    bool isTaxDeductible = false;
+    std::optional<std::string> notes;
+    TransactionSource source = TransactionSource::manual;
+    std::optional<Uuid> journalEntryId;
+    std::optional<double> taxAmount;
+    std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
+    bool taxInclusive = true;       // `amount` already contains `taxAmount`
+    bool isCorrected = false;
+    std::optional<Uuid> correctedFromTransactionId;
+    std::optional<std::string> documentAttachmentUrl;
+    std::optional<Date> reviewedAt;
+    std::optional<PaymentSource> paymentSource;
+    std::optional<double> previousAmount;
+    std::optional<double> originalAmount;
+    std::optional<std::vector<TransactionEditRecord>> editHistory;
+    bool isDeleted = false;
+    std::optional<Uuid> reversalJournalEntryId;
+    std::string currencyCode;  // empty text stands for the book's own currency
+    std::optional<std::vector<BillSplitMember>> splitMembers;
+    std::optional<AppUsageMode> usageMode;  // absent: the entry belongs to every mode
+
+    Transaction() = default;
+
+    // The parameters run in a different order from the fields: `reviewedAt` is not taken (a new
+    // transaction has not been reviewed), `splitMembers` comes before `currencyCode`, and
+    // `paymentSource` is last. Only `amount` is rounded to cents; a missing currency code is kept as
+    // empty text, never "AUD".
+    Transaction(Uuid id, std::string title, double amount, TransactionType type, std::string category, Date date,
+                bool isTaxDeductible = false, std::optional<std::string> notes = std::nullopt,
+                TransactionSource source = TransactionSource::manual, std::optional<Uuid> journalEntryId = std::nullopt,
+                std::optional<double> taxAmount = std::nullopt, std::optional<double> taxRate = std::nullopt,
+                bool taxInclusive = true, bool isCorrected = false,
+                std::optional<Uuid> correctedFromTransactionId = std::nullopt,
+                std::optional<std::string> documentAttachmentUrl = std::nullopt,
+                std::optional<double> previousAmount = std::nullopt,
+                std::optional<double> originalAmount = std::nullopt,
+                std::optional<std::vector<TransactionEditRecord>> editHistory = std::nullopt, bool isDeleted = false,
+                std::optional<Uuid> reversalJournalEntryId = std::nullopt,
+                std::optional<std::vector<BillSplitMember>> splitMembers = std::nullopt,
+                std::optional<std::string> currencyCode = std::nullopt,
+                std::optional<AppUsageMode> usageMode = std::nullopt,
+                std::optional<PaymentSource> paymentSource = std::nullopt);
+
+    // Income whose category starts with "Refund: " exactly: money back for the expense category named
+    // after the prefix.
+    bool refundsExpense() const;
+    // Income whose lower-cased category mentions owner contribution, capital, owner deposit or equity.
+    bool isOwnerContribution() const;
+    // An expense whose lower-cased category mentions owner draw, withdrawal, drawings or personal draw.
+    bool isOwnerDraw() const;
+    bool isOperatingRevenue() const;
+    bool isOperatingExpense() const;
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("title", title);
+        f.required("amount", amount);
+        f.required("type", type);
+        f.required("category", category);
+        f.required("date", date);
+        f.fallback("isTaxDeductible", isTaxDeductible, false);
+        f.optional("notes", notes);
+        f.fallback("source", source, TransactionSource::manual);
+        f.optional("journalEntryId", journalEntryId);
+        f.optional("taxAmount", taxAmount);
+        f.optional("taxRate", taxRate);
+        f.fallback("taxInclusive", taxInclusive, true);
+        f.fallback("isCorrected", isCorrected, false);
+        f.optional("correctedFromTransactionId", correctedFromTransactionId);
+        f.optional("documentAttachmentUrl", documentAttachmentUrl);
+        f.optional("reviewedAt", reviewedAt);
+        f.optional("paymentSource", paymentSource);
+        f.optional("previousAmount", previousAmount);
+        f.optional("originalAmount", originalAmount);
+        f.optional("editHistory", editHistory);
+        f.fallback("isDeleted", isDeleted, false);
+        f.optional("reversalJournalEntryId", reversalJournalEntryId);
+        // Stored transactions from before currencies were recorded were all in dollars.
+        f.fallback("currencyCode", currencyCode, std::string("AUD"));
+        f.optional("splitMembers", splitMembers);
+        f.optional("usageMode", usageMode);
+    }
+
+    bool operator==(const Transaction&) const = default;
+};
+
+}  // namespace vorstel

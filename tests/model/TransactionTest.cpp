@@ -1,0 +1,381 @@
+#include "model/AppUsageMode.h"
+#include "model/Transaction.h"
+
+#include "kit/JsonCoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+using json::Json;
+
+const char* kId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+const char* kOtherId = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+
+Uuid id(const char* text) { return *Uuid::parse(text); }
+
+// The six keys a stored transaction must have, and nothing else.
+Json minimalTransaction() {
+    return Json{{"id", kId},         {"title", "Officeworks"}, {"amount", 42.5},
+                {"type", "expense"}, {"category", "Supplies"},  {"date", 700000000.0}};
+}
+
+// ---- Usage mode ---------------------------------------------------------------------------------
+
+TEST(AppUsageMode, ReadsOnlyItsExactRawValuesInOrder) {
+    const auto& cases = allCases<AppUsageMode>();
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].value, AppUsageMode::personal);
+    EXPECT_EQ(cases[1].value, AppUsageMode::business);
+    EXPECT_EQ(rawValue(AppUsageMode::personal), "Personal & Daily Life");
+    EXPECT_EQ(rawValue(AppUsageMode::business), "Small Business & Freelance");
+
+    EXPECT_EQ(enumFromRaw<AppUsageMode>("Small Business & Freelance"), AppUsageMode::business);
+    EXPECT_EQ(enumFromRaw<AppUsageMode>("Personal & Daily Life"), AppUsageMode::personal);
+    for (std::string_view text : {"small Business & Freelance", "business", "personal", "Small Business & Freelance ", ""})
+        EXPECT_FALSE(enumFromRaw<AppUsageMode>(text).has_value()) << '"' << text << '"';
+}
+
+// ---- Enumerations -------------------------------------------------------------------------------
+
+TEST(TransactionEnums, RawValuesInDeclarationOrder) {
+    const std::vector<std::pair<TransactionSource, std::string_view>> sources{
+        {TransactionSource::manual, "Manual"},
+        {TransactionSource::voice, "Voice"},
+        {TransactionSource::scan, "Receipt Scan"},
+        {TransactionSource::invoiceSettlement, "Invoice Settlement"},
+        {TransactionSource::recurringOccurrence, "Recurring"},
+        {TransactionSource::importCsv, "Statement Import"},
+        {TransactionSource::billPayment, "Bill Payment"},
+    };
+    ASSERT_EQ(allCases<TransactionSource>().size(), sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(allCases<TransactionSource>()[i].value, sources[i].first) << i;
+        EXPECT_EQ(rawValue(sources[i].first), sources[i].second);
+    }
+
+    const std::vector<std::pair<PaymentSource, std::string_view>> payments{
+        {PaymentSource::bank, "Bank"},
+        {PaymentSource::cash, "Cash"},
+        {PaymentSource::card, "Card"},
+        {PaymentSource::personal, "Personal funds"},
+    };
+    ASSERT_EQ(allCases<PaymentSource>().size(), payments.size());
+    for (std::size_t i = 0; i < payments.size(); ++i) {
+        EXPECT_EQ(allCases<PaymentSource>()[i].value, payments[i].first) << i;
+        EXPECT_EQ(rawValue(payments[i].first), payments[i].second);
+    }
+
+    ASSERT_EQ(allCases<TransactionType>().size(), 2u);
+    EXPECT_EQ(allCases<TransactionType>()[0].value, TransactionType::income);
+    EXPECT_EQ(rawValue(TransactionType::income), "income");
+    EXPECT_EQ(rawValue(TransactionType::expense), "expense");
+    EXPECT_EQ(displayName(TransactionType::income), "Money In");
+    EXPECT_EQ(displayName(TransactionType::expense), "Money Out");
+}
+
+TEST(TransactionEnums, CreationFromTextIsExact) {
+    EXPECT_EQ(enumFromRaw<TransactionSource>("Receipt Scan"), TransactionSource::scan);
+    EXPECT_EQ(enumFromRaw<PaymentSource>("Personal funds"), PaymentSource::personal);
+    EXPECT_FALSE(enumFromRaw<TransactionSource>("scan").has_value());
+    EXPECT_FALSE(enumFromRaw<TransactionSource>("receipt scan").has_value());
+    EXPECT_FALSE(enumFromRaw<PaymentSource>("personal").has_value());
+    EXPECT_FALSE(enumFromRaw<PaymentSource>("Personal Funds").has_value());
+    EXPECT_FALSE(enumFromRaw<TransactionType>("Income").has_value());
+    EXPECT_FALSE(enumFromRaw<TransactionType>(" income").has_value());
+}
+
+// ---- Decoding -----------------------------------------------------------------------------------
+
+TEST(TransactionCoding, MinimalObjectTakesTheFallbacksAndReencodesThemExplicitly) {
+    auto decoded = json::decode<Transaction>(minimalTransaction());
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    const Transaction& t = *decoded;
+    EXPECT_EQ(t.id, id(kId));
+    EXPECT_EQ(t.title, "Officeworks");
+    EXPECT_EQ(t.amount, 42.5);
+    EXPECT_EQ(t.type, TransactionType::expense);
+    EXPECT_EQ(t.category, "Supplies");
+    EXPECT_EQ(t.date, Date::fromReferenceSeconds(700000000.0));
+    EXPECT_FALSE(t.isTaxDeductible);
+    EXPECT_EQ(t.source, TransactionSource::manual);
+    EXPECT_TRUE(t.taxInclusive);
+    EXPECT_FALSE(t.isCorrected);
+    EXPECT_FALSE(t.isDeleted);
+    EXPECT_EQ(t.currencyCode, "AUD");
+    EXPECT_FALSE(t.notes || t.journalEntryId || t.taxAmount || t.taxRate || t.correctedFromTransactionId ||
+                 t.documentAttachmentUrl || t.reviewedAt || t.paymentSource || t.previousAmount ||
+                 t.originalAmount || t.editHistory || t.reversalJournalEntryId || t.splitMembers || t.usageMode);
+
+    auto encoded = json::encode(t);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().description();
+    std::vector<std::string> keys;
+    for (auto it = encoded->begin(); it != encoded->end(); ++it) keys.push_back(it.key());
+    const std::vector<std::string> expected{"id",          "title",           "amount",       "type",
+                                            "category",    "date",            "isTaxDeductible", "source",
+                                            "taxInclusive", "isCorrected",    "isDeleted",    "currencyCode"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ((*encoded)["source"], "Manual");
+    EXPECT_EQ((*encoded)["currencyCode"], "AUD");
+    EXPECT_EQ((*encoded)["taxInclusive"], true);
+}
+
+TEST(TransactionCoding, NullAndPresentValuesOfDefaultedKeys) {
+    struct Case {
+        const char* name;
+        const char* key;
+        Json value;
+        bool taxInclusive;
+        std::string currencyCode;
+    };
+    const std::vector<Case> cases{
+        {"taxInclusive null reads as true", "taxInclusive", nullptr, true, "AUD"},
+        {"taxInclusive false stays false", "taxInclusive", false, false, "AUD"},
+        {"empty currency stays empty", "currencyCode", "", true, ""},
+        {"null currency reads as AUD", "currencyCode", nullptr, true, "AUD"},
+        {"a stored currency is kept", "currencyCode", "NPR", true, "NPR"},
+    };
+    for (const auto& c : cases) {
+        Json input = minimalTransaction();
+        input[c.key] = c.value;
+        auto decoded = json::decode<Transaction>(input);
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error().description();
+        EXPECT_EQ(decoded->taxInclusive, c.taxInclusive) << c.name;
+        EXPECT_EQ(decoded->currencyCode, c.currencyCode) << c.name;
+    }
+}
+
+TEST(TransactionCoding, EnumerationKeysAcceptOnlyRawValues) {
+    struct Case {
+        const char* key;
+        const char* text;
+        bool reads;
+    };
+    const std::vector<Case> cases{
+        {"source", "Receipt Scan", true},        {"source", "scan", false},
+        {"source", "Receipt scan", false},       {"source", "Manual ", false},
+        {"paymentSource", "Personal funds", true}, {"paymentSource", "personal", false},
+        {"type", "income", true},                {"type", "Income", false},
+        {"usageMode", "Small Business & Freelance", true}, {"usageMode", "business", false},
+    };
+    for (const auto& c : cases) {
+        Json input = minimalTransaction();
+        input[c.key] = c.text;
+        auto decoded = json::decode<Transaction>(input);
+        EXPECT_EQ(decoded.ok(), c.reads) << c.key << " = \"" << c.text << '"';
+        if (!decoded.ok()) {
+            EXPECT_EQ(decoded.error().path, std::string("Transaction.") + c.key);
+        }
+    }
+    Json input = minimalTransaction();
+    input["source"] = "Receipt Scan";
+    input["paymentSource"] = "Personal funds";
+    auto decoded = json::decode<Transaction>(input);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded->source, TransactionSource::scan);
+    EXPECT_EQ(decoded->paymentSource, PaymentSource::personal);
+}
+
+TEST(TransactionCoding, BadInputFailsNamingTheKeyPath) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> change;
+        const char* path;
+    };
+    const std::vector<Case> cases{
+        {"missing id", [](Json& j) { j.erase("id"); }, "Transaction.id"},
+        {"missing title", [](Json& j) { j.erase("title"); }, "Transaction.title"},
+        {"null amount", [](Json& j) { j["amount"] = nullptr; }, "Transaction.amount"},
+        {"missing type", [](Json& j) { j.erase("type"); }, "Transaction.type"},
+        {"missing category", [](Json& j) { j.erase("category"); }, "Transaction.category"},
+        {"missing date", [](Json& j) { j.erase("date"); }, "Transaction.date"},
+        {"amount as text", [](Json& j) { j["amount"] = "42.50"; }, "Transaction.amount"},
+        {"id not a UUID", [](Json& j) { j["id"] = "not-an-id"; }, "Transaction.id"},
+        {"flag as text", [](Json& j) { j["isTaxDeductible"] = "yes"; }, "Transaction.isTaxDeductible"},
+        {"currency as number", [](Json& j) { j["currencyCode"] = 36; }, "Transaction.currencyCode"},
+        {"tax rate as text", [](Json& j) { j["taxRate"] = "10%"; }, "Transaction.taxRate"},
+        {"edit without new amount",
+         [](Json& j) {
+             j["editHistory"] = Json::array({{{"id", kOtherId}, {"timestamp", 1.0}, {"previousAmount", 1.0}}});
+         },
+         "Transaction.editHistory[0].newAmount"},
+        {"split member without settled flag",
+         [](Json& j) {
+             j["splitMembers"] = Json::array({{{"id", kOtherId}, {"name", "Sam"}, {"shareAmount", 5.0}, {"isSettled", true}},
+                                              {{"id", kOtherId}, {"name", "Ana"}, {"shareAmount", 5.0}}});
+         },
+         "Transaction.splitMembers[1].isSettled"},
+        {"split members not a list", [](Json& j) { j["splitMembers"] = Json::object(); }, "Transaction.splitMembers"},
+    };
+    for (const auto& c : cases) {
+        Json input = minimalTransaction();
+        c.change(input);
+        auto decoded = json::decode<Transaction>(input);
+        ASSERT_FALSE(decoded.ok()) << c.name;
+        EXPECT_EQ(decoded.error().path, c.path) << c.name << ": " << decoded.error().description();
+    }
+
+    auto notAnObject = json::decode<Transaction>(Json::array());
+    ASSERT_FALSE(notAnObject.ok());
+    EXPECT_EQ(notAnObject.error().path, "Transaction");
+}
+
+TEST(TransactionCoding, UnknownKeysAreIgnoredAndStoredAmountsAreNotRounded) {
+    Json input = minimalTransaction();
+    input["amount"] = 10.004;
+    input["taxAmount"] = 0.125;
+    input["somethingNew"] = Json::array({1, 2});
+    auto decoded = json::decode<Transaction>(input);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    EXPECT_EQ(decoded->amount, 10.004);
+    EXPECT_EQ(decoded->taxAmount, 0.125);
+}
+
+TEST(TransactionCoding, EveryFieldSurvivesARoundTrip) {
+    Transaction t(id(kId), "Uber", 23.45, TransactionType::expense, "Travel", Date::fromReferenceSeconds(8e8), true,
+                  "to the airport", TransactionSource::voice, id(kOtherId), 2.13, 0.1, false, true, id(kOtherId),
+                  "receipts/uber.jpg", 20.0, 19.5,
+                  std::vector<TransactionEditRecord>{
+                      TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 60), 19.5, 20.0, "typo"),
+                      TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 90), 20.0, 23.45,
+                                            std::nullopt)},
+                  true, Uuid::random(),
+                  std::vector<BillSplitMember>{BillSplitMember(Uuid::random(), "Sam", 11.72, true,
+                                                               Date::fromReferenceSeconds(8e8 + 3600)),
+                                               BillSplitMember(Uuid::random(), "Ana", 11.73, false, std::nullopt)},
+                  "NZD", AppUsageMode::business, PaymentSource::card);
+    t.reviewedAt = Date::fromReferenceSeconds(8e8 + 7200);
+
+    auto encoded = json::encode(t);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().description();
+    EXPECT_EQ((*encoded)["usageMode"], "Small Business & Freelance");
+    EXPECT_EQ((*encoded)["paymentSource"], "Card");
+    EXPECT_EQ((*encoded)["source"], "Voice");
+    EXPECT_FALSE((*encoded)["editHistory"][1].contains("reason"));
+    EXPECT_FALSE((*encoded)["splitMembers"][1].contains("settledAt"));
+    auto decoded = json::decode<Transaction>(*encoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    EXPECT_EQ(*decoded, t);
+}
+
+TEST(TransactionCoding, NonFiniteAmountsAreRefusedAtEncoding) {
+    Transaction t(Uuid::random(), "Broken", 1.0, TransactionType::income, "Sales", Date{});
+    t.amount = std::numeric_limits<double>::quiet_NaN();
+    auto encoded = json::encode(t);
+    ASSERT_FALSE(encoded.ok());
+    EXPECT_EQ(encoded.error().path, "Transaction.amount");
+
+    t.amount = 1.0;
+    t.splitMembers = std::vector<BillSplitMember>{
+        BillSplitMember(Uuid::random(), "Sam", std::numeric_limits<double>::infinity(), false, std::nullopt)};
+    encoded = json::encode(t);
+    ASSERT_FALSE(encoded.ok());
+    EXPECT_EQ(encoded.error().path, "Transaction.splitMembers[0].shareAmount");
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+TEST(TransactionCreation, RoundsOnlyTheAmountToCents) {
+    const struct {
+        double given;
+        double stored;
+    } cases[] = {{10.004, 10.0}, {0.125, 0.13}, {-0.125, -0.13}, {19.995, 20.0}, {7.0, 7.0}};
+    for (const auto& c : cases) {
+        Transaction t(Uuid::random(), "x", c.given, TransactionType::expense, "Meals", Date{});
+        EXPECT_DOUBLE_EQ(t.amount, c.stored) << c.given;
+    }
+    Transaction t(Uuid::random(), "x", 1.0, TransactionType::expense, "Meals", Date{}, false, std::nullopt,
+                  TransactionSource::manual, std::nullopt, /*taxAmount*/ 0.125, /*taxRate*/ 0.125, true, false,
+                  std::nullopt, std::nullopt, /*previousAmount*/ 0.125, /*originalAmount*/ 10.004);
+    EXPECT_EQ(t.taxAmount, 0.125);
+    EXPECT_EQ(t.taxRate, 0.125);
+    EXPECT_EQ(t.previousAmount, 0.125);
+    EXPECT_EQ(t.originalAmount, 10.004);
+}
+
+TEST(TransactionCreation, WithoutACurrencyHoldsEmptyTextAndIsNotReviewed) {
+    Transaction t(Uuid::random(), "Coffee", 4.5, TransactionType::expense, "Meals", Date{});
+    EXPECT_EQ(t.currencyCode, "");
+    EXPECT_FALSE(t.reviewedAt.has_value());
+    EXPECT_FALSE(t.paymentSource.has_value());
+    EXPECT_TRUE(t.taxInclusive);
+
+    // The trailing parameters run splitMembers, currencyCode, usageMode, paymentSource.
+    Transaction all(Uuid::random(), "Coffee", 4.5, TransactionType::expense, "Meals", Date{}, false, std::nullopt,
+                    TransactionSource::manual, std::nullopt, std::nullopt, std::nullopt, true, false, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt,
+                    std::vector<BillSplitMember>{}, "GBP", AppUsageMode::personal, PaymentSource::personal);
+    EXPECT_EQ(all.splitMembers, std::vector<BillSplitMember>{});
+    EXPECT_EQ(all.currencyCode, "GBP");
+    EXPECT_EQ(all.usageMode, AppUsageMode::personal);
+    EXPECT_EQ(all.paymentSource, PaymentSource::personal);
+}
+
+TEST(TransactionCreation, EditRecordsAndSplitSharesRoundTheirAmounts) {
+    TransactionEditRecord edit(Uuid::random(), Date{}, 0.125, -0.125, std::nullopt);
+    EXPECT_DOUBLE_EQ(edit.previousAmount, 0.13);
+    EXPECT_DOUBLE_EQ(edit.newAmount, -0.13);
+    BillSplitMember share(Uuid::random(), "Sam", 10.004, false, std::nullopt);
+    EXPECT_DOUBLE_EQ(share.shareAmount, 10.0);
+}
+
+TEST(TransactionCreation, DifferingOnlyInReviewedAtIsNotEqual) {
+    Transaction a(id(kId), "Rent", 1200, TransactionType::expense, "Rent", Date{});
+    Transaction b = a;
+    EXPECT_EQ(a, b);
+    b.reviewedAt = Date::fromReferenceSeconds(1);
+    EXPECT_NE(a, b);
+}
+
+// ---- Classification -----------------------------------------------------------------------------
+
+TEST(TransactionClassification, EveryEntryIsExactlyOneKind) {
+    struct Case {
+        TransactionType type;
+        const char* category;
+        bool refund, contribution, draw;
+    };
+    const auto income = TransactionType::income;
+    const auto expense = TransactionType::expense;
+    const std::vector<Case> cases{
+        {income, "Capital Injection", false, true, false},
+        {income, "Owner Equity", false, true, false},
+        {income, "OWNER DEPOSIT", false, true, false},
+        {income, "owner contribution - March", false, true, false},
+        {expense, "Capital Injection", false, false, false},
+        {expense, "ATM Withdrawal", false, false, true},
+        {expense, "Drawings", false, false, true},
+        {expense, "Personal draw", false, false, true},
+        {income, "ATM Withdrawal", false, false, false},
+        {income, "Drawings", false, false, false},
+        {income, "Refund: Fuel", true, false, false},
+        {income, "refund: Fuel", false, false, false},
+        {income, "Refund:Fuel", false, false, false},
+        {income, " Refund: Fuel", false, false, false},
+        {expense, "Refund: Fuel", false, false, false},
+        {income, "Consulting", false, false, false},
+        {expense, "Software", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Transaction t(Uuid::random(), "x", 10, c.type, c.category, Date{});
+        EXPECT_EQ(t.refundsExpense(), c.refund) << c.category;
+        EXPECT_EQ(t.isOwnerContribution(), c.contribution) << c.category;
+        EXPECT_EQ(t.isOwnerDraw(), c.draw) << c.category;
+        EXPECT_EQ(t.isOperatingRevenue(), c.type == income && !c.contribution) << c.category;
+        EXPECT_EQ(t.isOperatingExpense(), c.type == expense && !c.draw) << c.category;
+        const int kinds = int(t.isOperatingRevenue()) + int(t.isOwnerContribution()) + int(t.isOperatingExpense()) +
+                          int(t.isOwnerDraw());
+        EXPECT_EQ(kinds, 1) << c.category;
+    }
+}
+
+}  // namespace
+}  // namespace vorstel
