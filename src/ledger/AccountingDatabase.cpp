@@ -1,0 +1,354 @@
+#include "ledger/AccountingDatabase.h"
+
+#include "kit/DateCoding.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <tuple>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "[AccountingDatabase]";
+constexpr std::string_view kCopySuffix = ".sqlite";
+constexpr std::size_t kStampLength = 20;  // "2026-12-12T22-58-10Z"
+
+std::string copyStamp(Date now) {
+    std::string stamp = iso8601Text(now);
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    return stamp;
+}
+
+// Creates `path` empty with mode 0600 when it does not exist. True when this call created it.
+bool createPrivateFile(const std::filesystem::path& path, int& error) {
+    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    ::fchmod(fd, 0600);  // whatever the umask
+    ::close(fd);
+    error = 0;
+    return true;
+}
+
+// Sort key of a pre-upgrade copy: its time stamp, then its number within that second (the
+// un-numbered first copy is 1), so the text order of the stamps stays the age order.
+std::tuple<std::string, long> copyAgeKey(std::string_view name) {
+    std::string_view rest = name.substr(AccountingDatabase::kCopyPrefix.size());
+    rest.remove_suffix(kCopySuffix.size());
+    if (rest.size() > kStampLength + 1 && rest[kStampLength] == '-') {
+        std::string number(rest.substr(kStampLength + 1));
+        char* end = nullptr;
+        long n = std::strtol(number.c_str(), &end, 10);
+        if (end && *end == '\0' && n > 0) return {std::string(rest.substr(0, kStampLength)), n};
+    }
+    return {std::string(rest), 1};
+}
+
+void pruneCopies(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.starts_with(AccountingDatabase::kCopyPrefix) && name.ends_with(kCopySuffix) &&
+            name.size() > AccountingDatabase::kCopyPrefix.size() + kCopySuffix.size())
+            names.push_back(std::move(name));
+    }
+    if (names.size() <= AccountingDatabase::kCopiesKept) return;
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return copyAgeKey(a) < copyAgeKey(b); });
+    for (std::size_t i = 0; i + AccountingDatabase::kCopiesKept < names.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(folder / names[i], ignored);
+    }
+}
+
+std::mutex& sharedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<AccountingDatabase>& sharedSlot() {
+    static std::shared_ptr<AccountingDatabase> instance;
+    return instance;
+}
+
+}  // namespace
+
+// ---- Environment ------------------------------------------------------------------------------
+
+LedgerEnvironment LedgerEnvironment::fromProcess() {
+    LedgerEnvironment environment;
+    environment.runningUnderTest = std::getenv("VORSTEL_TEST_HARNESS") != nullptr;
+    environment.evalHarness = std::string_view(program_invocation_short_name) == "vorstel-eval";
+    environment.paths = AppPaths::fromProcessEnvironment();
+    return environment;
+}
+
+std::optional<std::filesystem::path> LedgerEnvironment::storageDirectory() const {
+    if (usesInMemoryBooks()) {
+        std::error_code error;
+        auto temporary = std::filesystem::temp_directory_path(error);
+        if (error) temporary = "/tmp";
+        return temporary / "vorstel-eval" / AccountingDatabase::kFolderName;
+    }
+    if (!paths) return std::nullopt;
+    return paths->applicationSupport;
+}
+
+// ---- Construction -----------------------------------------------------------------------------
+
+AccountingDatabase::AccountingDatabase(std::unique_ptr<SqliteConnection> writer,
+                                       std::unique_ptr<SqliteConnection> reader, std::shared_ptr<const Clock> clock)
+    : writer_(std::move(writer)), reader_(std::move(reader)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = std::make_shared<SystemClock>();
+}
+
+AccountingDatabase::~AccountingDatabase() = default;
+
+std::shared_ptr<AccountingDatabase> AccountingDatabase::makeOverMemory(std::shared_ptr<const Clock> clock,
+                                                                       std::optional<std::string> startupProblem) {
+    std::unique_ptr<SqliteConnection> memory;
+    try {
+        memory = SqliteConnection::openInMemory();
+    } catch (const LedgerFailure& failure) {
+        // Nothing can hold the books at all; going on would lose every change silently.
+        log::error(kArea, "Failed to initialize AccountingDatabase: {}", failure.what());
+        std::abort();
+    }
+    std::shared_ptr<AccountingDatabase> database(new AccountingDatabase(std::move(memory), nullptr, std::move(clock)));
+    database->startupProblem_ = std::move(startupProblem);
+    database->migrateAtStart();
+    return database;
+}
+
+Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> AccountingDatabase::makeInMemory(
+    std::shared_ptr<const Clock> clock) {
+    std::unique_ptr<SqliteConnection> memory;
+    try {
+        memory = SqliteConnection::openInMemory();
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
+    std::shared_ptr<AccountingDatabase> database(new AccountingDatabase(std::move(memory), nullptr, std::move(clock)));
+    database->migrateAtStart();
+    return database;
+}
+
+std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::filesystem::path& file,
+                                                                 std::shared_ptr<const Clock> clock,
+                                                                 LedgerFileOptions options) {
+    std::unique_ptr<SqliteConnection> writer;
+    std::unique_ptr<SqliteConnection> reader;
+    try {
+        // SQLite would create the file with the umask's mode; the books are for this user only.
+        // Its -wal and -shm files take the main file's mode.
+        int error = 0;
+        createPrivateFile(file, error);
+        writer = SqliteConnection::openFile(file);
+        reader = SqliteConnection::openReader(file);
+    } catch (const LedgerFailure& failure) {
+        log::error(kArea, "Could not open the ledger: {}", failure.what());
+        return makeOverMemory(std::move(clock), std::string(kOpenProblem));
+    }
+    std::shared_ptr<AccountingDatabase> database(
+        new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
+    if (database->takePreUpgradeCopy(options)) database->migrateAtStart();
+    return database;
+}
+
+std::shared_ptr<AccountingDatabase> AccountingDatabase::openDefault(const std::optional<AppPaths>& paths,
+                                                                    std::shared_ptr<const Clock> clock) {
+    if (!paths) {
+        log::error(kArea, "Could not open the ledger: {}",
+                   LedgerStorageError::migrationMismatch(std::string(kNoFolderReason)).description());
+        return makeOverMemory(std::move(clock), std::string(kOpenProblem));
+    }
+    const auto& folder = paths->applicationSupport;
+    if (auto made = ensureDirectory(folder, 0700); !made) {
+        log::error(kArea, "Could not open the ledger: {}", made.error().message);
+        return makeOverMemory(std::move(clock), std::string(kOpenProblem));
+    }
+    return openFile(folder / kFileName, std::move(clock));
+}
+
+Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> AccountingDatabase::openForEnvironment(
+    const LedgerEnvironment& environment, std::shared_ptr<const Clock> clock, InMemoryMaker inMemoryMaker) {
+    if (environment.usesInMemoryBooks()) {
+        // Never the person's real file from a test or evaluation run, even when memory fails.
+        auto made = inMemoryMaker ? inMemoryMaker(std::move(clock)) : makeInMemory(std::move(clock));
+        if (!made) log::error(kArea, "Failed to initialize AccountingDatabase: {}", made.error().description());
+        return made;
+    }
+    return openDefault(environment.paths, std::move(clock));
+}
+
+std::shared_ptr<AccountingDatabase> AccountingDatabase::shared() {
+    std::lock_guard lock(sharedMutex());
+    auto& slot = sharedSlot();
+    if (!slot) {
+        auto made = openForEnvironment(LedgerEnvironment::fromProcess(), std::make_shared<SystemClock>());
+        if (!made) std::abort();  // logged by openForEnvironment
+        slot = std::move(made).value();
+    }
+    return slot;
+}
+
+void AccountingDatabase::installShared(std::shared_ptr<AccountingDatabase> database) {
+    std::lock_guard lock(sharedMutex());
+    sharedSlot() = std::move(database);
+}
+
+std::optional<std::filesystem::path> AccountingDatabase::storageDirectory() {
+    return LedgerEnvironment::fromProcess().storageDirectory();
+}
+
+bool AccountingDatabase::isRunningUnderTest() { return LedgerEnvironment::fromProcess().runningUnderTest; }
+
+bool AccountingDatabase::isEvalHarness() { return LedgerEnvironment::fromProcess().evalHarness; }
+
+// ---- Start-up steps ---------------------------------------------------------------------------
+
+bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
+    std::lock_guard lock(writerMutex_);
+    std::vector<std::string> applied;
+    try {
+        applied = LedgerMigrations::appliedIdentifiers(*writer_);
+    } catch (const LedgerFailure&) {
+        return true;  // the migration will meet the same trouble and report it
+    }
+    bool allApplied = std::all_of(LedgerMigrations::all().begin(), LedgerMigrations::all().end(), [&](const auto& m) {
+        return std::find(applied.begin(), applied.end(), m.identifier) != applied.end();
+    });
+    if (applied.empty() || allApplied) return true;  // a new file, or nothing to upgrade
+
+    const auto folder = writer_->path().parent_path();
+    const std::string stamp = copyStamp(clock_->now());
+    std::filesystem::path copy;
+    try {
+        // Reserve a name no earlier copy holds: VACUUM INTO refuses a non-empty file, and two
+        // upgrades in one second must both get their copy.
+        for (int number = 1;; ++number) {
+            std::string name = std::string(kCopyPrefix) + stamp + (number == 1 ? "" : "-" + std::to_string(number)) +
+                               std::string(kCopySuffix);
+            int error = 0;
+            if (createPrivateFile(folder / name, error)) {
+                copy = folder / name;
+                break;
+            }
+            if (error != EEXIST || number >= 1000)
+                throw LedgerFailure(LedgerStorageError::database(
+                    "cannot create " + (folder / name).string() + ": " + std::strerror(error), SQLITE_CANTOPEN));
+        }
+        if (options.copyFault)
+            if (auto fault = options.copyFault(copy)) throw LedgerFailure(LedgerStorageError::database(*fault, SQLITE_IOERR));
+        auto vacuum = writer_->prepare("VACUUM INTO ?");
+        vacuum.bindText(1, copy.string());
+        vacuum.run();
+    } catch (const LedgerFailure& failure) {
+        if (!copy.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(copy, ignored);
+        }
+        log::error(kArea, "Pre-upgrade backup failed: {}", failure.what());
+        // Upgrading without a way back could strand the books in a half-understood state.
+        startupProblem_ = std::string(kUpgradeProblem);
+        return false;
+    }
+    pruneCopies(folder);
+    return true;
+}
+
+void AccountingDatabase::migrateAtStart() {
+    std::lock_guard lock(writerMutex_);
+    try {
+        LedgerMigrations::migrate(*writer_);
+    } catch (const LedgerFailure& failure) {
+        log::error(kArea, "Migration failed: {}", failure.what());
+        if (!startupProblem_) startupProblem_ = std::string(kUpgradeProblem);
+    }
+}
+
+// ---- State ------------------------------------------------------------------------------------
+
+std::optional<std::string> AccountingDatabase::readOnlyReason() const {
+    std::lock_guard lock(stateMutex_);
+    return readOnlyReason_;
+}
+
+void AccountingDatabase::setReadOnlyReason(std::optional<std::string> reason) {
+    std::lock_guard lock(stateMutex_);
+    readOnlyReason_ = std::move(reason);
+}
+
+bool AccountingDatabase::isInMemory() const { return writer_->isInMemory(); }
+
+void AccountingDatabase::setLedgerKey(LedgerKeyProvider provider) {
+    std::lock_guard lock(stateMutex_);
+    ledgerKey_ = std::move(provider);
+}
+
+std::optional<LedgerKey> AccountingDatabase::ledgerKey() const {
+    LedgerKeyProvider provider;
+    {
+        std::lock_guard lock(stateMutex_);
+        provider = ledgerKey_;
+    }
+    // The provider may reach the key store; it runs outside the lock.
+    return provider ? provider() : std::nullopt;
+}
+
+Result<std::vector<std::string>, LedgerStorageError> AccountingDatabase::appliedMigrations() const {
+    return read<std::vector<std::string>>([](SqliteConnection& db) { return LedgerMigrations::appliedIdentifiers(db); });
+}
+
+std::optional<LedgerStorageError> AccountingDatabase::requireWritable() const {
+    if (startupProblem_) return LedgerStorageError::immutableLedger(*startupProblem_);
+    if (auto reason = readOnlyReason()) return LedgerStorageError::immutableLedger(*reason);
+    return std::nullopt;
+}
+
+std::string AccountingDatabase::now() const { return databaseText(clock_->now()); }
+
+// ---- Reset and raw access ---------------------------------------------------------------------
+
+Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
+    // Drops and re-creation commit together: a failure part-way leaves the books as they were,
+    // never without their journal tables.
+    return write<void>([](SqliteConnection& db) {
+        db.execute("DELETE FROM app_state");
+        db.execute("DELETE FROM app_state_corrupt");
+        db.execute("DROP TABLE IF EXISTS proposal_audit_log");
+        db.execute("DROP TABLE IF EXISTS journal_chain");
+        db.execute("DROP TABLE IF EXISTS journal_lines");
+        db.execute("DROP TABLE IF EXISTS journal_entries");
+        db.execute("DROP TABLE IF EXISTS ledger_migrations");
+        LedgerMigrations::migrate(db);
+    });
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::withWriter(const std::function<void(SqliteConnection&)>& work) {
+    std::lock_guard lock(writerMutex_);
+    try {
+        work(*writer_);
+        return {};
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
+}
+
+}  // namespace vorstel

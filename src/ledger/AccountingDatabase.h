@@ -1,0 +1,269 @@
+#pragma once
+// AccountingDatabase: the one object through which the books reach their SQLite file.
+//
+//   - the append-only journal (journal_entries + journal_lines); every append ends, inside its
+//     own write transaction, with the extension of the keyed hash chain (journal_chain), which
+//     asks the replaceable `ledgerKey` provider for its key and links nothing without one;
+//   - the single state-snapshot row (app_state, id 1) and the quarantine of unreadable snapshots
+//     (app_state_corrupt);
+//   - the schema and its migrations (LedgerSchema.h), the copy taken before an upgrade, the two
+//     read-only states and the write gate, and the reset that empties the books.
+//
+// Where the books live: "vorstel_ledger.sqlite" in the application-support folder "Vorstel"
+// (folder 0700, files 0600), write-ahead logging, one writer connection and one reader
+// connection. Under the test harness (environment variable VORSTEL_TEST_HARNESS set) and in the
+// evaluation process "vorstel-eval" the books are a fresh in-memory database on one connection.
+//
+// Pre-upgrade copy: when the file already has some migrations applied but not all, a consistent
+// copy "vorstel_ledger.pre-upgrade-<yyyy-MM-ddTHH-mm-ssZ>.sqlite" (UTC, from the injected Clock)
+// is written beside it with VACUUM INTO before anything is migrated; a second copy in the same
+// second gets "-2", "-3", ... after the time stamp. Only the three newest copies are kept. If the
+// copy cannot be written the file is not migrated: the books open read-only with the upgrade
+// problem text, so an upgrade never runs without a way back.
+//
+// Write gate: journal appends and snapshot saves are refused with immutableLedger while a
+// start-up problem (the file could not be opened or upgraded) or a read-only reason (set by the
+// store when the chain check fails) holds a text; the start-up problem wins. Reads, the
+// quarantine, proposal-audit writes and the reset do not pass the gate.
+//
+// Thread-safety: every operation may be called from any thread. Writes are serialised on the
+// writer connection's mutex; reads use the reader connection under its own mutex and see the last
+// committed state (in memory, reads share the writer). Each read runs in one read transaction.
+
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+#include "ledger/LedgerStorageError.h"
+#include "ledger/SqliteConnection.h"
+#include "model/JournalEntry.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Result.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vorstel {
+
+class JournalRowWriter;
+
+using LedgerKey = std::array<std::uint8_t, 32>;
+// Supplies the hash chain's key; nothing when no key is available (the chain then waits).
+using LedgerKeyProvider = std::function<std::optional<LedgerKey>()>;
+
+struct LedgerBalance {
+    bool isBalanced = true;
+    std::int64_t totalDebitsCents = 0;
+    std::int64_t totalCreditsCents = 0;
+    bool operator==(const LedgerBalance&) const = default;
+};
+
+// How this process runs, as far as the books care.
+struct LedgerEnvironment {
+    bool runningUnderTest = false;  // VORSTEL_TEST_HARNESS is set
+    bool evalHarness = false;       // the process is named exactly "vorstel-eval"
+    std::optional<AppPaths> paths;  // nothing when no folder can be placed
+
+    static LedgerEnvironment fromProcess();
+
+    bool usesInMemoryBooks() const { return runningUnderTest || evalHarness; }
+    // Where other areas keep their own files beside the books: the application-support folder,
+    // or under test the temporary folder + "vorstel-eval/Vorstel". Computes only; creates nothing.
+    std::optional<std::filesystem::path> storageDirectory() const;
+};
+
+// Test seams for the file opener. Production code passes none.
+struct LedgerFileOptions {
+    // Asked before the pre-upgrade copy is written; returning a message makes the copy fail with it.
+    std::function<std::optional<std::string>(const std::filesystem::path& copy)> copyFault;
+};
+
+class AccountingDatabase {
+public:
+    static constexpr std::string_view kFolderName = "Vorstel";
+    static constexpr std::string_view kFileName = "vorstel_ledger.sqlite";
+    static constexpr std::string_view kCopyPrefix = "vorstel_ledger.pre-upgrade-";
+    static constexpr std::size_t kCopiesKept = 3;
+    static constexpr std::string_view kOpenProblem =
+        "Your books could not be opened, so nothing is being saved. Quit and reopen Vorstel; if this stays, restore a "
+        "backup.";
+    static constexpr std::string_view kUpgradeProblem =
+        "Your books could not be upgraded for this version, so nothing is being saved. Restore a backup or reinstall "
+        "the previous version.";
+    static constexpr std::string_view kNoFolderReason = "Application Support directory unavailable";
+
+    // ---- Making one ---------------------------------------------------------------------------
+
+    // The books file at `file` (created when missing, 0600). Never fails: a file that cannot be
+    // opened gives an empty in-memory book with the open problem set.
+    static std::shared_ptr<AccountingDatabase> openFile(const std::filesystem::path& file,
+                                                        std::shared_ptr<const Clock> clock,
+                                                        LedgerFileOptions options = {});
+    // The books in paths->applicationSupport (created 0700). No paths: the open problem as above.
+    static std::shared_ptr<AccountingDatabase> openDefault(const std::optional<AppPaths>& paths,
+                                                           std::shared_ptr<const Clock> clock);
+    // A fresh, empty, migrated in-memory book.
+    static Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> makeInMemory(
+        std::shared_ptr<const Clock> clock);
+
+    // What a process in `environment` uses: in memory under a harness, the file otherwise. Under a
+    // harness a failure to make the in-memory book is returned as is, never answered with the
+    // person's real file. `inMemoryMaker` defaults to makeInMemory.
+    using InMemoryMaker =
+        std::function<Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError>(std::shared_ptr<const Clock>)>;
+    static Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> openForEnvironment(
+        const LedgerEnvironment& environment, std::shared_ptr<const Clock> clock, InMemoryMaker inMemoryMaker = {});
+
+    // The process-wide instance: the installed one, or on first use openForEnvironment with the
+    // process's environment and the system clock (which stops the process with "Failed to
+    // initialize AccountingDatabase: ..." if even that fails). installShared replaces it (the
+    // application at start, tests).
+    static std::shared_ptr<AccountingDatabase> shared();
+    static void installShared(std::shared_ptr<AccountingDatabase> database);
+
+    // The process's own environment, for callers that have no LedgerEnvironment at hand: the
+    // folder other areas keep their files in, and how the process is being run.
+    static std::optional<std::filesystem::path> storageDirectory();
+    static bool isRunningUnderTest();
+    static bool isEvalHarness();
+
+    ~AccountingDatabase();
+    AccountingDatabase(const AccountingDatabase&) = delete;
+    AccountingDatabase& operator=(const AccountingDatabase&) = delete;
+
+    // ---- State --------------------------------------------------------------------------------
+
+    const std::optional<std::string>& startupProblem() const { return startupProblem_; }
+    std::optional<std::string> readOnlyReason() const;
+    void setReadOnlyReason(std::optional<std::string> reason);
+    bool isInMemory() const;
+    void setLedgerKey(LedgerKeyProvider provider);
+    std::optional<LedgerKey> ledgerKey() const;
+    Result<std::vector<std::string>, LedgerStorageError> appliedMigrations() const;
+
+    // ---- Journal (AccountingDatabaseJournal.cpp) -----------------------------------------------
+
+    // One entry, or a list in order, in one write transaction with the chain extension; any
+    // failure stores nothing of the call.
+    Result<void, LedgerStorageError> saveJournalEntry(const JournalEntry& entry);
+    Result<void, LedgerStorageError> saveJournalEntries(const std::vector<JournalEntry>& entries);
+    // Newest first by date; entries with equal dates newest-written first. Every posting carries
+    // `currencyCode`, the currency of the books (the journal does not store one per line).
+    Result<std::vector<JournalEntry>, LedgerStorageError> fetchAllJournalEntries(std::string_view currencyCode) const;
+    Result<std::optional<JournalEntry>, LedgerStorageError> fetchJournalEntry(const Uuid& id,
+                                                                             std::string_view currencyCode) const;
+    Result<std::int64_t, LedgerStorageError> entryCount() const;
+    Result<std::int64_t, LedgerStorageError> lineCount() const;
+    Result<LedgerBalance, LedgerStorageError> verifyLedgerBalance() const;
+    // Always refused: corrections are reversing entries.
+    Result<void, LedgerStorageError> deleteJournalEntry(const Uuid& id);
+
+    // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
+
+    // Stores the entries whose ids are not stored yet, extends the chain, then replaces the one
+    // snapshot row, all in one write transaction.
+    Result<void, LedgerStorageError> persistState(std::string_view snapshot, const std::vector<JournalEntry>& entries);
+    Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
+    // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged.
+    void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
+    Result<std::int64_t, LedgerStorageError> quarantineCount() const;
+
+    // Empties the books in one transaction: state and quarantine rows deleted, journal, chain and
+    // audit tables dropped and re-created empty; schema_version is kept. Not gated.
+    Result<void, LedgerStorageError> wipeAllDataForAccountReset();
+
+    // Runs `work` on the writer connection outside any transaction, for the legacy move, the
+    // restore and maintenance that needs raw SQL. A LedgerFailure thrown by `work` is returned.
+    Result<void, LedgerStorageError> withWriter(const std::function<void(SqliteConnection&)>& work);
+
+private:
+    AccountingDatabase(std::unique_ptr<SqliteConnection> writer, std::unique_ptr<SqliteConnection> reader,
+                       std::shared_ptr<const Clock> clock);
+
+    static std::shared_ptr<AccountingDatabase> makeOverMemory(std::shared_ptr<const Clock> clock,
+                                                              std::optional<std::string> startupProblem);
+    void openFileBooks(const std::filesystem::path& file, const LedgerFileOptions& options);
+    bool takePreUpgradeCopy(const LedgerFileOptions& options);
+    void migrateAtStart();
+
+    std::optional<LedgerStorageError> requireWritable() const;
+    // Runs `work` inside one read transaction / one write transaction; LedgerFailure → error.
+    template <class T, class Work>
+    Result<T, LedgerStorageError> read(Work&& work) const;
+    template <class T, class Work>
+    Result<T, LedgerStorageError> write(Work&& work);
+
+    // Validates one entry and inserts its rows (inside the caller's write transaction).
+    void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    void chainPending(SqliteConnection& db);
+    std::string now() const;
+
+    std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
+    std::shared_ptr<const Clock> clock_;
+    mutable std::mutex writerMutex_;
+    mutable std::mutex readerMutex_;
+    mutable std::mutex stateMutex_;  // guards readOnlyReason_ and ledgerKey_
+    std::optional<std::string> readOnlyReason_;
+    std::optional<std::string> startupProblem_;  // written during construction only
+    LedgerKeyProvider ledgerKey_;
+};
+
+// ---- Access templates (private; defined here because several .cpp files use them) ------------
+
+template <class T, class Work>
+Result<T, LedgerStorageError> AccountingDatabase::read(Work&& work) const {
+    std::unique_lock lock(reader_ ? readerMutex_ : writerMutex_);
+    SqliteConnection& db = reader_ ? *reader_ : *writer_;
+    try {
+        // One read transaction, so every query of the access sees the same committed state.
+        db.execute("BEGIN");
+        struct EndRead {
+            SqliteConnection& db;
+            ~EndRead() {
+                try {
+                    db.execute("COMMIT");
+                } catch (const LedgerFailure&) {
+                    // Ending a read cannot lose anything.
+                }
+            }
+        } endRead{db};
+        if constexpr (std::is_void_v<T>) {
+            work(db);
+            return Result<void, LedgerStorageError>();
+        } else {
+            return T(work(db));
+        }
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
+}
+
+template <class T, class Work>
+Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work) {
+    std::unique_lock lock(writerMutex_);
+    try {
+        SqliteTransaction transaction(*writer_);
+        if constexpr (std::is_void_v<T>) {
+            work(*writer_);
+            transaction.commit();
+            return Result<void, LedgerStorageError>();
+        } else {
+            T value = work(*writer_);
+            transaction.commit();
+            return value;
+        }
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
+}
+
+}  // namespace vorstel

@@ -1,0 +1,69 @@
+// The state-snapshot row and the quarantine of unreadable snapshots. The snapshot bytes are
+// opaque here: LedgerSnapshot (LedgerSnapshot.h) is the document's reader and writer.
+//
+//   app_state          one row, id 1: payload (the snapshot bytes), updatedAt
+//   app_state_corrupt  one row per quarantine: payload, reason, quarantinedAt
+
+#include "ledger/AccountingDatabase.h"
+
+#include "kit/DateCoding.h"
+#include "ledger/LedgerRecords.h"
+#include "platform/Log.h"
+
+#include <unordered_set>
+
+namespace vorstel {
+
+Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_view snapshot,
+                                                                  const std::vector<JournalEntry>& entries) {
+    if (auto refused = requireWritable()) return makeFailure(*refused);
+    return write<void>([&](SqliteConnection& db) {
+        // The stored ids are read inside this transaction, so an entry appended just before is
+        // skipped here, never stored twice.
+        std::unordered_set<std::string> stored;
+        auto ids = db.prepare("SELECT id FROM journal_entries");
+        while (ids.step()) stored.insert(ids.columnText(0));
+
+        bool wroteAny = false;
+        JournalRowWriter rows(db);
+        for (const auto& entry : entries) {
+            std::string id = entry.id.text();
+            if (stored.contains(id)) continue;
+            writeJournalEntry(rows, entry);
+            stored.insert(std::move(id));  // a list naming one new entry twice stores it once
+            wroteAny = true;
+        }
+        if (wroteAny) chainPending(db);
+
+        auto upsert = db.prepare(
+            "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
+            "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
+        upsert.bindBlob(1, snapshot).bindText(2, now());
+        upsert.run();
+    });
+}
+
+Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {
+    return read<std::optional<std::string>>([](SqliteConnection& db) -> std::optional<std::string> {
+        auto query = db.prepare("SELECT payload FROM app_state WHERE id = 1");
+        if (!query.step() || query.isNull(0)) return std::nullopt;
+        return query.columnBlob(0);
+    });
+}
+
+void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason) {
+    auto stored = write<void>([&](SqliteConnection& db) {
+        auto insert = db.prepare("INSERT INTO app_state_corrupt (payload, reason, quarantinedAt) VALUES (?, ?, ?)");
+        insert.bindBlob(1, bytes).bindText(2, reason).bindText(3, now());
+        insert.run();
+    });
+    // The caller has already told the person the snapshot was unreadable; this copy is a
+    // courtesy for recovery, so its failure is only worth a log line.
+    if (!stored) log::warning("[AccountingDatabase]", "Could not keep the unreadable snapshot: {}", stored.error().description());
+}
+
+Result<std::int64_t, LedgerStorageError> AccountingDatabase::quarantineCount() const {
+    return read<std::int64_t>([](SqliteConnection& db) { return LedgerRecords::count(db, "app_state_corrupt"); });
+}
+
+}  // namespace vorstel

@@ -1,0 +1,89 @@
+#pragma once
+// LedgerSnapshot: the whole book of the open business except its journal, saved as one JSON
+// document in the payload of the single app_state row.
+//
+// Document (no version number; every key optional when read):
+//   transactions, recurringItems, invoices, bills, people, financialAccounts,
+//   reconciliationItems, stockItems, stockMovements, purchaseOrders, stocktakeRecords,
+//   appointments   arrays of records; absent or null reads as empty; always written
+//   currentBusiness  a Business; absent or null reads as none; written only when there is one
+//   extras           a BookExtras; absent or null reads as BookExtras{}; always written. Present,
+//                    it must be a whole BookExtras: `{}` lacks its three lists and fails.
+// Records are objects keyed by their field names; times are seconds since 2001-01-01 UTC as
+// numbers, ids upper-case UUID text, bytes base64. A key present with the wrong shape, or one
+// unreadable record anywhere, fails the whole document: nothing of it is applied. Keys other
+// than these fourteen are ignored and are gone after the next write. Numbers that are not finite
+// cannot be written, so such a snapshot fails to encode and the previous row stays.
+//
+// Thread-safety: a plain value.
+
+#include "kit/Date.h"
+#include "kit/JsonCoding.h"
+#include "model/Appointment.h"
+#include "model/Bill.h"
+#include "model/BookExtras.h"
+#include "model/Business.h"
+#include "model/FinancialAccount.h"
+#include "model/Invoice.h"
+#include "model/Person.h"
+#include "model/PurchaseOrder.h"
+#include "model/RecurringItem.h"
+#include "model/StockItem.h"
+#include "model/StockMovement.h"
+#include "model/Stocktake.h"
+#include "model/Transaction.h"
+#include "platform/Result.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+struct LedgerSnapshot {
+    static constexpr std::string_view codingName = "LedgerSnapshot";
+
+    std::vector<Transaction> transactions{};
+    std::vector<RecurringItem> recurringItems{};
+    std::vector<Invoice> invoices{};
+    std::vector<Bill> bills{};
+    std::vector<Person> people{};
+    std::vector<FinancialAccount> financialAccounts{};
+    std::vector<ReconciliationItem> reconciliationItems{};
+    std::vector<StockItem> stockItems{};
+    std::vector<StockMovement> stockMovements{};
+    std::vector<PurchaseOrder> purchaseOrders{};
+    std::vector<StocktakeRecord> stocktakeRecords{};
+    std::vector<Appointment> appointments{};
+    std::optional<Business> currentBusiness{};
+    BookExtras extras{};
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.fallback("transactions", transactions, std::vector<Transaction>{});
+        f.fallback("recurringItems", recurringItems, std::vector<RecurringItem>{});
+        f.fallback("invoices", invoices, std::vector<Invoice>{});
+        f.fallback("bills", bills, std::vector<Bill>{});
+        f.fallback("people", people, std::vector<Person>{});
+        f.fallback("financialAccounts", financialAccounts, std::vector<FinancialAccount>{});
+        f.fallback("reconciliationItems", reconciliationItems, std::vector<ReconciliationItem>{});
+        f.fallback("stockItems", stockItems, std::vector<StockItem>{});
+        f.fallback("stockMovements", stockMovements, std::vector<StockMovement>{});
+        f.fallback("purchaseOrders", purchaseOrders, std::vector<PurchaseOrder>{});
+        f.fallback("stocktakeRecords", stocktakeRecords, std::vector<StocktakeRecord>{});
+        f.fallback("appointments", appointments, std::vector<Appointment>{});
+        f.optional("currentBusiness", currentBusiness);
+        f.fallback("extras", extras, BookExtras{});
+    }
+
+    // The document's bytes (compact JSON).
+    Result<std::string, json::CodingError> encode() const;
+    // Reads a document. `now` fills the record defaults that take the current time (a business
+    // without its creation time).
+    static Result<LedgerSnapshot, json::CodingError> decode(std::string_view bytes, Date now);
+
+    bool operator==(const LedgerSnapshot&) const = default;
+};
+
+}  // namespace vorstel

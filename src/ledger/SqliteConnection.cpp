@@ -1,0 +1,215 @@
+#include "ledger/SqliteConnection.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace vorstel {
+
+namespace {
+
+// Waits for another connection's write instead of failing at once (the reader meets the
+// writer's checkpoints; a second process may hold the file briefly).
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+int checkedSize(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw LedgerFailure(LedgerStorageError::database("string or blob too big", SQLITE_TOOBIG));
+    return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+// ---- SqliteConnection -------------------------------------------------------------------------
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path, int flags, bool inMemory) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        throw LedgerFailure(LedgerStorageError::database(message, code));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path, inMemory));
+    connection->execute("PRAGMA foreign_keys = ON");
+    return connection;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const std::filesystem::path& path) {
+    auto connection = open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    // SQLite quietly falls back to read-only for a file or folder it may not write; a ledger that
+    // cannot save must not look open.
+    if (sqlite3_db_readonly(connection->db_, "main") == 1)
+        throw LedgerFailure(LedgerStorageError::database("attempt to write a readonly database", SQLITE_READONLY));
+    // The first statement that reads the header: a file that is not SQLite fails here, untouched.
+    connection->execute("SELECT count(*) FROM sqlite_master");
+    connection->execute("PRAGMA journal_mode = WAL");
+    connection->execute("PRAGMA synchronous = NORMAL");
+    return connection;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openReader(const std::filesystem::path& path) {
+    auto connection = open(path, SQLITE_OPEN_READONLY, false);
+    connection->execute("PRAGMA query_only = ON");
+    return connection;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openInMemory() {
+    return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true);
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+
+void SqliteConnection::execute(std::string_view sql) {
+    std::string text(sql);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string what = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw LedgerFailure(LedgerStorageError::database(what, sqlite3_extended_errcode(db_)));
+    }
+}
+
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void SqliteConnection::fail(int code) const {
+    const char* message = sqlite3_errmsg(db_);
+    throw LedgerFailure(LedgerStorageError::database(message ? message : sqlite3_errstr(code), sqlite3_extended_errcode(db_)));
+}
+
+// ---- SqliteStatement --------------------------------------------------------------------------
+
+SqliteStatement::SqliteStatement(SqliteConnection& connection, std::string_view sql) : connection_(&connection) {
+    int rc = sqlite3_prepare_v2(connection.handle(), sql.data(), checkedSize(sql), &statement_, nullptr);
+    if (rc != SQLITE_OK) connection.fail(rc);
+}
+
+SqliteStatement::~SqliteStatement() {
+    if (statement_) sqlite3_finalize(statement_);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : connection_(other.connection_), statement_(other.statement_) {
+    other.statement_ = nullptr;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
+    int rc = sqlite3_bind_int64(statement_, index, value);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindText(int index, std::string_view value) {
+    int rc = sqlite3_bind_text(statement_, index, value.data(), checkedSize(value), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindOptionalText(int index, const std::optional<std::string>& value) {
+    return value ? bindText(index, std::string_view(*value)) : bindNull(index);
+}
+
+SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
+    // A zero-length blob must still be a blob, not NULL: payload columns are NOT NULL.
+    int rc = sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(), checkedSize(bytes),
+                               SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindNull(int index) {
+    int rc = sqlite3_bind_null(statement_, index);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+bool SqliteStatement::step() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    // Leave the statement reusable and the error readable before throwing.
+    std::string message = sqlite3_errmsg(connection_->handle());
+    int code = sqlite3_extended_errcode(connection_->handle());
+    sqlite3_reset(statement_);
+    throw LedgerFailure(LedgerStorageError::database(message, code));
+}
+
+void SqliteStatement::run() {
+    while (step()) {
+    }
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+std::int64_t SqliteStatement::columnInt(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::string SqliteStatement::columnText(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+}
+
+std::optional<std::string> SqliteStatement::columnOptionalText(int column) const {
+    if (isNull(column)) return std::nullopt;
+    return columnText(column);
+}
+
+std::string SqliteStatement::columnBlob(int column) const {
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+}
+
+// ---- Transactions -----------------------------------------------------------------------------
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {
+    connection_.execute("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (!open_) return;
+    try {
+        connection_.execute("ROLLBACK");
+    } catch (const LedgerFailure& failure) {
+        // SQLite may already have rolled back on its own (a full disk, for one); nothing is lost.
+        log::trace("LEDGER", "[AccountingDatabase]", "Rollback: {}", failure.what());
+    }
+}
+
+void SqliteTransaction::commit() {
+    connection_.execute("COMMIT");
+    open_ = false;
+}
+
+SqliteSavepoint::SqliteSavepoint(SqliteConnection& connection, std::string name)
+    : connection_(connection), name_(std::move(name)) {
+    connection_.execute("SAVEPOINT " + name_);
+}
+
+SqliteSavepoint::~SqliteSavepoint() {
+    if (!open_) return;
+    try {
+        connection_.execute("ROLLBACK TO " + name_);
+        connection_.execute("RELEASE " + name_);
+    } catch (const LedgerFailure& failure) {
+        log::trace("LEDGER", "[AccountingDatabase]", "Savepoint rollback: {}", failure.what());
+    }
+}
+
+void SqliteSavepoint::release() {
+    connection_.execute("RELEASE " + name_);
+    open_ = false;
+}
+
+}  // namespace vorstel

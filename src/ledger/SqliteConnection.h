@@ -1,0 +1,134 @@
+#pragma once
+// A thin RAII layer over SQLite's C API, private to the ledger area: a connection, a prepared
+// statement with typed bind and column access, and a transaction guard that rolls back unless it
+// was committed. Values only ever reach SQL through bound parameters; `execute` is for fixed SQL
+// texts (schema, pragmas) and never for text built from values.
+//
+// Every failure throws LedgerFailure carrying LedgerStorageError::database with SQLite's own
+// message and extended result code; the ledger's public operations catch it at their edge.
+//
+// Thread-safety: none. A connection and its statements belong to one thread at a time; the owner
+// (AccountingDatabase) serialises use with its own mutex.
+
+#include "ledger/LedgerStorageError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vorstel {
+
+class SqliteConnection;
+
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteConnection& connection, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&&) = delete;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters are numbered from 1, as in SQLite.
+    SqliteStatement& bind(int index, std::int64_t value);
+    SqliteStatement& bindText(int index, std::string_view value);
+    SqliteStatement& bindOptionalText(int index, const std::optional<std::string>& value);  // NULL when absent
+    SqliteStatement& bindBlob(int index, std::string_view bytes);
+    SqliteStatement& bindNull(int index);
+
+    // Advances one row: true when a row is ready, false when the statement has finished.
+    bool step();
+    // Runs to the end, ignoring any rows.
+    void run();
+    // Makes the statement ready to run again; bindings are kept until re-bound.
+    void reset();
+
+    // Columns are numbered from 0.
+    bool isNull(int column) const;
+    std::int64_t columnInt(int column) const;
+    std::string columnText(int column) const;
+    std::optional<std::string> columnOptionalText(int column) const;
+    std::string columnBlob(int column) const;
+
+private:
+    SqliteConnection* connection_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+class SqliteConnection {
+public:
+    // Opens (and creates when missing) a database file for reading and writing. A file that is
+    // not a database, or that SQLite can open only for reading, fails here rather than at the
+    // first write: the caller then keeps the file exactly as it was.
+    static std::unique_ptr<SqliteConnection> openFile(const std::filesystem::path& path);
+    // Opens an existing file for reading only (the second connection of a file-backed ledger).
+    static std::unique_ptr<SqliteConnection> openReader(const std::filesystem::path& path);
+    // A fresh, private, empty in-memory database.
+    static std::unique_ptr<SqliteConnection> openInMemory();
+
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Runs fixed SQL text, which may hold several statements.
+    void execute(std::string_view sql);
+    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(*this, sql); }
+
+    bool isInMemory() const { return inMemory_; }
+    const std::filesystem::path& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+    bool inTransaction() const;
+
+    // Throws the connection's last error (used by the statement wrapper).
+    [[noreturn]] void fail(int code) const;
+
+private:
+    SqliteConnection(sqlite3* db, std::filesystem::path path, bool inMemory)
+        : db_(db), path_(std::move(path)), inMemory_(inMemory) {}
+    static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path, int flags, bool inMemory);
+
+    sqlite3* db_;
+    std::filesystem::path path_;
+    bool inMemory_;
+};
+
+// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() ran. Nested use is
+// not supported: an enclosing transaction is an error SQLite reports at BEGIN.
+class SqliteTransaction {
+public:
+    explicit SqliteTransaction(SqliteConnection& connection);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void commit();
+
+private:
+    SqliteConnection& connection_;
+    bool open_ = true;
+};
+
+// A named savepoint: a transaction of its own outside any transaction, a nested one inside.
+// Released by release(); rolled back to and released on destruction otherwise.
+class SqliteSavepoint {
+public:
+    SqliteSavepoint(SqliteConnection& connection, std::string name);
+    ~SqliteSavepoint();
+    SqliteSavepoint(const SqliteSavepoint&) = delete;
+    SqliteSavepoint& operator=(const SqliteSavepoint&) = delete;
+
+    void release();
+
+private:
+    SqliteConnection& connection_;
+    std::string name_;
+    bool open_ = true;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,230 @@
+#include "ledger/LedgerSnapshot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vorstel {
+namespace {
+
+using ::testing::HasSubstr;
+
+const Date kNow = Date::fromReferenceSeconds(800000000.0);
+// Times with fractions that a millisecond text form would lose.
+const Date kWhen = Date::fromReferenceSeconds(788918400.123456789);
+
+Uuid id(int n) { return *Uuid::parse("00000000-0000-4000-8000-" + std::string(11, '0') + std::to_string(n)); }
+
+// One record of every kind, with enough fields set that a lost or mangled field shows.
+LedgerSnapshot populatedSnapshot() {
+    LedgerSnapshot s;
+    s.transactions.emplace_back(id(1), "Coffee beans", 42.5, TransactionType::expense, "Supplies", kWhen, true,
+                                std::string("bulk"));
+    s.transactions.back().currencyCode = "NZD";
+    s.transactions.emplace_back(id(2), "Sale", 100, TransactionType::income, "Sales", kWhen.addingSeconds(1));
+
+    RecurringItem rent;
+    rent.id = id(3);
+    rent.name = "Rent";
+    rent.amount = 1200.333;
+    rent.category = "Rent";
+    rent.dueDate = kWhen;
+    s.recurringItems.push_back(rent);
+
+    Invoice invoice;
+    invoice.id = id(4);
+    invoice.number = "INV-001";
+    invoice.clientName = "Acme";
+    invoice.total = 330;
+    invoice.taxRate = 0.1;
+    invoice.issueDate = kWhen;
+    invoice.dueDate = kWhen.addingSeconds(86400 * 14);
+    invoice.status = InvoiceStatus::sent;
+    s.invoices.push_back(invoice);
+
+    Bill bill;
+    bill.id = id(5);
+    bill.supplier = "Paper Co";
+    bill.issueDate = kWhen;
+    bill.dueDate = kWhen.addingSeconds(86400);
+    bill.lines.push_back(BillLine{});
+    bill.lines.back().id = id(6);
+    bill.lines.back().quantity = 2;
+    bill.lines.back().unitPrice = 9.95;
+    s.bills.push_back(bill);
+
+    Person person;
+    person.id = id(7);
+    person.displayName = "Ada";
+    person.roles = {PersonRole::customer, PersonRole::supplier};
+    person.avatarData = std::vector<std::uint8_t>{0, 1, 2, 250, 255};
+    person.createdAt = kWhen;
+    person.updatedAt = kWhen;
+    s.people.push_back(person);
+
+    FinancialAccount account;
+    account.id = id(8);
+    account.name = "Everyday";
+    account.balance = 1234.56;
+    account.currency = "AUD";
+    account.lastSyncedAt = kWhen;
+    s.financialAccounts.push_back(account);
+
+    ReconciliationItem line;
+    line.id = id(9);
+    line.financialAccountId = id(8);
+    line.date = kWhen;
+    line.amount = 12.34;
+    line.state = ReconciliationState::suggestedMatch;
+    line.matchConfidence = 0.87;
+    s.reconciliationItems.push_back(line);
+
+    StockItem item;
+    item.id = id(10);
+    item.name = "Mug";
+    item.quantityOnHand = 3.5;
+    item.createdAt = kWhen;
+    item.updatedAt = kWhen;
+    s.stockItems.push_back(item);
+
+    StockMovement movement;
+    movement.id = id(11);
+    movement.itemId = id(10);
+    movement.quantityDelta = -1;
+    movement.date = kWhen;
+    s.stockMovements.push_back(movement);
+
+    PurchaseOrder order;
+    order.id = id(12);
+    order.poNumber = "PO-7";
+    order.orderDate = kWhen;
+    s.purchaseOrders.push_back(order);
+
+    StocktakeRecord stocktake;
+    stocktake.id = id(13);
+    stocktake.date = kWhen;
+    stocktake.totalVarianceValue = -4.5;
+    s.stocktakeRecords.push_back(stocktake);
+
+    Appointment appointment;
+    appointment.id = id(14);
+    appointment.title = "Consult";
+    appointment.date = kWhen;
+    appointment.durationMinutes = 45;
+    appointment.createdAt = kWhen;
+    appointment.updatedAt = kWhen;
+    s.appointments.push_back(appointment);
+
+    Business business;
+    business.id = id(15);
+    business.name = "Vorstel Cafe";
+    business.categoryBudgets = {{"rent", 1500}};
+    business.createdAt = kWhen;
+    s.currentBusiness = business;
+
+    s.extras.lockedThrough = kWhen;
+    s.extras.closeLog = std::vector<std::string>{"closed"};
+    return s;
+}
+
+TEST(LedgerSnapshot, RoundTripGivesBackEqualBookTimesIncluded) {
+    const auto original = populatedSnapshot();
+    auto bytes = original.encode();
+    ASSERT_TRUE(bytes) << bytes.error().description();
+    auto decoded = LedgerSnapshot::decode(bytes.value(), kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded.value(), original);
+    EXPECT_EQ(decoded->transactions[0].date.secondsSinceReference, kWhen.secondsSinceReference);
+}
+
+TEST(LedgerSnapshot, EmptyObjectAndNullKeysReadAsAnEmptyBook) {
+    std::string allNull = "{";
+    for (const char* key : {"transactions", "recurringItems", "invoices", "bills", "people", "financialAccounts",
+                            "reconciliationItems", "stockItems", "stockMovements", "purchaseOrders",
+                            "stocktakeRecords", "appointments", "currentBusiness"})
+        allNull += std::string("\"") + key + "\":null,";
+    allNull += "\"extras\":null}";
+    for (const std::string& document : {std::string("{}"), allNull}) {
+        auto decoded = LedgerSnapshot::decode(document, kNow);
+        ASSERT_TRUE(decoded) << document << ": " << decoded.error().description();
+        EXPECT_EQ(decoded.value(), LedgerSnapshot{});
+    }
+}
+
+TEST(LedgerSnapshot, WritesEveryListAndExtrasButABusinessOnlyWhenThere) {
+    LedgerSnapshot empty;
+    auto text = empty.encode().value();
+    auto parsed = nlohmann::json::parse(text);
+    EXPECT_EQ(parsed.size(), 13u);
+    EXPECT_FALSE(parsed.contains("currentBusiness"));
+    EXPECT_EQ(parsed["transactions"], nlohmann::json::array());
+    EXPECT_EQ(parsed["extras"]["creditNotes"], nlohmann::json::array());
+    EXPECT_FALSE(LedgerSnapshot::decode(text, kNow).value().currentBusiness);
+
+    EXPECT_TRUE(nlohmann::json::parse(populatedSnapshot().encode().value()).contains("currentBusiness"));
+}
+
+TEST(LedgerSnapshot, UnknownKeysAreIgnoredAndDroppedOnWrite) {
+    auto decoded = LedgerSnapshot::decode(R"({"version": 9, "somethingNew": [1, 2], "transactions": []})", kNow);
+    ASSERT_TRUE(decoded);
+    auto parsed = nlohmann::json::parse(decoded->encode().value());
+    EXPECT_FALSE(parsed.contains("version"));
+    EXPECT_FALSE(parsed.contains("somethingNew"));
+}
+
+TEST(LedgerSnapshot, ABusinessWithoutCreationTimeTakesTheDecodingTime) {
+    auto decoded = LedgerSnapshot::decode(
+        R"({"currentBusiness": {"id": "00000000-0000-4000-8000-000000000015", "name": "Cafe"}})", kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded->currentBusiness->createdAt, kNow);
+}
+
+TEST(LedgerSnapshot, AnyBadPartFailsTheWholeDocument) {
+    auto good = nlohmann::json::parse(populatedSnapshot().encode().value());
+    auto withBadTransaction = good;
+    withBadTransaction["transactions"].push_back(good["transactions"][0]);
+    withBadTransaction["transactions"][2]["type"] = "Income";  // raw values are case-sensitive
+    auto withEmptyExtras = good;
+    withEmptyExtras["extras"] = nlohmann::json::object();
+    auto withObjectForList = good;
+    withObjectForList["people"] = nlohmann::json::object();
+
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* pathPart;
+    };
+    const Case cases[] = {
+        {"one unreadable transaction", withBadTransaction.dump(), "transactions[2].type"},
+        {"extras as an empty object", withEmptyExtras.dump(), "extras"},
+        {"a list holding an object", withObjectForList.dump(), "people"},
+        {"not JSON", "{\"transactions\": [", ""},
+        {"top level not an object", "[]", ""},
+        {"empty bytes", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = LedgerSnapshot::decode(c.document, kNow);
+        ASSERT_FALSE(decoded);
+        EXPECT_THAT(decoded.error().description(), HasSubstr(c.pathPart));
+    }
+    EXPECT_TRUE(LedgerSnapshot::decode(good.dump(), kNow)) << "the unaltered document reads";
+}
+
+TEST(LedgerSnapshot, NumbersThatAreNotFiniteCannotBeWritten) {
+    auto snapshot = populatedSnapshot();
+    snapshot.financialAccounts[0].balance = std::nan("");
+    auto encoded = snapshot.encode();
+    ASSERT_FALSE(encoded);
+    EXPECT_THAT(encoded.error().description(), HasSubstr("financialAccounts[0].balance"));
+}
+
+TEST(LedgerSnapshot, TextThatIsNotUtf8IsRefusedRatherThanMangled) {
+    LedgerSnapshot snapshot;
+    snapshot.transactions.emplace_back(id(1), std::string("Caf\xE9", 4), 3, TransactionType::expense, "Food", kWhen);
+    EXPECT_FALSE(snapshot.encode());
+}
+
+}  // namespace
+}  // namespace vorstel
