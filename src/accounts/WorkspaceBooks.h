@@ -1,0 +1,43 @@
+#pragma once
+// What the account service needs from the rest of the application when it starts, switches or ends
+// a workspace. The accounting store and the cloud and assistant services implement these; tests use
+// fakes. Both belong to the main thread.
+
+#include "model/Business.h"
+
+#include <string_view>
+
+namespace vorstel {
+
+// The open books.
+class WorkspaceBooks {
+public:
+    virtual ~WorkspaceBooks() = default;
+
+    // Writes a safety backup of the open books, tagged with `reason`. True when the backup was
+    // written, and when there are no books to back up; false when writing failed.
+    virtual bool writeSafetyBackup(std::string_view reason) = 0;
+
+    // Empties the open books and the books file, leaving the placeholder business open.
+    virtual void resetAllData() = 0;
+
+    // Makes `business` the open business and loads its books, so that nothing saved afterwards
+    // lands under the wrong business.
+    virtual void openBusiness(const Business& business) = 0;
+};
+
+// The other services whose state belongs to a workspace.
+class WorkspaceServices {
+public:
+    virtual ~WorkspaceServices() = default;
+
+    // Makes sure the cloud sync key exists (created and stored when missing). Failures are the sync
+    // service's to log; a workspace is made either way.
+    virtual void enrollSyncKey() = 0;
+    // Forgets when the books were last pushed to the cloud.
+    virtual void clearLastSyncedAt() = 0;
+    // Empties the assistant's learning memory and merchant memory, and forgets the business type.
+    virtual void resetLearningMemory() = 0;
+};
+
+}  // namespace vorstel
