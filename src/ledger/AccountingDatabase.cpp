@@ -116,6 +116,7 @@ AccountingDatabase::AccountingDatabase(std::unique_ptr<SqliteConnection> writer,
                                        std::unique_ptr<SqliteConnection> reader, std::shared_ptr<const Clock> clock)
     : writer_(std::move(writer)), reader_(std::move(reader)), clock_(std::move(clock)) {
     if (!clock_) clock_ = std::make_shared<SystemClock>();
+    ledgerKey_ = defaultLedgerKeyProvider();
 }
 
 AccountingDatabase::~AccountingDatabase() = default;

@@ -3,7 +3,10 @@
 //
 //   - the append-only journal (journal_entries + journal_lines); every append ends, inside its
 //     own write transaction, with the extension of the keyed hash chain (journal_chain), which
-//     asks the replaceable `ledgerKey` provider for its key and links nothing without one;
+//     asks the replaceable `ledgerKey` provider for its key and links nothing without one; the
+//     fingerprint of the key that linked the chain is kept beside it (journal_chain_key, made by
+//     the first link), and the integrity check verifies the chain (AccountingDatabaseChain.cpp);
+//   - the proposal audit log (proposal_audit_log), written even while the books are read-only;
 //   - the single state-snapshot row (app_state, id 1) and the quarantine of unreadable snapshots
 //     (app_state_corrupt);
 //   - the schema and its migrations (LedgerSchema.h), the copy taken before an upgrade, the two
@@ -32,7 +35,10 @@
 
 #include "kit/Date.h"
 #include "kit/Uuid.h"
+#include "ledger/LedgerIntegrity.h"
+#include "ledger/LedgerMutationProposal.h"
 #include "ledger/LedgerStorageError.h"
+#include "ledger/ProposalAuditLog.h"
 #include "ledger/SqliteConnection.h"
 #include "model/JournalEntry.h"
 #include "platform/Clock.h"
@@ -166,6 +172,35 @@ public:
     // Always refused: corrections are reversing entries.
     Result<void, LedgerStorageError> deleteJournalEntry(const Uuid& id);
 
+    // ---- Hash chain (AccountingDatabaseChain.cpp) ----------------------------------------------
+
+    static constexpr std::string_view kIntegrityReadOnlyReason =
+        "The ledger failed its integrity check, so it is read-only. Restore from a backup.";
+
+    // Links every stored entry that has no link yet, in storing order, in one write transaction.
+    // Gated. Commits nothing without a key, or when the chain was linked under another key.
+    Result<void, LedgerStorageError> chainExistingEntries();
+    // Verifies the stored chain in one read: clean, the problems in chain order, or not checked
+    // (no key, another key than the chain's, or the journal could not be read). Not gated.
+    LedgerIntegrity::Check verifyChain() const;
+    // Chains what is unchained (a refusal is only logged), verifies, then applies the outcome:
+    // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
+    // check that did not run is logged and changes nothing.
+    LedgerIntegrity::Check checkIntegrity();
+
+    // ---- Proposal audit log (AccountingDatabaseAudit.cpp); none of these is gated -----------
+
+    // Inserts the proposal's row with status "proposed". An id already recorded fails with the
+    // database's constraint error and leaves that row as it was.
+    Result<void, LedgerStorageError> recordProposalAudit(const LedgerMutationProposal& proposal);
+    // Moves a "proposed" row to `status` with its decision time; a decided row and an unknown id
+    // are left unchanged (the result says which).
+    Result<ProposalStatusChange, LedgerStorageError> updateProposalStatus(const Uuid& proposalId, ProposalStatus status,
+                                                                         Date decisionAt);
+    // Every row, newest createdAt first.
+    Result<std::vector<ProposalAuditRecord>, LedgerStorageError> fetchProposalAudits() const;
+    Result<std::optional<ProposalAuditRecord>, LedgerStorageError> fetchProposalAudit(const Uuid& id) const;
+
     // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
 
     // Stores the entries whose ids are not stored yet, extends the chain, then replaces the one
@@ -203,7 +238,15 @@ private:
 
     // Validates one entry and inserts its rows (inside the caller's write transaction).
     void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    // The local key store's purpose key `ledger` under key id "mk1", looked up at each call (so a
+    // store configured later is used); nothing when the key store fails for any reason.
+    static LedgerKeyProvider defaultLedgerKeyProvider();
+    // Extends the chain inside the caller's write transaction; errors roll the caller back.
     void chainPending(SqliteConnection& db);
+    // An entry as stored, built from its rows (postings carry `currencyCode`).
+    static JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
+                                         std::string_view currencyCode);
+    static std::optional<JournalEntry> storedEntry(SqliteConnection& db, const std::string& id);
     std::string now() const;
 
     std::unique_ptr<SqliteConnection> writer_;

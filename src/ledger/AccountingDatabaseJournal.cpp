@@ -32,8 +32,10 @@ std::optional<Uuid> readOptionalId(const std::optional<std::string>& text, std::
     return readId(*text, where);
 }
 
-JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
-                              std::string_view currencyCode) {
+}  // namespace
+
+JournalEntry AccountingDatabase::entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
+                                                  std::string_view currencyCode) {
     std::vector<JournalPosting> postings;
     postings.reserve(lines.size());
     for (const auto& line : lines) {
@@ -51,8 +53,6 @@ JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<J
                         std::move(postings), readOptionalId(row.reversesEntryId, "journal_entries.reversesEntryId"),
                         row.isReversal);
 }
-
-}  // namespace
 
 void AccountingDatabase::writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const {
     const std::string entryId = entry.id.text();
@@ -77,13 +77,6 @@ void AccountingDatabase::writeJournalEntry(JournalRowWriter& rows, const Journal
                                    entry.memo, debits, credits, true, clock_->now(), idText(entry.reversesEntryId),
                                    entry.isReversal});
     for (const auto& line : lines) rows.insert(line);
-}
-
-void AccountingDatabase::chainPending(SqliteConnection&) {
-    // Entries are linked into journal_chain by the integrity layer when a ledger key is at hand.
-    // Without one (and until that layer is plugged in here) entries stay unlinked; the chain
-    // picks up every unlinked entry later, in storing order, so nothing is ever skipped.
-    if (!ledgerKey()) return;
 }
 
 Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntry(const JournalEntry& entry) {

@@ -36,9 +36,12 @@ inline JournalEntry balancedEntry(double amount, Date date = sampleDate(), std::
 
 inline std::shared_ptr<FakeClock> fakeClock() { return std::make_shared<FakeClock>(sampleDate()); }
 
+// Books without a ledger key unless the test gives one: the default provider asks the process-wide
+// key store, which other tests in the same program may have configured.
 inline std::shared_ptr<AccountingDatabase> memoryBooks(std::shared_ptr<const Clock> clock = fakeClock()) {
     auto made = AccountingDatabase::makeInMemory(std::move(clock));
     if (!made) throw std::runtime_error(made.error().description());
+    made.value()->setLedgerKey([] { return std::optional<LedgerKey>(); });
     return std::move(made).value();
 }
 

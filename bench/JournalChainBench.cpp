@@ -1,0 +1,107 @@
+// The journal hash chain over a large journal: linking and verifying 100,000 two-line entries in
+// memory, and verifying stored links against the journal as the database does after reading it.
+// Then the same verification through an in-memory database, reading the journal and the chain
+// back from SQLite first. Reported as entries per second.
+
+#include "ledger/AccountingDatabase.h"
+#include "ledger/LedgerIntegrity.h"
+#include "platform/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+constexpr std::size_t kEntries = 100'000;
+
+std::vector<JournalEntry> journal(std::size_t count) {
+    std::vector<JournalEntry> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double amount = 10.0 + static_cast<double>(i % 1000) / 100.0;
+        entries.emplace_back(Uuid::random(), Uuid::random(), std::nullopt,
+                             Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(i) * 60.0),
+                             "Office supplies " + std::to_string(i),
+                             std::vector<JournalPosting>{
+                                 JournalPosting(Uuid::random(), "6200", "Office Supplies", BalanceDirection::debit,
+                                                amount, "AUD"),
+                                 JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount,
+                                                "AUD")},
+                             std::nullopt, false);
+    }
+    return entries;
+}
+
+LedgerIntegrity::Key benchKey() {
+    LedgerIntegrity::Key key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return key;
+}
+
+void BM_ChainInMemory(benchmark::State& state) {
+    const auto entries = journal(kEntries);
+    const auto key = benchKey();
+    for (auto _ : state) benchmark::DoNotOptimize(LedgerIntegrity::chain(entries, key));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_VerifyStoredChain(benchmark::State& state) {
+    const auto key = benchKey();
+    const auto chained = LedgerIntegrity::chain(journal(kEntries), key);
+    std::vector<LedgerIntegrity::ChainLink> links;
+    std::unordered_map<std::string, JournalEntry> byId;
+    links.reserve(kEntries);
+    byId.reserve(kEntries);
+    std::int64_t seq = 0;
+    for (const auto& entry : chained) {
+        links.push_back({entry.id.text(), ++seq, *entry.prevHash, *entry.hash});
+        JournalEntry stored = entry;
+        stored.prevHash.reset();
+        stored.hash.reset();
+        byId.emplace(stored.id.text(), std::move(stored));
+    }
+    for (auto _ : state) {
+        auto problems = LedgerIntegrity::verifyLinks(links, byId, key);
+        if (!problems.empty()) state.SkipWithError("the benchmark chain did not verify");
+        benchmark::DoNotOptimize(problems);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+    auto made = AccountingDatabase::makeInMemory(std::make_shared<FakeClock>(Date::fromUnixSeconds(1'765'000'000)));
+    if (!made) {
+        state.SkipWithError("no in-memory books");
+        return;
+    }
+    auto books = std::move(made).value();
+    const auto key = benchKey();
+    books->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+    if (!books->saveJournalEntries(journal(kEntries)).ok()) {
+        state.SkipWithError("the journal could not be stored");
+        return;
+    }
+    for (auto _ : state) {
+        auto check = books->verifyChain();
+        if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
+        benchmark::DoNotOptimize(check);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyChainThroughDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorstel

@@ -1,0 +1,59 @@
+// The proposal audit log on the database: recording a proposal, deciding it, and reading rows.
+// None of these pass the write gate: the audit trail is kept even while the books are read-only.
+
+#include "ledger/AccountingDatabase.h"
+
+#include "ledger/LedgerRecords.h"
+#include "ledger/ProposalAuditLog.h"
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "[AccountingDatabase]";
+
+}  // namespace
+
+Result<void, LedgerStorageError> AccountingDatabase::recordProposalAudit(const LedgerMutationProposal& proposal) {
+    auto row = makeProposalAuditRecord(proposal);
+    if (!row)
+        return makeFailure(LedgerStorageError::database(
+            "The proposal " + proposal.id.text() +
+                " has a safe-to-spend change that is not a usable number of cents, so it was not recorded.",
+            SQLITE_MISMATCH));
+    return write<void>([&](SqliteConnection& db) { LedgerRecords::insert(db, *row); });
+}
+
+Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updateProposalStatus(const Uuid& proposalId,
+                                                                                         ProposalStatus status,
+                                                                                         Date decisionAt) {
+    return write<ProposalStatusChange>([&](SqliteConnection& db) {
+        auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
+        if (!row) return ProposalStatusChange::unknownProposal;
+        if (!mayMoveProposalStatus(row->status, status)) {
+            log::warning(kArea, "Proposal {} is already {}; it was not marked {}", row->id, row->status,
+                         rawValue(status));
+            return ProposalStatusChange::refused;
+        }
+        row->status = std::string(rawValue(status));
+        row->decisionAt = decisionAt;
+        LedgerRecords::update(db, *row);
+        return ProposalStatusChange::updated;
+    });
+}
+
+Result<std::vector<ProposalAuditRecord>, LedgerStorageError> AccountingDatabase::fetchProposalAudits() const {
+    return read<std::vector<ProposalAuditRecord>>(
+        [](SqliteConnection& db) { return LedgerRecords::fetchProposalAudits(db); });
+}
+
+Result<std::optional<ProposalAuditRecord>, LedgerStorageError> AccountingDatabase::fetchProposalAudit(
+    const Uuid& id) const {
+    return read<std::optional<ProposalAuditRecord>>(
+        [&](SqliteConnection& db) { return LedgerRecords::fetchProposalAudit(db, id.text()); });
+}
+
+}  // namespace vorstel

@@ -1,0 +1,147 @@
+#pragma once
+// LedgerIntegrity: the pure rules of the journal's keyed hash chain. The database keeps the links
+// in `journal_chain` (entryId, seq, prevHash, hash) and runs these rules over what it stores
+// (AccountingDatabaseChain.cpp); nothing here touches a database, a clock or a key store.
+//
+// A link is HMAC-SHA256(ledger key, previous link hash (32 bytes) || canonical bytes of the entry).
+// The first link's previous hash is `genesis`.
+//
+// Canonical bytes of an entry: the UTF-8 text of these fields joined by U+001E (record
+// separator), nothing before the first or after the last:
+//   1  id, upper-case hyphenated UUID text (36 characters)
+//   2  transactionId as UUID text, or "-"
+//   3  invoiceId as UUID text, or "-"
+//   4  date as whole milliseconds since 1970-01-01 00:00:00 UTC, halves away from zero, plain
+//      decimal ("-" sign before 1970). The date is first taken to whole microseconds: a Date is
+//      seconds since 2001 in a double, which carries about 0.1 µs of noise, so an instant written
+//      as 0.0005 s after 1970 is held as 0.00049998 s; to the microsecond it is 500 µs again and
+//      rounds to 1 ms as written.
+//   5  memo, unchanged
+//   6  reversesEntryId as UUID text, or "-"
+//   7  "1" when isReversal, else "0"
+//   8… one field per posting, postings stably sorted by their id text; each posting is
+//      id, accountId, accountName, "debit"/"credit", whole cents (halves away from zero)
+//      joined by U+001F.
+// Not hashed: currency codes, the entry's totals and balanced flag, and the hashes themselves.
+// The two separators cannot occur inside a memo or an account name: the JournalEntry and
+// JournalPosting constructors replace them with a space (and entries read back from the database
+// are built through those constructors), so text cannot move from one field to the next.
+//
+// Key fingerprint: HMAC-SHA256(ledger key, "vorstel.journal-chain.key-fingerprint.v1"), stored
+// beside the chain so that a lost or replaced device key is told apart from modified entries.
+//
+// Thread-safety: plain functions over values.
+
+#include "model/JournalEntry.h"
+#include "platform/Crypto.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorstel::LedgerIntegrity {
+
+using Key = crypto::SymmetricKey;
+using Hash = std::vector<std::uint8_t>;
+
+inline constexpr char kFieldSeparator = '\x1E';
+inline constexpr char kPostingSeparator = '\x1F';
+inline constexpr std::string_view kFingerprintText = "vorstel.journal-chain.key-fingerprint.v1";
+
+// One finding of a verification; equal when the same kind names the same entry.
+struct Problem {
+    enum class Kind {
+        modified,    // the stored link does not match the entry as stored now
+        missing,     // a link names an entry that is not in the journal
+        brokenLink,  // a link's previous hash is not the hash of the link before it
+    };
+    Kind kind = Kind::modified;
+    Uuid entryId;
+
+    static Problem modified(Uuid id) { return {Kind::modified, id}; }
+    static Problem missing(Uuid id) { return {Kind::missing, id}; }
+    static Problem brokenLink(Uuid id) { return {Kind::brokenLink, id}; }
+
+    bool operator==(const Problem&) const = default;
+};
+
+std::string_view kindName(Problem::Kind kind);  // "modified", "missing", "brokenLink"
+
+// One stored row of the chain, as read (blobs may be any length when the file was altered).
+struct ChainLink {
+    std::string entryId;
+    std::int64_t seq = 0;
+    Hash prevHash;
+    Hash hash;
+    bool operator==(const ChainLink&) const = default;
+};
+
+// The fixed previous hash of the first link: 32 zero bytes.
+const Hash& genesis();
+
+// Milliseconds since 1970 of a date, as field 4 writes it. Nothing when the date is not finite or
+// its milliseconds do not fit 64 bits.
+std::optional<std::int64_t> unixMilliseconds(Date date);
+
+// The canonical bytes above. An amount or date beyond 64-bit whole cents or milliseconds is
+// written as "-" (no entry the journal accepts has one).
+std::string canonical(const JournalEntry& entry);
+
+// HMAC-SHA256(key, previous || canonical(entry)).
+Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key);
+
+// In-memory chaining: entries that already carry a hash are kept and continue the chain from
+// their hash; the others get prevHash and hash.
+std::vector<JournalEntry> chain(std::vector<JournalEntry> entries, const Key& key);
+
+// In-memory verification of entries that carry both hashes (others are skipped); never reports
+// `missing`.
+std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key& key);
+
+// Verification of stored links in `seq` order against the journal as stored (entries keyed by
+// their id text). For each link: brokenLink when its prevHash is not the previous link's hash
+// (genesis for the first); then modified when its hash is not recomputed from its own prevHash and
+// the entry, or missing when the journal lacks the entry. A link whose id is not a UUID is
+// reported under the nil UUID, so the same damage gives the same report each time.
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
+                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key);
+
+// HMAC-SHA256(key, kFingerprintText).
+Hash keyFingerprint(const Key& key);
+
+// ---- The outcome of one integrity check ------------------------------------------------------
+
+// A check either ran (clean or problems) or did not: a check that could not run is never clean.
+struct Check {
+    enum class Outcome { clean, problems, notChecked };
+    enum class Reason {
+        none,           // the check ran
+        noKey,          // no ledger key is available on this device
+        keyChanged,     // the chain was linked under another key than this device's
+        databaseError,  // the journal or the chain could not be read
+    };
+
+    Outcome outcome = Outcome::notChecked;
+    Reason reason = Reason::none;
+    std::vector<Problem> problems;  // in chain order, when outcome is problems
+    std::string detail;             // the underlying error text, for databaseError
+
+    static Check clean() { return {Outcome::clean, Reason::none, {}, {}}; }
+    static Check found(std::vector<Problem> problems);  // clean when the list is empty
+    static Check notChecked(Reason reason, std::string detail = {}) {
+        return {Outcome::notChecked, reason, {}, std::move(detail)};
+    }
+
+    bool operator==(const Check&) const = default;
+};
+
+// The person-facing sentence of a check that did not run, e.g. for a changed key "This device's
+// ledger key has changed, so the journal's integrity cannot be checked. Your entries were not
+// found modified."
+std::string description(const Check& check);
+
+}  // namespace vorstel::LedgerIntegrity

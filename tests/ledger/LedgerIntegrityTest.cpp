@@ -1,0 +1,254 @@
+// The pure rules of the journal hash chain: the canonical bytes, link hashes, in-memory chaining and
+// verification, verification of stored links, and the key fingerprint.
+
+#include "kit/DateCoding.h"
+#include "ledger/LedgerIntegrity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+using LedgerIntegrity::ChainLink;
+using LedgerIntegrity::Problem;
+
+LedgerIntegrity::Key keyOf(std::uint8_t fill) {
+    LedgerIntegrity::Key key;
+    key.fill(fill);
+    return key;
+}
+
+Uuid id(std::string_view text) { return *Uuid::parse(text); }
+
+JournalPosting line(std::string_view postingId, BalanceDirection direction, double amount, std::string account = "1010",
+                    std::string name = "Cash & Bank") {
+    return JournalPosting(id(postingId), std::move(account), std::move(name), direction, amount, "AUD");
+}
+
+JournalEntry entryAt(Date date, std::string memo = "Rent", double amount = 12.5) {
+    return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, date, std::move(memo),
+                        {JournalPosting(Uuid::random(), "6010", "Rent", BalanceDirection::debit, amount, "AUD"),
+                         JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD")},
+                        std::nullopt, false);
+}
+
+std::vector<std::string> fields(const std::string& bytes) {
+    std::vector<std::string> out(1);
+    for (char c : bytes) {
+        if (c == '\x1E') out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+TEST(LedgerIntegrityTest, CanonicalBytesOfTheExampleEntryMatchByteForByte) {
+    const JournalEntry entry(id("11111111-2222-3333-4444-555555555555"), std::nullopt, std::nullopt,
+                             *parseDatabaseText("1970-01-01 00:00:01.234"), "Rent",
+                             {line("BBBBBBBB-0000-4000-8000-000000000001", BalanceDirection::credit, 12.34),
+                              line("AAAAAAAA-0000-4000-8000-000000000002", BalanceDirection::debit, 12.34, "6010", "Rent")},
+                             std::nullopt, false);
+    const std::string expected = std::string("11111111-2222-3333-4444-555555555555") + "\x1E" + "-" + "\x1E" + "-" +
+                                 "\x1E" + "1234" + "\x1E" + "Rent" + "\x1E" + "-" + "\x1E" + "0" + "\x1E" +
+                                 "AAAAAAAA-0000-4000-8000-000000000002\x1F" "6010\x1FRent\x1F" "debit\x1F" "1234" +
+                                 "\x1E" +
+                                 "BBBBBBBB-0000-4000-8000-000000000001\x1F" "1010\x1F" "Cash & Bank\x1F" "credit\x1F" "1234";
+    EXPECT_EQ(LedgerIntegrity::canonical(entry), expected);
+}
+
+TEST(LedgerIntegrityTest, CanonicalBytesWriteLinksReversalFlagAndNoPostingFields) {
+    const Uuid tx = Uuid::random();
+    const Uuid invoice = Uuid::random();
+    const Uuid reversed = Uuid::random();
+    const JournalEntry entry(Uuid::random(), tx, invoice, Date::fromUnixSeconds(-1.5), "Undo", {}, reversed, true);
+    const auto parts = fields(LedgerIntegrity::canonical(entry));
+    ASSERT_EQ(parts.size(), 7u);  // an entry without postings ends after field 7
+    EXPECT_EQ(parts[1], tx.text());
+    EXPECT_EQ(parts[2], invoice.text());
+    EXPECT_EQ(parts[3], "-1500");
+    EXPECT_EQ(parts[5], reversed.text());
+    EXPECT_EQ(parts[6], "1");
+}
+
+TEST(LedgerIntegrityTest, MillisecondsRoundHalvesAwayFromZero) {
+    struct Case {
+        double unixSeconds;
+        std::string field;
+    };
+    const std::vector<Case> cases{
+        {0.0005, "1"},       {0.0004, "0"},     {-0.0005, "-1"},   {-0.0004, "0"},
+        {1.2345, "1235"},    {0.0, "0"},        {1'765'000'000.0015, "1765000000002"},
+    };
+    for (const auto& c : cases) {
+        const auto parts = fields(LedgerIntegrity::canonical(entryAt(Date::fromUnixSeconds(c.unixSeconds))));
+        EXPECT_EQ(parts[3], c.field) << c.unixSeconds;
+    }
+}
+
+TEST(LedgerIntegrityTest, PostingsWithEqualIdsKeepTheirOrder) {
+    const auto debit = line("AAAAAAAA-0000-4000-8000-000000000009", BalanceDirection::debit, 1, "6010", "First");
+    const auto credit = line("AAAAAAAA-0000-4000-8000-000000000009", BalanceDirection::credit, 1, "1010", "Second");
+    const JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "m", {debit, credit}, std::nullopt, false);
+    const auto parts = fields(LedgerIntegrity::canonical(entry));
+    ASSERT_EQ(parts.size(), 9u);
+    EXPECT_NE(parts[7].find("First"), std::string::npos);
+    EXPECT_NE(parts[8].find("Second"), std::string::npos);
+}
+
+TEST(LedgerIntegrityTest, CraftedSeparatorsCannotShiftTextBetweenFields) {
+    // Without the constructors' clean-up these two entries would have the same bytes: the first
+    // memo carries a record separator followed by what looks like field 6 and 7.
+    const Uuid entryId = Uuid::random();
+    const Date date = Date::fromUnixSeconds(10);
+    const JournalEntry crafted(entryId, std::nullopt, std::nullopt, date, std::string("Rent\x1E-\x1E") + "0", {},
+                               std::nullopt, false);
+    const JournalEntry plain(entryId, std::nullopt, std::nullopt, date, "Rent", {}, std::nullopt, false);
+    EXPECT_EQ(fields(LedgerIntegrity::canonical(crafted)).size(), 7u);
+    EXPECT_NE(LedgerIntegrity::canonical(crafted), LedgerIntegrity::canonical(plain));
+
+    // The same inside a posting: a unit separator in the account name cannot move text into the
+    // direction or amount part.
+    const Uuid postingId = Uuid::random();
+    const JournalPosting shifted(postingId, "1010", std::string("Cash\x1F") + "debit", BalanceDirection::credit, 5, "AUD");
+    const auto parts = fields(LedgerIntegrity::canonical(
+        JournalEntry(entryId, std::nullopt, std::nullopt, date, "m", {shifted}, std::nullopt, false)));
+    ASSERT_EQ(parts.size(), 8u);
+    EXPECT_EQ(parts[7], postingId.text() + "\x1F" + "1010\x1F" + "Cash debit\x1F" + "credit\x1F" + "500");
+}
+
+TEST(LedgerIntegrityTest, LinkHashIsTheHmacOfPreviousAndCanonicalBytes) {
+    const auto key = keyOf(7);
+    const auto entry = entryAt(Date::fromUnixSeconds(100));
+    const auto& previous = LedgerIntegrity::genesis();
+    ASSERT_EQ(previous.size(), 32u);
+    std::string message(previous.begin(), previous.end());
+    message += LedgerIntegrity::canonical(entry);
+    const auto expected = crypto::hmacSha256(key, crypto::bytesOf(message));
+    EXPECT_EQ(LedgerIntegrity::hash(previous, entry, key), LedgerIntegrity::Hash(expected.begin(), expected.end()));
+    EXPECT_NE(LedgerIntegrity::hash(previous, entry, keyOf(8)), LedgerIntegrity::hash(previous, entry, key));
+}
+
+TEST(LedgerIntegrityTest, ChainLinksInOrderAndKeepsEntriesThatAlreadyHaveAHash) {
+    const auto key = keyOf(1);
+    auto chained = LedgerIntegrity::chain({entryAt(Date{}), entryAt(Date{}), entryAt(Date{})}, key);
+    ASSERT_EQ(chained.size(), 3u);
+    EXPECT_EQ(*chained[0].prevHash, LedgerIntegrity::genesis());
+    EXPECT_EQ(*chained[1].prevHash, *chained[0].hash);
+    EXPECT_EQ(*chained[2].prevHash, *chained[1].hash);
+    EXPECT_TRUE(LedgerIntegrity::verify(chained, key).empty());
+
+    // Adding one more to an already chained list only links the new one, from the last hash.
+    auto extended = chained;
+    extended.push_back(entryAt(Date{}));
+    extended = LedgerIntegrity::chain(extended, key);
+    EXPECT_EQ(extended[0], chained[0]);
+    EXPECT_EQ(extended[2], chained[2]);
+    EXPECT_EQ(*extended[3].prevHash, *chained[2].hash);
+}
+
+TEST(LedgerIntegrityTest, VerifyFindsEditsReorderingAndAnotherKey) {
+    const auto key = keyOf(1);
+    const auto chained = LedgerIntegrity::chain({entryAt(Date{}), entryAt(Date{}), entryAt(Date{})}, key);
+
+    auto edited = chained;
+    edited[1].memo = "Rent (edited)";
+    EXPECT_EQ(LedgerIntegrity::verify(edited, key), std::vector<Problem>{Problem::modified(chained[1].id)});
+
+    auto swapped = chained;
+    std::swap(swapped[1], swapped[2]);
+    EXPECT_EQ(LedgerIntegrity::verify(swapped, key),
+              (std::vector<Problem>{Problem::brokenLink(chained[2].id), Problem::brokenLink(chained[1].id)}));
+
+    EXPECT_EQ(LedgerIntegrity::verify(chained, keyOf(2)),
+              (std::vector<Problem>{Problem::modified(chained[0].id), Problem::modified(chained[1].id),
+                                    Problem::modified(chained[2].id)}));
+
+    // Entries without both hashes are skipped and never reported.
+    auto unlinked = chained;
+    unlinked.insert(unlinked.begin() + 1, entryAt(Date{}));
+    EXPECT_TRUE(LedgerIntegrity::verify(unlinked, key).empty());
+}
+
+class StoredLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        entries = LedgerIntegrity::chain({entryAt(Date{}), entryAt(Date{}), entryAt(Date{})}, key);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            links.push_back(ChainLink{entries[i].id.text(), static_cast<std::int64_t>(i + 1), *entries[i].prevHash,
+                                      *entries[i].hash});
+            // Entries come back from the database without their hashes.
+            JournalEntry stored = entries[i];
+            stored.prevHash.reset();
+            stored.hash.reset();
+            byId.emplace(stored.id.text(), stored);
+        }
+    }
+    LedgerIntegrity::Key key = keyOf(3);
+    std::vector<JournalEntry> entries;
+    std::vector<ChainLink> links;
+    std::unordered_map<std::string, JournalEntry> byId;
+};
+
+TEST_F(StoredLinks, CleanChainHasNoProblems) {
+    EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, byId, key).empty());
+    EXPECT_TRUE(LedgerIntegrity::verifyLinks({}, byId, key).empty());
+}
+
+TEST_F(StoredLinks, EachKindOfDamageIsReportedForItsEntry) {
+    auto edited = byId;
+    edited.at(links[1].entryId).postings[0].accountName = "Other";
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, edited, key),
+              std::vector<Problem>{Problem::modified(entries[1].id)});
+
+    auto removed = byId;
+    removed.erase(links[2].entryId);
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, removed, key), std::vector<Problem>{Problem::missing(entries[2].id)});
+
+    // A forged previous hash: the link before it no longer leads here, and the hash no longer
+    // matches its own previous hash either.
+    auto forged = links;
+    forged[1].prevHash[0] ^= 1;
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(forged, byId, key),
+              (std::vector<Problem>{Problem::brokenLink(entries[1].id), Problem::modified(entries[1].id)}));
+
+    // A link row dropped from the middle breaks the link after it only.
+    auto dropped = links;
+    dropped.erase(dropped.begin() + 1);
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(dropped, byId, key),
+              std::vector<Problem>{Problem::brokenLink(entries[2].id)});
+}
+
+TEST_F(StoredLinks, ALinkWhoseIdIsNotAUuidIsReportedTheSameWayEachTime) {
+    auto damaged = links;
+    damaged[0].entryId = "not an id";
+    const auto first = LedgerIntegrity::verifyLinks(damaged, byId, key);
+    EXPECT_EQ(first, std::vector<Problem>{Problem::missing(Uuid())});
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(damaged, byId, key), first);
+}
+
+TEST(LedgerIntegrityTest, KeyFingerprintTellsKeysApartWithoutRevealingThem) {
+    const auto a = LedgerIntegrity::keyFingerprint(keyOf(1));
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_EQ(a, LedgerIntegrity::keyFingerprint(keyOf(1)));
+    EXPECT_NE(a, LedgerIntegrity::keyFingerprint(keyOf(2)));
+    const auto key = keyOf(1);
+    EXPECT_NE(a, LedgerIntegrity::Hash(key.begin(), key.end()));
+}
+
+TEST(LedgerIntegrityTest, ACheckThatDidNotRunIsNeverClean) {
+    EXPECT_EQ(LedgerIntegrity::Check::found({}).outcome, LedgerIntegrity::Check::Outcome::clean);
+    EXPECT_EQ(LedgerIntegrity::Check::found({Problem::missing(Uuid())}).outcome,
+              LedgerIntegrity::Check::Outcome::problems);
+    const auto changed = LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::keyChanged);
+    EXPECT_EQ(changed.outcome, LedgerIntegrity::Check::Outcome::notChecked);
+    EXPECT_NE(LedgerIntegrity::description(changed).find("key has changed"), std::string::npos);
+    EXPECT_EQ(LedgerIntegrity::description(
+                  LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError, "disk I/O error")),
+              "The journal's integrity could not be checked: disk I/O error");
+}
+
+}  // namespace
+}  // namespace vorstel
