@@ -1,0 +1,155 @@
+// Accounting store costs on a book of 100,000 transactions (each with its journal entry):
+//   - start-up: a store made with loading on, from the books file to loaded books;
+//   - one save request on the main thread (saveData), which must not grow with the book: run
+//     at 1,000 and at 100,000 transactions, the two times should be about the same;
+//   - one recorded transaction on the main thread, at 1,000 and 100,000;
+//   - one snapshot write as the save queue runs it (copy, encode, one transaction).
+// Books live in an in-memory database so the figures measure the store, not the disk.
+#include "ledger/AccountingDatabase.h"
+#include "model/AccountingLedger.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+constexpr int kLargeBook = 100000;
+
+struct Book {
+    std::vector<Transaction> transactions;
+    std::vector<JournalEntry> journal;  // newest first, as the store holds it
+};
+
+Book makeBook(int size, Date now) {
+    Book book;
+    book.transactions.reserve(size);
+    book.journal.reserve(size);
+    for (int i = 0; i < size; ++i) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Supplier " + std::to_string(i % 500);
+        t.amount = 10 + (i % 1000) * 0.37;
+        t.type = i % 3 == 0 ? TransactionType::income : TransactionType::expense;
+        t.category = i % 3 == 0 ? "Sales" : "Supplies";
+        t.date = now.addingSeconds(-3600.0 * i);
+        t.currencyCode = "AUD";
+        t.usageMode = AppUsageMode::business;
+        auto entry = AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date,
+                                                                   0, true, "AUD", std::nullopt);
+        t.journalEntryId = entry.id;
+        book.transactions.push_back(std::move(t));
+        book.journal.push_back(std::move(entry));
+    }
+    return book;
+}
+
+struct Harness {
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000));
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    std::shared_ptr<AccountingDatabase> database;
+
+    Harness() {
+        auto made = AccountingDatabase::makeInMemory(clock);
+        if (!made) throw std::runtime_error("no in-memory books");
+        database = std::move(made).value();
+    }
+
+    AccountingStore::Services services() {
+        return AccountingStore::Services{.database = database,
+                                         .settings = settings,
+                                         .clock = *clock,
+                                         .calendar = Calendar::utc(),
+                                         .mainQueue = mainQueue,
+                                         .saveQueue = saveQueue};
+    }
+
+    // Stores the book as a saved snapshot row with its journal.
+    void persist(const Book& book) {
+        LedgerSnapshot snapshot;
+        snapshot.transactions = book.transactions;
+        if (auto written = AccountingStore::writeState(*database, snapshot, book.journal))
+            throw std::runtime_error(*written);
+    }
+};
+
+void BM_StartUpToLoadedBooks(benchmark::State& state) {
+    Harness harness;
+    harness.persist(makeBook(static_cast<int>(state.range(0)), harness.clock->now()));
+    for (auto _ : state) {
+        AccountingStore store(harness.services(), true);
+        benchmark::DoNotOptimize(store.transactions().data());
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_StartUpToLoadedBooks)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
+    Harness harness;
+    AccountingStore store(harness.services(), false);
+    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
+    store.setTransactions(std::move(book.transactions));
+    store.setJournalEntries(std::move(book.journal));
+    int sinceDrain = 0;
+    for (auto _ : state) {
+        store.saveData();
+        if (++sinceDrain == 1000) {
+            // Called-off timers and push requests pile up in the manual queue; clear them unmeasured.
+            state.PauseTiming();
+            store.saveDataNow();
+            harness.mainQueue.advance(std::chrono::milliseconds(1000));
+            sinceDrain = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SaveRequestOnTheMainThread)->Arg(1000)->Arg(kLargeBook)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+// One recorded transaction on the main thread (build, check, append, publish). The lists are edited
+// in place, so what grows with the book is only moving their elements to make room at the front.
+void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
+    Harness harness;
+    AccountingStore store(harness.services(), false);
+    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
+    store.setTransactions(std::move(book.transactions));
+    store.setJournalEntries(std::move(book.journal));
+    int i = 0;
+    for (auto _ : state) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Bench " + std::to_string(++i);
+        t.amount = 12.5;
+        t.category = "Supplies";
+        t.date = harness.clock->now();
+        if (!store.addTransaction(t)) state.SkipWithError("refused");
+    }
+}
+BENCHMARK(BM_AddTransactionOnTheMainThread)->Arg(1000)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
+    Harness harness;
+    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
+    LedgerSnapshot snapshot;
+    snapshot.transactions = book.transactions;
+    harness.persist(book);  // the journal is stored already, as after the first save
+    for (auto _ : state) {
+        auto outcome = AccountingStore::writeState(*harness.database, snapshot, book.journal);
+        if (outcome) state.SkipWithError(outcome->c_str());
+    }
+}
+BENCHMARK(BM_SnapshotWriteOnTheSaveQueue)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vorstel

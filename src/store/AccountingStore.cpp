@@ -1,0 +1,187 @@
+// The store's published state: setters, their cache rules, and the change signal.
+#include "store/AccountingStore.h"
+
+#include <utility>
+
+namespace vorstel {
+
+std::string_view description(StoreRefusal refusal) {
+    switch (refusal) {
+        case StoreRefusal::readOnly: return "The books are read-only, so nothing was changed.";
+        case StoreRefusal::notPositive: return "The amount must be more than zero.";
+        case StoreRefusal::notFinite: return "The amount is not a number.";
+        case StoreRefusal::outOfRange: return "The amount or date is outside what the books can hold.";
+        case StoreRefusal::lockedPeriod: return "That date is in a closed period.";
+        case StoreRefusal::unknownId: return "That entry no longer exists.";
+        case StoreRefusal::alreadyDeleted: return "That entry was already deleted.";
+        case StoreRefusal::paymentPosting:
+            return "A payment's amount, date and type come from its bill or invoice and cannot be changed here.";
+        case StoreRefusal::invalidEntry: return "The entry would not balance, so it was not recorded.";
+        case StoreRefusal::journalWriteFailed: return "The entry could not be stored, so nothing was changed.";
+        case StoreRefusal::safetyCopyFailed: return "The safety copy could not be written, so nothing was replaced.";
+        case StoreRefusal::ledgerWipeFailed: return "The books file could not be emptied, so nothing was changed.";
+        case StoreRefusal::blankTitle: return "A title is needed.";
+    }
+    return "The change was not made.";
+}
+
+const std::vector<std::string_view>& AccountingStore::legacyKeys() {
+    static const std::vector<std::string_view> keys{txKey,          recKey,          invKey,       peopleKey,
+                                                    journalKey,     stockItemsKey,   stockMovementsKey,
+                                                    poKey,          stocktakeKey,    finAccountsKey,
+                                                    reconcilesKey,  businessKey,     appointmentsKey};
+    return keys;
+}
+
+Business AccountingStore::placeholderBusiness(Date now) {
+    Business business;
+    business.id = Uuid::random();
+    business.name = "My Business";
+    business.country = "Australia";
+    business.businessType = "Other";
+    business.usageMode = AppUsageMode::business;
+    business.hasStockEnabled = true;
+    business.hasInvoicesEnabled = true;
+    business.hasBillsEnabled = true;
+    business.hasBankingEnabled = true;
+    business.createdAt = now;
+    return business;
+}
+
+AccountingStore::~AccountingStore() {
+    // A debounced write still waiting gets the book as it is now and still writes it; with the
+    // life token gone its outcome is dropped.
+    parkPendingSave();
+    life_->store = nullptr;
+}
+
+// ---- Observation ---------------------------------------------------------------------------
+
+AccountingStore::SubscriptionToken AccountingStore::subscribe(Observer observer) {
+    const auto token = nextToken_++;
+    observers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void AccountingStore::unsubscribe(SubscriptionToken token) { observers_.erase(token); }
+
+void AccountingStore::notify(StoreChange change) {
+    // A copy, so an observer may subscribe or unsubscribe while being told.
+    const auto observers = observers_;
+    for (const auto& [token, observer] : observers)
+        if (observers_.contains(token)) observer(change);
+}
+
+// ---- Setters --------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+std::shared_ptr<T> share(T value) {
+    return std::make_shared<T>(std::move(value));
+}
+}  // namespace
+
+void AccountingStore::setTransactions(std::vector<Transaction> value) {
+    transactions_ = share(std::move(value));
+    transactionsEdited();
+}
+
+void AccountingStore::transactionsEdited() {
+    activeCache_.reset();
+    titleCache_.reset();
+    notify(StoreProperty::transactions);
+}
+
+void AccountingStore::journalEdited() {
+    effectiveDatesCache_.reset();
+    notify(StoreProperty::journalEntries);
+}
+
+void AccountingStore::setRecurringItems(std::vector<RecurringItem> value) {
+    recurringItems_ = share(std::move(value));
+    notify(StoreProperty::recurringItems);
+}
+
+void AccountingStore::setExtras(BookExtras value) {
+    extras_ = share(std::move(value));
+    notify(StoreProperty::extras);
+}
+
+void AccountingStore::setInvoices(std::vector<Invoice> value) {
+    invoices_ = share(std::move(value));
+    notify(StoreProperty::invoices);
+}
+
+void AccountingStore::setBills(std::vector<Bill> value) {
+    bills_ = share(std::move(value));
+    notify(StoreProperty::bills);
+}
+
+void AccountingStore::setPeople(std::vector<Person> value) {
+    people_ = share(std::move(value));
+    notify(StoreProperty::people);
+}
+
+void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
+    journalEntries_ = share(std::move(value));
+    journalEdited();
+}
+
+void AccountingStore::setFinancialAccounts(std::vector<FinancialAccount> value) {
+    financialAccounts_ = share(std::move(value));
+    notify(StoreProperty::financialAccounts);
+}
+
+void AccountingStore::setReconciliationItems(std::vector<ReconciliationItem> value) {
+    reconciliationItems_ = share(std::move(value));
+    notify(StoreProperty::reconciliationItems);
+}
+
+void AccountingStore::setStockItems(std::vector<StockItem> value) {
+    stockItems_ = share(std::move(value));
+    notify(StoreProperty::stockItems);
+}
+
+void AccountingStore::setStockMovements(std::vector<StockMovement> value) {
+    stockMovements_ = share(std::move(value));
+    notify(StoreProperty::stockMovements);
+}
+
+void AccountingStore::setPurchaseOrders(std::vector<PurchaseOrder> value) {
+    purchaseOrders_ = share(std::move(value));
+    notify(StoreProperty::purchaseOrders);
+}
+
+void AccountingStore::setStocktakeRecords(std::vector<StocktakeRecord> value) {
+    stocktakeRecords_ = share(std::move(value));
+    notify(StoreProperty::stocktakeRecords);
+}
+
+void AccountingStore::setCurrentBusiness(Business value) {
+    currentBusiness_ = share(std::move(value));
+    activeCache_.reset();
+    titleCache_.reset();
+    notify(StoreProperty::currentBusiness);
+}
+
+void AccountingStore::setIsSyncing(bool value) {
+    isSyncing_ = value;
+    notify(StoreProperty::isSyncing);
+}
+
+void AccountingStore::setLastSyncedAt(std::optional<Date> value) {
+    lastSyncedAt_ = value;
+    notify(StoreProperty::lastSyncedAt);
+}
+
+void AccountingStore::setAppointments(std::vector<Appointment> value) {
+    appointments_ = share(std::move(value));
+    notify(StoreProperty::appointments);
+}
+
+void AccountingStore::setPersistenceError(std::optional<std::string> value) {
+    persistenceError_ = std::move(value);
+    notify(StoreProperty::persistenceError);
+}
+
+}  // namespace vorstel

@@ -1,0 +1,202 @@
+// Making the store, loading the books at start, the integrity check and the read-only state.
+#include "store/AccountingStore.h"
+
+#include "kit/JsonCoding.h"
+#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "platform/Log.h"
+
+#include <utility>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+
+// One legacy document: the data stored under `key`, decoded; nothing when absent or unreadable.
+template <class T>
+std::optional<T> readLegacy(const Settings& settings, std::string_view key, Date now) {
+    const auto blob = settings.dataValue(key);
+    if (!blob) return std::nullopt;
+    json::CodingOptions options;
+    options.now = now;
+    auto decoded = json::decodeText<T>(std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()),
+                                       options);
+    if (!decoded) return std::nullopt;
+    return std::move(decoded).value();
+}
+
+template <class T>
+std::vector<T> readLegacyList(const Settings& settings, std::string_view key, Date now) {
+    return readLegacy<std::vector<T>>(settings, key, now).value_or(std::vector<T>{});
+}
+
+}  // namespace
+
+AccountingStore::AccountingStore(Services services, bool loadPersistedData)
+    : services_(std::move(services)),
+      life_(std::make_shared<Life>(Life{this})),
+      writerState_(std::make_shared<WriterState>()),
+      transactions_(std::make_shared<std::vector<Transaction>>()),
+      recurringItems_(std::make_shared<std::vector<RecurringItem>>()),
+      extras_(std::make_shared<BookExtras>()),
+      invoices_(std::make_shared<std::vector<Invoice>>()),
+      bills_(std::make_shared<std::vector<Bill>>()),
+      people_(std::make_shared<std::vector<Person>>()),
+      journalEntries_(std::make_shared<std::vector<JournalEntry>>()),
+      financialAccounts_(std::make_shared<std::vector<FinancialAccount>>()),
+      reconciliationItems_(std::make_shared<std::vector<ReconciliationItem>>()),
+      stockItems_(std::make_shared<std::vector<StockItem>>()),
+      stockMovements_(std::make_shared<std::vector<StockMovement>>()),
+      purchaseOrders_(std::make_shared<std::vector<PurchaseOrder>>()),
+      stocktakeRecords_(std::make_shared<std::vector<StocktakeRecord>>()),
+      currentBusiness_(std::make_shared<Business>(placeholderBusiness(services_.clock.now()))),
+      appointments_(std::make_shared<std::vector<Appointment>>()) {
+    const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
+    setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
+    if (!loadPersistedData) return;
+
+    (void)UserDefaultsToSQLiteMigrator::migrate(*services_.database, services_.settings, services_.clock);
+    loadData();
+    if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
+}
+
+void AccountingStore::loadData() {
+    AccountingDatabase& db = *services_.database;
+
+    // 1. Journal: the database's, or the legacy document while the database holds none.
+    auto stored = db.fetchAllJournalEntries(currencyCode());
+    if (stored && !stored->empty()) {
+        setJournalEntries(std::move(stored).value());
+    } else {
+        setJournalEntries(loadLegacyJournal());
+    }
+
+    // 2. The chain.
+    verifyLedgerIntegrity();
+
+    // 3. The snapshot row.
+    auto row = db.loadStateSnapshot();
+    if (!row || !row->has_value()) {
+        // Nothing stored yet: the legacy documents (an empty book on a new installation), saved at once.
+        apply(loadLegacyUserDefaultsSnapshot());
+        saveDataNow();
+        return;
+    }
+    const std::string& bytes = **row;
+    auto decoded = LedgerSnapshot::decode(bytes, services_.clock.now());
+    if (decoded) {
+        apply(std::move(decoded).value());
+        return;
+    }
+    // Unreadable: keep the bytes aside, leave the lists as they are, and save nothing over them.
+    const std::string reason = decoded.error().description();
+    log::error(kArea, "The saved books could not be read ({}); keeping them aside", reason);
+    db.quarantineCorruptSnapshot(bytes, reason);
+    lockBooksAfterQuarantine();
+    setPersistenceError(std::string(kQuarantineMessage));
+}
+
+void AccountingStore::lockBooksAfterQuarantine() {
+    // Until the person restores a backup or starts fresh, anything saved now would be a near-empty
+    // book written over the one that could not be read.
+    quarantined_ = true;
+    if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(std::string(kQuarantineReadOnlyReason));
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() {
+    AccountingDatabase& db = *services_.database;
+    DatabaseChainVerifier databaseChain;
+    LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
+    std::vector<LedgerIntegrity::Problem> problems;
+    // Refused by the write gate while the books are read-only; the verification still runs.
+    (void)chain.chainExistingEntries(db);
+    auto verified = chain.verifyChain(db);
+    if (verified) {
+        problems = std::move(verified).value();
+    } else {
+        log::warning(kArea, "The journal's chain could not be checked: {}", verified.error().description());
+    }
+    integrityProblems_ = problems;
+    notify(StoreProperty::integrityProblems);
+    if (!problems.empty()) {
+        db.setReadOnlyReason(std::string(kIntegrityReadOnlyReason));
+    } else if (quarantined_) {
+        db.setReadOnlyReason(std::string(kQuarantineReadOnlyReason));
+    } else {
+        db.setReadOnlyReason(std::nullopt);
+    }
+    return problems;
+}
+
+std::optional<std::string> AccountingStore::readOnlyReason() const {
+    if (const auto& problem = services_.database->startupProblem()) return *problem;
+    if (isReadOnlyForIntegrity()) return std::string(kIntegrityReadOnlyReason);
+    if (quarantined_) return std::string(kQuarantineReadOnlyReason);
+    return services_.database->readOnlyReason();
+}
+
+std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() const {
+    if (readOnlyReason()) return StoreRefusal::readOnly;
+    return std::nullopt;
+}
+
+void AccountingStore::apply(LedgerSnapshot snapshot) {
+    setTransactions(std::move(snapshot.transactions));
+    setRecurringItems(std::move(snapshot.recurringItems));
+    setInvoices(std::move(snapshot.invoices));
+    setBills(std::move(snapshot.bills));
+    setPeople(std::move(snapshot.people));
+    setFinancialAccounts(std::move(snapshot.financialAccounts));
+    setReconciliationItems(std::move(snapshot.reconciliationItems));
+    setStockItems(std::move(snapshot.stockItems));
+    setStockMovements(std::move(snapshot.stockMovements));
+    setPurchaseOrders(std::move(snapshot.purchaseOrders));
+    setStocktakeRecords(std::move(snapshot.stocktakeRecords));
+    setAppointments(std::move(snapshot.appointments));
+    setExtras(std::move(snapshot.extras));
+
+    if (snapshot.currentBusiness) {
+        setCurrentBusiness(std::move(*snapshot.currentBusiness));
+    } else if (services_.accounts) {
+        if (auto business = services_.accounts->currentBusiness()) setCurrentBusiness(std::move(*business));
+    }
+
+    // Older books have transactions without a usage mode: they take the book's, in one assignment.
+    const AppUsageMode mode = currentBusiness().usageMode;
+    bool missingMode = false;
+    for (const auto& transaction : transactions())
+        if (!transaction.usageMode) missingMode = true;
+    if (missingMode) {
+        for (auto& transaction : editable(transactions_))
+            if (!transaction.usageMode) transaction.usageMode = mode;
+        transactionsEdited();
+    }
+
+    if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions());
+}
+
+LedgerSnapshot AccountingStore::loadLegacyUserDefaultsSnapshot() const {
+    const Settings& settings = services_.settings;
+    const Date now = services_.clock.now();
+    LedgerSnapshot snapshot;
+    snapshot.transactions = readLegacyList<Transaction>(settings, txKey, now);
+    snapshot.recurringItems = readLegacyList<RecurringItem>(settings, recKey, now);
+    snapshot.invoices = readLegacyList<Invoice>(settings, invKey, now);
+    snapshot.people = readLegacyList<Person>(settings, peopleKey, now);
+    snapshot.financialAccounts = readLegacyList<FinancialAccount>(settings, finAccountsKey, now);
+    snapshot.reconciliationItems = readLegacyList<ReconciliationItem>(settings, reconcilesKey, now);
+    snapshot.stockItems = readLegacyList<StockItem>(settings, stockItemsKey, now);
+    snapshot.stockMovements = readLegacyList<StockMovement>(settings, stockMovementsKey, now);
+    snapshot.purchaseOrders = readLegacyList<PurchaseOrder>(settings, poKey, now);
+    snapshot.stocktakeRecords = readLegacyList<StocktakeRecord>(settings, stocktakeKey, now);
+    snapshot.appointments = readLegacyList<Appointment>(settings, appointmentsKey, now);
+    snapshot.currentBusiness = readLegacy<Business>(settings, businessKey, now);
+    return snapshot;
+}
+
+std::vector<JournalEntry> AccountingStore::loadLegacyJournal() const {
+    return readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
+}
+
+}  // namespace vorstel

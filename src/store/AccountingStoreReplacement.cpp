@@ -1,0 +1,200 @@
+// Replacing or merging the whole book (backup file, sync payload, cloud restore), the reset to an
+// empty book, and the receipt clean-up that goes with a restore.
+//
+// A replacement always writes a safety copy first and stops when that fails. A replacing restore
+// swaps the journal and the snapshot row of the books file in one transaction (LedgerReplacement),
+// so the journal on disk is the restored one, not the old one followed by the restored one. Incoming journal entries the
+// journal could not hold (unbalanced, postings under a cent) are left out and logged; kept in
+// memory they would make every later save fail.
+#include "store/AccountingStore.h"
+
+#include "platform/Log.h"
+#include "store/LedgerReplacement.h"
+
+#include <unordered_set>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+
+std::vector<JournalEntry> storableEntries(std::vector<JournalEntry> entries) {
+    std::erase_if(entries, [](const JournalEntry& entry) {
+        auto valid = entry.validate();
+        if (!valid) log::warning(kArea, "Left out journal entry {} of the restored books: {}", entry.id.text(),
+                                 description(valid.error()));
+        return !valid;
+    });
+    return entries;
+}
+
+std::string lastPathComponent(const std::string& reference) {
+    const auto slash = reference.find_last_of('/');
+    return slash == std::string::npos ? reference : reference.substr(slash + 1);
+}
+
+}  // namespace
+
+std::vector<Transaction> AccountingStore::clearingMissingReceipts(std::vector<Transaction> transactions) const {
+    bool unreadableLogged = false;
+    for (auto& transaction : transactions) {
+        if (!transaction.documentAttachmentUrl) continue;
+        std::optional<bool> found;
+        if (services_.receipts) found = services_.receipts->hasReceipt(lastPathComponent(*transaction.documentAttachmentUrl));
+        if (!found) {
+            // Nobody can tell which receipts are missing: keep every link rather than lose them all.
+            if (!unreadableLogged) log::warning(kArea, "The receipts folder could not be read; receipt links kept");
+            unreadableLogged = true;
+            continue;
+        }
+        if (!*found) transaction.documentAttachmentUrl.reset();
+    }
+    return transactions;
+}
+
+StoreResult AccountingStore::applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge) {
+    LedgerSnapshot snapshot = currentSnapshot();
+    if (merge) {
+        payload.merge(snapshot);
+        std::vector<JournalEntry> entries = journalEntries();
+        std::unordered_set<Uuid> known;
+        for (const auto& entry : entries) known.insert(entry.id);
+        for (const auto& entry : storableEntries(payload.journalEntries))
+            if (known.insert(entry.id).second) entries.push_back(entry);
+        return replaceBook(std::move(snapshot), std::move(entries), pushAfterwards, false);
+    }
+    payload.overlay(snapshot);
+    return replaceBook(std::move(snapshot), storableEntries(payload.journalEntries), pushAfterwards, true);
+}
+
+StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<JournalEntry> entries,
+                                         bool pushAfterwards, bool replacesLedger) {
+    // Merging keeps the current ledger, so it cannot happen while that ledger is read-only.
+    if (!replacesLedger) {
+        if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    }
+    if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
+        log::error(kArea, "{}", kRestoreCancelledLine);
+        return makeFailure(StoreRefusal::safetyCopyFailed);
+    }
+
+    snapshot.transactions = clearingMissingReceipts(std::move(snapshot.transactions));
+
+    if (replacesLedger) {
+        AccountingDatabase& db = *services_.database;
+        if (db.startupProblem()) return makeFailure(StoreRefusal::readOnly);
+        auto bytes = snapshot.encode();
+        if (!bytes) {
+            log::error(kArea, "The restored books cannot be written: {}", bytes.error().description());
+            return makeFailure(StoreRefusal::notFinite);
+        }
+        // Nothing queued may land after the replacement.
+        if (pendingSave_) pendingSave_->timer.cancel();
+        pendingSave_.reset();
+        services_.saveQueue.waitUntilIdle();
+        const std::vector<JournalEntry>& journal = entries.empty() ? journalEntries() : entries;
+        if (auto replaced = LedgerReplacement::replace(db, bytes.value(), journal, services_.clock.now()); !replaced) {
+            log::error(kArea, "The books file could not be replaced: {}", replaced.error().description());
+            return makeFailure(StoreRefusal::ledgerWipeFailed);
+        }
+        // The old books' read-only state went with them.
+        quarantined_ = false;
+        integrityProblems_.clear();
+        notify(StoreProperty::integrityProblems);
+        db.setReadOnlyReason(std::nullopt);
+        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage || *persistenceError_ == kSaveFailureMessage))
+            setPersistenceError(std::nullopt);
+        DatabaseChainVerifier databaseChain;
+        (void)(services_.chain ? *services_.chain : databaseChain).chainExistingEntries(db);
+    }
+
+    apply(std::move(snapshot));
+    if (!entries.empty()) setJournalEntries(std::move(entries));
+
+    if (pushAfterwards) {
+        saveData();
+    } else {
+        saveDataNow();
+    }
+    return {};
+}
+
+StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& reply) {
+    LedgerSnapshot snapshot = currentSnapshot();
+    reply.overlay(snapshot);
+    std::optional<Business> business = reply.business ? reply.business : snapshot.currentBusiness;
+    std::vector<JournalEntry> entries = storableEntries(reply.journalEntries.value_or(std::vector<JournalEntry>{}));
+    // The reply is the whole book: its journal replaces the one on disk (or, when it carries none,
+    // the one in memory is written back).
+    StoreResult result = replaceBook(std::move(snapshot), std::move(entries), false, true);
+    if (result && business) {
+        if (services_.accounts) services_.accounts->adoptBusiness(*business);
+        services_.settings.setText(kBusinessNameKey, business->name);
+        services_.settings.setText(kSelectedCountryKey, business->country);
+        services_.settings.setText(kBusinessTypeKey, business->businessType);
+    }
+    setIsSyncing(false);
+    return result;
+}
+
+void AccountingStore::restoreFromCloud(const Uuid& businessId, const Uuid& userId, std::function<void(bool)> done) {
+    if (!services_.cloud) return done(false);
+    setIsSyncing(true);
+    std::weak_ptr<Life> life = life_;
+    services_.cloud->pullRestore(businessId, userId,
+                                 [life, done = std::move(done)](std::optional<AccountingRestoreResponse> reply) {
+                                     auto alive = life.lock();
+                                     if (!alive || !alive->store) return done(false);
+                                     AccountingStore& store = *alive->store;
+                                     if (!reply) {
+                                         store.setIsSyncing(false);
+                                         return done(false);
+                                     }
+                                     done(store.applyRestoredPayload(*reply).ok());
+                                 });
+}
+
+StoreResult AccountingStore::resetAllData() {
+    // Wait out any write already handed to the save queue, so none lands after the wipe.
+    const bool hadPendingSave = pendingSave_.has_value();
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    services_.saveQueue.waitUntilIdle();
+
+    if (auto wiped = services_.database->wipeAllDataForAccountReset(); !wiped) {
+        log::error(kArea, "The books could not be reset: {}", wiped.error().description());
+        if (hadPendingSave) saveData();  // the cancelled save still owes the books a write
+        return makeFailure(StoreRefusal::ledgerWipeFailed);
+    }
+
+    setTransactions({});
+    setRecurringItems({});
+    setExtras(BookExtras{});
+    setInvoices({});
+    setBills({});
+    setPeople({});
+    setJournalEntries({});
+    setStockItems({});
+    setStockMovements({});
+    setPurchaseOrders({});
+    setStocktakeRecords({});
+    setFinancialAccounts({});
+    setReconciliationItems({});
+    setAppointments({});
+    setCurrentBusiness(placeholderBusiness(services_.clock.now()));
+
+    for (auto key : legacyKeys()) services_.settings.remove(key);
+    if (services_.learning) services_.learning->resetMemory();
+
+    // The old books' read-only state went with them.
+    quarantined_ = false;
+    integrityProblems_.clear();
+    notify(StoreProperty::integrityProblems);
+    services_.database->setReadOnlyReason(std::nullopt);
+    if (persistenceError_ && *persistenceError_ != services_.database->startupProblem().value_or(std::string()))
+        setPersistenceError(std::nullopt);
+    return {};
+}
+
+}  // namespace vorstel

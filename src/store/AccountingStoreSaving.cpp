@@ -1,0 +1,235 @@
+// The save pipeline: the debounced and the immediate snapshot write, their outcome, and the
+// cloud push that follows a save.
+//
+// Life of one debounced save, all times on the MainQueue:
+//   saveData()        numbers the save with the next generation, cancels the waiting timer and
+//                     starts a new one
+//   +0.3 s            the timer takes the book's lists (shared pointers, constant time) and hands
+//                     them to the save queue; from here it can no longer be called off
+//   save queue        copies the lists into a LedgerSnapshot, encodes it and writes it with the
+//                     journal in one transaction, unless a newer generation was already written
+//   main queue        the outcome goes to noteSave; the pending handle is dropped only when it
+//                     still belongs to this save
+#include "store/AccountingStore.h"
+
+#include "platform/Log.h"
+
+#include <future>
+#include <utility>
+
+namespace vorstel {
+
+namespace {
+constexpr std::string_view kArea = "AccountingStore";
+}  // namespace
+
+struct AccountingStore::BookState {
+    std::shared_ptr<const std::vector<Transaction>> transactions;
+    std::shared_ptr<const std::vector<RecurringItem>> recurringItems;
+    std::shared_ptr<const std::vector<Invoice>> invoices;
+    std::shared_ptr<const std::vector<Bill>> bills;
+    std::shared_ptr<const std::vector<Person>> people;
+    std::shared_ptr<const std::vector<FinancialAccount>> financialAccounts;
+    std::shared_ptr<const std::vector<ReconciliationItem>> reconciliationItems;
+    std::shared_ptr<const std::vector<StockItem>> stockItems;
+    std::shared_ptr<const std::vector<StockMovement>> stockMovements;
+    std::shared_ptr<const std::vector<PurchaseOrder>> purchaseOrders;
+    std::shared_ptr<const std::vector<StocktakeRecord>> stocktakeRecords;
+    std::shared_ptr<const std::vector<Appointment>> appointments;
+    std::shared_ptr<const Business> currentBusiness;
+    std::shared_ptr<const BookExtras> extras;
+    std::shared_ptr<const std::vector<JournalEntry>> journalEntries;
+};
+
+AccountingStore::BookState AccountingStore::takeBookState() const {
+    return BookState{transactions_,    recurringItems_,   invoices_,     bills_,          people_,
+                     financialAccounts_, reconciliationItems_, stockItems_, stockMovements_, purchaseOrders_,
+                     stocktakeRecords_, appointments_,     currentBusiness_, extras_,     journalEntries_};
+}
+
+LedgerSnapshot AccountingStore::makeSnapshot(const BookState& state) {
+    LedgerSnapshot snapshot;
+    snapshot.transactions = *state.transactions;
+    snapshot.recurringItems = *state.recurringItems;
+    snapshot.invoices = *state.invoices;
+    snapshot.bills = *state.bills;
+    snapshot.people = *state.people;
+    snapshot.financialAccounts = *state.financialAccounts;
+    snapshot.reconciliationItems = *state.reconciliationItems;
+    snapshot.stockItems = *state.stockItems;
+    snapshot.stockMovements = *state.stockMovements;
+    snapshot.purchaseOrders = *state.purchaseOrders;
+    snapshot.stocktakeRecords = *state.stocktakeRecords;
+    snapshot.appointments = *state.appointments;
+    snapshot.currentBusiness = *state.currentBusiness;
+    snapshot.extras = *state.extras;
+    return snapshot;
+}
+
+LedgerSnapshot AccountingStore::currentSnapshot() const { return makeSnapshot(takeBookState()); }
+
+std::optional<std::string> AccountingStore::writeState(AccountingDatabase& database, const LedgerSnapshot& snapshot,
+                                                       const std::vector<JournalEntry>& entries) {
+    auto fail = [&](const std::string& error) -> std::optional<std::string> {
+        log::error(kArea, "Atomic persistence failed: {}", error);
+        if (const auto& problem = database.startupProblem()) return *problem;
+        // A refusal of read-only books is not a full disk: say why they are read-only.
+        if (auto reason = database.readOnlyReason()) return *reason;
+        return std::string(kSaveFailureMessage);
+    };
+
+    auto encoded = snapshot.encode();
+    if (!encoded) return fail(encoded.error().description());
+    std::optional<std::string> refusal = database.startupProblem();
+    if (!refusal) refusal = database.readOnlyReason();
+    if (refusal) return fail(LedgerStorageError::immutableLedger(*refusal).description());
+    auto written = database.persistState(encoded.value(), entries);
+    if (!written) return fail(written.error().description());
+    return std::nullopt;
+}
+
+namespace {
+
+// The save queue's side of one write: nothing when a newer generation was already stored (the
+// write is skipped), else the outcome of writeState.
+struct GenerationWrite {
+    bool skipped = false;
+    std::optional<std::string> message;
+};
+
+}  // namespace
+
+struct AccountingStore::DeferredBook {
+    bool fired = false;
+    std::shared_ptr<const BookState> parked;  // set only when the store went away first
+};
+
+void AccountingStore::saveData() {
+    updateWidgetSnapshot();
+
+    const std::uint64_t generation = nextGeneration_++;
+    if (pendingSave_) pendingSave_->timer.cancel();
+
+    // The book is taken when the timer fires, not now: while the timer waits the lists stay the
+    // store's alone, so the changes of a burst edit them in place instead of copying them.
+    auto deferred = std::make_shared<DeferredBook>();
+    std::weak_ptr<Life> life = life_;
+    auto database = services_.database;
+    auto writer = writerState_;
+    SerialQueue& saveQueue = services_.saveQueue;
+    MainQueue& mainQueue = services_.mainQueue;
+    TimerHandle timer = mainQueue.postAfter(kSaveDelay, [=, &saveQueue, &mainQueue] {
+        deferred->fired = true;
+        std::shared_ptr<const BookState> state = deferred->parked;
+        if (auto alive = life.lock(); alive && alive->store)
+            state = std::make_shared<const BookState>(alive->store->takeBookState());
+        if (!state) return;
+        saveQueue.async(
+            [=]() -> GenerationWrite {
+                if (generation < writer->lastWrittenGeneration) return GenerationWrite{true, std::nullopt};
+                auto message = writeState(*database, makeSnapshot(*state), *state->journalEntries);
+                if (!message) writer->lastWrittenGeneration = generation;
+                return GenerationWrite{false, std::move(message)};
+            },
+            mainQueue,
+            [life, generation](GenerationWrite outcome) {
+                auto alive = life.lock();
+                if (!alive || !alive->store) return;
+                AccountingStore& store = *alive->store;
+                if (!outcome.skipped) store.noteSave(outcome.message);
+                if (store.pendingSave_ && store.pendingSave_->generation == generation) store.pendingSave_.reset();
+            });
+    });
+    pendingSave_ = PendingSave{timer, generation, deferred};
+
+    triggerBackgroundCloudSync();
+}
+
+void AccountingStore::parkPendingSave() {
+    if (pendingSave_ && !pendingSave_->deferred->fired)
+        pendingSave_->deferred->parked = std::make_shared<const BookState>(takeBookState());
+}
+
+void AccountingStore::saveDataNow() {
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    updateWidgetSnapshot();
+
+    const BookState state = takeBookState();
+    const std::uint64_t generation = nextGeneration_++;
+    std::promise<GenerationWrite> promise;
+    auto outcome = promise.get_future();
+    // Queued behind any write already submitted, so the books on disk end as this call saw them.
+    services_.saveQueue.async([&] {
+        GenerationWrite result;
+        if (generation < writerState_->lastWrittenGeneration) {
+            result.skipped = true;
+        } else {
+            result.message = writeState(*services_.database, makeSnapshot(state), *state.journalEntries);
+            if (!result.message) writerState_->lastWrittenGeneration = generation;
+        }
+        promise.set_value(std::move(result));
+    });
+    GenerationWrite result = outcome.get();
+    if (!result.skipped) noteSave(result.message);
+}
+
+void AccountingStore::noteSave(const std::optional<std::string>& message) {
+    if (message) {
+        // Read-only books keep their own message (the integrity or the kept-aside sentence).
+        if (isReadOnlyForIntegrity() || quarantined_) return;
+        lastSaveFailure_ = message;
+        if (persistenceError_ != message) setPersistenceError(*message);
+        return;
+    }
+    // A success clears what a failed save said (the disk sentence, or a read-only reason that has
+    // since been lifted), never a start-up or kept-aside message.
+    if (persistenceError_ && (*persistenceError_ == kSaveFailureMessage || persistenceError_ == lastSaveFailure_))
+        setPersistenceError(std::nullopt);
+    lastSaveFailure_.reset();
+}
+
+bool AccountingStore::mayPush() const {
+    // Books that are read-only, failed their check or were kept aside are never pushed: the cloud
+    // copy would replace a good one with what could not be trusted or read.
+    return !readOnlyReason().has_value();
+}
+
+void AccountingStore::triggerBackgroundCloudSync() {
+    std::weak_ptr<Life> life = life_;
+    services_.mainQueue.post([life] {
+        auto alive = life.lock();
+        if (!alive || !alive->store) return;
+        AccountingStore& store = *alive->store;
+        if (!store.services_.cloud || !store.services_.accounts) return;
+        if (store.services_.database->startupProblem()) return;
+        if (!store.mayPush()) return;
+        auto user = store.services_.accounts->currentUser();
+        if (!user) return;
+        auto business = store.services_.accounts->currentBusiness();
+        if (!business) return;
+        store.setIsSyncing(true);
+        store.services_.cloud->triggerDebouncedSync(store, business->id, user->id, kCloudPushDelaySeconds);
+    });
+}
+
+void AccountingStore::syncWithCloud(std::function<void(CloudSyncStatus)> done) {
+    using Kind = CloudSyncStatus::Kind;
+    auto user = services_.accounts ? services_.accounts->currentUser() : std::nullopt;
+    if (!user || !user->appleUserId) return done(CloudSyncStatus{Kind::unauthenticated, {}});
+    auto business = services_.accounts->currentBusiness();
+    if (!business) return done(CloudSyncStatus{Kind::failed, std::string(kNoBusinessMessage)});
+    if (auto reason = readOnlyReason()) return done(CloudSyncStatus{Kind::failed, *reason});
+    if (!services_.cloud) return done(CloudSyncStatus{Kind::failed, std::string(kCloudFailureMessage)});
+
+    setIsSyncing(true);
+    CloudSync* cloud = services_.cloud;
+    cloud->pushBackup(*this, business->id, user->id, [cloud, done = std::move(done)](bool accepted) {
+        if (accepted) return done(CloudSyncStatus{Kind::success, {}});
+        if (cloud->hasKeyMismatch()) return done(CloudSyncStatus{Kind::keyMismatch, {}});
+        if (cloud->isKeyUnavailable()) return done(CloudSyncStatus{Kind::keyMissing, {}});
+        done(CloudSyncStatus{Kind::failed, std::string(kCloudFailureMessage)});
+    });
+}
+
+}  // namespace vorstel

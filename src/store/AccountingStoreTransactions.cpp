@@ -1,0 +1,244 @@
+// Recording, editing and deleting money in and out, and the recurring items.
+//
+// The journal stays append-only: an add posts one entry, an edit posts a reversal of the posting
+// entry and a new entry, a delete posts a reversal and marks the transaction deleted. Every entry
+// is built and checked (JournalEntry::validate) before anything changes, so a change either
+// happens whole or not at all.
+#include "store/AccountingStore.h"
+
+#include "kit/Money.h"
+#include "model/AccountingLedger.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+
+bool finite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
+
+// Every number of the record can be written to the books (a NaN anywhere would make every later
+// snapshot write fail).
+bool hasOnlyFiniteNumbers(const Transaction& t) {
+    if (!std::isfinite(t.amount) || !finite(t.taxAmount) || !finite(t.taxRate) || !finite(t.previousAmount) ||
+        !finite(t.originalAmount))
+        return false;
+    if (t.editHistory)
+        for (const auto& edit : *t.editHistory)
+            if (!std::isfinite(edit.previousAmount) || !std::isfinite(edit.newAmount)) return false;
+    if (t.splitMembers)
+        for (const auto& member : *t.splitMembers)
+            if (!std::isfinite(member.shareAmount)) return false;
+    return true;
+}
+
+// The amount, once rounded to cents, is above 0 and within what the journal holds; the date can
+// be written.
+std::optional<StoreRefusal> checkAmountAndDate(const Transaction& t) {
+    if (!hasOnlyFiniteNumbers(t)) return StoreRefusal::notFinite;
+    auto cents = toCents(t.amount);
+    if (!cents) return StoreRefusal::outOfRange;
+    if (*cents <= 0) return StoreRefusal::notPositive;
+    if (!std::isfinite(t.date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(t.date))
+        return StoreRefusal::outOfRange;
+    return std::nullopt;
+}
+
+bool sameMoney(double a, double b) {
+    auto ca = toCents(a);
+    auto cb = toCents(b);
+    return ca && cb && *ca == *cb;
+}
+
+bool isPaymentPosting(const Transaction& t) {
+    return t.source == TransactionSource::billPayment || t.source == TransactionSource::invoiceSettlement;
+}
+
+std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, const Uuid& id) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) const {
+    for (const auto& entry : journalEntries())
+        if (entry.id == id) return entry;
+    auto stored = services_.database->fetchJournalEntry(id, currencyCode());
+    if (!stored) return std::nullopt;
+    return stored.value();
+}
+
+void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& newestFirst) {
+    auto& journal = editable(journalEntries_);
+    journal.insert(journal.begin(), newestFirst.begin(), newestFirst.end());
+    journalEdited();
+}
+
+StoreResult AccountingStore::addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (auto refused = checkAmountAndDate(transaction)) return makeFailure(*refused);
+    if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
+
+    Transaction copy = transaction;
+    if (copy.currencyCode.empty()) copy.currencyCode = currencyCode();
+    if (!copy.usageMode) copy.usageMode = currentBusiness().usageMode;
+
+    auto entry = journalEntry ? AccountingLedger::checked(std::move(*journalEntry))
+                              : AccountingLedger::tryMakeTransactionJournalEntry(
+                                    copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date,
+                                    copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode,
+                                    copy.paymentSource);
+    if (!entry) return makeFailure(StoreRefusal::invalidEntry);
+    copy.journalEntryId = entry->id;
+
+    // A failed append stays in memory and is stored by the next snapshot write.
+    if (auto stored = services_.database->saveJournalEntry(*entry); !stored)
+        log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
+
+    prependJournalEntries({*entry});
+    auto& list = editable(transactions_);
+    list.insert(list.begin(), copy);
+    transactionsEdited();
+
+    if (services_.learning) services_.learning->learn(copy, std::nullopt);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto position = positionOf(transactions(), edited.id);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+    const Transaction stored = transactions()[*position];
+    // A deleted transaction's posting is already reversed; reposting it would count it again.
+    if (stored.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
+    if (auto refused = checkAmountAndDate(edited)) return makeFailure(*refused);
+    if (isLocked(edited.date) || isLocked(stored.date)) return makeFailure(StoreRefusal::lockedPeriod);
+
+    if (isPaymentPosting(stored)) {
+        if (!sameMoney(edited.amount, stored.amount) || edited.date != stored.date || edited.type != stored.type)
+            return makeFailure(StoreRefusal::paymentPosting);
+        Transaction kept = edited;
+        kept.journalEntryId = stored.journalEntryId;
+        kept.source = stored.source;
+        kept.taxAmount = stored.taxAmount;
+        kept.taxRate = stored.taxRate;
+        kept.paymentSource = stored.paymentSource;
+        kept.isDeleted = stored.isDeleted;
+        editable(transactions_)[*position] = std::move(kept);
+        transactionsEdited();
+        saveData();
+        return {};
+    }
+
+    Transaction copy = edited;
+    if (copy.currencyCode.empty()) copy.currencyCode = stored.currencyCode.empty() ? currencyCode() : stored.currencyCode;
+    copy.usageMode = stored.usageMode ? stored.usageMode : std::optional<AppUsageMode>(currentBusiness().usageMode);
+    copy.isDeleted = false;
+
+    std::vector<JournalEntry> toAppend;  // in posting order: reversal first
+    if (stored.journalEntryId) {
+        if (auto original = findJournalEntry(*stored.journalEntryId)) {
+            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
+                *original, "Reversal for edited transaction '" + stored.title + "'", services_.clock.now());
+            if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
+            toAppend.push_back(std::move(reversal).value());
+        }
+    }
+    auto entry = AccountingLedger::tryMakeTransactionJournalEntry(
+        copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date, copy.taxAmount.value_or(0),
+        copy.taxInclusive, copy.currencyCode, copy.paymentSource);
+    if (!entry) return makeFailure(StoreRefusal::invalidEntry);
+    copy.journalEntryId = entry->id;
+    toAppend.push_back(std::move(entry).value());
+
+    if (auto written = services_.database->saveJournalEntries(toAppend); !written)
+        log::error(kArea, "SQLite append-only journal update error: {}", written.error().description());
+
+    // The newest entry first: the new posting, then the reversal.
+    std::vector<JournalEntry> newestFirst(toAppend.rbegin(), toAppend.rend());
+    prependJournalEntries(newestFirst);
+    editable(transactions_)[*position] = copy;
+    transactionsEdited();
+    if (services_.learning) services_.learning->learn(copy, std::nullopt);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto position = positionOf(transactions(), id);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+    Transaction transaction = transactions()[*position];
+    if (transaction.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
+    if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
+
+    if (transaction.journalEntryId) {
+        if (auto original = findJournalEntry(*transaction.journalEntryId)) {
+            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
+                *original, "Reversal for deleted transaction '" + transaction.title + "'", services_.clock.now());
+            if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
+            // Without its reversal stored, a deleted transaction would still count in the journal.
+            if (auto stored = services_.database->saveJournalEntry(*reversal); !stored) {
+                log::error(kArea, "SQLite append-only reversal error: {}", stored.error().description());
+                return makeFailure(StoreRefusal::journalWriteFailed);
+            }
+            transaction.reversalJournalEntryId = reversal->id;
+            prependJournalEntries({*reversal});
+        }
+    }
+
+    transaction.isDeleted = true;
+    editable(transactions_)[*position] = std::move(transaction);
+    transactionsEdited();
+    unlinkBankLines(id);
+    saveData();
+    return {};
+}
+
+void AccountingStore::deleteTransactions(const std::vector<std::size_t>& activePositions) {
+    const std::vector<Transaction>& active = activeTransactions();
+    std::set<std::size_t> positions(activePositions.begin(), activePositions.end());
+    std::vector<Uuid> ids;
+    for (std::size_t position : positions)
+        if (position < active.size()) ids.push_back(active[position].id);
+    for (const auto& id : ids) (void)deleteTransaction(id);
+}
+
+StoreResult AccountingStore::addRecurring(const RecurringItem& item) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (!std::isfinite(item.amount)) return makeFailure(StoreRefusal::notFinite);
+    if (!(item.amount > 0)) return makeFailure(StoreRefusal::notPositive);
+    editable(recurringItems_).push_back(item);
+    notify(StoreProperty::recurringItems);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::deleteRecurring(const Uuid& id) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    std::erase_if(editable(recurringItems_), [&](const RecurringItem& item) { return item.id == id; });
+    notify(StoreProperty::recurringItems);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::deleteRecurring(const std::vector<std::size_t>& positions) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const std::set<std::size_t> doomed(positions.begin(), positions.end());
+    std::vector<RecurringItem> kept;
+    for (std::size_t i = 0; i < recurringItems().size(); ++i)
+        if (!doomed.contains(i)) kept.push_back(recurringItems()[i]);
+    setRecurringItems(std::move(kept));
+    saveData();
+    return {};
+}
+
+}  // namespace vorstel

@@ -1,0 +1,126 @@
+// The book's currency, money rounding and writing, and the filtered transaction views.
+#include "store/AccountingStore.h"
+
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace vorstel {
+
+namespace {
+
+struct CountryCurrency {
+    std::string_view symbol;
+    std::string_view code;
+};
+
+// Exact, case-sensitive match of the whole country text; anything else is Australian dollars.
+CountryCurrency currencyOf(std::string_view country) {
+    if (country == "United Kingdom") return {"£", "GBP"};
+    for (std::string_view euro : {"Europe", "Germany", "France", "Spain", "Italy", "Netherlands"})
+        if (country == euro) return {"€", "EUR"};
+    if (country == "India") return {"₹", "INR"};
+    if (country == "Nepal") return {"Rs ", "NPR"};
+    if (country == "Japan") return {"¥", "JPY"};
+    if (country == "Canada") return {"$", "CAD"};
+    if (country == "United States") return {"$", "USD"};
+    return {"$", "AUD"};
+}
+
+}  // namespace
+
+double AccountingStore::roundMoney(double amount) { return vorstel::roundMoney(amount); }
+
+namespace {
+// The selected country when the setting exists (even empty), else the business's country.
+std::string countryText(const Settings& settings, const Business& business) {
+    if (auto selected = settings.textValue(AccountingStore::kSelectedCountryKey)) return *selected;
+    return business.country;
+}
+}  // namespace
+
+std::string AccountingStore::currencySymbol() const {
+    if (auto chosen = services_.settings.textValue(kCurrencySymbolKey); chosen && !chosen->empty()) return *chosen;
+    return std::string(currencyOf(countryText(services_.settings, currentBusiness())).symbol);
+}
+
+std::string AccountingStore::currencyCode() const {
+    return std::string(currencyOf(countryText(services_.settings, currentBusiness())).code);
+}
+
+std::string AccountingStore::formatMoney(double amount, bool showDecimals) const {
+    const int digits = showDecimals ? 2 : 0;
+    std::string text;
+    if (std::isfinite(amount)) text = formatDecimal(amount, services_.localeId, digits, digits);
+    if (text.empty()) text = showDecimals ? fmt::format("{:.2f}", amount) : fmt::format("{:.0f}", amount);
+    return currencySymbol() + text;
+}
+
+const std::vector<Transaction>& AccountingStore::activeTransactions() const {
+    if (!activeCache_) {
+        const AppUsageMode mode = currentBusiness().usageMode;
+        std::vector<Transaction> active;
+        for (const auto& transaction : transactions())
+            if (!transaction.isDeleted && (!transaction.usageMode || *transaction.usageMode == mode))
+                active.push_back(transaction);
+        activeCache_ = std::move(active);
+    }
+    return *activeCache_;
+}
+
+std::vector<Transaction> AccountingStore::ledgerTransactions() const {
+    const std::string code = currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : activeTransactions())
+        if (transaction.currencyCode.empty() || transaction.currencyCode == code) kept.push_back(transaction);
+    return kept;
+}
+
+std::vector<Transaction> AccountingStore::foreignCurrencyTransactions() const {
+    const std::string code = currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : activeTransactions())
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) kept.push_back(transaction);
+    return kept;
+}
+
+const std::map<std::string, std::vector<Transaction>>& AccountingStore::previousByTitle() const {
+    if (!titleCache_) {
+        std::map<std::string, std::vector<Transaction>> groups;
+        for (const auto& transaction : activeTransactions())
+            if (transaction.type == TransactionType::expense) groups[transaction.title].push_back(transaction);
+        for (auto& [title, list] : groups)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
+        titleCache_ = std::move(groups);
+    }
+    return *titleCache_;
+}
+
+bool AccountingStore::isLocked(Date date) const {
+    const auto& lockedThrough = extras().lockedThrough;
+    if (!lockedThrough) return false;
+    const Date dayAfter = services_.calendar.addingDays(services_.calendar.startOfDay(*lockedThrough), 1);
+    return date < dayAfter;
+}
+
+void AccountingStore::unlinkBankLines(const Uuid& deletedTransactionId) {
+    const auto& current = reconciliationItems();
+    if (std::none_of(current.begin(), current.end(), [&](const ReconciliationItem& line) {
+            return line.matchedTransactionId == deletedTransactionId;
+        }))
+        return;
+    for (auto& line : editable(reconciliationItems_)) {
+        if (line.matchedTransactionId != deletedTransactionId) continue;
+        line.matchedTransactionId.reset();
+        line.state = ReconciliationState::unmatched;
+        line.matchExplanation = std::string(kUnlinkedExplanation);
+    }
+    notify(StoreProperty::reconciliationItems);
+    saveData();
+}
+
+}  // namespace vorstel

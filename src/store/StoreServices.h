@@ -1,0 +1,125 @@
+#pragma once
+// What the accounting store asks of the services around it. Each is a small interface so the
+// store can be built over fakes in tests and over the real services in the application; every
+// pointer in AccountingStore::Services may be null, which means "this service is not there"
+// (no accounts, no cloud, no assistant memory); without a backup writer nothing can replace the
+// books, without a receipts folder no receipt link is judged missing, and without a chain verifier
+// the books file's own chain (DatabaseChainVerifier) is checked.
+//
+// Thread-safety: all of these are called on the main thread only.
+
+#include "kit/Uuid.h"
+#include "language/RepeatFrequency.h"
+#include "ledger/AccountingDatabase.h"
+#include "ledger/LedgerIntegrity.h"
+#include "ledger/LedgerStorageError.h"
+#include "model/Business.h"
+#include "model/Transaction.h"
+#include "model/User.h"
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+class AccountingStore;
+struct AccountingRestoreResponse;
+
+// The account service as the store sees it: who is signed in, which business is open.
+class StoreAccounts {
+public:
+    virtual ~StoreAccounts() = default;
+    virtual std::optional<User> currentUser() const = 0;
+    virtual std::optional<Business> currentBusiness() const = 0;
+    // Stores `business` in the list of businesses, makes it the current one and stores it as such.
+    virtual void adoptBusiness(const Business& business) = 0;
+};
+
+// The cloud sync service as the store sees it.
+class CloudSync {
+public:
+    virtual ~CloudSync() = default;
+    // Replaces any pending push with one after `delaySeconds`; the service clears the store's
+    // syncing flag when the push ends.
+    virtual void triggerDebouncedSync(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
+                                      double delaySeconds) = 0;
+    // Pushes now; `done(accepted)` runs on the main thread.
+    virtual void pushBackup(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
+                            std::function<void(bool accepted)> done) = 0;
+    virtual bool hasKeyMismatch() const = 0;
+    virtual bool isKeyUnavailable() const = 0;
+    // Pulls the cloud copy; `done` gets nothing when nothing usable came back.
+    virtual void pullRestore(const Uuid& businessId, const Uuid& userId,
+                             std::function<void(std::optional<AccountingRestoreResponse>)> done) = 0;
+};
+
+// Writes a safety copy of the open books before anything replaces them.
+class SafetyBackupWriter {
+public:
+    virtual ~SafetyBackupWriter() = default;
+    // True when a copy was written, or when the books hold nothing worth keeping.
+    virtual bool safetySnapshot(const AccountingStore& store, std::string_view reason) = 0;
+};
+
+// The assistant's learning memory of merchants and categories.
+class LearningMemory {
+public:
+    virtual ~LearningMemory() = default;
+    virtual void learn(const Transaction& transaction, std::optional<RepeatFrequency> frequency) = 0;
+    virtual void learnIfMemoryEmpty(const std::vector<Transaction>& transactions) = 0;
+    virtual void resetMemory() = 0;
+};
+
+// The folder receipt files live in.
+class ReceiptFolder {
+public:
+    virtual ~ReceiptFolder() = default;
+    // Whether a file of that name is in the folder; nothing when the folder cannot be read or made
+    // (then nobody can tell which receipts are missing).
+    virtual std::optional<bool> hasReceipt(std::string_view fileName) const = 0;
+};
+
+// A receipts folder on disk, made (with its parents) when missing.
+class DirectoryReceiptFolder final : public ReceiptFolder {
+public:
+    explicit DirectoryReceiptFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    std::optional<bool> hasReceipt(std::string_view fileName) const override;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The journal's keyed hash chain, run over the books file.
+class LedgerChainVerifier {
+public:
+    virtual ~LedgerChainVerifier() = default;
+    // Links stored entries that have no link yet; refused by the database's write gate.
+    virtual Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) = 0;
+    // What the chain check finds over the stored journal.
+    virtual Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(
+        AccountingDatabase& database) = 0;
+};
+
+// The chain as the books file keeps it. A check that could not run (no key, another key, a read
+// failure) is logged and counts as no problems, so it never makes the books read-only.
+class DatabaseChainVerifier final : public LedgerChainVerifier {
+public:
+    Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override;
+    Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(AccountingDatabase& database) override;
+};
+
+// The headline figures the widgets show that other parts of the store compute.
+struct WidgetFigures {
+    double safeToSpend = 0;
+    double dailyPocketMoney = 0;
+    double thisMonthIncome = 0;
+    double thisMonthExpenses = 0;
+};
+using WidgetFigureSource = std::function<WidgetFigures(const AccountingStore&)>;
+
+}  // namespace vorstel

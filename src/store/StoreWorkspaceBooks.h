@@ -1,0 +1,25 @@
+#pragma once
+// The store as the account service's WorkspaceBooks: the safety backup, the reset and opening a
+// business go through the store's own operations.
+//
+// Thread-safety: main thread, like the store.
+
+#include "accounts/WorkspaceBooks.h"
+#include "store/AccountingStore.h"
+
+namespace vorstel {
+
+class StoreWorkspaceBooks final : public WorkspaceBooks {
+public:
+    StoreWorkspaceBooks(AccountingStore& store, SafetyBackupWriter* backups) : store_(store), backups_(backups) {}
+
+    bool writeSafetyBackup(std::string_view reason) override;
+    void resetAllData() override;
+    void openBusiness(const Business& business) override;
+
+private:
+    AccountingStore& store_;
+    SafetyBackupWriter* backups_;
+};
+
+}  // namespace vorstel

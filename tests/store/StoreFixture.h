@@ -1,0 +1,184 @@
+#pragma once
+// A store over an in-memory books file, in-memory settings, a fake clock, a manual main queue and
+// fakes of every outside service, with helpers to run the save pipeline to its end.
+
+#include "accounts/WidgetDataManager.h"
+#include "ledger/AccountingDatabase.h"
+#include "model/AccountingLedger.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+
+class FakeAccounts final : public StoreAccounts {
+public:
+    std::optional<User> user;
+    std::optional<Business> business;
+    std::vector<Business> adopted;
+
+    std::optional<User> currentUser() const override { return user; }
+    std::optional<Business> currentBusiness() const override { return business; }
+    void adoptBusiness(const Business& b) override {
+        adopted.push_back(b);
+        business = b;
+    }
+};
+
+class FakeCloud final : public CloudSync {
+public:
+    struct Trigger {
+        Uuid businessId;
+        Uuid userId;
+        double delay = 0;
+    };
+    std::vector<Trigger> triggers;
+    int pushes = 0;
+    bool pushAccepted = true;
+    bool keyMismatch = false;
+    bool keyUnavailable = false;
+    std::optional<AccountingRestoreResponse> restoreReply;
+
+    void triggerDebouncedSync(AccountingStore&, const Uuid& businessId, const Uuid& userId, double delay) override {
+        triggers.push_back({businessId, userId, delay});
+    }
+    void pushBackup(AccountingStore& store, const Uuid&, const Uuid&, std::function<void(bool)> done) override {
+        ++pushes;
+        store.setIsSyncing(false);
+        done(pushAccepted);
+    }
+    bool hasKeyMismatch() const override { return keyMismatch; }
+    bool isKeyUnavailable() const override { return keyUnavailable; }
+    void pullRestore(const Uuid&, const Uuid&, std::function<void(std::optional<AccountingRestoreResponse>)> done) override {
+        done(restoreReply);
+    }
+};
+
+class FakeBackups final : public SafetyBackupWriter {
+public:
+    bool succeed = true;
+    std::vector<std::string> reasons;
+    bool safetySnapshot(const AccountingStore&, std::string_view reason) override {
+        reasons.emplace_back(reason);
+        return succeed;
+    }
+};
+
+class FakeLearning final : public LearningMemory {
+public:
+    std::vector<Transaction> learnt;
+    int seeded = 0;
+    int resets = 0;
+    void learn(const Transaction& t, std::optional<RepeatFrequency>) override { learnt.push_back(t); }
+    void learnIfMemoryEmpty(const std::vector<Transaction>&) override { ++seeded; }
+    void resetMemory() override { ++resets; }
+};
+
+class FakeChain final : public LedgerChainVerifier {
+public:
+    std::vector<LedgerIntegrity::Problem> problems;
+    int chained = 0;
+    Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase&) override {
+        ++chained;
+        return {};
+    }
+    Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(AccountingDatabase&) override {
+        return problems;
+    }
+};
+
+class CountingReloader final : public WidgetReloader {
+public:
+    int reloads = 0;
+    void reloadAllTimelines() override { ++reloads; }
+};
+
+class StoreFixture : public ::testing::Test {
+protected:
+    StoreFixture()
+        : clock(std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000))),  // 2026-05-09
+          database(AccountingDatabase::makeInMemory(clock).value()),
+          widgets(&groupSettings, widgetSettings, std::nullopt, reloader, *clock) {}
+
+    AccountingStore::Services services() {
+        return AccountingStore::Services{.database = database,
+                                         .settings = settings,
+                                         .clock = *clock,
+                                         .calendar = Calendar::utc(),
+                                         .mainQueue = mainQueue,
+                                         .saveQueue = saveQueue,
+                                         .localeId = "en_AU",
+                                         .accounts = &accounts,
+                                         .cloud = &cloud,
+                                         .backups = &backups,
+                                         .learning = &learning,
+                                         .receipts = receipts,
+                                         .chain = &chain,
+                                         .widgets = &widgets,
+                                         .widgetFigures = {}};
+    }
+
+    std::unique_ptr<AccountingStore> makeStore(bool load = true) {
+        return std::make_unique<AccountingStore>(services(), load);
+    }
+
+    // Runs every save the store asked for: the quiet period, the write, the outcome.
+    void finishSaves() {
+        mainQueue.advance(std::chrono::milliseconds(1000));
+        saveQueue.waitUntilIdle();
+        mainQueue.runPending();
+    }
+
+    // The snapshot row as stored now; nothing when there is none.
+    std::optional<LedgerSnapshot> storedSnapshot() {
+        auto row = database->loadStateSnapshot();
+        if (!row || !row->has_value()) return std::nullopt;
+        auto decoded = LedgerSnapshot::decode(**row, clock->now());
+        if (!decoded) return std::nullopt;
+        return decoded.value();
+    }
+
+    std::vector<JournalEntry> storedJournal() { return database->fetchAllJournalEntries("AUD").value(); }
+
+    static Transaction expense(std::string title, double amount, Date date) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = std::move(title);
+        t.amount = amount;
+        t.type = TransactionType::expense;
+        t.category = "Supplies";
+        t.date = date;
+        return t;
+    }
+
+    Date day(int offsetDays) const { return clock->now().addingSeconds(offsetDays * 86'400.0); }
+
+    std::shared_ptr<FakeClock> clock;
+    InMemorySettings settings;
+    InMemorySettings groupSettings;
+    InMemorySettings widgetSettings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    std::shared_ptr<AccountingDatabase> database;
+    FakeAccounts accounts;
+    FakeCloud cloud;
+    FakeBackups backups;
+    FakeLearning learning;
+    FakeChain chain;
+    const ReceiptFolder* receipts = nullptr;
+    CountingReloader reloader;
+    WidgetDataManager widgets;
+};
+
+}  // namespace vorstel::testing

@@ -1,0 +1,235 @@
+#include "StoreFixture.h"
+
+#include "kit/JsonCoding.h"
+#include "support/LogCapture.h"
+
+namespace vorstel::testing {
+namespace {
+
+using LoadingTest = StoreFixture;
+
+LedgerIntegrity::Problem modifiedEntry() { return LedgerIntegrity::Problem::modified(Uuid::random()); }
+
+TEST_F(LoadingTest, NewInstallationOpensAnEmptyBookUnderThePlaceholderAndWritesItsFirstRow) {
+    auto store = makeStore();
+
+    EXPECT_TRUE(store->transactions().empty());
+    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_TRUE(store->invoices().empty());
+    EXPECT_EQ(store->currentBusiness().name, "My Business");
+    EXPECT_EQ(store->currentBusiness().country, "Australia");
+    EXPECT_EQ(store->currentBusiness().businessType, "Other");
+    EXPECT_EQ(store->currentBusiness().usageMode, AppUsageMode::business);
+    EXPECT_TRUE(store->currentBusiness().hasStockEnabled && store->currentBusiness().hasInvoicesEnabled &&
+                store->currentBusiness().hasBillsEnabled && store->currentBusiness().hasBankingEnabled);
+    // Written at once, before any quiet period.
+    auto row = storedSnapshot();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(row->transactions.empty());
+    ASSERT_TRUE(row->currentBusiness.has_value());
+    EXPECT_EQ(row->currentBusiness->id, store->currentBusiness().id);
+    EXPECT_FALSE(store->persistenceError().has_value());
+    EXPECT_EQ(learning.seeded, 1);
+}
+
+TEST_F(LoadingTest, NewInstallationTakesTheSignedInBusiness) {
+    Business signedIn = AccountingStore::placeholderBusiness(clock->now());
+    signedIn.name = "Corner Cafe";
+    accounts.business = signedIn;
+    auto store = makeStore();
+    EXPECT_EQ(store->currentBusiness(), signedIn);
+}
+
+TEST_F(LoadingTest, PlaceholderIsNewOnEveryRead) {
+    auto first = AccountingStore::placeholderBusiness(clock->now());
+    clock->advance(1);
+    auto second = AccountingStore::placeholderBusiness(clock->now());
+    EXPECT_NE(first.id, second.id);
+    EXPECT_NE(first.createdAt, second.createdAt);
+}
+
+TEST_F(LoadingTest, StoredSnapshotIsAppliedAndUnmarkedTransactionsTakeTheBookMode) {
+    Business personal = AccountingStore::placeholderBusiness(clock->now());
+    personal.usageMode = AppUsageMode::personal;
+    LedgerSnapshot snapshot;
+    snapshot.currentBusiness = personal;
+    Transaction unmarked = expense("Groceries", 42, day(-1));
+    Transaction business = expense("Ink", 9, day(-2));
+    business.usageMode = AppUsageMode::business;
+    snapshot.transactions = {unmarked, business};
+    ASSERT_TRUE(database->persistState(snapshot.encode().value(), {}));
+
+    auto store = makeStore();
+
+    EXPECT_EQ(store->currentBusiness(), personal);
+    ASSERT_EQ(store->transactions().size(), 2u);
+    EXPECT_EQ(store->transactions()[0].usageMode, AppUsageMode::personal);
+    EXPECT_EQ(store->transactions()[1].usageMode, AppUsageMode::business);
+}
+
+TEST_F(LoadingTest, SnapshotWithoutBusinessKeepsTheCurrentOneWhenNobodyIsSignedIn) {
+    LedgerSnapshot snapshot;
+    snapshot.transactions = {expense("Fuel", 60, day(-1))};
+    ASSERT_TRUE(database->persistState(snapshot.encode().value(), {}));
+    auto store = makeStore(false);
+    const Business before = store->currentBusiness();
+    store->loadData();
+    EXPECT_EQ(store->currentBusiness(), before);
+    EXPECT_EQ(store->transactions().size(), 1u);
+}
+
+TEST_F(LoadingTest, UnreadableSnapshotIsKeptAsideAndTheBooksStayReadOnly) {
+    ASSERT_TRUE(database->persistState("{\"transactions\": 12}", {}));
+    accounts.user = User{};
+    accounts.business = AccountingStore::placeholderBusiness(clock->now());
+    LogCapture log;
+
+    auto store = makeStore();
+
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kQuarantineMessage));
+    EXPECT_EQ(database->quarantineCount().value(), 1);
+    EXPECT_TRUE(store->transactions().empty());
+    EXPECT_TRUE(store->isQuarantined());
+    ASSERT_TRUE(store->readOnlyReason().has_value());
+
+    // Nothing may be saved over the unreadable books, nor pushed to the cloud.
+    auto added = store->addTransaction(expense("Coffee", 4.5, day(0)));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), StoreRefusal::readOnly);
+    store->saveData();
+    finishSaves();
+    EXPECT_TRUE(cloud.triggers.empty());
+    EXPECT_FALSE(storedSnapshot().has_value());
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kQuarantineMessage));
+
+    // A reload finds no row now, and still writes nothing.
+    store->loadData();
+    EXPECT_FALSE(storedSnapshot().has_value());
+    EXPECT_TRUE(store->isQuarantined());
+}
+
+TEST_F(LoadingTest, UnreadableSnapshotLeavesTheListsAsTheyWere) {
+    auto store = makeStore(false);
+    store->setTransactions({expense("Kept", 10, day(-1))});
+    ASSERT_TRUE(database->persistState("not json", {}));
+    store->loadData();
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(store->transactions()[0].title, "Kept");
+}
+
+TEST_F(LoadingTest, BrokenChainMakesTheBooksReadOnly) {
+    chain.problems = {modifiedEntry()};
+    accounts.user = User{};
+    accounts.business = AccountingStore::placeholderBusiness(clock->now());
+    auto store = makeStore();
+
+    EXPECT_TRUE(store->isReadOnlyForIntegrity());
+    EXPECT_EQ(store->integrityProblems(), chain.problems);
+    EXPECT_EQ(database->readOnlyReason(), std::string(AccountingStore::kIntegrityReadOnlyReason));
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kIntegrityReadOnlyReason));
+
+    // The database refuses journal appends; the store refuses the change outright.
+    auto entry = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Tea", 3, TransactionType::expense,
+                                                                "Food", day(0), 0, true, "AUD", std::nullopt);
+    auto appended = database->saveJournalEntry(entry);
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().kind, LedgerStorageError::Kind::immutableLedger);
+    auto added = store->addTransaction(expense("Tea", 3, day(0)));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), StoreRefusal::readOnly);
+    EXPECT_TRUE(store->transactions().empty());
+
+    store->saveData();
+    finishSaves();
+    EXPECT_TRUE(cloud.triggers.empty()) << "read-only books are never pushed";
+}
+
+TEST_F(LoadingTest, CleanCheckLiftsAnEarlierIntegrityRefusal) {
+    chain.problems = {modifiedEntry()};
+    auto store = makeStore();
+    ASSERT_TRUE(store->isReadOnlyForIntegrity());
+    chain.problems.clear();
+    EXPECT_TRUE(store->verifyLedgerIntegrity().empty());
+    EXPECT_FALSE(store->isReadOnlyForIntegrity());
+    EXPECT_FALSE(database->readOnlyReason().has_value());
+    EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
+}
+
+TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheLegacyDocument) {
+    auto legacy = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Old", 12, TransactionType::income,
+                                                                 "Sales", day(-30), 0, true, "AUD", std::nullopt);
+    // Only the in-memory journal comes from the key: the one-time move is not part of loadData.
+    std::string text = json::encode(std::vector<JournalEntry>{legacy}).value().dump();
+    settings.setData(AccountingStore::journalKey, std::vector<std::uint8_t>(text.begin(), text.end()));
+    auto store = makeStore(false);
+    store->loadData();
+    ASSERT_EQ(store->journalEntries().size(), 1u);
+    EXPECT_EQ(store->journalEntries()[0].id, legacy.id);
+}
+
+TEST_F(LoadingTest, LegacyDocumentsBuildTheFirstBook) {
+    Transaction old = expense("Legacy rent", 900, day(-40));
+    old.usageMode = AppUsageMode::business;
+    std::string text = json::encode(std::vector<Transaction>{old}).value().dump();
+    settings.setData(AccountingStore::txKey, std::vector<std::uint8_t>(text.begin(), text.end()));
+    settings.setData(AccountingStore::invKey, std::vector<std::uint8_t>{'x'});  // unreadable: empty list
+
+    auto store = makeStore();
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(store->transactions()[0], old);
+    EXPECT_TRUE(store->invoices().empty());
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 1u);
+}
+
+TEST_F(LoadingTest, ConstructionWithoutLoadingReadsOnlyLastSyncedAt) {
+    struct Case {
+        double stored;
+        std::optional<Date> expected;
+    };
+    for (const Case& c : {Case{0, std::nullopt}, Case{-5, std::nullopt},
+                          Case{1'700'000'000, Date::fromUnixSeconds(1'700'000'000)}}) {
+        settings.setDouble(AccountingStore::kLastSyncedAtKey, c.stored);
+        auto store = makeStore(false);
+        EXPECT_EQ(store->lastSyncedAt(), c.expected) << c.stored;
+    }
+    EXPECT_FALSE(storedSnapshot().has_value());
+    EXPECT_EQ(chain.chained, 0);
+}
+
+TEST_F(LoadingTest, BooksThatFailedToOpenReportTheProblemAndAreNeverPushed) {
+    database = AccountingDatabase::openFile("/proc/vorstel-no-such-folder/books.sqlite", clock);
+    ASSERT_TRUE(database->startupProblem().has_value());
+    accounts.user = User{};
+    accounts.business = AccountingStore::placeholderBusiness(clock->now());
+    auto store = makeStore();
+    EXPECT_EQ(store->persistenceError(), database->startupProblem());
+    auto added = store->addTransaction(expense("Tea", 3, day(0)));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), StoreRefusal::readOnly);
+    store->saveData();
+    finishSaves();
+    EXPECT_TRUE(cloud.triggers.empty());
+    EXPECT_EQ(store->persistenceError(), database->startupProblem());
+}
+
+TEST_F(LoadingTest, ObserversHearEachChangeUntilTheyLeave) {
+    auto store = makeStore(false);
+    std::vector<StoreChange> heard;
+    auto token = store->subscribe([&](StoreChange change) { heard.push_back(change); });
+    store->setTransactions({expense("A", 1, day(0))});
+    store->setJournalEntries({});
+    store->unsubscribe(token);
+    store->setPeople({});
+    EXPECT_EQ(heard, (std::vector<StoreChange>{StoreProperty::transactions, StoreProperty::journalEntries}));
+}
+
+TEST_F(LoadingTest, JournalAssignmentDropsTheEffectiveDatesCache) {
+    auto store = makeStore(false);
+    store->effectiveDatesCache() = std::map<Uuid, Date>{{Uuid::random(), day(0)}};
+    store->setJournalEntries({});
+    EXPECT_FALSE(store->effectiveDatesCache().has_value());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,297 @@
+#include "StoreFixture.h"
+
+#include "support/LogCapture.h"
+
+#include <cmath>
+#include <future>
+
+namespace vorstel::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class SavingTest : public StoreFixture {
+protected:
+    // A store over an empty book whose first row is written, with nothing pending.
+    std::unique_ptr<AccountingStore> loadedStore() {
+        auto store = makeStore();
+        finishSaves();
+        return store;
+    }
+    static std::vector<std::string> titles(const std::vector<Transaction>& list) {
+        std::vector<std::string> out;
+        for (const auto& t : list) out.push_back(t.title);
+        return out;
+    }
+    void signIn(std::optional<std::string> appleId = std::nullopt) {
+        User user;
+        user.id = Uuid::random();
+        user.appleUserId = std::move(appleId);
+        accounts.user = user;
+        accounts.business = AccountingStore::placeholderBusiness(clock->now());
+    }
+};
+
+TEST_F(SavingTest, BurstOfSavesWritesOnceAfterTheLastCallHoldingTheLastState) {
+    auto store = makeStore(false);
+    const int reloadsBefore = reloader.reloads;
+    for (int i = 0; i < 10; ++i) {
+        store->setTransactions({expense("Burst " + std::to_string(i), 1 + i, day(0))});
+        store->saveData();
+        mainQueue.advance(milliseconds(10));
+    }
+    // The last call came at 90 ms; nothing may be written before 390 ms.
+    mainQueue.advance(milliseconds(289));
+    saveQueue.waitUntilIdle();
+    EXPECT_FALSE(storedSnapshot().has_value());
+    EXPECT_TRUE(store->hasPendingSave());
+
+    mainQueue.advance(milliseconds(11));
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();
+    auto row = storedSnapshot();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(titles(row->transactions), std::vector<std::string>{"Burst 9"});
+    EXPECT_FALSE(store->hasPendingSave());
+    EXPECT_EQ(mainQueue.pendingCount(), 0) << "no other write is still waiting";
+    EXPECT_EQ(reloader.reloads - reloadsBefore, 10) << "every request refreshes the widgets";
+}
+
+TEST_F(SavingTest, ImmediateSaveCancelsTheWaitingOne) {
+    auto store = makeStore(false);
+    store->setTransactions({expense("Debounced", 5, day(0))});
+    store->saveData();
+    store->setTransactions({expense("Immediate", 6, day(0))});
+    store->saveDataNow();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Immediate"});
+    EXPECT_FALSE(store->hasPendingSave());
+    finishSaves();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Immediate"});
+}
+
+TEST_F(SavingTest, FinishingOlderSaveDoesNotForgetTheNewerOne) {
+    auto store = makeStore(false);
+    store->setTransactions({expense("A", 1, day(0))});
+    store->saveData();
+    mainQueue.advance(milliseconds(300));  // A is handed to the save queue
+    store->setTransactions({expense("B", 2, day(0))});
+    store->saveData();  // B waits
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();  // A's outcome arrives
+    EXPECT_TRUE(store->hasPendingSave()) << "B is still pending";
+
+    store->setTransactions({expense("C", 3, day(0))});
+    store->saveDataNow();  // must call B off
+    finishSaves();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"C"});
+}
+
+TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
+    auto store = loadedStore();
+    ASSERT_TRUE(store->addTransaction(expense("First", 1, day(0))));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    saveQueue.async([released] { released.wait(); });  // holds the queue
+    mainQueue.advance(milliseconds(300));                // the write of "First" is queued behind it
+
+    ASSERT_TRUE(store->addTransaction(expense("Second", 2, day(0))));
+    auto renamed = store->transactions()[1];
+    renamed.title = "First, renamed";
+    ASSERT_TRUE(store->updateTransaction(renamed));
+    release.set_value();
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();
+
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"First"});
+    EXPECT_EQ(storedJournal().size(), 4u) << "the later entries were appended on their own";
+    finishSaves();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), (std::vector<std::string>{"Second", "First, renamed"}));
+}
+
+TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSentence) {
+    auto store = loadedStore();
+    store->setTransactions({expense("Good", 7, day(0))});
+    store->saveDataNow();
+    LogCapture log;
+
+    Transaction broken = expense("Broken", 7, day(0));
+    broken.amount = std::nan("");  // cannot be written
+    store->setTransactions({broken});
+    store->saveData();
+    finishSaves();
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage));
+    EXPECT_TRUE(log.contains("[AccountingStore] Atomic persistence failed: "));
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Good"});
+
+    store->setTransactions({expense("Fixed", 8, day(0))});
+    store->saveData();
+    finishSaves();
+    EXPECT_FALSE(store->persistenceError().has_value());
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Fixed"});
+}
+
+TEST_F(SavingTest, SuccessLeavesOtherMessagesAlone) {
+    auto store = loadedStore();
+    store->setPersistenceError(std::string(AccountingStore::kQuarantineMessage));
+    store->saveDataNow();
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kQuarantineMessage));
+}
+
+TEST_F(SavingTest, RefusedSaveOfReadOnlyBooksShowsWhyInsteadOfTheDiskSentence) {
+    auto store = loadedStore();
+    database->setReadOnlyReason(std::string("Books are being restored elsewhere."));
+    store->saveDataNow();
+    EXPECT_EQ(store->persistenceError(), std::string("Books are being restored elsewhere."));
+    database->setReadOnlyReason(std::nullopt);
+    store->saveDataNow();
+    EXPECT_FALSE(store->persistenceError().has_value()) << "the next successful save clears it";
+}
+
+TEST_F(SavingTest, FailedSaveWhileTheChainIsBrokenLeavesTheMessageAlone) {
+    chain.problems = {LedgerIntegrity::Problem::missing(Uuid::random())};
+    auto store = makeStore();
+    store->setPersistenceError(std::string("earlier"));
+    store->saveDataNow();
+    EXPECT_EQ(store->persistenceError(), std::string("earlier"));
+}
+
+TEST_F(SavingTest, JournalEntriesOnlyInMemoryAreStoredWithTheNextSnapshot) {
+    auto store = loadedStore();
+    auto entry = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Sale", 50, TransactionType::income,
+                                                                "Sales", day(0), 0, true, "AUD", std::nullopt);
+    store->setJournalEntries({entry});
+    store->saveData();
+    finishSaves();
+    auto journal = storedJournal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].id, entry.id);
+}
+
+TEST_F(SavingTest, SaveAsksForADebouncedPushOnlyWhenSignedIn) {
+    auto store = loadedStore();
+    store->saveData();
+    finishSaves();
+    EXPECT_TRUE(cloud.triggers.empty());
+    EXPECT_FALSE(store->isSyncing());
+
+    signIn();
+    store->saveData();
+    mainQueue.runPending();
+    ASSERT_EQ(cloud.triggers.size(), 1u);
+    EXPECT_EQ(cloud.triggers[0].businessId, accounts.business->id);
+    EXPECT_EQ(cloud.triggers[0].userId, accounts.user->id);
+    EXPECT_EQ(cloud.triggers[0].delay, 2.0);
+    EXPECT_TRUE(store->isSyncing());
+
+    store->saveDataNow();
+    mainQueue.runPending();
+    EXPECT_EQ(cloud.triggers.size(), 1u) << "the immediate save starts no push";
+}
+
+TEST_F(SavingTest, ExplicitSyncOutcomes) {
+    using Kind = AccountingStore::CloudSyncStatus::Kind;
+    struct Case {
+        const char* name;
+        bool user;
+        bool apple;
+        bool business;
+        bool accepted;
+        bool mismatch;
+        bool missingKey;
+        AccountingStore::CloudSyncStatus expected;
+        int pushes;
+    };
+    const std::string network(AccountingStore::kCloudFailureMessage);
+    const Case cases[] = {
+        {"no user", false, false, false, true, false, false, {Kind::unauthenticated, {}}, 0},
+        {"no Apple sign-in", true, false, true, true, false, false, {Kind::unauthenticated, {}}, 0},
+        {"no business", true, true, false, true, false, false, {Kind::failed, "No active business selected."}, 0},
+        {"accepted", true, true, true, true, false, false, {Kind::success, {}}, 1},
+        {"key mismatch wins", true, true, true, false, true, true, {Kind::keyMismatch, {}}, 1},
+        {"key missing", true, true, true, false, false, true, {Kind::keyMissing, {}}, 1},
+        {"network", true, true, true, false, false, false, {Kind::failed, network}, 1},
+    };
+    auto store = loadedStore();
+    for (const Case& c : cases) {
+        accounts.user.reset();
+        accounts.business.reset();
+        if (c.user) {
+            User user;
+            user.id = Uuid::random();
+            if (c.apple) user.appleUserId = "apple-1";
+            accounts.user = user;
+        }
+        if (c.business) accounts.business = AccountingStore::placeholderBusiness(clock->now());
+        cloud.pushes = 0;
+        cloud.pushAccepted = c.accepted;
+        cloud.keyMismatch = c.mismatch;
+        cloud.keyUnavailable = c.missingKey;
+        std::optional<AccountingStore::CloudSyncStatus> outcome;
+        bool sawSyncing = false;
+        auto token = store->subscribe([&](StoreChange change) {
+            if (change == StoreProperty::isSyncing && store->isSyncing()) sawSyncing = true;
+        });
+        store->syncWithCloud([&](AccountingStore::CloudSyncStatus status) { outcome = status; });
+        store->unsubscribe(token);
+        ASSERT_TRUE(outcome.has_value()) << c.name;
+        EXPECT_EQ(*outcome, c.expected) << c.name;
+        EXPECT_EQ(cloud.pushes, c.pushes) << c.name;
+        EXPECT_EQ(sawSyncing, c.pushes > 0) << c.name;
+    }
+}
+
+TEST_F(SavingTest, ExplicitSyncOfReadOnlyBooksIsRefused) {
+    chain.problems = {LedgerIntegrity::Problem::missing(Uuid::random())};
+    signIn("apple-1");
+    auto store = makeStore();
+    std::optional<AccountingStore::CloudSyncStatus> outcome;
+    store->syncWithCloud([&](AccountingStore::CloudSyncStatus status) { outcome = status; });
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, AccountingStore::CloudSyncStatus::Kind::failed);
+    EXPECT_EQ(outcome->message, std::string(AccountingStore::kIntegrityReadOnlyReason));
+    EXPECT_EQ(cloud.pushes, 0);
+}
+
+TEST_F(SavingTest, StoreReleasedBeforeItsWriteStillWritesAndDropsTheOutcome) {
+    {
+        auto store = makeStore(false);
+        store->setTransactions({expense("Last words", 3, day(0))});
+        store->saveData();
+    }
+    finishSaves();
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Last words"});
+}
+
+TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
+    auto store = makeStore(false);
+    Business personal = store->currentBusiness();
+    personal.usageMode = AppUsageMode::personal;
+    store->setCurrentBusiness(personal);
+    RecurringItem rent;
+    rent.id = Uuid::random();
+    rent.name = "Rent";
+    rent.amount = 100;
+    rent.type = TransactionType::expense;
+    rent.frequency = "Monthly";
+    rent.dayOfMonth = 1;
+    RecurringItem far = rent;
+    far.id = Uuid::random();
+    far.frequency = "Yearly";
+    far.dueDate = day(200);
+    RecurringItem income = rent;
+    income.id = Uuid::random();
+    income.type = TransactionType::income;
+    store->setRecurringItems({rent, far, income});
+    store->saveData();
+    auto shown = widgets.loadSnapshot();
+    // Count and total cover the same 30 days: the yearly bill 200 days out is in neither.
+    EXPECT_EQ(shown.upcomingBillsCount, 1);
+    EXPECT_NEAR(shown.upcomingBillsTotal, 100, 0.001);
+    EXPECT_TRUE(shown.isPersonalMode);
+    EXPECT_EQ(shown.currencySymbol, "$");
+    EXPECT_EQ(shown.lastUpdated, clock->now());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

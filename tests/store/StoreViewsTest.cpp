@@ -1,0 +1,137 @@
+#include "StoreFixture.h"
+
+namespace vorstel::testing {
+namespace {
+
+using ViewsTest = StoreFixture;
+
+TEST_F(ViewsTest, CurrencyComesFromTheSelectedCountryOrTheBusiness) {
+    struct Case {
+        std::optional<std::string> selected;
+        std::string businessCountry;
+        std::optional<std::string> symbolOverride;
+        std::string symbol;
+        std::string code;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Nepal", std::nullopt, "Rs ", "NPR"},
+        {std::nullopt, "Australia", std::nullopt, "$", "AUD"},
+        {"United Kingdom", "Australia", std::nullopt, "£", "GBP"},
+        {"united kingdom", "Australia", std::nullopt, "$", "AUD"},
+        {"", "Japan", std::nullopt, "$", "AUD"},
+        {"Germany", "Australia", std::nullopt, "€", "EUR"},
+        {"Netherlands", "Australia", std::nullopt, "€", "EUR"},
+        {"India", "Australia", std::nullopt, "₹", "INR"},
+        {"Japan", "Australia", std::nullopt, "¥", "JPY"},
+        {"United States", "Australia", std::nullopt, "$", "USD"},
+        {"Canada", "Australia", "C$", "C$", "CAD"},
+        {"Canada", "Australia", "", "$", "CAD"},
+    };
+    auto store = makeStore(false);
+    for (const Case& c : cases) {
+        settings.remove(AccountingStore::kSelectedCountryKey);
+        settings.remove(AccountingStore::kCurrencySymbolKey);
+        if (c.selected) settings.setText(AccountingStore::kSelectedCountryKey, *c.selected);
+        if (c.symbolOverride) settings.setText(AccountingStore::kCurrencySymbolKey, *c.symbolOverride);
+        Business business = store->currentBusiness();
+        business.country = c.businessCountry;
+        store->setCurrentBusiness(business);
+        EXPECT_EQ(store->currencySymbol(), c.symbol) << c.selected.value_or("(none)") << "/" << c.businessCountry;
+        EXPECT_EQ(store->currencyCode(), c.code) << c.selected.value_or("(none)") << "/" << c.businessCountry;
+    }
+}
+
+TEST_F(ViewsTest, MoneyIsWrittenWithTheSymbolInFront) {
+    auto store = makeStore(false);
+    EXPECT_EQ(store->formatMoney(2.5, false), "$2");
+    EXPECT_EQ(store->formatMoney(3.5, false), "$4");
+    EXPECT_EQ(store->formatMoney(-12, false), "$-12");
+    EXPECT_EQ(store->formatMoney(1234.5, true), "$1,234.50");
+    Business nepal = store->currentBusiness();
+    nepal.country = "Nepal";
+    store->setCurrentBusiness(nepal);
+    EXPECT_EQ(store->formatMoney(1200, false), "Rs 1,200");
+}
+
+TEST_F(ViewsTest, RoundMoneyHalvesAwayFromZeroOnTheDoubleProduct) {
+    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(0.125), 0.13);
+    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(-2.675), -2.68);
+    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(1.005), 1.0);
+    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(0.285), 0.28);
+}
+
+TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
+    auto store = makeStore(false);
+    Transaction shared = expense("Shared", 1, day(0));
+    Transaction personal = expense("Personal", 2, day(0));
+    personal.usageMode = AppUsageMode::personal;
+    Transaction business = expense("Business", 3, day(0));
+    business.usageMode = AppUsageMode::business;
+    Transaction deleted = expense("Deleted", 4, day(0));
+    deleted.isDeleted = true;
+    store->setTransactions({shared, personal, business, deleted});
+
+    auto titlesOf = [](const std::vector<Transaction>& list) {
+        std::vector<std::string> out;
+        for (const auto& t : list) out.push_back(t.title);
+        return out;
+    };
+    EXPECT_EQ(titlesOf(store->activeTransactions()), (std::vector<std::string>{"Shared", "Business"}));
+    Business switched = store->currentBusiness();
+    switched.usageMode = AppUsageMode::personal;
+    store->setCurrentBusiness(switched);
+    EXPECT_EQ(titlesOf(store->activeTransactions()), (std::vector<std::string>{"Shared", "Personal"}));
+    store->setTransactions({deleted});
+    EXPECT_TRUE(store->activeTransactions().empty());
+}
+
+TEST_F(ViewsTest, LedgerAndForeignSplitByCurrency) {
+    auto store = makeStore(false);
+    settings.setText(AccountingStore::kSelectedCountryKey, "United Kingdom");
+    Transaction plain = expense("Plain", 1, day(0));
+    Transaction pounds = expense("Pounds", 2, day(0));
+    pounds.currencyCode = "GBP";
+    Transaction dollars = expense("Dollars", 3, day(0));
+    dollars.currencyCode = "AUD";
+    store->setTransactions({plain, pounds, dollars});
+    ASSERT_EQ(store->ledgerTransactions().size(), 2u);
+    EXPECT_EQ(store->ledgerTransactions()[0].title, "Plain");
+    EXPECT_EQ(store->ledgerTransactions()[1].title, "Pounds");
+    ASSERT_EQ(store->foreignCurrencyTransactions().size(), 1u);
+    EXPECT_EQ(store->foreignCurrencyTransactions()[0].title, "Dollars");
+}
+
+TEST_F(ViewsTest, PreviousByTitleGroupsExpensesByExactTitleOldestFirst) {
+    auto store = makeStore(false);
+    Transaction later = expense("Coffee", 4, day(-1));
+    Transaction earlier = expense("Coffee", 5, day(-3));
+    Transaction sameDayA = expense("Coffee", 6, day(-2));
+    Transaction sameDayB = expense("Coffee", 7, day(-2));
+    Transaction otherCase = expense("coffee", 8, day(-1));
+    Transaction income = expense("Coffee", 9, day(-5));
+    income.type = TransactionType::income;
+    store->setTransactions({later, sameDayA, earlier, sameDayB, otherCase, income});
+    const auto& groups = store->previousByTitle();
+    ASSERT_EQ(groups.size(), 2u);
+    const auto& coffee = groups.at("Coffee");
+    ASSERT_EQ(coffee.size(), 4u);
+    EXPECT_EQ(coffee[0].id, earlier.id);
+    EXPECT_EQ(coffee[1].id, sameDayA.id);
+    EXPECT_EQ(coffee[2].id, sameDayB.id);
+    EXPECT_EQ(coffee[3].id, later.id);
+    EXPECT_EQ(groups.at("coffee").size(), 1u);
+}
+
+TEST_F(ViewsTest, LockCoversTheWholeLockedThroughDay) {
+    auto store = makeStore(false);
+    EXPECT_FALSE(store->isLocked(day(-1000)));
+    BookExtras extras;
+    const Calendar utc = Calendar::utc();
+    extras.lockedThrough = utc.startOfDay(day(-10)).addingSeconds(3600);
+    store->setExtras(extras);
+    EXPECT_TRUE(store->isLocked(utc.startOfDay(day(-10)).addingSeconds(86'399)));
+    EXPECT_FALSE(store->isLocked(utc.startOfDay(day(-9))));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
