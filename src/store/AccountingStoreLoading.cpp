@@ -108,22 +108,24 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() {
     AccountingDatabase& db = *services_.database;
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
-    std::vector<LedgerIntegrity::Problem> problems;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
-    auto verified = chain.verifyChain(db);
-    if (verified) {
-        problems = std::move(verified).value();
-    } else {
-        log::warning(kArea, "The journal's chain could not be checked: {}", verified.error().description());
+    const LedgerIntegrity::Check check = chain.verifyChain(db);
+    if (check.outcome == LedgerIntegrity::Check::Outcome::notChecked) {
+        // A check that could not run proves nothing either way: whatever read-only state the books
+        // are in stays as it is, and so do the problems found last time.
+        log::warning(kArea, "{}", LedgerIntegrity::description(check));
+        return integrityProblems_;
     }
+    std::vector<LedgerIntegrity::Problem> problems = check.problems;
     integrityProblems_ = problems;
     notify(StoreProperty::integrityProblems);
     if (!problems.empty()) {
         db.setReadOnlyReason(std::string(kIntegrityReadOnlyReason));
     } else if (quarantined_) {
         db.setReadOnlyReason(std::string(kQuarantineReadOnlyReason));
-    } else {
+    } else if (db.readOnlyReason() == std::optional<std::string>(kIntegrityReadOnlyReason)) {
+        // A clean check lifts only the integrity refusal, never a reason someone else set.
         db.setReadOnlyReason(std::nullopt);
     }
     return problems;

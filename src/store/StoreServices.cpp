@@ -20,14 +20,8 @@ Result<void, LedgerStorageError> DatabaseChainVerifier::chainExistingEntries(Acc
     return database.chainExistingEntries();
 }
 
-Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> DatabaseChainVerifier::verifyChain(
-    AccountingDatabase& database) {
-    const LedgerIntegrity::Check check = database.verifyChain();
-    if (check.outcome == LedgerIntegrity::Check::Outcome::notChecked) {
-        log::warning("AccountingStore", "{}", LedgerIntegrity::description(check));
-        return std::vector<LedgerIntegrity::Problem>{};
-    }
-    return check.problems;
+LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& database) {
+    return database.verifyChain();
 }
 
 }  // namespace vorstel

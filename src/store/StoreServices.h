@@ -100,17 +100,16 @@ public:
     virtual ~LedgerChainVerifier() = default;
     // Links stored entries that have no link yet; refused by the database's write gate.
     virtual Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) = 0;
-    // What the chain check finds over the stored journal.
-    virtual Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(
-        AccountingDatabase& database) = 0;
+    // What the chain check finds over the stored journal: clean, problems, or not checked (no key,
+    // another key, a read failure).
+    virtual LedgerIntegrity::Check verifyChain(AccountingDatabase& database) = 0;
 };
 
-// The chain as the books file keeps it. A check that could not run (no key, another key, a read
-// failure) is logged and counts as no problems, so it never makes the books read-only.
+// The chain as the books file keeps it.
 class DatabaseChainVerifier final : public LedgerChainVerifier {
 public:
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override;
-    Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(AccountingDatabase& database) override;
+    LedgerIntegrity::Check verifyChain(AccountingDatabase& database) override;
 };
 
 // The headline figures the widgets show that other parts of the store compute.

@@ -88,13 +88,15 @@ public:
 class FakeChain final : public LedgerChainVerifier {
 public:
     std::vector<LedgerIntegrity::Problem> problems;
+    std::optional<LedgerIntegrity::Check::Reason> notCheckedBecause;  // set: the check cannot run
     int chained = 0;
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase&) override {
         ++chained;
         return {};
     }
-    Result<std::vector<LedgerIntegrity::Problem>, LedgerStorageError> verifyChain(AccountingDatabase&) override {
-        return problems;
+    LedgerIntegrity::Check verifyChain(AccountingDatabase&) override {
+        if (notCheckedBecause) return LedgerIntegrity::Check::notChecked(*notCheckedBecause);
+        return LedgerIntegrity::Check::found(problems);
     }
 };
 

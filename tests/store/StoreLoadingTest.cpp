@@ -155,6 +155,28 @@ TEST_F(LoadingTest, CleanCheckLiftsAnEarlierIntegrityRefusal) {
     EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
 }
 
+TEST_F(LoadingTest, CheckThatCannotRunKeepsTheBooksAsTheyWere) {
+    chain.problems = {modifiedEntry()};
+    auto store = makeStore();
+    ASSERT_TRUE(store->isReadOnlyForIntegrity());
+
+    // Without a key nothing was checked: the refusal must not be lifted as if the chain were clean.
+    chain.problems.clear();
+    chain.notCheckedBecause = LedgerIntegrity::Check::Reason::noKey;
+    EXPECT_EQ(store->verifyLedgerIntegrity().size(), 1u);
+    EXPECT_TRUE(store->isReadOnlyForIntegrity());
+    EXPECT_EQ(database->readOnlyReason(), std::optional<std::string>(AccountingStore::kIntegrityReadOnlyReason));
+    EXPECT_FALSE(store->addTransaction(expense("Tea", 3, day(0))));
+}
+
+TEST_F(LoadingTest, UncheckedChainDoesNotMakeFreshBooksReadOnly) {
+    chain.notCheckedBecause = LedgerIntegrity::Check::Reason::noKey;
+    auto store = makeStore();
+    EXPECT_FALSE(store->isReadOnlyForIntegrity());
+    EXPECT_FALSE(database->readOnlyReason().has_value());
+    EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
+}
+
 TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheLegacyDocument) {
     auto legacy = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Old", 12, TransactionType::income,
                                                                  "Sales", day(-30), 0, true, "AUD", std::nullopt);
