@@ -183,6 +183,9 @@ public:
     // Verifies the stored chain in one read: clean, the problems in chain order, or not checked
     // (no key, another key than the chain's, or the journal could not be read). Not gated.
     LedgerIntegrity::Check verifyChain() const;
+    // The same check against a journal the caller has just read with fetchAllJournalEntries, so
+    // opening the books reads the journal once: only the links come from the file here.
+    LedgerIntegrity::Check verifyChain(const std::vector<JournalEntry>& storedJournal) const;
     // Chains what is unchained (a refusal is only logged), verifies, then applies the outcome:
     // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
     // check that did not run is logged and changes nothing.
@@ -230,6 +233,7 @@ private:
     void migrateAtStart();
 
     std::optional<LedgerStorageError> requireWritable() const;
+    LedgerIntegrity::Check verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const;
     // Runs `work` inside one read transaction / one write transaction; LedgerFailure → error.
     template <class T, class Work>
     Result<T, LedgerStorageError> read(Work&& work) const;

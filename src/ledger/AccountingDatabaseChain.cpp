@@ -151,7 +151,13 @@ Result<void, LedgerStorageError> AccountingDatabase::chainExistingEntries() {
     return write<void>([&](SqliteConnection& db) { chainPending(db); });
 }
 
-LedgerIntegrity::Check AccountingDatabase::verifyChain() const {
+LedgerIntegrity::Check AccountingDatabase::verifyChain() const { return verifyChainAgainst(nullptr); }
+
+LedgerIntegrity::Check AccountingDatabase::verifyChain(const std::vector<JournalEntry>& storedJournal) const {
+    return verifyChainAgainst(&storedJournal);
+}
+
+LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const {
     const auto key = ledgerKey();
     if (!key) return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey);
     auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
@@ -167,13 +173,20 @@ LedgerIntegrity::Check AccountingDatabase::verifyChain() const {
         if (auto stored = storedFingerprint(db); stored && *stored != LedgerIntegrity::keyFingerprint(*key))
             return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::keyChanged);
 
-        std::unordered_map<std::string, std::vector<JournalLineRecord>> linesByEntry;
-        for (auto& line : LedgerRecords::fetchAllLines(db)) linesByEntry[line.entryId].push_back(std::move(line));
-        static const std::vector<JournalLineRecord> kNoLines;
         std::unordered_map<std::string, JournalEntry> entries;
-        for (const auto& row : LedgerRecords::fetchAllEntries(db)) {
-            auto found = linesByEntry.find(row.id);
-            entries.emplace(row.id, entryFromRecords(row, found == linesByEntry.end() ? kNoLines : found->second, ""));
+        if (storedJournal) {
+            // The currency a caller's copy carries is not part of the hashed bytes.
+            entries.reserve(storedJournal->size());
+            for (const auto& entry : *storedJournal) entries.emplace(entry.id.text(), entry);
+        } else {
+            std::unordered_map<std::string, std::vector<JournalLineRecord>> linesByEntry;
+            for (auto& line : LedgerRecords::fetchAllLines(db)) linesByEntry[line.entryId].push_back(std::move(line));
+            static const std::vector<JournalLineRecord> kNoLines;
+            for (const auto& row : LedgerRecords::fetchAllEntries(db)) {
+                auto found = linesByEntry.find(row.id);
+                entries.emplace(row.id,
+                                entryFromRecords(row, found == linesByEntry.end() ? kNoLines : found->second, ""));
+            }
         }
         return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, entries, *key));
     });

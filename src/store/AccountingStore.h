@@ -177,6 +177,9 @@ public:
     // Chains unchained entries when writable, verifies the chain, publishes the problems and sets
     // or lifts the database's integrity read-only reason.
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity();
+    // The same, checking the links against a journal just read from the database (start-up reads
+    // the journal once instead of once more for the check).
+    std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const std::vector<JournalEntry>& storedJournal);
     bool isReadOnlyForIntegrity() const { return !integrityProblems_.empty(); }
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.
@@ -318,6 +321,8 @@ private:
     struct Life {
         AccountingStore* store;
     };
+    // Chains what is unchained, verifies (against `storedJournal` when given) and applies the outcome.
+    std::vector<LedgerIntegrity::Problem> checkChain(const std::vector<JournalEntry>* storedJournal);
     // Shared between a debounced save and its timer. The timer takes the book when it fires; a
     // store torn down before then parks its last book here for it.
     struct DeferredBook;

@@ -66,14 +66,20 @@ void AccountingStore::loadData() {
 
     // 1. Journal: the database's, or the legacy document while the database holds none.
     auto stored = db.fetchAllJournalEntries(currencyCode());
-    if (stored && !stored->empty()) {
+    const bool fromDatabase = stored && !stored->empty();
+    if (fromDatabase) {
         setJournalEntries(std::move(stored).value());
     } else {
         setJournalEntries(loadLegacyJournal());
     }
 
-    // 2. The chain.
-    verifyLedgerIntegrity();
+    // 2. The chain, checked against the journal just read when it came from the database.
+    if (fromDatabase) {
+        const auto journal = journalEntries_;  // the list stays alive even if a change replaces it
+        verifyLedgerIntegrity(*journal);
+    } else {
+        verifyLedgerIntegrity();
+    }
 
     // 3. The snapshot row.
     auto row = db.loadStateSnapshot();
@@ -105,12 +111,21 @@ void AccountingStore::lockBooksAfterQuarantine() {
 }
 
 std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() {
+    return checkChain(nullptr);
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity(
+    const std::vector<JournalEntry>& storedJournal) {
+    return checkChain(&storedJournal);
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const std::vector<JournalEntry>* storedJournal) {
     AccountingDatabase& db = *services_.database;
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
-    const LedgerIntegrity::Check check = chain.verifyChain(db);
+    const LedgerIntegrity::Check check = chain.verifyChain(db, storedJournal);
     if (check.outcome == LedgerIntegrity::Check::Outcome::notChecked) {
         // A check that could not run proves nothing either way: whatever read-only state the books
         // are in stays as it is, and so do the problems found last time.

@@ -20,8 +20,9 @@ Result<void, LedgerStorageError> DatabaseChainVerifier::chainExistingEntries(Acc
     return database.chainExistingEntries();
 }
 
-LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& database) {
-    return database.verifyChain();
+LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& database,
+                                                         const std::vector<JournalEntry>* storedJournal) {
+    return storedJournal ? database.verifyChain(*storedJournal) : database.verifyChain();
 }
 
 }  // namespace vorstel

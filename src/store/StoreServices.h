@@ -101,15 +101,18 @@ public:
     // Links stored entries that have no link yet; refused by the database's write gate.
     virtual Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) = 0;
     // What the chain check finds over the stored journal: clean, problems, or not checked (no key,
-    // another key, a read failure).
-    virtual LedgerIntegrity::Check verifyChain(AccountingDatabase& database) = 0;
+    // another key, a read failure). `storedJournal`, when given, is the journal as just read from
+    // the database, so the check need not read it again.
+    virtual LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
+                                               const std::vector<JournalEntry>* storedJournal) = 0;
 };
 
 // The chain as the books file keeps it.
 class DatabaseChainVerifier final : public LedgerChainVerifier {
 public:
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override;
-    LedgerIntegrity::Check verifyChain(AccountingDatabase& database) override;
+    LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
+                                       const std::vector<JournalEntry>* storedJournal) override;
 };
 
 // The headline figures the widgets show that other parts of the store compute.

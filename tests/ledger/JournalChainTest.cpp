@@ -112,6 +112,24 @@ TEST(JournalChainTest, AnEditedMemoIsReportedForThatEntryOnly) {
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::modified(entries[1].id), Problem::modified(entries[2].id)}));
 }
 
+TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFinds) {
+    auto books = memoryBooks();
+    useKey(*books, keyOf(1));
+    std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
+    ASSERT_TRUE(books->saveJournalEntries(entries).ok());
+    auto loaded = books->fetchAllJournalEntries("GBP");  // the books' currency is not hashed
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(books->verifyChain(*loaded), Check::clean());
+
+    dropJournalTriggers(*books);
+    ASSERT_EQ(runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[0].id.text() + "'"),
+              "");
+    loaded = books->fetchAllJournalEntries("AUD");
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(books->verifyChain(*loaded), books->verifyChain());
+    EXPECT_EQ(books->verifyChain(*loaded), Check::found({Problem::modified(entries[0].id)}));
+}
+
 TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndChainingFallsBackToUnlinkedEntries) {
     auto books = memoryBooks();
     useKey(*books, keyOf(1));

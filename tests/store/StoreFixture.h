@@ -94,7 +94,9 @@ public:
         ++chained;
         return {};
     }
-    LedgerIntegrity::Check verifyChain(AccountingDatabase&) override {
+    int verifiedAgainstLoadedJournal = 0;
+    LedgerIntegrity::Check verifyChain(AccountingDatabase&, const std::vector<JournalEntry>* storedJournal) override {
+        if (storedJournal) ++verifiedAgainstLoadedJournal;
         if (notCheckedBecause) return LedgerIntegrity::Check::notChecked(*notCheckedBecause);
         return LedgerIntegrity::Check::found(problems);
     }

@@ -155,6 +155,17 @@ TEST_F(LoadingTest, CleanCheckLiftsAnEarlierIntegrityRefusal) {
     EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
 }
 
+TEST_F(LoadingTest, StartUpChecksTheChainAgainstTheJournalItJustRead) {
+    {
+        auto first = makeStore();
+        ASSERT_TRUE(first->addTransaction(expense("Tea", 3, day(0))));
+        first->saveDataNow();
+    }
+    auto store = makeStore();
+    ASSERT_EQ(store->journalEntries().size(), 1u);
+    EXPECT_EQ(chain.verifiedAgainstLoadedJournal, 1) << "the journal is read once at start";
+}
+
 TEST_F(LoadingTest, CheckThatCannotRunKeepsTheBooksAsTheyWere) {
     chain.problems = {modifiedEntry()};
     auto store = makeStore();
