@@ -21,6 +21,12 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::safetyCopyFailed: return "The safety copy could not be written, so nothing was replaced.";
         case StoreRefusal::ledgerWipeFailed: return "The books file could not be emptied, so nothing was changed.";
         case StoreRefusal::blankTitle: return "A title is needed.";
+        // BEGIN FIGURES REFUSALS
+        // END FIGURES REFUSALS
+        // BEGIN INVOICES REFUSALS
+        // END INVOICES REFUSALS
+        // BEGIN OPERATIONS REFUSALS
+        // END OPERATIONS REFUSALS
     }
     return "The change was not made.";
 }

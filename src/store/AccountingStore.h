@@ -91,6 +91,12 @@ enum class StoreRefusal {
     safetyCopyFailed,    // the safety copy before a replacement could not be written
     ledgerWipeFailed,    // the books file could not be emptied
     blankTitle,          // a record that needs a title has none
+    // BEGIN FIGURES REFUSALS
+    // END FIGURES REFUSALS
+    // BEGIN INVOICES REFUSALS
+    // END INVOICES REFUSALS
+    // BEGIN OPERATIONS REFUSALS
+    // END OPERATIONS REFUSALS
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -317,7 +323,33 @@ public:
     // changes and nothing is saved; a failed write is only logged.
     void rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>& reason);
 
+    // ---- Cash position, safe to spend, period figures, budgets, money owed, statements ---------
+    // ---- (AccountingStoreFigures*.cpp) -- BEGIN FIGURES
+    // ---- END FIGURES
+
+    // ---- Period comparison, attention, duplicates and list orderings ---------------------------
+    // ---- (AccountingStoreInsights*.cpp) -- BEGIN INSIGHTS
+    // ---- END INSIGHTS
+
+    // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
+    // ---- BEGIN INVOICES
+    // ---- END INVOICES
+
+    // ---- Contacts, stock and purchasing, bank accounts and transfers, appointments -------------
+    // ---- BEGIN OPERATIONS
+    // ---- END OPERATIONS
+
 private:
+    // ---- private helpers of the sections above, each kept inside its own markers ---------------
+    // ---- BEGIN FIGURES PRIVATE
+    // ---- END FIGURES PRIVATE
+    // ---- BEGIN INSIGHTS PRIVATE
+    // ---- END INSIGHTS PRIVATE
+    // ---- BEGIN INVOICES PRIVATE
+    // ---- END INVOICES PRIVATE
+    // ---- BEGIN OPERATIONS PRIVATE
+    // ---- END OPERATIONS PRIVATE
+
     struct Life {
         AccountingStore* store;
     };
