@@ -3,6 +3,8 @@
 #include "kit/DateCoding.h"
 
 #include <array>
+#include <unordered_map>
+#include <utility>
 
 namespace vorstel::json {
 
@@ -107,6 +109,112 @@ Date decodeDate(const Json& value, const CodingOptions& options, const CodingPat
         case DateStrategy::iso8601: break;
     }
     failAt(path, "unknown date form");
+}
+
+Json objectFromMembers(FieldEncoder::Members&& members) {
+    Json object(Json::value_t::object);
+    auto& map = object.get_ref<Json::object_t&>();
+    map.reserve(members.size());
+    for (auto& [key, value] : members) map.emplace_back(std::move(key), std::move(value));
+    return object;
+}
+
+namespace {
+
+// Builds a value from the parser's events. Arrays grow by moving values; an object's members wait
+// in a plain vector and are moved into the ordered object when it closes.
+class ValueBuilder {
+public:
+    using Members = FieldEncoder::Members;
+
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return add(Json(value)); }
+    bool string(Json::string_t& value) { return add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) {
+        stack_.push_back(Frame{true, Json(), Members(), std::string()});
+        return true;
+    }
+    bool key(Json::string_t& key) {
+        stack_.back().key = std::move(key);
+        return true;
+    }
+    bool end_object() {
+        Members members = std::move(stack_.back().members);
+        stack_.pop_back();
+        return add(makeObject(std::move(members)));
+    }
+    bool start_array(std::size_t) {
+        stack_.push_back(Frame{false, Json(Json::value_t::array), Members(), std::string()});
+        return true;
+    }
+    bool end_array() {
+        Json array = std::move(stack_.back().array);
+        stack_.pop_back();
+        return add(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    Json take() { return std::move(root_); }
+
+private:
+    struct Frame {
+        bool isObject;
+        Json array;
+        Members members;
+        std::string key;
+    };
+
+    bool add(Json value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+        } else if (Frame& top = stack_.back(); top.isObject) {
+            top.members.emplace_back(std::move(top.key), std::move(value));
+        } else {
+            top.array.get_ref<Json::array_t&>().push_back(std::move(value));
+        }
+        return true;
+    }
+
+    // Repeated keys are rare and legal JSON; they keep the first place and the last value, as the
+    // library's own parser does.
+    static Json makeObject(Members&& members) {
+        if (!hasRepeatedKey(members)) return objectFromMembers(std::move(members));
+        Json object(Json::value_t::object);
+        for (auto& [key, value] : members) object[key] = std::move(value);
+        return object;
+    }
+
+    static bool hasRepeatedKey(const Members& members) {
+        // Records have a few dozen keys: comparing pairs is cheaper than building an index.
+        if (members.size() <= 48) {
+            for (std::size_t i = 1; i < members.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (members[i].first == members[j].first) return true;
+            return false;
+        }
+        std::unordered_map<std::string_view, std::size_t> seen;
+        seen.reserve(members.size());
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!seen.emplace(members[i].first, i).second) return true;
+        return false;
+    }
+
+    std::vector<Frame> stack_;
+    Json root_;
+};
+
+}  // namespace
+
+Json parseText(std::string_view text) {
+    ValueBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true, false))
+        return Json(Json::value_t::discarded);
+    return builder.take();
 }
 
 }  // namespace vorstel::json

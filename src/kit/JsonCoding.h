@@ -118,13 +118,18 @@ class FieldEncoder {
 public:
     static constexpr bool decoding = false;
 
-    FieldEncoder(Json& object, const CodingOptions& options, const CodingPath& path)
-        : object_(object), options_(options), path_(path) {}
+    // Members are collected first and moved into the object once, at their final count: an ordered
+    // object grown key by key copies every value it already holds each time it reallocates.
+    using Members = std::vector<std::pair<std::string, Json>>;
 
+    FieldEncoder(Members& members, const CodingOptions& options, const CodingPath& path)
+        : members_(members), options_(options), path_(path) {}
+
+    // A record's field list names each key once, so members are appended without a lookup.
     template <class T>
     void required(std::string_view key, const T& value) {
         CodingPath at(&path_, key);
-        object_[std::string(key)] = Coder<T>::encode(value, options_, at);
+        members_.emplace_back(std::string(key), Coder<T>::encode(value, options_, at));
     }
     template <class T, class D>
     void fallback(std::string_view key, const T& value, D&&) {
@@ -144,10 +149,13 @@ public:
     }
 
 private:
-    Json& object_;
+    Members& members_;
     const CodingOptions& options_;
     const CodingPath& path_;
 };
+
+// An object holding `members` in order, moved in at their final count. Keys must be unique.
+Json objectFromMembers(FieldEncoder::Members&& members);
 
 class FieldDecoder {
 public:
@@ -335,6 +343,7 @@ template <class T>
 struct Coder<std::vector<T>> {
     static Json encode(const std::vector<T>& list, const CodingOptions& o, const CodingPath& path) {
         Json array = Json::array();
+        array.get_ref<Json::array_t&>().reserve(list.size());
         long index = 0;
         for (const auto& element : list) {
             CodingPath at(&path, {}, index++);
@@ -379,11 +388,12 @@ struct Coder<std::map<std::string, T>> {  // a JSON object keyed by text
 template <CodedRecord R>
 struct Coder<R> {
     static Json encode(const R& record, const CodingOptions& o, const CodingPath& path) {
-        Json object = Json::object();
-        FieldEncoder fields(object, o, path);
+        FieldEncoder::Members members;
+        members.reserve(32);
+        FieldEncoder fields(members, o, path);
         // The field list is written once, against non-const members; encoding only reads them.
         const_cast<R&>(record).coding(fields);
-        return object;
+        return objectFromMembers(std::move(members));
     }
     static R decode(const Json& j, const CodingOptions& o, const CodingPath& path) {
         if (!j.is_object()) failAt(path, std::string("expected an object, found ") + jsonTypeName(j));
@@ -414,10 +424,15 @@ Result<T, CodingError> decode(const Json& value, const CodingOptions& options = 
     }
 }
 
+// Parses JSON text into a value; a syntax error gives a discarded value (is_discarded()). The same
+// values as Json::parse, built without copying: each object is filled once, at its final size.
+// A key repeated within one object keeps its first place and its last value.
+Json parseText(std::string_view text);
+
 // Parses JSON text first; a syntax error is reported as a coding error at the root.
 template <class T>
 Result<T, CodingError> decodeText(std::string_view text, const CodingOptions& options = {}) {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json parsed = parseText(text);
     if (parsed.is_discarded()) return makeFailure(CodingError{std::string(rootName<T>()), "the text is not valid JSON"});
     return decode<T>(parsed, options);
 }

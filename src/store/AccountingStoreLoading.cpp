@@ -5,6 +5,7 @@
 #include "ledger/UserDefaultsToSQLiteMigrator.h"
 #include "platform/Log.h"
 
+#include <future>
 #include <utility>
 
 namespace vorstel {
@@ -64,6 +65,19 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
 void AccountingStore::loadData() {
     AccountingDatabase& db = *services_.database;
 
+    // The snapshot row is read first and decoded on a worker thread while this thread reads and
+    // checks the journal: on large books the two take about as long as each other. Decoding is a
+    // pure function of the bytes; nothing of the store is touched until both are done.
+    auto row = db.loadStateSnapshot();
+    const bool hasSnapshot = row && row->has_value();
+    const std::string bytes = hasSnapshot ? std::move(**row) : std::string();
+    std::future<Result<LedgerSnapshot, json::CodingError>> decoding;
+    if (hasSnapshot) {
+        decoding = std::async(std::launch::async, [&bytes, now = services_.clock.now()] {
+            return LedgerSnapshot::decode(bytes, now);
+        });
+    }
+
     // 1. Journal: the database's, or the legacy document while the database holds none.
     auto stored = db.fetchAllJournalEntries(currencyCode());
     const bool fromDatabase = stored && !stored->empty();
@@ -82,15 +96,13 @@ void AccountingStore::loadData() {
     }
 
     // 3. The snapshot row.
-    auto row = db.loadStateSnapshot();
-    if (!row || !row->has_value()) {
+    if (!hasSnapshot) {
         // Nothing stored yet: the legacy documents (an empty book on a new installation), saved at once.
         apply(loadLegacyUserDefaultsSnapshot());
         saveDataNow();
         return;
     }
-    const std::string& bytes = **row;
-    auto decoded = LedgerSnapshot::decode(bytes, services_.clock.now());
+    auto decoded = decoding.get();
     if (decoded) {
         apply(std::move(decoded).value());
         return;

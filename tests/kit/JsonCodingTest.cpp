@@ -206,3 +206,36 @@ TEST(JsonCoding, Base64RoundTripsAndRejectsGarbage) {
 
 }  // namespace
 }  // namespace vorstel
+
+namespace vorstel {
+namespace {
+
+// The reader builds values itself (to avoid copying large documents); it must give exactly what
+// the library's parser gives, down to key order, number kinds and repeated keys.
+TEST(JsonText, ParsesLikeTheLibraryParser) {
+    const std::vector<std::string> texts{
+        R"({"b":1,"a":[1,-2,3.5,"x",null,true,false,{}],"c":{"z":{"y":[[]]},"e":"\u00e9"}})",
+        R"([{"k":1},{"k":2,"j":18446744073709551615}])",
+        R"("just text")",
+        R"(-0.0)",
+        R"({"dup":1,"other":2,"dup":3})",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        Json ours = json::parseText(text);
+        Json theirs = Json::parse(text);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.dump(), theirs.dump());
+    }
+    EXPECT_EQ(json::parseText(R"({"dup":1,"other":2,"dup":3})").dump(), R"({"dup":3,"other":2})");
+}
+
+TEST(JsonText, MalformedTextIsDiscarded) {
+    for (const char* text : {"", "{", R"({"a":})", "[1,]", "nul", R"({"a":1} trailing)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(json::parseText(text).is_discarded());
+    }
+}
+
+}  // namespace
+}  // namespace vorstel

@@ -232,5 +232,40 @@ TEST(JournalStorage, UnreadableStoredIdIsReportedAsDamageNotReplaced) {
     }
 }
 
+// Lines are normally stored next to their entry's other lines; a file where they are not (edited by
+// hand, or written by an older version) must still give every entry all of its lines.
+TEST(JournalStorage, LinesStoredApartStillBelongToTheirEntry) {
+    auto books = memoryBooks();
+    const char* a = "11111111-2222-3333-4444-555555555555";
+    const char* b = "66666666-7777-8888-9999-000000000000";
+    std::string sql;
+    for (const char* id : {a, b})
+        sql += std::string("INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, "
+                           "isBalanced, createdAt) VALUES ('") +
+               id + "', '2026-01-01 00:00:00.000', 'x', 500, 500, 1, '2026-01-01 00:00:00.000');";
+    auto line = [](const char* lineId, const char* entryId, const char* direction) {
+        return std::string("INSERT INTO journal_lines VALUES ('") + lineId + "', '" + entryId + "', '1010', 'Cash', '" +
+               direction + "', 500);";
+    };
+    sql += line("AAAAAAAA-0000-0000-0000-000000000001", a, "debit");
+    sql += line("BBBBBBBB-0000-0000-0000-000000000001", b, "debit");
+    sql += line("AAAAAAAA-0000-0000-0000-000000000002", a, "credit");
+    sql += line("BBBBBBBB-0000-0000-0000-000000000002", b, "credit");
+    ASSERT_EQ(runSql(*books, sql), "");
+
+    auto all = books->fetchAllJournalEntries("AUD");
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2u);
+    for (const auto& entry : *all) {
+        SCOPED_TRACE(entry.id.text());
+        ASSERT_EQ(entry.postings.size(), 2u);
+        const char prefix = entry.id.text()[0] == '1' ? 'A' : 'B';
+        EXPECT_EQ(entry.postings[0].id.text()[0], prefix);
+        EXPECT_EQ(entry.postings[0].direction, BalanceDirection::debit);
+        EXPECT_EQ(entry.postings[1].id.text()[0], prefix);
+        EXPECT_EQ(entry.postings[1].direction, BalanceDirection::credit);
+    }
+}
+
 }  // namespace
 }  // namespace vorstel

@@ -1,0 +1,89 @@
+// vorstel-bench-books: writes synthetic books for the benchmarks into a folder of its own.
+//
+//   vorstel-bench-books --transactions 100000 --out build/bench-books/100000 [--seed N] [--years N]
+//
+// The folder receives books.sqlite (written by the store's own writer), journal.ledger (the same
+// journal as plain text for other tools) and trial-balance.csv (net debits less credits per
+// account, in cents, from the books as the store reads them back).
+#include "books/PlainTextJournal.h"
+#include "books/SyntheticBooks.h"
+#include "kit/DateCoding.h"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+using namespace vorstel;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: vorstel-bench-books --transactions N --out FOLDER [--seed N] [--years N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::SyntheticBooksOptions options;
+    std::filesystem::path out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view flag = argv[i];
+        const std::string value = argv[i + 1];
+        if (flag == "--transactions") options.transactions = std::atoi(value.c_str());
+        else if (flag == "--seed") options.seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (flag == "--years") options.years = std::atoi(value.c_str());
+        else if (flag == "--out") out = value;
+        else return usage();
+    }
+    if (out.empty() || options.transactions <= 0 || options.years <= 0) return usage();
+
+    // A fixed end date keeps the books the same from run to run: 2026-06-30.
+    const Date end = *parseDatabaseText("2026-06-30 23:00:00.000");
+    const auto books = bench::generateSyntheticBooks(options, end);
+    if (auto problem = bench::writeSyntheticBooks(books, out)) {
+        std::cerr << "[bench-books] " << *problem << '\n';
+        return 1;
+    }
+    {
+        std::ofstream journal(out / "journal.ledger");
+        bench::writePlainTextJournal(books.journal, journal);
+        if (!journal) {
+            std::cerr << "[bench-books] could not write the plain-text journal\n";
+            return 1;
+        }
+    }
+
+    // Read the books back through the store, so the trial balance is the one the store holds.
+    auto clock = std::make_shared<SystemClock>();
+    auto database = AccountingDatabase::openFile(out / "books.sqlite", clock);
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    const auto started = std::chrono::steady_clock::now();
+    AccountingStore store(AccountingStore::Services{.database = database,
+                                                    .settings = settings,
+                                                    .clock = *clock,
+                                                    .calendar = Calendar::utc(),
+                                                    .mainQueue = mainQueue,
+                                                    .saveQueue = saveQueue},
+                          true);
+    const double openSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ofstream csv(out / "trial-balance.csv");
+    csv << "account,cents\n";
+    for (const auto& [account, cents] : bench::netCentsByAccount(store.journalEntries()))
+        csv << bench::plainTextAccountName(account) << ',' << cents << '\n';
+    std::cout << "[bench-books] " << store.transactions().size() << " transactions, " << store.journalEntries().size()
+              << " journal entries in " << out.string() << "; opened in " << openSeconds << " s\n";
+    return csv ? 0 : 1;
+}
