@@ -21,12 +21,19 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::safetyCopyFailed: return "The safety copy could not be written, so nothing was replaced.";
         case StoreRefusal::ledgerWipeFailed: return "The books file could not be emptied, so nothing was changed.";
         case StoreRefusal::blankTitle: return "A title is needed.";
-        // BEGIN FIGURES REFUSALS
-        // END FIGURES REFUSALS
-        // BEGIN INVOICES REFUSALS
-        // END INVOICES REFUSALS
-        // BEGIN OPERATIONS REFUSALS
-        // END OPERATIONS REFUSALS
+        case StoreRefusal::negativeSafetyBuffer: return "The safety buffer cannot be below zero.";
+        case StoreRefusal::rateOutOfRange: return "A rate must be between 0% and 100%.";
+        case StoreRefusal::duplicateInvoiceNumber: return "Another invoice already has that number.";
+        case StoreRefusal::invalidInvoiceLine: return "An invoice line has a quantity or price that is not a number.";
+        case StoreRefusal::invoiceClosed: return "That invoice is already paid or void.";
+        case StoreRefusal::overpayment: return "The payment is more than the invoice's remaining balance.";
+        case StoreRefusal::invoiceHasMoney:
+            return "Money has been paid or credited against that invoice, so it cannot be voided or removed.";
+        case StoreRefusal::invoiceNotArchivable: return "Only draft, paid or void invoices can be archived.";
+        case StoreRefusal::blankName: return "A name is needed.";
+        case StoreRefusal::quantityNotFinite: return "The quantity is not a number.";
+        case StoreRefusal::orderNotReceivable: return "A draft or cancelled purchase order cannot be received.";
+        case StoreRefusal::sameAccount: return "A transfer needs two different accounts.";
     }
     return "The change was not made.";
 }

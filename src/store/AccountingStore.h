@@ -26,6 +26,7 @@
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
+#include "language/AccountingTimeScope.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshot.h"
@@ -36,6 +37,11 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
+#include "store/AttentionCandidate.h"
+#include "store/CalculationEvidence.h"
+#include "store/FinancialStatements.h"
+#include "store/PeriodComparisonResult.h"
+#include "store/SafeToSpendBreakdown.h"
 #include "store/StoreServices.h"
 
 #include <cstddef>
@@ -91,12 +97,18 @@ enum class StoreRefusal {
     safetyCopyFailed,    // the safety copy before a replacement could not be written
     ledgerWipeFailed,    // the books file could not be emptied
     blankTitle,          // a record that needs a title has none
-    // BEGIN FIGURES REFUSALS
-    // END FIGURES REFUSALS
-    // BEGIN INVOICES REFUSALS
-    // END INVOICES REFUSALS
-    // BEGIN OPERATIONS REFUSALS
-    // END OPERATIONS REFUSALS
+    negativeSafetyBuffer,  // a safety buffer below 0
+    rateOutOfRange,        // a tax or reserve rate outside 0…1
+    duplicateInvoiceNumber,  // another invoice already has that number
+    invalidInvoiceLine,      // an invoice line with a quantity or price that is not usable
+    invoiceClosed,           // the invoice is already paid or void
+    overpayment,             // more than the invoice's remaining balance
+    invoiceHasMoney,         // money was paid or credited against the invoice
+    invoiceNotArchivable,    // only draft, paid and void invoices are archived
+    blankName,            // a contact or stock item without a name
+    quantityNotFinite,    // a quantity that is not a number or infinite
+    orderNotReceivable,   // a draft or cancelled purchase order cannot take a delivery
+    sameAccount,          // a transfer from an account to itself
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -323,32 +335,345 @@ public:
     // changes and nothing is saved; a failed write is only logged.
     void rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>& reason);
 
+    static constexpr std::string_view kActionNotAvailable = "That action is not available.";
+    // The argument under which an agent tool's commit step gets the proposal id (upper-case UUID).
+    static constexpr std::string_view kProposalIdArgument = "_proposalId";
+
+    // Carries out a confirmed proposal and marks its audit row "confirmed". True only when the
+    // change was made. False, with the row left as it was, when the proposal has no readable
+    // audit row, was already decided (or committed before in this session), when the store
+    // refused the change (nothing was changed), or when the agent tool failed or does not exist.
+    bool commitProposal(const LedgerMutationProposal& proposal);
+    // The assistant's tool table that agent actions run through; none means no agent action can
+    // be carried out.
+    void setAgentTools(AgentToolCommits* tools) { agentTools_ = tools; }
+
     // ---- Cash position, safe to spend, period figures, budgets, money owed, statements ---------
-    // ---- (AccountingStoreFigures*.cpp) -- BEGIN FIGURES
-    // ---- END FIGURES
+    // ---- (AccountingStoreFigures*.cpp)
+    // Read-only figures are recomputed on every call from the published state; each walks the
+    // transactions once. Whole-book totals, period figures and owner money count only
+    // ledgerTransactions() (the book's own currency). Money owners put in or take out is kept out
+    // of profit: netProfit, the tax reserve and the statements leave owner contributions out of
+    // income and owner draws out of expenses, while the cash figures still count both.
+
+    static constexpr double defaultIncomeTaxReserveRate = 0.2;
+
+    // Incomes that are not refunds (owner money included: it is cash in).
+    double totalIncome() const;
+    // Expenses (owner draws included) less refunds.
+    double totalExpenses() const;
+    // Tax-deductible expenses, owner draws left out.
+    double totalDeductible() const;
+    // Trading profit of the whole book: operating income − operating expenses + refunds.
+    double netProfit() const;
+    // The book's sales-tax rate: the custom rate when above 0, else the country's default.
+    double currentTaxRate() const;
+    // The income-tax reserve share: the stored rate when above 0, else 0.2 in business use and 0
+    // in personal use.
+    double incomeTaxReserveRate() const;
+    bool isPersonalMode() const;
+    // (operating income − deductible operating expenses) × the reserve rate; 0 when not above 0.
+    double taxReserved() const;
+    double totalOwnerContributions() const;
+    double totalOwnerDraws() const;
+    // Recurring expense items falling due from the start of `from`'s day through the day `days`−1
+    // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due
+    // before the end of that window, overdue ones included.
+    double upcomingBills(int days, Date from) const;
+    double upcomingBills() const;
+    double upcomingBillsNext7Days() const;
+    // Bank accounts first, then the confirmed opening balance, then the transactions.
+    CashPosition currentBusinessCashPosition() const;
+    SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;
+    double safeToSpend() const;
+    // Safe to spend spread over the days left in this month, today included.
+    double dailyPocketMoney() const;
+    std::string cashLabel() const;
+    // Switches the book between personal and business use and saves.
+    StoreResult setUsageMode(AppUsageMode mode);
+
+    // The tax rate of bill arithmetic (currentTaxRate) and what is still owed on a bill at it.
+    double billRate() const;
+    double billOutstanding(const Bill& bill) const;
+
+    // The business profile's money settings. Every field left empty keeps the stored value;
+    // `clear…` removes it. A negative buffer, a rate outside 0…1 and any value that is not a
+    // finite number are refused and nothing changes.
+    struct FinancialSettingsChange {
+        std::optional<double> safetyBuffer{};
+        std::optional<double> openingBalance{};
+        std::optional<double> customTaxRate{};
+        std::optional<double> incomeTaxReserveRate{};
+        bool clearSafetyBuffer = false;
+        bool clearOpeningBalance = false;
+        bool clearCustomTaxRate = false;
+        bool clearIncomeTaxReserveRate = false;
+    };
+    StoreResult updateFinancialSettings(const FinancialSettingsChange& change);
+
+    // ---- Period figures, budgets and money owed (AccountingStorePeriods.cpp) ----
+    // Calendar windows use the injected calendar and the clock's now at the moment of the call.
+    std::vector<Transaction> thisMonthTransactions() const;
+    // Refunds count as income here, and nothing is taken off expenses.
+    double thisMonthIncome() const;
+    double thisMonthExpenses() const;
+    double thisMonthProfit() const;
+    // Lower-cased category → this month's spending in it.
+    std::map<std::string, double> thisMonthSpendByCategory() const;
+    std::optional<double> budgetFor(std::string_view category) const;
+    double spentThisMonth(std::string_view category) const;
+    // Sets (amount above 0, rounded to cents) or removes a category's monthly budget and saves.
+    StoreResult setBudget(std::optional<double> limit, std::string_view category);
+    struct BudgetStatus {
+        std::string category;  // lower-cased
+        double spent = 0;
+        double limit = 0;
+        bool operator==(const BudgetStatus&) const = default;
+    };
+    // Budgets above 0, the most used up (spent ÷ limit) first.
+    std::vector<BudgetStatus> budgetStatuses() const;
+    // The built-in category names for new entries of that type in the book's current use.
+    std::vector<std::string> defaultCategories(TransactionType type) const;
+    // Day: today; week and fortnight: the last 7 or 14 days up to now, to the second; month and
+    // year: the calendar month and year of now (later entries in them included).
+    std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
+    double incomeFor(AccountingTimeScope scope) const;
+    double expensesFor(AccountingTimeScope scope) const;
+    double profitFor(AccountingTimeScope scope) const;
+    // Invoices neither paid nor void, split by due date against now: overdue before now, due soon
+    // from now through now + 7 days, later after that. In the order of invoices().
+    std::vector<Invoice> openMoneyOwed() const;
+    std::vector<Invoice> overdueInvoices() const;
+    std::vector<Invoice> dueSoonInvoices() const;
+    std::vector<Invoice> laterInvoices() const;
+    double totalMoneyOwed() const;
+    double totalOverdue() const;
+    double totalDueSoon() const;
+    double totalDueLater() const;
+
+    // ---- Statements (AccountingStoreStatements.cpp) ----
+    ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
+    BalanceSheetStatement generateBalanceSheet() const;
+    CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
+    // Account code → its totals over every journal entry held.
+    std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
     // ---- Period comparison, attention, duplicates and list orderings ---------------------------
-    // ---- (AccountingStoreInsights*.cpp) -- BEGIN INSIGHTS
-    // ---- END INSIGHTS
+    // ---- (AccountingStoreInsights*.cpp)
+    // Read-only analyses for the assistant and the reports screen. Each walks the transactions once,
+    // keeps nothing between calls and never fails: missing data gives zeros, empty lists or nothing.
+    // Money in their texts is written "$" + whole units in dollar books (AUD, USD) and with the
+    // book's currency symbol otherwise. Titles and categories are grouped and matched with
+    // canonically equivalent spellings of a letter counting as the same text.
+
+    // This calendar month against the last, over ledgerTransactions(). A refund (income whose
+    // category starts with "Refund: ") lowers its month's expenses instead of adding income.
+    PeriodComparisonResult compareThisMonthVsLastMonth() const;
+    // The records behind a headline figure; the name is matched ignoring letter case (not trimmed):
+    // this_month_income/income/money_in, this_month_expenses/expenses/money_out,
+    // this_month_net/net, money_owed/receivables. Any other name gives neutral evidence under that
+    // name with no items.
+    CalculationEvidence getEvidenceForMetric(std::string_view metricName) const;
+    // At most five items, most urgent first: money owed, bills due within 7 days, an unusual
+    // charge, a category of 300 or more this month, an unscheduled repeating charge.
+    std::vector<AttentionCandidate> getAttentionCandidates() const;
+    // Monthly when the trimmed, lower-cased merchant (two characters or more) is the lower-cased
+    // title of two or more active transactions and no recurring item carries that name.
+    std::optional<RepeatFrequency> detectRepetitivePattern(std::string_view merchant) const;
+    // Active transactions, in their order, that look like the described entry: the title (trimmed,
+    // lower-cased) equals, contains or is contained in theirs; the amounts differ by less than a
+    // cent once the new one is rounded to cents; the dates are at most 3 calendar days apart. The
+    // transaction `excludeId` (the one being edited) is left out. A blank title, on either side,
+    // matches nothing.
+    std::vector<Transaction> findPotentialDuplicates(std::string_view title, double amount, Date date,
+                                                     std::optional<Uuid> excludeId = std::nullopt) const;
+
+    // List orderings (AccountingStoreOrderings.cpp). Stable: equal keys keep stored order.
+    // Every recurring item, by day of the month, smallest first.
+    std::vector<RecurringItem> comingUpItems() const;
 
     // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
-    // ---- BEGIN INVOICES
-    // ---- END INVOICES
+    static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
+    static constexpr std::string_view kCompanionCheerLineKey = "line";
+    static constexpr std::string_view kInvoicePaidCheer = "Invoice paid in full!";
+
+    // Where the companion's cheer is posted; none means nobody listens.
+    void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
+
+    // "INV-" and one more than the largest number made of the digits in any invoice's number,
+    // at least four digits ("INV-0001" for none).
+    std::string nextInvoiceNumber() const;
+    // Issues the invoice: posts Accounts Receivable against revenue (and tax), puts it first in
+    // invoices() and adds the client as a customer when no contact has that name. Refused for a
+    // total not above 0, a locked issue date, a number another invoice already has, or an unusable
+    // line or figure.
+    StoreResult addInvoice(const Invoice& invoice);
+    // Replaces the invoice with the same id as it is given; no journal entry. Refused for an
+    // unknown id, a figure that is not a number, or a number another invoice already has.
+    StoreResult updateInvoice(const Invoice& invoice);
+    // Voids an invoice with nothing paid or credited, reversing its issue entry at once. True when
+    // the invoice is now void.
+    bool voidInvoice(const Uuid& id);
+    StoreResult voidInvoiceWithResult(const Uuid& id);
+    // Archiving is allowed for draft, paid and void invoices; un-archiving always.
+    StoreResult setInvoiceArchived(bool archived, const Uuid& id);
+    // Removes an invoice never posted or paid; voids (when nothing was paid) and archives any other.
+    // A partly paid invoice stays as it is.
+    StoreResult deleteInvoice(const Uuid& id);
+    // deleteInvoice for the invoices at these positions of invoices() as they stand now.
+    void deleteInvoices(const std::vector<std::size_t>& positions);
+    // Records money received: an income transaction with the settlement entry, a payment record,
+    // and the status partly paid or paid. A payment above the remaining balance is refused (the
+    // most it may be is invoiceBalanceRemaining()).
+    StoreResult recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
+                                     std::optional<std::string> note);
+    // Pays the remaining balance (of `invoice`, never more than the stored invoice's), dated now.
+    StoreResult markInvoicePaid(const Invoice& invoice);
+    // What is still owed on the invoice; nothing for an unknown id.
+    std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
 
     // ---- Contacts, stock and purchasing, bank accounts and transfers, appointments -------------
-    // ---- BEGIN OPERATIONS
-    // ---- END OPERATIONS
+
+    // Contacts (AccountingStoreContacts.cpp). A contact is tied to a transaction when its name (or
+    // business name) appears as whole words in the title or notes: "al" is not found in "Salary".
+    // Invoices and appointments that carry a contact id belong to that contact alone; only those
+    // without one are matched by name.
+
+    // Appends the contact, or replaces the one with the same id in place.
+    StoreResult addPerson(const Person& person);
+    // Replaces the contact with the same id, stamped updated now.
+    StoreResult updatePerson(const Person& person);
+    // Archives a contact with activity (hasActivity) instead of removing it.
+    StoreResult deletePerson(const Uuid& id);
+    // The first contact, in list order and archived ones included, whose name or business name
+    // holds the trimmed text as whole words, ignoring case; nothing for a blank text.
+    std::optional<Person> findPerson(std::string_view name) const;
+    // Invoices or supplier bills for the contact, or money received from or spent at it.
+    bool hasActivity(const Person& person) const;
+    // Sets (true) or clears the contact's archivedAt through updatePerson.
+    StoreResult setArchived(bool archived, const Uuid& personId);
+    double receivedFrom(const Person& person) const;
+    double spentAt(const Person& person) const;
+    // Active transactions that mention the contact, in the order of activeTransactions().
+    std::vector<Transaction> recentTransactionsFor(const Person& person) const;
+    std::vector<Invoice> invoicesFor(const Person& person) const;
+    // What is left to pay on the contact's invoices that are neither paid nor voided.
+    double moneyOwedBy(const Person& person) const;
+    // Latest first; every status.
+    std::vector<Appointment> appointmentsFor(const Person& person) const;
+
+    // Stock and purchasing (AccountingStoreStock.cpp). Journal entries made here (a sale's cost,
+    // a delivery) are only put first in journalEntries; the next save stores them.
+
+    double totalStockValuation() const;
+    std::size_t lowStockItemsCount() const;
+    // Approved, sent or partially received orders.
+    std::size_t pendingPOCount() const;
+    // Appends the item (name trimmed) with nothing on hand, then books a positive quantity as its
+    // opening stock movement.
+    StoreResult addStockItem(const StockItem& item);
+    // Puts the movement first and moves the item's quantity; a sale posted to the ledger also
+    // books its cost of goods sold.
+    StoreResult recordStockMovement(const StockMovement& movement, bool postToLedger);
+    StoreResult updateStockItem(const StockItem& item);
+    StoreResult deleteStockItem(const Uuid& id);
+    StoreResult createPurchaseOrder(const PurchaseOrder& order);
+    // Books a delivery against the order: `receivedQuantities` maps the id of an order *line* to
+    // the quantity arriving now (two lines of one item are received separately). Draft and
+    // cancelled orders cannot be received; a key naming no line of the order refuses the whole
+    // delivery.
+    StoreResult receivePurchaseOrder(const Uuid& poId, const std::map<Uuid, double>& receivedQuantities);
+    // Stores the count and sets each counted item to its counted quantity.
+    StoreResult recordStocktake(const StocktakeRecord& record);
+
+    // Bank accounts, transfers and business switches (AccountingStoreBankAccounts.cpp).
+
+    StoreResult addFinancialAccount(const FinancialAccount& account);
+    StoreResult updateFinancialAccount(const FinancialAccount& account);
+    // Moves the amount, rounded to cents, between two of the user's own accounts and posts the
+    // transfer entry. Succeeds exactly when it was recorded.
+    StoreResult recordInternalTransfer(const Uuid& fromAccountId, const Uuid& toAccountId, double amount, Date date);
+    // Sets a statement line's state and its matched transaction (cleared when none is given).
+    StoreResult reconcileItem(const Uuid& itemId, ReconciliationState state, std::optional<Uuid> matchedTxId);
+    StoreResult updateBusiness(const Business& business);
+    StoreResult toggleStockCapability(bool enabled);
+    StoreResult toggleInvoicesCapability(bool enabled);
+    StoreResult toggleBillsCapability(bool enabled);
+    StoreResult toggleBankingCapability(bool enabled);
+
+    // Appointments (AccountingStoreAppointments.cpp). Only upcoming appointments count in the
+    // lists and the expected revenue.
+
+    // Earliest first, also those whose date has passed.
+    std::vector<Appointment> upcomingAppointments() const;
+    // Upcoming and dated today in the book's calendar, in list order.
+    std::vector<Appointment> todaysAppointments() const;
+    // Upcoming and dated from now to now plus 7 calendar days, both ends included.
+    std::size_t appointmentsThisWeek() const;
+    double appointmentsExpectedRevenue() const;
+    // Appends the appointment, or replaces the one with the same id in place.
+    StoreResult addAppointment(const Appointment& appointment);
+    // Replaces the appointment with the same id, stamped updated now.
+    StoreResult updateAppointment(const Appointment& appointment);
+    StoreResult deleteAppointment(const Uuid& id);
+    // Marks the appointment done and issues its invoice through addInvoice (next number, one line
+    // of the price, due in 14 days, sent), linking it to the appointment. An appointment already
+    // linked to a stored invoice that is not void gets that invoice back instead of a second one.
+    // When the invoice is refused, the appointment is left as it was.
+    Result<Invoice, StoreRefusal> completeAppointment(const Uuid& id);
 
 private:
-    // ---- private helpers of the sections above, each kept inside its own markers ---------------
-    // ---- BEGIN FIGURES PRIVATE
-    // ---- END FIGURES PRIVATE
-    // ---- BEGIN INSIGHTS PRIVATE
-    // ---- END INSIGHTS PRIVATE
-    // ---- BEGIN INVOICES PRIVATE
-    // ---- END INVOICES PRIVATE
-    // ---- BEGIN OPERATIONS PRIVATE
-    // ---- END OPERATIONS PRIVATE
+    // ---- Private helpers of the operation groups -------------------------------------------------
+    // The whole-book sums of the ledger transactions, gathered in one walk and not yet rounded.
+    // Every transaction falls in one of: refund, owner contribution, operating income, owner draw,
+    // operating expense (a refund that also reads as owner money counts as owner money only).
+    struct BookTotals {
+        double income = 0;         // incomes that are not refunds
+        double expenses = 0;       // every expense
+        double refunds = 0;        // incomes whose category starts with the refund prefix
+        double deductible = 0;     // tax-deductible operating expenses
+        double contributions = 0;  // owner contributions
+        double draws = 0;          // owner draws
+        double operatingIncome = 0;
+        double operatingExpenses = 0;
+        double operatingRefunds = 0;  // refunds that are not owner money
+        double personallyPaid = 0;    // expenses paid from the owner's personal funds
+
+        double totalIncome() const;
+        double totalExpenses() const;
+        // Trading profit: operating income − operating expenses + operating refunds, to cents.
+        double netProfit() const;
+    };
+    BookTotals bookTotals() const;
+    double taxReserveFrom(const BookTotals& totals) const;
+    CashPosition cashPositionFrom(const BookTotals& totals) const;
+    // A reporting window: dates from `start` up to `end` (included only when `endIncluded`), or
+    // every date.
+    struct Window {
+        bool everything = false;
+        Date start;
+        Date end;
+        bool endIncluded = false;
+        bool contains(Date date) const {
+            return everything || (start <= date && (endIncluded ? date <= end : date < end));
+        }
+    };
+    Window windowOf(AccountingTimeScope scope) const;
+    // Proposals carried out in this session, so a confirmation whose status write failed is not
+    // carried out a second time.
+    std::vector<Uuid> committedProposals_;
+    AgentToolCommits* agentTools_ = nullptr;
+    InProcessNotifications* notifications_ = nullptr;
+    bool commitAddTransaction(const LedgerMutationProposal& proposal);
+    bool commitCorrectCategory(const LedgerMutationProposal& proposal);
+    bool commitAgentAction(const LedgerMutationProposal& proposal);
+    std::optional<std::size_t> invoicePosition(const Uuid& id) const;
+    bool invoiceNumberTaken(const std::string& number, const Uuid& exceptId) const;
+    void addCustomerIfNew(const std::string& clientName);
+    // Puts the movement first and moves its item's quantity; neither posts nor saves.
+    void applyStockMovement(const StockMovement& movement);
+    // Replaces the business and saves.
+    StoreResult storeBusiness(Business business);
 
     struct Life {
         AccountingStore* store;

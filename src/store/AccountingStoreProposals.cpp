@@ -1,16 +1,154 @@
+// Carrying out and dismissing the assistant's proposals.
+//
+// A decision is final and made once: a proposal is carried out only while its audit row reads
+// "proposed", and only once even when the "confirmed" write fails: the store remembers what it
+// carried out in this session, and a new transaction takes the proposal's id, so the books
+// themselves show that an added transaction was made. The change goes through the ordinary store
+// operations; when one of them refuses, nothing of the proposal is kept and its row stays
+// "proposed", so the person can try again once the cause is gone.
 #include "store/AccountingStore.h"
 
+#include "kit/Money.h"
 #include "platform/Log.h"
 
+#include <algorithm>
+#include <variant>
+
 namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+
+std::optional<std::string_view> recurringFrequencyText(std::optional<RepeatFrequency> frequency) {
+    if (!frequency || *frequency == RepeatFrequency::oneTime) return std::nullopt;
+    return rawValue(*frequency);
+}
+
+}  // namespace
 
 void AccountingStore::rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>&) {
     // Recorded even while the books are read-only: a decision is not a change to the books.
     auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::rejected,
                                                             services_.clock.now());
     if (!written)
-        log::error("AccountingStore", "Failed to update proposal status to rejected: {}",
-                   written.error().description());
+        log::error(kArea, "Failed to update proposal status to rejected: {}", written.error().description());
+}
+
+bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
+    if (std::find(committedProposals_.begin(), committedProposals_.end(), proposal.id) != committedProposals_.end())
+        return false;
+
+    // Every proposal is recorded when it is made; one without a readable row cannot be told
+    // apart from one already decided, so it is not carried out.
+    auto row = services_.database->fetchProposalAudit(proposal.id);
+    if (!row) {
+        log::error(kArea, "Proposal {} not carried out: its audit row could not be read: {}", proposal.id.text(),
+                   row.error().description());
+        return false;
+    }
+    if (!row->has_value()) {
+        log::warning(kArea, "Proposal {} not carried out: it was never recorded", proposal.id.text());
+        return false;
+    }
+    if ((*row)->status != rawValue(ProposalStatus::proposed)) return false;
+
+    bool done = false;
+    switch (proposal.mutation.kind()) {
+        case ProposedMutation::Kind::addTransaction: done = commitAddTransaction(proposal); break;
+        case ProposedMutation::Kind::correctCategory: done = commitCorrectCategory(proposal); break;
+        case ProposedMutation::Kind::agentAction: done = commitAgentAction(proposal); break;
+    }
+    if (!done) return false;
+
+    committedProposals_.push_back(proposal.id);
+    auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed,
+                                                            services_.clock.now());
+    if (!written)
+        log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
+    else if (*written != ProposalStatusChange::updated)
+        log::warning(kArea, "Proposal {} was decided elsewhere while it was carried out", proposal.id.text());
+    return true;
+}
+
+bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposal) {
+    const auto& change = std::get<ProposedMutation::AddTransaction>(proposal.mutation.value);
+    const auto& list = transactions();
+    if (std::any_of(list.begin(), list.end(), [&](const Transaction& t) { return t.id == proposal.id; })) {
+        // Carried out before, but the decision was never written: write it now.
+        log::warning(kArea, "Proposal {} was carried out before; it is not carried out again", proposal.id.text());
+        auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed,
+                                                                services_.clock.now());
+        if (!written)
+            log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
+        return false;
+    }
+
+    Transaction transaction;
+    transaction.id = proposal.id;  // ties the transaction to its proposal (see above)
+    transaction.title = change.title;
+    transaction.amount = roundMoney(change.amount);
+    transaction.type = change.type;
+    transaction.category = change.category;
+    transaction.date = change.date;
+    transaction.isTaxDeductible = change.isTaxDeductible;
+    transaction.notes = change.notes;
+    transaction.source = proposal.origin == ProposalOrigin::voice ? TransactionSource::voice : TransactionSource::manual;
+    transaction.taxInclusive = true;
+    transaction.isCorrected = false;
+    transaction.isDeleted = false;
+    transaction.currencyCode.clear();  // the add fills in the book's currency and usage mode
+
+    // The recurring item is made only with the transaction: a proposal refused now (a locked
+    // date, read-only books) stays undecided, and carrying it out later must not repeat the item.
+    if (!addTransaction(transaction, std::nullopt)) return false;
+
+    if (auto frequency = recurringFrequencyText(change.frequency)) {
+        RecurringItem item;
+        item.id = Uuid::random();
+        item.name = change.title;
+        item.amount = change.amount;  // as proposed, not rounded: items keep amounts as given
+        item.type = change.type;
+        item.category = change.category;
+        item.dayOfMonth = services_.calendar.components(change.date).day;
+        item.frequency = std::string(*frequency);
+        if (auto added = addRecurring(item); !added)
+            log::warning(kArea, "The recurring item of proposal {} was not added: {}", proposal.id.text(),
+                         description(added.error()));
+    }
+    return true;
+}
+
+bool AccountingStore::commitCorrectCategory(const LedgerMutationProposal& proposal) {
+    const auto& change = std::get<ProposedMutation::CorrectCategory>(proposal.mutation.value);
+    const auto& list = transactions();
+    auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == change.transactionId; });
+    if (found == list.end()) return false;
+
+    Transaction corrected = *found;
+    corrected.category = change.newCategory;
+    corrected.isCorrected = true;
+    if (!updateTransaction(corrected)) return false;
+
+    if (change.remember && services_.learning) {
+        // The memory learns the transaction as it is: its own type and deductible flag.
+        services_.learning->learnCorrection(corrected.title, change.newCategory, corrected.isTaxDeductible);
+        services_.learning->recordCategoryUsage(change.newCategory, corrected.type);
+    }
+    return true;
+}
+
+bool AccountingStore::commitAgentAction(const LedgerMutationProposal& proposal) {
+    const auto& change = std::get<ProposedMutation::AgentAction>(proposal.mutation.value);
+    auto arguments = change.arguments;
+    arguments.insert_or_assign(std::string(kProposalIdArgument), proposal.id.text());
+
+    std::optional<AgentToolOutcome> outcome;
+    if (agentTools_) outcome = agentTools_->commit(change.tool, arguments, *this);
+    if (!outcome) outcome = AgentToolOutcome(makeFailure(AgentToolFailure{std::string(kActionNotAvailable)}));
+
+    if (agentTools_) agentTools_->recordCommitResult(proposal.id, *outcome);
+    return outcome->ok();
 }
 
 }  // namespace vorstel

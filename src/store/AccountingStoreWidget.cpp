@@ -17,7 +17,7 @@ void AccountingStore::updateWidgetSnapshot() {
     snapshot.thisMonthIncome = figures.thisMonthIncome;
     snapshot.thisMonthExpenses = figures.thisMonthExpenses;
     // The count and the total cover the same 30 days: occurrences due in that window.
-    const UpcomingBills bills = upcomingBills(recurringItems(), now, services_.calendar, 30);
+    const UpcomingBills bills = vorstel::upcomingBills(recurringItems(), now, services_.calendar, 30);
     snapshot.upcomingBillsCount = bills.count;
     snapshot.upcomingBillsTotal = bills.total;
     snapshot.isPersonalMode = currentBusiness().usageMode == AppUsageMode::personal;

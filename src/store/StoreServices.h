@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,40 @@ public:
     virtual void learn(const Transaction& transaction, std::optional<RepeatFrequency> frequency) = 0;
     virtual void learnIfMemoryEmpty(const std::vector<Transaction>& transactions) = 0;
     virtual void resetMemory() = 0;
+    // The person corrected a merchant's category and asked for it to be remembered. Does nothing
+    // for a blank merchant; without a flag the remembered deductible flag is kept.
+    virtual void learnCorrection(std::string_view merchant, std::string_view category,
+                                 std::optional<bool> isDeductible) = 0;
+    // One more use of `category` for money of `type`.
+    virtual void recordCategoryUsage(std::string_view category, TransactionType type) = 0;
+};
+
+// What an agent tool's commit step reports: its success text, or why nothing was done.
+struct AgentToolFailure {
+    std::string message;
+    bool operator==(const AgentToolFailure&) const = default;
+};
+using AgentToolOutcome = Result<std::string, AgentToolFailure>;
+
+// The assistant's tool table as the proposal commit sees it.
+class AgentToolCommits {
+public:
+    virtual ~AgentToolCommits() = default;
+    // Runs the commit step of the first tool named exactly `tool` with `arguments` on `store`;
+    // nothing when there is no such tool or it has no commit step.
+    virtual std::optional<AgentToolOutcome> commit(std::string_view tool,
+                                                   const std::map<std::string, std::string>& arguments,
+                                                   AccountingStore& store) = 0;
+    // Hands the outcome of a proposal's commit step back to the agent loop, keyed by proposal id.
+    virtual void recordCommitResult(const Uuid& proposalId, const AgentToolOutcome& outcome) = 0;
+};
+
+// In-process notifications that other parts of the application observe, such as the desktop
+// companion's "vorstel.companion.cheer".
+class InProcessNotifications {
+public:
+    virtual ~InProcessNotifications() = default;
+    virtual void post(std::string_view name, const std::map<std::string, std::string>& userInfo) = 0;
 };
 
 // The folder receipt files live in.

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,12 +79,63 @@ public:
 
 class FakeLearning final : public LearningMemory {
 public:
+    struct Correction {
+        std::string merchant;
+        std::string category;
+        std::optional<bool> isDeductible;
+        bool operator==(const Correction&) const = default;
+    };
+    struct Usage {
+        std::string category;
+        TransactionType type;
+        bool operator==(const Usage&) const = default;
+    };
     std::vector<Transaction> learnt;
+    std::vector<Correction> corrections;
+    std::vector<Usage> usages;
     int seeded = 0;
     int resets = 0;
     void learn(const Transaction& t, std::optional<RepeatFrequency>) override { learnt.push_back(t); }
     void learnIfMemoryEmpty(const std::vector<Transaction>&) override { ++seeded; }
     void resetMemory() override { ++resets; }
+    void learnCorrection(std::string_view merchant, std::string_view category, std::optional<bool> deductible) override {
+        corrections.push_back({std::string(merchant), std::string(category), deductible});
+    }
+    void recordCategoryUsage(std::string_view category, TransactionType type) override {
+        usages.push_back({std::string(category), type});
+    }
+};
+
+// A tool table with the tools a test registers; it keeps the commit outcomes it is handed.
+class FakeAgentTools final : public AgentToolCommits {
+public:
+    using Step = std::function<AgentToolOutcome(const std::map<std::string, std::string>&, AccountingStore&)>;
+    std::map<std::string, Step> tools;  // a tool without a commit step is simply absent
+    std::map<Uuid, AgentToolOutcome> commitResults;
+    std::vector<std::map<std::string, std::string>> calls;
+
+    std::optional<AgentToolOutcome> commit(std::string_view tool, const std::map<std::string, std::string>& arguments,
+                                           AccountingStore& store) override {
+        auto found = tools.find(std::string(tool));
+        if (found == tools.end()) return std::nullopt;
+        calls.push_back(arguments);
+        return found->second(arguments, store);
+    }
+    void recordCommitResult(const Uuid& proposalId, const AgentToolOutcome& outcome) override {
+        commitResults.insert_or_assign(proposalId, outcome);
+    }
+};
+
+class FakeNotifications final : public InProcessNotifications {
+public:
+    struct Posted {
+        std::string name;
+        std::map<std::string, std::string> userInfo;
+    };
+    std::vector<Posted> posted;
+    void post(std::string_view name, const std::map<std::string, std::string>& userInfo) override {
+        posted.push_back({std::string(name), userInfo});
+    }
 };
 
 class FakeChain final : public LedgerChainVerifier {
@@ -134,7 +187,10 @@ protected:
     }
 
     std::unique_ptr<AccountingStore> makeStore(bool load = true) {
-        return std::make_unique<AccountingStore>(services(), load);
+        auto store = std::make_unique<AccountingStore>(services(), load);
+        store->setAgentTools(&agentTools);
+        store->setNotifications(&notifications);
+        return store;
     }
 
     // Runs every save the store asked for: the quiet period, the write, the outcome.
@@ -179,6 +235,8 @@ protected:
     FakeCloud cloud;
     FakeBackups backups;
     FakeLearning learning;
+    FakeAgentTools agentTools;
+    FakeNotifications notifications;
     FakeChain chain;
     const ReceiptFolder* receipts = nullptr;
     CountingReloader reloader;

@@ -1,0 +1,178 @@
+// The store on synthetic books of 10,000 and 100,000 transactions (bench/books), written to a
+// books file of their own under the system's temporary folder:
+//   - opening the books: a store made with loading on, from the file to loaded and verified books
+//     (the journal is chained under a fixed key, as on a device that has one);
+//   - one save request on the main thread, and one snapshot write as the save queue runs it;
+//   - the journal chain check alone, as entries per second;
+//   - the derived figures: safe to spend, the month's figures, the trial balance and the three
+//     statements, and a transaction search for a common word.
+#include "books/SyntheticBooks.h"
+#include "finance/VorstelFinancialTools.h"
+#include "kit/DateCoding.h"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vorstel {
+namespace {
+
+// The books end on 2026-06-30; "now" is the next morning so this month's figures have data.
+Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+
+LedgerKey benchKey() {
+    LedgerKey key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
+    return key;
+}
+
+std::filesystem::path booksFolder(int transactions) {
+    return std::filesystem::temp_directory_path() / ("vorstel-bench-books-" + std::to_string(transactions));
+}
+
+// One opened store per size, kept for the whole run.
+struct OpenBooks {
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(benchNow());
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    std::shared_ptr<AccountingDatabase> database;
+    std::unique_ptr<AccountingStore> store;
+
+    explicit OpenBooks(int transactions) {
+        bench::SyntheticBooksOptions options;
+        options.transactions = transactions;
+        const auto folder = booksFolder(transactions);
+        if (auto problem = bench::writeSyntheticBooks(bench::generateSyntheticBooks(options, benchNow()), folder))
+            throw std::runtime_error(*problem);
+        database = AccountingDatabase::openFile(folder / "books.sqlite", clock);
+        const auto key = benchKey();
+        database->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+        store = open();  // the first opening chains the journal; later ones verify it
+    }
+
+    AccountingStore::Services services() {
+        return AccountingStore::Services{.database = database,
+                                         .settings = settings,
+                                         .clock = *clock,
+                                         .calendar = Calendar::utc(),
+                                         .mainQueue = mainQueue,
+                                         .saveQueue = saveQueue};
+    }
+    std::unique_ptr<AccountingStore> open() { return std::make_unique<AccountingStore>(services(), true); }
+};
+
+OpenBooks& books(int transactions) {
+    static std::map<int, std::unique_ptr<OpenBooks>> opened;
+    auto& slot = opened[transactions];
+    if (!slot) slot = std::make_unique<OpenBooks>(transactions);
+    return *slot;
+}
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000); }
+
+void BM_OpenBooks(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto store = b.open();
+        if (!store->integrityProblems().empty()) state.SkipWithError("the books did not verify");
+        benchmark::DoNotOptimize(store->transactions().data());
+    }
+}
+BENCHMARK(BM_OpenBooks)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    int sinceDrain = 0;
+    for (auto _ : state) {
+        b.store->saveData();
+        if (++sinceDrain == 200) {
+            state.PauseTiming();
+            b.mainQueue.advance(std::chrono::milliseconds(1000));
+            sinceDrain = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.PauseTiming();
+    b.store->saveDataNow();
+    b.mainQueue.advance(std::chrono::milliseconds(1000));
+    state.ResumeTiming();
+}
+BENCHMARK(BM_SaveRequestOnTheMainThread)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_SnapshotWrite(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    const auto snapshot = b.store->currentSnapshot();
+    const auto& journal = b.store->journalEntries();
+    for (auto _ : state) {
+        if (auto problem = AccountingStore::writeState(*b.database, snapshot, journal))
+            state.SkipWithError(problem->c_str());
+    }
+}
+BENCHMARK(BM_SnapshotWrite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChainVerification(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    const auto entries = static_cast<double>(b.store->journalEntries().size());
+    for (auto _ : state) {
+        auto problems = b.store->verifyLedgerIntegrity(b.store->journalEntries());
+        if (!problems.empty()) state.SkipWithError("the books did not verify");
+    }
+    state.counters["entries/s"] = benchmark::Counter(entries, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ChainVerification)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+template <class Figure>
+void measureFigure(benchmark::State& state, Figure figure) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(figure(*b.store));
+}
+
+void BM_SafeToSpend(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return s.safeToSpendBreakdown(30).estimatedSafeToSpend; });
+}
+void BM_MonthFigures(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) {
+        return s.thisMonthIncome() + s.thisMonthExpenses() + s.thisMonthSpendByCategory().size();
+    });
+}
+void BM_TrialBalance(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return s.computeTrialBalanceFromLedger().size(); });
+}
+void BM_BalanceSheet(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return s.generateBalanceSheet().totalAssets; });
+}
+void BM_ProfitAndLoss(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return s.generateProfitAndLoss(AccountingTimeScope::year).netProfit; });
+}
+void BM_CashFlow(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return s.generateCashFlow(AccountingTimeScope::year).netCashChange; });
+}
+BENCHMARK(BM_SafeToSpend)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthFigures)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrialBalance)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceSheet)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfitAndLoss)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashFlow)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_TransactionSearch(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    VorstelFinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
+    TransactionFilterQuery query;
+    query.keyword = "coffee";
+    for (auto _ : state) benchmark::DoNotOptimize(tools.findTransactions(query).size());
+}
+BENCHMARK(BM_TransactionSearch)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorstel

@@ -1,0 +1,43 @@
+#include "finance/CaseInsensitiveNeedle.h"
+
+#include "kit/Text.h"
+
+#include <algorithm>
+
+namespace vorstel {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+CaseInsensitiveNeedle::CaseInsensitiveNeedle(std::string_view needle) : needle_(needle) {
+    needleIsAscii_ = isAscii(needle);
+    if (needleIsAscii_) {
+        asciiLowered_.reserve(needle.size());
+        for (char c : needle) asciiLowered_.push_back(asciiLower(c));
+    }
+}
+
+bool CaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
+    if (needle_.empty()) return true;
+    if (!needleIsAscii_ || !isAscii(haystack)) return text::containsIgnoringCase(haystack, needle_);
+    if (haystack.size() < asciiLowered_.size()) return false;
+    auto found = std::search(haystack.begin(), haystack.end(), asciiLowered_.begin(), asciiLowered_.end(),
+                             [](char h, char n) { return asciiLower(h) == n; });
+    return found != haystack.end();
+}
+
+bool CaseInsensitiveNeedle::equals(std::string_view text) const {
+    if (!needleIsAscii_ || !isAscii(text)) return text::equalsIgnoringCase(text, needle_);
+    if (text.size() != asciiLowered_.size()) return false;
+    return std::equal(text.begin(), text.end(), asciiLowered_.begin(),
+                      [](char t, char n) { return asciiLower(t) == n; });
+}
+
+}  // namespace vorstel

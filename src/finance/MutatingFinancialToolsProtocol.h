@@ -1,0 +1,42 @@
+#pragma once
+// MutatingFinancialToolsProtocol: how the assistant asks for a change to the books. It never makes
+// one: each operation builds a LedgerMutationProposal, writes it to the proposal audit log as
+// proposed and returns it; only the store's commitProposal, after the person confirms, changes the
+// books. VorstelFinancialTools is the one implementation.
+//
+// Thread-safety: main thread only.
+
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+#include "language/RepeatFrequency.h"
+#include "ledger/LedgerMutationProposal.h"
+#include "model/Transaction.h"
+
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+class MutatingFinancialToolsProtocol {
+public:
+    virtual ~MutatingFinancialToolsProtocol() = default;
+
+    // `isTaxDeductible` absent: the books decide (see VorstelFinancialTools::defaultTaxDeductible).
+    virtual LedgerMutationProposal proposeAddTransaction(const std::string& title, double amount, TransactionType type,
+                                                         const std::string& category, Date date,
+                                                         std::optional<bool> isTaxDeductible,
+                                                         const std::optional<std::string>& notes,
+                                                         std::optional<RepeatFrequency> frequency, ProposalOrigin origin,
+                                                         const std::optional<std::string>& rawUtterance) = 0;
+    // Nothing when no transaction (deleted ones included) has the id.
+    virtual std::optional<LedgerMutationProposal> proposeCorrectCategory(
+        const Uuid& id, const std::string& newCategory, bool remember, ProposalOrigin origin,
+        const std::optional<std::string>& rawUtterance) = 0;
+
+protected:
+    MutatingFinancialToolsProtocol() = default;
+    MutatingFinancialToolsProtocol(const MutatingFinancialToolsProtocol&) = default;
+    MutatingFinancialToolsProtocol& operator=(const MutatingFinancialToolsProtocol&) = default;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,89 @@
+#pragma once
+// ToolAnswerText: the answer text and structured data of each calculation, as the tool executor
+// returns them. Pure formatting of a calculation's record: nothing here reads the books, the
+// clock or the locale; the only figure worked out here is the yearly total of recurring costs.
+//
+// Formats, whatever the book's currency:
+// - money in texts: "$" and the amount written "%.0f" (halves to the even neighbour, no grouping,
+//   a negative amount as "$-120", one that rounds to zero from below as "$-0");
+// - money in structured data: "%.2f", sign kept; the amount of a proposed transaction is "%.2f"
+//   in its text too;
+// - rates as whole percentages ("20%"); counts, days and limits as plain digits.
+// "✦" is U+2726 and "•" U+2022; the asterisks are Markdown bold markers.
+//
+// Structured data keys per tool:
+//   getSafeToSpend "safeToSpend" "cash" "tax" "bills" · getCurrentCash "cash" "provenance" ·
+//   getTaxReserve "tax" "taxRate" · getUpcomingBills "billsTotal" "itemCount" ·
+//   getMoneyOwed "totalOwed" "count" · getRevenue "revenue" · getExpenses "expenses" ·
+//   compareSpending "expensesChange" · getLargestExpenseChanges, getLargestExpenses none ·
+//   getRecurringSubscriptions "count" "annualTotal" "assumptions" · findTransactions "foundCount" ·
+//   addTransaction "proposalId" "merchant" "amount" "safeToSpendDelta" "requiresConfirmation" ·
+//   correctTransactionCategory "proposalId" "transactionId" "newCategory" "requiresConfirmation" ·
+//   simulateScenario "isAffordable" "simulatedSafeToSpend" "assumptions" ·
+//   diagnoseCashTightness "currentCash" · getRunway "netPerMonth" "historyDays" "assumptions".
+// An "assumptions" value is one "• entry" line per entry, joined by line feeds ("" for none).
+//
+// Thread-safety: plain functions.
+
+#include "ask/CalculationLine.h"
+#include "finance/FinancialToolResults.h"
+#include "finance/ToolExecutionResult.h"
+#include "kit/Uuid.h"
+#include "ledger/LedgerMutationProposal.h"
+#include "model/RecurringItem.h"
+#include "model/Transaction.h"
+#include "store/PeriodComparisonResult.h"
+#include "store/SafeToSpendBreakdown.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+struct ToolAnswer {
+    std::string outputText;
+    ToolStructuredData structuredData;
+};
+
+namespace toolanswer {
+
+// "$" + "%.0f" of the amount.
+std::string dollars(double amount);
+// "%.2f" of the amount.
+std::string cents(double amount);
+// The shown text of a cash figure's provenance ("Reconciled Business Bank Accounts", ...).
+std::string_view provenanceText(CashProvenanceSource source);
+// How many times a recurring item falls due in a year, by its frequency: weekly 52, fortnightly
+// 26, monthly (and any unknown text) 12, yearly and one-time 1.
+int occurrencesPerYear(const RecurringItem& item);
+// The yearly cost of the items, each by its own frequency.
+double yearlyTotal(const std::vector<RecurringItem>& items);
+
+ToolAnswer safeToSpend(const SafeToSpendBreakdown& breakdown, std::int64_t horizonDays);
+ToolAnswer currentCash(const BusinessCashPositionResult& cash);
+ToolAnswer taxReserve(const TaxReserveResult& reserve);
+// `days` is the horizon the executor asked for, not the result's own.
+ToolAnswer upcomingBills(const UpcomingBillsResult& bills, std::int64_t days);
+ToolAnswer moneyOwed(const MoneyOwedResult& owed);
+ToolAnswer revenue(double amount, std::string_view period);
+ToolAnswer expenses(double amount, std::string_view period);
+ToolAnswer spendingComparison(const PeriodComparisonResult& comparison);
+ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drivers);
+ToolAnswer largestExpenses(const std::vector<Transaction>& expenses);
+ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
+                                  const std::vector<CalculationLine>& costReview);
+ToolAnswer transactionSearch(const std::vector<Transaction>& found, std::string_view query);
+// `merchant` as the call gave it (untrimmed), not the proposal's cleaned title.
+ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
+                                  std::string_view merchant);
+ToolAnswer categoryCorrectionProposal(const LedgerMutationProposal& proposal, const Uuid& transactionId,
+                                      std::string_view newCategory);
+ToolAnswer simulation(const SimulationResult& result);
+ToolAnswer cashDiagnosis(const CashTightnessDiagnosisResult& diagnosis);
+ToolAnswer runway(const RunwayResult& result);
+
+}  // namespace toolanswer
+
+}  // namespace vorstel

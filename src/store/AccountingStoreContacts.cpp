@@ -1,0 +1,198 @@
+// Contacts: adding, changing, finding and removing them, and the figures shown for one contact.
+//
+// Names are compared in lower case (the text's own lower-case form, never the process locale).
+// A contact is tied to money in or out when its name appears as whole words in the title or the
+// notes: a plain substring test would give a contact called "Al" every "Salary" and "Rental".
+#include "store/AccountingStore.h"
+
+#include "kit/Money.h"
+#include "kit/Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+// Letters and digits of any script continue a word: every byte of a multi-byte UTF-8 character
+// is at or above 0x80.
+bool isWordByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || std::isalnum(byte) != 0;
+}
+
+// True when `needle` occurs in `haystack` not glued to a letter or digit on either side. Both are
+// already lower-cased. An empty needle is never found.
+bool containsWholeWords(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return false;
+    const bool wordStart = isWordByte(needle.front());
+    const bool wordEnd = isWordByte(needle.back());
+    for (auto at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, at + 1)) {
+        const auto end = at + needle.size();
+        const bool startOk = !wordStart || at == 0 || !isWordByte(haystack[at - 1]);
+        const bool endOk = !wordEnd || end == haystack.size() || !isWordByte(haystack[end]);
+        if (startOk && endOk) return true;
+    }
+    return false;
+}
+
+// The contact's lower-cased names; the business name is empty when absent or blank.
+struct ContactNames {
+    std::string name;
+    std::string business;
+
+    explicit ContactNames(const Person& person)
+        : name(text::lowercased(text::trimmed(person.displayName))),
+          business(person.businessName ? text::lowercased(text::trimmed(*person.businessName)) : std::string()) {}
+
+    bool mentionedIn(const std::string& lowered) const {
+        return containsWholeWords(lowered, name) || containsWholeWords(lowered, business);
+    }
+    bool isNamed(std::string_view other, bool useBusiness) const {
+        const std::string lowered = text::lowercased(text::trimmed(other));
+        if (lowered.empty()) return false;
+        return lowered == name || (useBusiness && lowered == business);
+    }
+};
+
+bool mentions(const ContactNames& names, const Transaction& t) {
+    return names.mentionedIn(text::lowercased(t.title)) ||
+           (t.notes && names.mentionedIn(text::lowercased(*t.notes)));
+}
+
+double sumMentioned(const std::vector<Transaction>& active, const Person& person, TransactionType type) {
+    const ContactNames names(person);
+    double sum = 0;
+    for (const auto& t : active)
+        if (t.type == type && mentions(names, t)) sum += t.amount;
+    return roundMoney(sum);
+}
+
+std::optional<std::size_t> positionOfPerson(const std::vector<Person>& people, const Uuid& id) {
+    for (std::size_t i = 0; i < people.size(); ++i)
+        if (people[i].id == id) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+StoreResult AccountingStore::addPerson(const Person& person) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (text::isBlank(person.displayName)) return makeFailure(StoreRefusal::blankName);
+    auto& list = editable(people_);
+    if (auto position = positionOfPerson(list, person.id))
+        list[*position] = person;
+    else
+        list.push_back(person);
+    notify(StoreProperty::people);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::updatePerson(const Person& person) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto position = positionOfPerson(people(), person.id);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+    // A contact without a name could no longer be found or matched to anything. (One stored
+    // nameless by an earlier version can still be archived.)
+    if (text::isBlank(person.displayName) && !text::isBlank(people()[*position].displayName))
+        return makeFailure(StoreRefusal::blankName);
+    Person updated = person;
+    updated.updatedAt = services_.clock.now();
+    editable(people_)[*position] = std::move(updated);
+    notify(StoreProperty::people);
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::deletePerson(const Uuid& id) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto position = positionOfPerson(people(), id);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+    // Invoices, bills and payments still name the contact: keep it, out of the way.
+    if (hasActivity(people()[*position])) return setArchived(true, id);
+    auto& list = editable(people_);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(*position));
+    notify(StoreProperty::people);
+    saveData();
+    return {};
+}
+
+std::optional<Person> AccountingStore::findPerson(std::string_view name) const {
+    const std::string wanted = text::lowercased(text::trimmed(name));
+    if (wanted.empty()) return std::nullopt;
+    for (const auto& person : people()) {
+        if (containsWholeWords(text::lowercased(person.displayName), wanted)) return person;
+        if (person.businessName && containsWholeWords(text::lowercased(*person.businessName), wanted)) return person;
+    }
+    return std::nullopt;
+}
+
+bool AccountingStore::hasActivity(const Person& person) const {
+    if (!invoicesFor(person).empty()) return true;
+    const ContactNames names(person);
+    for (const auto& bill : bills())
+        if (names.isNamed(bill.supplier, true)) return true;
+    return receivedFrom(person) > 0 || spentAt(person) > 0;
+}
+
+StoreResult AccountingStore::setArchived(bool archived, const Uuid& personId) {
+    const auto position = positionOfPerson(people(), personId);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+    Person person = people()[*position];
+    person.archivedAt = archived ? std::optional<Date>(services_.clock.now()) : std::nullopt;
+    return updatePerson(person);
+}
+
+double AccountingStore::receivedFrom(const Person& person) const {
+    return sumMentioned(activeTransactions(), person, TransactionType::income);
+}
+
+double AccountingStore::spentAt(const Person& person) const {
+    return sumMentioned(activeTransactions(), person, TransactionType::expense);
+}
+
+std::vector<Transaction> AccountingStore::recentTransactionsFor(const Person& person) const {
+    const ContactNames names(person);
+    std::vector<Transaction> found;
+    for (const auto& t : activeTransactions())
+        if (mentions(names, t)) found.push_back(t);
+    return found;
+}
+
+std::vector<Invoice> AccountingStore::invoicesFor(const Person& person) const {
+    const ContactNames names(person);
+    std::vector<Invoice> found;
+    for (const auto& invoice : invoices()) {
+        // An invoice made out to another contact is that contact's, even under the same name.
+        const bool matches = invoice.clientPersonId ? *invoice.clientPersonId == person.id
+                                                    : names.isNamed(invoice.clientName, true);
+        if (matches) found.push_back(invoice);
+    }
+    return found;
+}
+
+double AccountingStore::moneyOwedBy(const Person& person) const {
+    double owed = 0;
+    for (const auto& invoice : invoicesFor(person))
+        if (invoice.status != InvoiceStatus::paid && invoice.status != InvoiceStatus::voided)
+            owed += invoice.balanceRemaining();
+    return roundMoney(owed);
+}
+
+std::vector<Appointment> AccountingStore::appointmentsFor(const Person& person) const {
+    const ContactNames names(person);
+    std::vector<Appointment> found;
+    for (const auto& appointment : appointments()) {
+        const bool matches = appointment.clientPersonId ? *appointment.clientPersonId == person.id
+                                                        : names.isNamed(appointment.clientName, false);
+        if (matches) found.push_back(appointment);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Appointment& a, const Appointment& b) { return b.date < a.date; });
+    return found;
+}
+
+}  // namespace vorstel

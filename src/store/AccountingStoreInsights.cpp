@@ -1,0 +1,442 @@
+// The store's read-only analyses: this month against last month, the records behind a headline
+// figure, the attention list, unscheduled repeating charges and possible duplicates of a new entry.
+//
+// Each analysis walks the transactions once, grouping through hash maps keyed by the comparable
+// form of a text, so a book of a hundred thousand entries costs one pass, never a pass per group.
+#include "store/AccountingStore.h"
+
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/stringpiece.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace vorstel {
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text as a grouping or matching key: canonically composed, so an accented letter typed as one
+// code point and as a letter plus combining accent give the same key. Plain ASCII is already so.
+std::string comparable(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const icu::UnicodeString composed = nfc->normalize(source, status);
+    if (U_FAILURE(status)) return std::string(text);
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+// Lower-cased (locale-independent full mapping) and composed.
+std::string lowerKey(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return comparable(text::lowercased(text));
+}
+
+// [start, end) of the calendar month holding `moment`.
+struct MonthSpan {
+    Date start;
+    Date end;
+    bool contains(Date date) const { return start <= date && date < end; }
+};
+
+MonthSpan monthHolding(const Calendar& calendar, Date moment) {
+    const Date start = calendar.startOfMonth(moment);
+    return {start, calendar.startOfMonth(calendar.addingMonths(start, 1))};
+}
+
+std::string wholeUnits(double amount) { return numbertext::fixed(amount, 0); }
+std::string twoDecimals(double amount) { return numbertext::fixed(amount, 2); }
+
+std::string plural(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string sourceLabel(TransactionSource source) { return std::string(rawValue(source)); }
+
+// Amounts that differ by less than one cent. Compared in hundredths of a cent so that 4.51 against
+// 4.50 (a binary difference a hair under 0.01) is not taken for the same amount.
+bool withinACent(double a, double b) {
+    constexpr double kScale = 10'000.0;
+    constexpr double kExactLimit = 1e14;  // far beyond any book; llround stays in range below it
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    if (std::fabs(a) * kScale >= kExactLimit || std::fabs(b) * kScale >= kExactLimit) return std::fabs(a - b) < 0.01;
+    return std::llabs(std::llround(a * kScale) - std::llround(b * kScale)) < 100;
+}
+
+// Lower-cased titles of every active transaction, counted; and the lower-cased names of the
+// recurring items. Together they answer the repeating-charge question for any merchant at once.
+struct RepeatIndex {
+    std::unordered_map<std::string, std::size_t> titleCounts;
+    std::unordered_set<std::string> scheduledNames;
+};
+
+std::optional<RepeatFrequency> repeatingFrequency(std::string_view merchant, const RepeatIndex& index) {
+    const std::string key = lowerKey(text::trimmed(merchant));
+    if (text::graphemeCount(key) < 2) return std::nullopt;
+    if (index.scheduledNames.contains(key)) return std::nullopt;  // already in Coming Up
+    const auto found = index.titleCounts.find(key);
+    if (found == index.titleCounts.end() || found->second < 2) return std::nullopt;
+    return RepeatFrequency::monthly;
+}
+
+std::unordered_set<std::string> scheduledNamesOf(const std::vector<RecurringItem>& items) {
+    std::unordered_set<std::string> names;
+    for (const auto& item : items) names.insert(lowerKey(item.name));
+    return names;
+}
+
+EvidenceItem transactionItem(const Transaction& transaction, double amount) {
+    return EvidenceItem{.id = transaction.id,
+                        .title = transaction.title,
+                        .subtitle = transaction.category,
+                        .amount = amount,
+                        .date = transaction.date,
+                        .category = transaction.category,
+                        .source = sourceLabel(transaction.source),
+                        .referenceNumber = std::nullopt};
+}
+
+}  // namespace
+
+// ---- Money sign -------------------------------------------------------------------------------
+
+namespace {
+// "$" in dollar books, whatever symbol override they carry, so the assistant's sentences read the
+// same there; the book's own symbol elsewhere ("£", "€", "Rs ").
+std::string moneySign(const AccountingStore& store) {
+    const std::string code = store.currencyCode();
+    if (code == "AUD" || code == "USD") return "$";
+    return store.currencySymbol();
+}
+}  // namespace
+
+// ---- This month against last month ------------------------------------------------------------
+
+PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
+    const Calendar& calendar = services_.calendar;
+    const Date now = services_.clock.now();
+    // When the calendar cannot step back a month it hands `now` back, and both months are this one.
+    const MonthSpan months[2] = {monthHolding(calendar, now), monthHolding(calendar, calendar.addingMonths(now, -1))};
+
+    struct MonthSums {
+        double income = 0;
+        double expenses = 0;
+        double refunds = 0;
+    };
+    MonthSums sums[2];
+    struct CategoryTotals {
+        std::string category;  // the first spelling met
+        double totals[2] = {0, 0};
+    };
+    std::vector<CategoryTotals> categories;
+    std::unordered_map<std::string, std::size_t> categoryIndex;
+
+    const std::string bookCode = currencyCode();
+    for (const auto& transaction : activeTransactions()) {
+        // ledgerTransactions(): the book's own currency (or none given) only.
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) continue;
+        for (int m = 0; m < 2; ++m) {
+            if (!months[m].contains(transaction.date)) continue;
+            if (transaction.type == TransactionType::income) {
+                (transaction.refundsExpense() ? sums[m].refunds : sums[m].income) += transaction.amount;
+                continue;
+            }
+            sums[m].expenses += transaction.amount;
+            auto [at, added] = categoryIndex.try_emplace(comparable(transaction.category), categories.size());
+            if (added) categories.push_back({transaction.category, {0, 0}});
+            categories[at->second].totals[m] += transaction.amount;
+        }
+    }
+
+    PeriodComparisonResult result;
+    result.currentIncome = roundMoney(sums[0].income);
+    result.previousIncome = roundMoney(sums[1].income);
+    result.incomeChange = roundMoney(result.currentIncome - result.previousIncome);
+    result.currentExpenses = roundMoney(sums[0].expenses - sums[0].refunds);
+    result.previousExpenses = roundMoney(sums[1].expenses - sums[1].refunds);
+    result.expensesChange = roundMoney(result.currentExpenses - result.previousExpenses);
+    result.currentNet = roundMoney(result.currentIncome - result.currentExpenses);
+    result.previousNet = roundMoney(result.previousIncome - result.previousExpenses);
+    result.netChange = roundMoney(result.currentNet - result.previousNet);
+
+    std::vector<ExpenseCategoryDriver> drivers;
+    drivers.reserve(categories.size());
+    for (const auto& entry : categories)
+        drivers.emplace_back(entry.category, entry.totals[0] - entry.totals[1]);
+    result.topExpenseDrivers = orderedBySizeOfChange(std::move(drivers));
+
+    // Every figure here is rounded to cents, so "zero" and "above zero" are judged against half a cent.
+    constexpr double kHalfCent = 0.005;
+    const std::string sign = moneySign(*this);
+    if (std::fabs(result.currentExpenses) < kHalfCent && std::fabs(result.previousExpenses) < kHalfCent) {
+        result.summaryExplanation = "No expenses recorded across either period.";
+    } else if (result.expensesChange > kHalfCent) {
+        std::string named;
+        int taken = 0;
+        for (const auto& driver : result.topExpenseDrivers) {
+            if (taken == 2) break;
+            if (driver.change <= kHalfCent) continue;
+            named += (taken == 0 ? "" : " and ") + driver.category;
+            ++taken;
+        }
+        result.summaryExplanation = "Spending is " + sign + wholeUnits(result.expensesChange) + " higher than last month.";
+        if (!named.empty()) result.summaryExplanation += " " + named + " explain most of the increase.";
+    } else if (result.expensesChange < -kHalfCent) {
+        result.summaryExplanation =
+            "Spending is " + sign + wholeUnits(std::fabs(result.expensesChange)) + " lower than last month.";
+    } else {
+        result.summaryExplanation = "Spending is identical to last month.";
+    }
+    return result;
+}
+
+// ---- Evidence behind a figure -----------------------------------------------------------------
+
+CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metricName) const {
+    const std::string name = text::lowercased(metricName);
+    const std::string sign = moneySign(*this);
+    auto isOneOf = [&](std::initializer_list<std::string_view> names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    CalculationEvidence evidence;
+    evidence.id = Uuid::random();
+
+    if (isOneOf({"this_month_income", "income", "money_in"}) ||
+        isOneOf({"this_month_expenses", "expenses", "money_out"})) {
+        const bool income = isOneOf({"this_month_income", "income", "money_in"});
+        const TransactionType type = income ? TransactionType::income : TransactionType::expense;
+        for (const auto& transaction : thisMonthTransactions())
+            if (transaction.type == type) evidence.items.push_back(transactionItem(transaction, transaction.amount));
+        const std::string_view noun = income ? "income" : "expense";
+        evidence.metricName = income ? "Money In This Month" : "Money Out This Month";
+        evidence.summaryValue = income ? thisMonthIncome() : thisMonthExpenses();
+        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
+        evidence.formulaExplanation =
+            "Sum of " + plural(evidence.items.size(), "recorded " + std::string(noun) + " transaction");
+        return evidence;
+    }
+
+    if (isOneOf({"this_month_net", "net"})) {
+        for (const auto& transaction : thisMonthTransactions()) {
+            const double signedAmount =
+                transaction.type == TransactionType::income ? transaction.amount : -transaction.amount;
+            evidence.items.push_back(transactionItem(transaction, signedAmount));
+        }
+        const double income = thisMonthIncome();
+        const double expenses = thisMonthExpenses();
+        evidence.metricName = "Recorded Net This Month";
+        evidence.summaryValue = roundMoney(income - expenses);
+        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
+        evidence.formulaExplanation = "Total Realised Income (" + sign + wholeUnits(income) +
+                                      ") \u2212 Total Realised Expenses (" + sign + wholeUnits(expenses) + ")";
+        return evidence;
+    }
+
+    if (isOneOf({"money_owed", "receivables"})) {
+        for (const auto& invoice : openMoneyOwed()) {
+            evidence.items.push_back(EvidenceItem{.id = invoice.id,
+                                                  .title = invoice.clientName,
+                                                  .subtitle = "Invoice " + invoice.number,
+                                                  .amount = invoice.balanceRemaining(),
+                                                  .date = invoice.dueDate,
+                                                  .category = "Receivable",
+                                                  .source = "Invoice",
+                                                  .referenceNumber = invoice.number});
+        }
+        evidence.metricName = "Money Owed";
+        evidence.summaryValue = totalMoneyOwed();
+        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
+        evidence.formulaExplanation = evidence.items.size() == 1
+                                          ? "Sum of outstanding balance across 1 open invoice"
+                                          : "Sum of outstanding balances across " +
+                                                std::to_string(evidence.items.size()) + " open invoices";
+        return evidence;
+    }
+
+    evidence.metricName = std::string(metricName);
+    evidence.summaryValue = 0;
+    evidence.formattedValue = sign + "0";
+    evidence.formulaExplanation = "Calculation details";
+    return evidence;
+}
+
+// ---- Attention list ---------------------------------------------------------------------------
+
+std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const {
+    const std::string sign = moneySign(*this);
+    const std::string moneyOwedLabel = "View Money Owed";
+    const std::string moneyOwedTarget(AttentionCandidate::kMoneyOwedTarget);
+    const std::string comingUpTarget(AttentionCandidate::kComingUpTarget);
+    const std::string activityTarget(AttentionCandidate::kActivityTarget);
+    std::vector<AttentionCandidate> produced;
+
+    auto clientsOf = [](const std::vector<Invoice>& invoices) {
+        std::string names;
+        for (std::size_t i = 0; i < invoices.size() && i < 2; ++i) names += (i == 0 ? "" : ", ") + invoices[i].clientName;
+        return names;
+    };
+    // The count is of invoices, not of distinct clients.
+    if (const auto overdue = overdueInvoices(); !overdue.empty()) {
+        produced.emplace_back(sign + wholeUnits(totalOverdue()) + " in overdue invoices",
+                              plural(overdue.size(), "client") + " past due date (" + clientsOf(overdue) + ").", 1,
+                              moneyOwedLabel, moneyOwedTarget);
+    } else if (const auto open = openMoneyOwed(); !open.empty()) {
+        produced.emplace_back(sign + wholeUnits(totalMoneyOwed()) + " waiting in open receivables",
+                              plural(open.size(), "client") + " pending (" + clientsOf(open) + ").", 1,
+                              moneyOwedLabel, moneyOwedTarget);
+    }
+
+    if (const double bills = upcomingBillsNext7Days(); bills > 0) {
+        produced.emplace_back(sign + wholeUnits(bills) + " is due in the next 7 days",
+                              "Upcoming commitments landing this week.", 2, "View Coming Up", comingUpTarget);
+    }
+
+    // One walk: expense title groups (lower-cased), this month's expense categories, and the title
+    // counts the repeating-charge question needs. Groups are examined in order of first appearance.
+    const auto& active = activeTransactions();
+    const MonthSpan thisMonth = monthHolding(services_.calendar, services_.clock.now());
+    struct TitleGroup {
+        std::size_t first = 0;   // first in active order
+        std::size_t latest = 0;  // newest date; the earlier one in active order on equal dates
+        std::size_t count = 0;
+        double sum = 0;
+    };
+    std::vector<TitleGroup> groups;
+    std::unordered_map<std::string, std::size_t> groupIndex;
+    struct CategoryTotal {
+        std::string category;
+        double total = 0;
+    };
+    std::vector<CategoryTotal> categories;
+    std::unordered_map<std::string, std::size_t> categoryIndex;
+    RepeatIndex repeats;
+    repeats.scheduledNames = scheduledNamesOf(recurringItems());
+
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        const Transaction& transaction = active[i];
+        std::string key = lowerKey(transaction.title);
+        ++repeats.titleCounts[key];
+        if (transaction.type != TransactionType::expense) continue;
+
+        auto [at, added] = groupIndex.try_emplace(std::move(key), groups.size());
+        if (added) groups.push_back({i, i, 0, 0});
+        TitleGroup& group = groups[at->second];
+        if (active[group.latest].date < transaction.date) group.latest = i;
+        ++group.count;
+        group.sum += transaction.amount;
+
+        if (thisMonth.contains(transaction.date)) {
+            auto [slot, isNew] = categoryIndex.try_emplace(comparable(transaction.category), categories.size());
+            if (isNew) categories.push_back({transaction.category, 0});
+            categories[slot->second].total += transaction.amount;
+        }
+    }
+
+    for (const auto& group : groups) {
+        if (group.count < 2) continue;
+        const Transaction& latest = active[group.latest];
+        const double typical = (group.sum - latest.amount) / static_cast<double>(group.count - 1);
+        const double rise = roundMoney(latest.amount - typical);
+        if (roundMoney(latest.amount) >= roundMoney(1.2 * typical) && rise >= 10) {
+            produced.emplace_back(latest.title + " is " + sign + wholeUnits(latest.amount - typical) +
+                                      " higher than usual",
+                                  "Latest charge was " + sign + twoDecimals(latest.amount) + " vs typical " + sign +
+                                      twoDecimals(typical) + ".",
+                                  3, "View Activity", activityTarget);
+            break;
+        }
+    }
+
+    const CategoryTotal* biggest = nullptr;
+    for (const auto& entry : categories) {
+        if (entry.category == "Other" || roundMoney(entry.total) < 300) continue;
+        if (!biggest || roundMoney(entry.total) > roundMoney(biggest->total)) biggest = &entry;
+    }
+    if (biggest) {
+        produced.emplace_back(biggest->category + " spending reached " + sign + wholeUnits(roundMoney(biggest->total)) +
+                                  " this month",
+                              "Largest variable expense category so far.", 4,
+                              "View " + biggest->category + " transactions", activityTarget);
+    }
+
+    for (const auto& group : groups) {
+        if (group.count < 2) continue;
+        const std::string& merchant = active[group.first].title;
+        const auto frequency = repeatingFrequency(merchant, repeats);
+        if (frequency != RepeatFrequency::monthly) continue;
+        produced.emplace_back(merchant + " looks like a " + text::lowercased(rawValue(*frequency)) + " bill",
+                              "Paid " + std::to_string(group.count) +
+                                  " times but not in Coming Up yet. Add it to forecast cash flow.",
+                              5, "Add to Coming Up", comingUpTarget);
+        break;
+    }
+
+    return orderedByPriority(std::move(produced));
+}
+
+// ---- Repeating charges ------------------------------------------------------------------------
+
+std::optional<RepeatFrequency> AccountingStore::detectRepetitivePattern(std::string_view merchant) const {
+    const std::string key = lowerKey(text::trimmed(merchant));
+    if (text::graphemeCount(key) < 2) return std::nullopt;
+    RepeatIndex index;
+    index.scheduledNames = scheduledNamesOf(recurringItems());
+    std::size_t count = 0;
+    for (const auto& transaction : activeTransactions())
+        if (lowerKey(transaction.title) == key) ++count;
+    index.titleCounts.emplace(key, count);
+    return repeatingFrequency(merchant, index);
+}
+
+// ---- Possible duplicates ----------------------------------------------------------------------
+
+std::vector<Transaction> AccountingStore::findPotentialDuplicates(std::string_view title, double amount, Date date,
+                                                                  std::optional<Uuid> excludeId) const {
+    std::vector<Transaction> found;
+    // An empty needle is contained in every title, so a blank title would flag every entry of the
+    // same amount; it matches nothing instead.
+    const std::string wanted = lowerKey(text::trimmed(title));
+    if (wanted.empty()) return found;
+    const double rounded = roundMoney(amount);
+    if (!std::isfinite(rounded) || !std::isfinite(date.secondsSinceReference)) return found;
+
+    const Calendar& calendar = services_.calendar;
+    for (const auto& transaction : activeTransactions()) {
+        if (excludeId && transaction.id == *excludeId) continue;
+        if (!withinACent(transaction.amount, rounded)) continue;
+        if (text::isBlank(transaction.title)) continue;  // the same rule the other way round
+        const std::string theirs = lowerKey(transaction.title);
+        const bool titlesMatch = theirs == wanted || theirs.find(wanted) != std::string::npos ||
+                                 wanted.find(theirs) != std::string::npos;
+        if (!titlesMatch) continue;
+        if (!std::isfinite(transaction.date.secondsSinceReference)) continue;
+        if (std::abs(calendar.wholeDaysBetween(transaction.date, date)) > 3) continue;
+        found.push_back(transaction);
+    }
+    return found;
+}
+
+}  // namespace vorstel

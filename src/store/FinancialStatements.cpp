@@ -1,0 +1,48 @@
+#include "store/FinancialStatements.h"
+
+#include "kit/Text.h"
+#include "model/Transaction.h"
+
+#include <array>
+
+namespace vorstel {
+
+namespace {
+
+template <std::size_t N>
+bool isOneOf(const std::string& lowered, const std::array<std::string_view, N>& names) {
+    for (auto name : names)
+        if (lowered == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isSalesRevenueCategory(std::string_view category) {
+    static constexpr std::array<std::string_view, 3> sales{"sales", "products", "coffee sales"};
+    return isOneOf(text::lowercased(category), sales);
+}
+
+bool isCostOfGoodsCategory(std::string_view category) {
+    static constexpr std::array<std::string_view, 4> costOfGoods{"coffee beans", "ingredients", "cogs",
+                                                                 "cost of goods sold"};
+    return isOneOf(text::lowercased(category), costOfGoods);
+}
+
+const CategoryKind& CategoryKinds::of(const std::string& category) {
+    auto found = known_.find(category);
+    if (found != known_.end()) return found->second;
+    // Ask the transaction's own keyword tests, so the two can never drift apart.
+    Transaction probe;
+    probe.category = category;
+    CategoryKind kind;
+    probe.type = TransactionType::income;
+    kind.ownerContribution = probe.isOwnerContribution();
+    probe.type = TransactionType::expense;
+    kind.ownerDraw = probe.isOwnerDraw();
+    kind.sales = isSalesRevenueCategory(category);
+    kind.costOfGoods = isCostOfGoodsCategory(category);
+    return known_.emplace(category, kind).first->second;
+}
+
+}  // namespace vorstel

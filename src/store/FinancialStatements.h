@@ -1,0 +1,128 @@
+#pragma once
+// The store's four quick statements: profit and loss and cash flow for a reporting window, the
+// balance sheet as of a moment, and one account's line of the trial balance. Plain values made by
+// AccountingStore (AccountingStoreStatements.cpp); only CategoryExpenseBreakdown has a JSON form.
+//
+// Profit and loss and cash flow classify transactions by their category text; the trial balance
+// is the only one read from the journal. Money owners put in or take out is not trading: an owner
+// contribution is not revenue and an owner draw is not an expense in any of them.
+
+#include "kit/Date.h"
+#include "kit/JsonCoding.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorstel {
+
+// The category texts the profit and loss statement reads as sales ("sales", "products", "coffee
+// sales") and as cost of goods sold ("coffee beans", "ingredients", "cogs", "cost of goods sold"):
+// the whole category, compared in lower case.
+bool isSalesRevenueCategory(std::string_view category);
+bool isCostOfGoodsCategory(std::string_view category);
+
+// What a category text means to the figures: owner money (the keyword tests of Transaction) and
+// the statement's sales and cost-of-goods sets. A book has few distinct categories and many
+// transactions, so one walk asks each distinct text once and remembers the answer.
+struct CategoryKind {
+    bool ownerContribution = false;  // when on an income
+    bool ownerDraw = false;          // when on an expense
+    bool sales = false;
+    bool costOfGoods = false;
+};
+
+class CategoryKinds {
+public:
+    const CategoryKind& of(const std::string& category);
+
+private:
+    std::unordered_map<std::string, CategoryKind> known_;
+};
+
+// One operating-expense category of a profit and loss statement. JSON keys "category", "amount"
+// and "percentageOfTotal", all required.
+struct CategoryExpenseBreakdown {
+    static constexpr std::string_view codingName = "CategoryExpenseBreakdown";
+
+    std::string category{};  // exactly as written on the transactions; unique within a statement
+    double amount = 0;
+    double percentageOfTotal = 0;  // per cent of the statement's operating expenses, one decimal
+
+    const std::string& id() const { return category; }
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("category", category);
+        f.required("amount", amount);
+        f.required("percentageOfTotal", percentageOfTotal);
+    }
+    bool operator==(const CategoryExpenseBreakdown&) const = default;
+};
+
+struct ProfitAndLossStatement {
+    std::string periodName{};  // the window's raw value: "Day", "Week", "Fortnight", "Month", "Year"
+    double salesRevenue = 0;
+    double otherRevenue = 0;
+    double totalRevenue = 0;
+    double cogs = 0;
+    double grossProfit = 0;
+    double grossMarginPercentage = 0;  // one decimal; 0 without revenue
+    std::vector<CategoryExpenseBreakdown> operatingExpenses{};  // largest first
+    double totalOperatingExpenses = 0;
+    double netProfit = 0;
+
+    // netProfit as per cent of revenue, not rounded; 0 without revenue.
+    double netMarginPercentage() const { return totalRevenue > 0 ? netProfit / totalRevenue * 100 : 0; }
+    const std::vector<CategoryExpenseBreakdown>& operatingExpensesBreakdown() const { return operatingExpenses; }
+
+    bool operator==(const ProfitAndLossStatement&) const = default;
+};
+
+// The whole book at one moment. Cash and equity are both derived from the recorded transactions
+// and the owner's opening balance, so they agree on their own; isBalanced compares the two sides
+// and turns false when invoices, stock, tax or bills (which the transactions do not carry) move
+// one side without the other.
+struct BalanceSheetStatement {
+    Date asOfDate{};
+    double cashAndBank = 0;  // may be negative: an overdrawn book shows as such
+    double accountsReceivable = 0;
+    double inventoryAsset = 0;
+    double taxReceivable = 0;
+    double totalAssets = 0;
+    double accountsPayable = 0;
+    double taxPayable = 0;
+    double accruedExpenses = 0;
+    double totalLiabilities = 0;
+    double ownersEquity = 0;      // opening balance + owner money in − owner draws
+    double retainedEarnings = 0;  // net profit of the whole book
+    double totalEquity = 0;
+    double totalLiabilitiesAndEquity = 0;
+    bool isBalanced = false;
+
+    bool operator==(const BalanceSheetStatement&) const = default;
+};
+
+struct CashFlowStatement {
+    std::string periodName{};
+    double cashFromOperations = 0;
+    double cashPaidForInventory = 0;
+    double cashPaidForExpenses = 0;
+    double netCashChange = 0;
+
+    bool operator==(const CashFlowStatement&) const = default;
+};
+
+// One account over every journal entry the store holds, reversals included.
+struct TrialBalanceAccountSummary {
+    std::string accountId{};  // the chart's account code; also the key of the trial balance
+    std::string accountName{};  // as the last posting to the account, in journal order, named it
+    double totalDebits = 0;
+    double totalCredits = 0;
+    double netBalance = 0;  // debits − credits whatever the account's kind
+
+    bool operator==(const TrialBalanceAccountSummary&) const = default;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,53 @@
+#include "finance/CaseInsensitiveNeedle.h"
+
+#include "kit/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace vorstel {
+namespace {
+
+// The quick ASCII path must answer exactly as the Unicode rule does.
+TEST(CaseInsensitiveNeedle, AgreesWithTheUnicodeRule) {
+    const struct {
+        const char* haystack;
+        const char* needle;
+        bool found;
+    } cases[] = {
+        {"Coffee Beans", "BEANS", true},
+        {"Coffee Beans", "bean s", false},
+        {"abc", "abcd", false},
+        {"anything", "", true},
+        {"", "a", false},
+        {"\u212A\u00E9bab", "kéb", true},  // Kelvin sign folds to k
+        {"Kebab", "\u212Ae", true},
+        {"STRASSE 5", "straße", true},
+        {"Café", "cafe", false},  // accents count
+        {"Cafe\u0301 Roma", "CAFÉ", true},
+        {"[1] fee", "] F", true},
+    };
+    for (const auto& c : cases) {
+        const CaseInsensitiveNeedle needle(c.needle);
+        EXPECT_EQ(needle.isFoundIn(c.haystack), c.found) << c.haystack << " / " << c.needle;
+        EXPECT_EQ(needle.isFoundIn(c.haystack), text::containsIgnoringCase(c.haystack, c.needle))
+            << c.haystack << " / " << c.needle;
+    }
+}
+
+TEST(CaseInsensitiveNeedle, EqualityIgnoresCaseOnly) {
+    const struct {
+        const char* text;
+        const char* needle;
+        bool equal;
+    } cases[] = {
+        {"Supplies", "SUPPLIES", true}, {"Supplies", "Supplies ", false}, {"Supply", "Supplies", false},
+        {"\u212Aey", "key", true},      {"Café", "CAFÉ", true},           {"Cafe", "Café", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CaseInsensitiveNeedle(c.needle).equals(c.text), c.equal) << c.text << " / " << c.needle;
+        EXPECT_EQ(CaseInsensitiveNeedle(c.needle).equals(c.text), text::equalsIgnoringCase(c.text, c.needle));
+    }
+}
+
+}  // namespace
+}  // namespace vorstel

@@ -1,0 +1,201 @@
+#include "FinancialToolsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace vorstel::testing {
+namespace {
+
+using Type = TransactionType;
+
+class VorstelFinancialToolsProposalsTest : public FinancialToolsFixture {
+protected:
+    // Safe to spend 1,000: confirmed opening cash and nothing owed.
+    void thousandSafe() {
+        editBusiness([](Business& b) { b.openingBalance = 1000; });
+        ASSERT_DOUBLE_EQ(store->safeToSpend(), 1000);
+    }
+
+    LedgerMutationProposal propose(const std::string& title, double amount, Type type, const std::string& category,
+                                   std::optional<bool> deductible = false) {
+        return tools().proposeAddTransaction(title, amount, type, category, daysFromNow(-1), deductible, std::nullopt,
+                                             std::nullopt, ProposalOrigin::conversationalAI, "spent 12.50 on X");
+    }
+
+    static const AddTransactionMutation& added(const LedgerMutationProposal& p) {
+        return std::get<AddTransactionMutation>(p.mutation.value);
+    }
+
+    std::optional<ProposalAuditRecord> auditRow(const Uuid& id) { return database->fetchProposalAudit(id).value(); }
+};
+
+TEST_F(VorstelFinancialToolsProposalsTest, AddProposalIsExplainedAuditedAndChangesNothing) {
+    thousandSafe();
+    const auto proposal = propose("  X \n", 12.5, Type::expense, "Y");
+    EXPECT_EQ(proposal.explanation, "Proposed expense of $12.50 for X (Y). Runway impact: -$12.50 safe-to-spend.");
+    EXPECT_EQ(proposal.merchantOrCounterparty, "X");
+    EXPECT_EQ(proposal.sourceAccount, "1010 - Cash on Hand");
+    EXPECT_EQ(proposal.destinationAccount, "5010 - Operating Expense (Y)");
+    EXPECT_DOUBLE_EQ(proposal.currentSafeToSpend, 1000);
+    EXPECT_DOUBLE_EQ(proposal.projectedSafeToSpend, 987.5);
+    EXPECT_DOUBLE_EQ(proposal.safeToSpendDelta, -12.5);
+    EXPECT_EQ(proposal.createdAt, clock->now());
+    EXPECT_EQ(proposal.rawUtterance, "spent 12.50 on X");
+    EXPECT_EQ(added(proposal).title, "X");
+    EXPECT_EQ(added(proposal).date, daysFromNow(-1));
+
+    const auto row = auditRow(proposal.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->status, "proposed");
+    EXPECT_EQ(row->proposalType, "add_transaction");
+    EXPECT_EQ(row->origin, "conversational_ai");
+    EXPECT_EQ(row->safeToSpendDeltaCents, -1250);
+    EXPECT_TRUE(store->transactions().empty());
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, BlankTitlesAndEmptyCategoriesTakeDefaults) {
+    const struct {
+        Type type;
+        const char* title;
+        const char* category;
+        const char* expectedTitle;
+        const char* expectedCategory;
+        const char* account;
+    } cases[] = {
+        {Type::expense, " \n\t", "", "Expense", "Other", "5010 - Operating Expense (Other)"},
+        {Type::income, "\n", "", "Client", "Sales", "4010 - Operating Revenue (Sales)"},
+        {Type::expense, "Bunnings", "  ", "Bunnings", "  ", "5010 - Operating Expense (  )"},
+    };
+    for (const auto& c : cases) {
+        const auto proposal = propose(c.title, 10, c.type, c.category);
+        EXPECT_EQ(added(proposal).title, c.expectedTitle);
+        EXPECT_EQ(added(proposal).category, c.expectedCategory);
+        EXPECT_EQ(proposal.destinationAccount, c.account);
+    }
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
+    thousandSafe();
+    const struct {
+        Type type;
+        double amount;
+        double projected;
+        const char* sentence;
+    } cases[] = {
+        {Type::expense, 1500, 0, "Proposed expense of $1500.00 for Laptop (Equipment). Runway impact: -$1500.00 safe-to-spend."},
+        {Type::expense, 0, 1000, "Proposed expense of $0.00 for Laptop (Equipment). Runway impact: +$0.00 safe-to-spend."},
+        {Type::income, 250, 1250, "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$250.00 safe-to-spend."},
+    };
+    for (const auto& c : cases) {
+        const auto proposal = propose("Laptop", c.amount, c.type, "Equipment");
+        EXPECT_DOUBLE_EQ(proposal.projectedSafeToSpend, c.projected);
+        EXPECT_EQ(proposal.explanation, c.sentence);
+    }
+    EXPECT_DOUBLE_EQ(propose("Laptop", 1500, Type::expense, "Equipment").safeToSpendDelta, -1500);
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNeverInPersonalUse) {
+    add("Officeworks", 40, Type::expense, "Supplies", daysFromNow(-10), /*deductible=*/true);
+    add("Gift", 20, Type::expense, "Gifts", daysFromNow(-10), false);
+    add("Old gift", 20, Type::expense, "gifts", daysFromNow(-40), true);  // older: does not decide
+    EXPECT_TRUE(added(propose("Paper", 10, Type::expense, "SUPPLIES", std::nullopt)).isTaxDeductible);
+    EXPECT_FALSE(added(propose("Flowers", 10, Type::expense, "Gifts", std::nullopt)).isTaxDeductible);
+    EXPECT_FALSE(added(propose("Boat", 10, Type::expense, "Toys", std::nullopt)).isTaxDeductible);
+    EXPECT_FALSE(added(propose("Client", 10, Type::income, "Supplies", std::nullopt)).isTaxDeductible);
+    EXPECT_FALSE(added(propose("Paper", 10, Type::expense, "Supplies", false)).isTaxDeductible);
+    EXPECT_TRUE(added(propose("Boat", 10, Type::expense, "Toys", true)).isTaxDeductible);
+
+    editBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
+    EXPECT_FALSE(added(propose("Paper", 10, Type::expense, "Supplies", std::nullopt)).isTaxDeductible);
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide) {
+    const auto sale = add("Market stall", 80, Type::income, "Sales", daysFromNow(-2));
+    auto proposal = tools().proposeCorrectCategory(sale.id, "Markets", true, ProposalOrigin::voice, std::nullopt);
+    ASSERT_TRUE(proposal);
+    EXPECT_EQ(proposal->sourceAccount, "4010 - Revenue (Sales)");
+    EXPECT_EQ(proposal->destinationAccount, "4010 - Revenue (Markets)");
+    EXPECT_EQ(proposal->explanation, "Reclassify 'Market stall' from Sales to Markets. No runway impact ($0.00 delta).");
+    EXPECT_DOUBLE_EQ(proposal->safeToSpendDelta, 0);
+    EXPECT_DOUBLE_EQ(proposal->amount, 80);
+    EXPECT_EQ(proposal->mutation, ProposedMutation(CorrectCategoryMutation{sale.id, "Markets", true}));
+    EXPECT_EQ(auditRow(proposal->id)->proposalType, "correct_category");
+
+    const auto fuel = add("Fuel", 60, Type::expense, "Car", daysFromNow(-2));
+    ASSERT_TRUE(store->deleteTransaction(fuel.id).ok());
+    proposal = tools().proposeCorrectCategory(fuel.id, "Car", false, ProposalOrigin::toolCall, std::nullopt);
+    ASSERT_TRUE(proposal);  // deleted, and the same category: still a proposal
+    EXPECT_EQ(proposal->sourceAccount, "5010 - Operating Expense (Car)");
+    EXPECT_EQ(proposal->sourceAccount, proposal->destinationAccount);
+
+    const auto before = database->fetchProposalAudits().value().size();
+    EXPECT_FALSE(tools().proposeCorrectCategory(Uuid::random(), "X", false, ProposalOrigin::toolCall, std::nullopt));
+    const auto missing = tools().correctTransactionCategory(Uuid::random(), "X", false);
+    EXPECT_EQ(missing, (TransactionActionResult{false, std::nullopt, "Transaction not found.", false, std::nullopt}));
+    EXPECT_EQ(database->fetchProposalAudits().value().size(), before);
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, DirectCorrectionCommitsAndConfirms) {
+    const auto fuel = add("Fuel", 60, Type::expense, "Car", daysFromNow(-2));
+    const auto result = tools().correctTransactionCategory(fuel.id, "Travel", false);
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.transactionId, fuel.id);
+    EXPECT_EQ(result.message, "Reclassify 'Fuel' from Car to Travel. No runway impact ($0.00 delta).");
+    EXPECT_EQ(store->transactions().front().category, "Travel");
+    EXPECT_TRUE(store->transactions().front().isCorrected);
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, DirectAddRecordsOnTheGivenDateAndReportsNearbyDuplicates) {
+    thousandSafe();
+    const Date tenDaysAgo = daysFromNow(-10);
+    auto first = tools().addTransaction("Coffee Supplier", 45, Type::expense, "Stock", tenDaysAgo, std::nullopt,
+                                        "beans");
+    EXPECT_TRUE(first.success);
+    EXPECT_FALSE(first.isDuplicateDetected);
+    EXPECT_FALSE(first.duplicateCandidateId);
+    ASSERT_EQ(store->transactions().size(), 1u);
+    const Transaction recorded = store->transactions().front();
+    EXPECT_EQ(first.transactionId, recorded.id);
+    EXPECT_EQ(recorded.date, tenDaysAgo);  // the date asked for, not today
+    EXPECT_EQ(recorded.notes, "beans");
+    EXPECT_EQ(first.message,
+              "Proposed expense of $45.00 for Coffee Supplier (Stock). Runway impact: -$45.00 safe-to-spend.");
+
+    auto twoDaysApart = tools().addTransaction("coffee supplier", 45, Type::expense, "Stock", daysFromNow(-8),
+                                               std::nullopt, std::nullopt);
+    EXPECT_TRUE(twoDaysApart.success);
+    EXPECT_TRUE(twoDaysApart.isDuplicateDetected);
+    EXPECT_EQ(twoDaysApart.duplicateCandidateId, recorded.id);
+    EXPECT_NE(twoDaysApart.transactionId, recorded.id);
+    EXPECT_EQ(store->transactions().size(), 2u);  // recorded all the same
+
+    auto fourDaysApart = tools().addTransaction("Coffee Supplier", 45, Type::expense, "Stock", daysFromNow(-14),
+                                                std::nullopt, std::nullopt);
+    EXPECT_TRUE(fourDaysApart.success);
+    EXPECT_FALSE(fourDaysApart.isDuplicateDetected);
+
+    const auto audits = database->fetchProposalAudits().value();
+    ASSERT_EQ(audits.size(), 3u);
+    for (const auto& row : audits) {
+        EXPECT_EQ(row.status, "confirmed");
+        EXPECT_EQ(row.origin, "tool_call");
+    }
+}
+
+TEST_F(VorstelFinancialToolsProposalsTest, RefusedDirectAddSaysNothingWasRecorded) {
+    BookExtras extras = store->extras();
+    extras.lockedThrough = daysFromNow(-30);
+    store->setExtras(extras);
+    const auto result =
+        tools().addTransaction("Old invoice", 99, Type::expense, "Stock", daysFromNow(-60), std::nullopt, std::nullopt);
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(result.transactionId);
+    EXPECT_EQ(result.message,
+              "Could not record the expense of $99.00 for Old invoice: the books refused the change, so nothing was "
+              "added.");
+    EXPECT_TRUE(store->transactions().empty());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

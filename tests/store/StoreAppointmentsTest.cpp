@@ -1,0 +1,140 @@
+#include "StoreFixture.h"
+
+#include <cmath>
+
+namespace vorstel::testing {
+namespace {
+
+class StoreAppointmentsTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        store = makeStore();
+        finishSaves();
+    }
+
+    Appointment booking(std::string title, Date date, double price,
+                        AppointmentStatus status = AppointmentStatus::upcoming) {
+        return Appointment(Uuid::random(), std::move(title), std::nullopt, "Dana", date, 60, price, std::nullopt,
+                           status, std::nullopt, day(-30), day(-30));
+    }
+    Appointment added(std::string title, Date date, double price,
+                      AppointmentStatus status = AppointmentStatus::upcoming) {
+        Appointment a = booking(std::move(title), date, price, status);
+        EXPECT_TRUE(store->addAppointment(a));
+        return a;
+    }
+    static std::vector<std::string> titles(const std::vector<Appointment>& list) {
+        std::vector<std::string> out;
+        for (const auto& a : list) out.push_back(a.title);
+        return out;
+    }
+
+    std::unique_ptr<AccountingStore> store;
+};
+
+TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
+    Person dana;
+    dana.id = Uuid::random();
+    dana.displayName = "Dana";
+    ASSERT_TRUE(store->addPerson(dana));
+    Appointment session = booking("Colour consult", day(-1), 99.999);
+    session.clientPersonId = dana.id;
+    session.notes = "Bring swatches";
+    ASSERT_TRUE(store->addAppointment(session));
+    clock->advance(120);
+
+    auto completed = store->completeAppointment(session.id);
+    ASSERT_TRUE(completed);
+    const Invoice& invoice = *completed;
+    EXPECT_EQ(invoice.number, "INV-0001");
+    EXPECT_DOUBLE_EQ(invoice.total, 100);
+    ASSERT_EQ(invoice.lineItems.size(), 1u);
+    EXPECT_EQ(invoice.lineItems[0].itemDescription, "Colour consult");
+    EXPECT_DOUBLE_EQ(invoice.lineItems[0].quantity, 1);
+    EXPECT_DOUBLE_EQ(invoice.lineItems[0].unitPrice, 99.999);
+    EXPECT_EQ(invoice.item, "Colour consult");
+    EXPECT_EQ(invoice.status, InvoiceStatus::sent);
+    EXPECT_EQ(invoice.issueDate, clock->now());
+    EXPECT_EQ(invoice.dueDate, clock->now().addingSeconds(14 * 86'400.0));
+    EXPECT_EQ(invoice.clientName, "Dana");
+    EXPECT_EQ(invoice.clientPersonId, dana.id);
+    EXPECT_EQ(invoice.notes, "Bring swatches");
+    EXPECT_TRUE(invoice.isTaxIncluded);
+    EXPECT_FALSE(invoice.taxRate);
+
+    // The invoice the appointment links to is in the books.
+    const Appointment& stored = store->appointments()[0];
+    EXPECT_EQ(stored.status, AppointmentStatus::done);
+    EXPECT_EQ(stored.updatedAt, clock->now());
+    EXPECT_EQ(stored.linkedInvoiceId, invoice.id);
+    ASSERT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(store->invoices()[0].id, invoice.id);
+
+    // Completing again bills nobody twice.
+    auto again = store->completeAppointment(session.id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, invoice.id);
+    EXPECT_EQ(store->invoices().size(), 1u);
+
+    finishSaves();
+    auto saved = storedSnapshot();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->invoices.size(), 1u);
+    EXPECT_EQ(saved->appointments[0].linkedInvoiceId, saved->invoices[0].id);
+}
+
+TEST_F(StoreAppointmentsTest, ACompletionTheInvoiceRefusesChangesNothing) {
+    Appointment free = added("Free chat", day(1), 0);
+    Appointment gone = booking("Never booked", day(1), 50);
+    EXPECT_EQ(store->completeAppointment(gone.id).error(), StoreRefusal::unknownId);
+    auto refused = store->completeAppointment(free.id);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), StoreRefusal::notPositive);
+    EXPECT_EQ(store->appointments()[0], free);
+    EXPECT_TRUE(store->invoices().empty());
+}
+
+TEST_F(StoreAppointmentsTest, ListsCountOnlyUpcomingAppointments) {
+    added("Next week", day(6), 40);
+    added("Yesterday", day(-1), 10.004);
+    added("Later today", clock->now().addingSeconds(600), 20);
+    added("Done today", clock->now().addingSeconds(900), 500, AppointmentStatus::done);
+    added("Cancelled", day(2), 300, AppointmentStatus::cancelled);
+    added("Far off", day(8), 30);
+
+    EXPECT_EQ(titles(store->upcomingAppointments()),
+              (std::vector<std::string>{"Yesterday", "Later today", "Next week", "Far off"}));
+    EXPECT_EQ(titles(store->todaysAppointments()), std::vector<std::string>{"Later today"});
+    // From now to seven days on: the past one and the one eight days away are left out.
+    EXPECT_EQ(store->appointmentsThisWeek(), 2u);
+    EXPECT_DOUBLE_EQ(store->appointmentsExpectedRevenue(), 100.0);
+}
+
+TEST_F(StoreAppointmentsTest, AddUpdateAndDelete) {
+    Appointment first = added("First", day(1), 10);
+    added("Second", day(2), 20);
+    for (const char* blank : {"", " \n"}) {
+        EXPECT_EQ(store->addAppointment(booking(blank, day(1), 10)).error(), StoreRefusal::blankTitle);
+    }
+    EXPECT_EQ(store->addAppointment(booking("Priceless", day(1), std::nan(""))).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(store->appointments().size(), 2u);
+
+    // The same id replaces in place.
+    first.title = "First, moved";
+    ASSERT_TRUE(store->addAppointment(first));
+    EXPECT_EQ(titles(store->appointments()), (std::vector<std::string>{"First, moved", "Second"}));
+
+    clock->advance(45);
+    first.status = AppointmentStatus::noShow;
+    ASSERT_TRUE(store->updateAppointment(first));
+    EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::noShow);
+    EXPECT_EQ(store->appointments()[0].updatedAt, clock->now());
+    EXPECT_EQ(store->updateAppointment(booking("Stranger", day(1), 1)).error(), StoreRefusal::unknownId);
+
+    ASSERT_TRUE(store->deleteAppointment(first.id));
+    EXPECT_EQ(store->deleteAppointment(first.id).error(), StoreRefusal::unknownId);
+    EXPECT_EQ(titles(store->appointments()), std::vector<std::string>{"Second"});
+}
+
+}  // namespace
+}  // namespace vorstel::testing

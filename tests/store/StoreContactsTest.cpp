@@ -1,0 +1,229 @@
+#include "StoreFixture.h"
+
+namespace vorstel::testing {
+namespace {
+
+class StoreContactsTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        store = makeStore();
+        finishSaves();
+    }
+
+    Person contact(std::string name, std::optional<std::string> business = std::nullopt) {
+        Person p;
+        p.id = Uuid::random();
+        p.displayName = std::move(name);
+        p.businessName = std::move(business);
+        p.createdAt = p.updatedAt = day(-30);
+        return p;
+    }
+    Person added(std::string name, std::optional<std::string> business = std::nullopt) {
+        Person p = contact(std::move(name), std::move(business));
+        EXPECT_TRUE(store->addPerson(p));
+        return p;
+    }
+    static Transaction income(std::string title, double amount, std::optional<std::string> notes = std::nullopt) {
+        Transaction t = expense(std::move(title), amount, Date::fromReferenceSeconds(799'000'000));
+        t.type = TransactionType::income;
+        t.category = "Sales";
+        t.notes = std::move(notes);
+        return t;
+    }
+    static Invoice invoice(std::string client, double total, InvoiceStatus status,
+                           std::optional<Uuid> clientPersonId = std::nullopt) {
+        Invoice i;
+        i.id = Uuid::random();
+        i.number = "INV-1";
+        i.clientName = std::move(client);
+        i.clientPersonId = clientPersonId;
+        i.total = total;
+        i.status = status;
+        return i;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& p : store->people()) out.push_back(p.displayName);
+        return out;
+    }
+
+    std::unique_ptr<AccountingStore> store;
+};
+
+TEST_F(StoreContactsTest, BlankNamesAreRefusedAndChangeNothing) {
+    added("Existing");
+    for (const char* blank : {"", "   ", "\n\t ", "\u00a0"}) {
+        SCOPED_TRACE(blank);
+        auto result = store->addPerson(contact(blank));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), StoreRefusal::blankName);
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"Existing"});
+}
+
+TEST_F(StoreContactsTest, AddAppendsOrReplacesInPlaceKeepingTheGivenName) {
+    Person first = added("  First  ");
+    added("Second");
+    first.displayName = "First renamed";
+    ASSERT_TRUE(store->addPerson(first));
+    EXPECT_EQ(names(), (std::vector<std::string>{"First renamed", "Second"}));
+
+    // The name is stored as given, untrimmed, and the book is saved.
+    added(" Third ");
+    finishSaves();
+    auto saved = storedSnapshot();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->people.size(), 3u);
+    EXPECT_EQ(saved->people[2].displayName, " Third ");
+}
+
+TEST_F(StoreContactsTest, UpdateStampsUpdatedAtAndRefusesUnknownIds) {
+    Person p = added("Dana");
+    clock->advance(60);
+    p.email = "dana@example.com";
+    ASSERT_TRUE(store->updatePerson(p));
+    EXPECT_EQ(store->people()[0].email, "dana@example.com");
+    EXPECT_EQ(store->people()[0].updatedAt, clock->now());
+
+    Person blanked = p;
+    blanked.displayName = " ";
+    EXPECT_EQ(store->updatePerson(blanked).error(), StoreRefusal::blankName);
+    EXPECT_EQ(store->people()[0].displayName, "Dana");
+
+    auto unknown = store->updatePerson(contact("Stranger"));
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
+    EXPECT_EQ(store->people().size(), 1u);
+}
+
+TEST_F(StoreContactsTest, FindPersonTakesTheFirstWholeWordMatchInListOrder) {
+    added("Alice");
+    added("Corner Bakery");
+    added("Sam", "Bakery Supplies");
+    Person archived = contact("Archived Al");
+    archived.archivedAt = day(-1);
+    ASSERT_TRUE(store->addPerson(archived));
+
+    auto found = store->findPerson(" bakery ");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->displayName, "Corner Bakery");
+
+    // Without the first, the business name of the next one matches.
+    ASSERT_TRUE(store->deletePerson(store->people()[1].id));
+    found = store->findPerson("BAKERY\n");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->displayName, "Sam");
+
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"  \t", std::nullopt},
+        {"bak", std::nullopt},  // part of a word
+        {"al", "Archived Al"},  // not "Alice"; archived contacts are searched too
+        {"bakery supplies", "Sam"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto result = store->findPerson(c.text);
+        EXPECT_EQ(result ? std::optional<std::string>(result->displayName) : std::nullopt, c.expected);
+    }
+}
+
+TEST_F(StoreContactsTest, MentionsMatchWholeWordsOfTitleOrNotes) {
+    Person al = added("Al");
+    Person shop = added("Jo", "Corner Shop");
+    for (auto t : {income("Salary", 1000), income("Rental income", 500), income("Paid by Al", 100.004),
+                   income("Cash sale", 20, "from al."), income("Corner shop order", 30)}) {
+        ASSERT_TRUE(store->addTransaction(t));
+    }
+    Transaction spend = expense("Lunch with AL", 12.5, Date::fromReferenceSeconds(799'000'000));
+    ASSERT_TRUE(store->addTransaction(spend));
+
+    EXPECT_DOUBLE_EQ(store->receivedFrom(al), 120.0);
+    EXPECT_DOUBLE_EQ(store->spentAt(al), 12.5);
+    std::vector<std::string> titles;
+    for (const auto& t : store->recentTransactionsFor(al)) titles.push_back(t.title);
+    // In the order of the active list: newest added first.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Lunch with AL", "Cash sale", "Paid by Al"}));
+
+    EXPECT_DOUBLE_EQ(store->receivedFrom(shop), 30.0);
+    // An empty business name never matches anything.
+    Person noBusiness = contact("Nobody here", "");
+    EXPECT_DOUBLE_EQ(store->receivedFrom(noBusiness), 0.0);
+}
+
+TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
+    Person dana = added("Dana", "Dana Designs");
+    Person otherDana = added("Dana");
+    std::vector<Invoice> list{
+        invoice("dana", 200, InvoiceStatus::draft),                      // by name: 150 left
+        invoice("DANA DESIGNS", 80, InvoiceStatus::voided),              // by business name: void counts 0
+        invoice("Someone", 60, InvoiceStatus::sent, dana.id),            // by id: 60
+        invoice("Dana", 999, InvoiceStatus::sent, otherDana.id),         // the other Dana's
+        invoice("Dana", 40, InvoiceStatus::paid),                        // paid counts 0
+        invoice("Dana", 30, InvoiceStatus::partiallyPaid),               // over-credited: 0
+    };
+    list[0].creditedAmount = 50;
+    list[5].creditedAmount = 45;
+    store->setInvoices(list);
+
+    EXPECT_EQ(store->invoicesFor(dana).size(), 5u);
+    EXPECT_DOUBLE_EQ(store->moneyOwedBy(dana), 210.0);
+    ASSERT_EQ(store->invoicesFor(otherDana).size(), 4u);
+    EXPECT_DOUBLE_EQ(store->moneyOwedBy(otherDana), 999.0 + 150.0);
+}
+
+TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout) {
+    Person mentioned = added("Mira");
+    Person supplier = added("Flour Mill");
+    Person idle = added("Idle");
+    Person last = added("Last");
+    ASSERT_TRUE(store->addTransaction(
+        expense("Groceries", 10, Date::fromReferenceSeconds(799'000'000))));  // mentions nobody
+    Transaction withNote = expense("Coffee", 4, Date::fromReferenceSeconds(799'000'000));
+    withNote.notes = "paid back to Mira";
+    ASSERT_TRUE(store->addTransaction(withNote));
+    store->setBills({Bill("B-1", " flour mill ", day(-3), day(10), {})});
+
+    clock->advance(10);
+    for (const auto& id : {mentioned.id, supplier.id, idle.id}) ASSERT_TRUE(store->deletePerson(id));
+
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mira", "Flour Mill", "Last"}));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(store->people()[i].archivedAt, clock->now());
+        EXPECT_EQ(store->people()[i].updatedAt, clock->now());
+    }
+    EXPECT_FALSE(store->people()[2].archivedAt);
+
+    auto unknown = store->deletePerson(Uuid::random());
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
+    EXPECT_EQ(store->people().size(), 3u);
+
+    ASSERT_TRUE(store->setArchived(false, mentioned.id));
+    EXPECT_FALSE(store->people()[0].archivedAt);
+}
+
+TEST_F(StoreContactsTest, AppointmentsForAContactAreLatestFirstAndLinkedOnesStayWithTheirContact) {
+    Person dana = added("Dana", "Dana Designs");
+    auto booking = [&](std::string client, int offset, std::optional<Uuid> link = std::nullopt) {
+        Appointment a;
+        a.id = Uuid::random();
+        a.title = "Session " + std::to_string(offset);
+        a.clientName = std::move(client);
+        a.clientPersonId = link;
+        a.date = day(offset);
+        return a;
+    };
+    store->setAppointments({booking("dana", -5), booking("Dana Designs", 3), booking("Anyone", 7, dana.id),
+                            booking("Dana", 9, Uuid::random()), booking(" DANA ", 1)});
+    std::vector<std::string> titles;
+    for (const auto& a : store->appointmentsFor(dana)) titles.push_back(a.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Session 7", "Session 1", "Session -5"}));
+}
+
+}  // namespace
+}  // namespace vorstel::testing

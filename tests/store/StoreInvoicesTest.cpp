@@ -1,0 +1,525 @@
+#include "StoreFixture.h"
+
+#include "kit/Money.h"
+#include "support/LogCapture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vorstel::testing {
+namespace {
+
+class StoreInvoicesTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        // A book outside Australia, so a journal line in the wrong currency shows.
+        settings.setText(AccountingStore::kSelectedCountryKey, "Nepal");
+        store = makeStore();
+        finishSaves();
+        ASSERT_NE(store->currencyCode(), "AUD");
+    }
+
+    Invoice invoice(std::string number, double total, std::string client = "Acme") const {
+        Invoice i;
+        i.id = Uuid::random();
+        i.number = std::move(number);
+        i.clientName = std::move(client);
+        i.item = "Logo design";
+        i.total = total;
+        i.isTaxIncluded = true;
+        i.issueDate = day(-3);
+        i.dueDate = day(11);
+        i.status = InvoiceStatus::sent;
+        return i;
+    }
+
+    // Issues an invoice and returns its stored form.
+    Invoice issued(std::string number, double total, std::string client = "Acme") {
+        Invoice i = invoice(std::move(number), total, std::move(client));
+        EXPECT_TRUE(store->addInvoice(i));
+        return stored(i.id);
+    }
+
+    Invoice stored(const Uuid& id) const {
+        for (const auto& i : store->invoices())
+            if (i.id == id) return i;
+        ADD_FAILURE() << "no such invoice";
+        return {};
+    }
+
+    void lockThrough(Date date) {
+        BookExtras extras = store->extras();
+        extras.lockedThrough = date;
+        store->setExtras(extras);
+    }
+
+    static std::int64_t cents(double amount) { return toCents(amount).value(); }
+
+    struct Line {
+        std::string account;
+        BalanceDirection direction;
+        std::int64_t cents;
+        bool operator==(const Line&) const = default;
+    };
+    static std::vector<Line> lines(const JournalEntry& entry) {
+        std::vector<Line> out;
+        for (const auto& p : entry.postings) out.push_back({p.accountId, p.direction, cents(p.amount)});
+        return out;
+    }
+
+    std::unique_ptr<AccountingStore> store;
+};
+
+TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestDigitsOfAnyInvoice) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> numbers;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no invoices", {}, "INV-0001"},
+        {"no digits", {"Draft", ""}, "INV-0001"},
+        {"largest wins", {"INV-0041", "INV-0009"}, "INV-0042"},
+        {"grows past four digits", {"INV-9999"}, "INV-10000"},
+        {"digit groups run together", {"2024-003"}, "INV-2024004"},
+        {"numerals other than 0-9 are skipped", {"INV-\u0663", "INV-0002"}, "INV-0003"},
+        {"too many digits is skipped", {"INV-99999999999999999999", "INV-0005"}, "INV-0006"},
+        {"the largest 64-bit value still has a next", {"9223372036854775807"}, "INV-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Invoice> list;
+        for (const auto& number : c.numbers) {
+            Invoice i = invoice(number, 10);
+            i.archived = true;  // archived and void invoices count as well
+            i.status = InvoiceStatus::voided;
+            list.push_back(i);
+        }
+        store->setInvoices(list);
+        EXPECT_EQ(store->nextInvoiceNumber(), c.expected) << c.name;
+    }
+}
+
+TEST_F(StoreInvoicesTest, IssuingPostsReceivableTaxAndRevenueInTheBookCurrency) {
+    Invoice draft = invoice("INV-0001", 110);
+    draft.taxRate = 0.1;
+    draft.status = InvoiceStatus::draft;
+    Invoice earlier = invoice("INV-0000", 50);
+    ASSERT_TRUE(store->addInvoice(earlier));
+
+    ASSERT_TRUE(store->addInvoice(draft));
+
+    ASSERT_EQ(store->invoices().size(), 2u);
+    const Invoice& kept = store->invoices()[0];
+    EXPECT_EQ(kept.id, draft.id);
+    EXPECT_EQ(kept.status, InvoiceStatus::draft) << "the caller's status is kept";
+    const JournalEntry& entry = store->journalEntries().at(0);
+    EXPECT_EQ(kept.journalEntryId, entry.id);
+    EXPECT_EQ(entry.invoiceId, draft.id);
+    EXPECT_EQ(entry.date, draft.issueDate);
+    EXPECT_EQ(entry.memo, "Invoice #INV-0001 issued to Acme");
+    EXPECT_EQ(lines(entry), (std::vector<Line>{{"1020", BalanceDirection::debit, 11000},
+                                               {"2020", BalanceDirection::credit, 1000},
+                                               {"4020", BalanceDirection::credit, 10000}}));
+    for (const auto& posting : entry.postings) EXPECT_EQ(posting.currencyCode, store->currencyCode());
+
+    // Held in memory until the next save stores it.
+    EXPECT_TRUE(storedJournal().empty());
+    finishSaves();
+    EXPECT_EQ(storedJournal().size(), 2u);
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(storedSnapshot()->invoices.size(), 2u);
+}
+
+TEST_F(StoreInvoicesTest, WithoutTaxTheWholeTotalIsRevenue) {
+    Invoice plain = issued("INV-0001", 80);
+    EXPECT_EQ(lines(store->journalEntries().at(0)), (std::vector<Line>{{"1020", BalanceDirection::debit, 8000},
+                                                                      {"4020", BalanceDirection::credit, 8000}}));
+    EXPECT_EQ(cents(plain.total), 8000);
+}
+
+TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
+    issued("INV-0001", 100);
+    finishSaves();
+    lockThrough(day(-10));
+    const auto invoicesBefore = store->invoices();
+    const auto journalBefore = store->journalEntries().size();
+    const auto peopleBefore = store->people().size();
+
+    struct Case {
+        const char* name;
+        Invoice invoice;
+        StoreRefusal refusal;
+    };
+    Invoice nanLine = invoice("INV-0002", 100, "Nan Line");
+    nanLine.lineItems.push_back({Uuid::random(), "Hours", std::nan(""), 50});
+    Invoice nanTax = invoice("INV-0003", 100, "Nan Tax");
+    nanTax.taxRate = std::numeric_limits<double>::infinity();
+    Invoice locked = invoice("INV-0004", 100, "Locked");
+    locked.issueDate = day(-11);
+    const Case cases[] = {
+        {"zero total", invoice("INV-0005", 0, "Zero"), StoreRefusal::notPositive},
+        {"negative total", invoice("INV-0006", -20, "Negative"), StoreRefusal::notPositive},
+        {"total under half a cent", invoice("INV-0007", 0.004, "Dust"), StoreRefusal::notPositive},
+        {"total not a number", invoice("INV-0008", std::nan(""), "NaN"), StoreRefusal::notFinite},
+        {"line not a number", nanLine, StoreRefusal::invalidInvoiceLine},
+        {"tax rate not finite", nanTax, StoreRefusal::notFinite},
+        {"issued in the locked period", locked, StoreRefusal::lockedPeriod},
+        {"number already used", invoice(" inv-0001 ", 100, "Repeat"), StoreRefusal::duplicateInvoiceNumber},
+    };
+    for (const Case& c : cases) {
+        auto result = store->addInvoice(c.invoice);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error(), c.refusal) << c.name;
+    }
+    EXPECT_EQ(store->invoices(), invoicesBefore);
+    EXPECT_EQ(store->journalEntries().size(), journalBefore);
+    EXPECT_EQ(store->people().size(), peopleBefore);
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(StoreInvoicesTest, IssuingAddsTheClientAsACustomerOnlyWhenNoContactHasTheName) {
+    Person known(Uuid::random(), "Jo Smith", std::string("Bright Co"), std::nullopt, std::nullopt, std::nullopt,
+                 {PersonRole::supplier}, std::nullopt, std::nullopt, std::nullopt, day(-50), day(-50));
+    known.archivedAt = day(-5);  // archived contacts count too
+    store->setPeople({known});
+
+    issued("INV-0001", 10, "  BRIGHT co\n");
+    issued("INV-0002", 10, "jo smith");
+    EXPECT_EQ(store->people().size(), 1u);
+
+    issued("INV-0003", 10, "  New Client Ltd ");
+    ASSERT_EQ(store->people().size(), 2u);
+    const Person& added = store->people()[1];
+    EXPECT_EQ(added.displayName, "New Client Ltd");
+    EXPECT_EQ(added.roles, std::vector<PersonRole>{PersonRole::customer});
+    EXPECT_FALSE(added.businessName.has_value());
+    EXPECT_EQ(added.createdAt, clock->now());
+    EXPECT_FALSE(added.archivedAt.has_value());
+    EXPECT_FALSE(store->invoices()[0].clientPersonId.has_value());
+
+    issued("INV-0004", 10, " \n ");
+    EXPECT_EQ(store->people().size(), 2u) << "a blank client is no contact";
+}
+
+TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
+    Invoice sent = issued("INV-0007", 100);
+    finishSaves();
+
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
+    EXPECT_EQ(stored(sent.id).status, InvoiceStatus::partiallyPaid);
+    EXPECT_TRUE(notifications.posted.empty());
+
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+
+    const Invoice paid = stored(sent.id);
+    EXPECT_EQ(paid.status, InvoiceStatus::paid);
+    EXPECT_EQ(cents(paid.paidAmount), 10000);
+    ASSERT_EQ(paid.payments.size(), 2u);
+    EXPECT_EQ(cents(paid.payments[0].amount), 3000);
+    EXPECT_EQ(paid.payments[0].note, "deposit");
+    EXPECT_EQ(cents(paid.payments[1].amount), 7000);
+    EXPECT_EQ(paid.payments[1].date, day(0));
+
+    ASSERT_EQ(notifications.posted.size(), 1u);
+    EXPECT_EQ(notifications.posted[0].name, "vorstel.companion.cheer");
+    EXPECT_EQ(notifications.posted[0].userInfo, (std::map<std::string, std::string>{{"line", "Invoice paid in full!"}}));
+
+    const Transaction& income = store->transactions().at(0);
+    EXPECT_EQ(paid.payments[1].transactionId, income.id);
+    EXPECT_EQ(income.title, "Acme");
+    EXPECT_EQ(cents(income.amount), 7000);
+    EXPECT_EQ(income.type, TransactionType::income);
+    EXPECT_EQ(income.category, "Client");
+    EXPECT_EQ(income.notes, "Invoice #INV-0007 payment: Logo design");
+    EXPECT_EQ(income.source, TransactionSource::invoiceSettlement);
+    EXPECT_TRUE(income.taxInclusive);
+    EXPECT_FALSE(income.isTaxDeductible);
+    EXPECT_EQ(income.currencyCode, store->currencyCode());
+
+    const JournalEntry& settlement = store->journalEntries().at(0);
+    EXPECT_EQ(income.journalEntryId, settlement.id);
+    EXPECT_EQ(settlement.invoiceId, sent.id);
+    EXPECT_EQ(settlement.memo, "Invoice #INV-0007 settlement from Acme");
+    EXPECT_EQ(lines(settlement), (std::vector<Line>{{"1010", BalanceDirection::debit, 7000},
+                                                    {"1020", BalanceDirection::credit, 7000}}));
+    for (const auto& posting : settlement.postings) EXPECT_EQ(posting.currencyCode, store->currencyCode());
+    // Stored at once, with the issue entry and the first settlement.
+    EXPECT_EQ(storedJournal().size(), 3u);
+}
+
+TEST_F(StoreInvoicesTest, APaymentAboveTheBalanceIsRefusedWhole) {
+    Invoice sent = issued("INV-0001", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(0), std::nullopt));
+    const auto transactionsBefore = store->transactions().size();
+
+    auto result = store->recordInvoicePayment(sent.id, 150, day(0), std::nullopt);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), StoreRefusal::overpayment);
+    EXPECT_EQ(cents(stored(sent.id).paidAmount), 3000);
+    EXPECT_EQ(store->transactions().size(), transactionsBefore);
+    EXPECT_EQ(cents(store->invoiceBalanceRemaining(sent.id).value()), 7000);
+    EXPECT_FALSE(store->invoiceBalanceRemaining(Uuid::random()).has_value());
+
+    // Exactly the balance is fine.
+    EXPECT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+}
+
+TEST_F(StoreInvoicesTest, RefusedPaymentsChangeNothing) {
+    lockThrough(day(-10));
+    Invoice open = issued("INV-0001", 100);
+    Invoice credited = issued("INV-0002", 100);
+    Invoice voided = issued("INV-0003", 100);
+    ASSERT_TRUE(store->voidInvoice(voided.id));
+    Invoice settled = issued("INV-0004", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(settled.id, 100, day(0), std::nullopt));
+    Invoice withCredit = stored(credited.id);
+    withCredit.creditedAmount = 100;
+    ASSERT_TRUE(store->updateInvoice(withCredit));
+    finishSaves();
+    notifications.posted.clear();
+    const auto invoicesBefore = store->invoices();
+    const auto transactionsBefore = store->transactions().size();
+
+    struct Case {
+        const char* name;
+        Uuid id;
+        double amount;
+        Date date;
+        StoreRefusal refusal;
+    };
+    const Case cases[] = {
+        {"rounds to nothing", open.id, 0.004, day(0), StoreRefusal::notPositive},
+        {"negative", open.id, -5, day(0), StoreRefusal::notPositive},
+        {"not a number", open.id, std::nan(""), day(0), StoreRefusal::notFinite},
+        {"infinite", open.id, std::numeric_limits<double>::infinity(), day(0), StoreRefusal::notFinite},
+        {"date not a number", open.id, 10, Date::fromReferenceSeconds(std::nan("")), StoreRefusal::outOfRange},
+        {"in the locked period", open.id, 10, day(-10), StoreRefusal::lockedPeriod},
+        {"unknown invoice", Uuid::random(), 10, day(0), StoreRefusal::unknownId},
+        {"void invoice", voided.id, 10, day(0), StoreRefusal::invoiceClosed},
+        {"paid invoice", settled.id, 10, day(0), StoreRefusal::invoiceClosed},
+        {"fully credited", credited.id, 10, day(0), StoreRefusal::overpayment},
+    };
+    for (const Case& c : cases) {
+        auto result = store->recordInvoicePayment(c.id, c.amount, c.date, std::nullopt);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error(), c.refusal) << c.name;
+    }
+    EXPECT_EQ(store->invoices(), invoicesBefore);
+    EXPECT_EQ(store->transactions().size(), transactionsBefore);
+    EXPECT_TRUE(notifications.posted.empty());
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(StoreInvoicesTest, MarkPaidPaysWhatIsStillOwedAtMost) {
+    Invoice sent = issued("INV-0001", 100);
+    const Invoice staleCopy = stored(sent.id);  // shows 100 owed
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 40, day(-1), std::nullopt));
+
+    ASSERT_TRUE(store->markInvoicePaid(staleCopy));
+
+    const Invoice paid = stored(sent.id);
+    EXPECT_EQ(paid.status, InvoiceStatus::paid);
+    EXPECT_EQ(cents(paid.paidAmount), 10000);
+    EXPECT_EQ(cents(paid.payments.back().amount), 6000);
+    EXPECT_EQ(paid.payments.back().date, clock->now());
+    EXPECT_FALSE(store->markInvoicePaid(paid)) << "nothing is owed any more";
+}
+
+TEST_F(StoreInvoicesTest, VoidingReversesTheIssueEntryOnce) {
+    Invoice sent = issued("INV-0007", 100);
+    finishSaves();
+    clock->advance(600);
+
+    EXPECT_TRUE(store->voidInvoice(sent.id));
+
+    EXPECT_EQ(stored(sent.id).status, InvoiceStatus::voided);
+    EXPECT_EQ(stored(sent.id).journalEntryId, sent.journalEntryId) << "the link to the issue entry stays";
+    const JournalEntry& reversal = store->journalEntries().at(0);
+    EXPECT_EQ(reversal.memo, "Voided invoice INV-0007");
+    EXPECT_EQ(reversal.reversesEntryId, sent.journalEntryId);
+    EXPECT_EQ(reversal.date, clock->now());
+    EXPECT_EQ(lines(reversal), (std::vector<Line>{{"1020", BalanceDirection::credit, 10000},
+                                                  {"4020", BalanceDirection::debit, 10000}}));
+    EXPECT_EQ(storedJournal().size(), 2u) << "written at once";
+
+    EXPECT_FALSE(store->voidInvoice(sent.id));
+    EXPECT_EQ(store->journalEntries().size(), 2u);
+    EXPECT_EQ(storedJournal().size(), 2u);
+}
+
+TEST_F(StoreInvoicesTest, VoidingBeforeTheIssueEntryWasSavedStoresBoth) {
+    Invoice sent = issued("INV-0001", 100);
+    ASSERT_TRUE(storedJournal().empty());
+
+    EXPECT_TRUE(store->voidInvoice(sent.id));
+
+    const auto journal = storedJournal();
+    ASSERT_EQ(journal.size(), 2u);
+    finishSaves();
+    EXPECT_EQ(storedJournal().size(), 2u) << "the save does not store the issue entry twice";
+}
+
+TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
+    lockThrough(day(-10));
+    Invoice part = issued("INV-0001", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(part.id, 10, day(0), std::nullopt));
+    Invoice credited = issued("INV-0002", 100);
+    Invoice withCredit = stored(credited.id);
+    withCredit.creditedAmount = 5;
+    ASSERT_TRUE(store->updateInvoice(withCredit));
+    Invoice old = invoice("INV-0003", 100);
+    old.issueDate = day(-20);
+    old.journalEntryId = Uuid::random();
+    store->setInvoices([&] {
+        auto list = store->invoices();
+        list.push_back(old);
+        return list;
+    }());
+
+    EXPECT_FALSE(store->voidInvoice(part.id));
+    EXPECT_FALSE(store->voidInvoice(credited.id));
+    EXPECT_FALSE(store->voidInvoice(old.id)) << "issued in the locked period";
+    EXPECT_FALSE(store->voidInvoice(Uuid::random()));
+
+    Invoice sent = issued("INV-0004", 100);
+    finishSaves();
+    const auto journalBefore = store->journalEntries().size();
+    LogCapture log;
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
+    EXPECT_FALSE(store->voidInvoice(sent.id));
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
+    EXPECT_TRUE(log.contains("[AccountingStore] invoice reversal error: "));
+    EXPECT_EQ(stored(sent.id).status, InvoiceStatus::sent);
+    EXPECT_EQ(store->journalEntries().size(), journalBefore);
+}
+
+TEST_F(StoreInvoicesTest, VoidingAnInvoiceWithoutAnIssueEntryOnlySetsTheStatus) {
+    Invoice imported = invoice("INV-0001", 100);
+    store->setInvoices({imported});
+    EXPECT_TRUE(store->voidInvoice(imported.id));
+    EXPECT_EQ(stored(imported.id).status, InvoiceStatus::voided);
+    EXPECT_TRUE(store->journalEntries().empty());
+}
+
+TEST_F(StoreInvoicesTest, DeletingFollowsWhatTheInvoiceHasBeenThrough) {
+    lockThrough(day(-10));
+    Invoice neverPosted = invoice("INV-0001", 100);
+    Invoice unpaid = issued("INV-0002", 100);
+    Invoice paid = issued("INV-0003", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(paid.id, 100, day(0), std::nullopt));
+    Invoice part = issued("INV-0004", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(part.id, 40, day(0), std::nullopt));
+    Invoice lockedDraft = invoice("INV-0005", 100);
+    lockedDraft.status = InvoiceStatus::draft;
+    lockedDraft.issueDate = day(-20);
+    lockedDraft.journalEntryId = Uuid::random();
+    Invoice lockedSent = lockedDraft;
+    lockedSent.id = Uuid::random();
+    lockedSent.number = "INV-0006";
+    lockedSent.status = InvoiceStatus::sent;
+    auto list = store->invoices();
+    list.insert(list.end(), {neverPosted, lockedDraft, lockedSent});
+    store->setInvoices(list);
+
+    EXPECT_TRUE(store->deleteInvoice(neverPosted.id));
+    EXPECT_TRUE(std::none_of(store->invoices().begin(), store->invoices().end(),
+                             [&](const Invoice& i) { return i.id == neverPosted.id; }));
+
+    EXPECT_TRUE(store->deleteInvoice(unpaid.id));
+    EXPECT_EQ(stored(unpaid.id).status, InvoiceStatus::voided);
+    EXPECT_TRUE(stored(unpaid.id).archived);
+
+    EXPECT_TRUE(store->deleteInvoice(paid.id));
+    EXPECT_EQ(stored(paid.id).status, InvoiceStatus::paid) << "a paid invoice is archived, never voided";
+    EXPECT_TRUE(stored(paid.id).archived);
+
+    const Invoice partBefore = stored(part.id);
+    auto partResult = store->deleteInvoice(part.id);
+    ASSERT_FALSE(partResult);
+    EXPECT_EQ(partResult.error(), StoreRefusal::invoiceHasMoney);
+    EXPECT_EQ(stored(part.id), partBefore);
+
+    EXPECT_TRUE(store->deleteInvoice(lockedDraft.id));
+    EXPECT_EQ(stored(lockedDraft.id).status, InvoiceStatus::draft);
+    EXPECT_TRUE(stored(lockedDraft.id).archived);
+
+    EXPECT_FALSE(store->deleteInvoice(lockedSent.id));
+    EXPECT_EQ(stored(lockedSent.id), lockedSent);
+
+    EXPECT_FALSE(store->deleteInvoice(Uuid::random()));
+}
+
+TEST_F(StoreInvoicesTest, DeletingByPositionUsesThePositionsAsTheyStoodBefore) {
+    Invoice a = invoice("INV-0001", 10);
+    Invoice b = invoice("INV-0002", 20);
+    Invoice c = invoice("INV-0003", 30);
+    store->setInvoices({a, b, c});
+    store->deleteInvoices({0, 1, 7});
+    ASSERT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(store->invoices()[0].id, c.id);
+}
+
+TEST_F(StoreInvoicesTest, ArchivingIsForInvoicesNoLongerWaitingForMoney) {
+    Invoice sent = issued("INV-0001", 100);
+    auto refused = store->setInvoiceArchived(true, sent.id);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), StoreRefusal::invoiceNotArchivable);
+    EXPECT_FALSE(stored(sent.id).archived);
+
+    Invoice draft = invoice("INV-0002", 50);
+    draft.status = InvoiceStatus::draft;
+    draft.archived = true;
+    ASSERT_TRUE(store->addInvoice(draft));
+    Invoice overdue = stored(draft.id);
+    overdue.status = InvoiceStatus::overdue;
+    ASSERT_TRUE(store->updateInvoice(overdue));
+    EXPECT_TRUE(store->setInvoiceArchived(false, draft.id)) << "un-archiving is always allowed";
+    EXPECT_FALSE(stored(draft.id).archived);
+    EXPECT_FALSE(store->setInvoiceArchived(true, Uuid::random()));
+}
+
+TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
+    Invoice first = issued("INV-0001", 100);
+    Invoice second = issued("INV-0002", 100);
+    const auto journalBefore = store->journalEntries().size();
+
+    Invoice edited = stored(first.id);
+    edited.notes = "Thanks!";
+    ASSERT_TRUE(store->updateInvoice(edited));
+    EXPECT_EQ(store->invoices()[1], edited) << "same position";
+    EXPECT_EQ(store->journalEntries().size(), journalBefore);
+
+    Invoice clash = stored(second.id);
+    clash.number = "INV-0001";
+    Invoice broken = stored(second.id);
+    broken.paidAmount = std::nan("");
+    Invoice stranger = invoice("INV-0099", 10);
+    EXPECT_EQ(store->updateInvoice(clash).error(), StoreRefusal::duplicateInvoiceNumber);
+    EXPECT_EQ(store->updateInvoice(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(store->updateInvoice(stranger).error(), StoreRefusal::unknownId);
+    EXPECT_EQ(stored(second.id).number, "INV-0002");
+
+    // Books that already hold a repeated number can still edit those invoices.
+    Invoice twin = stored(second.id);
+    twin.id = Uuid::random();
+    auto list = store->invoices();
+    list.push_back(twin);
+    store->setInvoices(list);
+    twin.notes = "second copy";
+    EXPECT_TRUE(store->updateInvoice(twin));
+}
+
+TEST_F(StoreInvoicesTest, ReadOnlyBooksRefuseEveryInvoiceChange) {
+    Invoice sent = issued("INV-0001", 100);
+    database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
+    const auto before = store->invoices();
+
+    EXPECT_EQ(store->addInvoice(invoice("INV-0002", 10)).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(store->recordInvoicePayment(sent.id, 10, day(0), std::nullopt).error(), StoreRefusal::readOnly);
+    EXPECT_FALSE(store->voidInvoice(sent.id));
+    EXPECT_EQ(store->deleteInvoice(sent.id).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(store->invoices(), before);
+}
+
+}  // namespace
+}  // namespace vorstel::testing

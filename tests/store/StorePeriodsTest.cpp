@@ -1,0 +1,173 @@
+#include "FiguresFixture.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace vorstel::testing {
+namespace {
+
+class PeriodsTest : public FiguresFixture {
+protected:
+    PeriodsTest() { setNow(at(2026, 5, 9, 6, 13, 20)); }
+
+    static std::set<std::string> titles(const std::vector<Transaction>& list) {
+        std::set<std::string> names;
+        for (const auto& t : list) names.insert(t.title);
+        return names;
+    }
+    static std::vector<std::string> numbers(const std::vector<Invoice>& list) {
+        std::vector<std::string> names;
+        for (const auto& i : list) names.push_back(i.number);
+        return names;
+    }
+    Transaction named(std::string title, Date date, double amount = 10,
+                      TransactionType type = TransactionType::expense) const {
+        Transaction t = entry(type, amount, "Supplies", date);
+        t.title = std::move(title);
+        return t;
+    }
+};
+
+TEST_F(PeriodsTest, ReportingWindowsKeepWhatFallsInThem) {
+    const Date now = clock->now();
+    store->setTransactions({
+        named("later today", at(2026, 5, 9, 20)),
+        named("exactly 7 days ago", now.addingSeconds(-7 * 86'400.0)),
+        named("7 days and a second ago", now.addingSeconds(-7 * 86'400.0 - 1)),
+        named("13 days ago", now.addingSeconds(-13 * 86'400.0)),
+        named("15 days ago", now.addingSeconds(-15 * 86'400.0)),
+        named("same month last year", at(2025, 5, 9, 6)),
+        named("january", at(2026, 1, 3)),
+        named("end of this month", at(2026, 5, 31, 23, 59, 59)),
+    });
+    struct Case {
+        AccountingTimeScope scope;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {AccountingTimeScope::day, {"later today"}},
+        {AccountingTimeScope::week, {"exactly 7 days ago"}},
+        {AccountingTimeScope::fortnight, {"exactly 7 days ago", "7 days and a second ago", "13 days ago"}},
+        {AccountingTimeScope::month,
+         {"later today", "exactly 7 days ago", "7 days and a second ago", "end of this month"}},
+        {AccountingTimeScope::year,
+         {"later today", "exactly 7 days ago", "7 days and a second ago", "13 days ago", "15 days ago", "january",
+          "end of this month"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(titles(store->transactionsFor(c.scope)), c.expected) << rawValue(c.scope);
+    EXPECT_EQ(titles(store->thisMonthTransactions()), titles(store->transactionsFor(AccountingTimeScope::month)));
+}
+
+TEST_F(PeriodsTest, MonthAndYearTurnOverAtNewYear) {
+    store->setTransactions({named("31 December", at(2026, 12, 31, 9)), named("1 January", at(2027, 1, 1, 0, 10))});
+    setNow(at(2026, 12, 31, 23));
+    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::month)), (std::set<std::string>{"31 December"}));
+    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::year)), (std::set<std::string>{"31 December"}));
+    setNow(at(2027, 1, 1, 0, 30));
+    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::month)), (std::set<std::string>{"1 January"}));
+    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::year)), (std::set<std::string>{"1 January"}));
+}
+
+TEST_F(PeriodsTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
+    Transaction foreign = spend(999, "Software", at(2026, 5, 5));
+    foreign.currencyCode = "GBP";
+    Transaction deleted = spend(500, "Software", at(2026, 5, 5));
+    deleted.isDeleted = true;
+    store->setTransactions({
+        income(100, "Sales", at(2026, 5, 3)),
+        income(20, "Refund: Supplies", at(2026, 5, 4)),
+        spend(30, "Software", at(2026, 5, 1)),
+        spend(12.35, "software", at(2026, 5, 2)),
+        spend(10, "Fuel", at(2026, 5, 8)),
+        spend(77, "Fuel", at(2026, 4, 30, 23, 59, 59)),
+        foreign,
+        deleted,
+    });
+    EXPECT_DOUBLE_EQ(store->thisMonthIncome(), 120);
+    EXPECT_DOUBLE_EQ(store->thisMonthExpenses(), 52.35);
+    EXPECT_DOUBLE_EQ(store->thisMonthProfit(), 67.65);
+    EXPECT_EQ(store->thisMonthSpendByCategory(), (std::map<std::string, double>{{"fuel", 10}, {"software", 42.35}}));
+    EXPECT_DOUBLE_EQ(store->spentThisMonth("SOFTWARE"), 42.35);
+    EXPECT_DOUBLE_EQ(store->spentThisMonth("Travel"), 0);
+    // The last seven days: 2 May 06:13:20 onwards.
+    EXPECT_DOUBLE_EQ(store->incomeFor(AccountingTimeScope::week), 120);
+    EXPECT_DOUBLE_EQ(store->expensesFor(AccountingTimeScope::week), 10);
+    EXPECT_DOUBLE_EQ(store->profitFor(AccountingTimeScope::week), 110);
+}
+
+TEST_F(PeriodsTest, BudgetsAreKeptByLowerCasedCategoryRoundedToCents) {
+    ASSERT_TRUE(store->setBudget(120.456, "Software").ok());
+    EXPECT_EQ(store->currentBusiness().categoryBudgets, (std::map<std::string, double>{{"software", 120.46}}));
+    EXPECT_EQ(store->budgetFor("SOFTWARE"), 120.46);
+    EXPECT_TRUE(store->hasPendingSave());
+    finishSaves();
+
+    ASSERT_TRUE(store->setBudget(0, "SoftWare").ok());
+    EXPECT_TRUE(store->currentBusiness().categoryBudgets.empty());
+    EXPECT_FALSE(store->budgetFor("software").has_value());
+    finishSaves();
+    // Removing a budget that is not there still saves.
+    ASSERT_TRUE(store->setBudget(std::nullopt, "Travel").ok());
+    EXPECT_TRUE(store->hasPendingSave());
+}
+
+TEST_F(PeriodsTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
+    store->setTransactions({spend(42, "Software", at(2026, 5, 2)), spend(10, "FUEL", at(2026, 5, 3))});
+    ASSERT_TRUE(store->setBudget(100, "software").ok());
+    ASSERT_TRUE(store->setBudget(20, "Fuel").ok());
+    ASSERT_TRUE(store->setBudget(50, "Travel").ok());
+    changeBusiness([](Business& b) {
+        b.categoryBudgets["meals"] = 0;
+        b.categoryBudgets["gifts"] = std::numeric_limits<double>::quiet_NaN();
+        b.categoryBudgets["rent"] = -5;
+    });
+    const auto statuses = store->budgetStatuses();
+    const std::vector<AccountingStore::BudgetStatus> expected{
+        {"fuel", 10, 20}, {"software", 42, 100}, {"travel", 0, 50}};
+    EXPECT_EQ(statuses, expected);
+}
+
+TEST_F(PeriodsTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
+    const Date now = clock->now();
+    auto numbered = [](Invoice inv, std::string number) {
+        inv.number = std::move(number);
+        return inv;
+    };
+    Invoice overpaid = numbered(invoice(100, now.addingSeconds(-3600), InvoiceStatus::partiallyPaid, 150), "overpaid");
+    Invoice credited = numbered(invoice(100, now.addingSeconds(3600)), "credited");
+    credited.creditedAmount = 100;
+    store->setInvoices({
+        numbered(invoice(40, now.addingSeconds(-1)), "a second ago"),
+        numbered(invoice(50, now), "now"),
+        numbered(invoice(60, now.addingSeconds(7 * 86'400.0), InvoiceStatus::draft), "in 7 days"),
+        numbered(invoice(70, now.addingSeconds(7 * 86'400.0 + 1), InvoiceStatus::overdue), "a second later"),
+        numbered(invoice(80, now.addingSeconds(-86'400.0), InvoiceStatus::paid, 80), "paid"),
+        numbered(invoice(90, now.addingSeconds(-86'400.0), InvoiceStatus::voided), "void"),
+        overpaid,
+        credited,
+    });
+    EXPECT_EQ(numbers(store->overdueInvoices()), (std::vector<std::string>{"a second ago", "overpaid"}));
+    EXPECT_EQ(numbers(store->dueSoonInvoices()), (std::vector<std::string>{"now", "in 7 days", "credited"}));
+    EXPECT_EQ(numbers(store->laterInvoices()), (std::vector<std::string>{"a second later"}));
+    EXPECT_EQ(store->openMoneyOwed().size(), 6u);
+    EXPECT_DOUBLE_EQ(store->totalOverdue(), 40);
+    EXPECT_DOUBLE_EQ(store->totalDueSoon(), 110);
+    EXPECT_DOUBLE_EQ(store->totalDueLater(), 70);
+    EXPECT_DOUBLE_EQ(store->totalMoneyOwed(), 220);
+}
+
+TEST_F(PeriodsTest, BuiltInCategoriesFollowTheUse) {
+    EXPECT_EQ(store->defaultCategories(TransactionType::income),
+              (std::vector<std::string>{"Sales", "Client", "Consulting", "Services", "Client Retainer", "Product",
+                                        "Other"}));
+    EXPECT_EQ(store->defaultCategories(TransactionType::expense).front(), "Software");
+    changeBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
+    EXPECT_EQ(store->defaultCategories(TransactionType::expense),
+              (std::vector<std::string>{"Groceries", "Dining & Coffee", "Rent & Housing", "Subscriptions", "Transport",
+                                        "Shopping", "Entertainment", "Health", "Other"}));
+    EXPECT_EQ(store->defaultCategories(TransactionType::income).front(), "Salary / Wages");
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,167 @@
+#include "FiguresFixture.h"
+
+namespace vorstel::testing {
+namespace {
+
+class StatementsTest : public FiguresFixture {
+protected:
+    StatementsTest() { setNow(at(2026, 5, 9, 6)); }
+
+    static JournalEntry journal(std::vector<JournalPosting> postings, std::optional<Uuid> reverses = std::nullopt) {
+        return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "memo", std::move(postings), reverses,
+                            reverses.has_value());
+    }
+    static JournalPosting posting(std::string account, std::string name, BalanceDirection direction, double amount) {
+        return JournalPosting(Uuid::random(), std::move(account), std::move(name), direction, amount, "AUD");
+    }
+};
+
+TEST_F(StatementsTest, AnEmptyWindowIsAllZero) {
+    store->setTransactions({income(500, "Sales", at(2025, 1, 1))});
+    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::month);
+    EXPECT_EQ(pl, (ProfitAndLossStatement{.periodName = "Month"}));
+    EXPECT_DOUBLE_EQ(pl.netMarginPercentage(), 0);
+    EXPECT_EQ(store->generateCashFlow(AccountingTimeScope::day), (CashFlowStatement{.periodName = "Day"}));
+}
+
+TEST_F(StatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
+    store->setTransactions({
+        income(100, "Sales"),
+        income(50, "coffee SALES"),
+        income(25, "Products"),
+        income(40, "Sales of old chairs"),
+        income(10, "Refund: Supplies"),
+        spend(30, "COGS"),
+        spend(20, "Coffee beans"),
+        spend(15, "Cost of goods"),
+        spend(10, "Rent"),
+    });
+    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::day);
+    EXPECT_EQ(pl.periodName, "Day");
+    EXPECT_DOUBLE_EQ(pl.salesRevenue, 175);
+    EXPECT_DOUBLE_EQ(pl.otherRevenue, 50);
+    EXPECT_DOUBLE_EQ(pl.totalRevenue, 225);
+    EXPECT_DOUBLE_EQ(pl.cogs, 50);
+    EXPECT_DOUBLE_EQ(pl.grossProfit, 175);
+    EXPECT_DOUBLE_EQ(pl.grossMarginPercentage, 77.8);
+    EXPECT_EQ(pl.operatingExpenses, (std::vector<CategoryExpenseBreakdown>{{"Cost of goods", 15, 60.0}, {"Rent", 10, 40.0}}));
+    EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 25);
+    EXPECT_DOUBLE_EQ(pl.netProfit, 150);
+    EXPECT_NEAR(pl.netMarginPercentage(), 66.6667, 0.0001);
+
+    const auto flow = store->generateCashFlow(AccountingTimeScope::day);
+    EXPECT_EQ(flow, (CashFlowStatement{"Day", 225, 50, 25, 150}));
+}
+
+TEST_F(StatementsTest, OperatingLinesGroupByExactCategoryLargestFirst) {
+    store->setTransactions({spend(10, "Power"), spend(10, "power"), spend(5, "Power"), spend(10, "Water")});
+    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::week);
+    ASSERT_EQ(pl.operatingExpenses.size(), 3u);
+    EXPECT_EQ(pl.operatingExpenses[0], (CategoryExpenseBreakdown{"Power", 15, 42.9}));
+    // Equal lines of 10 each take 28.6 %.
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_DOUBLE_EQ(pl.operatingExpenses[i].amount, 10);
+        EXPECT_DOUBLE_EQ(pl.operatingExpenses[i].percentageOfTotal, 28.6);
+    }
+    EXPECT_DOUBLE_EQ(pl.grossMarginPercentage, 0);
+    EXPECT_DOUBLE_EQ(pl.netProfit, -35);
+    EXPECT_DOUBLE_EQ(pl.netMarginPercentage(), 0);
+
+    store->setTransactions({spend(10, "A"), spend(10, "B"), spend(10, "C")});
+    for (const auto& line : store->generateProfitAndLoss(AccountingTimeScope::week).operatingExpenses)
+        EXPECT_DOUBLE_EQ(line.percentageOfTotal, 33.3);
+}
+
+TEST_F(StatementsTest, OwnerMoneyIsNotTrading) {
+    store->setTransactions({income(100, "Sales"), income(5000, "Owner Contribution"), spend(300, "Owner Drawings"),
+                            spend(40, "Rent")});
+    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::month);
+    EXPECT_DOUBLE_EQ(pl.totalRevenue, 100);
+    EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 40);
+    EXPECT_DOUBLE_EQ(pl.netProfit, 60);
+}
+
+TEST_F(StatementsTest, CodedBreakdownLineHasItsThreeKeys) {
+    const CategoryExpenseBreakdown line{"Rent", 12.5, 40};
+    EXPECT_EQ(line.id(), "Rent");
+    const auto encoded = json::encode(line).value();
+    EXPECT_EQ(encoded, json::Json::parse(R"({"category":"Rent","amount":12.5,"percentageOfTotal":40.0})"));
+    EXPECT_EQ(json::decode<CategoryExpenseBreakdown>(encoded).value(), line);
+    EXPECT_FALSE(json::decode<CategoryExpenseBreakdown>(json::Json::parse(R"({"category":"Rent","amount":1})")).ok());
+}
+
+TEST_F(StatementsTest, BalanceSheetOfTransactionsAloneBalancesAndShowsOverdrawnCash) {
+    Transaction paidPersonally = spend(15, "Supplies");
+    paidPersonally.paymentSource = PaymentSource::personal;
+    store->setTransactions({income(100, "Sales"), income(200, "Capital"), spend(700, "Rent"),
+                            spend(50, "Owner drawings"), paidPersonally});
+    changeBusiness([](Business& b) {
+        b.openingBalance = 100;
+        b.incomeTaxReserveRate = 0.0;
+        b.usageMode = AppUsageMode::personal;  // no reserve, so no liability to reconcile
+    });
+    const auto sheet = store->generateBalanceSheet();
+    // 100 opening + 300 in − 765 out + 15 paid personally.
+    EXPECT_DOUBLE_EQ(sheet.cashAndBank, -350);
+    EXPECT_DOUBLE_EQ(sheet.totalAssets, -350);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilities, 0);
+    EXPECT_DOUBLE_EQ(sheet.ownersEquity, 265);  // 100 + 200 + 15 − 50
+    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, -615);  // 100 − 715
+    EXPECT_DOUBLE_EQ(sheet.totalEquity, -350);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilitiesAndEquity, -350);
+    EXPECT_TRUE(sheet.isBalanced);
+    EXPECT_EQ(sheet.asOfDate, clock->now());
+}
+
+TEST_F(StatementsTest, BalanceSheetSaysSoWhenFiguresOutsideTheTransactionsDoNotTie) {
+    Transaction deductible = spend(100, "Supplies");
+    deductible.isTaxDeductible = true;
+    store->setTransactions({income(1000, "Sales"), deductible});
+    store->setInvoices({invoice(250, at(2026, 5, 20))});
+    store->setBills({postedBill(80, at(2026, 5, 12))});
+    const auto sheet = store->generateBalanceSheet();
+    EXPECT_DOUBLE_EQ(sheet.cashAndBank, 900);
+    EXPECT_DOUBLE_EQ(sheet.accountsReceivable, 250);
+    EXPECT_DOUBLE_EQ(sheet.taxReceivable, 10);
+    EXPECT_DOUBLE_EQ(sheet.totalAssets, 1160);
+    EXPECT_DOUBLE_EQ(sheet.accountsPayable, 80);
+    EXPECT_DOUBLE_EQ(sheet.taxPayable, 180);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilities, 260);
+    EXPECT_DOUBLE_EQ(sheet.accruedExpenses, 0);
+    EXPECT_DOUBLE_EQ(sheet.ownersEquity, 0);
+    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, 900);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilitiesAndEquity, 1160);
+    EXPECT_TRUE(sheet.isBalanced) << "receivable 250 + GST 10 = payable 80 + reserve 180";
+
+    store->setInvoices({invoice(300, at(2026, 5, 20))});
+    EXPECT_FALSE(store->generateBalanceSheet().isBalanced);
+}
+
+TEST_F(StatementsTest, EmptyBookGivesAZeroBalancedSheet) {
+    const auto sheet = store->generateBalanceSheet();
+    EXPECT_EQ(sheet, (BalanceSheetStatement{.asOfDate = clock->now(), .isBalanced = true}));
+}
+
+TEST_F(StatementsTest, TrialBalanceNetsReversalsAndKeepsTheLastName) {
+    const auto sale = journal({posting("1010", "Bank", BalanceDirection::debit, 500),
+                               posting("4000", "Sales", BalanceDirection::credit, 500)});
+    const auto reversal = journal({posting("4000", "Sales Revenue", BalanceDirection::debit, 500),
+                                   posting("1010", "Bank", BalanceDirection::credit, 500)},
+                                  sale.id);
+    const auto second = journal({posting("1010", "Bank", BalanceDirection::debit, 500),
+                                 posting("4000", "Sales", BalanceDirection::credit, 500)});
+    store->setJournalEntries({reversal, sale});
+    auto trial = store->computeTrialBalanceFromLedger();
+    ASSERT_EQ(trial.size(), 2u);
+    EXPECT_EQ(trial.at("1010"), (TrialBalanceAccountSummary{"1010", "Bank", 500, 500, 0}));
+    EXPECT_EQ(trial.at("4000"), (TrialBalanceAccountSummary{"4000", "Sales", 500, 500, 0}));
+
+    // A credit-normal account keeps the plain debits − credits sign.
+    store->setJournalEntries({second});
+    trial = store->computeTrialBalanceFromLedger();
+    EXPECT_EQ(trial.at("4000"), (TrialBalanceAccountSummary{"4000", "Sales", 0, 500, -500}));
+    EXPECT_EQ(trial.at("1010"), (TrialBalanceAccountSummary{"1010", "Bank", 500, 0, 500}));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
