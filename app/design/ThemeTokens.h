@@ -1,5 +1,5 @@
 #pragma once
-// The design system's one table of visual constants: 15 colours, 12 fonts, 12 spacings and 5 corner
+// The design system's one table of visual constants: 18 colours, 12 fonts, 12 spacings and 5 corner
 // radii. Every reusable control takes its colours and fonts from here. The scheme is light and near
 // monochrome; there are no dark variants.
 //
@@ -38,6 +38,20 @@ struct VorstelTheme {
     // Shadow colours carry no blur or offset; the view casting the shadow sets those.
     static const Color& shadowSubtle();  // black at opacity 0.02
     static const Color& shadowHover();   // black at opacity 0.04
+    // The desktop controls' shadows: drop-down lists and calendars, and the right-hand drawers.
+    static const Color& shadowPopover() {  // black at opacity 0.12
+        static const Color color{0, 0, 0, 0.12};
+        return color;
+    }
+    static const Color& shadowDrawer() {  // black at opacity 0.1
+        static const Color color{0, 0, 0, 0.1};
+        return color;
+    }
+    // The fill of a disabled primary button.
+    static const Color& fillDisabled() {  // "C7C7CC"
+        static const Color color = Color::fromHex("C7C7CC");
+        return color;
+    }
 
     // Fonts: the system font in the standard design. The two "Bold" body and caption tokens are
     // semibold on purpose.

@@ -43,6 +43,9 @@ const std::vector<ColorToken> kColorTokens = {
     {"warning", VorstelTheme::warning},
     {"shadowSubtle", VorstelTheme::shadowSubtle},
     {"shadowHover", VorstelTheme::shadowHover},
+    {"shadowPopover", VorstelTheme::shadowPopover},
+    {"shadowDrawer", VorstelTheme::shadowDrawer},
+    {"fillDisabled", VorstelTheme::fillDisabled},
 };
 
 const std::vector<FontToken> kFontTokens = {
@@ -86,7 +89,7 @@ TEST(VorstelTheme, ColourTokensHaveTheirValues) {
         {"surfaceTertiary", "#EFEFF2"}, {"textPrimary", "#000000"}, {"textSecondary", "#8E8E93"},
         {"textTertiary", "#AEAEB2"}, {"textInverted", "#FFFFFF"},  {"border", "#EBEBEF"},
         {"borderSubtle", "#F2F2F7"}, {"positive", "#000000"},      {"destructive", "#FF3B30"},
-        {"warning", "#FF9500"},
+        {"warning", "#FF9500"},      {"fillDisabled", "#C7C7CC"},
     };
     for (const auto& token : kColorTokens) {
         const auto it = expected.find(token.name);
@@ -99,6 +102,8 @@ TEST(VorstelTheme, ColourTokensHaveTheirValues) {
 TEST(VorstelTheme, ShadowsAreBlackAtExactOpacities) {
     EXPECT_EQ(VorstelTheme::shadowSubtle(), (Color{0, 0, 0, 0.02}));
     EXPECT_EQ(VorstelTheme::shadowHover(), (Color{0, 0, 0, 0.04}));
+    EXPECT_EQ(VorstelTheme::shadowPopover(), (Color{0, 0, 0, 0.12}));
+    EXPECT_EQ(VorstelTheme::shadowDrawer(), (Color{0, 0, 0, 0.1}));
 }
 
 TEST(VorstelTheme, SharesOnlyWhiteBlackAndSurfaceWithThePalette) {

@@ -22,6 +22,9 @@ QtObject {
     // Shadows: colour only; the item casting the shadow sets blur and offset.
     readonly property color shadowSubtle: Qt.rgba(0, 0, 0, 0.02)
     readonly property color shadowHover: Qt.rgba(0, 0, 0, 0.04)
+    readonly property color shadowPopover: Qt.rgba(0, 0, 0, 0.12)
+    readonly property color shadowDrawer: Qt.rgba(0, 0, 0, 0.1)
+    readonly property color fillDisabled: "#C7C7CC"
 
     // Fonts. The "Bold" body and caption tokens are semibold on purpose. The two monospaced tokens
     // need a family with tabular digits; the window sets it when it bundles its fonts.

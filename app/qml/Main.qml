@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Window
+import Vorstel.Design
+import "root"
+
+// The one window. What fills it is the root view's choice; the window only sets its title and
+// sizes (it opens at 1360 × 820 and cannot be made smaller than 1180 × 700).
+Window {
+    id: window
+    objectName: "mainWindow"
+    title: rootModel.windowTitle
+    width: 1360
+    height: 820
+    minimumWidth: 1180
+    minimumHeight: 700
+    visible: true
+    color: Theme.surface
+
+    RootView {
+        anchors.fill: parent
+        root: rootModel
+    }
+}

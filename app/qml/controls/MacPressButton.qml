@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+
+// A bare button with the press feedback of the desktop controls: while pressed it fades to 0.6
+// and shrinks to 0.96 about its centre, easing out over 0.1 s. The host gives the label as
+// `contentItem` and, if it wants one, a `background`; both take part in the effect.
+Basic.AbstractButton {
+    id: button
+    // The opacity at rest; a host that dims a disabled button lowers it.
+    property real restingOpacity: 1
+
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    background: null
+    opacity: restingOpacity * (pressed ? 0.6 : 1)
+    scale: pressed ? 0.96 : 1
+
+    Behavior on opacity { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+    Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+
+// Row controls (edit, delete, a tick box) that show only where the user is working: visible while
+// the table row around them is hovered or selected, or while `also` is true; otherwise fully
+// transparent but still in their place, so the row does not reflow. Outside any MacTableRow they
+// are hidden unless `also`. Give the controls as `contentItem`.
+Basic.Control {
+    id: reveal
+    property bool also: false
+    // The nearest MacTableRow's hot state.
+    readonly property bool hot: {
+        for (let item = parent; item; item = item.parent) {
+            if (item.macRowHot !== undefined) return item.macRowHot
+        }
+        return false
+    }
+
+    padding: 0
+    opacity: hot || also ? 1 : 0
+}

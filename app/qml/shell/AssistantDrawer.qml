@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+
+// The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
+// holding the "Noticed" panel and, later, the chat. It stays built; closed, the shell moves it off
+// to the right, where it takes no clicks.
+Rectangle {
+    id: drawer
+    property bool open: false
+    property var insights
+    signal closeRequested()
+    width: 440
+    color: Theme.surface
+    enabled: open
+    focus: open
+
+    Rectangle {
+        width: 1
+        height: parent.height
+        color: Theme.border
+    }
+    // A soft shadow along the leading edge.
+    Rectangle {
+        x: -8
+        width: 8
+        height: parent.height
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.04) }
+        }
+    }
+    MouseArea { anchors.fill: parent }  // clicks inside the drawer stay in it
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 1
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Text {
+                Layout.fillWidth: true
+                text: "Ask Vorstel"
+                font: Theme.fontHeadline
+                color: Theme.textPrimary
+            }
+            Rectangle {
+                objectName: "drawerCloseButton"
+                width: 28
+                height: 28
+                radius: 14
+                color: Theme.surfaceSecondary
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    symbol: "xmark"
+                    tint: "textSecondary"
+                    size: 14
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: drawer.closeRequested()
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.border
+        }
+        InsightsPanel {
+            Layout.fillWidth: true
+            model: drawer.insights
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    Keys.onEscapePressed: drawer.closeRequested()
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+
+// A page whose screens come later: its title and one line saying so. The invoices area keeps its
+// pill picker (Invoices, Quotes, Recurring) above.
+Rectangle {
+    id: page
+    property var shell
+    color: Theme.background
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32
+        spacing: 20
+
+        PillPicker {
+            objectName: "invoicePills"
+            visible: page.shell.invoicesArea
+            options: ["Invoices", "Quotes", "Recurring"]
+            selection: page.shell.section
+            onPicked: (option) => page.shell.selectSection(option)
+        }
+        Text {
+            objectName: "pageTitle"
+            text: page.shell.section
+            font: Theme.fontTitleLarge
+            color: Theme.textPrimary
+        }
+        Text {
+            text: "This page is not built yet."
+            font: Theme.fontBody
+            color: Theme.textSecondary
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+
+// The shell's sidebar: the mark (a click, or Ctrl+Shift+S, folds it to icons), the business
+// card, the Overview row and the groups of pages, then the assistant entry, "Send feedback" and
+// "Settings" at the bottom. 232 wide, 64 when folded.
+Rectangle {
+    id: sidebar
+    objectName: "sidebar"
+    property var shell
+    width: shell.sidebarWidth
+    color: Qt.rgba(0xF4 / 255, 0xF4 / 255, 0xF6 / 255, 0.6)
+    clip: true
+    Behavior on width { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            objectName: "sidebarToggle"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 26 + 16 + 10
+            Wordmark {
+                x: 22
+                y: 16
+                height: sidebar.shell.collapsed ? 24 : 26
+                markOnly: sidebar.shell.collapsed
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: sidebar.shell.toggleCollapsed()
+            }
+        }
+
+        Rectangle {
+            objectName: "businessCard"
+            visible: !sidebar.shell.collapsed
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 12
+            Layout.preferredHeight: 36
+            radius: 10
+            color: Qt.rgba(0xEF / 255, 0xEF / 255, 0xF2 / 255, 0.6)
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 10
+                spacing: 8
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "building.2"
+                    size: 16
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: sidebar.width - 24 - 20 - 24
+                    text: sidebar.shell.businessName
+                    font: Theme.fontBodyMedium
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: rows.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: rows
+                width: parent.width
+                Repeater {
+                    model: sidebar.shell.sidebarRows
+                    delegate: Loader {
+                        width: rows.width
+                        sourceComponent: model.kind === "row" ? rowItem : (model.kind === "group" ? groupItem : dividerItem)
+                        property string rowTitle: model.title
+                        property string rowIcon: model.icon
+                        property bool rowSelected: model.selected
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.preferredHeight: 1
+            color: Theme.border
+        }
+        SidebarRow {
+            objectName: "assistantEntry"
+            Layout.fillWidth: true
+            icon: sidebar.shell.assistantEntryForm === 3 ? "sparkles" : ""
+            companion: sidebar.shell.assistantEntryForm === 1
+            title: "Ask Vorstel"
+            collapsed: sidebar.shell.collapsed
+            selected: sidebar.shell.assistantEntryForm !== 1 && sidebar.shell.showAI
+            onClicked: sidebar.shell.assistantEntryForm === 1 ? (sidebar.shell.showAI = true) : sidebar.shell.toggleAI()
+        }
+        SidebarRow {
+            Layout.fillWidth: true
+            icon: "bubble.left"
+            title: "Send feedback"
+            collapsed: sidebar.shell.collapsed
+            selected: false
+            onClicked: sidebar.shell.showFeedback = true
+        }
+        SidebarRow {
+            objectName: "settingsRow"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            icon: "gearshape"
+            title: "Settings"
+            collapsed: sidebar.shell.collapsed
+            selected: sidebar.shell.section === "Settings"
+            onClicked: sidebar.shell.selectSection("Settings")
+        }
+    }
+
+    Component {
+        id: rowItem
+        SidebarRow {
+            objectName: "sidebarRow_" + rowTitle
+            icon: rowIcon
+            title: rowTitle
+            collapsed: sidebar.shell.collapsed
+            selected: rowSelected
+            onClicked: sidebar.shell.selectSection(rowTitle)
+        }
+    }
+    Component {
+        id: groupItem
+        Item {
+            implicitHeight: groupLabel.implicitHeight + 14
+            Text {
+                id: groupLabel
+                x: 22
+                y: 10
+                text: rowTitle
+                font: Theme.fontOverline
+                color: Theme.textSecondary
+            }
+        }
+    }
+    Component {
+        id: dividerItem
+        Item {
+            implicitHeight: 13
+            Rectangle {
+                x: 12
+                y: 6
+                width: parent.width - 24
+                height: 1
+                color: Theme.border
+            }
+        }
+    }
+}

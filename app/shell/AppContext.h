@@ -1,0 +1,27 @@
+#pragma once
+// AppContext: the core objects the window's view models work on. Whoever opens the books (the
+// application at start, a test fixture, the screenshot tool) owns them and keeps them alive for as
+// long as any view model made from this context.
+
+#include "accounts/AppIntentCoordinator.h"
+#include "accounts/AuthService.h"
+#include "kit/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <string>
+
+namespace vorstel {
+
+struct AppContext {
+    AccountingStore& store;
+    AuthService& auth;
+    AppIntentCoordinator& coordinator;
+    Settings& settings;
+    const Clock& clock;
+    Calendar calendar;
+    std::string localeId;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,86 @@
+#pragma once
+// DesktopSession: the core objects behind one window, made and owned together: settings, the books
+// file, the account service, the navigation coordinator and the one accounting store. The
+// application opens it over the person's folders; tests and the screenshot tool open it in memory
+// with a fixed clock, zone and locale.
+//
+// Making it loads the books (the store reads the journal, checks the chain and reads the snapshot),
+// which is the slow part of start-up with large books: the window opens first and makes the
+// session after its first frame.
+//
+// Thread-safety: made and used on the GUI thread.
+
+#include "accounts/AppIntentCoordinator.h"
+#include "accounts/AuthService.h"
+#include "accounts/WidgetDataManager.h"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/Paths.h"
+#include "platform/SecretStore.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "shell/AppContext.h"
+#include "shell/QtMainQueue.h"
+#include "store/AccountingStore.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+class DesktopSession {
+public:
+    struct Options {
+        // Books, settings and secrets in memory: nothing is read from or written to disk.
+        bool inMemory = false;
+        // The person's folders; worked out from the environment when absent (not used in memory).
+        std::optional<AppPaths> paths;
+        std::shared_ptr<const Clock> clock;     // the system clock when absent
+        std::optional<std::string> timeZoneId;  // the host's zone when absent
+        std::optional<std::string> localeId;    // the system locale when absent
+        // Books to open in place of the in-memory ones (tests that prepare a database first).
+        std::shared_ptr<AccountingDatabase> database;
+    };
+
+    explicit DesktopSession(Options options);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    AppContext context();
+    AccountingStore& store() { return *store_; }
+    AuthService& auth() { return *auth_; }
+    AppIntentCoordinator& coordinator() { return *coordinator_; }
+    Settings& settings() { return *settings_; }
+    const Clock& clock() const { return *clock_; }
+    const std::string& localeId() const { return localeId_; }
+    const std::optional<AppPaths>& paths() const { return paths_; }
+
+private:
+    class Accounts;
+    class Workspaces;
+
+    std::optional<AppPaths> paths_;
+    std::shared_ptr<const Clock> clock_;
+    Calendar calendar_;
+    std::string localeId_;
+    QtMainQueue mainQueue_;
+    SerialQueue saveQueue_{"com.vorstel.ledger-save"};
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Settings> groupSettings_;
+    std::shared_ptr<SecretStore> secrets_;
+    std::unique_ptr<HttpClient> http_;
+    DesktopWidgetReloader reloader_;
+    std::unique_ptr<WidgetDataManager> widgets_;
+    std::unique_ptr<Workspaces> workspaces_;
+    std::unique_ptr<AuthService> auth_;
+    std::unique_ptr<Accounts> accounts_;
+    std::unique_ptr<ReceiptFolder> receipts_;
+    std::shared_ptr<AccountingDatabase> database_;
+    std::unique_ptr<AccountingStore> store_;
+    std::unique_ptr<AppIntentCoordinator> coordinator_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,73 @@
+#include "shell/OnboardingModel.h"
+
+#include "shell/DesktopWording.h"
+
+namespace vorstel {
+
+OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
+    : QObject(parent), context_(std::move(context)), promises_({"symbol", "text"}) {
+    promises_.setRows({
+        {{"symbol", "arrow.down.doc"}, {"text", "Share a bank statement. Vorstel reads it for you."}},
+        {{"symbol", "percent"}, {"text", "See what to set aside for tax, as you earn."}},
+        {{"symbol", "sparkles"}, {"text", "Ask anything about your money in plain words."}},
+    });
+}
+
+QString OnboardingModel::note() const {
+    return DesktopWording::shown(std::string_view(
+        "Start locally keeps your books on this Mac only. Protect with Apple adds encrypted backup, restore and "
+        "sync. You can add it later."));
+}
+
+bool OnboardingModel::booksHaveRecords() const {
+    const AccountingStore& store = context_.store;
+    return !store.transactions().empty() || !store.invoices().empty() || !store.bills().empty() ||
+           !store.people().empty();
+}
+
+void OnboardingModel::startLocallyPressed() {
+    if (booksHaveRecords())
+        setExistingBooksShown(true);
+    else
+        startLocally();
+}
+
+void OnboardingModel::startLocally() {
+    // The root shows the first-run sheet over the shell while this is set.
+    context_.settings.setBool(kFirstRunPendingKey, true);
+    context_.auth.createLocalWorkspace(AppUsageMode::business);
+    reloadBooks();
+}
+
+void OnboardingModel::openExistingBooks() {
+    setExistingBooksShown(false);
+    context_.auth.reopenLocalWorkspace(context_.store.currentBusiness());
+    reloadBooks();
+}
+
+void OnboardingModel::reloadBooks() {
+    // Reloading reads the books file; a change still waiting for its debounced write would be lost.
+    if (context_.store.hasPendingSave()) context_.store.saveDataNow();
+    context_.store.loadData();
+}
+
+void OnboardingModel::cancelExistingBooks() { setExistingBooksShown(false); }
+
+void OnboardingModel::setExistingBooksShown(bool shown) {
+    if (shown == existingBooksShown_) return;
+    existingBooksShown_ = shown;
+    emit existingBooksShownChanged();
+}
+
+QString OnboardingModel::existingBooksTitle() const {
+    return DesktopWording::shown(std::string_view("Existing books found on this Mac"));
+}
+
+QString OnboardingModel::existingBooksMessage() const {
+    return DesktopWording::shown(std::string_view("This Mac already holds a ledger")) + QStringLiteral(" (") +
+           QString::number(context_.store.transactions().size()) + QStringLiteral(" transactions, ") +
+           QString::number(context_.store.invoices().size()) +
+           QStringLiteral(" invoices). Nothing is changed until you choose.");
+}
+
+}  // namespace vorstel

@@ -1,0 +1,69 @@
+#pragma once
+// OnboardingModel: the start screen shown while nobody is signed in. "Start locally" makes a local
+// business workspace over empty books; when the books already hold records it first asks whether to
+// open them ("Open existing books") or to leave ("Cancel"). Restoring a backup and the cloud
+// account come later: their buttons are not offered while `restoreAvailable` and `cloudAvailable`
+// are false.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "shell/AppContext.h"
+#endif
+#include "shell/RowListModel.h"
+
+#include <QObject>
+
+#include <string_view>
+
+namespace vorstel {
+
+class OnboardingModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString headline READ headline CONSTANT)
+    Q_PROPERTY(vorstel::RowListModel* promises READ promises CONSTANT)
+    Q_PROPERTY(QString note READ note CONSTANT)
+    Q_PROPERTY(bool restoreAvailable READ restoreAvailable CONSTANT)
+    Q_PROPERTY(bool cloudAvailable READ cloudAvailable CONSTANT)
+    Q_PROPERTY(bool existingBooksShown READ existingBooksShown NOTIFY existingBooksShownChanged)
+    Q_PROPERTY(QString existingBooksTitle READ existingBooksTitle CONSTANT)
+    Q_PROPERTY(QString existingBooksMessage READ existingBooksMessage NOTIFY existingBooksShownChanged)
+public:
+    static constexpr std::string_view kFirstRunPendingKey = "vorstel_first_run_pending";
+
+    explicit OnboardingModel(AppContext context, QObject* parent = nullptr);
+
+    QString headline() const { return QStringLiteral("Your business money, looked after."); }
+    // symbol, text
+    RowListModel* promises() { return &promises_; }
+    QString note() const;
+    bool restoreAvailable() const { return false; }
+    bool cloudAvailable() const { return false; }
+
+    // At least one transaction, invoice, bill or contact.
+    bool booksHaveRecords() const;
+
+    // The "Start locally" button.
+    Q_INVOKABLE void startLocallyPressed();
+    // The alert's buttons.
+    Q_INVOKABLE void openExistingBooks();
+    Q_INVOKABLE void cancelExistingBooks();
+
+    bool existingBooksShown() const { return existingBooksShown_; }
+    QString existingBooksTitle() const;
+    QString existingBooksMessage() const;
+
+signals:
+    void existingBooksShownChanged();
+
+private:
+    void startLocally();
+    void reloadBooks();
+    void setExistingBooksShown(bool shown);
+
+    AppContext context_;
+    RowListModel promises_;
+    bool existingBooksShown_ = false;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,155 @@
+#include "shell/OverviewModel.h"
+
+#include "design/SmartIconResolver.h"
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+#include "language/AccountingTimeScope.h"
+#include "shell/MoneyText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+AccountingTimeScope scopeNamed(const QString& name) {
+    if (name == QLatin1String("Week")) return AccountingTimeScope::week;
+    if (name == QLatin1String("Year")) return AccountingTimeScope::year;
+    return AccountingTimeScope::month;
+}
+
+QString iconName(const Transaction& t) {
+    const std::string_view name =
+        SmartIconResolver::resolveIconName(t.title, t.category, t.type == TransactionType::income);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// Profits arrive rounded to cents, so "no profit" is anything under half a cent.
+bool isZero(double amount) { return std::fabs(amount) < 0.005; }
+
+QVariantMap card(const char* title, const char* icon, const QString& value) {
+    return {{"title", QString::fromUtf8(title)}, {"icon", QString::fromUtf8(icon)}, {"value", value}};
+}
+
+}  // namespace
+
+OverviewModel::OverviewModel(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
+                             QObject* parent)
+    : QObject(parent),
+      bridge_(bridge),
+      clock_(clock),
+      calendar_(std::move(calendar)),
+      localeId_(std::move(localeId)),
+      cards_({"title", "icon", "value"}),
+      months_({"label", "profit", "amount", "share"}),
+      recent_({"date", "title", "category", "icon", "income", "amount"}) {
+    connect(&bridge_, &StoreBridge::changed, this, &OverviewModel::refresh);
+    refresh();
+}
+
+QStringList OverviewModel::scopes() const { return {"Week", "Month", "Year"}; }
+
+void OverviewModel::setScope(const QString& scope) {
+    if (scope == scope_ || !scopes().contains(scope)) return;
+    scope_ = scope;
+    emit scopeChanged();
+    refreshPeriodFigures();
+    emit figuresChanged();
+}
+
+QString OverviewModel::netProfitCaption() const { return QStringLiteral("Net profit · ") + scope_; }
+
+Date OverviewModel::monthStart(int monthsAgo) const {
+    return calendar_.addingMonths(calendar_.startOfMonth(clock_.now()), -monthsAgo);
+}
+
+std::vector<double> OverviewModel::monthProfits(int count) const {
+    if (count <= 0) return {};
+    std::vector<Date> starts;
+    for (int i = 0; i <= count; ++i) starts.push_back(monthStart(i - 1));  // starts[0]: next month
+    std::vector<double> income(std::size_t(count), 0.0);
+    std::vector<double> expenses(std::size_t(count), 0.0);
+    const AccountingStore& store = bridge_.store();
+    const std::string code = store.currencyCode();
+    for (const Transaction& t : store.activeTransactions()) {
+        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
+        if (!(t.date < starts[0]) || t.date < starts[std::size_t(count)]) continue;
+        std::size_t month = 0;
+        while (month < std::size_t(count) && t.date < starts[month + 1]) ++month;
+        if (t.type == TransactionType::income) {
+            if (t.refundsExpense())
+                expenses[month] -= t.amount;
+            else
+                income[month] += t.amount;
+        } else {
+            expenses[month] += t.amount;
+        }
+    }
+    std::vector<double> profits;
+    for (int i = 0; i < count; ++i)
+        profits.push_back(roundMoney(roundMoney(income[std::size_t(i)]) - roundMoney(expenses[std::size_t(i)])));
+    return profits;
+}
+
+void OverviewModel::refreshPeriodFigures() {
+    const AccountingStore& store = bridge_.store();
+    const AccountingTimeScope scope = scopeNamed(scope_);
+    netProfit_ = moneyText(store.profitFor(scope), localeId_);
+    cards_.setRows({
+        card("Cash in bank", "banknote", moneyText(store.currentBusinessCashPosition().cash, localeId_)),
+        card("Owed to you", "tray.and.arrow.down", moneyText(store.totalMoneyOwed(), localeId_)),
+        card("Revenue", "arrow.up.right", moneyText(store.incomeFor(scope), localeId_)),
+        card("Expenses", "arrow.down.right", moneyText(store.expensesFor(scope), localeId_)),
+        card("Tax reserve", "percent", moneyText(store.taxReserved(), localeId_)),
+    });
+}
+
+void OverviewModel::refresh() {
+    const AccountingStore& store = bridge_.store();
+    businessName_ = QString::fromStdString(store.currentBusiness().name);
+    refreshPeriodFigures();
+
+    const std::vector<double> profits = monthProfits(kMonthsShown);
+    double largest = 0;
+    for (double profit : profits) largest = std::max(largest, std::fabs(profit));
+    const std::string zone = calendar_.timeZoneId();
+    std::vector<QVariantMap> months;
+    for (int i = kMonthsShown - 1; i >= 0; --i) {
+        const double profit = profits[std::size_t(i)];
+        months.push_back({{"label", QString::fromStdString(formatDate(monthStart(i), "MMM", localeId_, zone))},
+                          {"profit", profit},
+                          {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_)},
+                          {"share", largest > 0 ? profit / largest : 0.0}});
+    }
+    months_.setRows(std::move(months));
+
+    // The newest eight, equal dates keeping the store's order: a partial stable selection over
+    // positions instead of sorting the whole list.
+    const std::vector<Transaction>& active = store.activeTransactions();
+    std::vector<std::size_t> order(active.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto newerFirst = [&active](std::size_t a, std::size_t b) {
+        if (active[b].date < active[a].date) return true;
+        if (active[a].date < active[b].date) return false;
+        return a < b;
+    };
+    const std::size_t shown = std::min<std::size_t>(order.size(), kRecentShown);
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(), newerFirst);
+    std::vector<QVariantMap> recent;
+    for (std::size_t k = 0; k < shown; ++k) {
+        const Transaction& t = active[order[k]];
+        const bool income = t.type == TransactionType::income;
+        recent.push_back(
+            {{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
+             {"title", QString::fromStdString(t.title)},
+             {"category", QString::fromStdString(t.category)},
+             {"icon", iconName(t)},
+             {"income", income},
+             {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_)}});
+    }
+    recent_.setRows(std::move(recent));
+    emit figuresChanged();
+}
+
+}  // namespace vorstel

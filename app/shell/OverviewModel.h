@@ -1,0 +1,86 @@
+#pragma once
+// OverviewModel: everything the overview page shows, worked out from the store. The page only lays
+// it out. Figures follow the chosen period (Week, Month or Year) for the net profit, Revenue and
+// Expenses; cash, money owed, the tax reserve and the six-month chart are figures of the whole book.
+//
+// Thread-safety: GUI thread only.
+
+// moc reads only the Qt parts; the core headers pull in library headers it cannot parse.
+#ifndef Q_MOC_RUN
+#include "kit/Calendar.h"
+#include "platform/Clock.h"
+#endif
+#include "shell/RowListModel.h"
+#include "shell/StoreBridge.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace vorstel {
+
+class OverviewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString businessName READ businessName NOTIFY figuresChanged)
+    Q_PROPERTY(QStringList scopes READ scopes CONSTANT)
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged)
+    Q_PROPERTY(QString netProfitCaption READ netProfitCaption NOTIFY scopeChanged)
+    Q_PROPERTY(QString netProfit READ netProfit NOTIFY figuresChanged)
+    Q_PROPERTY(vorstel::RowListModel* cards READ cards CONSTANT)
+    Q_PROPERTY(vorstel::RowListModel* months READ months CONSTANT)
+    Q_PROPERTY(vorstel::RowListModel* recent READ recent CONSTANT)
+public:
+    static constexpr int kMonthsShown = 6;
+    static constexpr int kRecentShown = 8;
+
+    OverviewModel(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
+                  QObject* parent = nullptr);
+
+    QString businessName() const { return businessName_; }
+    QStringList scopes() const;
+    QString scope() const { return scope_; }
+    // Takes "Week", "Month" or "Year"; any other text changes nothing.
+    void setScope(const QString& scope);
+    QString netProfitCaption() const;
+    QString netProfit() const { return netProfit_; }
+    // title, icon, value: Cash in bank, Owed to you, Revenue, Expenses, Tax reserve.
+    RowListModel* cards() { return &cards_; }
+    // Oldest month first. label ("Dec"), profit (number), amount (text; empty for exactly 0),
+    // share (profit ÷ the largest absolute profit of the six, -1…1; 0 when all are 0).
+    RowListModel* months() { return &months_; }
+    // Newest first, at most eight: date ("12 Dec"), title, category, icon, income (bool), amount.
+    RowListModel* recent() { return &recent_; }
+
+    // The profit of each of the last `count` calendar months, element i being i months back (0 =
+    // this month): income minus expenses of the book-currency active transactions dated in that
+    // month, a refund of an expense lowering expenses instead of raising income; each sum and the
+    // difference rounded to cents.
+    std::vector<double> monthProfits(int count) const;
+    // The first moment of the month `monthsAgo` months back.
+    Date monthStart(int monthsAgo) const;
+
+    // Works every figure out again (the store calls this through the bridge).
+    void refresh();
+
+signals:
+    void scopeChanged();
+    void figuresChanged();
+
+private:
+    void refreshPeriodFigures();
+
+    StoreBridge& bridge_;
+    const Clock& clock_;
+    Calendar calendar_;
+    std::string localeId_;
+    QString scope_ = QStringLiteral("Month");
+    QString businessName_;
+    QString netProfit_;
+    RowListModel cards_;
+    RowListModel months_;
+    RowListModel recent_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,127 @@
+#include "shell/RootModel.h"
+
+#include "platform/Log.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+namespace vorstel {
+
+RootModel::RootModel(QObject* parent) : QObject(parent) {}
+
+RootModel::~RootModel() {
+    dropScreenModels();
+    if (context_) {
+        context_->auth.unsubscribe(authToken_);
+        context_->coordinator.unsubscribe(coordinatorToken_);
+        context_->settings.unsubscribe(settingsToken_);
+    }
+}
+
+void RootModel::attach(AppContext context) {
+    if (context_) return;
+    context_.emplace(std::move(context));
+    bridge_ = std::make_unique<StoreBridge>(context_->store);
+    authToken_ = context_->auth.subscribe([this](AuthService::Property property) {
+        if (property == AuthService::Property::isAuthenticated) updateRoute();
+    });
+    settingsToken_ = context_->settings.subscribe([this](const std::string& key) {
+        if (key == OnboardingModel::kFirstRunPendingKey) emit entryFlagsChanged();
+    });
+    updateRoute();
+    // Told at once of a destination left before the window existed; later ones as they come.
+    coordinatorToken_ = context_->coordinator.subscribe([this](AppIntentCoordinator::Request request) {
+        if (request == AppIntentCoordinator::Request::activeDestination) takeDestination();
+    });
+    const QStringList waiting = std::exchange(waitingArguments_, {});
+    for (const QString& argument : waiting) openArgument(argument);
+}
+
+void RootModel::dropScreenModels() {
+    // The screens hold these through QML bindings until the route change has been handled, so
+    // they go with the next turn of the event loop rather than at once.
+    for (QObject* model : std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_})
+        if (model) model->deleteLater();
+    onboarding_ = nullptr;
+    shell_ = nullptr;
+    overview_ = nullptr;
+    insights_ = nullptr;
+}
+
+void RootModel::updateRoute() {
+    const QString next = context_->auth.isAuthenticated() ? QStringLiteral("shell") : QStringLiteral("onboarding");
+    if (next == route_) return;
+    dropScreenModels();
+    route_ = next;
+    if (route_ == QLatin1String("onboarding")) {
+        onboarding_ = new OnboardingModel(*context_, this);
+    } else {
+        shell_ = new ShellModel(*bridge_, context_->settings, context_->coordinator, this);
+        overview_ = new OverviewModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
+        insights_ = new InsightsModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
+        // The overview page starts at Month each time it is shown anew.
+        connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
+            if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
+        });
+    }
+    emit routeChanged();
+    // A destination that waited for the sign-in is handled now.
+    if (route_ == QLatin1String("shell")) takeDestination();
+}
+
+bool RootModel::firstRunPending() const {
+    return context_ && context_->settings.boolValue(OnboardingModel::kFirstRunPendingKey).value_or(false);
+}
+
+void RootModel::takeDestination() {
+    if (!context_ || !context_->auth.isAuthenticated()) return;
+    // Consuming publishes the cleared request, which comes back here: only take one that is there.
+    if (!context_->coordinator.activeDestination()) return;
+    const auto destination = context_->coordinator.consumeDestination();
+    if (!destination) return;
+    switch (*destination) {
+        case AppIntentCoordinator::Destination::moneyIn: openEntry(true, false); break;
+        case AppIntentCoordinator::Destination::moneyOut: openEntry(false, false); break;
+        case AppIntentCoordinator::Destination::scan: openEntry(false, true); break;
+    }
+}
+
+void RootModel::openEntry(bool income, bool scanning) {
+    // The other entry sheet closes first; the new one opens one turn of the event loop later.
+    if (income)
+        showingAddExpense_ = false;
+    else
+        showingAddIncome_ = false;
+    emit entryFlagsChanged();
+    QTimer::singleShot(0, this, [this, income, scanning] {
+        if (income)
+            showingAddIncome_ = true;
+        else if (scanning)
+            showingScanExpense_ = true;
+        else
+            showingAddExpense_ = true;
+        emit entryFlagsChanged();
+    });
+}
+
+void RootModel::openArgument(const QString& argument) {
+    if (argument.isEmpty()) return;
+    if (!context_) {
+        waitingArguments_ << argument;
+        return;
+    }
+    const QUrl url = argument.contains(QStringLiteral("://")) ? QUrl(argument) : QUrl::fromLocalFile(argument);
+    if (url.isLocalFile()) {
+        if (QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("vorstel")) {
+            log::info("Root", "backup file handed over: {}", url.toLocalFile().toStdString());
+            emit backupFileOpened(url.toLocalFile());
+        }
+        return;
+    }
+    if (context_->coordinator.handleURL(argument.toStdString())) return;
+    const QString host = url.host(QUrl::FullyDecoded);
+    if (host == QLatin1String("safe-to-spend") || host == QLatin1String("home")) emit homeRequested();
+}
+
+}  // namespace vorstel

@@ -1,0 +1,104 @@
+#pragma once
+// RootModel: what fills the window. Until the books are open it is "starting" (the window shows
+// at once and the books load after its first frame); then "onboarding" while nobody is signed in
+// and "shell" once someone is. It makes the view models of the screen it routes to and drops them
+// when the route changes, so a shell shown again starts from its initial state.
+//
+// It also takes what the application is handed from outside: links (vorstel://...) and backup
+// files, from the command line or from a second launch, and the navigation coordinator's entry
+// requests, which wait while nobody is signed in.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "shell/AppContext.h"
+#endif
+#include "shell/InsightsModel.h"
+#include "shell/OnboardingModel.h"
+#include "shell/OverviewModel.h"
+#include "shell/ShellModel.h"
+#include "shell/StoreBridge.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace vorstel {
+
+class RootModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString route READ route NOTIFY routeChanged)
+    Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
+    Q_PROPERTY(vorstel::OnboardingModel* onboarding READ onboarding NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::ShellModel* shell READ shell NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::OverviewModel* overview READ overview NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::InsightsModel* insights READ insights NOTIFY routeChanged)
+    Q_PROPERTY(bool firstRunPending READ firstRunPending NOTIFY entryFlagsChanged)
+    Q_PROPERTY(bool showingAddExpense READ showingAddExpense NOTIFY entryFlagsChanged)
+    Q_PROPERTY(bool showingAddIncome READ showingAddIncome NOTIFY entryFlagsChanged)
+    Q_PROPERTY(bool showingScanExpense READ showingScanExpense NOTIFY entryFlagsChanged)
+public:
+    static constexpr int kMinimumWidth = 1180;
+    static constexpr int kMinimumHeight = 700;
+    static constexpr int kInitialWidth = 1360;
+    static constexpr int kInitialHeight = 820;
+
+    explicit RootModel(QObject* parent = nullptr);
+    ~RootModel() override;
+
+    // The books are open: route by the signed-in state from now on. Called once.
+    void attach(AppContext context);
+    bool attached() const { return context_.has_value(); }
+
+    QString route() const { return route_; }
+    QString windowTitle() const { return QStringLiteral("Vorstel AI Accountant \u00B7 Beta"); }
+    OnboardingModel* onboarding() const { return onboarding_; }
+    ShellModel* shell() const { return shell_; }
+    OverviewModel* overview() const { return overview_; }
+    InsightsModel* insights() const { return insights_; }
+    StoreBridge* bridge() const { return bridge_.get(); }
+
+    bool firstRunPending() const;
+    bool showingAddExpense() const { return showingAddExpense_; }
+    bool showingAddIncome() const { return showingAddIncome_; }
+    bool showingScanExpense() const { return showingScanExpense_; }
+
+    // A link or a file handed to the application. A file whose extension is "vorstel" (any case)
+    // is a backup to import; a vorstel:// link names an entry screen; the hosts "home" and
+    // "safe-to-spend" bring the home page forward. Anything else is ignored. Arguments that come
+    // before the books are open wait for them.
+    Q_INVOKABLE void openArgument(const QString& argument);
+
+signals:
+    void routeChanged();
+    void entryFlagsChanged();
+    // A backup file to import was handed over.
+    void backupFileOpened(const QString& path);
+    // A link asked for the home page.
+    void homeRequested();
+
+private:
+    void updateRoute();
+    void takeDestination();
+    void openEntry(bool income, bool scanning);
+    void dropScreenModels();
+
+    std::optional<AppContext> context_;
+    std::unique_ptr<StoreBridge> bridge_;
+    AuthService::SubscriptionToken authToken_ = 0;
+    AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
+    Settings::SubscriptionToken settingsToken_ = 0;
+    QString route_ = QStringLiteral("starting");
+    QPointer<OnboardingModel> onboarding_;
+    QPointer<ShellModel> shell_;
+    QPointer<OverviewModel> overview_;
+    QPointer<InsightsModel> insights_;
+    QStringList waitingArguments_;
+    bool showingAddExpense_ = false;
+    bool showingAddIncome_ = false;
+    bool showingScanExpense_ = false;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,39 @@
+#pragma once
+// RowListModel: a read-only list for QML whose rows are plain maps from role name to value, set
+// whole by the view model that owns it. The role names are fixed when the list is made, so QML
+// delegates read them as `model.<role>`.
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace vorstel {
+
+class RowListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    RowListModel(QStringList roles, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(rows_.size()); }
+    // The value of `role` in row `row`; an invalid value outside the list.
+    Q_INVOKABLE QVariant value(int row, const QString& role) const;
+    const std::vector<QVariantMap>& rows() const { return rows_; }
+    // Replaces every row. Rows equal to the current ones change nothing and tell nobody.
+    void setRows(std::vector<QVariantMap> rows);
+
+signals:
+    void countChanged();
+
+private:
+    QStringList roles_;
+    std::vector<QVariantMap> rows_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,62 @@
+#include "shell/SceneLifecycle.h"
+
+#include "platform/Log.h"
+
+#include <QEvent>
+
+namespace vorstel {
+
+SceneLifecycle::SceneLifecycle(std::function<void()> saveNow, QObject* parent)
+    : QObject(parent), saveNow_(std::move(saveNow)) {}
+
+QString SceneLifecycle::phaseName() const {
+    switch (phase_) {
+        case Phase::active: return QStringLiteral("active");
+        case Phase::inactive: return QStringLiteral("inactive");
+        case Phase::background: return QStringLiteral("background");
+    }
+    return {};
+}
+
+void SceneLifecycle::watch(QWindow* window) {
+    window->installEventFilter(this);
+    connect(window, &QWindow::visibilityChanged, this, &SceneLifecycle::visibilityChanged);
+    connect(window, &QWindow::activeChanged, this, [this, window] { activeChanged(window->isActive()); });
+}
+
+bool SceneLifecycle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) leaving();
+    return QObject::eventFilter(watched, event);
+}
+
+void SceneLifecycle::visibilityChanged(QWindow::Visibility visibility) {
+    if (visibility == QWindow::Hidden || visibility == QWindow::Minimized)
+        enter(Phase::background);
+    else if (phase_ == Phase::background)
+        enter(Phase::active);
+}
+
+void SceneLifecycle::activeChanged(bool active) {
+    if (phase_ == Phase::background) return;  // only showing the window again leaves the background
+    enter(active ? Phase::active : Phase::inactive);
+}
+
+void SceneLifecycle::enter(Phase phase) {
+    if (phase == phase_) return;
+    phase_ = phase;
+    // A window hidden on the way out was saved by leaving() already.
+    if (phase_ == Phase::background && !savedForExit_) {
+        log::info("SceneLifecycle", "window went to the background: saving the books");
+        saveNow_();
+    }
+    emit phaseChanged();
+}
+
+void SceneLifecycle::leaving() {
+    if (savedForExit_) return;
+    savedForExit_ = true;
+    log::info("SceneLifecycle", "leaving: saving the books");
+    saveNow_();
+}
+
+}  // namespace vorstel

@@ -1,0 +1,265 @@
+#include "shell/ShellModel.h"
+
+#include "shell/DesktopWording.h"
+
+namespace vorstel {
+
+ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordinator& coordinator, QObject* parent)
+    : QObject(parent),
+      bridge_(bridge),
+      settings_(settings),
+      coordinator_(coordinator),
+      sidebarRows_({"kind", "title", "icon", "selected"}) {
+    collapsed_ = settings_.boolValue(kCollapsedKey).value_or(false);
+    refreshSidebar();
+    connect(&bridge_, &StoreBridge::changed, this, &ShellModel::storeStateChanged);
+    // The coordinator tells a new observer the current requests at once, so a page asked for while
+    // the shell was not on screen is shown now.
+    coordinatorToken_ = coordinator_.subscribe([this](AppIntentCoordinator::Request request) {
+        if (request == AppIntentCoordinator::Request::requestedPage) takePageRequest();
+    });
+}
+
+ShellModel::~ShellModel() { coordinator_.unsubscribe(coordinatorToken_); }
+
+const std::vector<ShellModel::Section>& ShellModel::sections() {
+    static const std::vector<Section> all{
+        {"Overview", "house"},
+        {"Transactions", "arrow.left.arrow.right"},
+        {"Accounts", "building.columns"},
+        {"Invoices", "doc.text"},
+        {"Quotes", "doc.badge.plus"},
+        {"Recurring", "arrow.triangle.2.circlepath"},
+        {"Customers", "person.2"},
+        {"Bills", "calendar"},
+        {"GST & Tax", "percent"},
+        {"Reports", "chart.bar"},
+        {"Archive", "archivebox"},
+        {"Settings", "gearshape"},
+    };
+    return all;
+}
+
+const std::vector<std::pair<const char*, QStringList>>& ShellModel::groups() {
+    static const std::vector<std::pair<const char*, QStringList>> all{
+        {"SALES", {"Invoices", "Customers"}},
+        {"PURCHASES", {"Bills"}},
+        {"MONEY", {"Transactions", "Accounts"}},
+        {"REPORTING", {"Reports", "GST & Tax"}},
+    };
+    return all;
+}
+
+QString ShellModel::iconFor(const QString& title) const {
+    for (const Section& s : sections())
+        if (title == QLatin1String(s.title)) return QString::fromUtf8(s.icon);
+    return {};
+}
+
+void ShellModel::selectSection(const QString& title) {
+    if (iconFor(title).isEmpty() || title == section_) return;
+    section_ = title;
+    // A new page closes what belonged to the old one.
+    drill_.clear();
+    selectedTx_.clear();
+    showAI_ = false;
+    addingTx_ = false;
+    addingInvoice_ = false;
+    selectedBill_.clear();
+    selectedInvoice_.clear();
+    if (section_ != QLatin1String("Bills")) newBill_ = false;
+    refreshSidebar();
+    emit sectionChanged();
+    emit overlaysChanged();
+}
+
+bool ShellModel::rowSelected(const QString& title) const {
+    if (title == section_) return true;
+    return title == QLatin1String("Invoices") &&
+           (section_ == QLatin1String("Quotes") || section_ == QLatin1String("Recurring"));
+}
+
+bool ShellModel::invoicesArea() const {
+    return section_ == QLatin1String("Invoices") || section_ == QLatin1String("Quotes") ||
+           section_ == QLatin1String("Recurring");
+}
+
+void ShellModel::setCollapsed(bool collapsed) {
+    if (collapsed == collapsed_) return;
+    collapsed_ = collapsed;
+    settings_.setBool(kCollapsedKey, collapsed_);
+    refreshSidebar();
+    emit collapsedChanged();
+    emit overlaysChanged();  // the assistant entry's form depends on it
+}
+
+QString ShellModel::sidebarToggleHelp() const {
+    return DesktopWording::shown(collapsed_ ? std::string_view("Open sidebar  \u21E7\u2318S")
+                                            : std::string_view("Close sidebar  \u21E7\u2318S"));
+}
+
+void ShellModel::refreshSidebar() {
+    std::vector<QVariantMap> rows;
+    const auto row = [this](const QString& title) {
+        return QVariantMap{{"kind", "row"}, {"title", title}, {"icon", iconFor(title)}, {"selected", rowSelected(title)}};
+    };
+    rows.push_back(row("Overview"));
+    for (const auto& [group, titles] : groups()) {
+        if (collapsed_)
+            rows.push_back({{"kind", "divider"}, {"title", QString()}, {"icon", QString()}, {"selected", false}});
+        else
+            rows.push_back({{"kind", "group"}, {"title", QString::fromUtf8(group)}, {"icon", QString()}, {"selected", false}});
+        for (const QString& title : titles) rows.push_back(row(title));
+    }
+    sidebarRows_.setRows(std::move(rows));
+}
+
+QString ShellModel::businessName() const { return QString::fromStdString(bridge_.store().currentBusiness().name); }
+
+void ShellModel::setShowAI(bool value) {
+    if (value == showAI_) return;
+    showAI_ = value;
+    if (value) {
+        addingTx_ = false;
+        addingInvoice_ = false;
+        selectedTx_.clear();
+        selectedBill_.clear();
+        selectedInvoice_.clear();
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setAddingTx(bool value) {
+    if (value == addingTx_) return;
+    addingTx_ = value;
+    if (value) {
+        showAI_ = false;
+        addingInvoice_ = false;
+        newBill_ = false;
+        selectedBill_.clear();
+        selectedInvoice_.clear();
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setAddingInvoice(bool value) {
+    if (value == addingInvoice_) return;
+    addingInvoice_ = value;
+    if (value) {
+        addingTx_ = false;
+        newBill_ = false;
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setNewBill(bool value) {
+    if (value == newBill_) return;
+    newBill_ = value;
+    if (value) {
+        addingTx_ = false;
+        addingInvoice_ = false;
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setShowFeedback(bool value) {
+    if (value == showFeedback_) return;
+    showFeedback_ = value;
+    emit overlaysChanged();
+}
+
+void ShellModel::setSelectedTx(const QString& id) {
+    if (id == selectedTx_) return;
+    selectedTx_ = id;
+    if (!id.isEmpty()) showAI_ = false;
+    emit overlaysChanged();
+}
+
+void ShellModel::setSelectedInvoice(const QString& id) {
+    if (id == selectedInvoice_) return;
+    selectedInvoice_ = id;
+    if (!id.isEmpty()) {
+        showAI_ = false;
+        addingTx_ = false;
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setSelectedBill(const QString& id) {
+    if (id == selectedBill_) return;
+    selectedBill_ = id;
+    if (!id.isEmpty()) {
+        showAI_ = false;
+        addingTx_ = false;
+    }
+    emit overlaysChanged();
+}
+
+void ShellModel::setDrill(const QString& drill) {
+    if (drill == drill_) return;
+    drill_ = drill;
+    emit overlaysChanged();
+}
+
+void ShellModel::workbenchOpensBills() {
+    setAddingTx(false);
+    selectSection(QStringLiteral("Bills"));
+    setNewBill(true);
+}
+
+bool ShellModel::hasDetail() const {
+    if (section_ == QLatin1String("Transactions")) return !selectedTx_.isEmpty();
+    if (section_ == QLatin1String("Reports")) return !drill_.isEmpty() || !selectedTx_.isEmpty();
+    if (section_ == QLatin1String("Bills")) return !selectedBill_.isEmpty();
+    if (section_ == QLatin1String("Invoices")) return !selectedInvoice_.isEmpty();
+    return false;
+}
+
+int ShellModel::assistantEntryForm() const {
+    const bool companionOn = settings_.boolValue(kCompanionKey).value_or(true);
+    if (companionOn && !showAI_ && !(following_ && petAtField_)) return 1;
+    if (companionOn && !collapsed_) return 2;
+    return 3;
+}
+
+void ShellModel::setCompanionAway(bool following, bool atField) {
+    if (following == following_ && atField == petAtField_) return;
+    following_ = following;
+    petAtField_ = atField;
+    emit overlaysChanged();
+}
+
+std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrity,
+                                                        const std::optional<std::string>& saveError) {
+    if (readOnlyForIntegrity)
+        return Banner{QStringLiteral("exclamationmark.shield.fill"), DesktopWording::shown(kIntegrityBanner)};
+    if (saveError) return Banner{QStringLiteral("exclamationmark.triangle.fill"), DesktopWording::shown(*saveError)};
+    return std::nullopt;
+}
+
+std::optional<ShellModel::Banner> ShellModel::banner() const {
+    const AccountingStore& store = bridge_.store();
+    return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError());
+}
+
+QString ShellModel::bannerSymbol() const {
+    auto shown = banner();
+    return shown ? shown->symbol : QString();
+}
+
+QString ShellModel::bannerText() const {
+    auto shown = banner();
+    return shown ? shown->text : QString();
+}
+
+void ShellModel::takePageRequest() {
+    const auto& requested = coordinator_.requestedPage();
+    if (!requested) return;
+    QString name = QString::fromStdString(*requested);
+    if (name == QLatin1String("Expenses")) name = QStringLiteral("Transactions");
+    if (iconFor(name).isEmpty()) return;  // not a page: the request stays for whoever knows it
+    selectSection(name);
+    coordinator_.setRequestedPage(std::nullopt);
+}
+
+}  // namespace vorstel

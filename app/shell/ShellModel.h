@@ -1,0 +1,164 @@
+#pragma once
+// ShellModel: the desktop shell's state and rules: which page shows, the sidebar (its rows and
+// whether it is collapsed), the right-hand detail panel, the assistant drawer, the new-entry
+// workbench, the invoice builder, the new-bill form, the feedback sheet and the banner across the
+// top. Opening one of the overlays closes the ones it excludes, and a change of page closes the
+// panel, the drawer, the workbench and the builder and clears every selection; see the setters.
+//
+// Page requests from elsewhere in the application ("Expenses" meaning the transactions page)
+// arrive through the navigation coordinator and are cleared once acted on; a name that is no page
+// title is left standing.
+//
+// Thread-safety: GUI thread only.
+
+// moc reads only the Qt parts; the core headers pull in library headers it cannot parse.
+#ifndef Q_MOC_RUN
+#include "accounts/AppIntentCoordinator.h"
+#include "platform/Settings.h"
+#endif
+#include "shell/RowListModel.h"
+#include "shell/StoreBridge.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorstel {
+
+class ShellModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString section READ section WRITE selectSection NOTIFY sectionChanged)
+    Q_PROPERTY(bool collapsed READ collapsed WRITE setCollapsed NOTIFY collapsedChanged)
+    Q_PROPERTY(int sidebarWidth READ sidebarWidth NOTIFY collapsedChanged)
+    Q_PROPERTY(QString sidebarToggleHelp READ sidebarToggleHelp NOTIFY collapsedChanged)
+    Q_PROPERTY(vorstel::RowListModel* sidebarRows READ sidebarRows CONSTANT)
+    Q_PROPERTY(QString businessName READ businessName NOTIFY storeStateChanged)
+    Q_PROPERTY(bool showAI READ showAI WRITE setShowAI NOTIFY overlaysChanged)
+    Q_PROPERTY(bool addingTx READ addingTx WRITE setAddingTx NOTIFY overlaysChanged)
+    Q_PROPERTY(bool addingInvoice READ addingInvoice WRITE setAddingInvoice NOTIFY overlaysChanged)
+    Q_PROPERTY(bool newBill READ newBill WRITE setNewBill NOTIFY overlaysChanged)
+    Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY overlaysChanged)
+    Q_PROPERTY(QString selectedTx READ selectedTx WRITE setSelectedTx NOTIFY overlaysChanged)
+    Q_PROPERTY(QString selectedInvoice READ selectedInvoice WRITE setSelectedInvoice NOTIFY overlaysChanged)
+    Q_PROPERTY(QString selectedBill READ selectedBill WRITE setSelectedBill NOTIFY overlaysChanged)
+    Q_PROPERTY(QString drill READ drill WRITE setDrill NOTIFY overlaysChanged)
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY overlaysChanged)
+    Q_PROPERTY(int assistantEntryForm READ assistantEntryForm NOTIFY overlaysChanged)
+    Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY storeStateChanged)
+    Q_PROPERTY(QString bannerSymbol READ bannerSymbol NOTIFY storeStateChanged)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY storeStateChanged)
+    Q_PROPERTY(bool invoicesArea READ invoicesArea NOTIFY sectionChanged)
+public:
+    static constexpr std::string_view kCollapsedKey = "vorstel_mac_sidebar_collapsed";
+    static constexpr std::string_view kCompanionKey = "vorstel_companion_on";
+    static constexpr int kSidebarWidth = 232;
+    static constexpr int kCollapsedSidebarWidth = 64;
+    static constexpr std::string_view kIntegrityBanner =
+        "Your books failed their integrity check, so they are read-only. Nothing was changed or repaired. Restore "
+        "the latest backup from Settings \u2192 Backup & export; the safety copies in Documents/Backups are "
+        "untouched.";
+
+    struct Section {
+        const char* title;  // also the name page requests use
+        const char* icon;
+    };
+    // The twelve pages, in their fixed order.
+    static const std::vector<Section>& sections();
+    // Sidebar groups: title and the titles of their pages, in sidebar order.
+    static const std::vector<std::pair<const char*, QStringList>>& groups();
+
+    ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordinator& coordinator, QObject* parent = nullptr);
+    ~ShellModel() override;
+
+    QString section() const { return section_; }
+    // Shows the page with that title; an unknown title changes nothing.
+    Q_INVOKABLE void selectSection(const QString& title);
+    Q_INVOKABLE QString iconFor(const QString& title) const;
+    // The sidebar row of `title` shows selected (the Invoices row also for Quotes and Recurring).
+    Q_INVOKABLE bool rowSelected(const QString& title) const;
+    bool invoicesArea() const;
+
+    bool collapsed() const { return collapsed_; }
+    void setCollapsed(bool collapsed);
+    Q_INVOKABLE void toggleCollapsed() { setCollapsed(!collapsed_); }
+    int sidebarWidth() const { return collapsed_ ? kCollapsedSidebarWidth : kSidebarWidth; }
+    QString sidebarToggleHelp() const;
+    // kind ("group", "divider" or "row"), title, icon, selected.
+    RowListModel* sidebarRows() { return &sidebarRows_; }
+
+    QString businessName() const;
+
+    bool showAI() const { return showAI_; }
+    bool addingTx() const { return addingTx_; }
+    bool addingInvoice() const { return addingInvoice_; }
+    bool newBill() const { return newBill_; }
+    bool showFeedback() const { return showFeedback_; }
+    QString selectedTx() const { return selectedTx_; }
+    QString selectedInvoice() const { return selectedInvoice_; }
+    QString selectedBill() const { return selectedBill_; }
+    QString drill() const { return drill_; }
+    void setShowAI(bool value);
+    void setAddingTx(bool value);
+    void setAddingInvoice(bool value);
+    void setNewBill(bool value);
+    void setShowFeedback(bool value);
+    void setSelectedTx(const QString& id);
+    void setSelectedInvoice(const QString& id);
+    void setSelectedBill(const QString& id);
+    void setDrill(const QString& drill);
+    Q_INVOKABLE void toggleAI() { setShowAI(!showAI_); }
+    // The workbench's way to the bills page: closes the workbench and opens the new-bill form there.
+    Q_INVOKABLE void workbenchOpensBills();
+
+    bool hasDetail() const;
+    // 1: the sidebar companion; 2: the placeholder row (companion away at a field); 3: the plain row.
+    int assistantEntryForm() const;
+    void setCompanionAway(bool following, bool atField);
+
+    bool bannerVisible() const { return banner().has_value(); }
+    QString bannerSymbol() const;
+    QString bannerText() const;
+
+    struct Banner {
+        QString symbol;
+        QString text;
+    };
+    // The one banner due: the integrity sentence while the books are read-only after a failed
+    // check, else the save error (even an empty one), else none.
+    static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError);
+
+signals:
+    void sectionChanged();
+    void collapsedChanged();
+    void overlaysChanged();
+    void storeStateChanged();
+
+private:
+    std::optional<Banner> banner() const;
+    void refreshSidebar();
+    void takePageRequest();
+
+    StoreBridge& bridge_;
+    Settings& settings_;
+    AppIntentCoordinator& coordinator_;
+    AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
+    QString section_ = QStringLiteral("Overview");
+    bool collapsed_ = false;
+    bool showAI_ = false;
+    bool addingTx_ = false;
+    bool addingInvoice_ = false;
+    bool newBill_ = false;
+    bool showFeedback_ = false;
+    bool following_ = false;
+    bool petAtField_ = false;
+    QString selectedTx_;
+    QString selectedInvoice_;
+    QString selectedBill_;
+    QString drill_;
+    RowListModel sidebarRows_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,72 @@
+#include "shell/SingleInstance.h"
+
+#include "platform/Log.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace vorstel {
+
+namespace {
+constexpr int kConnectWaitMs = 1000;
+}
+
+SingleInstance::SingleInstance(QString key, QObject* parent) : QObject(parent), key_(std::move(key)) {}
+
+SingleInstance::~SingleInstance() {
+    if (server_) server_->close();
+}
+
+QString SingleInstance::keyFor(const std::filesystem::path& dataFolder) {
+    const QByteArray folder = QByteArray::fromStdString(dataFolder.lexically_normal().string());
+    const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("vorstel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+}
+
+bool SingleInstance::claim(const QStringList& arguments) {
+    QLocalSocket probe;
+    probe.connectToServer(key_);
+    if (probe.waitForConnected(kConnectWaitMs)) {
+        QByteArray message;
+        for (const QString& argument : arguments) message += argument.toUtf8() + '\n';
+        if (message.isEmpty()) message = "\n";
+        probe.write(message);
+        probe.waitForBytesWritten(kConnectWaitMs);
+        probe.disconnectFromServer();
+        log::info("SingleInstance", "another window is open over these books: handed over {} argument(s)",
+                  arguments.size());
+        return false;
+    }
+    // Nobody answered: a socket file left by a process that crashed is removed before listening.
+    QLocalServer::removeServer(key_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(key_))
+        log::warning("SingleInstance", "cannot listen for later launches: {}", server_->errorString().toStdString());
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::acceptConnections() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto buffer = std::make_shared<QByteArray>();
+        const auto drain = [this, socket, buffer] {
+            *buffer += socket->readAll();
+            qsizetype end = 0;
+            while ((end = buffer->indexOf('\n')) >= 0) {
+                const QString line = QString::fromUtf8(buffer->left(end));
+                buffer->remove(0, end + 1);
+                emit activationRequested();
+                if (!line.isEmpty()) emit argumentReceived(line);
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, drain);
+        drain();
+    }
+}
+
+}  // namespace vorstel

@@ -1,0 +1,31 @@
+#include "shell/WindowLoader.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickStyle>
+
+namespace vorstel {
+
+void WindowLoader::prepareProcess() {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorstel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorstel"));
+}
+
+WindowLoader::WindowLoader(RootModel& root) {
+    engine_.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
+    engine_.rootContext()->setContextProperty(QStringLiteral("rootModel"), &root);
+}
+
+QQuickWindow* WindowLoader::load() {
+    engine_.load(QUrl(QString::fromLatin1(kMainQml)));
+    if (engine_.rootObjects().isEmpty()) {
+        log::error("WindowLoader", "the window could not be loaded");
+        return nullptr;
+    }
+    return qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+}
+
+}  // namespace vorstel

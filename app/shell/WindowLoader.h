@@ -1,0 +1,32 @@
+#pragma once
+// WindowLoader: loads the window's QML over a root model, the same way for the application, the
+// screenshot tool and the window tests: the Basic style (every colour from the theme, so a dark
+// desktop theme cannot leak in), the application's modules on the import path, and the root model
+// as the context property `rootModel`.
+
+#include "shell/RootModel.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace vorstel {
+
+class WindowLoader {
+public:
+    static constexpr const char* kMainQml = "qrc:/vorstel/qml/Main.qml";
+
+    // Call before the QGuiApplication exists.
+    static void prepareProcess();
+
+    explicit WindowLoader(RootModel& root);
+    // The window, or nothing when the QML failed to load (the reasons are in the log).
+    QQuickWindow* load();
+    QQmlApplicationEngine& engine() { return engine_; }
+
+private:
+    QQmlApplicationEngine engine_;
+};
+
+}  // namespace vorstel

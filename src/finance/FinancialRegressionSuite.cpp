@@ -1,0 +1,73 @@
+#include "finance/FinancialRegressionSuite.h"
+
+#include "store/AccountingStore.h"
+
+#include <vector>
+
+namespace vorstel {
+
+namespace {
+
+// The groups that need the assistant's language handling, with their run positions (0-based, in
+// the full run of thirteen) and the reason a run gives for each.
+struct MissingGroup {
+    std::size_t position;
+    std::string_view name;
+};
+constexpr MissingGroup kMissingGroups[] = {
+    {3, "Semantic Tool Selection & Grounding"},
+    {4, "Hypothetical Simulation Invariant"},
+    {5, "Ambiguity Resolution"},
+    {6, "Business Memory Retention"},
+    {9, "Multi-Turn Context & Reference Resolution"},
+    {10, "Non-Keyword Semantic Intent Understanding"},
+};
+
+EvaluationMetricResult notBuilt(std::string_view name) {
+    EvaluationMetricResult metric;
+    metric.name = std::string(name);
+    metric.details.push_back(std::string(FinancialRegressionSuite::kNotBuiltPrefix) + std::string(name) +
+                             " needs the assistant's question router, which this build does not have; no "
+                             "assertion was made");
+    return metric;
+}
+
+}  // namespace
+
+Result<FinancialRegressionSuite, std::string> FinancialRegressionSuite::make(Services services) {
+    if (!services.database || !services.database->isInMemory()) {
+        return makeFailure(std::string(kNotOnPrivateBooks));
+    }
+    return FinancialRegressionSuite(std::move(services));
+}
+
+bool FinancialRegressionSuite::isCloudSyncEnabled(const Settings& settings) {
+    return settings.boolValue(kCloudSyncEnabledKey).value_or(true);
+}
+
+std::unique_ptr<AccountingStore> FinancialRegressionSuite::makeStore() const {
+    AccountingStore::Services store{.database = services_.database,
+                                    .settings = services_.settings,
+                                    .clock = services_.clock,
+                                    .calendar = services_.calendar,
+                                    .mainQueue = services_.mainQueue,
+                                    .saveQueue = services_.saveQueue};
+    return std::make_unique<AccountingStore>(std::move(store), false);
+}
+
+VorstelEvaluationReport FinancialRegressionSuite::runFullEvaluation() {
+    std::vector<EvaluationMetricResult> metrics;
+    metrics.push_back(evaluateRecurringCalculations());
+    metrics.push_back(evaluateSafeToSpendInvariants());
+    metrics.push_back(evaluateEquitySeparation());
+    metrics.push_back(evaluateAffordabilityEvaluator());
+    metrics.push_back(evaluateToolSchemaValidation());
+    metrics.push_back(evaluateCloudAuthSecurity());
+    metrics.push_back(evaluatePriceStrikethroughAndDailyLife());
+    for (const auto& missing : kMissingGroups) {
+        metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(missing.position), notBuilt(missing.name));
+    }
+    return VorstelEvaluationReport::summing(std::move(metrics), services_.clock.now());
+}
+
+}  // namespace vorstel

@@ -1,0 +1,113 @@
+#include "AppFixture.h"
+
+#include "shell/OverviewModel.h"
+#include "shell/StoreBridge.h"
+
+namespace vorstel::testing {
+namespace {
+
+class OverviewModelTest : public AppFixture {
+protected:
+    OverviewModelTest() : bridge(store()), model(bridge, *clock, calendar(), "en_AU") {}
+
+    static QStringList column(RowListModel* list, const char* role) {
+        QStringList values;
+        for (int i = 0; i < list->count(); ++i) values << list->value(i, role).toString();
+        return values;
+    }
+
+    StoreBridge bridge;
+    OverviewModel model;
+};
+
+TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
+    addFixtureBooks();
+    EXPECT_EQ(model.netProfitCaption(), "Net profit · Month");
+    EXPECT_EQ(model.netProfit(), "$74.50");
+    EXPECT_EQ(column(model.cards(), "title"),
+              QStringList({"Cash in bank", "Owed to you", "Revenue", "Expenses", "Tax reserve"}));
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0", "$120", "$45.50", "$14.90"}));
+    // The locale's own month abbreviations: en_AU writes "July" and "Sept".
+    EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));
+    EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", "$74.50"}));
+    EXPECT_DOUBLE_EQ(model.months()->value(5, "share").toDouble(), 1.0);
+    EXPECT_EQ(column(model.recent(), "title"), QStringList({"Officeworks", "Acme retainer"}));
+    EXPECT_EQ(column(model.recent(), "date"), QStringList({"12 Dec", "10 Dec"}));
+    EXPECT_EQ(column(model.recent(), "amount"), QStringList({"-$45.50", "+$120"}));
+    EXPECT_EQ(column(model.recent(), "income"), QStringList({"false", "true"}));
+}
+
+TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {
+    EXPECT_EQ(model.netProfit(), "$0");
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$0", "$0", "$0", "$0", "$0"}));
+    EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(model.recent()->count(), 0);
+}
+
+TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
+    addFixtureBooks();
+    ASSERT_TRUE(store().addTransaction(entry("Rent", 300, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    ASSERT_TRUE(store().addTransaction(entry("Fees", 50, TransactionType::income, "Client", sydney(1))));
+    processEvents();
+
+    struct Case {
+        const char* scope;
+        const char* netProfit;
+        const char* revenue;
+        const char* expenses;
+    };
+    // Week: the seven days up to now (10 and 12 December); Month: December; Year: 2025.
+    for (const Case& c : {Case{"Week", "$74.50", "$120", "$45.50"}, Case{"Month", "$124.50", "$170", "$45.50"},
+                          Case{"Year", "-$175.50", "$170", "$345.50"}}) {
+        SCOPED_TRACE(c.scope);
+        model.setScope(c.scope);
+        EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope);
+        EXPECT_EQ(model.netProfit(), c.netProfit);
+        EXPECT_EQ(model.cards()->value(2, "value").toString(), c.revenue);
+        EXPECT_EQ(model.cards()->value(3, "value").toString(), c.expenses);
+        // Whole-book figures and the chart do not follow the period.
+        EXPECT_EQ(model.cards()->value(0, "value").toString(), "-$175.50");
+        EXPECT_EQ(model.months()->value(4, "amount").toString(), "-$300");
+        EXPECT_EQ(model.months()->value(5, "amount").toString(), "$124.50");
+    }
+    model.setScope("Fortnight");  // not offered: nothing changes
+    EXPECT_EQ(model.scope(), "Year");
+}
+
+TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurrenciesOut) {
+    ASSERT_TRUE(store().addTransaction(entry("Printer", 200, TransactionType::expense, "Supplies", sydney(3))));
+    ASSERT_TRUE(store().addTransaction(entry("Printer back", 50, TransactionType::income, "Refund: Supplies", sydney(4))));
+    Transaction euros = entry("Conference", 500, TransactionType::income, "Client", sydney(5));
+    euros.currencyCode = "EUR";
+    ASSERT_TRUE(store().addTransaction(euros));
+    ASSERT_TRUE(store().addTransaction(entry("Old job", 80, TransactionType::income, "Client", sydney(20, 9, 10))));
+    const std::vector<double> profits = model.monthProfits(3);
+    ASSERT_EQ(profits.size(), 3u);
+    EXPECT_NEAR(profits[0], -150, 1e-9);  // 200 spent, 50 of it refunded
+    EXPECT_NEAR(profits[1], 0, 1e-9);
+    EXPECT_NEAR(profits[2], 80, 1e-9);
+    EXPECT_TRUE(model.monthProfits(0).empty());
+}
+
+TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {
+    for (int day = 1; day <= 9; ++day)
+        ASSERT_TRUE(store().addTransaction(
+            entry("Day " + std::to_string(day), day, TransactionType::expense, "Supplies", sydney(day))));
+    // Added last, so first in the store's order, on the same day as "Day 9".
+    ASSERT_TRUE(store().addTransaction(entry("Same day", 1, TransactionType::expense, "Supplies", sydney(9))));
+    processEvents();
+    EXPECT_EQ(column(model.recent(), "title"),
+              QStringList({"Same day", "Day 9", "Day 8", "Day 7", "Day 6", "Day 5", "Day 4", "Day 3"}));
+}
+
+TEST_F(OverviewModelTest, ADeletedTransactionIsNeitherListedNorCounted) {
+    addFixtureBooks();
+    const Uuid officeworks = store().transactions().front().id;
+    ASSERT_TRUE(store().deleteTransaction(officeworks));
+    processEvents();
+    EXPECT_EQ(column(model.recent(), "title"), QStringList({"Acme retainer"}));
+    EXPECT_EQ(model.netProfit(), "$120");
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,111 @@
+// The ways the window's process meets the books: scene phases, termination signals and the one
+// instance per books.
+#include "AppFixture.h"
+
+#include "shell/SceneLifecycle.h"
+#include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <csignal>
+
+namespace vorstel::testing {
+namespace {
+
+TEST(SceneLifecycle, HiddenOrMinimisedSavesFocusLossDoesNot) {
+    int saves = 0;
+    SceneLifecycle scene([&saves] { ++saves; });
+    scene.activeChanged(false);
+    EXPECT_EQ(scene.phaseName(), "inactive");
+    EXPECT_EQ(saves, 0);
+    scene.visibilityChanged(QWindow::Minimized);
+    EXPECT_EQ(scene.phaseName(), "background");
+    EXPECT_EQ(saves, 1);
+    scene.visibilityChanged(QWindow::Hidden);  // still in the background: no second save
+    EXPECT_EQ(saves, 1);
+    scene.visibilityChanged(QWindow::Windowed);
+    EXPECT_EQ(scene.phaseName(), "active");
+    scene.visibilityChanged(QWindow::Hidden);
+    EXPECT_EQ(saves, 2);
+}
+
+TEST(SceneLifecycle, EveryWayOutSavesExactlyOnce) {
+    int saves = 0;
+    SceneLifecycle scene([&saves] { ++saves; });
+    scene.leaving();  // say a signal
+    scene.leaving();  // then the quit it causes
+    scene.leaving();  // then the end of main
+    scene.visibilityChanged(QWindow::Hidden);  // the window goes as the process ends
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(scene.savedForExit());
+}
+
+TEST(SceneLifecycle, ClosingTheWindowSavesOnceAndItsHidingSavesNothingMore) {
+    int saves = 0;
+    SceneLifecycle scene([&saves] { ++saves; });
+    QWindow window;
+    scene.watch(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(scene.savedForExit());
+}
+
+class SceneSavesTheBooks : public AppFixture {};
+
+TEST_F(SceneSavesTheBooks, GoingToTheBackgroundWritesAChangeThatWasStillWaiting) {
+    ASSERT_TRUE(store().addTransaction(entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
+    ASSERT_TRUE(store().hasPendingSave());
+    SceneLifecycle scene([this] { store().saveDataNow(); });
+    scene.visibilityChanged(QWindow::Hidden);
+    EXPECT_FALSE(store().hasPendingSave());
+    EXPECT_EQ(store().currentSnapshot().transactions.size(), 1u);
+    EXPECT_FALSE(store().persistenceError().has_value());
+}
+
+TEST(TerminationSignals, ASignalArrivesOnTheEventLoop) {
+    TerminationSignals signals_;
+    ASSERT_TRUE(signals_.installed());
+    QSignalSpy received(&signals_, &TerminationSignals::received);
+    ASSERT_EQ(std::raise(SIGTERM), 0);  // handled: the test process goes on
+    ASSERT_TRUE(received.wait(2000));
+    EXPECT_EQ(received.at(0).at(0).toInt(), SIGTERM);
+}
+
+TEST(SingleInstance, ALaterLaunchHandsItsLinkToTheFirstAndStops) {
+    const QString key = QStringLiteral("vorstel-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(key);
+    ASSERT_TRUE(first.claim({}));
+    QSignalSpy arguments(&first, &SingleInstance::argumentReceived);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.claim({"vorstel://money-in", "/tmp/b.vorstel"}));
+    EXPECT_FALSE(second.isPrimary());
+    ASSERT_TRUE(arguments.wait(2000) || arguments.count() > 0);
+    while (arguments.count() < 2 && arguments.wait(2000)) {}
+    ASSERT_EQ(arguments.count(), 2);
+    EXPECT_EQ(arguments.at(0).at(0).toString(), "vorstel://money-in");
+    EXPECT_EQ(arguments.at(1).at(0).toString(), "/tmp/b.vorstel");
+
+    SingleInstance third(key);
+    EXPECT_FALSE(third.claim({}));  // a plain second launch only brings the window forward
+    const int before = activations.count();
+    ASSERT_TRUE(activations.wait(2000));
+    EXPECT_GT(activations.count(), before);
+    EXPECT_EQ(arguments.count(), 2);
+}
+
+TEST(SingleInstance, TheKeyFollowsTheBooksFolder) {
+    EXPECT_EQ(SingleInstance::keyFor("/home/a/.local/share/Vorstel"),
+              SingleInstance::keyFor("/home/a/.local/share/./Vorstel"));
+    EXPECT_NE(SingleInstance::keyFor("/home/a/.local/share/Vorstel"), SingleInstance::keyFor("/home/b/.local/share/Vorstel"));
+}
+
+}  // namespace
+}  // namespace vorstel::testing

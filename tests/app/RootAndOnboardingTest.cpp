@@ -1,0 +1,123 @@
+#include "AppFixture.h"
+
+#include "shell/RootModel.h"
+
+#include <QSignalSpy>
+
+namespace vorstel::testing {
+namespace {
+
+class RootAndOnboardingTest : public AppFixture {
+protected:
+    RootAndOnboardingTest() { root.attach(context()); }
+    bool firstRunFlag() { return session->settings().boolValue(OnboardingModel::kFirstRunPendingKey).value_or(false); }
+
+    RootModel root;
+};
+
+TEST_F(RootAndOnboardingTest, SignedOutShowsTheStartScreenWithOnlyTheLocalWayIn) {
+    ASSERT_EQ(root.route(), "onboarding");
+    OnboardingModel* onboarding = root.onboarding();
+    ASSERT_NE(onboarding, nullptr);
+    EXPECT_EQ(onboarding->headline(), "Your business money, looked after.");
+    QStringList promises;
+    for (int i = 0; i < onboarding->promises()->count(); ++i)
+        promises << onboarding->promises()->value(i, "text").toString();
+    EXPECT_EQ(promises, QStringList({"Share a bank statement. Vorstel reads it for you.",
+                                     "See what to set aside for tax, as you earn.",
+                                     "Ask anything about your money in plain words."}));
+    EXPECT_FALSE(onboarding->restoreAvailable());
+    EXPECT_FALSE(onboarding->cloudAvailable());
+    EXPECT_FALSE(onboarding->note().contains("Mac"));
+    EXPECT_EQ(root.shell(), nullptr);
+}
+
+TEST_F(RootAndOnboardingTest, StartLocallyOnEmptyBooksOpensTheShellOverANewBusiness) {
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    EXPECT_TRUE(session->auth().isAuthenticated());
+    EXPECT_TRUE(firstRunFlag());
+    EXPECT_TRUE(root.firstRunPending());
+    ASSERT_EQ(root.route(), "shell");
+    ASSERT_NE(root.shell(), nullptr);
+    EXPECT_EQ(root.shell()->businessName(), "My Business");
+    EXPECT_EQ(root.overview()->businessName(), "My Business");
+    EXPECT_EQ(root.onboarding(), nullptr);
+}
+
+TEST_F(RootAndOnboardingTest, BooksWithRecordsAskFirstAndCancelChangesNothing) {
+    addFixtureBooks();
+    OnboardingModel* onboarding = root.onboarding();
+    onboarding->startLocallyPressed();
+    EXPECT_TRUE(onboarding->existingBooksShown());
+    EXPECT_EQ(onboarding->existingBooksTitle(), "Existing books found on this computer");
+    EXPECT_EQ(onboarding->existingBooksMessage(),
+              "This computer already holds a ledger (2 transactions, 0 invoices). Nothing is changed until you "
+              "choose.");
+    EXPECT_FALSE(session->auth().isAuthenticated());
+
+    onboarding->cancelExistingBooks();
+    EXPECT_FALSE(onboarding->existingBooksShown());
+    EXPECT_FALSE(session->auth().isAuthenticated());
+    EXPECT_FALSE(firstRunFlag());
+    EXPECT_EQ(store().transactions().size(), 2u);
+}
+
+TEST_F(RootAndOnboardingTest, OpenExistingBooksSignsInOverThemWithoutTheFirstRunFlag) {
+    addFixtureBooks();
+    root.onboarding()->startLocallyPressed();
+    root.onboarding()->openExistingBooks();
+    processEvents();
+    EXPECT_TRUE(session->auth().isAuthenticated());
+    EXPECT_FALSE(firstRunFlag());
+    EXPECT_EQ(root.route(), "shell");
+    EXPECT_EQ(store().transactions().size(), 2u);
+    EXPECT_EQ(root.overview()->recent()->count(), 2);
+}
+
+TEST_F(RootAndOnboardingTest, AMoneyInLinkWaitsForTheSignInAndIsHandledOnce) {
+    root.openArgument("vorstel://money-in");
+    processEvents();
+    EXPECT_FALSE(root.showingAddIncome());
+    EXPECT_TRUE(session->coordinator().activeDestination().has_value());
+
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    EXPECT_TRUE(root.showingAddIncome());
+    EXPECT_FALSE(session->coordinator().activeDestination().has_value());
+
+    // Money out next closes the money-in sheet first.
+    root.openArgument("vorstel://add-expense");
+    EXPECT_FALSE(root.showingAddIncome());
+    processEvents();
+    EXPECT_TRUE(root.showingAddExpense());
+}
+
+TEST_F(RootAndOnboardingTest, HomeLinksAndBackupFilesAreRecognisedAndOtherLinksIgnored) {
+    QSignalSpy home(&root, &RootModel::homeRequested);
+    QSignalSpy backups(&root, &RootModel::backupFileOpened);
+    root.openArgument("vorstel://home");
+    root.openArgument("https://safe-to-spend/x");
+    root.openArgument("/tmp/books-2025.VORSTEL");
+    root.openArgument("/tmp/books.zip");
+    root.openArgument("vorstel://nowhere");
+    processEvents();
+    EXPECT_EQ(home.count(), 2);
+    ASSERT_EQ(backups.count(), 1);
+    EXPECT_EQ(backups.at(0).at(0).toString(), "/tmp/books-2025.VORSTEL");
+    EXPECT_FALSE(session->coordinator().activeDestination().has_value());
+}
+
+TEST_F(RootAndOnboardingTest, ArgumentsWaitUntilTheBooksAreOpen) {
+    RootModel starting;
+    EXPECT_EQ(starting.route(), "starting");
+    EXPECT_EQ(starting.windowTitle(), "Vorstel AI Accountant · Beta");
+    starting.openArgument("vorstel://money-out");
+    EXPECT_FALSE(session->coordinator().activeDestination().has_value());
+    starting.attach(context());
+    EXPECT_EQ(starting.route(), "onboarding");
+    EXPECT_EQ(session->coordinator().activeDestination(), AppIntentCoordinator::Destination::moneyOut);
+}
+
+}  // namespace
+}  // namespace vorstel::testing

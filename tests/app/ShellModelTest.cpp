@@ -1,0 +1,194 @@
+#include "AppFixture.h"
+
+#include "shell/ShellModel.h"
+#include "shell/StoreBridge.h"
+
+namespace vorstel::testing {
+namespace {
+
+class ShellModelTest : public AppFixture {
+protected:
+    std::unique_ptr<ShellModel> makeShell() {
+        return std::make_unique<ShellModel>(bridge, session->settings(), session->coordinator());
+    }
+    QStringList sidebar(const ShellModel& shell) {
+        QStringList rows;
+        auto* list = const_cast<ShellModel&>(shell).sidebarRows();
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->value(i, "kind").toString() + ":" + list->value(i, "title").toString();
+        return rows;
+    }
+
+    StoreBridge bridge{store()};
+};
+
+TEST_F(ShellModelTest, SidebarHoldsOverviewThenTheFourGroupsInOrder) {
+    auto shell = makeShell();
+    EXPECT_EQ(shell->section(), "Overview");
+    EXPECT_EQ(sidebar(*shell), QStringList({"row:Overview", "group:SALES", "row:Invoices", "row:Customers",
+                                            "group:PURCHASES", "row:Bills", "group:MONEY", "row:Transactions",
+                                            "row:Accounts", "group:REPORTING", "row:Reports", "row:GST & Tax"}));
+    EXPECT_EQ(shell->sidebarWidth(), 232);
+}
+
+TEST_F(ShellModelTest, CollapsingIsRememberedAndTurnsGroupTitlesIntoDividers) {
+    {
+        auto shell = makeShell();
+        shell->toggleCollapsed();
+        EXPECT_EQ(shell->sidebarWidth(), 64);
+        EXPECT_EQ(sidebar(*shell).filter("group:").size(), 0);
+        EXPECT_EQ(sidebar(*shell).filter("divider:").size(), 4);
+        EXPECT_EQ(shell->sidebarToggleHelp(), "Open sidebar  Ctrl+Shift+S");
+    }
+    EXPECT_EQ(session->settings().boolValue(ShellModel::kCollapsedKey), true);
+    auto again = makeShell();
+    EXPECT_TRUE(again->collapsed());
+    again->toggleCollapsed();
+    EXPECT_EQ(session->settings().boolValue(ShellModel::kCollapsedKey), false);
+    EXPECT_EQ(again->sidebarToggleHelp(), "Close sidebar  Ctrl+Shift+S");
+}
+
+TEST_F(ShellModelTest, PageRequestsByName) {
+    struct Case {
+        const char* request;
+        const char* section;    // where the shell ends
+        bool requestCleared;
+        const char* rowShown;   // the sidebar row shown selected, "" for none
+    };
+    const Case cases[] = {
+        {"Expenses", "Transactions", true, "Transactions"},
+        {"expenses", "Overview", false, "Overview"},
+        {"Quotes", "Quotes", true, "Invoices"},
+        {"Recurring", "Recurring", true, "Invoices"},
+        {"Archive", "Archive", true, ""},
+        {"Overview", "Overview", true, "Overview"},
+        {"Nowhere", "Overview", false, "Overview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        auto shell = makeShell();
+        session->coordinator().setRequestedPage(std::string(c.request));
+        EXPECT_EQ(shell->section(), c.section);
+        EXPECT_EQ(session->coordinator().requestedPage().has_value(), !c.requestCleared);
+        for (const QString title : {"Overview", "Invoices", "Customers", "Bills", "Transactions", "Accounts",
+                                    "Reports", "GST & Tax", "Settings"})
+            EXPECT_EQ(shell->rowSelected(title), title == c.rowShown) << title.toStdString();
+        session->coordinator().setRequestedPage(std::nullopt);
+    }
+}
+
+TEST_F(ShellModelTest, ARequestMadeBeforeTheShellExistsIsTakenWhenItAppears) {
+    session->coordinator().setRequestedPage(std::string("Bills"));
+    auto shell = makeShell();
+    EXPECT_EQ(shell->section(), "Bills");
+    EXPECT_FALSE(session->coordinator().requestedPage().has_value());
+}
+
+TEST_F(ShellModelTest, OpeningOneOverlayClosesTheOnesItExcludes) {
+    auto shell = makeShell();
+    shell->selectSection("Bills");
+
+    shell->setSelectedBill("bill-1");
+    shell->setNewBill(true);
+    shell->setShowAI(true);  // closes the bill panel, keeps the new-bill form
+    EXPECT_TRUE(shell->showAI());
+    EXPECT_TRUE(shell->selectedBill().isEmpty());
+    EXPECT_TRUE(shell->newBill());
+
+    shell->setAddingTx(true);  // closes the drawer and the new-bill form
+    EXPECT_FALSE(shell->showAI());
+    EXPECT_FALSE(shell->newBill());
+
+    shell->setSelectedTx("tx-1");  // keeps the workbench
+    EXPECT_TRUE(shell->addingTx());
+
+    shell->setSelectedBill("bill-2");  // closes the workbench
+    EXPECT_FALSE(shell->addingTx());
+
+    shell->setAddingInvoice(true);
+    shell->setNewBill(true);
+    EXPECT_FALSE(shell->addingInvoice());
+    shell->setAddingInvoice(true);
+    EXPECT_FALSE(shell->newBill());
+
+    shell->setShowAI(true);
+    shell->setSelectedInvoice("inv-1");
+    EXPECT_FALSE(shell->showAI());
+
+    // Changes to false or to no selection set nothing else.
+    shell->setSelectedTx("tx-2");
+    shell->setAddingTx(true);
+    shell->setAddingTx(false);
+    EXPECT_EQ(shell->selectedTx(), "tx-2");
+}
+
+TEST_F(ShellModelTest, ChangingPageClosesEverythingButKeepsTheNewBillFormOnBills) {
+    auto shell = makeShell();
+    shell->selectSection("Reports");
+    shell->setDrill("profit");
+    shell->setSelectedTx("tx-1");
+    EXPECT_TRUE(shell->hasDetail());
+    shell->setNewBill(true);
+    shell->selectSection("Bills");
+    EXPECT_TRUE(shell->newBill());
+    EXPECT_TRUE(shell->drill().isEmpty());
+    EXPECT_TRUE(shell->selectedTx().isEmpty());
+    EXPECT_FALSE(shell->hasDetail());
+
+    shell->setShowAI(true);
+    shell->selectSection("Customers");
+    EXPECT_FALSE(shell->newBill());
+    EXPECT_FALSE(shell->showAI());
+
+    shell->setAddingTx(true);
+    shell->workbenchOpensBills();
+    EXPECT_EQ(shell->section(), "Bills");
+    EXPECT_TRUE(shell->newBill());
+    EXPECT_FALSE(shell->addingTx());
+    EXPECT_FALSE(shell->showAI());
+}
+
+TEST_F(ShellModelTest, TheDetailPanelOpensOnlyForItsOwnPage) {
+    auto shell = makeShell();
+    shell->setSelectedInvoice("inv-1");
+    EXPECT_FALSE(shell->hasDetail());  // on the overview
+    shell->selectSection("Invoices");
+    shell->setSelectedInvoice("inv-1");
+    EXPECT_TRUE(shell->hasDetail());
+    shell->selectSection("Quotes");  // the change clears it, and quotes has no panel anyway
+    EXPECT_FALSE(shell->hasDetail());
+    shell->selectSection("Reports");
+    shell->setDrill("revenue");
+    EXPECT_TRUE(shell->hasDetail());
+    shell->setDrill("");
+    EXPECT_FALSE(shell->hasDetail());
+}
+
+TEST_F(ShellModelTest, TheIntegrityBannerWinsOverTheSaveErrorAndAnEmptyErrorStillShows) {
+    auto shell = makeShell();
+    EXPECT_FALSE(shell->bannerVisible());
+
+    store().setPersistenceError(std::string(AccountingStore::kSaveFailureMessage));
+    processEvents();
+    EXPECT_TRUE(shell->bannerVisible());
+    EXPECT_EQ(shell->bannerSymbol(), "exclamationmark.triangle.fill");
+    EXPECT_FALSE(shell->bannerText().contains("Mac"));
+    EXPECT_TRUE(shell->bannerText().startsWith("Your latest changes could not be saved."));
+
+    store().setPersistenceError(std::string());
+    processEvents();
+    EXPECT_TRUE(shell->bannerVisible());
+    EXPECT_EQ(shell->bannerText(), "");
+}
+
+TEST(ShellBannerChoice, IntegrityProblemsComeFirst) {
+    const auto banner = ShellModel::bannerFor(true, std::string("Could not save."));
+    ASSERT_TRUE(banner.has_value());
+    EXPECT_EQ(banner->symbol, "exclamationmark.shield.fill");
+    EXPECT_EQ(banner->text.toStdString(), std::string(ShellModel::kIntegrityBanner));
+    EXPECT_EQ(ShellModel::bannerFor(false, std::string("Could not save."))->text, "Could not save.");
+    EXPECT_FALSE(ShellModel::bannerFor(false, std::nullopt).has_value());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,87 @@
+// The window as QML builds it over the view models (offscreen, software scene graph).
+#include "AppFixture.h"
+
+#include "shell/RootModel.h"
+#include "shell/WindowLoader.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace vorstel::testing {
+namespace {
+
+class WindowTest : public AppFixture {
+protected:
+    WindowTest() {
+        WindowLoader::prepareProcess();
+        root.attach(context());
+        loader = std::make_unique<WindowLoader>(root);
+        window = loader->load();
+    }
+    QQuickItem* find(const char* name) { return window ? window->findChild<QQuickItem*>(name) : nullptr; }
+    bool shown(const char* name) {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+
+    RootModel root;
+    std::unique_ptr<WindowLoader> loader;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(WindowTest, OpensAt1360By820NoSmallerThan1180By700WithItsTitle) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "Vorstel AI Accountant · Beta");
+    EXPECT_EQ(window->width(), RootModel::kInitialWidth);
+    EXPECT_EQ(window->height(), RootModel::kInitialHeight);
+    EXPECT_EQ(window->minimumWidth(), RootModel::kMinimumWidth);
+    EXPECT_EQ(window->minimumHeight(), RootModel::kMinimumHeight);
+}
+
+TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) {
+    ASSERT_NE(window, nullptr);
+    processEvents();
+    EXPECT_TRUE(shown("startLocallyButton"));
+    EXPECT_FALSE(shown("existingBooksAlert"));
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    EXPECT_FALSE(shown("startLocallyButton"));
+    ASSERT_TRUE(shown("sidebar"));
+    EXPECT_EQ(find("sidebar")->width(), 232);
+    EXPECT_TRUE(shown("netProfitValue"));
+    EXPECT_EQ(find("netProfitValue")->property("text").toString(), "$0");
+    EXPECT_FALSE(shown("shellBanner"));
+    // The drawer stays built, off to the right of the window, until it opens.
+    ASSERT_NE(find("assistantDrawer"), nullptr);
+    EXPECT_GE(find("assistantDrawer")->x(), window->width());
+}
+
+TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
+    ASSERT_NE(window, nullptr);
+    root.onboarding()->startLocallyPressed();
+    window->show();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    processEvents();
+    EXPECT_TRUE(root.shell()->collapsed());
+    EXPECT_EQ(session->settings().boolValue(ShellModel::kCollapsedKey), true);
+}
+
+TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
+    ASSERT_NE(window, nullptr);
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    root.shell()->selectSection("Quotes");
+    processEvents();
+    ASSERT_TRUE(shown("pageTitle"));
+    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Quotes");
+    ASSERT_TRUE(shown("invoicePills"));
+    EXPECT_EQ(find("invoicePills")->property("selection").toString(), "Quotes");
+    root.shell()->selectSection("Customers");
+    processEvents();
+    EXPECT_FALSE(shown("invoicePills"));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
