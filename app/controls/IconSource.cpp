@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "controls/IconNames.h"
 #include "design/SmartIconResolver.h"
 
@@ -16,10 +13,9 @@ QUrl IconSource::source(const QString& symbol, const QString& tint) const {
 
 bool IconSource::has(const QString& symbol) const { return IconNames::fileFor(symbol.toStdString()).has_value(); }
 
-double IconSource::pixelsPerPoint() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->logicalDotsPerInch() / 72.0 : 96.0 / 72.0;
-}
+// The design's sizes are points of a screen where one point is one logical pixel; text uses pixel
+// sizes for the same reason, so symbols stay as large as the text beside them.
+double IconSource::pixelsPerPoint() const { return 1.0; }
 
 QString IconSource::rowSymbol(const QString& title, const QString& category, bool income) const {
     const std::string titleText = title.toStdString();

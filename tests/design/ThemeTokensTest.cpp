@@ -202,7 +202,7 @@ TEST(SmartIconContainer, DefaultsAreAFortyPointGreyTile) {
 
 // The QML theme must carry the same numbers as the C++ header. It is read as text, one token a line:
 //   readonly property color NAME: "#RRGGBB" | Qt.rgba(r, g, b, a)
-//   readonly property font NAME: Qt.font({ pointSize: N, weight: Font.W })
+//   readonly property font NAME: Qt.font({ pixelSize: N, weight: Font.W })
 //   readonly property real NAME: N
 class QmlTheme : public ::testing::Test {
 protected:
@@ -251,7 +251,7 @@ TEST_F(QmlTheme, FontsEqualTheHeader) {
         {"Font.Thin", 100}, {"Font.ExtraLight", 200}, {"Font.Light", 300}, {"Font.Normal", 400}, {"Font.Medium", 500},
         {"Font.DemiBold", 600}, {"Font.Bold", 700}, {"Font.ExtraBold", 800}, {"Font.Black", 900},
     };
-    const std::regex form(R"(Qt\.font\(\{\s*pointSize:\s*([0-9.]+),\s*weight:\s*(Font\.\w+)\s*\}\))");
+    const std::regex form(R"(Qt\.font\(\{\s*pixelSize:\s*([0-9.]+),\s*weight:\s*(Font\.\w+)\s*\}\))");
     EXPECT_EQ(fonts.size(), kFontTokens.size());
     for (const auto& token : kFontTokens) {
         const auto it = fonts.find(token.name);

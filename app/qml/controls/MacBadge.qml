@@ -21,7 +21,7 @@ Item {
         anchors.centerIn: parent
         text: badge.text
         color: badge.color
-        font.pointSize: 12
+        font.pixelSize: 12
         font.weight: Font.Medium
     }
 }

@@ -111,7 +111,7 @@ Item {
                         width: parent.width - previous.width - next.width - 2 * parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         text: calendarModel.monthTitle
-                        font.pointSize: Theme.fontBody.pointSize
+                        font.pixelSize: Theme.fontBody.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                     }
@@ -168,7 +168,7 @@ Item {
                                     text: cell.modelData.blank ? "" : cell.modelData.day
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
-                                    font.pointSize: 13
+                                    font.pixelSize: 13
                                     font.weight: cell.modelData.selected ? Font.DemiBold : Font.Normal
                                     color: cell.modelData.selected ? Theme.textInverted : Theme.textPrimary
                                 }

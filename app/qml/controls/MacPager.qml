@@ -18,7 +18,7 @@ Basic.Control {
     signal pageRequested(int page)
 
     padding: 0
-    font.pointSize: 13
+    font.pixelSize: 13
     palette.windowText: Theme.textSecondary
 
     PagerModel {
@@ -52,7 +52,7 @@ Basic.Control {
                 onClicked: pager.pageRequested(isNext ? rules.nextPage() : rules.previousPage())
                 contentItem: Text {
                     text: modelData.caption
-                    font.pointSize: 13
+                    font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.textPrimary
                     verticalAlignment: Text.AlignVCenter

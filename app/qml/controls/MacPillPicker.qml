@@ -37,7 +37,7 @@ Rectangle {
                 onClicked: picker.chosen(modelData)
                 contentItem: Text {
                     text: picker.title(pill.modelData)
-                    font.pointSize: 14
+                    font.pixelSize: 14
                     font.weight: Font.Medium
                     color: pill.current ? Theme.textInverted : Theme.textPrimary
                     Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }

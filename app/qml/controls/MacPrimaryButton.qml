@@ -12,7 +12,7 @@ Basic.AbstractButton {
     topPadding: 11
     bottomPadding: 11
     hoverEnabled: true
-    font.pointSize: 14
+    font.pixelSize: 14
     font.weight: Font.DemiBold
     scale: pressed ? 0.96 : 1
     Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }

@@ -13,7 +13,7 @@ Basic.Control {
     topPadding: 0
     bottomPadding: 0
     implicitHeight: 36
-    font.pointSize: 12
+    font.pixelSize: 12
     font.weight: Font.DemiBold
     palette.windowText: Theme.textSecondary
 

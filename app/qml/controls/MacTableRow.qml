@@ -25,7 +25,7 @@ Basic.Control {
     implicitHeight: Math.max(44, implicitContentHeight)
     hoverEnabled: true
     focusPolicy: actionable ? Qt.TabFocus : Qt.NoFocus
-    font.pointSize: 13
+    font.pixelSize: 13
     palette.windowText: Theme.textPrimary
 
     Accessible.role: actionable ? Accessible.Button : Accessible.Row

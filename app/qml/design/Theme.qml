@@ -28,18 +28,18 @@ QtObject {
 
     // Fonts. The "Bold" body and caption tokens are semibold on purpose. The two monospaced tokens
     // need a family with tabular digits; the window sets it when it bundles its fonts.
-    readonly property font fontTitleLarge: Qt.font({ pointSize: 32, weight: Font.Bold })
-    readonly property font fontTitle: Qt.font({ pointSize: 20, weight: Font.Bold })
-    readonly property font fontHeadline: Qt.font({ pointSize: 17, weight: Font.Bold })
-    readonly property font fontBody: Qt.font({ pointSize: 15, weight: Font.Normal })
-    readonly property font fontBodyMedium: Qt.font({ pointSize: 15, weight: Font.Medium })
-    readonly property font fontBodyBold: Qt.font({ pointSize: 15, weight: Font.DemiBold })
-    readonly property font fontCaption: Qt.font({ pointSize: 13, weight: Font.Normal })
-    readonly property font fontCaptionMedium: Qt.font({ pointSize: 13, weight: Font.Medium })
-    readonly property font fontCaptionBold: Qt.font({ pointSize: 13, weight: Font.DemiBold })
-    readonly property font fontOverline: Qt.font({ pointSize: 11, weight: Font.Bold })
-    readonly property font fontMonospacedNumber: Qt.font({ pointSize: 15, weight: Font.DemiBold })
-    readonly property font fontMonospacedLarge: Qt.font({ pointSize: 28, weight: Font.Bold })
+    readonly property font fontTitleLarge: Qt.font({ pixelSize: 32, weight: Font.Bold })
+    readonly property font fontTitle: Qt.font({ pixelSize: 20, weight: Font.Bold })
+    readonly property font fontHeadline: Qt.font({ pixelSize: 17, weight: Font.Bold })
+    readonly property font fontBody: Qt.font({ pixelSize: 15, weight: Font.Normal })
+    readonly property font fontBodyMedium: Qt.font({ pixelSize: 15, weight: Font.Medium })
+    readonly property font fontBodyBold: Qt.font({ pixelSize: 15, weight: Font.DemiBold })
+    readonly property font fontCaption: Qt.font({ pixelSize: 13, weight: Font.Normal })
+    readonly property font fontCaptionMedium: Qt.font({ pixelSize: 13, weight: Font.Medium })
+    readonly property font fontCaptionBold: Qt.font({ pixelSize: 13, weight: Font.DemiBold })
+    readonly property font fontOverline: Qt.font({ pixelSize: 11, weight: Font.Bold })
+    readonly property font fontMonospacedNumber: Qt.font({ pixelSize: 15, weight: Font.DemiBold })
+    readonly property font fontMonospacedLarge: Qt.font({ pixelSize: 28, weight: Font.Bold })
 
     // Spacings (points).
     readonly property real space2: 2

@@ -55,7 +55,7 @@ Item {
                 visible: !row.collapsed
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
-                font.pointSize: Theme.fontBody.pointSize
+                font.pixelSize: Theme.fontBody.pixelSize
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
                 color: Theme.textPrimary
             }

@@ -38,7 +38,7 @@ Item {
         function test_fieldIsNeverShorterThanFortyTwoPoints() {
             const field = createTemporaryObject(fieldPage, root)
             compare(field.height, 42)
-            field.font.pointSize = 40
+            field.font.pixelSize = 40
             verify(field.height > 42)
         }
 

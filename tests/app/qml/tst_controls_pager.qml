@@ -52,7 +52,7 @@ Item {
         function test_leadingTextTakesThePagersFontAndColour() {
             const pager = createTemporaryObject(pagerPage, root, { page: 0, pageCount: 2 })
             const label = pager.leading[0]
-            compare(label.font.pointSize, 13)
+            compare(label.font.pixelSize, 13)
             compare(label.color, "#8e8e93")
         }
     }
