@@ -103,10 +103,9 @@ void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.PauseTiming();
+    // Outside the timed loop: finish the last write so the next case starts from saved books.
     b.store->saveDataNow();
     b.mainQueue.advance(std::chrono::milliseconds(1000));
-    state.ResumeTiming();
 }
 BENCHMARK(BM_SaveRequestOnTheMainThread)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

@@ -173,12 +173,19 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
         if (auto stored = storedFingerprint(db); stored && *stored != LedgerIntegrity::keyFingerprint(*key))
             return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::keyChanged);
 
-        std::unordered_map<std::string, JournalEntry> entries;
         if (storedJournal) {
-            // The currency a caller's copy carries is not part of the hashed bytes.
-            entries.reserve(storedJournal->size());
-            for (const auto& entry : *storedJournal) entries.emplace(entry.id.text(), entry);
-        } else {
+            // The caller's copy is looked up in place; the currency it carries is not part of the
+            // hashed bytes.
+            std::vector<std::string> ids;
+            ids.reserve(storedJournal->size());
+            for (const auto& entry : *storedJournal) ids.push_back(entry.id.text());
+            std::unordered_map<std::string_view, const JournalEntry*> byId;
+            byId.reserve(ids.size());
+            for (std::size_t i = 0; i < ids.size(); ++i) byId.emplace(ids[i], &(*storedJournal)[i]);
+            return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, byId, *key));
+        }
+        std::unordered_map<std::string, JournalEntry> entries;
+        {
             std::unordered_map<std::string, std::vector<JournalLineRecord>> linesByEntry;
             for (auto& line : LedgerRecords::fetchAllLines(db)) linesByEntry[line.entryId].push_back(std::move(line));
             static const std::vector<JournalLineRecord> kNoLines;

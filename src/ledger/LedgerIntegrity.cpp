@@ -91,21 +91,31 @@ std::string canonical(const JournalEntry& entry) {
     return out;
 }
 
-Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key) {
+namespace {
+
+Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry& entry) {
     std::string message(previous.begin(), previous.end());
     message += canonical(entry);
-    auto mac = crypto::hmacSha256(key, crypto::bytesOf(message));
-    return Hash(mac.begin(), mac.end());
+    auto digest = mac.mac(crypto::bytesOf(message));
+    return Hash(digest.begin(), digest.end());
+}
+
+}  // namespace
+
+Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key) {
+    crypto::HmacSha256 mac(key);
+    return hashWith(mac, previous, entry);
 }
 
 std::vector<JournalEntry> chain(std::vector<JournalEntry> entries, const Key& key) {
+    crypto::HmacSha256 mac(key);
     Hash previous = genesis();
     for (auto& entry : entries) {
         if (entry.hash) {
             previous = *entry.hash;
             continue;
         }
-        Hash link = hash(previous, entry, key);
+        Hash link = hashWith(mac, previous, entry);
         entry.prevHash = previous;
         entry.hash = link;
         previous = std::move(link);
@@ -115,34 +125,58 @@ std::vector<JournalEntry> chain(std::vector<JournalEntry> entries, const Key& ke
 
 std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key& key) {
     std::vector<Problem> problems;
+    crypto::HmacSha256 mac(key);
     Hash expected = genesis();
     for (const auto& entry : entries) {
         if (!entry.prevHash || !entry.hash) continue;
         if (!crypto::constantTimeEquals(*entry.prevHash, expected)) problems.push_back(Problem::brokenLink(entry.id));
-        if (!crypto::constantTimeEquals(hash(*entry.prevHash, entry, key), *entry.hash))
+        if (!crypto::constantTimeEquals(hashWith(mac, *entry.prevHash, entry), *entry.hash))
             problems.push_back(Problem::modified(entry.id));
         expected = *entry.hash;
     }
     return problems;
 }
 
-std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
-                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key) {
+namespace {
+
+// `find` gives the entry with the link's id text, or nothing.
+template <class Find>
+std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, Find find) {
     std::vector<Problem> problems;
+    crypto::HmacSha256 mac(key);
     const Hash* expected = &genesis();
     for (const auto& link : links) {
         const Uuid id = Uuid::parse(link.entryId).value_or(Uuid());
         if (!crypto::constantTimeEquals(link.prevHash, *expected)) problems.push_back(Problem::brokenLink(id));
         expected = &link.hash;
-        auto found = entriesById.find(link.entryId);
-        if (found == entriesById.end()) {
+        const JournalEntry* entry = find(link.entryId);
+        if (!entry) {
             problems.push_back(Problem::missing(id));
             continue;
         }
-        if (!crypto::constantTimeEquals(hash(link.prevHash, found->second, key), link.hash))
+        if (!crypto::constantTimeEquals(hashWith(mac, link.prevHash, *entry), link.hash))
             problems.push_back(Problem::modified(id));
     }
     return problems;
+}
+
+}  // namespace
+
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
+                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key) {
+    return verifyLinksWith(links, key, [&](const std::string& id) -> const JournalEntry* {
+        auto found = entriesById.find(id);
+        return found == entriesById.end() ? nullptr : &found->second;
+    });
+}
+
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
+                                 const std::unordered_map<std::string_view, const JournalEntry*>& entriesById,
+                                 const Key& key) {
+    return verifyLinksWith(links, key, [&](const std::string& id) -> const JournalEntry* {
+        auto found = entriesById.find(id);
+        return found == entriesById.end() ? nullptr : found->second;
+    });
 }
 
 Hash keyFingerprint(const Key& key) {

@@ -109,6 +109,10 @@ std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key&
 // reported under the nil UUID, so the same damage gives the same report each time.
 std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
                                  const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key);
+// The same over a journal held elsewhere, looked up by id text without copying an entry.
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
+                                 const std::unordered_map<std::string_view, const JournalEntry*>& entriesById,
+                                 const Key& key);
 
 // HMAC-SHA256(key, kFingerprintText).
 Hash keyFingerprint(const Key& key);

@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 #include <new>
@@ -96,6 +97,65 @@ Sha256Digest hmacSha256(ByteView key, ByteView data) {
         throw std::bad_alloc();
     }
     return mac;
+}
+
+// HMAC as RFC 2104 defines it, over two SHA-256 states keyed once: each message copies the states
+// instead of deriving them from the key again.
+struct HmacSha256::Contexts {
+    EVP_MD_CTX* inner = EVP_MD_CTX_new();
+    EVP_MD_CTX* outer = EVP_MD_CTX_new();
+    EVP_MD_CTX* work = EVP_MD_CTX_new();
+    ~Contexts() {
+        EVP_MD_CTX_free(inner);
+        EVP_MD_CTX_free(outer);
+        EVP_MD_CTX_free(work);
+    }
+};
+
+HmacSha256::HmacSha256(ByteView key) : contexts_(std::make_unique<Contexts>()) {
+    constexpr std::size_t kBlock = 64;
+    std::array<std::uint8_t, kBlock> block{};
+    if (key.size() > kBlock) {
+        const auto digest = sha256(key);
+        std::copy(digest.begin(), digest.end(), block.begin());
+    } else {
+        std::copy(key.begin(), key.end(), block.begin());
+    }
+    std::array<std::uint8_t, kBlock> innerPad{};
+    std::array<std::uint8_t, kBlock> outerPad{};
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        innerPad[i] = static_cast<std::uint8_t>(block[i] ^ 0x36);
+        outerPad[i] = static_cast<std::uint8_t>(block[i] ^ 0x5c);
+    }
+    auto& c = *contexts_;
+    if (!c.inner || !c.outer || !c.work || EVP_DigestInit_ex(c.inner, EVP_sha256(), nullptr) != 1 ||
+        EVP_DigestUpdate(c.inner, innerPad.data(), kBlock) != 1 ||
+        EVP_DigestInit_ex(c.outer, EVP_sha256(), nullptr) != 1 ||
+        EVP_DigestUpdate(c.outer, outerPad.data(), kBlock) != 1) {
+        ERR_clear_error();
+        throw std::bad_alloc();
+    }
+    OPENSSL_cleanse(block.data(), block.size());
+    OPENSSL_cleanse(innerPad.data(), innerPad.size());
+    OPENSSL_cleanse(outerPad.data(), outerPad.size());
+}
+
+HmacSha256::~HmacSha256() = default;
+
+Sha256Digest HmacSha256::mac(ByteView data) {
+    auto& c = *contexts_;
+    Sha256Digest innerDigest{};
+    Sha256Digest result{};
+    unsigned int length = 0;
+    if (EVP_MD_CTX_copy_ex(c.work, c.inner) != 1 || EVP_DigestUpdate(c.work, dataOf(data), data.size()) != 1 ||
+        EVP_DigestFinal_ex(c.work, innerDigest.data(), &length) != 1 || length != innerDigest.size() ||
+        EVP_MD_CTX_copy_ex(c.work, c.outer) != 1 ||
+        EVP_DigestUpdate(c.work, innerDigest.data(), innerDigest.size()) != 1 ||
+        EVP_DigestFinal_ex(c.work, result.data(), &length) != 1 || length != result.size()) {
+        ERR_clear_error();
+        throw std::bad_alloc();
+    }
+    return result;
 }
 
 Result<Bytes, CryptoError> hkdfSha256(ByteView inputKey, ByteView salt, ByteView info, std::size_t length) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,21 @@ std::string hexText(ByteView bytes);
 // These two only fail when memory runs out, and then throw std::bad_alloc like any allocation.
 Sha256Digest sha256(ByteView data);
 Sha256Digest hmacSha256(ByteView key, ByteView data);
+
+// HMAC-SHA256 under one key for many messages: the key is set up once, so each message costs only
+// its own hashing. Gives exactly what hmacSha256(key, data) gives. Not for use on two threads at once.
+class HmacSha256 {
+public:
+    explicit HmacSha256(ByteView key);
+    ~HmacSha256();
+    HmacSha256(const HmacSha256&) = delete;
+    HmacSha256& operator=(const HmacSha256&) = delete;
+    Sha256Digest mac(ByteView data);
+
+private:
+    struct Contexts;
+    std::unique_ptr<Contexts> contexts_;
+};
 
 // HKDF-SHA256 (extract and expand). An empty salt stands for 32 zero bytes, as RFC 5869 says.
 // `length` is 1 to 8160 bytes.

@@ -62,7 +62,26 @@ TEST(Crypto, HmacSha256KnownAnswers) {
         {"RFC 4231 case 2", textBytes("Jefe"), textBytes("what do ya want for nothing?"),
          "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hexText(hmacSha256(c.key, c.data)), c.mac) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(hexText(hmacSha256(c.key, c.data)), c.mac) << c.name;
+        HmacSha256 keyed(c.key);
+        EXPECT_EQ(hexText(keyed.mac(c.data)), c.mac) << c.name;
+        EXPECT_EQ(hexText(keyed.mac(c.data)), c.mac) << c.name << " (second use of the same key)";
+    }
+}
+
+// The keyed form is used for whole journals: it must agree with the one-shot form for keys shorter
+// than, equal to and longer than the hash block, and for empty and long messages.
+TEST(Crypto, KeyedHmacAgreesWithTheOneShotForm) {
+    for (std::size_t keyLength : {0u, 1u, 32u, 64u, 65u, 131u}) {
+        Bytes key(keyLength);
+        for (std::size_t i = 0; i < keyLength; ++i) key[i] = static_cast<std::uint8_t>(i * 13 + 7);
+        HmacSha256 keyed(key);
+        for (std::size_t dataLength : {0u, 3u, 64u, 1000u}) {
+            Bytes data(dataLength, static_cast<std::uint8_t>(dataLength));
+            EXPECT_EQ(keyed.mac(data), hmacSha256(key, data)) << keyLength << "-byte key, " << dataLength << " bytes";
+        }
+    }
 }
 
 // ---- Key derivation ---------------------------------------------------------------------------
