@@ -84,7 +84,8 @@ python3 - "$out/results.json" "${sizes[@]}" <<PY
 import json, sys
 results = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"}
 def ours(name):
-    b = results.get(name)
+    # Cases with a fixed iteration count carry it in their name ("…/100000/iterations:3").
+    b = results.get(name) or next((v for k, v in results.items() if k.startswith(name + "/")), None)
     if b is None: return None
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
     return b["real_time"] * scale
