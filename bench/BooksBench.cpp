@@ -5,9 +5,12 @@
 //   - one save request on the main thread, and one snapshot write as the save queue runs it;
 //   - the journal chain check alone, as entries per second;
 //   - the derived figures: safe to spend, the month's figures, the trial balance and the three
-//     statements, and a transaction search for a common word.
+//     statements, and a transaction search for a common word;
+//   - each of the seventeen financial tools through the executor, as the assistant runs them (the
+//     two that change the books only propose; nothing is recorded).
 #include "books/SyntheticBooks.h"
 #include "finance/VorstelFinancialTools.h"
+#include "finance/VorstelToolExecutor.h"
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
@@ -172,6 +175,47 @@ void BM_TransactionSearch(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tools.findTransactions(query).size());
 }
 BENCHMARK(BM_TransactionSearch)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// One call per tool, with the arguments the assistant would give.
+StructuredToolCall callFor(VorstelToolName tool, const AccountingStore& store) {
+    StructuredToolCall call;
+    call.tool = tool;
+    switch (tool) {
+        case VorstelToolName::getSafeToSpend: call.arguments = {{"horizonDays", "30"}}; break;
+        case VorstelToolName::getUpcomingBills: call.arguments = {{"days", "30"}}; break;
+        case VorstelToolName::getRevenue:
+        case VorstelToolName::getExpenses: call.arguments = {{"period", "lastMonth"}}; break;
+        case VorstelToolName::findTransactions: call.arguments = {{"query", "coffee"}}; break;
+        case VorstelToolName::addTransaction:
+            call.arguments = {{"amount", "12.50"}, {"merchant", "Harbour Cafe"}, {"category", "Meals"}};
+            break;
+        case VorstelToolName::correctTransactionCategory:
+            call.arguments = {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
+            break;
+        case VorstelToolName::simulateScenario: call.arguments = {{"hypotheticalExpense", "2500"}}; break;
+        default: break;
+    }
+    return call;
+}
+
+void BM_ToolThroughTheExecutor(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    const auto tool = toolname::allCases()[static_cast<std::size_t>(state.range(1))];
+    state.SetLabel(std::string(toolname::rawValue(tool)));
+    VorstelFinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
+    VorstelToolExecutor executor(tools, *b.store, {.clock = *b.clock, .calendar = Calendar::utc()});
+    const auto call = callFor(tool, *b.store);
+    for (auto _ : state) {
+        auto result = executor.execute(call);
+        if (!result.success) state.SkipWithError(result.outputText.c_str());
+        benchmark::DoNotOptimize(result);
+    }
+}
+void everyTool(benchmark::internal::Benchmark* b) {
+    for (int size : {10000, 100000})
+        for (int tool = 0; tool < static_cast<int>(toolname::allCases().size()); ++tool) b->Args({size, tool});
+}
+BENCHMARK(BM_ToolThroughTheExecutor)->Apply(everyTool)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorstel

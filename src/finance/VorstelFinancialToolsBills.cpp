@@ -1,15 +1,16 @@
 // What falls due and what is owed: upcoming bills, money owed and the recurring costs.
-#include "finance/CaseInsensitiveNeedle.h"
 #include "finance/VorstelFinancialTools.h"
 
 #include "finance/ToolAnswerText.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
+#include "kit/Text.h"
 #include "model/BillLifecycle.h"
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace vorstel {
 
@@ -100,16 +101,23 @@ std::vector<RecurringItem> VorstelFinancialTools::getRecurringSubscriptions() co
 
 std::vector<CalculationLine> VorstelFinancialTools::getRecurringCostReview() const {
     const auto items = getRecurringSubscriptions();
-    std::vector<CaseInsensitiveNeedle> names;
-    names.reserve(items.size());
-    for (const auto& item : items) names.emplace_back(item.name);
-
-    // One walk over the books finds when each item was first seen.
-    std::vector<std::optional<Date>> firstSeen(items.size());
+    // One walk over the books finds the earliest date of each distinct title (books repeat their
+    // titles); each title and each item name is case-folded once, and an item is first seen on the
+    // earliest title it occurs in.
+    std::unordered_map<std::string_view, Date> earliestByTitle;
     for (const auto& transaction : store_.activeTransactions()) {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (firstSeen[i] && *firstSeen[i] <= transaction.date) continue;
-            if (names[i].isFoundIn(transaction.title)) firstSeen[i] = transaction.date;
+        auto [at, added] = earliestByTitle.emplace(transaction.title, transaction.date);
+        if (!added && transaction.date < at->second) at->second = transaction.date;
+    }
+    std::vector<std::pair<std::string, Date>> foldedTitles;
+    foldedTitles.reserve(earliestByTitle.size());
+    for (const auto& [title, date] : earliestByTitle) foldedTitles.emplace_back(text::caseFolded(title), date);
+    std::vector<std::optional<Date>> firstSeen(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string name = text::caseFolded(items[i].name);
+        for (const auto& [title, date] : foldedTitles) {
+            if (firstSeen[i] && *firstSeen[i] <= date) continue;
+            if (title.find(name) != std::string::npos) firstSeen[i] = date;
         }
     }
 

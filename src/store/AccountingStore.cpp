@@ -1,6 +1,7 @@
 // The store's published state: setters, their cache rules, and the change signal.
 #include "store/AccountingStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorstel {
@@ -102,6 +103,20 @@ void AccountingStore::setTransactions(std::vector<Transaction> value) {
 void AccountingStore::transactionsEdited() {
     activeCache_.reset();
     titleCache_.reset();
+    notify(StoreProperty::transactions);
+}
+
+void AccountingStore::transactionPrepended(const Transaction& transaction) {
+    const bool active = !transaction.isDeleted &&
+                        (!transaction.usageMode || *transaction.usageMode == currentBusiness().usageMode);
+    if (active && activeCache_) activeCache_->insert(activeCache_->begin(), transaction);
+    if (active && titleCache_ && transaction.type == TransactionType::expense) {
+        // Each group is oldest first, equal dates in list order: the newcomer leads its equals.
+        auto& group = (*titleCache_)[transaction.title];
+        auto at = std::lower_bound(group.begin(), group.end(), transaction.date,
+                                   [](const Transaction& t, Date date) { return t.date < date; });
+        group.insert(at, transaction);
+    }
     notify(StoreProperty::transactions);
 }
 

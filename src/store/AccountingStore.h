@@ -704,6 +704,9 @@ private:
     }
     // After an in-place change: the same cache rules and notification as the setters.
     void transactionsEdited();
+    // After `transaction` was put first in the list: the views it joins are kept up to date instead
+    // of being rebuilt from the whole list (on large books a rebuild copies every transaction).
+    void transactionPrepended(const Transaction& transaction);
     void journalEdited();
     void apply(LedgerSnapshot snapshot);
     LedgerSnapshot loadLegacyUserDefaultsSnapshot() const;

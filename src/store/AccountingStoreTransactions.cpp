@@ -105,7 +105,7 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
     prependJournalEntries({*entry});
     auto& list = editable(transactions_);
     list.insert(list.begin(), copy);
-    transactionsEdited();
+    transactionPrepended(copy);
 
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();

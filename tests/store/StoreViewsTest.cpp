@@ -133,5 +133,29 @@ TEST_F(ViewsTest, LockCoversTheWholeLockedThroughDay) {
     EXPECT_FALSE(store->isLocked(utc.startOfDay(day(-9))));
 }
 
+// Recording a transaction keeps the views it joins up to date rather than rebuilding them; what
+// they hold must be exactly what a rebuild from the list gives.
+TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
+    auto store = makeStore(false);
+    store->setTransactions({expense("Coffee", 4, day(-1)), expense("Coffee", 6, day(-2)), expense("Rent", 900, day(-9))});
+    (void)store->activeTransactions();  // warm both views
+    (void)store->previousByTitle();
+
+    Transaction income = expense("Coffee", 30, day(-2));
+    income.type = TransactionType::income;
+    for (const Transaction& t : {expense("Coffee", 5, day(-2)), expense("Coffee", 7, day(-5)),
+                                 expense("Coffee", 8, day(0)), expense("Tea", 3, day(-1)), income}) {
+        ASSERT_TRUE(store->addTransaction(t));
+    }
+    const auto active = store->activeTransactions();
+    const auto groups = store->previousByTitle();
+
+    store->setTransactions(store->transactions());  // drops the views; the next reads rebuild them
+    EXPECT_EQ(store->activeTransactions(), active);
+    EXPECT_EQ(store->previousByTitle(), groups);
+    ASSERT_EQ(groups.at("Coffee").size(), 5u);
+    EXPECT_EQ(groups.at("Coffee")[1].amount, 5);  // the newcomer leads its equal-dated elder
+}
+
 }  // namespace
 }  // namespace vorstel::testing
