@@ -248,6 +248,8 @@ private:
     // Extends the chain inside the caller's write transaction; errors roll the caller back.
     void chainPending(SqliteConnection& db);
     // An entry as stored, built from its rows (postings carry `currencyCode`).
+    // Every journal entry with its lines, newest first, inside a read already begun.
+    static std::vector<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
     static JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
                                          std::string_view currencyCode);
     static std::optional<JournalEntry> storedEntry(SqliteConnection& db, const std::string& id);

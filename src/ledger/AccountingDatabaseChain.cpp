@@ -173,29 +173,18 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
         if (auto stored = storedFingerprint(db); stored && *stored != LedgerIntegrity::keyFingerprint(*key))
             return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::keyChanged);
 
-        if (storedJournal) {
-            // The caller's copy is looked up in place; the currency it carries is not part of the
-            // hashed bytes.
-            std::vector<std::string> ids;
-            ids.reserve(storedJournal->size());
-            for (const auto& entry : *storedJournal) ids.push_back(entry.id.text());
-            std::unordered_map<std::string_view, const JournalEntry*> byId;
-            byId.reserve(ids.size());
-            for (std::size_t i = 0; i < ids.size(); ++i) byId.emplace(ids[i], &(*storedJournal)[i]);
-            return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, byId, *key));
-        }
-        std::unordered_map<std::string, JournalEntry> entries;
-        {
-            std::unordered_map<std::string, std::vector<JournalLineRecord>> linesByEntry;
-            for (auto& line : LedgerRecords::fetchAllLines(db)) linesByEntry[line.entryId].push_back(std::move(line));
-            static const std::vector<JournalLineRecord> kNoLines;
-            for (const auto& row : LedgerRecords::fetchAllEntries(db)) {
-                auto found = linesByEntry.find(row.id);
-                entries.emplace(row.id,
-                                entryFromRecords(row, found == linesByEntry.end() ? kNoLines : found->second, ""));
-            }
-        }
-        return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, entries, *key));
+        // The caller's copy is looked up in place (the currency it carries is not part of the hashed
+        // bytes); without one, the journal is read here.
+        std::vector<JournalEntry> readHere;
+        const std::vector<JournalEntry>& journal =
+            storedJournal ? *storedJournal : (readHere = readAllEntries(db, ""));
+        std::vector<std::string> ids;
+        ids.reserve(journal.size());
+        for (const auto& entry : journal) ids.push_back(entry.id.text());
+        std::unordered_map<std::string_view, const JournalEntry*> byId;
+        byId.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) byId.emplace(ids[i], &journal[i]);
+        return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, byId, *key));
     });
     if (!checked)
         return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,

@@ -94,49 +94,51 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
 
 Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
     std::string_view currencyCode) const {
-    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) {
-        // An entry's lines are written together, so in row order they form one run per entry: the
-        // runs are found in one pass and looked up by entry id without copying a line. Lines of one
-        // entry found apart (never written so, but possible in an edited file) are gathered per entry.
-        std::vector<JournalLineRecord> lines = LedgerRecords::fetchAllLines(db);
-        std::vector<JournalEntryRecord> rows = LedgerRecords::fetchAllEntries(db);
-        struct Run {
-            std::size_t first = 0;
-            std::size_t count = 0;
-        };
-        std::unordered_map<std::string_view, Run> runs;
-        runs.reserve(rows.size());
-        bool scattered = false;
-        for (std::size_t i = 0; i < lines.size();) {
-            std::size_t end = i + 1;
-            while (end < lines.size() && lines[end].entryId == lines[i].entryId) ++end;
-            if (!runs.emplace(lines[i].entryId, Run{i, end - i}).second) scattered = true;
-            i = end;
-        }
-        std::unordered_map<std::string, std::vector<JournalLineRecord>> gathered;
-        if (scattered)
-            for (const auto& line : lines) gathered[line.entryId].push_back(line);
+    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+}
 
-        std::vector<JournalEntry> entries;
-        entries.reserve(rows.size());
-        std::vector<JournalLineRecord> entryLines;
-        for (const auto& row : rows) {
-            entryLines.clear();
-            if (scattered) {
-                if (auto found = gathered.find(row.id); found != gathered.end()) entryLines = found->second;
-            } else if (auto found = runs.find(row.id); found != runs.end()) {
-                // Everything but the entry id moves: the runs are keyed by views of it.
-                for (std::size_t i = found->second.first; i < found->second.first + found->second.count; ++i) {
-                    auto& line = lines[i];
-                    entryLines.push_back(JournalLineRecord{std::move(line.id), std::string(), std::move(line.accountId),
-                                                           std::move(line.accountName), std::move(line.direction),
-                                                           line.amountCents});
-                }
+std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // An entry's lines are written together, so in row order they form one run per entry: the
+    // runs are found in one pass and looked up by entry id without copying a line. Lines of one
+    // entry found apart (never written so, but possible in an edited file) are gathered per entry.
+    std::vector<JournalLineRecord> lines = LedgerRecords::fetchAllLines(db);
+    std::vector<JournalEntryRecord> rows = LedgerRecords::fetchAllEntries(db);
+    struct Run {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::unordered_map<std::string_view, Run> runs;
+    runs.reserve(rows.size());
+    bool scattered = false;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].entryId == lines[i].entryId) ++end;
+        if (!runs.emplace(lines[i].entryId, Run{i, end - i}).second) scattered = true;
+        i = end;
+    }
+    std::unordered_map<std::string, std::vector<JournalLineRecord>> gathered;
+    if (scattered)
+        for (const auto& line : lines) gathered[line.entryId].push_back(line);
+
+    std::vector<JournalEntry> entries;
+    entries.reserve(rows.size());
+    std::vector<JournalLineRecord> entryLines;
+    for (const auto& row : rows) {
+        entryLines.clear();
+        if (scattered) {
+            if (auto found = gathered.find(row.id); found != gathered.end()) entryLines = found->second;
+        } else if (auto found = runs.find(row.id); found != runs.end()) {
+            // Everything but the entry id moves: the runs are keyed by views of it.
+            for (std::size_t i = found->second.first; i < found->second.first + found->second.count; ++i) {
+                auto& line = lines[i];
+                entryLines.push_back(JournalLineRecord{std::move(line.id), std::string(), std::move(line.accountId),
+                                                       std::move(line.accountName), std::move(line.direction),
+                                                       line.amountCents});
             }
-            entries.push_back(entryFromRecords(row, entryLines, currencyCode));
         }
-        return entries;
-    });
+        entries.push_back(entryFromRecords(row, entryLines, currencyCode));
+    }
+    return entries;
 }
 
 Result<std::optional<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournalEntry(
