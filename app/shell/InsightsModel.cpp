@@ -27,7 +27,7 @@ void InsightsModel::refresh() {
         if (lines.size() == kLinesShown) break;
         lines << QString::fromStdString(invoice.clientName) + QStringLiteral(" is ") +
                      QString::number(daysLate(invoice.dueDate, now)) + QStringLiteral(" days late · ") +
-                     moneyText(invoice.balanceRemaining(), localeId_);
+                     moneyText(invoice.balanceRemaining(), localeId_, bridge_.store().moneySign());
     }
     if (lines == lines_) return;
     lines_ = lines;

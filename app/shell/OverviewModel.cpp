@@ -95,13 +95,14 @@ std::vector<double> OverviewModel::monthProfits(int count) const {
 void OverviewModel::refreshPeriodFigures() {
     const AccountingStore& store = bridge_.store();
     const AccountingTimeScope scope = scopeNamed(scope_);
-    netProfit_ = moneyText(store.profitFor(scope), localeId_);
+    const std::string sign = store.moneySign();
+    netProfit_ = moneyText(store.profitFor(scope), localeId_, sign);
     cards_.setRows({
-        card("Cash in bank", "banknote", moneyText(store.currentBusinessCashPosition().cash, localeId_)),
-        card("Owed to you", "tray.and.arrow.down", moneyText(store.totalMoneyOwed(), localeId_)),
-        card("Revenue", "arrow.up.right", moneyText(store.incomeFor(scope), localeId_)),
-        card("Expenses", "arrow.down.right", moneyText(store.expensesFor(scope), localeId_)),
-        card("Tax reserve", "percent", moneyText(store.taxReserved(), localeId_)),
+        card("Cash in bank", "banknote", moneyText(store.currentBusinessCashPosition().cash, localeId_, sign)),
+        card("Owed to you", "tray.and.arrow.down", moneyText(store.totalMoneyOwed(), localeId_, sign)),
+        card("Revenue", "arrow.up.right", moneyText(store.incomeFor(scope), localeId_, sign)),
+        card("Expenses", "arrow.down.right", moneyText(store.expensesFor(scope), localeId_, sign)),
+        card("Tax reserve", "percent", moneyText(store.taxReserved(), localeId_, sign)),
     });
 }
 
@@ -109,6 +110,7 @@ void OverviewModel::refresh() {
     const AccountingStore& store = bridge_.store();
     businessName_ = QString::fromStdString(store.currentBusiness().name);
     refreshPeriodFigures();
+    const std::string sign = store.moneySign();
 
     const std::vector<double> profits = monthProfits(kMonthsShown);
     double largest = 0;
@@ -119,7 +121,7 @@ void OverviewModel::refresh() {
         const double profit = profits[std::size_t(i)];
         months.push_back({{"label", QString::fromStdString(formatDate(monthStart(i), "MMM", localeId_, zone))},
                           {"profit", profit},
-                          {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_)},
+                          {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_, sign)},
                           {"share", largest > 0 ? profit / largest : 0.0}});
     }
     months_.setRows(std::move(months));
@@ -146,7 +148,7 @@ void OverviewModel::refresh() {
              {"category", QString::fromStdString(t.category)},
              {"icon", iconName(t)},
              {"income", income},
-             {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_)}});
+             {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});
     }
     recent_.setRows(std::move(recent));
     emit figuresChanged();

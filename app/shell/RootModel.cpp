@@ -41,12 +41,13 @@ void RootModel::attach(AppContext context) {
 void RootModel::dropScreenModels() {
     // The screens hold these through QML bindings until the route change has been handled, so
     // they go with the next turn of the event loop rather than at once.
-    for (QObject* model : std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_})
+    for (QObject* model : std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_, services_})
         if (model) model->deleteLater();
     onboarding_ = nullptr;
     shell_ = nullptr;
     overview_ = nullptr;
     insights_ = nullptr;
+    services_ = nullptr;
 }
 
 void RootModel::updateRoute() {
@@ -60,6 +61,8 @@ void RootModel::updateRoute() {
         shell_ = new ShellModel(*bridge_, context_->settings, context_->coordinator, this);
         overview_ = new OverviewModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
         insights_ = new InsightsModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
+        services_ = new ScreenServices(*bridge_, context_->clock, context_->calendar, context_->localeId,
+                                       context_->settings, this);
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));

@@ -16,6 +16,7 @@
 #include "shell/InsightsModel.h"
 #include "shell/OnboardingModel.h"
 #include "shell/OverviewModel.h"
+#include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
 
@@ -35,6 +36,7 @@ class RootModel final : public QObject {
     Q_PROPERTY(vorstel::ShellModel* shell READ shell NOTIFY routeChanged)
     Q_PROPERTY(vorstel::OverviewModel* overview READ overview NOTIFY routeChanged)
     Q_PROPERTY(vorstel::InsightsModel* insights READ insights NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::ScreenServices* services READ services NOTIFY routeChanged)
     Q_PROPERTY(bool firstRunPending READ firstRunPending NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddExpense READ showingAddExpense NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddIncome READ showingAddIncome NOTIFY entryFlagsChanged)
@@ -58,6 +60,8 @@ public:
     ShellModel* shell() const { return shell_; }
     OverviewModel* overview() const { return overview_; }
     InsightsModel* insights() const { return insights_; }
+    // For the screens QML makes as they open (none while the onboarding shows).
+    ScreenServices* services() const { return services_; }
     StoreBridge* bridge() const { return bridge_.get(); }
 
     bool firstRunPending() const;
@@ -95,6 +99,7 @@ private:
     QPointer<ShellModel> shell_;
     QPointer<OverviewModel> overview_;
     QPointer<InsightsModel> insights_;
+    QPointer<ScreenServices> services_;
     QStringList waitingArguments_;
     bool showingAddExpense_ = false;
     bool showingAddIncome_ = false;

@@ -622,6 +622,36 @@ public:
     // When the invoice is refused, the appointment is left as it was.
     Result<Invoice, StoreRefusal> completeAppointment(const Uuid& id);
 
+    // Categories, review marks, receipts and statement-line matching of single entries
+    // (AccountingStoreBookkeeping.cpp, AccountingStoreBankLines.cpp).
+
+    // The built-in categories of `type` for the book's usage mode without "Other", then every other
+    // non-empty category text used by a transaction of that type (voided ones included), not
+    // "Other", each once, in ascending code-point order, then "Other".
+    std::vector<std::string> categories(TransactionType type) const;
+    // Sets (now) or clears the reviewed mark of each listed transaction; unknown ids are skipped.
+    // Saves once afterwards, also for an empty list.
+    StoreResult setReviewed(bool reviewed, const std::vector<Uuid>& ids);
+    // Stores or clears the receipt file name of a transaction and deletes the old file when no
+    // transaction refers to it any more. An unknown id changes nothing.
+    StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
+    // One more use of a category the person typed in, for the learning memory (when there is one).
+    void recordCategoryUsage(std::string_view category, TransactionType type);
+    // The note shown under an entry: "What was this?" without a category, "Usually $5" for an
+    // expense more than 10 % away from the previous one of the same title; otherwise none.
+    std::optional<std::string> attentionNote(const Transaction& transaction) const;
+    // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own
+    // currency symbol.
+    std::string moneySign() const;
+    // The statement line linked to the transaction, whatever its state.
+    std::optional<ReconciliationItem> bankLine(const Uuid& transactionId) const;
+    // Unmatched lines of the same direction whose amount is within 0.01 (strictly) of `amount`.
+    std::vector<ReconciliationItem> unmatchedBankLines(TransactionType type, double amount) const;
+    // Links an unmatched line to a transaction that has no line yet (confirmed by the person).
+    StoreResult matchBankLine(const Uuid& lineId, const Uuid& transactionId);
+    // Returns the line the person linked to the transaction to unmatched.
+    StoreResult unmatchBankLine(const Uuid& transactionId);
+
 private:
     // ---- Private helpers of the operation groups -------------------------------------------------
     // The whole-book sums of the ledger transactions, gathered in one walk and not yet rounded.

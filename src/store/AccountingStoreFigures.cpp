@@ -145,16 +145,6 @@ CashPosition AccountingStore::currentBusinessCashPosition() const { return cashP
 
 // ---- Safe to spend -----------------------------------------------------------------------------
 
-namespace {
-
-// Dollar books keep the plain "$" the explanation has always shown; other books their own symbol.
-std::string explanationSymbol(const std::string& code, std::string symbol) {
-    if (code == "AUD" || code == "USD") return "$";
-    return symbol;
-}
-
-}  // namespace
-
 SafeToSpendBreakdown AccountingStore::safeToSpendBreakdown(int horizonDays) const {
     const Date now = services_.clock.now();
     const BookTotals totals = bookTotals();
@@ -182,7 +172,7 @@ SafeToSpendBreakdown AccountingStore::safeToSpendBreakdown(int horizonDays) cons
     breakdown.ownerContributions = roundMoney(totals.contributions);
     breakdown.ownerDraws = roundMoney(totals.draws);
     breakdown.calculatedAt = now;
-    breakdown.explanation = safeToSpendExplanation(explanationSymbol(currencyCode(), currencySymbol()), safe,
+    breakdown.explanation = safeToSpendExplanation(moneySign(), safe,
                                                    position.cash, reserveRate, tax, horizonDays, bills, buffer);
     if (position.isEstimated) {
         breakdown.explanation += SafeToSpendTexts::kEstimatedCashNote;

@@ -120,18 +120,6 @@ EvidenceItem transactionItem(const Transaction& transaction, double amount) {
 
 }  // namespace
 
-// ---- Money sign -------------------------------------------------------------------------------
-
-namespace {
-// "$" in dollar books, whatever symbol override they carry, so the assistant's sentences read the
-// same there; the book's own symbol elsewhere ("£", "€", "Rs ").
-std::string moneySign(const AccountingStore& store) {
-    const std::string code = store.currencyCode();
-    if (code == "AUD" || code == "USD") return "$";
-    return store.currencySymbol();
-}
-}  // namespace
-
 // ---- This month against last month ------------------------------------------------------------
 
 PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
@@ -189,7 +177,7 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
 
     // Every figure here is rounded to cents, so "zero" and "above zero" are judged against half a cent.
     constexpr double kHalfCent = 0.005;
-    const std::string sign = moneySign(*this);
+    const std::string sign = moneySign();
     if (std::fabs(result.currentExpenses) < kHalfCent && std::fabs(result.previousExpenses) < kHalfCent) {
         result.summaryExplanation = "No expenses recorded across either period.";
     } else if (result.expensesChange > kHalfCent) {
@@ -216,7 +204,7 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
 
 CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metricName) const {
     const std::string name = text::lowercased(metricName);
-    const std::string sign = moneySign(*this);
+    const std::string sign = moneySign();
     auto isOneOf = [&](std::initializer_list<std::string_view> names) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -286,7 +274,7 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
 // ---- Attention list ---------------------------------------------------------------------------
 
 std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const {
-    const std::string sign = moneySign(*this);
+    const std::string sign = moneySign();
     const std::string moneyOwedLabel = "View Money Owed";
     const std::string moneyOwedTarget(AttentionCandidate::kMoneyOwedTarget);
     const std::string comingUpTarget(AttentionCandidate::kComingUpTarget);

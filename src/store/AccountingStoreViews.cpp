@@ -51,6 +51,14 @@ std::string AccountingStore::currencyCode() const {
     return std::string(currencyOf(countryText(services_.settings, currentBusiness())).code);
 }
 
+// Dollar books keep the plain "$" (whatever symbol override they carry) so that every screen and
+// sentence reads the same there; other books show their own symbol ("£", "€", "Rs ").
+std::string AccountingStore::moneySign() const {
+    const std::string code = currencyCode();
+    if (code == "AUD" || code == "USD") return "$";
+    return currencySymbol();
+}
+
 std::string AccountingStore::formatMoney(double amount, bool showDecimals) const {
     const int digits = showDecimals ? 2 : 0;
     std::string text;

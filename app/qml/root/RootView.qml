@@ -50,6 +50,7 @@ Item {
             shell: view.root.shell
             overview: view.root.overview
             insights: view.root.insights
+            services: view.root.services
         }
     }
 }

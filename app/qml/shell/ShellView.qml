@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import "../overview"
+import "../money"
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
@@ -10,6 +11,7 @@ Item {
     property var shell
     property var overview
     property var insights
+    property var services
 
     Shortcut {
         sequence: "Ctrl+Shift+S"
@@ -21,6 +23,7 @@ Item {
         spacing: 0
 
         Banner {
+            id: shellBanner
             objectName: "shellBanner"
             Layout.fillWidth: true
             visible: view.shell.bannerVisible
@@ -58,9 +61,19 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "transactionsLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so the page starts at its defaults.
+                    active: view.shell.section === "Transactions" && view.services !== null
+                    sourceComponent: MacTransactionsView {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
-                    active: view.shell.section !== "Overview"
+                    active: view.shell.section !== "Overview" && view.shell.section !== "Transactions"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }
@@ -78,7 +91,45 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 360
                 color: Theme.surface
+
+                Loader {
+                    objectName: "transactionDetailLoader"
+                    anchors.fill: parent
+                    active: view.shell.hasDetail && view.shell.selectedTx !== "" && view.services !== null
+                    sourceComponent: MacTransactionDetail {
+                        services: view.services
+                        shell: view.shell
+                        transactionId: view.shell.selectedTx
+                    }
+                }
             }
+        }
+    }
+
+    // The new-entry workbench, over the right-hand side below the banner. Made anew at every
+    // opening, so it always starts on "Money out" with empty forms.
+    Loader {
+        id: workbenchLoader
+        objectName: "workbenchLoader"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.top: parent.top
+        anchors.topMargin: shellBanner.visible ? shellBanner.height : 0
+        width: 440
+        active: view.shell.addingTx && view.services !== null
+        sourceComponent: MacWorkbench {
+            services: view.services
+            shell: view.shell
+        }
+        onLoaded: slideIn.restart()
+        NumberAnimation {
+            id: slideIn
+            target: workbenchLoader.item
+            property: "x"
+            from: 440
+            to: 0
+            duration: 200
+            easing.type: Easing.OutCubic
         }
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+// ScreenServices: what the money screens' view models need, handed to QML as one object. The
+// screens that come and go with the person (the entry panel, the transaction drawer, the
+// transactions page) are made in QML, which sets their `services` property; tests make the same
+// models directly from a ScreenServices. Owned by the root model for as long as the shell shows.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "kit/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#endif
+#include "shell/StoreBridge.h"
+
+#include <QObject>
+
+#include <string>
+
+namespace vorstel {
+
+class ScreenServices final : public QObject {
+    Q_OBJECT
+public:
+    ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
+                   Settings& settings, QObject* parent = nullptr)
+        : QObject(parent),
+          bridge_(bridge),
+          clock_(clock),
+          calendar_(std::move(calendar)),
+          localeId_(std::move(localeId)),
+          settings_(settings) {}
+
+    StoreBridge& bridge() const { return bridge_; }
+    AccountingStore& store() const { return bridge_.store(); }
+    const Clock& clock() const { return clock_; }
+    const Calendar& calendar() const { return calendar_; }
+    const std::string& localeId() const { return localeId_; }
+    Settings& settings() const { return settings_; }
+
+private:
+    StoreBridge& bridge_;
+    const Clock& clock_;
+    Calendar calendar_;
+    std::string localeId_;
+    Settings& settings_;
+};
+
+}  // namespace vorstel
