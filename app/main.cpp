@@ -4,6 +4,7 @@
 // load the window (it shows "starting"), and only after its first frame open the books (the store
 // reads and checks them on the GUI thread), then route to onboarding or the shell.
 
+#include "controls/ControlsEnvironment.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "shell/DesktopSession.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         // Queued, so the frame reaches the screen before the books are read.
         QTimer::singleShot(0, &app, [&] {
             session = std::make_unique<DesktopSession>(DesktopSession::Options{});
+            // The date fields' "today", zone and locale are the books' own.
+            ControlsEnvironment::install(session->sharedClock(), session->calendar(), session->localeId());
             root.attach(session->context());
             log::info("Startup", "books open after {} ms ({} transactions)", sinceStart.elapsed(),
                       session->store().transactions().size());

@@ -55,6 +55,8 @@ public:
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
+    std::shared_ptr<const Clock> sharedClock() const { return clock_; }
+    const Calendar& calendar() const { return calendar_; }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
 

@@ -3,6 +3,7 @@
 // fixed clock at 13 December 2025 10:00 in Sydney, the en_AU locale. `processEvents` lets the
 // store's coalesced change notices and queued work run.
 
+#include "controls/ControlsEnvironment.h"
 #include "shell/AppContext.h"
 #include "shell/DesktopSession.h"
 
@@ -34,6 +35,7 @@ protected:
         options.timeZoneId = kZone;
         options.localeId = "en_AU";
         session = std::make_unique<DesktopSession>(options);
+        ControlsEnvironment::install(clock, calendar(), "en_AU");
     }
 
     AppContext context() { return session->context(); }

@@ -1,9 +1,12 @@
 // Writes screenshots of the window for a look by eye: offscreen, software scene graph, 1360 × 820,
 // the clock fixed at 13 December 2025 10:00 in Sydney, the en_AU locale, and small books of two
 // entries. Files: screenshot-A-onboarding.png, screenshot-B-shell-overview.png,
-// screenshot-C-assistant-drawer.png in the folder given as the first argument (default: the build
+// screenshot-C-assistant-drawer.png, screenshot-D-workbench-money-out.png (the new-entry workbench over
+// the overview), screenshot-E-transactions.png and screenshot-F-transaction-detail.png (the page with
+// the Officeworks entry open in the drawer) in the folder given as the first argument (default: the build
 // folder).
 
+#include "controls/ControlsEnvironment.h"
 #include "platform/Log.h"
 #include "shell/DesktopSession.h"
 #include "shell/RootModel.h"
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     options.timeZoneId = "Australia/Sydney";
     options.localeId = "en_AU";
     DesktopSession session(options);
+    ControlsEnvironment::install(session.sharedClock(), session.calendar(), session.localeId());
     const Calendar sydney = Calendar::make("Australia/Sydney").value();
 
     RootModel root;
@@ -93,5 +97,16 @@ int main(int argc, char** argv) {
 
     root.shell()->setShowAI(true);
     written = save(window, folder, "screenshot-C-assistant-drawer.png") && written;
+
+    root.shell()->setShowAI(false);
+    root.shell()->setAddingTx(true);
+    written = save(window, folder, "screenshot-D-workbench-money-out.png") && written;
+
+    root.shell()->setAddingTx(false);
+    root.shell()->selectSection(QStringLiteral("Transactions"));
+    written = save(window, folder, "screenshot-E-transactions.png") && written;
+
+    root.shell()->setSelectedTx(QString::fromStdString(officeworks.id.text()));
+    written = save(window, folder, "screenshot-F-transaction-detail.png") && written;
     return written ? 0 : 1;
 }
