@@ -5,6 +5,7 @@
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
+#include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -22,6 +23,7 @@ struct AppContext {
     const Clock& clock;
     Calendar calendar;
     std::string localeId;
+    ReceiptStorageService* receipts = nullptr;  // none for books in memory
 };
 
 }  // namespace vorstel

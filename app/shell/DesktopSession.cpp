@@ -1,5 +1,6 @@
 #include "shell/DesktopSession.h"
 
+#include "capture/ReceiptStorageService.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/Log.h"
 
@@ -86,7 +87,7 @@ DesktopSession::DesktopSession(Options options)
         }
         http_ = std::make_unique<CurlHttpClient>();
         database_ = options.database ? options.database : AccountingDatabase::openDefault(paths_, clock_);
-        receipts_ = std::make_unique<DirectoryReceiptFolder>(paths_->receipts);
+        receipts_ = std::make_unique<ReceiptStorageService>(paths_->receipts);
     }
     widgets_ = std::make_unique<WidgetDataManager>(groupSettings_.get(), *settings_,
                                                    paths_ ? std::optional(paths_->applicationSupport) : std::nullopt,
@@ -123,7 +124,7 @@ DesktopSession::~DesktopSession() {
 }
 
 AppContext DesktopSession::context() {
-    return AppContext{*store_, *auth_, *coordinator_, *settings_, *clock_, calendar_, localeId_};
+    return AppContext{*store_, *auth_, *coordinator_, *settings_, *clock_, calendar_, localeId_, receipts_.get()};
 }
 
 }  // namespace vorstel

@@ -13,6 +13,7 @@
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
 #include "accounts/WidgetDataManager.h"
+#include "capture/ReceiptStorageService.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
@@ -57,6 +58,8 @@ public:
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
     const Calendar& calendar() const { return calendar_; }
+    // The receipts folder; none for books in memory.
+    ReceiptStorageService* receiptStorage() { return receipts_.get(); }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
 
@@ -79,7 +82,7 @@ private:
     std::unique_ptr<Workspaces> workspaces_;
     std::unique_ptr<AuthService> auth_;
     std::unique_ptr<Accounts> accounts_;
-    std::unique_ptr<ReceiptFolder> receipts_;
+    std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
     std::shared_ptr<AccountingDatabase> database_;
     std::unique_ptr<AccountingStore> store_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;

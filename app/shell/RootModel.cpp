@@ -62,7 +62,7 @@ void RootModel::updateRoute() {
         overview_ = new OverviewModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
         insights_ = new InsightsModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
         services_ = new ScreenServices(*bridge_, context_->clock, context_->calendar, context_->localeId,
-                                       context_->settings, this);
+                                       context_->settings, context_->receipts, this);
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));

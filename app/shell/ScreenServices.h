@@ -7,6 +7,7 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -23,13 +24,14 @@ class ScreenServices final : public QObject {
     Q_OBJECT
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
-                   Settings& settings, QObject* parent = nullptr)
+                   Settings& settings, ReceiptStorageService* receipts = nullptr, QObject* parent = nullptr)
         : QObject(parent),
           bridge_(bridge),
           clock_(clock),
           calendar_(std::move(calendar)),
           localeId_(std::move(localeId)),
-          settings_(settings) {}
+          settings_(settings),
+          receipts_(receipts) {}
 
     StoreBridge& bridge() const { return bridge_; }
     AccountingStore& store() const { return bridge_.store(); }
@@ -37,6 +39,8 @@ public:
     const Calendar& calendar() const { return calendar_; }
     const std::string& localeId() const { return localeId_; }
     Settings& settings() const { return settings_; }
+    // The receipts folder; none for books in memory.
+    ReceiptStorageService* receipts() const { return receipts_; }
 
 private:
     StoreBridge& bridge_;
@@ -44,6 +48,7 @@ private:
     Calendar calendar_;
     std::string localeId_;
     Settings& settings_;
+    ReceiptStorageService* receipts_;
 };
 
 }  // namespace vorstel

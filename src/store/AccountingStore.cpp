@@ -35,6 +35,7 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::quantityNotFinite: return "The quantity is not a number.";
         case StoreRefusal::orderNotReceivable: return "A draft or cancelled purchase order cannot be received.";
         case StoreRefusal::sameAccount: return "A transfer needs two different accounts.";
+        case StoreRefusal::alreadyMatched: return "That statement line or entry is already matched.";
     }
     return "The change was not made.";
 }

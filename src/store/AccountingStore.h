@@ -50,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,7 @@ enum class StoreRefusal {
     quantityNotFinite,    // a quantity that is not a number or infinite
     orderNotReceivable,   // a draft or cancelled purchase order cannot take a delivery
     sameAccount,          // a transfer from an account to itself
+    alreadyMatched,       // the statement line is not free, or the entry already has a line
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -651,6 +653,25 @@ public:
     StoreResult matchBankLine(const Uuid& lineId, const Uuid& transactionId);
     // Returns the line the person linked to the transaction to unmatched.
     StoreResult unmatchBankLine(const Uuid& transactionId);
+    // An existing entry to propose for a statement row: the first active transaction, in list
+    // order, of that type, within a cent of `amount`, not itself imported from a statement, not
+    // linked to any line nor in `excluding`, and at most 3 whole days (elapsed, not calendar days)
+    // from `date`. Nothing when none qualifies.
+    std::optional<Transaction> bankMatchCandidate(Date date, double amount, TransactionType type,
+                                                  const std::set<Uuid>& excluding) const;
+    // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
+    // `existing`, else made from the row) on the first bank account, amount rounded to cents.
+    Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
+                                              const Uuid& linkedTo, bool existing);
+    // Removes the lines with these ids, keeping the order of the rest; saves unless `ids` is empty.
+    StoreResult removeBankLines(const std::vector<Uuid>& ids);
+    // Renames an expense category (the new name trimmed of spaces and tabs) through updateTransaction
+    // for every expense in it, and moves its budget unless the new name has one. Entries the update
+    // refuses (a closed period) keep the old name. Refused for a blank new name.
+    StoreResult renameCategory(const std::string& oldName, const std::string& newName);
+    // The contact's supplier bills, every state: the supplier trimmed and lower-cased equals the
+    // lower-cased name or business name.
+    std::vector<Bill> billsFor(const Person& person) const;
 
 private:
     // ---- Private helpers of the operation groups -------------------------------------------------

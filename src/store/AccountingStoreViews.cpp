@@ -115,20 +115,4 @@ bool AccountingStore::isLocked(Date date) const {
     return date < dayAfter;
 }
 
-void AccountingStore::unlinkBankLines(const Uuid& deletedTransactionId) {
-    const auto& current = reconciliationItems();
-    if (std::none_of(current.begin(), current.end(), [&](const ReconciliationItem& line) {
-            return line.matchedTransactionId == deletedTransactionId;
-        }))
-        return;
-    for (auto& line : editable(reconciliationItems_)) {
-        if (line.matchedTransactionId != deletedTransactionId) continue;
-        line.matchedTransactionId.reset();
-        line.state = ReconciliationState::unmatched;
-        line.matchExplanation = std::string(kUnlinkedExplanation);
-    }
-    notify(StoreProperty::reconciliationItems);
-    saveData();
-}
-
 }  // namespace vorstel

@@ -16,6 +16,25 @@ std::optional<bool> DirectoryReceiptFolder::hasReceipt(std::string_view fileName
     return found;
 }
 
+std::string receiptFileName(std::string_view reference) {
+    while (!reference.empty() && reference.back() == '/') reference.remove_suffix(1);
+    const auto slash = reference.find_last_of('/');
+    std::string_view last = slash == std::string_view::npos ? reference : reference.substr(slash + 1);
+    if (last == "." || last == ".." || last.find('\0') != std::string_view::npos) return {};
+    return std::string(last);
+}
+
+bool DirectoryReceiptFolder::deleteReceipt(std::string_view fileName) const {
+    const std::string name = receiptFileName(fileName);
+    if (name.empty()) return true;
+    std::error_code error;
+    const auto path = folder_ / std::filesystem::path(name);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
+    if (std::filesystem::remove(path, error) || !error) return true;
+    log::error("ReceiptFolder", "Failed to delete receipt: {}", error.message());
+    return false;
+}
+
 Result<void, LedgerStorageError> DatabaseChainVerifier::chainExistingEntries(AccountingDatabase& database) {
     return database.chainExistingEntries();
 }

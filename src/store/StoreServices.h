@@ -3,8 +3,9 @@
 // store can be built over fakes in tests and over the real services in the application; every
 // pointer in AccountingStore::Services may be null, which means "this service is not there"
 // (no accounts, no cloud, no assistant memory); without a backup writer nothing can replace the
-// books, without a receipts folder no receipt link is judged missing, and without a chain verifier
-// the books file's own chain (DatabaseChainVerifier) is checked.
+// books, without a receipts folder no receipt link is judged missing and no receipt file is
+// removed, and without a chain verifier the books file's own chain (DatabaseChainVerifier) is
+// checked.
 //
 // Thread-safety: all of these are called on the main thread only.
 
@@ -110,20 +111,29 @@ public:
     virtual void post(std::string_view name, const std::map<std::string, std::string>& userInfo) = 0;
 };
 
-// The folder receipt files live in.
+// The folder receipt files live in. The object holds only where the folder is, so asking it to
+// remove a file does not change the object itself (hence const).
 class ReceiptFolder {
 public:
     virtual ~ReceiptFolder() = default;
     // Whether a file of that name is in the folder; nothing when the folder cannot be read or made
     // (then nobody can tell which receipts are missing).
     virtual std::optional<bool> hasReceipt(std::string_view fileName) const = 0;
+    // Removes the file named by the last path component of `fileName` when it is there. True when
+    // no such file is left (also when there was none); false only when removing it failed.
+    virtual bool deleteReceipt(std::string_view fileName) const = 0;
 };
+
+// The file a stored receipt reference names: its last path component (records may hold a bare
+// name, a path or a file URL). Empty, "." and ".." name no file and come back empty.
+std::string receiptFileName(std::string_view reference);
 
 // A receipts folder on disk, made (with its parents) when missing.
 class DirectoryReceiptFolder final : public ReceiptFolder {
 public:
     explicit DirectoryReceiptFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
     std::optional<bool> hasReceipt(std::string_view fileName) const override;
+    bool deleteReceipt(std::string_view fileName) const override;
 
 private:
     std::filesystem::path folder_;

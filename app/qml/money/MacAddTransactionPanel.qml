@@ -1,7 +1,12 @@
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.EntryForms
 
 // The form that records a new entry or corrects one. `closed` tells the opener to clear its flag.
+// Every rule and text behind the fields lives in AddTransactionPanelModel.
 Item {
     id: panel
     property var services
@@ -11,4 +16,531 @@ Item {
     property bool hasBills: false        // the opener offers the bills link
     signal closed()
     signal billsRequested()
+
+    readonly property alias form: form
+
+    AddTransactionPanelModel {
+        id: form
+        services: panel.services
+        editingId: panel.editingId
+        initialType: panel.initialType
+        hasBills: panel.hasBills
+        onCloseRequested: panel.closed()
+    }
+
+    // A labelled field: the label in medium weight with "required" beside it when asked, the
+    // control, and the field's sentence when it holds what cannot be saved.
+    component PanelField: Item {
+        id: field
+        property string label
+        property bool required: false
+        property string error: ""
+        default property alias content: body.data
+
+        implicitWidth: stack.implicitWidth
+        implicitHeight: stack.implicitHeight
+        // A drop-down inside raises the field over the rows below it while open.
+        z: {
+            let highest = 0
+            for (let i = 0; i < body.children.length; ++i) highest = Math.max(highest, body.children[i].z)
+            return highest
+        }
+
+        ColumnLayout {
+            id: stack
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 4
+            Row {
+                spacing: 4
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: field.label
+                    font: Theme.fontBodyMedium
+                    color: Theme.textPrimary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: field.required
+                    text: qsTr("required")
+                    font: Theme.fontCaption
+                    color: Theme.textTertiary
+                }
+            }
+            ColumnLayout {
+                id: body
+                Layout.fillWidth: true
+                spacing: 0
+            }
+            Text {
+                objectName: "fieldError"
+                Layout.fillWidth: true
+                visible: field.error !== ""
+                text: field.error
+                wrapMode: Text.WordWrap
+                font: Theme.fontCaption
+                color: Theme.destructive
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: rows.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        Basic.ScrollBar.vertical: Basic.ScrollBar { policy: Basic.ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: rows
+            x: 20
+            y: 20
+            width: scroller.width - 40
+            spacing: 16
+
+            // 1. Header: title, close button and the type picker (corrections only).
+            ColumnLayout {
+                visible: panel.showHeader
+                Layout.fillWidth: true
+                spacing: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        objectName: "panelTitle"
+                        text: form.headerTitle
+                        font: Theme.fontTitle
+                        color: Theme.textPrimary
+                    }
+                    Item { Layout.fillWidth: true }
+                    MacCloseButton {
+                        objectName: "panelClose"
+                        onActivated: panel.closed()
+                    }
+                }
+                MacPillPicker {
+                    objectName: "typePicker"
+                    options: form.typeOptions
+                    selection: form.type
+                    title: option => option === "expense" ? qsTr("Expense") : qsTr("Income")
+                    onChosen: option => form.type = option
+                }
+            }
+
+            // 2. Description.
+            PanelField {
+                Layout.fillWidth: true
+                z: 6
+                label: qsTr("Description")
+                required: true
+                error: form.titleError
+                MacField {
+                    objectName: "descriptionField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("e.g. Software subscription")
+                    text: form.title
+                    onTextEdited: form.title = text
+                }
+            }
+
+            // 3. Amount and GST, equal widths.
+            RowLayout {
+                Layout.fillWidth: true
+                z: 5 + (gstSelect.open ? 10 : 0)
+                spacing: 12
+                PanelField {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("Amount")
+                    required: true
+                    error: form.amountError
+                    MacField {
+                        objectName: "amountField"
+                        Layout.fillWidth: true
+                        placeholderText: "A$ 0.00"
+                        text: form.amount
+                        onTextEdited: form.amount = text
+                    }
+                }
+                PanelField {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("GST")
+                    MacSelect {
+                        id: gstSelect
+                        objectName: "gstSelect"
+                        Layout.fillWidth: true
+                        options: form.gstOptions
+                        selection: form.gst
+                        isPlaceholder: option => option === "Choose"
+                        onChosen: option => form.gst = option
+                    }
+                }
+            }
+
+            // 4. The category, or the split editor.
+            ColumnLayout {
+                Layout.fillWidth: true
+                z: 4 + (categorySelect.open || splitEditor.anyOpen ? 10 : 0)
+                spacing: 8
+
+                PanelField {
+                    visible: !form.showSplitEditor
+                    Layout.fillWidth: true
+                    z: 1
+                    label: qsTr("Category")
+                    required: true
+                    error: form.categoryError
+                    MacSelect {
+                        id: categorySelect
+                        objectName: "categorySelect"
+                        Layout.fillWidth: true
+                        options: form.categoryOptions
+                        selection: form.category
+                        title: option => option === "" ? qsTr("Select category") : option
+                        isPlaceholder: option => option === ""
+                        onChosen: option => form.category = option
+                    }
+                }
+                PanelField {
+                    visible: !form.showSplitEditor && form.addingCategory
+                    Layout.fillWidth: true
+                    label: qsTr("New category")
+                    error: form.newCategoryError
+                    MacField {
+                        objectName: "newCategoryField"
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("e.g. Insurance")
+                        text: form.newCategory
+                        onTextEdited: form.newCategory = text
+                    }
+                }
+
+                ColumnLayout {
+                    id: splitEditor
+                    objectName: "splitEditor"
+                    property bool anyOpen: false
+                    visible: form.showSplitEditor
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Text {
+                        text: qsTr("Categories")
+                        font: Theme.fontBodyMedium
+                        color: Theme.textPrimary
+                    }
+                    Repeater {
+                        objectName: "splitLines"
+                        model: form.splits
+                        RowLayout {
+                            id: line
+                            required property int index
+                            required property string category
+                            required property string amount
+                            Layout.fillWidth: true
+                            z: lineSelect.open ? 10 : 0
+                            spacing: 8
+                            MacSelect {
+                                id: lineSelect
+                                Layout.fillWidth: true
+                                options: form.splitCategoryOptions
+                                selection: line.category
+                                title: option => option === "" ? qsTr("Category") : option
+                                isPlaceholder: option => option === ""
+                                onChosen: option => form.setSplitCategory(line.index, option)
+                                onOpenChanged: splitEditor.anyOpen = open
+                            }
+                            MacField {
+                                Layout.preferredWidth: 100
+                                placeholderText: "0.00"
+                                text: line.amount
+                                onTextEdited: form.setSplitAmount(line.index, text)
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        MacPressButton {
+                            objectName: "addSplitLine"
+                            onClicked: form.addSplitLine()
+                            contentItem: Row {
+                                spacing: 6
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    symbol: "plus"
+                                    size: 13
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: qsTr("Add line")
+                                    font: Theme.fontBody
+                                    color: Theme.textPrimary
+                                }
+                            }
+                        }
+                        Item { Layout.fillWidth: true }
+                        Text {
+                            objectName: "splitStatus"
+                            visible: form.splitStatus !== ""
+                            text: form.splitStatus
+                            font: Theme.fontCaption
+                            color: form.splitStatusWarning ? Theme.warning : Theme.textSecondary
+                        }
+                    }
+                    Text {
+                        objectName: "splitError"
+                        Layout.fillWidth: true
+                        visible: form.splitError !== ""
+                        text: form.splitError
+                        wrapMode: Text.WordWrap
+                        font: Theme.fontCaption
+                        color: Theme.destructive
+                    }
+                }
+            }
+
+            // 5. Date.
+            PanelField {
+                Layout.fillWidth: true
+                z: 3
+                label: qsTr("Date")
+                required: true
+                MacDateField {
+                    objectName: "dateField"
+                    Layout.fillWidth: true
+                    selection: form.date
+                    onChosen: date => form.date = date
+                }
+            }
+
+            // 6. Where an expense was paid from.
+            ColumnLayout {
+                visible: form.showPaidFrom
+                Layout.fillWidth: true
+                z: 2
+                spacing: 6
+                PanelField {
+                    Layout.fillWidth: true
+                    label: qsTr("Paid from")
+                    MacSelect {
+                        objectName: "paidFromSelect"
+                        Layout.fillWidth: true
+                        options: form.paidFromOptions
+                        selection: form.paidFrom
+                        onChosen: option => form.paidFrom = option
+                    }
+                }
+                Text {
+                    objectName: "personalNote"
+                    visible: form.showPersonalNote
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: qsTr("You paid personally. This is booked as money the business owes you (owner equity), and business cash is unchanged.")
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                }
+            }
+
+            // 7. The details toggle.
+            MacPressButton {
+                objectName: "moreDetails"
+                Layout.fillWidth: true
+                implicitHeight: Math.max(32, detailsRow.implicitHeight)
+                onClicked: form.showMore = !form.showMore
+                contentItem: Item {
+                    RowLayout {
+                        id: detailsRow
+                        anchors.fill: parent
+                        spacing: 8
+                        Item {
+                            Layout.preferredWidth: 12
+                            Layout.preferredHeight: 12
+                            Symbol {
+                                anchors.centerIn: parent
+                                symbol: form.showMore ? "chevron.down" : "chevron.right"
+                                size: 11
+                            }
+                        }
+                        Text {
+                            text: qsTr("More details")
+                            font: Theme.fontBody
+                            color: Theme.textPrimary
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+
+            // 8. More details.
+            ColumnLayout {
+                visible: form.showMore
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 12
+
+                PanelField {
+                    visible: !form.editing
+                    Layout.fillWidth: true
+                    label: qsTr("Supplier")
+                    MacField {
+                        objectName: "supplierField"
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("Optional")
+                        text: form.supplier
+                        onTextEdited: form.supplier = text
+                    }
+                }
+                PanelField {
+                    visible: !form.editing
+                    Layout.fillWidth: true
+                    label: qsTr("Reference")
+                    MacField {
+                        objectName: "referenceField"
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("e.g. INV-28457")
+                        text: form.reference
+                        onTextEdited: form.reference = text
+                    }
+                }
+                PanelField {
+                    Layout.fillWidth: true
+                    label: qsTr("Notes")
+                    Basic.TextArea {
+                        id: notesArea
+                        objectName: "notesField"
+                        readonly property real lineHeight: fontMetrics.lineSpacing
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(Math.max(contentHeight, 3 * lineHeight),
+                                                         5 * lineHeight) + topPadding + bottomPadding
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 10
+                        bottomPadding: 10
+                        wrapMode: TextEdit.Wrap
+                        font: Theme.fontBody
+                        color: Theme.textPrimary
+                        placeholderText: qsTr("Add a note (optional)")
+                        placeholderTextColor: Theme.textTertiary
+                        text: form.notes
+                        onTextChanged: if (text !== form.notes) form.notes = text
+                        FontMetrics {
+                            id: fontMetrics
+                            font: Theme.fontBody
+                        }
+                        background: Rectangle {
+                            radius: 10
+                            color: Theme.surface
+                            border.width: 1
+                            border.color: Theme.border
+                        }
+                    }
+                }
+                Basic.Switch {
+                    objectName: "splitToggle"
+                    visible: form.showSplitToggle
+                    text: qsTr("Split across categories")
+                    checked: form.splitOn
+                    onToggled: form.splitOn = checked
+                }
+            }
+
+            // 9. The bills link.
+            MacPressButton {
+                objectName: "billsLink"
+                visible: form.showBillsLink
+                Layout.fillWidth: true
+                implicitHeight: 32
+                onClicked: panel.billsRequested()
+                contentItem: RowLayout {
+                    Text {
+                        text: qsTr("Not paid yet? Record it as a bill →")
+                        font: Theme.fontCaption
+                        color: Theme.textSecondary
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+
+            // 10. The buttons, sharing the row's width.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                MacSecondaryButton {
+                    objectName: "cancelButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: qsTr("Cancel")
+                    onClicked: form.cancel()
+                }
+                MacSecondaryButton {
+                    id: saveAndAdd
+                    objectName: "saveAndAddButton"
+                    visible: !form.editing
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    enabled: form.valid
+                    opacity: enabled ? 1 : 0.5
+                    text: qsTr("Save & add")
+                    contentItem: Text {
+                        text: saveAndAdd.text
+                        font: saveAndAdd.font
+                        color: Theme.textPrimary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: form.save(true)
+                }
+                MacPrimaryButton {
+                    objectName: "saveButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    enabled: form.valid
+                    text: form.saveTitle
+                    onClicked: form.save(false)
+                }
+            }
+            Text {
+                objectName: "saveError"
+                visible: form.saveError !== ""
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                text: form.saveError
+                font: Theme.fontCaption
+                color: Theme.destructive
+            }
+        }
+    }
+
+    Basic.Dialog {
+        id: discardDialog
+        objectName: "discardDialog"
+        x: (panel.width - width) / 2
+        y: 80
+        modal: true
+        visible: form.confirmDiscard
+        title: qsTr("Discard this entry?")
+        onClosed: form.confirmDiscard = false
+        footer: Basic.DialogButtonBox {
+            Basic.Button {
+                objectName: "discardButton"
+                text: qsTr("Discard")
+                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.DestructiveRole
+                onClicked: form.discard()
+            }
+            Basic.Button {
+                text: qsTr("Cancel")
+                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.RejectRole
+                onClicked: discardDialog.close()
+            }
+        }
+    }
 }

@@ -1,0 +1,311 @@
+#pragma once
+// AddTransactionPanelModel: the state and rules of the desktop entry form that records one money-in
+// or money-out entry, or corrects an existing one. QML lays the form out and writes what the
+// person types into the properties; everything else (reading the amount, GST pricing, the split
+// check, the sentences under the fields, saving through the store) happens here.
+//
+// Made either by QML (set `services`, `editingId`, `initialType` and `hasBills`; the form is
+// filled when the component is complete) or by C++ through the second constructor.
+//
+// The store may refuse a record (a locked date, read-only books, an amount it cannot hold): the
+// form then stays as typed and `saveError` says why. A split is checked line by line before any
+// line is saved, so a refusal normally comes before anything is written.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+#include "model/Transaction.h"
+#include "money/GSTChoice.h"
+#endif
+#include "shell/ScreenServices.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+// One line of a split entry: a category and an amount as typed, both empty on a new line.
+struct Split {
+    Uuid id;
+    QString category;
+    QString amount;
+};
+
+// The split lines for QML: roles `lineId`, `category`, `amount`. Changed only by the panel model.
+class SplitListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    explicit SplitListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(lines_.size()); }
+    const std::vector<Split>& lines() const { return lines_; }
+    void setLines(std::vector<Split> lines);
+    void append(Split line);
+    // Sets one line's text; false for a row outside the list.
+    bool setCategory(int row, const QString& category);
+    bool setAmount(int row, const QString& amount);
+
+signals:
+    void countChanged();
+
+private:
+    std::vector<Split> lines_;
+};
+
+class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    // Given by the opener before the form is filled.
+    Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY openerChanged)
+    Q_PROPERTY(QString editingId READ editingId WRITE setEditingId NOTIFY openerChanged)
+    Q_PROPERTY(QString initialType READ initialType WRITE setInitialType NOTIFY openerChanged)
+    Q_PROPERTY(bool hasBills READ hasBills WRITE setHasBills NOTIFY openerChanged)
+
+    // The fields as typed.
+    Q_PROPERTY(QString type READ type WRITE setType NOTIFY formChanged)  // "expense" or "income"
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
+    Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
+    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // a GSTChoice raw value
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
+    Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
+    Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY formChanged)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
+    Q_PROPERTY(QString supplier READ supplier WRITE setSupplier NOTIFY formChanged)
+    Q_PROPERTY(QString reference READ reference WRITE setReference NOTIFY formChanged)
+    Q_PROPERTY(QString paidFrom READ paidFrom WRITE setPaidFrom NOTIFY formChanged)  // a PaymentSource raw value
+    Q_PROPERTY(bool showMore READ showMore WRITE setShowMore NOTIFY formChanged)
+    Q_PROPERTY(bool splitOn READ splitOn WRITE setSplitOn NOTIFY formChanged)
+    Q_PROPERTY(bool confirmDiscard READ confirmDiscard WRITE setConfirmDiscard NOTIFY formChanged)
+    Q_PROPERTY(vorstel::SplitListModel* splits READ splits CONSTANT)
+
+    // What the form shows, worked out from the fields.
+    Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY formChanged)
+    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY formChanged)
+    Q_PROPERTY(QStringList typeOptions READ typeOptions CONSTANT)
+    Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    Q_PROPERTY(QStringList paidFromOptions READ paidFromOptions CONSTANT)
+    Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
+    Q_PROPERTY(QStringList splitCategoryOptions READ splitCategoryOptions NOTIFY formChanged)
+    Q_PROPERTY(bool addingCategory READ addingCategory NOTIFY formChanged)
+    Q_PROPERTY(bool showSplitEditor READ showSplitEditor NOTIFY formChanged)
+    Q_PROPERTY(bool showSplitToggle READ showSplitToggle NOTIFY formChanged)
+    Q_PROPERTY(bool showBillsLink READ showBillsLink NOTIFY formChanged)
+    Q_PROPERTY(bool showPaidFrom READ showPaidFrom NOTIFY formChanged)
+    Q_PROPERTY(bool showPersonalNote READ showPersonalNote NOTIFY formChanged)
+    Q_PROPERTY(QString splitStatus READ splitStatus NOTIFY formChanged)
+    Q_PROPERTY(bool splitStatusWarning READ splitStatusWarning NOTIFY formChanged)
+    Q_PROPERTY(bool valid READ valid NOTIFY formChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY formChanged)
+
+    // One sentence under each field that holds what cannot be saved; empty while the field is fine
+    // or untouched (a field's sentence shows once the person typed in it or pressed a Save button).
+    Q_PROPERTY(QString titleError READ titleError NOTIFY formChanged)
+    Q_PROPERTY(QString amountError READ amountError NOTIFY formChanged)
+    Q_PROPERTY(QString categoryError READ categoryError NOTIFY formChanged)
+    Q_PROPERTY(QString newCategoryError READ newCategoryError NOTIFY formChanged)
+    Q_PROPERTY(QString splitError READ splitError NOTIFY formChanged)
+    // Why the last save did not go through (under the buttons); empty otherwise.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY formChanged)
+
+public:
+    static constexpr std::string_view kNewCategory = "+ New category";
+    static constexpr std::string_view kPersonalNote =
+        "You paid personally. This is booked as money the business owes you (owner equity), and business cash is "
+        "unchanged.";
+
+    // What a typed amount lacks before it can be saved.
+    enum class AmountProblem { none, empty, unreadable, notPositive, belowOneCent, tooLarge };
+
+    // What save() did.
+    enum class SaveOutcome {
+        closed,    // saved; the opener is told to close the form
+        reset,     // saved; the form is empty for the next entry
+        refused,   // the store refused; nothing typed was lost and `saveError` says why
+        invalid,   // the form cannot be saved as it is; the sentences under the fields show
+    };
+    Q_ENUM(SaveOutcome)
+
+    explicit AddTransactionPanelModel(QObject* parent = nullptr);
+    // Filled at once: a correction of `editingId` when given, else a new entry of `initialType`.
+    AddTransactionPanelModel(ScreenServices& services, std::optional<Uuid> editingId, TransactionType initialType,
+                             bool hasBills, QObject* parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { begin(); }
+
+    // ---- The rules, also used by the tests on their own ----
+
+    // Every "," removed, then the whole text read as a decimal number (no trimming, no signs of
+    // currency); only a finite number above 0 counts.
+    static std::optional<double> parse(std::string_view text);
+    // Whether the amount text can be stored under `gst` at `taxRate`: readable, above 0, at least a
+    // cent once priced, and small enough to be held in cents (its total and its tax).
+    static AmountProblem checkAmount(std::string_view text, GSTChoice gst, double taxRate);
+    // "Supplier: x", "Ref: y" and the notes, those not empty, joined by " · "; nothing when none.
+    static std::optional<std::string> composedNotes(std::string_view supplier, std::string_view reference,
+                                                    std::string_view notes);
+
+    // ---- Opener ----
+    ScreenServices* services() const { return services_; }
+    void setServices(ScreenServices* services);
+    QString editingId() const { return editingId_; }
+    void setEditingId(const QString& id);
+    QString initialType() const { return QString::fromUtf8(rawValue(initialType_).data()); }
+    void setInitialType(const QString& type);
+    bool hasBills() const { return hasBills_; }
+    void setHasBills(bool hasBills);
+
+    // ---- Fields ----
+    QString type() const { return QString::fromUtf8(rawValue(type_).data()); }
+    // Another type empties the category. Any text but "expense" and "income" changes nothing.
+    void setType(const QString& type);
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    QString amount() const { return amount_; }
+    void setAmount(const QString& amount);
+    QString gst() const { return QString::fromUtf8(rawValue(gst_).data()); }
+    void setGst(const QString& raw);
+    QString category() const { return category_; }
+    void setCategory(const QString& category);
+    QString newCategory() const { return newCategory_; }
+    void setNewCategory(const QString& name);
+    QDateTime date() const;
+    void setDate(const QDateTime& date);
+    QString notes() const { return notes_; }
+    void setNotes(const QString& notes);
+    QString supplier() const { return supplier_; }
+    void setSupplier(const QString& supplier);
+    QString reference() const { return reference_; }
+    void setReference(const QString& reference);
+    QString paidFrom() const { return QString::fromUtf8(rawValue(paidFrom_).data()); }
+    void setPaidFrom(const QString& raw);
+    bool showMore() const { return showMore_; }
+    void setShowMore(bool on);
+    bool splitOn() const { return splitOn_; }
+    void setSplitOn(bool on);
+    bool confirmDiscard() const { return confirmDiscard_; }
+    void setConfirmDiscard(bool on);
+    SplitListModel* splits() { return &splits_; }
+
+    Q_INVOKABLE void addSplitLine();
+    Q_INVOKABLE void setSplitCategory(int row, const QString& category);
+    Q_INVOKABLE void setSplitAmount(int row, const QString& amount);
+
+    // ---- Derived ----
+    bool editing() const { return editingId_.size() > 0; }
+    QString headerTitle() const;
+    QString saveTitle() const;
+    QStringList typeOptions() const;
+    QStringList gstOptions() const;
+    QStringList paidFromOptions() const;
+    // "", the store's categories of the type, "+ New category".
+    QStringList categoryOptions() const;
+    // "", the store's categories of the type (no new category here).
+    QStringList splitCategoryOptions() const;
+    bool addingCategory() const { return category_ == QLatin1String(kNewCategory.data()); }
+    // The category saved: the new name with spaces and tabs trimmed, or the chosen one.
+    QString resolvedCategory() const;
+    bool showSplitEditor() const { return splitOn_ && !editing(); }
+    bool showSplitToggle() const { return !editing() && type_ == TransactionType::expense; }
+    bool showBillsLink() const { return type_ == TransactionType::expense && !editing() && hasBills_; }
+    bool showPaidFrom() const { return type_ == TransactionType::expense; }
+    bool showPersonalNote() const { return showPaidFrom() && paidFrom_ == PaymentSource::personal; }
+    // parse(amount).
+    std::optional<double> value() const { return parse(amount_.toStdString()); }
+    // The sum of the split lines whose amount reads.
+    double splitSum() const;
+    bool splitBalanced() const;
+    // "Balanced", "$0.01 left to allocate" or "$0.01 over"; empty while the amount does not read.
+    QString splitStatus() const;
+    bool splitStatusWarning() const;
+    bool valid() const;
+    bool dirty() const { return !editing() && (!title_.isEmpty() || !amount_.isEmpty()); }
+
+    QString titleError() const;
+    QString amountError() const;
+    QString categoryError() const;
+    QString newCategoryError() const;
+    QString splitError() const;
+    QString saveError() const { return saveError_; }
+
+    // ---- Actions ----
+    // Saves the form (a correction, one entry, or one entry per split line). With `addAnother` a
+    // new entry is followed by an empty form that keeps the type, date, payment source and the
+    // details section; otherwise `closeRequested` is emitted. Nothing is saved unless `valid`.
+    Q_INVOKABLE vorstel::AddTransactionPanelModel::SaveOutcome save(bool addAnother);
+    // Closes at once, unless a new entry has something typed: then asks first (`confirmDiscard`).
+    Q_INVOKABLE void cancel();
+    // The answer "Discard" to the question: closes without saving.
+    Q_INVOKABLE void discard();
+
+signals:
+    void openerChanged();
+    void formChanged();
+    // The opener should hide the form.
+    void closeRequested();
+
+private:
+    // Fills the form from the opener's values.
+    void begin();
+    double taxRate() const;
+    std::vector<std::string> storeCategories() const;
+    // After a change the person made: the last save's sentence no longer applies.
+    void edited();
+    void resetForNextEntry();
+    std::vector<Split> freshLines() const;
+    bool linesSaveable() const;
+    SaveOutcome saveCorrection();
+    SaveOutcome saveNew(bool addAnother);
+
+    QPointer<ScreenServices> services_;
+    QString editingId_;
+    TransactionType initialType_ = TransactionType::expense;
+    bool hasBills_ = false;
+    bool begun_ = false;
+    std::optional<Transaction> editingRecord_;
+
+    TransactionType type_ = TransactionType::expense;
+    QString title_;
+    QString amount_;
+    GSTChoice gst_ = GSTChoice::notSet;
+    QString category_;
+    QString newCategory_;
+    Date date_;
+    QString notes_;
+    QString supplier_;
+    QString reference_;
+    PaymentSource paidFrom_ = PaymentSource::bank;
+    bool showMore_ = false;
+    bool splitOn_ = false;
+    bool confirmDiscard_ = false;
+    SplitListModel splits_;
+
+    // Which sentences may show: the field was typed in, or a Save button was pressed.
+    bool titleTouched_ = false;
+    bool amountTouched_ = false;
+    bool categoryTouched_ = false;
+    bool newCategoryTouched_ = false;
+    bool splitTouched_ = false;
+    bool saveAttempted_ = false;
+    QString saveError_;
+};
+
+}  // namespace vorstel

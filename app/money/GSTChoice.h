@@ -1,0 +1,63 @@
+#pragma once
+// GSTChoice: how the entry form treats GST on a typed amount, and the pricing that turns the
+// typed amount into what is stored (the gross amount, its tax and the rate). The raw value is
+// also the label the form shows; the cases are offered in declaration order.
+//
+// Thread-safe: plain values and functions.
+
+#include "kit/EnumRaw.h"
+#include "kit/Money.h"
+
+#include <array>
+#include <optional>
+
+namespace vorstel {
+
+enum class GSTChoice {
+    notSet,  // no tax information is recorded
+    none,    // the entry carries no tax (tax 0)
+    rate,    // the typed amount includes tax at the book's rate
+    plus,    // tax at the book's rate is added to the typed amount
+};
+
+template <>
+struct EnumRaw<GSTChoice> {
+    static constexpr std::array<EnumCase<GSTChoice>, 4> cases{{
+        {GSTChoice::notSet, "Choose"},
+        {GSTChoice::none, "No GST"},
+        {GSTChoice::rate, "Includes GST"},
+        {GSTChoice::plus, "Plus GST"},
+    }};
+};
+
+// What one typed amount becomes: `total` is the gross amount stored (tax included).
+struct PricedAmount {
+    double total = 0;
+    std::optional<double> tax;
+    std::optional<double> rate;  // a fraction: 0.1 is 10 %
+};
+
+// Prices `typed` under `choice` at the book's `taxRate` (a fraction). "Includes GST" keeps the
+// typed amount as the total and takes the tax out of the amount rounded to cents; "Plus GST"
+// adds the tax worked out on the unrounded amount and rounds the sum.
+inline PricedAmount priced(double typed, GSTChoice choice, double taxRate) {
+    switch (choice) {
+        case GSTChoice::notSet: return {typed, std::nullopt, std::nullopt};
+        case GSTChoice::none: return {typed, 0.0, std::nullopt};
+        case GSTChoice::rate: {
+            double tax = 0;
+            if (taxRate > 0) {
+                const double gross = roundMoney(typed);
+                tax = roundMoney(gross - roundMoney(gross / (1 + taxRate)));
+            }
+            return {typed, tax, taxRate};
+        }
+        case GSTChoice::plus: {
+            const double tax = roundMoney(typed * taxRate);
+            return {roundMoney(typed + tax), tax, taxRate};
+        }
+    }
+    return {typed, std::nullopt, std::nullopt};
+}
+
+}  // namespace vorstel

@@ -1,0 +1,283 @@
+#include "money/TransactionDetailModel.h"
+
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+#include "shell/MoneyText.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QQmlEngine>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace vorstel {
+
+namespace {
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+std::string_view sourceLabel(TransactionSource source) {
+    switch (source) {
+    case TransactionSource::manual: return "Manual";
+    case TransactionSource::voice: return "Voice";
+    case TransactionSource::scan: return "Receipt Scan";
+    case TransactionSource::invoiceSettlement: return "Invoice Settlement";
+    case TransactionSource::recurringOccurrence: return "Recurring";
+    case TransactionSource::importCsv: return "Bank statement import";
+    case TransactionSource::billPayment: return "Bill Payment";
+    }
+    return "Manual";
+}
+
+TransactionDetailModel::TransactionDetailModel(QObject* parent)
+    : QObject(parent), bankCandidates_({QStringLiteral("lineId"), QStringLiteral("title")}) {}
+
+void TransactionDetailModel::setServices(ScreenServices* services) {
+    if (services_ == services) return;
+    QObject::disconnect(bridgeConnection_);
+    services_ = services;
+    setReceiptStore(services_ ? services_->receipts() : nullptr);
+    if (services_)
+        bridgeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, &TransactionDetailModel::refresh);
+    emit servicesChanged();
+    refresh();
+}
+
+void TransactionDetailModel::setTransactionId(const QString& id) {
+    if (transactionId_ == id) return;
+    transactionId_ = id;
+    emit transactionIdChanged();
+    refresh();
+}
+
+void TransactionDetailModel::setEditing(bool editing) {
+    if (editing_ == editing) return;
+    editing_ = editing;
+    emit editingChanged();
+}
+
+void TransactionDetailModel::setReceiptError(bool error) {
+    if (receiptError_ == error) return;
+    receiptError_ = error;
+    emit receiptErrorChanged();
+}
+
+QStringList TransactionDetailModel::receiptFileFilters() const { return {qText(kReceiptFilter)}; }
+
+std::optional<Uuid> TransactionDetailModel::selectedId() const {
+    return Uuid::parse(transactionId_.toStdString());
+}
+
+QString TransactionDetailModel::moneyText(double amount) const {
+    return vorstel::moneyText(amount, services_->localeId(), services_->store().moneySign());
+}
+
+QString TransactionDetailModel::dateText(Date date, bool longStyle) const {
+    return QString::fromStdString(formatDate(date, longStyle ? FormatStyle::longStyle : FormatStyle::mediumStyle,
+                                             services_->localeId(), services_->calendar().timeZoneId()));
+}
+
+QString TransactionDetailModel::lineTitle(const ReconciliationItem& line) const {
+    return QString::fromStdString(line.descriptionText) + QStringLiteral(" · ") + dateText(line.date, false);
+}
+
+void TransactionDetailModel::refresh() {
+    transaction_.reset();
+    if (AccountingStore* books = store()) {
+        if (const auto id = selectedId()) {
+            for (const Transaction& t : books->transactions()) {
+                if (t.id == *id) {
+                    transaction_ = t;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (!transaction_) {
+        title_ = amountText_ = dateText_ = attentionNote_ = categoryText_ = gstText_ = sourceText_ = repeatsText_ = {};
+        reviewText_ = reviewButtonText_ = notesText_ = linkedPaymentText_ = {};
+        bankStatusText_ = bankLineText_ = bankAction_ = receiptNameText_ = downloadName_ = {};
+        isExpense_ = canEdit_ = hasReceiptFile_ = false;
+        bankCandidates_.setRows({});
+        emit detailsChanged();
+        return;
+    }
+
+    const Transaction& t = *transaction_;
+    const bool expense = t.type == TransactionType::expense;
+    title_ = QString::fromStdString(t.title);
+    amountText_ = (expense ? QStringLiteral("-") : QStringLiteral("+")) + moneyText(std::fabs(t.amount));
+    dateText_ = dateText(t.date, true);
+    attentionNote_ = QString::fromStdString(store()->attentionNote(t).value_or(""));
+    categoryText_ = t.category.empty() ? qText(kNotSet) : QString::fromStdString(t.category);
+
+    gstText_.clear();
+    if (t.taxAmount && roundMoney(*t.taxAmount) > 0) {
+        gstText_ = (t.taxInclusive ? QStringLiteral("Includes GST ") : QStringLiteral("Plus GST ")) +
+                   moneyText(*t.taxAmount);
+    }
+    sourceText_ = qText(sourceLabel(t.source));
+    repeatsText_ = t.source == TransactionSource::recurringOccurrence ? QStringLiteral("Monthly") : QStringLiteral("No");
+
+    isExpense_ = expense;
+    reviewText_.clear();
+    reviewButtonText_.clear();
+    if (expense) {
+        reviewText_ = t.reviewedAt ? QStringLiteral("Reviewed ") + dateText(*t.reviewedAt, false)
+                                   : QStringLiteral("Needs review");
+        reviewButtonText_ = t.reviewedAt ? QStringLiteral("Reopen for review") : QStringLiteral("Mark reviewed");
+    }
+    notesText_ = t.notes ? QString::fromStdString(*t.notes) : QString();
+
+    canEdit_ = t.source != TransactionSource::billPayment && t.source != TransactionSource::invoiceSettlement;
+    linkedPaymentText_.clear();
+    if (!canEdit_) {
+        linkedPaymentText_ = QStringLiteral("Linked payment. Change it from the ") +
+                             (t.source == TransactionSource::billPayment ? QStringLiteral("bill")
+                                                                         : QStringLiteral("invoice")) +
+                             QStringLiteral(".");
+    }
+
+    refreshBank(t);
+
+    receiptNameText_ = t.documentAttachmentUrl ? QString::fromStdString(*t.documentAttachmentUrl).right(kReceiptNameShown)
+                                               : QStringLiteral("None");
+    const auto file = receiptFile();
+    hasReceiptFile_ = file.has_value();
+    downloadName_ = file ? QStringLiteral("receipt") + QString::fromStdString(file->extension().string()) : QString();
+
+    emit detailsChanged();
+}
+
+void TransactionDetailModel::refreshBank(const Transaction& t) {
+    AccountingStore& books = *store();
+    const auto linked = books.bankLine(t.id);
+    std::vector<QVariantMap> candidates;
+    bankLineText_.clear();
+    bankAction_.clear();
+    if (linked) {
+        const bool confirmed = linked->state == ReconciliationState::manuallyConfirmed;
+        bankStatusText_ = confirmed ? QStringLiteral("Matched") : QStringLiteral("From statement");
+        bankLineText_ = lineTitle(*linked);
+        // A line linked by the statement import itself is not the person's to undo here.
+        if (confirmed) bankAction_ = qText(kActionUnmatch);
+    } else {
+        bankStatusText_ = QStringLiteral("Not matched");
+        for (const ReconciliationItem& line : books.unmatchedBankLines(t.type, t.amount))
+            candidates.push_back({{QStringLiteral("lineId"), QString::fromStdString(line.id.text())},
+                                  {QStringLiteral("title"), lineTitle(line)}});
+        if (!candidates.empty()) bankAction_ = qText(kActionMatch);
+    }
+    bankCandidates_.setRows(std::move(candidates));
+}
+
+void TransactionDetailModel::duplicate() {
+    if (!transaction_ || !services_) return;
+    Transaction copy = *transaction_;
+    copy.id = Uuid::random();
+    copy.date = services_->clock().now();
+    copy.journalEntryId.reset();
+    copy.documentAttachmentUrl.reset();
+    // The store posts the copy afresh; a copy of a voided entry must not arrive already voided with
+    // the original's reversal, or its new posting would stand in the journal with no entry for it.
+    copy.isDeleted = false;
+    copy.reversalJournalEntryId.reset();
+    (void)store()->addTransaction(copy);
+}
+
+void TransactionDetailModel::voidEntry() {
+    if (const auto id = selectedId(); id && store()) (void)store()->deleteTransaction(*id);
+    emit closeRequested();
+}
+
+void TransactionDetailModel::toggleReviewed() {
+    if (!transaction_ || !store()) return;
+    (void)store()->setReviewed(!transaction_->reviewedAt.has_value(), {transaction_->id});
+}
+
+void TransactionDetailModel::unmatchBankLine() {
+    if (!transaction_ || !store()) return;
+    (void)store()->unmatchBankLine(transaction_->id);
+}
+
+void TransactionDetailModel::matchBankLine(const QString& lineId) {
+    if (!transaction_ || !store()) return;
+    const auto line = Uuid::parse(lineId.toStdString());
+    if (!line) return;
+    (void)store()->matchBankLine(*line, transaction_->id);
+}
+
+void TransactionDetailModel::removeReceipt() {
+    if (!transaction_ || !store()) return;
+    (void)store()->setReceipt(std::nullopt, transaction_->id);
+}
+
+void TransactionDetailModel::setReceiptStore(ReceiptStorageService* receipts) {
+    receipts_ = receipts;
+    refresh();
+}
+
+std::optional<std::filesystem::path> TransactionDetailModel::receiptFile() const {
+    if (!transaction_ || !transaction_->documentAttachmentUrl || !receipts_) return std::nullopt;
+    // The service looks only inside its folder, whatever the books hold as the name.
+    return receipts_->getReceiptURL(*transaction_->documentAttachmentUrl);
+}
+
+void TransactionDetailModel::attachFile(const QUrl& file) {
+    if (!transaction_ || !store() || !file.isLocalFile()) return;
+    const std::filesystem::path from = file.toLocalFile().toStdString();
+    // Every attachment gets a file of its own, so a replacement never overwrites the old file.
+    const auto name = receipts_ ? receipts_->saveReceiptFile(from, Uuid::random()) : std::nullopt;
+    if (!name) {
+        setReceiptError(true);
+        return;
+    }
+    setReceiptError(false);
+    (void)store()->setReceipt(*name, transaction_->id);
+}
+
+bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
+    if (files.isEmpty()) return false;
+    attachFile(files.constFirst());
+    return true;
+}
+
+void TransactionDetailModel::previewReceipt() {
+    if (const auto file = receiptFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+}
+
+void TransactionDetailModel::downloadReceipt(const QUrl& destination) {
+    const auto file = receiptFile();
+    if (!file || !destination.isLocalFile()) return;
+    const std::filesystem::path to = destination.toLocalFile().toStdString();
+    std::error_code ignored;
+    // Saving over the stored file itself would remove it before copying it.
+    if (std::filesystem::equivalent(*file, to, ignored)) return;
+    std::filesystem::remove(to, ignored);
+    std::filesystem::copy_file(*file, to, ignored);
+}
+
+QUrl TransactionDetailModel::suggestedDownloadUrl() const {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + downloadName_);
+}
+
+}  // namespace vorstel
+
+namespace {
+
+void registerTransactionDetailModel() {
+    qmlRegisterType<vorstel::TransactionDetailModel>("Vorstel.Money", 1, 0, "TransactionDetailModel");
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerTransactionDetailModel)

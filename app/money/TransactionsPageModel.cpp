@@ -1,0 +1,353 @@
+#include "money/TransactionsPageModel.h"
+
+#include "kit/LocaleFormat.h"
+#include "kit/Text.h"
+#include "shell/MoneyText.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vorstel {
+
+namespace {
+
+constexpr const char* kDash = "\u2014";
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+std::optional<Uuid> uuidOf(const QString& id) { return Uuid::parse(id.toStdString()); }
+
+QString idText(const Uuid& id) { return QString::fromStdString(id.text()); }
+
+}  // namespace
+
+TransactionsPageModel::TransactionsPageModel(QObject* parent)
+    : QObject(parent),
+      pageRows_({"uuid", "date", "title", "category", "categoryText", "tags", "receipt", "attention", "notes", "gst",
+                 "amount", "income", "checked"}) {}
+
+TransactionsPageModel::TransactionsPageModel(ScreenServices& services, ShellModel* shell, QObject* parent)
+    : TransactionsPageModel(parent) {
+    setShellObject(shell);
+    setServicesObject(&services);
+}
+
+void TransactionsPageModel::setServicesObject(QObject* services) {
+    auto* typed = qobject_cast<ScreenServices*>(services);
+    if (typed == services_) return;
+    if (storeConnection_) disconnect(storeConnection_);
+    services_ = typed;
+    emit servicesChanged();
+    if (services_) start();
+}
+
+void TransactionsPageModel::setShellObject(QObject* shell) {
+    auto* typed = qobject_cast<ShellModel*>(shell);
+    if (typed == shell_) return;
+    shell_ = typed;
+    emit shellChanged();
+}
+
+void TransactionsPageModel::start() {
+    storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, &TransactionsPageModel::storeChanged);
+    refresh();
+    jumpToLatestMonth();
+}
+
+void TransactionsPageModel::storeChanged() {
+    // Only a change of the entries themselves reworks the lists; the bridge has already delivered
+    // the new list when it announces.
+    if (services_ && services_->bridge().didChange(StoreProperty::transactions)) refresh();
+}
+
+// ---- Filters ----
+
+QStringList TransactionsPageModel::kinds() const {
+    QStringList texts;
+    for (const auto& c : allCases<Kind>()) texts << qText(c.raw);
+    return texts;
+}
+
+void TransactionsPageModel::setKind(Kind kind) {
+    if (kind == kind_) return;
+    kind_ = kind;
+    emit filtersChanged();
+    refresh();
+}
+
+QString TransactionsPageModel::kindText() const { return qText(rawValue(kind_)); }
+
+void TransactionsPageModel::setKindText(const QString& text) {
+    if (const auto kind = enumFromRaw<Kind>(text.toStdString())) setKind(*kind);
+}
+
+void TransactionsPageModel::setMonthsAgo(int monthsAgo) {
+    monthsAgo = std::max(monthsAgo, 0);
+    if (monthsAgo == monthsAgo_) return;
+    monthsAgo_ = monthsAgo;
+    emit filtersChanged();
+    refresh();
+}
+
+QVariantList TransactionsPageModel::monthOptions() const {
+    QVariantList options;
+    for (int n = 0; n < kMenuMonths; ++n) options << n;
+    return options;
+}
+
+void TransactionsPageModel::setSearch(const QString& search) {
+    if (search == search_) return;
+    search_ = search;
+    emit filtersChanged();
+    refresh();
+}
+
+void TransactionsPageModel::setPage(int page) {
+    page = std::max(page, 0);
+    if (page == page_) return;
+    page_ = page;
+    emit pageChanged();
+    rebuildPageRows();
+    emit checksChanged();  // the select-all box reads the shown page
+}
+
+// ---- Lists ----
+
+Date TransactionsPageModel::monthDate() const {
+    if (!services_) return Date{};
+    return services_->calendar().addingMonths(services_->clock().now(), -monthsAgo_);
+}
+
+QString TransactionsPageModel::rangeLabel(int monthsAgo) const {
+    if (!services_) return {};
+    const Calendar& calendar = services_->calendar();
+    const Date first = calendar.startOfMonth(calendar.addingMonths(services_->clock().now(), -monthsAgo));
+    const Date last = calendar.addingDays(calendar.addingMonths(first, 1), -1);
+    const std::string zone = calendar.timeZoneId();
+    const std::string& locale = services_->localeId();
+    return QString::fromStdString(formatDate(first, "d MMM", locale, zone) + " \u2013 " +
+                                  formatDate(last, "d MMM yyyy", locale, zone));
+}
+
+QStringList TransactionsPageModel::monthLabels() const {
+    QStringList labels;
+    for (int n = 0; n < kMenuMonths; ++n) labels << rangeLabel(n);
+    return labels;
+}
+
+bool TransactionsPageModel::passes(const Transaction& t) const {
+    switch (kind_) {
+        case Kind::all: break;
+        case Kind::moneyIn:
+            if (t.type != TransactionType::income) return false;
+            break;
+        case Kind::moneyOut:
+            if (t.type != TransactionType::expense) return false;
+            break;
+        case Kind::review:
+            if (t.type != TransactionType::expense || t.reviewedAt) return false;
+            break;
+    }
+    // Typed text as it is: a leading space must be in the title too.
+    return search_.isEmpty() || text::containsIgnoringCase(t.title, search_.toStdString());
+}
+
+void TransactionsPageModel::refresh() {
+    monthRows_.clear();
+    rows_.clear();
+    if (services_) {
+        const Calendar& calendar = services_->calendar();
+        const Date shown = monthDate();
+        for (const Transaction& t : services_->store().activeTransactions())
+            if (calendar.isSameMonth(t.date, shown) && calendar.isSameYear(t.date, shown)) monthRows_.push_back(t);
+        std::stable_sort(monthRows_.begin(), monthRows_.end(),
+                         [](const Transaction& a, const Transaction& b) { return b.date < a.date; });
+        for (const Transaction& t : monthRows_)
+            if (passes(t)) rows_.push_back(t);
+    }
+    rebuildPageRows();
+    emit listsChanged();
+    emit checksChanged();
+}
+
+void TransactionsPageModel::jumpToLatestMonth() {
+    if (!services_ || !monthRows_.empty()) return;
+    const std::vector<Transaction>& active = services_->store().activeTransactions();
+    if (active.empty()) return;
+    Date latest = active.front().date;
+    for (const Transaction& t : active) latest = std::max(latest, t.date);
+
+    // Whole months from the start of that day to now: the month count of the calendar difference.
+    const Calendar& calendar = services_->calendar();
+    const Date from = calendar.startOfDay(latest);
+    const Date now = services_->clock().now();
+    const Calendar::DateComponents a = calendar.components(from);
+    const Calendar::DateComponents b = calendar.components(now);
+    int months = (b.year - a.year) * 12 + (b.month - a.month);
+    if (months > 0 && now < calendar.addingMonths(from, months)) --months;
+    setMonthsAgo(std::max(months, 0));
+}
+
+int TransactionsPageModel::pageCount() const { return std::max(1, (resultCount() + kPageSize - 1) / kPageSize); }
+
+std::vector<Transaction> TransactionsPageModel::pageTransactions() const {
+    const std::size_t p = std::size_t(std::min(page_, pageCount() - 1));
+    const std::size_t begin = std::min(p * kPageSize, rows_.size());
+    const std::size_t end = std::min(begin + kPageSize, rows_.size());
+    return {rows_.begin() + std::ptrdiff_t(begin), rows_.begin() + std::ptrdiff_t(end)};
+}
+
+QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
+    const AccountingStore& store = services_->store();
+    const std::string& locale = services_->localeId();
+    const std::string sign = store.moneySign();
+    const bool income = t.type == TransactionType::income;
+
+    QStringList tags;
+    if (t.source == TransactionSource::recurringOccurrence) tags << QStringLiteral("monthly");
+    if (t.source == TransactionSource::billPayment) tags << QStringLiteral("bill payment");
+    const std::optional<std::string> attention = store.attentionNote(t);
+    // The notes give way to an attention note.
+    const QString notes = !attention && t.notes ? QString::fromStdString(*t.notes) : QString();
+
+    return {
+        {"uuid", idText(t.id)},
+        {"date", QString::fromStdString(formatDate(t.date, "d MMM", locale, services_->calendar().timeZoneId()))},
+        {"title", QString::fromStdString(t.title)},
+        {"category", QString::fromStdString(t.category)},
+        {"categoryText", t.category.empty() ? QString::fromUtf8(kDash) : QString::fromStdString(t.category)},
+        {"tags", tags},
+        {"receipt", t.documentAttachmentUrl.has_value()},
+        {"attention", attention ? QString::fromStdString(*attention) : QString()},
+        {"notes", notes},
+        {"gst", t.taxAmount ? moneyText(*t.taxAmount, locale, sign) : QString::fromUtf8(kDash)},
+        {"amount", QString(income ? "+" : "-") + moneyText(t.amount, locale, sign)},
+        {"income", income},
+        {"checked", checked_.count(t.id) > 0},
+    };
+}
+
+void TransactionsPageModel::rebuildPageRows() {
+    std::vector<QVariantMap> maps;
+    if (services_)
+        for (const Transaction& t : pageTransactions()) maps.push_back(rowMap(t));
+    pageRows_.setRows(std::move(maps));
+}
+
+// ---- Checks ----
+
+bool TransactionsPageModel::isChecked(const QString& id) const {
+    const auto uuid = uuidOf(id);
+    return uuid && checked_.count(*uuid) > 0;
+}
+
+void TransactionsPageModel::setChecked(const QString& id, bool checked) {
+    const auto uuid = uuidOf(id);
+    if (!uuid) return;
+    const bool changed = checked ? checked_.insert(*uuid).second : checked_.erase(*uuid) > 0;
+    if (!changed) return;
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+bool TransactionsPageModel::allOnPageChecked() const {
+    const std::vector<Transaction> shown = pageTransactions();
+    if (shown.empty()) return false;
+    return std::all_of(shown.begin(), shown.end(), [this](const Transaction& t) { return checked_.count(t.id) > 0; });
+}
+
+void TransactionsPageModel::setAllOnPageChecked(bool checked) {
+    for (const Transaction& t : pageTransactions()) {
+        if (checked)
+            checked_.insert(t.id);
+        else
+            checked_.erase(t.id);
+    }
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+QString TransactionsPageModel::caption() const {
+    if (checked_.empty()) return QString::number(resultCount()) + QStringLiteral(" results");
+    return QString::number(checkedCount()) + QStringLiteral(" selected");
+}
+
+// ---- Actions ----
+
+void TransactionsPageModel::duplicate(const QString& id) {
+    const auto uuid = uuidOf(id);
+    if (!services_ || !uuid) return;
+    AccountingStore& store = services_->store();
+    for (const Transaction& t : store.activeTransactions()) {
+        if (t.id != *uuid) continue;
+        Transaction copy = t;
+        copy.id = Uuid::random();
+        copy.journalEntryId.reset();
+        copy.documentAttachmentUrl.reset();
+        copy.date = services_->clock().now();
+        // A refusal (locked period, amount not above 0) leaves the lists as they are.
+        (void)store.addTransaction(copy);
+        return;
+    }
+}
+
+void TransactionsPageModel::voidEntry(const QString& id) {
+    const auto uuid = uuidOf(id);
+    if (!services_ || !uuid) return;
+    // A refusal (a locked period, an entry voided already) keeps the row; the store says nothing.
+    (void)services_->store().deleteTransaction(*uuid);
+    if (shell_ && shell_->selectedTx() == id) shell_->setSelectedTx(QString());
+}
+
+void TransactionsPageModel::markReviewed() {
+    if (!services_) return;
+    const std::vector<Uuid> ids(checked_.begin(), checked_.end());
+    checked_.clear();
+    (void)services_->store().setReviewed(true, ids);
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+void TransactionsPageModel::voidChecked() {
+    if (!services_) return;
+    AccountingStore& store = services_->store();
+    std::unordered_set<Uuid> active;
+    for (const Transaction& t : store.activeTransactions()) active.insert(t.id);
+    const std::set<Uuid> ids = std::move(checked_);
+    checked_.clear();
+    for (const Uuid& id : ids)
+        if (active.count(id) > 0) (void)store.deleteTransaction(id);
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+void TransactionsPageModel::openEntry(const QString& id) {
+    if (!shell_) return;
+    shell_->setSelectedTx(id);
+    shell_->setAddingTx(false);
+}
+
+void TransactionsPageModel::newEntry() {
+    if (!shell_) return;
+    shell_->setSelectedTx(QString());
+    shell_->setAddingTx(true);
+}
+
+QString TransactionsPageModel::categoriesHelp() const { return QStringLiteral("Categories are not available yet"); }
+QString TransactionsPageModel::importHelp() const { return QStringLiteral("Statement import is not available yet"); }
+QString TransactionsPageModel::exportHelp() const { return QStringLiteral("Export CSV is not available yet"); }
+
+}  // namespace vorstel
+
+namespace {
+
+void registerTransactionsPage() {
+    qmlRegisterType<vorstel::TransactionsPageModel>("Vorstel.Money", 1, 0, "TransactionsPageModel");
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerTransactionsPage)

@@ -1,0 +1,200 @@
+#pragma once
+// TransactionsPageModel: the rules of the desktop transactions page. The page lists the active
+// entries of one calendar month, newest first, after a kind filter and a title search, eight to a
+// page; it checks rows for the two bulk actions (mark reviewed, void) and duplicates or voids single
+// entries from a row's menu. It keeps no entries of its own: every list is worked out again from the
+// store's active transactions on each filter change and each change of the store's transactions.
+//
+// The page number is never reset by a filter change and is clamped only where it is read, so going
+// back to a longer list shows the page that was open before. Checked ids survive pages, months and
+// filters; only the two bulk actions empty them.
+//
+// The shell's transaction selection and new-entry flag are the page's only ties to the window: the
+// model sets them on the ShellModel it is given (none in tests that do not need it).
+//
+// Thread-safety: GUI thread only.
+
+// moc reads only the Qt parts; the core headers pull in library headers it cannot parse.
+#ifndef Q_MOC_RUN
+#include "kit/EnumRaw.h"
+#include "model/Transaction.h"
+#endif
+#include "shell/RowListModel.h"
+#include "shell/ScreenServices.h"
+#include "shell/ShellModel.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+enum class TransactionsPageKind { all, moneyIn, moneyOut, review };
+
+#ifndef Q_MOC_RUN
+template <>
+struct EnumRaw<TransactionsPageKind> {
+    static constexpr std::array<EnumCase<TransactionsPageKind>, 4> cases{{
+        {TransactionsPageKind::all, "All"},
+        {TransactionsPageKind::moneyIn, "Income"},
+        {TransactionsPageKind::moneyOut, "Expense"},
+        {TransactionsPageKind::review, "Needs review"},
+    }};
+};
+#endif
+
+// Not final: QML makes it through a subclass of its own.
+class TransactionsPageModel : public QObject {
+    Q_OBJECT
+    // Set by QML (a ScreenServices and a ShellModel); tests use the constructor instead.
+    Q_PROPERTY(QObject* services READ servicesObject WRITE setServicesObject NOTIFY servicesChanged)
+    Q_PROPERTY(QObject* shell READ shellObject WRITE setShellObject NOTIFY shellChanged)
+
+    Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
+    Q_PROPERTY(QString kind READ kindText WRITE setKindText NOTIFY filtersChanged)
+    Q_PROPERTY(int monthsAgo READ monthsAgo WRITE setMonthsAgo NOTIFY filtersChanged)
+    Q_PROPERTY(QVariantList monthOptions READ monthOptions CONSTANT)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY filtersChanged)
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY listsChanged)
+    Q_PROPERTY(int resultCount READ resultCount NOTIFY listsChanged)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY listsChanged)
+    Q_PROPERTY(vorstel::RowListModel* pageRows READ pageRowList CONSTANT)
+
+    Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checksChanged)
+    Q_PROPERTY(bool allOnPageChecked READ allOnPageChecked NOTIFY checksChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY checksChanged)
+
+    Q_PROPERTY(QString categoriesHelp READ categoriesHelp CONSTANT)
+    Q_PROPERTY(QString importHelp READ importHelp CONSTANT)
+    Q_PROPERTY(QString exportHelp READ exportHelp CONSTANT)
+public:
+    using Kind = TransactionsPageKind;
+    static constexpr int kPageSize = 8;
+    // The month menu offers the current month and the eleven before it.
+    static constexpr int kMenuMonths = 12;
+
+    explicit TransactionsPageModel(QObject* parent = nullptr);
+    // Refreshes and jumps to the latest month with entries at once, as the page does when shown.
+    TransactionsPageModel(ScreenServices& services, ShellModel* shell = nullptr, QObject* parent = nullptr);
+
+    QObject* servicesObject() const { return services_; }
+    // Takes a ScreenServices; the first one set starts the page (refresh, then the jump).
+    void setServicesObject(QObject* services);
+    QObject* shellObject() const { return shell_; }
+    void setShellObject(QObject* shell);
+
+    // ---- Filters ----
+    QStringList kinds() const;
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind);
+    QString kindText() const;
+    // An exact pill text; any other text changes nothing.
+    void setKindText(const QString& text);
+    int monthsAgo() const { return monthsAgo_; }
+    // Below 0 counts as 0.
+    void setMonthsAgo(int monthsAgo);
+    QVariantList monthOptions() const;
+    QString search() const { return search_; }
+    void setSearch(const QString& search);
+    int page() const { return page_; }
+    // The page asked for; kept as it is (above the last page too) and clamped where it is read.
+    void setPage(int page);
+
+    // ---- Lists ----
+    // A moment of the shown month: now moved back `monthsAgo` calendar months.
+    Date monthDate() const;
+    // "1 Mar – 31 Mar 2025": the month `monthsAgo` months back, in the person's locale.
+    Q_INVOKABLE QString rangeLabel(int monthsAgo) const;
+    // The labels of the month menu's twelve items, 0 months back first.
+    QStringList monthLabels() const;
+    const std::vector<Transaction>& monthRows() const { return monthRows_; }
+    const std::vector<Transaction>& rows() const { return rows_; }
+    int pageCount() const;
+    // The rows of the page shown: `page` clamped to the last page.
+    std::vector<Transaction> pageTransactions() const;
+    int resultCount() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    // One map per row of the shown page: uuid, date ("12 Dec"), title, category (as stored, for the
+    // row icon), categoryText (or "—"), tags ("monthly", "bill payment"), receipt (bool),
+    // attention (the attention note or empty), notes (shown only without an attention note),
+    // gst ("$4.14" or "—"), amount ("+$1,200", "-$45.50"), income (bool), checked (bool).
+    RowListModel* pageRowList() { return &pageRows_; }
+
+    // Works the lists out again from the store's active transactions.
+    Q_INVOKABLE void refresh();
+    // When the shown month has no entries, moves back to the month of the latest entry, counted in
+    // whole months from the start of that entry's day to now (not limited to the menu's months).
+    Q_INVOKABLE void jumpToLatestMonth();
+
+    // ---- Checks ----
+    int checkedCount() const { return int(checked_.size()); }
+    const std::set<Uuid>& checked() const { return checked_; }
+    Q_INVOKABLE bool isChecked(const QString& id) const;
+    Q_INVOKABLE void setChecked(const QString& id, bool checked);
+    // On when the shown page has rows and every one of them is checked.
+    bool allOnPageChecked() const;
+    // Checks or unchecks the rows of the shown page only.
+    Q_INVOKABLE void setAllOnPageChecked(bool checked);
+    // "9 results" while nothing is checked, otherwise "2 selected".
+    QString caption() const;
+
+    // ---- Actions ----
+    // A copy dated now, with a new id and without journal entry or receipt.
+    Q_INVOKABLE void duplicate(const QString& id);
+    // Voids one entry; closes the detail drawer when it shows that entry.
+    Q_INVOKABLE void voidEntry(const QString& id);
+    // Marks every checked entry reviewed (also those not shown) and clears the checks.
+    Q_INVOKABLE void markReviewed();
+    // Voids every checked entry that is still active and clears the checks. An id voided meanwhile
+    // elsewhere is skipped: voiding it again would post a second reversal.
+    Q_INVOKABLE void voidChecked();
+    // The row's action: shows the entry in the detail drawer and closes the workbench.
+    Q_INVOKABLE void openEntry(const QString& id);
+    // "New": closes any detail drawer and opens the new-entry workbench.
+    Q_INVOKABLE void newEntry();
+
+    // Controls that arrive with later work: shown, but disabled with these hover texts.
+    QString categoriesHelp() const;
+    QString importHelp() const;
+    QString exportHelp() const;
+
+signals:
+    void servicesChanged();
+    void shellChanged();
+    void filtersChanged();
+    void pageChanged();
+    // Emitted once by every refresh.
+    void listsChanged();
+    void checksChanged();
+
+private:
+    void start();
+    void storeChanged();
+    void rebuildPageRows();
+    bool passes(const Transaction& t) const;
+    QVariantMap rowMap(const Transaction& t) const;
+
+    QPointer<ScreenServices> services_;
+    QPointer<ShellModel> shell_;
+    QMetaObject::Connection storeConnection_;
+
+    Kind kind_ = Kind::all;
+    int monthsAgo_ = 0;
+    QString search_;
+    int page_ = 0;
+    std::set<Uuid> checked_;
+    std::vector<Transaction> monthRows_;
+    std::vector<Transaction> rows_;
+    RowListModel pageRows_;
+};
+
+}  // namespace vorstel

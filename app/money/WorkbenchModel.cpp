@@ -1,0 +1,81 @@
+#include "money/WorkbenchModel.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace vorstel {
+
+std::optional<MacWorkbench::Tab> MacWorkbench::tabFromText(std::string_view text) {
+    return enumFromRaw<MacWorkbench::Tab>(text);
+}
+
+WorkbenchModel::WorkbenchModel(QObject* parent) : QObject(parent) {}
+
+WorkbenchModel::WorkbenchModel(ScreenServices& services, QObject* parent) : QObject(parent) { setServices(&services); }
+
+void WorkbenchModel::setServices(ScreenServices* services) {
+    if (services == services_) return;
+    if (services_) disconnect(&services_->bridge(), nullptr, this, nullptr);
+    services_ = services;
+    if (services_) connect(&services_->bridge(), &StoreBridge::changed, this, &WorkbenchModel::accountsChanged);
+    emit servicesChanged();
+    emit accountsChanged();
+}
+
+QStringList WorkbenchModel::tabs() const {
+    QStringList captions;
+    for (const auto& c : allCases<MacWorkbench::Tab>())
+        captions << QString::fromUtf8(c.raw.data(), qsizetype(c.raw.size()));
+    return captions;
+}
+
+QString WorkbenchModel::tab() const {
+    const std::string_view raw = rawValue(tab_);
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+void WorkbenchModel::setTab(const QString& caption) {
+    const auto next = MacWorkbench::tabFromText(caption.toStdString());
+    if (!next || *next == tab_) return;
+    tab_ = *next;
+    emit tabChanged();
+}
+
+QString WorkbenchModel::formKey() const {
+    switch (tab_) {
+        case MacWorkbench::Tab::out: return QStringLiteral("out");
+        case MacWorkbench::Tab::income: return QStringLiteral("in");
+        case MacWorkbench::Tab::transfer: return QStringLiteral("transfer");
+        case MacWorkbench::Tab::importFile: return QStringLiteral("import");
+    }
+    return {};
+}
+
+QString WorkbenchModel::entryType() const {
+    return tab_ == MacWorkbench::Tab::income ? QStringLiteral("income") : QStringLiteral("expense");
+}
+
+int WorkbenchModel::usableAccountCount() const {
+    if (!services_) return 0;
+    int count = 0;
+    for (const FinancialAccount& account : services_->store().financialAccounts())
+        if (!account.archivedAt) ++count;
+    return count;
+}
+
+QString WorkbenchModel::transferMessage() const {
+    const std::string_view text = usableAccountCount() < 2 ? kTooFewAccounts : kTransferUnavailable;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace vorstel
+
+namespace {
+
+void registerWorkbenchTypes() {
+    qmlRegisterType<vorstel::WorkbenchModel>("Vorstel.EntryForms", 1, 0, "WorkbenchModel");
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerWorkbenchTypes)

@@ -1,0 +1,101 @@
+#pragma once
+// WorkbenchModel: the new-entry workbench's own state: the tab shown (always "Money out" when it is
+// made) and what the Transfer and Import tabs say. The forms it hosts keep their own state; the
+// workbench QML makes a fresh form whenever the tab changes, keyed by `formKey`.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "kit/EnumRaw.h"
+#endif
+#include "shell/ScreenServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace vorstel {
+
+struct MacWorkbench {
+    // The tabs, in the order they are offered; the raw value is the tab's caption.
+    enum class Tab { out, income, transfer, importFile };
+    // Exactly one of the four captions; nothing for any other text.
+    static std::optional<Tab> tabFromText(std::string_view text);
+};
+
+template <>
+struct EnumRaw<MacWorkbench::Tab> {
+    static constexpr std::array<EnumCase<MacWorkbench::Tab>, 4> cases{{
+        {MacWorkbench::Tab::out, "Money out"},
+        {MacWorkbench::Tab::income, "Money in"},
+        {MacWorkbench::Tab::transfer, "Transfer"},
+        {MacWorkbench::Tab::importFile, "Import"},
+    }};
+};
+
+class WorkbenchModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
+    // The caption of the tab shown; setting any other text changes nothing.
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+    // The identity of the hosted form: "out", "in", "transfer" or "import".
+    Q_PROPERTY(QString formKey READ formKey NOTIFY tabChanged)
+    Q_PROPERTY(bool hostsEntryForm READ hostsEntryForm NOTIFY tabChanged)
+    // "expense" on Money out, "income" on Money in.
+    Q_PROPERTY(QString entryType READ entryType NOTIFY tabChanged)
+    // Only Money out passes the bills action on.
+    Q_PROPERTY(bool entryHasBills READ entryHasBills NOTIFY tabChanged)
+    Q_PROPERTY(int usableAccountCount READ usableAccountCount NOTIFY accountsChanged)
+    Q_PROPERTY(QString transferMessage READ transferMessage NOTIFY accountsChanged)
+    Q_PROPERTY(QString importTitle READ importTitle CONSTANT)
+    Q_PROPERTY(QString importMessage READ importMessage CONSTANT)
+    Q_PROPERTY(QString importButton READ importButton CONSTANT)
+    Q_PROPERTY(QString importUnavailable READ importUnavailable CONSTANT)
+public:
+    static constexpr std::string_view kTooFewAccounts =
+        "Add at least two accounts on the Accounts page to move money between them.";
+    static constexpr std::string_view kTransferUnavailable = "Moving money between accounts is not available yet.";
+
+    explicit WorkbenchModel(QObject* parent = nullptr);
+    explicit WorkbenchModel(ScreenServices& services, QObject* parent = nullptr);
+
+    ScreenServices* services() const { return services_; }
+    void setServices(ScreenServices* services);
+
+    QStringList tabs() const;
+    MacWorkbench::Tab currentTab() const { return tab_; }
+    QString tab() const;
+    void setTab(const QString& caption);
+    QString formKey() const;
+    bool hostsEntryForm() const { return tab_ == MacWorkbench::Tab::out || tab_ == MacWorkbench::Tab::income; }
+    QString entryType() const;
+    bool entryHasBills() const { return tab_ == MacWorkbench::Tab::out; }
+
+    // Bank, card and cash accounts that are not archived.
+    int usableAccountCount() const;
+    QString transferMessage() const;
+    QString importTitle() const { return QStringLiteral("Bring your numbers in"); }
+    QString importMessage() const {
+        return QStringLiteral("Share a bank statement or spreadsheet and Vorstel reads it for you.");
+    }
+    QString importButton() const { return QStringLiteral("Choose a file"); }
+    QString importUnavailable() const { return QStringLiteral("Statement import is not available yet."); }
+
+signals:
+    void servicesChanged();
+    void tabChanged();
+    void accountsChanged();
+
+private:
+    QPointer<ScreenServices> services_;
+    MacWorkbench::Tab tab_ = MacWorkbench::Tab::out;
+};
+
+}  // namespace vorstel

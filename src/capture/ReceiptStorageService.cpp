@@ -1,0 +1,119 @@
+#include "capture/ReceiptStorageService.h"
+
+#include "kit/Text.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+#include <array>
+#include <algorithm>
+#include <system_error>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "ReceiptStorageService";
+constexpr std::array<std::string_view, 4> kAcceptedExtensions{"pdf", "jpg", "jpeg", "png"};
+
+// The source's extension, lower-cased, when it is one of the accepted kinds.
+std::optional<std::string> acceptedExtension(const std::filesystem::path& source) {
+    std::string extension = source.extension().string();
+    if (extension.size() < 2) return std::nullopt;
+    extension = text::lowercased(std::string_view(extension).substr(1));
+    if (std::find(kAcceptedExtensions.begin(), kAcceptedExtensions.end(), extension) == kAcceptedExtensions.end())
+        return std::nullopt;
+    return extension;
+}
+
+}  // namespace
+
+ReceiptStorageService::ReceiptStorageService(std::filesystem::path receiptsDirectory)
+    : folder_(std::move(receiptsDirectory)) {}
+
+std::optional<std::filesystem::path> ReceiptStorageService::receiptsDirectory() const {
+    if (!ensureDirectory(folder_)) return std::nullopt;
+    return folder_;
+}
+
+std::optional<std::filesystem::path> ReceiptStorageService::locate(std::string_view filename) const {
+    const std::string name = receiptFileName(filename);
+    if (name.empty()) return std::nullopt;
+    auto folder = receiptsDirectory();
+    if (!folder) return std::nullopt;
+    return *folder / std::filesystem::path(name);
+}
+
+std::optional<std::string> ReceiptStorageService::saveReceiptData(std::string_view data, const Uuid& id) {
+    const std::string name = id.text() + "." + std::string(kPictureExtension);
+    auto folder = receiptsDirectory();
+    if (!folder) {
+        log::error(kArea, "Failed to save receipt image data: the folder {} cannot be made", folder_.string());
+        return std::nullopt;
+    }
+    if (auto written = writeFileAtomically(*folder / name, data); !written) {
+        log::error(kArea, "Failed to save receipt image data: {}", written.error().message);
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::filesystem::path& from, const Uuid& id) {
+    const auto extension = acceptedExtension(from);
+    if (!extension) return std::nullopt;
+    const std::string name = id.text() + "." + *extension;
+    auto folder = receiptsDirectory();
+    if (!folder) {
+        log::error(kArea, "Failed to save receipt file: the folder {} cannot be made", folder_.string());
+        return std::nullopt;
+    }
+    std::error_code error;
+    // Without overwrite options a copy onto an existing name fails, so an attachment is never
+    // replaced behind the record that names it.
+    if (!std::filesystem::copy_file(from, *folder / name, std::filesystem::copy_options::none, error) || error) {
+        log::error(kArea, "Failed to save receipt file: {}", error ? error.message() : "the file was not copied");
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> ReceiptStorageService::loadReceiptData(std::string_view filename) const {
+    const auto path = locate(filename);
+    if (!path) return std::nullopt;
+    auto bytes = readFile(*path);
+    if (!bytes) return std::nullopt;
+    return std::move(bytes).value();
+}
+
+std::optional<std::filesystem::path> ReceiptStorageService::getReceiptURL(std::string_view filename) const {
+    const auto path = locate(filename);
+    if (!path) return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*path, error) || error) return std::nullopt;
+    return path;
+}
+
+bool ReceiptStorageService::deleteReceipt(std::string_view filename) const {
+    const auto path = locate(filename);
+    if (!path) return true;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return true;
+    std::filesystem::remove(*path, error);
+    if (!error) return true;
+    log::error(kArea, "Failed to delete receipt: {}", error.message());
+    return false;
+}
+
+bool ReceiptStorageService::restoreReceipt(std::string_view name, std::string_view data) {
+    const std::string file = receiptFileName(name);
+    if (file.empty() || file != name) return false;
+    auto folder = receiptsDirectory();
+    if (!folder) return false;
+    return writeFileAtomically(*folder / file, data).ok();
+}
+
+std::optional<bool> ReceiptStorageService::hasReceipt(std::string_view fileName) const {
+    if (!receiptsDirectory()) return std::nullopt;
+    return getReceiptURL(fileName).has_value();
+}
+
+}  // namespace vorstel

@@ -1,0 +1,63 @@
+#pragma once
+// ReceiptStorageService: the one folder that keeps the documents attached to the books (receipt
+// pictures and PDFs of transactions, attachments of supplier bills). Records keep only the file
+// name this service returned, and every reader comes back here with that name.
+//
+// Stored names are an identifier's upper-case text, ".", and an extension
+// ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F.pdf"). A name handed to a read, delete or restore comes
+// from the books or a backup, so it is outside input: only its last path component is used (a
+// record may hold an old path), and a name that reduces to nothing, "." or ".." names no file.
+// Nothing here can reach outside the folder.
+//
+// The folder is made (with its parents) by the first operation that needs it; a failure to make
+// it makes that operation fail in its own step. Operations are synchronous and never throw.
+//
+// Thread-safety: main thread only, like the store that holds it.
+
+#include "kit/Uuid.h"
+#include "store/StoreServices.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorstel {
+
+class ReceiptStorageService final : public ReceiptFolder {
+public:
+    // `receiptsDirectory` is AppPaths::receipts in the application.
+    explicit ReceiptStorageService(std::filesystem::path receiptsDirectory);
+
+    // Writes the picture bytes atomically as "<id>.jpg", replacing a file of that name; the stored
+    // name, or nothing after logging "Failed to save receipt image data: …".
+    std::optional<std::string> saveReceiptData(std::string_view data, const Uuid& id);
+    // Copies a pdf, jpg, jpeg or png file (extension in any case) to "<id>.<lower-case extension>".
+    // Any other kind gives nothing at once. A copy that fails (a file of that name is already
+    // there, for one) logs "Failed to save receipt file: …" and gives nothing.
+    std::optional<std::string> saveReceiptFile(const std::filesystem::path& from, const Uuid& id);
+    // The whole file; nothing when it cannot be read.
+    std::optional<std::string> loadReceiptData(std::string_view filename) const;
+    // Where the file is, only while a file of that name is in the folder.
+    std::optional<std::filesystem::path> getReceiptURL(std::string_view filename) const;
+    // Removes the file when it is there. False only when removing it failed (logged as
+    // "Failed to delete receipt: …").
+    bool deleteReceipt(std::string_view filename) const override;
+    // Writes the data atomically under exactly `name`, replacing a file of that name. Refuses an
+    // empty name or one with folder parts, writing nothing.
+    bool restoreReceipt(std::string_view name, std::string_view data);
+
+    std::optional<bool> hasReceipt(std::string_view fileName) const override;
+
+    static constexpr std::string_view kPictureExtension = "jpg";
+
+private:
+    // The folder, made when missing; nothing when it cannot be made.
+    std::optional<std::filesystem::path> receiptsDirectory() const;
+    // folder/last component of `filename`; nothing when the name names no file or there is no folder.
+    std::optional<std::filesystem::path> locate(std::string_view filename) const;
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace vorstel

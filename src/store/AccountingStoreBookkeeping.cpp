@@ -1,0 +1,189 @@
+// Categories, review marks, receipt links and the attention note of single entries.
+//
+// Review marks and receipt links are bookkeeping about an entry, not money: they go straight into
+// the transaction list with no journal entry, no edit history and no closed-period test.
+#include "store/AccountingStore.h"
+
+#include "engines/TaxEngine.h"
+#include "kit/Money.h"
+#include "kit/Text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <unordered_set>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kOther = "Other";
+constexpr std::string_view kWhatWasThis = "What was this?";
+constexpr std::string_view kUncategorized = "uncategorized";
+
+// The canonically composed form, so that "é" typed either way is one name and UTF-8 byte order is
+// code-point order of what a person sees.
+std::string composed(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) return text;
+    const icu::UnicodeString normal = nfc->normalize(icu::UnicodeString::fromUTF8(text), status);
+    if (U_FAILURE(status)) return text;
+    std::string out;
+    normal.toUTF8String(out);
+    return out;
+}
+
+std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, const Uuid& id) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> AccountingStore::categories(TransactionType type) const {
+    std::vector<std::string> result;
+    std::set<std::string> builtIn;
+    for (auto& name : defaultCategories(type)) {
+        if (name == kOther) continue;
+        builtIn.insert(composed(name));
+        result.push_back(std::move(name));
+    }
+    // Distinct spellings first (cheap), so each is composed once however many entries use it.
+    std::vector<const std::string*> spellings;
+    std::unordered_set<std::string_view> seen;
+    for (const auto& transaction : transactions())
+        if (transaction.type == type && !transaction.category.empty() && seen.insert(transaction.category).second)
+            spellings.push_back(&transaction.category);
+    // Keyed by the composed form; the first spelling met is the one shown.
+    std::map<std::string, std::string> used;
+    for (const std::string* spelling : spellings) {
+        std::string key = composed(*spelling);
+        if (key == kOther || builtIn.contains(key)) continue;
+        used.try_emplace(std::move(key), *spelling);
+    }
+    for (auto& [key, name] : used) result.push_back(std::move(name));
+    result.emplace_back(kOther);
+    return result;
+}
+
+StoreResult AccountingStore::setReviewed(bool reviewed, const std::vector<Uuid>& ids) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    // One walk of the list for the whole page; each id marks the first transaction that has it.
+    std::set<Uuid> pending(ids.begin(), ids.end());
+    bool changed = false;
+    for (std::size_t i = 0; i < transactions().size() && !pending.empty(); ++i) {
+        if (pending.erase(transactions()[i].id) == 0) continue;
+        auto& transaction = editable(transactions_)[i];
+        if (reviewed)
+            transaction.reviewedAt = services_.clock.now();
+        else
+            transaction.reviewedAt.reset();
+        changed = true;
+    }
+    if (changed) transactionsEdited();
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, const Uuid& transactionId) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto position = positionOf(transactions(), transactionId);
+    if (!position) return makeFailure(StoreRefusal::unknownId);
+
+    const std::optional<std::string> previous = transactions()[*position].documentAttachmentUrl;
+    editable(transactions_)[*position].documentAttachmentUrl = fileName;
+    transactionsEdited();
+
+    if (previous && previous != fileName) {
+        // Records may name one file by a bare name or by a path: what matters is the file itself.
+        const std::string previousFile = receiptFileName(*previous);
+        const bool stillUsed =
+            !previousFile.empty() &&
+            std::any_of(transactions().begin(), transactions().end(), [&](const Transaction& transaction) {
+                return transaction.documentAttachmentUrl &&
+                       receiptFileName(*transaction.documentAttachmentUrl) == previousFile;
+            });
+        if (!stillUsed && !previousFile.empty() && services_.receipts)
+            services_.receipts->deleteReceipt(previousFile);
+    }
+    saveData();
+    return {};
+}
+
+StoreResult AccountingStore::renameCategory(const std::string& oldName, const std::string& newName) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const std::string renamed = text::trimmedSpaces(newName);
+    if (renamed.empty()) return makeFailure(StoreRefusal::blankName);
+    if (renamed == oldName) return {};
+
+    // Copies first: each update changes the list being walked.
+    std::vector<Transaction> moving;
+    for (const auto& transaction : transactions())
+        if (transaction.type == TransactionType::expense && transaction.category == oldName) moving.push_back(transaction);
+    for (auto& transaction : moving) {
+        transaction.category = renamed;
+        // A refusal (a closed period, a deleted entry) leaves that one entry under the old name.
+        (void)updateTransaction(transaction);
+    }
+
+    if (const auto limit = budgetFor(oldName)) {
+        (void)setBudget(std::nullopt, oldName);
+        // A name that already had a budget keeps its own; budgets are keyed by the lower-cased
+        // name, so a rename that only changes capitals keeps the budget.
+        if (!budgetFor(renamed)) (void)setBudget(limit, renamed);
+    }
+    return {};
+}
+
+std::vector<Bill> AccountingStore::billsFor(const Person& person) const {
+    const std::string name = text::lowercased(person.displayName);
+    const std::optional<std::string> business =
+        person.businessName ? std::optional(text::lowercased(*person.businessName)) : std::nullopt;
+    std::vector<Bill> found;
+    for (const auto& bill : bills()) {
+        const std::string supplier = text::lowercased(text::trimmedSpaces(bill.supplier));
+        if (supplier == name || (business && supplier == *business)) found.push_back(bill);
+    }
+    return found;
+}
+
+void AccountingStore::recordCategoryUsage(std::string_view category, TransactionType type) {
+    if (services_.learning) services_.learning->recordCategoryUsage(category, type);
+}
+
+std::optional<std::string> AccountingStore::attentionNote(const Transaction& transaction) const {
+    if (transaction.category.empty() || text::lowercased(transaction.category) == kUncategorized)
+        return std::string(kWhatWasThis);
+    if (transaction.type != TransactionType::expense) return std::nullopt;
+
+    const auto& groups = previousByTitle();
+    const auto group = groups.find(transaction.title);
+    if (group == groups.end()) return std::nullopt;
+    const Transaction* previous = nullptr;
+    for (auto it = group->second.rbegin(); it != group->second.rend(); ++it) {
+        if (it->id != transaction.id && it->date < transaction.date) {
+            previous = &*it;
+            break;
+        }
+    }
+    if (!previous) return std::nullopt;
+
+    // More than 10 % away, judged in whole cents so that exactly 10 % (5.50 after 5.00) is not
+    // flagged by a rounding error of the division.
+    const auto usual = toCents(previous->amount);
+    const auto now = toCents(transaction.amount);
+    if (!usual || !now || *usual <= 0) return std::nullopt;
+    if (std::llabs(*now - *usual) * 10 <= *usual) return std::nullopt;
+
+    std::string money = TaxEngine::formatCurrency(previous->amount, CountryTaxSystem::australia, services_.localeId);
+    const std::string_view plainSign = TaxEngine::displaySign(CountryTaxSystem::australia);
+    if (money.starts_with(plainSign)) money = moneySign() + money.substr(plainSign.size());
+    return "Usually " + money;
+}
+
+}  // namespace vorstel

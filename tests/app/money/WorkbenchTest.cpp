@@ -1,0 +1,304 @@
+// The new-entry workbench: its tabs, the texts of the Transfer and Import tabs, and the column as
+// the window builds it (fresh forms per tab, closing, saving from it).
+#include "app/AppFixture.h"
+
+#include "money/AddTransactionPanelModel.h"
+#include "money/WorkbenchModel.h"
+#include "shell/OverviewModel.h"
+#include "shell/ShellModel.h"
+#include "shell/ScreenServices.h"
+#include "shell/StoreBridge.h"
+#include "shell/WindowLoader.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace vorstel::testing {
+namespace {
+
+TEST(MacWorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
+    struct Case {
+        const char* text;
+        std::optional<MacWorkbench::Tab> tab;
+    };
+    const Case cases[] = {
+        {"Money out", MacWorkbench::Tab::out},      {"Money in", MacWorkbench::Tab::income},
+        {"Transfer", MacWorkbench::Tab::transfer},  {"Import", MacWorkbench::Tab::importFile},
+        {"money out", std::nullopt},                {"Money out ", std::nullopt},
+        {"out", std::nullopt},                      {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MacWorkbench::tabFromText(c.text), c.tab);
+    }
+}
+
+class WorkbenchModelTest : public AppFixture {
+protected:
+    WorkbenchModelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings()) {}
+    void setAccounts(int inUse, int archived) {
+        std::vector<FinancialAccount> accounts;
+        for (int i = 0; i < inUse + archived; ++i) {
+            FinancialAccount account(Uuid::random(), "Account " + std::to_string(i), "Bank",
+                                     FinancialAccountType::bankChecking, "", 0, "AUD", i == 0);
+            if (i >= inUse) account.archivedAt = sydney(1);
+            accounts.push_back(account);
+        }
+        store().setFinancialAccounts(accounts);
+        processEvents();
+    }
+    StoreBridge bridge;
+    ScreenServices services;
+};
+
+TEST_F(WorkbenchModelTest, StartsOnMoneyOutAndHostsOneFormPerTab) {
+    WorkbenchModel bench(services);
+    EXPECT_EQ(bench.tabs(), (QStringList{"Money out", "Money in", "Transfer", "Import"}));
+    EXPECT_EQ(bench.tab(), "Money out");
+    struct Case {
+        const char* tab;
+        const char* formKey;
+        bool hostsEntryForm;
+        const char* entryType;
+        bool hasBills;
+    };
+    const Case cases[] = {
+        {"Money in", "in", true, "income", false},
+        {"Transfer", "transfer", false, "expense", false},
+        {"Import", "import", false, "expense", false},
+        {"Money out", "out", true, "expense", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        bench.setTab(c.tab);
+        EXPECT_EQ(bench.tab(), c.tab);
+        EXPECT_EQ(bench.formKey(), c.formKey);
+        EXPECT_EQ(bench.hostsEntryForm(), c.hostsEntryForm);
+        if (c.hostsEntryForm) { EXPECT_EQ(bench.entryType(), c.entryType); }
+        EXPECT_EQ(bench.entryHasBills(), c.hasBills);
+    }
+    bench.setTab("Bills");
+    EXPECT_EQ(bench.tab(), "Money out");
+}
+
+TEST_F(WorkbenchModelTest, TransferNeedsTwoAccountsInUse) {
+    WorkbenchModel bench(services);
+    struct Case {
+        int inUse;
+        int archived;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 0, "Add at least two accounts on the Accounts page to move money between them."},
+        {1, 3, "Add at least two accounts on the Accounts page to move money between them."},
+        {2, 0, "Moving money between accounts is not available yet."},
+        {3, 1, "Moving money between accounts is not available yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inUse);
+        setAccounts(c.inUse, c.archived);
+        EXPECT_EQ(bench.usableAccountCount(), c.inUse);
+        EXPECT_EQ(bench.transferMessage(), c.message);
+    }
+}
+
+// ---- The column in the window ---------------------------------------------------------------------
+
+class WorkbenchWindowTest : public AppFixture {
+protected:
+    // The workbench alone in a window, as the shell hosts it: made while the shell's new-entry
+    // flag is on, removed when it goes off.
+    WorkbenchWindowTest()
+        : bridge(store()),
+          services(bridge, *clock, calendar(), "en_AU", session->settings()),
+          shell(bridge, session->settings(), context().coordinator),
+          overview(bridge, *clock, calendar(), "en_AU") {
+        WindowLoader::prepareProcess();
+        engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
+        engine.rootContext()->setContextProperty(QStringLiteral("testServices"), &services);
+        engine.rootContext()->setContextProperty(QStringLiteral("testShell"), &shell);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Window
+            import "qrc:/vorstel/qml/money"
+            Window {
+                width: 900
+                height: 820
+                Loader {
+                    objectName: "workbenchLoader"
+                    anchors.right: parent.right
+                    width: 440
+                    height: parent.height
+                    active: testShell.addingTx
+                    sourceComponent: MacWorkbench {
+                        services: testServices
+                        shell: testShell
+                    }
+                }
+            }
+        )", QUrl(QStringLiteral("qrc:/vorstel/qml/money/WorkbenchHost.qml")));
+        holder.reset(component.create());
+        if (!holder) ADD_FAILURE() << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(holder.get());
+        processEvents();
+    }
+    // Walks the visual tree: items a Repeater makes have no object parent for findChild to follow.
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (!item) return nullptr;
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findIn(child, name)) return found;
+        return nullptr;
+    }
+    QQuickItem* find(const QString& name) { return window ? findIn(window->contentItem(), name) : nullptr; }
+    bool shown(const QString& name) {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+    void open() {
+        shell.setAddingTx(true);
+        processEvents();
+    }
+    // The form of the entry panel shown now, if any.
+    AddTransactionPanelModel* form(const QString& panelName) {
+        QQuickItem* panel = find(panelName);
+        return panel ? panel->property("form").value<AddTransactionPanelModel*>() : nullptr;
+    }
+    void click(const QString& name) {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        processEvents();
+    }
+    void showTab(const QString& caption) { click("tab " + caption); }
+
+    StoreBridge bridge;
+    ScreenServices services;
+    ShellModel shell;
+    OverviewModel overview;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> holder;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(WorkbenchWindowTest, OpensOnMoneyOutAndAFormLeftBehindStartsEmptyAgain) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    ASSERT_TRUE(shown("moneyOutPanel"));
+    AddTransactionPanelModel* out = form("moneyOutPanel");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->type(), "expense");
+    EXPECT_TRUE(out->showBillsLink());
+    out->setTitle("Half typed");
+    out->setAmount("12");
+
+    showTab("Money in");
+    EXPECT_FALSE(shown("moneyOutPanel"));
+    ASSERT_TRUE(shown("moneyInPanel"));
+    AddTransactionPanelModel* in = form("moneyInPanel");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->type(), "income");
+    EXPECT_EQ(in->title(), "");
+    EXPECT_FALSE(in->showBillsLink());
+    EXPECT_FALSE(shown("billsLink"));
+
+    showTab("Money out");
+    ASSERT_TRUE(shown("moneyOutPanel"));
+    EXPECT_EQ(form("moneyOutPanel")->title(), "");
+    EXPECT_EQ(form("moneyOutPanel")->amount(), "");
+    EXPECT_TRUE(shown("billsLink"));
+    EXPECT_TRUE(shell.addingTx());
+}
+
+TEST_F(WorkbenchWindowTest, TransferAndImportShowTheirOwnEmptyStates) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    showTab("Transfer");
+    ASSERT_TRUE(shown("transferMessage"));
+    EXPECT_EQ(find("transferMessage")->property("text").toString(),
+              "Add at least two accounts on the Accounts page to move money between them.");
+    showTab("Import");
+    ASSERT_TRUE(shown("importTitle"));
+    EXPECT_EQ(find("importTitle")->property("text").toString(), "Bring your numbers in");
+    ASSERT_TRUE(shown("chooseFileButton"));
+    EXPECT_FALSE(find("chooseFileButton")->property("enabled").toBool());
+    EXPECT_EQ(find("importUnavailable")->property("text").toString(), "Statement import is not available yet.");
+}
+
+TEST_F(WorkbenchWindowTest, EscapeDoesNotCloseItButTheCloseButtonDoes) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    open();
+    QTest::keyClick(window, Qt::Key_Escape);
+    processEvents();
+    EXPECT_TRUE(shell.addingTx());
+    EXPECT_TRUE(shown("moneyOutPanel"));
+
+    click("workbenchClose");
+    EXPECT_FALSE(shell.addingTx());
+    EXPECT_FALSE(shown("moneyOutPanel"));
+
+    // Opened again, it is back on Money out.
+    open();
+    showTab("Import");
+    shell.setAddingTx(false);
+    processEvents();
+    open();
+    EXPECT_TRUE(shown("moneyOutPanel"));
+}
+
+TEST_F(WorkbenchWindowTest, SaveClosesAndTheEntryReachesTheOverviewWhileSaveAndAddStaysOpen) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    AddTransactionPanelModel* out = form("moneyOutPanel");
+    ASSERT_NE(out, nullptr);
+    out->setTitle("Desk lamp");
+    out->setAmount("89");
+    out->setCategory(out->categoryOptions().at(1));
+    processEvents();
+    ASSERT_TRUE(find("saveAndAddButton")->property("enabled").toBool());
+    click("saveAndAddButton");
+    EXPECT_TRUE(shell.addingTx());
+    ASSERT_TRUE(shown("moneyOutPanel"));
+    EXPECT_EQ(form("moneyOutPanel")->title(), "");
+    EXPECT_FALSE(find("saveButton")->property("enabled").toBool());
+
+    out = form("moneyOutPanel");
+    out->setTitle("Monitor");
+    out->setAmount("300");
+    out->setCategory(out->categoryOptions().at(1));
+    processEvents();
+    click("saveButton");
+    EXPECT_FALSE(shell.addingTx());
+    ASSERT_EQ(store().transactions().size(), 2u);
+
+    processEvents();
+    QStringList recentTitles;
+    for (const QVariantMap& row : overview.recent()->rows()) recentTitles << row.value("title").toString();
+    EXPECT_TRUE(recentTitles.contains("Desk lamp"));
+    EXPECT_TRUE(recentTitles.contains("Monitor"));
+}
+
+TEST_F(WorkbenchWindowTest, TheBillsLinkHandsOverToTheBillsPage) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    ASSERT_TRUE(shown("billsLink"));
+    click("billsLink");
+    EXPECT_FALSE(shell.addingTx());
+    EXPECT_EQ(shell.section(), "Bills");
+}
+
+}  // namespace
+}  // namespace vorstel::testing
