@@ -1,7 +1,8 @@
 // The store on synthetic books of 10,000 and 100,000 transactions (bench/books), written to a
 // books file of their own under the system's temporary folder:
 //   - opening the books: a store made with loading on, from the file to loaded and verified books
-//     (the journal is chained under a fixed key, as on a device that has one);
+//     (the journal is chained under a fixed key, as on a device that has one), and the same on a
+//     device without a key;
 //   - one save request on the main thread, and one snapshot write as the save queue runs it;
 //   - the journal chain check alone, as entries per second;
 //   - the derived figures: safe to spend, the month's figures, the trial balance and the three
@@ -93,6 +94,19 @@ void BM_OpenBooks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenBooks)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same opening on a device without a ledger key: the chain is neither extended nor checked.
+void BM_OpenBooksWithoutAKey(benchmark::State& state) {
+    auto& b = books(static_cast<int>(state.range(0)));
+    b.database->setLedgerKey([] { return std::optional<LedgerKey>(); });
+    for (auto _ : state) {
+        auto store = b.open();
+        benchmark::DoNotOptimize(store->transactions().data());
+    }
+    const auto key = benchKey();
+    b.database->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+}
+BENCHMARK(BM_OpenBooksWithoutAKey)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
     auto& b = books(static_cast<int>(state.range(0)));

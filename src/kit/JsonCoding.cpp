@@ -2,7 +2,12 @@
 
 #include "kit/DateCoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -209,6 +214,168 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// The walk over text: positions move forward only, and every step checks the end.
+class TextWalk {
+public:
+    explicit TextWalk(std::string_view text) : text_(text) {}
+
+    void skipSpace() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+            ++at_;
+    }
+    bool atEnd() const { return at_ >= text_.size(); }
+    bool take(char c) {
+        if (atEnd() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool peek(char c) const { return !atEnd() && text_[at_] == c; }
+
+    // A value's text: a string, an object or array (to its matching close), or a bare word.
+    std::optional<std::string_view> value() {
+        if (atEnd()) return std::nullopt;
+        const std::size_t start = at_;
+        const char first = text_[at_];
+        if (first == '"') {
+            if (!skipString()) return std::nullopt;
+        } else if (first == '{' || first == '[') {
+            std::size_t depth = 0;
+            while (!atEnd()) {
+                const char c = text_[at_];
+                if (c == '"') {
+                    if (!skipString()) return std::nullopt;
+                    continue;
+                }
+                ++at_;
+                if (c == '{' || c == '[') ++depth;
+                else if ((c == '}' || c == ']') && --depth == 0) break;
+            }
+            if (depth != 0) return std::nullopt;
+        } else {
+            while (!atEnd() && !isDelimiter(text_[at_])) ++at_;
+            if (at_ == start) return std::nullopt;
+        }
+        return text_.substr(start, at_ - start);
+    }
+
+    // A key: plain printable characters between quotes, nothing escaped.
+    std::optional<std::string_view> plainKey() {
+        if (!take('"')) return std::nullopt;
+        const std::size_t start = at_;
+        while (!atEnd() && text_[at_] != '"') {
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c < 0x20 || c > 0x7E || c == '\\') return std::nullopt;
+            ++at_;
+        }
+        if (!take('"')) return std::nullopt;
+        return text_.substr(start, at_ - 1 - start);
+    }
+
+private:
+    static bool isDelimiter(char c) {
+        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' ||
+               c == '{' || c == '[' || c == ':';
+    }
+    bool skipString() {
+        ++at_;  // the opening quote
+        while (at_ < text_.size()) {
+            // Most strings hold no escape: the closing quote is found with memchr, and only a
+            // backslash before it sends the walk through the string character by character.
+            const char* from = text_.data() + at_;
+            const auto* quote = static_cast<const char*>(std::memchr(from, '"', text_.size() - at_));
+            if (!quote) return false;
+            const auto* backslash = static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
+            if (!backslash) {
+                at_ += static_cast<std::size_t>(quote - from) + 1;
+                return true;
+            }
+            at_ += static_cast<std::size_t>(backslash - from) + 2;  // the backslash and the character it escapes
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::vector<MemberText>> objectMembers(std::string_view text) {
+    TextWalk walk(text);
+    std::vector<MemberText> members;
+    walk.skipSpace();
+    if (!walk.take('{')) return std::nullopt;
+    walk.skipSpace();
+    if (!walk.take('}')) {
+        while (true) {
+            walk.skipSpace();
+            auto key = walk.plainKey();
+            if (!key) return std::nullopt;
+            walk.skipSpace();
+            if (!walk.take(':')) return std::nullopt;
+            walk.skipSpace();
+            auto value = walk.value();
+            if (!value) return std::nullopt;
+            members.push_back({*key, *value});
+            walk.skipSpace();
+            if (walk.take(',')) continue;
+            if (walk.take('}')) break;
+            return std::nullopt;
+        }
+    }
+    walk.skipSpace();
+    if (!walk.atEnd()) return std::nullopt;
+    return members;
+}
+
+std::optional<std::vector<std::string_view>> arrayElements(std::string_view text) {
+    TextWalk walk(text);
+    std::vector<std::string_view> elements;
+    walk.skipSpace();
+    if (!walk.take('[')) return std::nullopt;
+    walk.skipSpace();
+    if (!walk.take(']')) {
+        while (true) {
+            walk.skipSpace();
+            auto value = walk.value();
+            if (!value) return std::nullopt;
+            elements.push_back(*value);
+            walk.skipSpace();
+            if (walk.take(',')) continue;
+            if (walk.take(']')) break;
+            return std::nullopt;
+        }
+    }
+    walk.skipSpace();
+    if (!walk.atEnd()) return std::nullopt;
+    return elements;
+}
+
+bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,
+                   const std::function<bool(std::size_t begin, std::size_t end)>& run) {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t wanted = threads == 0 ? processors : threads;
+    const std::size_t runs = std::max<std::size_t>(1, std::min(wanted, count / std::max<std::size_t>(1, minimumPerRun)));
+    if (runs == 1) return run(0, count);
+    const std::size_t length = (count + runs - 1) / runs;
+    std::vector<std::future<bool>> workers;
+    workers.reserve(runs - 1);
+    for (std::size_t begin = length; begin < count; begin += length) {
+        const std::size_t end = std::min(count, begin + length);
+        try {
+            workers.push_back(std::async(std::launch::async, [&run, begin, end] { return run(begin, end); }));
+        } catch (const std::system_error&) {
+            // No thread to be had: the run waits and is done here.
+            workers.push_back(std::async(std::launch::deferred, [&run, begin, end] { return run(begin, end); }));
+        }
+    }
+    bool whole = run(0, std::min(length, count));
+    for (auto& worker : workers) whole = worker.get() && whole;
+    return whole;
+}
 
 Json parseText(std::string_view text) {
     ValueBuilder builder;

@@ -437,6 +437,49 @@ Result<T, CodingError> decodeText(std::string_view text, const CodingOptions& op
     return decode<T>(parsed, options);
 }
 
+// ---- Large documents -------------------------------------------------------------------------
+// A quick walk over JSON text that finds where values lie without building them, so the parts of
+// a large document can be parsed on several threads. It delimits; it does not validate: every
+// part it finds must still be parsed, and a text it cannot follow gives nothing (parse it whole).
+
+struct MemberText {
+    std::string_view key;    // the key's characters without the quotes; keys with escapes are not followed
+    std::string_view value;  // the value's text
+};
+// The members of one object, in the order written (a repeated key appears each time).
+std::optional<std::vector<MemberText>> objectMembers(std::string_view text);
+// The elements of one array, in order.
+std::optional<std::vector<std::string_view>> arrayElements(std::string_view text);
+
+// Calls `run(begin, end)` for runs of [0, count) of at least `minimumPerRun` on up to `threads`
+// threads (0: one per processor), this one included; true when every run returned true. Returns
+// once every run has finished.
+bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,
+                   const std::function<bool(std::size_t begin, std::size_t end)>& run);
+
+// Each element text parsed and decoded as a T, the runs of elements on several threads; nothing
+// when any element is not valid JSON or not a T (decode the whole document to learn why).
+template <class T>
+std::optional<std::vector<T>> decodeElementsInParallel(const std::vector<std::string_view>& elements,
+                                                       const CodingOptions& options, std::size_t threads = 0) {
+    std::vector<T> decoded(elements.size());
+    const bool whole = runInParallel(elements.size(), threads, 512, [&](std::size_t begin, std::size_t end) {
+        CodingPath root(nullptr, rootName<T>());
+        try {
+            for (std::size_t i = begin; i < end; ++i) {
+                const Json value = parseText(elements[i]);
+                if (value.is_discarded()) return false;
+                decoded[i] = Coder<T>::decode(value, options, root);
+            }
+        } catch (const CodingFailure&) {
+            return false;
+        }
+        return true;
+    });
+    if (!whole) return std::nullopt;
+    return decoded;
+}
+
 template <class T>
 Result<Json, CodingError> encode(const T& value, const CodingOptions& options = {}) {
     CodingPath root(nullptr, rootName<T>());

@@ -163,11 +163,15 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
     auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
         std::vector<LedgerIntegrity::ChainLink> links;
         {
+            // Read in place: a link costs its id text and its two hashes, nothing more.
             auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq");
-            while (query.step())
-                links.push_back({query.columnText(0), query.isNull(1) ? 0 : query.columnInt(1),
-                                 query.isNull(2) ? Hash() : hashOf(query.columnBlob(2)),
-                                 query.isNull(3) ? Hash() : hashOf(query.columnBlob(3))});
+            while (query.step()) {
+                const std::string_view prevHash = query.columnBlobView(2);
+                const std::string_view hash = query.columnBlobView(3);
+                links.push_back({std::string(query.columnTextView(0)), query.isNull(1) ? 0 : query.columnInt(1),
+                                 query.isNull(2) ? Hash() : Hash(prevHash.begin(), prevHash.end()),
+                                 query.isNull(3) ? Hash() : Hash(hash.begin(), hash.end())});
+            }
         }
         if (links.empty()) return LedgerIntegrity::Check::clean();
         if (auto stored = storedFingerprint(db); stored && *stored != LedgerIntegrity::keyFingerprint(*key))
@@ -178,13 +182,10 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
         std::vector<JournalEntry> readHere;
         const std::vector<JournalEntry>& journal =
             storedJournal ? *storedJournal : (readHere = readAllEntries(db, ""));
-        std::vector<std::string> ids;
-        ids.reserve(journal.size());
-        for (const auto& entry : journal) ids.push_back(entry.id.text());
-        std::unordered_map<std::string_view, const JournalEntry*> byId;
-        byId.reserve(ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i) byId.emplace(ids[i], &journal[i]);
-        return LedgerIntegrity::Check::found(LedgerIntegrity::verifyLinks(links, byId, *key));
+        // Runs of a thousand links already outweigh starting a thread for them, so books of a
+        // few thousand entries are shared out too.
+        return LedgerIntegrity::Check::found(
+            LedgerIntegrity::verifyLinks(links, journal, *key, {.threads = 0, .minimumLinksPerRun = 1024}));
     });
     if (!checked)
         return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,

@@ -4,10 +4,12 @@
 
 #include "ledger/AccountingDatabase.h"
 
+#include "kit/DateCoding.h"
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
 #include "ledger/LedgerRecords.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vorstel {
@@ -97,46 +99,195 @@ Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchA
     return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
 }
 
-std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
-    // An entry's lines are written together, so in row order they form one run per entry: the
-    // runs are found in one pass and looked up by entry id without copying a line. Lines of one
-    // entry found apart (never written so, but possible in an edited file) are gathered per entry.
-    std::vector<JournalLineRecord> lines = LedgerRecords::fetchAllLines(db);
-    std::vector<JournalEntryRecord> rows = LedgerRecords::fetchAllEntries(db);
-    struct Run {
-        std::size_t first = 0;
-        std::size_t count = 0;
-    };
-    std::unordered_map<std::string_view, Run> runs;
-    runs.reserve(rows.size());
-    bool scattered = false;
-    for (std::size_t i = 0; i < lines.size();) {
-        std::size_t end = i + 1;
-        while (end < lines.size() && lines[end].entryId == lines[i].entryId) ++end;
-        if (!runs.emplace(lines[i].entryId, Run{i, end - i}).second) scattered = true;
-        i = end;
-    }
-    std::unordered_map<std::string, std::vector<JournalLineRecord>> gathered;
-    if (scattered)
-        for (const auto& line : lines) gathered[line.entryId].push_back(line);
+namespace {
 
-    std::vector<JournalEntry> entries;
-    entries.reserve(rows.size());
-    std::vector<JournalLineRecord> entryLines;
-    for (const auto& row : rows) {
-        entryLines.clear();
-        if (scattered) {
-            if (auto found = gathered.find(row.id); found != gathered.end()) entryLines = found->second;
-        } else if (auto found = runs.find(row.id); found != runs.end()) {
-            // Everything but the entry id moves: the runs are keyed by views of it.
-            for (std::size_t i = found->second.first; i < found->second.first + found->second.count; ++i) {
-                auto& line = lines[i];
-                entryLines.push_back(JournalLineRecord{std::move(line.id), std::string(), std::move(line.accountId),
-                                                       std::move(line.accountName), std::move(line.direction),
-                                                       line.amountCents});
+[[noreturn]] void corrupt(std::string detail) { throw LedgerFailure(LedgerStorageError::corruptRow(std::move(detail))); }
+
+std::string_view presentText(const SqliteStatement& row, int column, std::string_view name) {
+    if (row.isNull(column)) corrupt(std::string(name) + " is NULL");
+    return row.columnTextView(column);
+}
+
+std::int64_t presentInteger(const SqliteStatement& row, int column, std::string_view name) {
+    if (row.isNull(column)) corrupt(std::string(name) + " is NULL");
+    return row.columnInt(column);
+}
+
+Date presentTime(const SqliteStatement& row, int column, std::string_view name) {
+    const std::string_view value = presentText(row, column, name);
+    auto parsed = parseDatabaseText(value);
+    if (!parsed) corrupt(std::string(name) + " '" + std::string(value) + "' is not a time");
+    return *parsed;
+}
+
+std::optional<Uuid> optionalIdColumn(const SqliteStatement& row, int column, std::string_view name) {
+    if (row.isNull(column)) return std::nullopt;
+    const std::string_view text = row.columnTextView(column);
+    auto id = Uuid::parse(text);
+    if (!id) corrupt(std::string(name) + " '" + std::string(text) + "' is not an id");
+    return id;
+}
+
+// One journal_lines row as read. A line whose id or direction does not read is damage only when an
+// entry claims it: lines of no entry are never looked at, as before.
+struct ReadLine {
+    Uuid id;
+    std::string accountId;
+    std::string accountName;
+    std::int64_t cents = 0;
+    BalanceDirection direction = BalanceDirection::debit;
+    std::uint32_t damage = 0;  // 0, or 1 + the index of its description
+};
+
+// Consecutive lines of one entry, and the next run of the same entry when its lines lie apart.
+struct LineRun {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::string entryId;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::size_t next = kNone;
+};
+
+// One journal_entries row as read, waiting for its lines.
+struct ReadEntry {
+    std::int64_t rowid = 0;
+    Uuid id;
+    std::optional<Uuid> transactionId;
+    std::optional<Uuid> invoiceId;
+    std::optional<Uuid> reversesEntryId;
+    Date date;
+    std::string memo;
+    bool isReversal = false;
+};
+
+std::size_t rowCount(SqliteConnection& db, std::string_view table) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, LedgerRecords::count(db, table)));
+}
+
+}  // namespace
+
+std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // Rows are read in place (their text stays SQLite's until the next step), and lines and entries
+    // are both read in storing order, where an entry's lines follow one another: the k-th run of
+    // lines then belongs to the k-th entry, with no lookup. Only when that does not hold (lines
+    // stored apart or missing, possible in an edited file) are the runs looked up by entry id.
+    // The entries are put newest first at the end, in the order the date index gives.
+    std::vector<ReadLine> lines;
+    std::vector<std::string> damages;
+    std::vector<LineRun> runs;
+    lines.reserve(rowCount(db, "journal_lines"));
+    {
+        auto query = db.prepare(
+            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines ORDER BY rowid");
+        while (query.step()) {
+            const std::string_view idText = presentText(query, 0, "journal_lines.id");
+            const std::string_view entryId = presentText(query, 1, "journal_lines.entryId");
+            ReadLine& line = lines.emplace_back();
+            line.accountId = presentText(query, 2, "journal_lines.accountId");
+            line.accountName = presentText(query, 3, "journal_lines.accountName");
+            const std::string_view direction = presentText(query, 4, "journal_lines.direction");
+            line.cents = presentInteger(query, 5, "journal_lines.amountCents");
+            std::optional<std::string> damage;
+            if (direction == "debit") line.direction = BalanceDirection::debit;
+            else if (direction == "credit") line.direction = BalanceDirection::credit;
+            else damage = "journal_lines.direction '" + std::string(direction) + "'";
+            if (auto id = Uuid::parse(idText)) line.id = *id;
+            else if (!damage) damage = "journal_lines.id '" + std::string(idText) + "' is not an id";
+            if (damage) {
+                damages.push_back(std::move(*damage));
+                line.damage = static_cast<std::uint32_t>(damages.size());
+            }
+            if (runs.empty() || runs.back().entryId != entryId)
+                runs.push_back(LineRun{std::string(entryId), lines.size() - 1, 0});
+            ++runs.back().count;
+        }
+    }
+
+    std::vector<ReadEntry> rows;
+    rows.reserve(rowCount(db, "journal_entries"));
+    bool inStep = true;  // the k-th run is the k-th entry's, and the only one
+    {
+        auto query = db.prepare(
+            "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt, reversesEntryId, isReversal FROM journal_entries ORDER BY rowid");
+        while (query.step()) {
+            ReadEntry& row = rows.emplace_back();
+            row.rowid = query.columnInt(0);
+            const std::string_view idText = presentText(query, 1, "journal_entries.id");
+            row.date = presentTime(query, 4, "journal_entries.date");
+            row.memo = presentText(query, 5, "journal_entries.memo");
+            presentInteger(query, 6, "journal_entries.totalDebitsCents");
+            presentInteger(query, 7, "journal_entries.totalCreditsCents");
+            presentInteger(query, 8, "journal_entries.isBalanced");
+            presentTime(query, 9, "journal_entries.createdAt");
+            row.isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
+            const std::size_t k = rows.size() - 1;
+            inStep = inStep && k < runs.size() && runs[k].entryId == idText;
+            auto id = Uuid::parse(idText);
+            if (!id) corrupt("journal_entries.id '" + std::string(idText) + "' is not an id");
+            row.id = *id;
+            row.transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
+            row.invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
+            row.reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
+        }
+    }
+    inStep = inStep && rows.size() == runs.size();
+
+    // The first run of each entry's lines, by the entry's place in storing order.
+    std::vector<std::size_t> firstRun(rows.size(), LineRun::kNone);
+    if (inStep) {
+        for (std::size_t k = 0; k < rows.size(); ++k) firstRun[k] = k;
+    } else {
+        // Keyed by views of the runs' own ids: the run list no longer grows.
+        struct Chain {
+            std::size_t head;
+            std::size_t tail;
+        };
+        std::unordered_map<std::string_view, Chain> runsByEntry;
+        runsByEntry.reserve(runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            auto [found, added] = runsByEntry.emplace(runs[i].entryId, Chain{i, i});
+            if (!added) {
+                runs[found->second.tail].next = i;
+                found->second.tail = i;
             }
         }
-        entries.push_back(entryFromRecords(row, entryLines, currencyCode));
+        auto query = db.prepare("SELECT id FROM journal_entries ORDER BY rowid");
+        for (std::size_t k = 0; k < rows.size() && query.step(); ++k)
+            if (auto found = runsByEntry.find(query.columnTextView(0)); found != runsByEntry.end())
+                firstRun[k] = found->second.head;
+    }
+
+    std::vector<JournalEntry> built;
+    built.reserve(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        std::size_t lineCount = 0;
+        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) lineCount += runs[r].count;
+        std::vector<JournalPosting> postings;
+        postings.reserve(lineCount);
+        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) {
+            for (std::size_t i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
+                ReadLine& line = lines[i];
+                if (line.damage) corrupt(damages[line.damage - 1]);
+                postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
+                                      fromCents(line.cents), std::string(currencyCode));
+            }
+        }
+        ReadEntry& row = rows[k];
+        built.emplace_back(row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo), std::move(postings),
+                           row.reversesEntryId, row.isReversal);
+    }
+
+    // Newest first: the date index's order, as rowids, matched to storing order (rowids ascend).
+    std::vector<JournalEntry> entries;
+    entries.reserve(built.size());
+    auto query = db.prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
+    while (query.step()) {
+        const std::int64_t rowid = query.columnInt(0);
+        auto at = std::lower_bound(rows.begin(), rows.end(), rowid,
+                                   [](const ReadEntry& row, std::int64_t value) { return row.rowid < value; });
+        if (at == rows.end() || at->rowid != rowid) continue;  // not possible inside one read
+        entries.push_back(std::move(built[static_cast<std::size_t>(at - rows.begin())]));
     }
     return entries;
 }

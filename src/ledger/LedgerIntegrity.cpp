@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace vorstel::LedgerIntegrity {
 
@@ -53,9 +56,10 @@ std::optional<std::int64_t> unixMilliseconds(Date date) {
     return divideRounded(micros, 1000);
 }
 
-std::string canonical(const JournalEntry& entry) {
-    std::string out;
-    out.reserve(160 + entry.memo.size() + entry.postings.size() * 96);
+namespace {
+
+void appendCanonical(std::string& out, const JournalEntry& entry) {
+    out.reserve(out.size() + 160 + entry.memo.size() + entry.postings.size() * 96);
     out += entry.id.text();
     out += kFieldSeparator;
     appendOptionalId(out, entry.transactionId);
@@ -71,13 +75,15 @@ std::string canonical(const JournalEntry& entry) {
     out += kFieldSeparator;
     out += entry.isReversal ? '1' : '0';
 
-    std::vector<std::pair<std::string, const JournalPosting*>> sorted;
+    // Upper-case hexadecimal text sorts as the id's bytes do, so the bytes are compared instead of
+    // making each id's text twice.
+    std::vector<const JournalPosting*> sorted;
     sorted.reserve(entry.postings.size());
-    for (const auto& posting : entry.postings) sorted.emplace_back(posting.id.text(), &posting);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [idText, posting] : sorted) {
+    for (const auto& posting : entry.postings) sorted.push_back(&posting);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    for (const JournalPosting* posting : sorted) {
         out += kFieldSeparator;
-        out += idText;
+        out += posting->id.text();
         out += kPostingSeparator;
         out += posting->accountId;
         out += kPostingSeparator;
@@ -88,16 +94,29 @@ std::string canonical(const JournalEntry& entry) {
         if (auto cents = toCents(posting->amount)) out += std::to_string(*cents);
         else out += '-';
     }
+}
+
+}  // namespace
+
+std::string canonical(const JournalEntry& entry) {
+    std::string out;
+    appendCanonical(out, entry);
     return out;
 }
 
 namespace {
 
-Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry& entry) {
-    std::string message(previous.begin(), previous.end());
-    message += canonical(entry);
+// `message` is scratch space, kept by the caller so a run of links reuses one buffer.
+Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry& entry, std::string& message) {
+    message.assign(previous.begin(), previous.end());
+    appendCanonical(message, entry);
     auto digest = mac.mac(crypto::bytesOf(message));
     return Hash(digest.begin(), digest.end());
+}
+
+Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry& entry) {
+    std::string message;
+    return hashWith(mac, previous, entry, message);
 }
 
 }  // namespace
@@ -139,23 +158,63 @@ std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key&
 
 namespace {
 
-// `find` gives the entry with the link's id text, or nothing.
+// Links [begin, end) of the chain; `find` gives the entry with the link's id text (also given
+// parsed, when it is a UUID), or nothing.
+// The first link of a run is held to the stored hash of the link before it.
 template <class Find>
-std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, Find find) {
+std::vector<Problem> verifyLinkRun(const std::vector<ChainLink>& links, std::size_t begin, std::size_t end,
+                                   const Key& key, const Find& find) {
     std::vector<Problem> problems;
     crypto::HmacSha256 mac(key);
-    const Hash* expected = &genesis();
-    for (const auto& link : links) {
-        const Uuid id = Uuid::parse(link.entryId).value_or(Uuid());
+    std::string message;
+    const Hash* expected = begin == 0 ? &genesis() : &links[begin - 1].hash;
+    for (std::size_t i = begin; i < end; ++i) {
+        const ChainLink& link = links[i];
+        const std::optional<Uuid> parsed = Uuid::parse(link.entryId);
+        const Uuid id = parsed.value_or(Uuid());
         if (!crypto::constantTimeEquals(link.prevHash, *expected)) problems.push_back(Problem::brokenLink(id));
         expected = &link.hash;
-        const JournalEntry* entry = find(link.entryId);
+        const JournalEntry* entry = find(link.entryId, parsed);
         if (!entry) {
             problems.push_back(Problem::missing(id));
             continue;
         }
-        if (!crypto::constantTimeEquals(hashWith(mac, link.prevHash, *entry), link.hash))
+        if (!crypto::constantTimeEquals(hashWith(mac, link.prevHash, *entry, message), link.hash))
             problems.push_back(Problem::modified(id));
+    }
+    return problems;
+}
+
+template <class Find>
+std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, const Find& find,
+                                     const LinkCheckSharing& sharing) {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = sharing.threads == 0 ? processors : sharing.threads;
+    const std::size_t perRun = std::max<std::size_t>(1, sharing.minimumLinksPerRun);
+    const std::size_t runs = std::max<std::size_t>(1, std::min(threads, links.size() / perRun));
+    if (runs == 1) return verifyLinkRun(links, 0, links.size(), key, find);
+
+    // Runs of equal length; the first is checked here while the others run on workers.
+    const std::size_t length = (links.size() + runs - 1) / runs;
+    std::vector<std::future<std::vector<Problem>>> workers;
+    workers.reserve(runs - 1);
+    for (std::size_t begin = length; begin < links.size(); begin += length) {
+        const std::size_t end = std::min(links.size(), begin + length);
+        try {
+            workers.push_back(std::async(std::launch::async, [&links, begin, end, &key, &find] {
+                return verifyLinkRun(links, begin, end, key, find);
+            }));
+        } catch (const std::system_error&) {
+            // No thread to be had: this run is checked here, later, in its place.
+            workers.push_back(std::async(std::launch::deferred, [&links, begin, end, &key, &find] {
+                return verifyLinkRun(links, begin, end, key, find);
+            }));
+        }
+    }
+    std::vector<Problem> problems = verifyLinkRun(links, 0, std::min(length, links.size()), key, find);
+    for (auto& worker : workers) {
+        auto found = worker.get();
+        problems.insert(problems.end(), found.begin(), found.end());
     }
     return problems;
 }
@@ -163,20 +222,45 @@ std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const 
 }  // namespace
 
 std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
-                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key) {
-    return verifyLinksWith(links, key, [&](const std::string& id) -> const JournalEntry* {
-        auto found = entriesById.find(id);
-        return found == entriesById.end() ? nullptr : &found->second;
-    });
+                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key,
+                                 const LinkCheckSharing& sharing) {
+    return verifyLinksWith(
+        links, key,
+        [&](const std::string& id, const std::optional<Uuid>&) -> const JournalEntry* {
+            auto found = entriesById.find(id);
+            return found == entriesById.end() ? nullptr : &found->second;
+        },
+        sharing);
 }
 
 std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
                                  const std::unordered_map<std::string_view, const JournalEntry*>& entriesById,
-                                 const Key& key) {
-    return verifyLinksWith(links, key, [&](const std::string& id) -> const JournalEntry* {
-        auto found = entriesById.find(id);
-        return found == entriesById.end() ? nullptr : found->second;
-    });
+                                 const Key& key, const LinkCheckSharing& sharing) {
+    return verifyLinksWith(
+        links, key,
+        [&](const std::string& id, const std::optional<Uuid>&) -> const JournalEntry* {
+            auto found = entriesById.find(id);
+            return found == entriesById.end() ? nullptr : found->second;
+        },
+        sharing);
+}
+
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std::vector<JournalEntry>& journal,
+                                 const Key& key, const LinkCheckSharing& sharing) {
+    // Keyed by the parsed id, so no entry's text is made. An entry's id text is upper-case, so a
+    // link naming it in lower-case letters names no entry, as a lookup by text would find.
+    std::unordered_map<Uuid, const JournalEntry*> byId;
+    byId.reserve(journal.size());
+    for (const auto& entry : journal) byId.emplace(entry.id, &entry);
+    return verifyLinksWith(
+        links, key,
+        [&](const std::string& text, const std::optional<Uuid>& id) -> const JournalEntry* {
+            if (!id) return nullptr;
+            if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; })) return nullptr;
+            auto found = byId.find(*id);
+            return found == byId.end() ? nullptr : found->second;
+        },
+        sharing);
 }
 
 Hash keyFingerprint(const Key& key) {

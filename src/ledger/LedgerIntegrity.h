@@ -30,7 +30,8 @@
 // Key fingerprint: HMAC-SHA256(ledger key, "vorstel.journal-chain.key-fingerprint.v1"), stored
 // beside the chain so that a lost or replaced device key is told apart from modified entries.
 //
-// Thread-safety: plain functions over values.
+// Thread-safety: plain functions over values. verifyLinks may check runs of links on worker
+// threads of its own; it returns only when they are done.
 
 #include "model/JournalEntry.h"
 #include "platform/Crypto.h"
@@ -102,17 +103,31 @@ std::vector<JournalEntry> chain(std::vector<JournalEntry> entries, const Key& ke
 // `missing`.
 std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key& key);
 
+// How the stored links are shared out among threads. Each link is checked against the stored
+// hash of the link before it, never against a recomputed one, so runs of links are checked on
+// their own and their findings joined in chain order: the report is the same however the links
+// are split.
+struct LinkCheckSharing {
+    std::size_t threads = 0;                 // 0: one per processor the machine reports
+    std::size_t minimumLinksPerRun = 4096;  // fewer links than this are not worth another thread
+};
+
 // Verification of stored links in `seq` order against the journal as stored (entries keyed by
 // their id text). For each link: brokenLink when its prevHash is not the previous link's hash
 // (genesis for the first); then modified when its hash is not recomputed from its own prevHash and
 // the entry, or missing when the journal lacks the entry. A link whose id is not a UUID is
 // reported under the nil UUID, so the same damage gives the same report each time.
 std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
-                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key);
+                                 const std::unordered_map<std::string, JournalEntry>& entriesById, const Key& key,
+                                 const LinkCheckSharing& sharing = {});
 // The same over a journal held elsewhere, looked up by id text without copying an entry.
 std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
                                  const std::unordered_map<std::string_view, const JournalEntry*>& entriesById,
-                                 const Key& key);
+                                 const Key& key, const LinkCheckSharing& sharing = {});
+// The same against the journal as a list: a link finds the entry whose id text is exactly its
+// own (the first such entry when ids repeat), as through a map keyed by id text.
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std::vector<JournalEntry>& journal,
+                                 const Key& key, const LinkCheckSharing& sharing = {});
 
 // HMAC-SHA256(key, kFingerprintText).
 Hash keyFingerprint(const Key& key);

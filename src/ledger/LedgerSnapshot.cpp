@@ -1,5 +1,9 @@
 #include "ledger/LedgerSnapshot.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
 namespace vorstel {
 
 Result<std::string, json::CodingError> LedgerSnapshot::encode() const {
@@ -14,9 +18,76 @@ Result<std::string, json::CodingError> LedgerSnapshot::encode() const {
     }
 }
 
+namespace {
+
+// Lists with fewer records than this are parsed with the rest of the document.
+constexpr std::size_t kRecordsWorthSharing = 2048;
+
+// The element texts of the list under `key` when there are enough to share out; none when the
+// key is absent, null, not a list or short; nothing when the walk cannot follow the list.
+std::optional<std::vector<std::string_view>> sharedElements(const std::vector<json::MemberText>& members,
+                                                            std::string_view key) {
+    // A repeated key keeps its last value, as when the document is parsed whole.
+    auto last = std::find_if(members.rbegin(), members.rend(), [&](const auto& m) { return m.key == key; });
+    if (last == members.rend() || last->value.front() != '[') return std::vector<std::string_view>{};
+    auto elements = json::arrayElements(last->value);
+    if (!elements) return std::nullopt;
+    if (elements->size() < kRecordsWorthSharing) return std::vector<std::string_view>{};
+    return elements;
+}
+
+// The large lists (the transactions above all) are decoded in runs on several threads and the
+// rest of the document the ordinary way. Any doubt (a text the quick walk cannot follow, a part
+// that does not parse or decode) gives nothing, and the whole document then takes the ordinary
+// path: the result and every error are exactly what that path gives.
+std::optional<LedgerSnapshot> decodeShared(std::string_view bytes, const json::CodingOptions& options) {
+    if (bytes.size() < kRecordsWorthSharing * 64) return std::nullopt;  // too small to be worth a thread
+    auto members = json::objectMembers(bytes);
+    if (!members) return std::nullopt;
+
+    static constexpr std::array<std::string_view, 4> kLists{"transactions", "stockMovements", "invoices", "bills"};
+    std::array<std::vector<std::string_view>, kLists.size()> elements;
+    bool anyShared = false;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        auto found = sharedElements(*members, kLists[i]);
+        if (!found) return std::nullopt;
+        elements[i] = std::move(*found);
+        anyShared = anyShared || !elements[i].empty();
+    }
+    if (!anyShared) return std::nullopt;
+
+    // Every member but the shared lists, parsed one by one and decoded as one document.
+    json::Json rest(json::Json::value_t::object);
+    for (const auto& member : *members) {
+        const auto list = std::find(kLists.begin(), kLists.end(), member.key);
+        if (list != kLists.end() && !elements[static_cast<std::size_t>(list - kLists.begin())].empty()) continue;
+        json::Json value = json::parseText(member.value);
+        if (value.is_discarded()) return std::nullopt;
+        rest[std::string(member.key)] = std::move(value);
+    }
+    auto snapshot = json::decode<LedgerSnapshot>(rest, options);
+    if (!snapshot) return std::nullopt;
+
+    auto fill = [&](const std::vector<std::string_view>& texts, auto& list) {
+        if (texts.empty()) return true;
+        using Record = typename std::decay_t<decltype(list)>::value_type;
+        auto decoded = json::decodeElementsInParallel<Record>(texts, options);
+        if (!decoded) return false;
+        list = std::move(*decoded);
+        return true;
+    };
+    if (!fill(elements[0], snapshot->transactions) || !fill(elements[1], snapshot->stockMovements) ||
+        !fill(elements[2], snapshot->invoices) || !fill(elements[3], snapshot->bills))
+        return std::nullopt;
+    return std::move(snapshot).value();
+}
+
+}  // namespace
+
 Result<LedgerSnapshot, json::CodingError> LedgerSnapshot::decode(std::string_view bytes, Date now) {
     json::CodingOptions options;
     options.now = now;
+    if (auto shared = decodeShared(bytes, options)) return std::move(*shared);
     return json::decodeText<LedgerSnapshot>(bytes, options);
 }
 

@@ -171,6 +171,20 @@ std::string SqliteStatement::columnBlob(int column) const {
     return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
 
+std::string_view SqliteStatement::columnTextView(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string_view();
+}
+
+std::string_view SqliteStatement::columnBlobView(int column) const {
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string_view();
+}
+
 // ---- Transactions -----------------------------------------------------------------------------
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {

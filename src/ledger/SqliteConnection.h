@@ -55,6 +55,10 @@ public:
     std::string columnText(int column) const;
     std::optional<std::string> columnOptionalText(int column) const;
     std::string columnBlob(int column) const;
+    // The column's text without a copy; valid only until the next step(), reset() or column call
+    // on the same column. Empty for NULL.
+    std::string_view columnTextView(int column) const;
+    std::string_view columnBlobView(int column) const;
 
 private:
     SqliteConnection* connection_;

@@ -57,7 +57,10 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
     if (!loadPersistedData) return;
 
-    (void)UserDefaultsToSQLiteMigrator::migrate(*services_.database, services_.settings, services_.clock);
+    // Books moved long ago skip the mover: its report, which totals every journal line, is not
+    // used here.
+    if (!UserDefaultsToSQLiteMigrator::isMigrationComplete(*services_.database))
+        (void)UserDefaultsToSQLiteMigrator::migrate(*services_.database, services_.settings, services_.clock);
     loadData();
     if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
 }

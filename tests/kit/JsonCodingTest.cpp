@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -234,6 +235,85 @@ TEST(JsonText, MalformedTextIsDiscarded) {
     for (const char* text : {"", "{", R"({"a":})", "[1,]", "nul", R"({"a":1} trailing)"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(json::parseText(text).is_discarded());
+    }
+}
+
+// The quick walk only says where parts lie; whatever it cannot follow it refuses, so the caller
+// parses the whole text instead.
+TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
+    const std::string text = R"( { "a" : "x]}\"{" , "b":[1,{"c":"]"}] ,"n":-1.5e3,"t":true, "a":null } )";
+    auto members = json::objectMembers(text);
+    ASSERT_TRUE(members);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& m : *members) found.emplace_back(m.key, m.value);
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"a", R"("x]}\"{")"}, {"b", R"([1,{"c":"]"}])"}, {"n", "-1.5e3"}, {"t", "true"}, {"a", "null"}}));
+    EXPECT_EQ(json::objectMembers(" {} ")->size(), 0u);
+
+    auto elements = json::arrayElements(R"([ {"k":[1,2]}, "s,]", 3 ,null])");
+    ASSERT_TRUE(elements);
+    EXPECT_EQ(*elements, (std::vector<std::string_view>{R"({"k":[1,2]})", R"("s,]")", "3", "null"}));
+    EXPECT_EQ(json::arrayElements("[]")->size(), 0u);
+
+    for (const char* refused : {"", "[]", R"({"a":1,})", R"({"a" 1})", R"({"a":1} x)", R"({"a":1)", R"({"a\n":1})",
+                                R"({"a":"open})", R"({"a":[1,2})", R"({a:1})", R"({"a":})", R"({"a":1 2})"}) {
+        EXPECT_FALSE(json::objectMembers(refused)) << refused;
+    }
+    for (const char* refused : {"", "{}", "[1,]", "[,1]", "[1 2]", "[1", "[1] 2", R"(["a)"}) {
+        EXPECT_FALSE(json::arrayElements(refused)) << refused;
+    }
+}
+
+TEST(JsonText, RunsInParallelCoverEveryIndexOnce) {
+    struct Case {
+        std::size_t count;
+        std::size_t threads;
+        std::size_t minimumPerRun;
+    };
+    for (const Case c : {Case{0, 4, 1}, Case{1, 4, 1}, Case{10, 3, 2}, Case{10, 64, 1}, Case{1000, 4, 100},
+                         Case{999, 0, 10}, Case{50, 4, 100}}) {
+        std::vector<std::atomic<int>> seen(c.count);
+        EXPECT_TRUE(json::runInParallel(c.count, c.threads, c.minimumPerRun, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) ++seen[i];
+            return true;
+        }));
+        for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(seen[i].load(), 1) << c.count << " #" << i;
+    }
+    // One failing run fails the whole, whichever run it is, and every run still finishes.
+    for (std::size_t failing : {0u, 500u, 999u}) {
+        std::atomic<std::size_t> done = 0;
+        EXPECT_FALSE(json::runInParallel(1000, 4, 100, [&](std::size_t begin, std::size_t end) {
+            done += end - begin;
+            return !(begin <= failing && failing < end);
+        })) << failing;
+        EXPECT_EQ(done.load(), 1000u);
+    }
+}
+
+TEST(JsonText, ElementsDecodedInParallelMatchTheListDecodedWhole) {
+    Json list = Json::array();
+    for (int i = 0; i < 2000; ++i) {
+        Json entry = minimalEntry();
+        entry["title"] = "Fuel " + std::to_string(i);
+        entry["count"] = i;
+        list.push_back(entry);
+    }
+    const std::string text = list.dump();
+    const auto elements = json::arrayElements(text).value();
+    const auto whole = json::decode<std::vector<Entry>>(list, withNow()).value();
+    auto shared = json::decodeElementsInParallel<Entry>(elements, withNow(), 4);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, whole);
+
+    // A bad record or bad text anywhere, in the first run or the last, gives nothing.
+    for (std::size_t at : {0u, 1000u, 1999u}) {
+        auto badType = list;
+        badType[at]["paymentSource"] = "bank";
+        const std::string badTypeText = badType.dump();
+        EXPECT_FALSE(json::decodeElementsInParallel<Entry>(json::arrayElements(badTypeText).value(), withNow(), 4)) << at;
+        auto badText = elements;
+        badText[at] = R"({"id": tru})";
+        EXPECT_FALSE(json::decodeElementsInParallel<Entry>(badText, withNow(), 4)) << at;
     }
 }
 

@@ -267,5 +267,72 @@ TEST(JournalStorage, LinesStoredApartStillBelongToTheirEntry) {
     }
 }
 
+// Entries and their lines are matched in storing order where they line up, and by entry id
+// wherever they do not; either way each entry gets exactly its own lines, in storing order, and
+// the entries come newest first.
+TEST(JournalStorage, EveryStoringLayoutGivesEachEntryItsOwnLines) {
+    const std::string a = "11111111-0000-4000-8000-00000000000A";
+    const std::string b = "22222222-0000-4000-8000-00000000000B";
+    const std::string c = "33333333-0000-4000-8000-00000000000C";
+    const std::string lowerC = "33333333-0000-4000-8000-00000000000c";
+    const std::string nobody = "44444444-0000-4000-8000-00000000000D";
+    struct Row {
+        bool isEntry;
+        std::string id;
+        std::string entryId;  // lines only
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::string> expected;  // newest first: "entry: line line"
+    };
+    auto entry = [](const std::string& id) { return Row{true, id, ""}; };
+    auto line = [](const std::string& id, const std::string& entryId) { return Row{false, id, entryId}; };
+    const std::string l1 = "AAAAAAAA-0000-4000-8000-000000000001", l2 = "AAAAAAAA-0000-4000-8000-000000000002",
+                      l3 = "AAAAAAAA-0000-4000-8000-000000000003", l4 = "AAAAAAAA-0000-4000-8000-000000000004",
+                      l5 = "AAAAAAAA-0000-4000-8000-000000000005", l6 = "AAAAAAAA-0000-4000-8000-000000000006";
+    const std::vector<Case> cases{
+        {"as written",
+         {entry(a), line(l1, a), line(l2, a), entry(b), line(l3, b), line(l4, b), entry(c), line(l5, c), line(l6, c)},
+         {c + ": 5 6", b + ": 3 4", a + ": 1 2"}},
+        {"an entry without lines in the middle",
+         {entry(a), line(l1, a), line(l2, a), entry(b), entry(c), line(l5, c), line(l6, c)},
+         {c + ": 5 6", b + ":", a + ": 1 2"}},
+        {"lines stored in another order than their entries",
+         {entry(a), entry(b), entry(c), line(l5, c), line(l6, c), line(l1, a), line(l2, a), line(l3, b), line(l4, b)},
+         {c + ": 5 6", b + ": 3 4", a + ": 1 2"}},
+        {"lines of no entry, and a line naming an entry in other letters",
+         {entry(a), line(l1, a), line(l2, nobody), entry(b), line(l3, b), entry(c), line(l5, lowerC), line(l6, c)},
+         {c + ": 6", b + ": 3", a + ": 1"}},
+        {"one entry's lines in two places",
+         {entry(a), line(l1, a), entry(b), line(l3, b), line(l2, a), entry(c), line(l5, c)},
+         {c + ": 5", b + ": 3", a + ": 1 2"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto books = memoryBooks();
+        std::string sql = "PRAGMA foreign_keys = OFF;";  // an edited file need not keep them
+        for (const auto& row : k.rows) {
+            if (row.isEntry)
+                sql += "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+                       "createdAt) VALUES ('" + row.id + "', '2026-01-01 00:00:00.000', 'x', 0, 0, 1, "
+                       "'2026-01-01 00:00:00.000');";
+            else
+                sql += "INSERT INTO journal_lines VALUES ('" + row.id + "', '" + row.entryId +
+                       "', '1010', 'Cash', 'debit', 100);";
+        }
+        ASSERT_EQ(runSql(*books, sql), "");
+        auto all = books->fetchAllJournalEntries("AUD");
+        ASSERT_TRUE(all) << all.error().description();
+        std::vector<std::string> got;
+        for (const auto& e : *all) {
+            std::string text = e.id.text() + ":";
+            for (const auto& p : e.postings) text += " " + p.id.text().substr(35);
+            got.push_back(text);
+        }
+        EXPECT_EQ(got, k.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vorstel

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +99,21 @@ TEST(LedgerIntegrityTest, PostingsWithEqualIdsKeepTheirOrder) {
     ASSERT_EQ(parts.size(), 9u);
     EXPECT_NE(parts[7].find("First"), std::string::npos);
     EXPECT_NE(parts[8].find("Second"), std::string::npos);
+}
+
+TEST(LedgerIntegrityTest, PostingsAreOrderedAsTheirIdTextSorts) {
+    // Digits sort before letters in the text; every position of the id counts, the last one too.
+    const std::vector<std::string> ids{"A0000000-0000-4000-8000-000000000000", "90000000-0000-4000-8000-000000000000",
+                                       "0A000000-0000-4000-8000-000000000000", "00000000-0000-4000-8000-00000000000B",
+                                       "00000000-0000-4000-8000-000000000009", "00000000-F000-4000-8000-000000000000"};
+    std::vector<JournalPosting> postings;
+    for (const auto& text : ids) postings.push_back(line(text, BalanceDirection::debit, 1));
+    const JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "m", postings, std::nullopt, false);
+    const auto parts = fields(LedgerIntegrity::canonical(entry));
+    ASSERT_EQ(parts.size(), 7 + ids.size());
+    auto sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(parts[7 + i].substr(0, 36), sorted[i]) << i;
 }
 
 TEST(LedgerIntegrityTest, CraftedSeparatorsCannotShiftTextBetweenFields) {
@@ -227,6 +245,94 @@ TEST_F(StoredLinks, ALinkWhoseIdIsNotAUuidIsReportedTheSameWayEachTime) {
     const auto first = LedgerIntegrity::verifyLinks(damaged, byId, key);
     EXPECT_EQ(first, std::vector<Problem>{Problem::missing(Uuid())});
     EXPECT_EQ(LedgerIntegrity::verifyLinks(damaged, byId, key), first);
+}
+
+TEST_F(StoredLinks, TheJournalAsAListIsLookedUpByExactIdText) {
+    std::vector<JournalEntry> journal;
+    for (const auto& link : links) journal.push_back(byId.at(link.entryId));
+    EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, journal, key).empty());
+
+    // A link naming its entry in lower-case letters names no entry, as a lookup by text finds.
+    auto lowered = links;
+    std::transform(lowered[1].entryId.begin(), lowered[1].entryId.end(), lowered[1].entryId.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    ASSERT_NE(lowered[1].entryId, links[1].entryId) << "the id has letters to lower";
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(lowered, journal, key), LedgerIntegrity::verifyLinks(lowered, byId, key));
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(lowered, journal, key), std::vector<Problem>{Problem::missing(entries[1].id)});
+
+    // When an id repeats, the first entry holding it is the one checked.
+    auto repeated = journal;
+    repeated.insert(repeated.begin(), journal[2]);
+    repeated.front().memo = "Edited";
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, repeated, key), std::vector<Problem>{Problem::modified(entries[2].id)});
+    std::swap(repeated.front(), repeated.back());
+    EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, repeated, key).empty());
+}
+
+// Links checked in runs on several threads: ten links in runs of four, four and two. Every kind of
+// damage, at the edges of the runs and inside them, is reported exactly as one thread reports it.
+TEST(LedgerIntegrityTest, LinksCheckedInRunsReportWhatOneRunReports) {
+    const auto key = keyOf(4);
+    std::vector<JournalEntry> chained;
+    for (int i = 0; i < 10; ++i) chained.push_back(entryAt(Date::fromUnixSeconds(i * 60.0), "Entry " + std::to_string(i)));
+    chained = LedgerIntegrity::chain(chained, key);
+    std::vector<ChainLink> links;
+    std::unordered_map<std::string, JournalEntry> byId;
+    for (std::size_t i = 0; i < chained.size(); ++i) {
+        links.push_back({chained[i].id.text(), static_cast<std::int64_t>(i + 1), *chained[i].prevHash, *chained[i].hash});
+        byId.emplace(chained[i].id.text(), chained[i]);
+    }
+    const LedgerIntegrity::LinkCheckSharing runsOfFour{.threads = 3, .minimumLinksPerRun = 2};
+    const LedgerIntegrity::LinkCheckSharing oneRun{.threads = 1, .minimumLinksPerRun = 2};
+    const auto idOf = [&](std::size_t i) { return chained[i].id; };
+
+    struct Case {
+        std::string name;
+        std::function<void(std::vector<ChainLink>&, std::unordered_map<std::string, JournalEntry>&)> damage;
+        std::vector<Problem> expected;
+    };
+    const std::vector<Case> cases{
+        {"clean", [](auto&, auto&) {}, {}},
+        {"first link of the middle run forged",
+         [](auto& l, auto&) { l[4].prevHash[0] ^= 1; },
+         {Problem::brokenLink(idOf(4)), Problem::modified(idOf(4))}},
+        {"last link of the first run rehashed: the next run sees the break",
+         [](auto& l, auto&) { l[3].hash[5] ^= 1; },
+         {Problem::modified(idOf(3)), Problem::brokenLink(idOf(4))}},
+        {"entry inside the middle run edited",
+         [&](auto&, auto& m) { m.at(chained[6].id.text()).memo = "Edited"; },
+         {Problem::modified(idOf(6))}},
+        {"last link of the chain edited",
+         [&](auto&, auto& m) { m.at(chained[9].id.text()).postings[0].accountName = "Other"; },
+         {Problem::modified(idOf(9))}},
+        {"entry of the last run removed",
+         [&](auto&, auto& m) { m.erase(chained[8].id.text()); },
+         {Problem::missing(idOf(8))}},
+        {"link row dropped at a run boundary",
+         [](auto& l, auto&) { l.erase(l.begin() + 4); },
+         {Problem::brokenLink(idOf(5))}},
+        {"damage in every run",
+         [&](auto& l, auto& m) {
+             l[0].prevHash[0] ^= 1;
+             m.at(chained[5].id.text()).memo = "Edited";
+             l[9].prevHash[1] ^= 1;
+         },
+         {Problem::brokenLink(idOf(0)), Problem::modified(idOf(0)), Problem::modified(idOf(5)),
+          Problem::brokenLink(idOf(9)), Problem::modified(idOf(9))}},
+    };
+    for (const auto& c : cases) {
+        auto damagedLinks = links;
+        auto damagedEntries = byId;
+        c.damage(damagedLinks, damagedEntries);
+        EXPECT_EQ(LedgerIntegrity::verifyLinks(damagedLinks, damagedEntries, key, runsOfFour), c.expected) << c.name;
+        EXPECT_EQ(LedgerIntegrity::verifyLinks(damagedLinks, damagedEntries, key, oneRun), c.expected) << c.name;
+    }
+
+    // More threads than links: one link per run still finds the break at each boundary.
+    auto forged = links;
+    forged[7].prevHash[0] ^= 1;
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(forged, byId, key, {.threads = 64, .minimumLinksPerRun = 1}),
+              (std::vector<Problem>{Problem::brokenLink(idOf(7)), Problem::modified(idOf(7))}));
 }
 
 TEST(LedgerIntegrityTest, KeyFingerprintTellsKeysApartWithoutRevealingThem) {

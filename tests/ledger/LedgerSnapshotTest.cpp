@@ -226,5 +226,89 @@ TEST(LedgerSnapshot, TextThatIsNotUtf8IsRefusedRatherThanMangled) {
     EXPECT_FALSE(snapshot.encode());
 }
 
+// Large books have their long lists decoded in runs on several threads; the result, and every
+// error, must be what reading the document whole gives.
+class LargeSnapshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = populatedSnapshot();
+        for (int i = 0; i < 3000; ++i)
+            original.transactions.emplace_back(Uuid::random(), "Purchase " + std::to_string(i), 10 + i * 0.01,
+                                               i % 3 ? TransactionType::expense : TransactionType::income, "Supplies",
+                                               kWhen.addingSeconds(i * 60.0));
+        document = nlohmann::ordered_json::parse(original.encode().value());
+    }
+    static Result<LedgerSnapshot, json::CodingError> readWhole(const std::string& bytes) {
+        json::CodingOptions options;
+        options.now = kNow;
+        return json::decodeText<LedgerSnapshot>(bytes, options);
+    }
+    LedgerSnapshot original;
+    nlohmann::ordered_json document;
+};
+
+TEST_F(LargeSnapshot, ReadsBackEqual) {
+    auto decoded = LedgerSnapshot::decode(document.dump(), kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded.value(), original);
+    // Spaced out, as another writer might write it.
+    decoded = LedgerSnapshot::decode(document.dump(2), kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded.value(), original);
+}
+
+TEST_F(LargeSnapshot, ErrorsAreThoseOfTheWholeDocument) {
+    auto badLate = document;
+    badLate["transactions"][2990]["type"] = "Income";
+    auto badEarlyAndLate = badLate;
+    badEarlyAndLate["transactions"][5]["amount"] = "ten";
+    auto badElsewhere = document;
+    badElsewhere["people"][0]["roles"] = "customer";
+    auto badBoth = badLate;
+    badBoth["people"][0]["roles"] = "customer";
+
+    std::string brokenText = document.dump();
+    const auto middle = brokenText.find("Purchase 1500");
+    ASSERT_NE(middle, std::string::npos);
+    brokenText.replace(middle - 1, 1, "'");  // an unquoted string inside one transaction
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* pathPart;
+    };
+    const Case cases[] = {
+        {"one bad transaction near the end", badLate.dump(), "transactions[2990].type"},
+        {"the first bad transaction is named", badEarlyAndLate.dump(), "transactions[5].amount"},
+        {"a bad record in a short list", badElsewhere.dump(), "people[0].roles"},
+        {"the transactions come first", badBoth.dump(), "transactions[2990].type"},
+        {"text that is not JSON inside a transaction", brokenText, "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = LedgerSnapshot::decode(c.bytes, kNow);
+        ASSERT_FALSE(decoded);
+        EXPECT_THAT(decoded.error().description(), HasSubstr(c.pathPart));
+        auto whole = readWhole(c.bytes);
+        ASSERT_FALSE(whole);
+        EXPECT_EQ(decoded.error().description(), whole.error().description());
+    }
+}
+
+TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
+    const std::string body = document.dump();
+    // The document's own transactions first, then a short list under the same key, and the other way round.
+    const std::string shortLast = body.substr(0, body.size() - 1) + R"(,"transactions":[]})";
+    const std::string longLast = "{\"transactions\":[]," + body.substr(1);
+    auto decoded = LedgerSnapshot::decode(shortLast, kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_TRUE(decoded->transactions.empty());
+    EXPECT_EQ(decoded->people, original.people);
+    decoded = LedgerSnapshot::decode(longLast, kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded.value(), original);
+    EXPECT_EQ(LedgerSnapshot::decode(shortLast, kNow).value(), readWhole(shortLast).value());
+}
+
 }  // namespace
 }  // namespace vorstel
