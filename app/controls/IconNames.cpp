@@ -22,6 +22,9 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"xmark", "x"},
         {"plus", "plus"},
         {"questionmark.circle", "help-circle"},
+        {"ellipsis", "dots"},
+        {"exclamationmark.circle", "alert-circle"},
+        {"square.and.arrow.down", "download"},
         // Row icons (SmartIconResolver).
         {"app.badge.fill", "filled-app-window"},
         {"bag.fill", "shopping-bag"},

@@ -125,21 +125,10 @@ Item {
             objectName: "attentionNote"
             visible: detail.attentionNote !== ""
             spacing: Theme.space6
-            // An exclamation mark in a ring, in the warning colour.
-            Rectangle {
-                implicitWidth: 15
-                implicitHeight: 15
-                radius: 7.5
-                color: "transparent"
-                border.width: 1.5
-                border.color: Theme.warning
-                Text {
-                    anchors.centerIn: parent
-                    text: "!"
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
-                    color: Theme.warning
-                }
+            Symbol {
+                symbol: "exclamationmark.circle"
+                tint: "warning"
+                size: 15
             }
             Text {
                 text: detail.attentionNote
@@ -368,12 +357,12 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 onClicked: moreMenu.open()
-                contentItem: Text {
-                    text: "\u2022\u2022\u2022"
-                    font: Theme.fontBodyBold
-                    color: Theme.textPrimary
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        symbol: "ellipsis"
+                        size: 18
+                    }
                 }
                 Accessible.name: "More"
                 Basic.Menu {

@@ -168,7 +168,7 @@ Rectangle {
                             implicitHeight: 18
                             Symbol {
                                 anchors.centerIn: parent
-                                symbol: "arrow.down.doc"
+                                symbol: "square.and.arrow.down"
                                 size: 15
                             }
                         }
@@ -356,12 +356,12 @@ Rectangle {
                                         implicitHeight: 28
                                         Accessible.name: "More"
                                         onClicked: rowMenu.popup()
-                                        contentItem: Text {
-                                            text: "\u22EF"
-                                            font.pixelSize: 17
-                                            color: Theme.textPrimary
-                                            horizontalAlignment: Text.AlignHCenter
-                                            verticalAlignment: Text.AlignVCenter
+                                        contentItem: Item {
+                                            Symbol {
+                                                anchors.centerIn: parent
+                                                symbol: "ellipsis"
+                                                size: 16
+                                            }
                                         }
                                         Basic.Menu {
                                             id: rowMenu

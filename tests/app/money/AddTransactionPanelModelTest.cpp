@@ -1,6 +1,7 @@
 // The entry form's rules: reading amounts, GST pricing, splits, notes, corrections, the sentences
 // under the fields and what happens when the store refuses an entry.
 #include "app/AppFixture.h"
+#include "app/QuickItems.h"
 #include "store/StoreFixture.h"
 
 #include "controls/QtDate.h"
@@ -572,18 +573,8 @@ protected:
         window = qobject_cast<QQuickWindow*>(holder.get());
         processEvents();
     }
-    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (!item) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = findIn(child, name)) return found;
-        return nullptr;
-    }
-    QQuickItem* find(const QString& name) { return window ? findIn(window->contentItem(), name) : nullptr; }
-    bool shown(const QString& name) {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
+    QQuickItem* find(const QString& name) { return window ? findQuickItem(window->contentItem(), name) : nullptr; }
+    bool shown(const QString& name) { return window && quickItemShown(window->contentItem(), name); }
     Panel* form() { return find("panel")->property("form").value<Panel*>(); }
     int closes() { return holder->property("closes").toInt(); }
     void click(const QString& name) {

@@ -1,6 +1,7 @@
 // The new-entry workbench: its tabs, the texts of the Transfer and Import tabs, and the column as
 // the window builds it (fresh forms per tab, closing, saving from it).
 #include "app/AppFixture.h"
+#include "app/QuickItems.h"
 
 #include "money/AddTransactionPanelModel.h"
 #include "money/WorkbenchModel.h"
@@ -147,19 +148,8 @@ protected:
         window = qobject_cast<QQuickWindow*>(holder.get());
         processEvents();
     }
-    // Walks the visual tree: items a Repeater makes have no object parent for findChild to follow.
-    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (!item) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = findIn(child, name)) return found;
-        return nullptr;
-    }
-    QQuickItem* find(const QString& name) { return window ? findIn(window->contentItem(), name) : nullptr; }
-    bool shown(const QString& name) {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
+    QQuickItem* find(const QString& name) { return window ? findQuickItem(window->contentItem(), name) : nullptr; }
+    bool shown(const QString& name) { return window && quickItemShown(window->contentItem(), name); }
     void open() {
         shell.setAddingTx(true);
         processEvents();
