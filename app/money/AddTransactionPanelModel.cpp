@@ -219,8 +219,12 @@ void AddTransactionPanelModel::begin() {
     if (services_) {
         // Categories come from the books; a recording elsewhere may add one.
         disconnect(&services_->bridge(), &StoreBridge::changed, this, nullptr);
-        connect(&services_->bridge(), &StoreBridge::changed, this, &AddTransactionPanelModel::formChanged);
+        connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
+            categoriesCache_.reset();
+            emit formChanged();
+        });
     }
+    categoriesCache_.reset();
     emit formChanged();
 }
 
@@ -230,8 +234,10 @@ std::vector<Split> AddTransactionPanelModel::freshLines() const {
 
 double AddTransactionPanelModel::taxRate() const { return services_ ? services_->store().currentTaxRate() : 0.0; }
 
-std::vector<std::string> AddTransactionPanelModel::storeCategories() const {
-    return services_ ? services_->store().categories(type_) : std::vector<std::string>{};
+const std::vector<std::string>& AddTransactionPanelModel::storeCategories() const {
+    if (!categoriesCache_ || categoriesCache_->first != type_)
+        categoriesCache_.emplace(type_, services_ ? services_->store().categories(type_) : std::vector<std::string>{});
+    return categoriesCache_->second;
 }
 
 // ---- Setters -------------------------------------------------------------------------------------

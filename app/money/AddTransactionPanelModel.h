@@ -266,7 +266,9 @@ private:
     // Fills the form from the opener's values.
     void begin();
     double taxRate() const;
-    std::vector<std::string> storeCategories() const;
+    // The store's categories for the form's type. They take a walk over every entry of the books,
+    // and the lists are read on every keystroke, so they are kept until the books change.
+    const std::vector<std::string>& storeCategories() const;
     // After a change the person made: the last save's sentence no longer applies.
     void edited();
     void resetForNextEntry();
@@ -281,6 +283,7 @@ private:
     bool hasBills_ = false;
     bool begun_ = false;
     std::optional<Transaction> editingRecord_;
+    mutable std::optional<std::pair<TransactionType, std::vector<std::string>>> categoriesCache_;
 
     TransactionType type_ = TransactionType::expense;
     QString title_;

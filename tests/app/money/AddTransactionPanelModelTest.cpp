@@ -678,3 +678,20 @@ TEST_F(AddTransactionPanelLearningTest, ANewCategoryIsSavedTrimmedAndItsUseRecor
 
 }  // namespace
 }  // namespace vorstel::testing
+
+namespace vorstel::testing {
+namespace {
+
+TEST_F(AddTransactionPanelTest, ACategoryRecordedElsewhereJoinsTheOpenFormsList) {
+    auto form = newEntry();
+    ASSERT_FALSE(form->categoryOptions().contains(QStringLiteral("Zebra hire")));
+    ASSERT_TRUE(store().addTransaction(entry("Zoo", 10, TransactionType::expense, "Zebra hire", sydney(12))));
+    processEvents();
+    EXPECT_TRUE(form->categoryOptions().contains(QStringLiteral("Zebra hire")));
+    EXPECT_TRUE(form->splitCategoryOptions().contains(QStringLiteral("Zebra hire")));
+    form->setType(QStringLiteral("income"));  // the list follows the type
+    EXPECT_FALSE(form->categoryOptions().contains(QStringLiteral("Zebra hire")));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
