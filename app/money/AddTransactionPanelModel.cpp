@@ -1,5 +1,6 @@
 #include "money/AddTransactionPanelModel.h"
 
+#include "controls/QtText.h"
 #include "controls/QtDate.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -32,8 +33,6 @@ constexpr const char* kSplitUnbalanced = "The lines must add up to the amount.";
 constexpr double kBalanceTolerance = 0.005;
 
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 enum SplitRole { lineIdRole = Qt::UserRole + 1, categoryRole, amountRole };
 
@@ -214,7 +213,7 @@ void AddTransactionPanelModel::begin() {
     splits_.setLines(freshLines());
     titleTouched_ = amountTouched_ = categoryTouched_ = newCategoryTouched_ = splitTouched_ = saveAttempted_ = false;
     // A correction whose record has gone cannot be saved; say so at once.
-    saveError_ = (!editingId_.isEmpty() && !editingRecord_) ? qs(description(StoreRefusal::unknownId)) : QString();
+    saveError_ = (!editingId_.isEmpty() && !editingRecord_) ? toQString(description(StoreRefusal::unknownId)) : QString();
 
     if (services_) {
         // Categories come from the books; a recording elsewhere may add one.
@@ -379,19 +378,19 @@ QStringList AddTransactionPanelModel::typeOptions() const {
 
 QStringList AddTransactionPanelModel::gstOptions() const {
     QStringList options;
-    for (const auto& c : allCases<GSTChoice>()) options << qs(c.raw);
+    for (const auto& c : allCases<GSTChoice>()) options << toQString(c.raw);
     return options;
 }
 
 QStringList AddTransactionPanelModel::paidFromOptions() const {
     QStringList options;
-    for (const auto& c : allCases<PaymentSource>()) options << qs(c.raw);
+    for (const auto& c : allCases<PaymentSource>()) options << toQString(c.raw);
     return options;
 }
 
 QStringList AddTransactionPanelModel::categoryOptions() const {
     QStringList options = splitCategoryOptions();
-    options << qs(kNewCategory);
+    options << toQString(kNewCategory);
     return options;
 }
 
@@ -513,7 +512,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::save(bool addAno
 
 AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveCorrection() {
     if (!editingRecord_) {
-        saveError_ = qs(description(StoreRefusal::unknownId));
+        saveError_ = toQString(description(StoreRefusal::unknownId));
         emit formChanged();
         return SaveOutcome::refused;
     }
@@ -533,7 +532,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveCorrection()
     record.paymentSource = type_ == TransactionType::expense ? std::optional<PaymentSource>(paidFrom_) : std::nullopt;
 
     if (auto stored = services_->store().updateTransaction(record); !stored) {
-        saveError_ = qs(description(stored.error()));
+        saveError_ = toQString(description(stored.error()));
         emit formChanged();
         return SaveOutcome::refused;
     }
@@ -575,7 +574,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
     if (store.readOnlyReason()) refusal = StoreRefusal::readOnly;
     else if (store.isLocked(date_)) refusal = StoreRefusal::lockedPeriod;
     if (refusal) {
-        saveError_ = qs(description(*refusal));
+        saveError_ = toQString(description(*refusal));
         emit formChanged();
         return SaveOutcome::refused;
     }
@@ -584,14 +583,14 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
     for (std::size_t k = 0; k < records.size(); ++k) {
         if (auto added = store.addTransaction(records[k]); !added) {
             if (k == 0) {
-                saveError_ = qs(description(added.error()));
+                saveError_ = toQString(description(added.error()));
             } else {
                 // The lines already written leave the form, so that trying again does not write
                 // them twice; the amount becomes what is still to be saved.
                 saveError_ = QStringLiteral("Lines 1 to %1 were saved; line %2 was not. %3")
                                  .arg(k)
                                  .arg(k + 1)
-                                 .arg(qs(description(added.error())));
+                                 .arg(toQString(description(added.error())));
                 std::vector<Split> remaining;
                 double left = 0;
                 std::size_t saved = 0;

@@ -1,5 +1,6 @@
 #include "money/TransactionDetailModel.h"
 
+#include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "shell/MoneyText.h"
@@ -15,12 +16,6 @@
 #include <system_error>
 
 namespace vorstel {
-
-namespace {
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
 
 std::string_view sourceLabel(TransactionSource source) {
     switch (source) {
@@ -68,7 +63,7 @@ void TransactionDetailModel::setReceiptError(bool error) {
     emit receiptErrorChanged();
 }
 
-QStringList TransactionDetailModel::receiptFileFilters() const { return {qText(kReceiptFilter)}; }
+QStringList TransactionDetailModel::receiptFileFilters() const { return {toQString(kReceiptFilter)}; }
 
 std::optional<Uuid> TransactionDetailModel::selectedId() const {
     return Uuid::parse(transactionId_.toStdString());
@@ -116,14 +111,14 @@ void TransactionDetailModel::refresh() {
     amountText_ = (expense ? QStringLiteral("-") : QStringLiteral("+")) + moneyText(std::fabs(t.amount));
     dateText_ = dateText(t.date, true);
     attentionNote_ = QString::fromStdString(store()->attentionNote(t).value_or(""));
-    categoryText_ = t.category.empty() ? qText(kNotSet) : QString::fromStdString(t.category);
+    categoryText_ = t.category.empty() ? toQString(kNotSet) : QString::fromStdString(t.category);
 
     gstText_.clear();
     if (t.taxAmount && roundMoney(*t.taxAmount) > 0) {
         gstText_ = (t.taxInclusive ? QStringLiteral("Includes GST ") : QStringLiteral("Plus GST ")) +
                    moneyText(*t.taxAmount);
     }
-    sourceText_ = qText(sourceLabel(t.source));
+    sourceText_ = toQString(sourceLabel(t.source));
     repeatsText_ = t.source == TransactionSource::recurringOccurrence ? QStringLiteral("Monthly") : QStringLiteral("No");
 
     isExpense_ = expense;
@@ -167,13 +162,13 @@ void TransactionDetailModel::refreshBank(const Transaction& t) {
         bankStatusText_ = confirmed ? QStringLiteral("Matched") : QStringLiteral("From statement");
         bankLineText_ = lineTitle(*linked);
         // A line linked by the statement import itself is not the person's to undo here.
-        if (confirmed) bankAction_ = qText(kActionUnmatch);
+        if (confirmed) bankAction_ = toQString(kActionUnmatch);
     } else {
         bankStatusText_ = QStringLiteral("Not matched");
         for (const ReconciliationItem& line : books.unmatchedBankLines(t.type, t.amount))
             candidates.push_back({{QStringLiteral("lineId"), QString::fromStdString(line.id.text())},
                                   {QStringLiteral("title"), lineTitle(line)}});
-        if (!candidates.empty()) bankAction_ = qText(kActionMatch);
+        if (!candidates.empty()) bankAction_ = toQString(kActionMatch);
     }
     bankCandidates_.setRows(std::move(candidates));
 }

@@ -1,5 +1,6 @@
 #include "money/TransactionsPageModel.h"
 
+#include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
@@ -15,8 +16,6 @@ namespace vorstel {
 namespace {
 
 constexpr const char* kDash = "\u2014";
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::optional<Uuid> uuidOf(const QString& id) { return Uuid::parse(id.toStdString()); }
 
@@ -67,7 +66,7 @@ void TransactionsPageModel::storeChanged() {
 
 QStringList TransactionsPageModel::kinds() const {
     QStringList texts;
-    for (const auto& c : allCases<Kind>()) texts << qText(c.raw);
+    for (const auto& c : allCases<Kind>()) texts << toQString(c.raw);
     return texts;
 }
 
@@ -78,7 +77,7 @@ void TransactionsPageModel::setKind(Kind kind) {
     refresh();
 }
 
-QString TransactionsPageModel::kindText() const { return qText(rawValue(kind_)); }
+QString TransactionsPageModel::kindText() const { return toQString(rawValue(kind_)); }
 
 void TransactionsPageModel::setKindText(const QString& text) {
     if (const auto kind = enumFromRaw<Kind>(text.toStdString())) setKind(*kind);
@@ -160,9 +159,12 @@ void TransactionsPageModel::refresh() {
     rows_.clear();
     if (services_) {
         const Calendar& calendar = services_->calendar();
-        const Date shown = monthDate();
+        // The month's bounds once, so the walk over every entry on each keystroke compares numbers
+        // instead of asking the calendar about each date.
+        const Date start = calendar.startOfMonth(monthDate());
+        const Date end = calendar.addingMonths(start, 1);
         for (const Transaction& t : services_->store().activeTransactions())
-            if (calendar.isSameMonth(t.date, shown) && calendar.isSameYear(t.date, shown)) monthRows_.push_back(t);
+            if (!(t.date < start) && t.date < end) monthRows_.push_back(t);
         std::stable_sort(monthRows_.begin(), monthRows_.end(),
                          [](const Transaction& a, const Transaction& b) { return b.date < a.date; });
         for (const Transaction& t : monthRows_)

@@ -1,5 +1,7 @@
 #include "money/WorkbenchModel.h"
 
+#include "controls/QtText.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -64,8 +66,7 @@ int WorkbenchModel::usableAccountCount() const {
 }
 
 QString WorkbenchModel::transferMessage() const {
-    const std::string_view text = usableAccountCount() < 2 ? kTooFewAccounts : kTransferUnavailable;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return toQString(usableAccountCount() < 2 ? kTooFewAccounts : kTransferUnavailable);
 }
 
 }  // namespace vorstel
