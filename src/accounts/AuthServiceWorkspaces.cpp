@@ -18,40 +18,6 @@ std::string defaultBusinessName(AppUsageMode mode) {
     return mode == AppUsageMode::business ? "My Business" : "My Wallet";
 }
 
-// The length of the UTF-8 sequence that starts with `lead`; 1 for stray bytes, which stay as they are.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-bool isWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Each word's first character in upper case and the rest in lower case; words are split at spaces,
-// tabs and line breaks only, so "mary-jane.o" becomes "Mary-jane.o".
-std::string capitalisedWords(std::string_view text) {
-    const std::string lower = text::lowercased(text);
-    std::string out;
-    out.reserve(lower.size());
-    bool atWordStart = true;
-    for (std::size_t i = 0; i < lower.size();) {
-        const char c = lower[i];
-        if (isWordSeparator(c)) {
-            out.push_back(c);
-            atWordStart = true;
-            ++i;
-            continue;
-        }
-        const std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(c)), lower.size() - i);
-        const std::string_view character(lower.data() + i, length);
-        out += atWordStart ? text::uppercased(character) : std::string(character);
-        atWordStart = false;
-        i += length;
-    }
-    return out;
-}
-
 TeamAccessRole teamAccessFor(MembershipRole role) {
     switch (role) {
         case MembershipRole::owner: return TeamAccessRole::owner;
@@ -249,7 +215,7 @@ std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::
     const auto at = cleanEmail.find('@');
     const std::string localPart = cleanEmail.substr(0, at);
     const Date now = deps_.clock.now();
-    Person person(Uuid::random(), capitalisedWords(localPart), std::nullopt, cleanEmail, std::nullopt, std::nullopt,
+    Person person(Uuid::random(), text::capitalised(localPart), std::nullopt, cleanEmail, std::nullopt, std::nullopt,
                   {PersonRole::team}, teamAccessFor(role), std::nullopt, std::nullopt, now, now);
     return std::make_pair(std::move(person), membership);
 }

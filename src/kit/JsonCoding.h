@@ -367,12 +367,14 @@ struct Coder<std::vector<T>> {
 template <class T>
 struct Coder<std::map<std::string, T>> {  // a JSON object keyed by text
     static Json encode(const std::map<std::string, T>& map, const CodingOptions& o, const CodingPath& path) {
-        Json object = Json::object();
+        // The keys are unique already, so the members go in at once rather than one search each.
+        FieldEncoder::Members members;
+        members.reserve(map.size());
         for (const auto& [key, value] : map) {
             CodingPath at(&path, key);
-            object[key] = Coder<T>::encode(value, o, at);
+            members.emplace_back(key, Coder<T>::encode(value, o, at));
         }
-        return object;
+        return objectFromMembers(std::move(members));
     }
     static std::map<std::string, T> decode(const Json& j, const CodingOptions& o, const CodingPath& path) {
         if (!j.is_object()) failAt(path, std::string("expected an object, found ") + jsonTypeName(j));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vorstel::text {
 namespace {
@@ -157,6 +158,11 @@ bool isBlank(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        std::transform(out.begin(), out.end(), out.begin(), asciiLower);
+        return out;
+    }
     icu::UnicodeString s = toUnicode(text);
     s.toLower(icu::Locale::getRoot());
     return toUtf8(s);
@@ -166,6 +172,58 @@ std::string uppercased(std::string_view text) {
     icu::UnicodeString s = toUnicode(text);
     s.toUpper(icu::Locale::getRoot());
     return toUtf8(s);
+}
+
+std::string composed(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    icu::UnicodeString result = nfc->normalize(toUnicode(text), status);
+    if (U_FAILURE(status)) return std::string(text);
+    return toUtf8(result);
+}
+
+std::string capitalised(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // White space and line breaks go through as they are.
+        std::size_t next = 0;
+        if (isSpaceOrLineBreak(codePointAt(text, pos, next))) {
+            out.append(text.substr(pos, next - pos));
+            pos = next;
+            continue;
+        }
+        std::size_t end = next;
+        while (end < text.size()) {
+            std::size_t after = 0;
+            if (isSpaceOrLineBreak(codePointAt(text, end, after))) break;
+            end = after;
+        }
+        // The word lower-cased as a whole (so context rules such as the final sigma apply), then
+        // its first letter in title case.
+        const std::string word = lowercased(text.substr(pos, end - pos));
+        std::size_t at = 0;
+        bool titled = false;
+        while (at < word.size() && !titled) {
+            std::size_t after = 0;
+            const UChar32 c = codePointAt(word, at, after);
+            if (c >= 0 && (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0) {
+                icu::UnicodeString letter(c);
+                letter.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+                out.append(word, 0, at);
+                out += toUtf8(letter);
+                out.append(word, after, std::string::npos);
+                titled = true;
+            }
+            at = after;
+        }
+        if (!titled) out += word;
+        pos = end;
+    }
+    return out;
 }
 
 std::string caseFolded(std::string_view text) {
@@ -235,6 +293,87 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
         return false;
     });
     return std::string(text.substr(0, cut));
+}
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+    std::vector<std::string_view> out;
+    if (isAscii(text)) {
+        // Every ASCII character stands alone except a carriage return followed by a line feed.
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool pair = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            out.push_back(text.substr(i, pair ? 2 : 1));
+            if (pair) ++i;
+        }
+        return out;
+    }
+    std::size_t start = 0;
+    forEachGraphemeEnd(text, [&](std::size_t end) {
+        out.push_back(text.substr(start, end - start));
+        start = end;
+        return true;
+    });
+    return out;
+}
+
+namespace {
+
+bool isWordCharacter(UChar32 c) {
+    if (c < 0) return false;
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+// Calls `visit(offset, wordBefore, wordAfter)` at every code-point boundary, the two ends included.
+template <class Visitor>
+void forEachBoundary(std::string_view text, Visitor visit) {
+    bool before = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t next = 0;
+        const bool after = isWordCharacter(codePointAt(text, pos, next));
+        visit(pos, before, after);
+        before = after;
+        pos = next;
+    }
+    visit(text.size(), before, false);
+}
+
+}  // namespace
+
+std::vector<std::size_t> wordEdges(std::string_view text) {
+    std::vector<std::size_t> edges;
+    forEachBoundary(text, [&](std::size_t offset, bool before, bool after) {
+        if (!(before && after)) edges.push_back(offset);
+    });
+    return edges;
+}
+
+std::vector<std::string_view> wordRuns(std::string_view text) {
+    std::vector<std::string_view> runs;
+    std::size_t start = 0;
+    forEachBoundary(text, [&](std::size_t offset, bool before, bool after) {
+        if (!before && after) start = offset;
+        if (before && !after) runs.push_back(text.substr(start, offset - start));
+    });
+    return runs;
+}
+
+bool containsWords(std::string_view haystack, std::string_view needle) {
+    if (needle.empty() || needle.size() > haystack.size()) return false;
+    // Whether an occurrence may begin or end at `offset`: not between two word characters.
+    const auto isEdge = [&](std::size_t offset) {
+        if (offset == 0 || offset == haystack.size()) return true;
+        std::size_t start = 0;
+        std::size_t next = 0;
+        const UChar32 before = codePointBefore(haystack, offset, start);
+        const UChar32 after = codePointAt(haystack, offset, next);
+        return !(isWordCharacter(before) && isWordCharacter(after));
+    };
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, at + 1)) {
+        if (isEdge(at) && isEdge(at + needle.size())) return true;
+    }
+    return false;
 }
 
 std::size_t utf16Length(std::string_view text) {

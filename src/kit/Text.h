@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorstel::text {
 
@@ -31,6 +32,16 @@ bool isBlank(std::string_view text);
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 
+// The text in canonical composed form (NFC): "e" followed by a combining acute accent becomes "é",
+// so two spellings of one text compare equal byte for byte.
+std::string composed(std::string_view text);
+
+// Each white-space-separated word with its first letter in title case and the rest lower-cased:
+// "rent & HOUSING" and "RENT & housing" both become "Rent & Housing". Only white space and line
+// breaks separate words, so "mary-jane" becomes "Mary-jane" and "7-eleven" stays "7-eleven"; the
+// white space itself is kept as it is (nothing is trimmed or collapsed).
+std::string capitalised(std::string_view text);
+
 // The text as compared when case is ignored (case-folded, canonically composed). Two texts are equal
 // ignoring case exactly when their folded forms are equal byte for byte, so this is the key to use
 // for maps and sets that ignore case.
@@ -49,6 +60,23 @@ bool hasPrefixIgnoringCase(std::string_view text, std::string_view prefix);
 std::size_t graphemeCount(std::string_view text);
 // The first `count` user-perceived characters of the text, never splitting one.
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// The user-perceived characters of the text, in order, as views into it.
+std::vector<std::string_view> graphemes(std::string_view text);
+
+// Words, for matching a name inside a longer text: a word character is a letter, a mark or a
+// number (Unicode general categories L, M and N); everything else (spaces, punctuation, symbols)
+// separates words.
+//
+// The byte offsets where a run of whole words may begin or end: 0, the end of the text, and every
+// code-point boundary that does not fall between two word characters. In "uber-eats" they are
+// 0, 4, 5 and 9.
+std::vector<std::size_t> wordEdges(std::string_view text);
+// The maximal runs of word characters, in order: "McDonald's #3" gives "McDonald", "s", "3".
+std::vector<std::string_view> wordRuns(std::string_view text);
+// True when `needle` occurs in `haystack` starting and ending at word edges, so it never begins
+// or ends inside a word of the haystack: "uber" is in "uber eats" and "an (uber) trip" but not in
+// "ubers"; "co" is not in "coffee". Case matters. An empty needle is never found.
+bool containsWords(std::string_view haystack, std::string_view needle);
 
 // The number of UTF-16 code units the text takes (an emoji outside the basic plane counts two).
 std::size_t utf16Length(std::string_view text);

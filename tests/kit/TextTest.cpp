@@ -202,5 +202,77 @@ TEST(Text, GraphemePrefixNeverSplitsACharacter) {
     EXPECT_EQ(cut.size(), 96u);
 }
 
+TEST(Text, CapitalisesEachWhiteSpaceSeparatedWord) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"rent & housing", "Rent & Housing"},
+        {"RENT & HOUSING", "Rent & Housing"},
+        {"  pet care ", "  Pet Care "},
+        {"mary-jane.o", "Mary-jane.o"},  // only white space separates words
+        {"7-eleven", "7-Eleven"},       // the first letter, not the first character
+        {"(uber) EATS", "(Uber) Eats"},
+        {"ÉCOLE\tstraße\nΟΔΟΣ", "École\tStraße\nΟδος"},  // tabs and line breaks kept, final sigma
+        {"ßtraße", "Sstraße"},                          // title case of ß is two letters
+        {"İSTANBUL", "İstanbul"},           // İ lower-cases to i + dot, then titles to I + dot
+        {"", ""},
+        {"   ", "   "},
+        {"123 456", "123 456"},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(capitalised(input), expected);
+    }
+}
+
+TEST(Text, ComposesCharactersTypedAsLetterAndAccent) {
+    EXPECT_EQ(composed("cafe\u0301"), "caf\u00E9");
+    EXPECT_EQ(composed("caf\u00E9"), "caf\u00E9");
+    EXPECT_EQ(composed("plain ascii"), "plain ascii");
+    EXPECT_EQ(composed(""), "");
+}
+
+TEST(Text, SplitsIntoUserPerceivedCharacters) {
+    EXPECT_EQ(graphemes(""), std::vector<std::string_view>{});
+    EXPECT_EQ(graphemes("ab\r\nc"), (std::vector<std::string_view>{"a", "b", "\r\n", "c"}));
+    EXPECT_EQ(graphemes("👍🏽é🇦🇺x"), (std::vector<std::string_view>{"👍🏽", "é", "🇦🇺", "x"}));
+    const std::string text = "Café 👍🏽!";
+    EXPECT_EQ(graphemes(text).size(), graphemeCount(text));
+}
+
+TEST(Text, FindsNamesOnlyAsWholeWords) {
+    struct Case {
+        const char* haystack;
+        const char* needle;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"uber eats sydney", "uber", true},
+        {"an (uber) trip", "uber", true},
+        {"an (uber) trip", "(uber)", true},
+        {"ubers", "uber", false},
+        {"coffee", "co", false},
+        {"what's my current cash", "rent", false},
+        {"rent", "rent", true},
+        {"bp connect", "bp", true},
+        {"uber", "ub", false},
+        {"uber-eats", "eats", true},
+        {"café crème", "café", true},
+        {"cafés", "café", false},
+        {"zero 0", "0", true},
+        {"a0", "0", false},
+        {"nothing here", "", false},
+        {"short", "longer needle", false},
+        {"rent rentals rent", "rent", true},  // a later occurrence counts when an earlier one does not
+        {"currentrent", "rent", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.haystack) + " / " + c.needle);
+        EXPECT_EQ(containsWords(c.haystack, c.needle), c.found);
+    }
+    EXPECT_EQ(wordEdges("uber-eats"), (std::vector<std::size_t>{0, 4, 5, 9}));
+    EXPECT_EQ(wordEdges(""), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(wordRuns("McDonald's #3"), (std::vector<std::string_view>{"McDonald", "s", "3"}));
+    EXPECT_EQ(wordRuns("--"), std::vector<std::string_view>{});
+}
+
 }  // namespace
 }  // namespace vorstel::text
