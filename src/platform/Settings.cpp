@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -203,6 +204,54 @@ bool Settings::remove(std::string_view key) {
     return false;
 }
 
+bool Settings::apply(std::vector<SettingChange> changes) {
+    // A key named twice keeps its last change, in the place of its first.
+    std::vector<SettingChange> batch;
+    batch.reserve(changes.size());
+    for (auto& change : changes) {
+        if (!text::isValidUtf8(change.key)) {
+            log::warning("[Settings]", "refused a batch with a key that is not UTF-8");
+            return false;
+        }
+        if (change.value) {
+            if (auto reason = refusal(*change.value)) {
+                log::warning("[Settings]", "refused a batch holding {} for {}", *reason, change.key);
+                return false;
+            }
+        }
+        auto same = std::find_if(batch.begin(), batch.end(), [&](const SettingChange& c) { return c.key == change.key; });
+        if (same != batch.end()) same->value = std::move(change.value);
+        else batch.push_back(std::move(change));
+    }
+    if (batch.empty()) return true;
+    auto changed = storeValues(std::move(batch));
+    if (!changed) return false;
+    for (const auto& key : *changed) notify(key);
+    return true;
+}
+
+bool Settings::moveValue(std::string_view from, std::string to) {
+    if (from == to) return contains(from);
+    auto value = loadValue(from);
+    if (!value) return false;
+    std::vector<SettingChange> changes;
+    changes.push_back(SettingChange{std::move(to), std::move(value)});
+    changes.push_back(SettingChange{std::string(from), std::nullopt});
+    return apply(std::move(changes));
+}
+
+std::optional<std::vector<std::string>> Settings::storeValues(std::vector<SettingChange> changes) {
+    std::vector<std::string> changed;
+    for (auto& change : changes) {
+        switch (storeValue(change.key, std::move(change.value))) {
+            case StoreOutcome::changed: changed.push_back(std::move(change.key)); break;
+            case StoreOutcome::unchanged: break;
+            case StoreOutcome::failed: return std::nullopt;
+        }
+    }
+    return changed;
+}
+
 Settings::SubscriptionToken Settings::subscribe(Observer observer) {
     std::lock_guard lock(observersMutex_);
     SubscriptionToken token = nextToken_++;
@@ -358,29 +407,53 @@ std::optional<SettingValue> FileSettings::loadValue(std::string_view key) const 
 }
 
 Settings::StoreOutcome FileSettings::storeValue(std::string_view key, std::optional<SettingValue> value) {
-    std::lock_guard lock(mutex_);
-    if (!value && values_.find(key) == values_.end()) return StoreOutcome::unchanged;
+    std::vector<SettingChange> change;
+    change.push_back(SettingChange{std::string(key), std::move(value)});
+    auto changed = commit(std::move(change));
+    if (!changed) return StoreOutcome::failed;
+    return changed->empty() ? StoreOutcome::unchanged : StoreOutcome::changed;
+}
 
-    auto fail = [&](FileError error) {
-        log::error("[Settings]", "could not save {}: {}", key, error.message);
+std::optional<std::vector<std::string>> FileSettings::storeValues(std::vector<SettingChange> changes) {
+    return commit(std::move(changes));
+}
+
+std::optional<std::vector<std::string>> FileSettings::commit(std::vector<SettingChange> changes) {
+    std::lock_guard writing(writeMutex_);
+
+    // The changes go to a copy first, so a failed write leaves memory matching the file.
+    std::vector<std::string> changed;
+    Values next;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& change : changes) {
+            if (change.value || values_.find(change.key) != values_.end()) changed.push_back(change.key);
+        }
+        if (changed.empty()) return changed;
+        next = values_;
+    }
+    const std::string keys = fmt::format("{}", fmt::join(changed, ", "));
+    auto fail = [&](FileError error) -> std::optional<std::vector<std::string>> {
+        log::error("[Settings]", "could not save {}: {}", keys, error.message);
+        std::lock_guard lock(mutex_);
         lastWriteError_ = std::move(error);
-        return StoreOutcome::failed;
+        return std::nullopt;
     };
     if (loadOutcome_ == LoadOutcome::unusable) {
         return fail(FileError{FileError::Kind::other, loadError_->code,
                               "the settings file was not loaded, so it is not overwritten: " + loadError_->message});
     }
 
-    // The change goes to a copy first, so a failed write leaves memory matching the file.
-    Values next = values_;
-    if (value) {
-        if (auto found = next.find(key); found != next.end()) {
-            found->second = std::move(*value);
-        } else {
-            next.emplace(std::string(key), std::move(*value));
+    for (auto& change : changes) {
+        if (change.value) {
+            if (auto found = next.find(change.key); found != next.end()) {
+                found->second = std::move(*change.value);
+            } else {
+                next.emplace(std::move(change.key), std::move(*change.value));
+            }
+        } else if (auto found = next.find(change.key); found != next.end()) {
+            next.erase(found);
         }
-    } else {
-        next.erase(next.find(key));
     }
 
     nlohmann::json document;
@@ -395,9 +468,10 @@ Settings::StoreOutcome FileSettings::storeValue(std::string_view key, std::optio
     if (auto written = writer_->write(file_, document.dump(2) + "\n", kFileMode); !written) {
         return fail(written.error());
     }
+    std::lock_guard lock(mutex_);
     values_ = std::move(next);
     lastWriteError_.reset();
-    return StoreOutcome::changed;
+    return changed;
 }
 
 }  // namespace vorstel

@@ -13,8 +13,12 @@
 // made the change, after the change is complete and with no lock held, so they may read and
 // write settings themselves.
 //
+// apply() stores and removes several keys as one change, which FileSettings writes with one
+// rewrite of its file.
+//
 // InMemorySettings is for tests. FileSettings keeps one JSON file (format in Settings.cpp),
-// read once when it opens and rewritten atomically before each setter returns.
+// read once when it opens and rewritten atomically before each setter returns. Readers are not
+// held up while the file is written: they see the old value until the write has succeeded.
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -38,6 +42,12 @@ namespace vorstel {
 
 // The alternatives' order is the kind: bool, integer, double, text, data, JSON.
 using SettingValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::uint8_t>, nlohmann::json>;
+
+// One change of a batch: the value to store, or nothing to remove the key.
+struct SettingChange {
+    std::string key;
+    std::optional<SettingValue> value;
+};
 
 class Settings {
 public:
@@ -64,6 +74,14 @@ public:
     bool setJson(std::string_view key, nlohmann::json value);
     // True when the key now holds nothing (including when it held nothing before).
     bool remove(std::string_view key);
+    // Stores and removes the keys of `changes` together. Refused as a whole (a warning and false,
+    // nothing changed) when any key or value would be refused on its own; a failed write changes
+    // none of them. A key named twice takes its last change. Observers hear each key that changed,
+    // in batch order, once the whole batch is stored.
+    bool apply(std::vector<SettingChange> changes);
+    // Moves the value under `from`, whatever its kind, to `to` (replacing what `to` held) as one
+    // change. False when `from` holds nothing or the change could not be stored.
+    bool moveValue(std::string_view from, std::string to);
 
     SubscriptionToken subscribe(Observer observer);
     void unsubscribe(SubscriptionToken token);
@@ -74,6 +92,10 @@ protected:
     virtual std::optional<SettingValue> loadValue(std::string_view key) const = 0;
     // Stores the value, or removes the key when given nothing. Values arrive already checked.
     virtual StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) = 0;
+    // Stores a checked batch in which every key appears once; the keys that changed (removing an
+    // absent key changes nothing), or nothing when storing failed. The default stores one key at a
+    // time, which suits stores whose writes cannot fail.
+    virtual std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes);
 
 private:
     bool set(std::string_view key, SettingValue value);
@@ -128,18 +150,23 @@ public:
 protected:
     std::optional<SettingValue> loadValue(std::string_view key) const override;
     StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override;
+    std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes) override;
 
 private:
     using Values = std::map<std::string, SettingValue, std::less<>>;
 
     void load(const Clock& clock);
+    // Writes the file with the changes made and then takes them into memory; the keys that
+    // changed, or nothing when the write failed (memory then still matches the file).
+    std::optional<std::vector<std::string>> commit(std::vector<SettingChange> changes);
 
     const std::filesystem::path file_;
     const std::shared_ptr<const AtomicFileWriter> writer_;
     LoadOutcome loadOutcome_ = LoadOutcome::missing;
     std::optional<FileError> loadError_;  // set when unusable
 
-    mutable std::mutex mutex_;
+    std::mutex writeMutex_;  // one writer at a time; taken before mutex_
+    mutable std::mutex mutex_;  // the values; never held while the file is written
     Values values_;
     std::optional<FileError> lastWriteError_;
 };

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <limits>
 #include <memory>
 #include <set>
@@ -192,6 +194,49 @@ TEST_P(SettingsContract, ObserversMayChangeSettingsAndLeaveFromTheirCallback) {
     ASSERT_TRUE(settings->setBool("a", true));
     EXPECT_EQ(heard, (std::vector<std::string>{"first:a", "second:seen", "second:a"}));
     EXPECT_EQ(settings->integerValue("seen"), 1);
+}
+
+TEST_P(SettingsContract, ABatchStoresAndRemovesTogether) {
+    auto settings = open();
+    ASSERT_TRUE(settings->setText("old", "x"));
+    ASSERT_TRUE(settings->setInteger("kept", 1));
+    std::vector<std::string> heard;
+    settings->subscribe([&](const std::string& key) { heard.push_back(key); });
+
+    std::vector<SettingChange> batch;
+    batch.push_back({"a", SettingValue(std::int64_t{1})});
+    batch.push_back({"old", std::nullopt});
+    batch.push_back({"gone", std::nullopt});  // nothing to take away: no news
+    batch.push_back({"b", SettingValue(std::vector<std::uint8_t>{1, 2})});
+    batch.push_back({"a", SettingValue(std::int64_t{2})});  // the last change of a key wins
+    ASSERT_TRUE(settings->apply(std::move(batch)));
+    EXPECT_EQ(settings->integerValue("a"), 2);
+    EXPECT_FALSE(settings->contains("old"));
+    EXPECT_EQ(settings->dataValue("b"), (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "old", "b"}));
+
+    // One value that would be refused refuses the whole batch.
+    std::vector<SettingChange> refused;
+    refused.push_back({"kept", std::nullopt});
+    refused.push_back({"bad", SettingValue(std::numeric_limits<double>::infinity())});
+    {
+        LogCapture log;
+        EXPECT_FALSE(settings->apply(std::move(refused)));
+    }
+    EXPECT_EQ(settings->integerValue("kept"), 1);
+    EXPECT_FALSE(settings->contains("bad"));
+    EXPECT_TRUE(settings->apply({}));
+}
+
+TEST_P(SettingsContract, MovesAValueOfAnyKind) {
+    auto settings = open();
+    ASSERT_TRUE(settings->setJson("from", json{{"x", 1}}));
+    ASSERT_TRUE(settings->moveValue("from", "to"));
+    EXPECT_FALSE(settings->contains("from"));
+    EXPECT_EQ(settings->jsonValue("to"), (json{{"x", 1}}));
+    EXPECT_FALSE(settings->moveValue("from", "elsewhere")) << "nothing to move";
+    EXPECT_TRUE(settings->moveValue("to", "to"));
+    EXPECT_EQ(settings->jsonValue("to"), (json{{"x", 1}})) << "moving a value onto itself keeps it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsContract, ::testing::Values(Store::inMemory, Store::file),
@@ -392,6 +437,64 @@ TEST_F(FileSettingsTest, ACrashBetweenWriteAndRenameKeepsTheOldValue) {
     EXPECT_FALSE(settings->lastWriteError().has_value());
     EXPECT_EQ(open()->integerValue("count"), 3);
     EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(FileSettingsTest, ABatchIsOneWriteAndAFailedOneChangesNothing) {
+    auto writer = std::make_shared<AtomicFileWriter>();
+    auto settings = open(writer);
+    ASSERT_TRUE(settings->setInteger("count", 1));
+    int writes = 0;
+    bool fail = false;
+    writer->setFaultHook([&](AtomicWriteStep step, const fs::path&) {
+        if (step == AtomicWriteStep::createTemp) ++writes;
+        return fail && step == AtomicWriteStep::writeTemp ? StepFault::fail : StepFault::none;
+    });
+    std::vector<SettingChange> batch;
+    for (int i = 0; i < 10; ++i) batch.push_back({"key" + std::to_string(i), SettingValue(std::int64_t{i})});
+    batch.push_back({"count", std::nullopt});
+    ASSERT_TRUE(settings->apply(std::move(batch)));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(open()->integerValue("key9"), 9);
+    EXPECT_FALSE(open()->contains("count"));
+
+    fail = true;
+    std::vector<SettingChange> failing;
+    failing.push_back({"key1", std::nullopt});
+    failing.push_back({"new", SettingValue(std::string("x"))});
+    {
+        LogCapture log;
+        EXPECT_FALSE(settings->apply(std::move(failing)));
+        EXPECT_TRUE(log.contains("could not save key1, new"));
+    }
+    EXPECT_EQ(settings->integerValue("key1"), 1);
+    EXPECT_FALSE(settings->contains("new"));
+    EXPECT_TRUE(settings->lastWriteError().has_value());
+}
+
+TEST_F(FileSettingsTest, ReadersAreNotHeldUpWhileTheFileIsWritten) {
+    auto writer = std::make_shared<AtomicFileWriter>();
+    auto settings = open(writer);
+    ASSERT_TRUE(settings->setInteger("count", 1));
+    std::promise<void> writing;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    writer->setFaultHook([&, released](AtomicWriteStep step, const fs::path&) {
+        if (step == AtomicWriteStep::writeTemp) {
+            writing.set_value();
+            released.wait();
+        }
+        return StepFault::none;
+    });
+    std::thread background([&] { EXPECT_TRUE(settings->setInteger("count", 2)); });
+    writing.get_future().wait();
+
+    auto read = std::async(std::launch::async, [&] { return settings->integerValue("count"); });
+    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    background.join();
+    ASSERT_TRUE(answered) << "a read waited for the file write";
+    EXPECT_EQ(read.get(), 1) << "the old value until the write has succeeded";
+    EXPECT_EQ(settings->integerValue("count"), 2);
 }
 
 TEST_F(FileSettingsTest, StandardAndApplicationGroupStoresAreSeparateFilesInTheConfigFolder) {

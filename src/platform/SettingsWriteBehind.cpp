@@ -1,0 +1,97 @@
+#include "platform/SettingsWriteBehind.h"
+
+#include "platform/Log.h"
+
+#include <chrono>
+#include <utility>
+
+namespace vorstel {
+
+SettingsWriteBehind::SettingsWriteBehind(Settings& settings, MainQueue& mainQueue, std::string label)
+    : settings_(settings), mainQueue_(mainQueue), worker_(std::move(label)) {}
+
+SettingsWriteBehind::~SettingsWriteBehind() {
+    flush();
+    captureTurn_.cancel();
+}
+
+SettingsWriteBehind::SourceId SettingsWriteBehind::addSource(Capture capture) {
+    const SourceId source = nextSource_++;
+    sources_.emplace(source, std::move(capture));
+    return source;
+}
+
+void SettingsWriteBehind::removeSource(SourceId source) {
+    auto found = sources_.find(source);
+    if (found == sources_.end()) return;
+    if (changed_[source]) submit(source, found->second());
+    changed_.erase(source);
+    sources_.erase(found);
+    worker_.waitUntilIdle();
+}
+
+void SettingsWriteBehind::markChanged(SourceId source) {
+    if (!sources_.count(source)) return;
+    changed_[source] = true;
+    if (capturePosted_) return;
+    capturePosted_ = true;
+    captureTurn_ = mainQueue_.postAfter(std::chrono::milliseconds(0), [this] {
+        capturePosted_ = false;
+        captureChanged();
+    });
+}
+
+void SettingsWriteBehind::flush() {
+    captureChanged();
+    worker_.waitUntilIdle();
+}
+
+void SettingsWriteBehind::discardPending(SourceId source) {
+    changed_[source] = false;
+    {
+        std::lock_guard lock(mutex_);
+        captured_.erase(source);
+    }
+    worker_.waitUntilIdle();
+}
+
+std::size_t SettingsWriteBehind::writeCount() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+void SettingsWriteBehind::captureChanged() {
+    for (auto& [source, changed] : changed_) {
+        if (!changed) continue;
+        changed = false;
+        if (auto found = sources_.find(source); found != sources_.end()) submit(source, found->second());
+    }
+}
+
+void SettingsWriteBehind::submit(SourceId source, Encode encode) {
+    std::lock_guard lock(mutex_);
+    captured_[source] = std::move(encode);
+    if (writeQueued_) return;
+    writeQueued_ = true;
+    worker_.async([this] { write(); });
+}
+
+void SettingsWriteBehind::write() {
+    std::map<SourceId, Encode> captured;
+    {
+        std::lock_guard lock(mutex_);
+        captured.swap(captured_);
+        writeQueued_ = false;
+    }
+    Changes batch;
+    for (auto& [source, encode] : captured) {
+        for (auto& change : encode()) batch.push_back(std::move(change));
+    }
+    if (batch.empty()) return;
+    const std::size_t count = batch.size();
+    if (!settings_.apply(std::move(batch))) log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
+    std::lock_guard lock(mutex_);
+    ++writes_;
+}
+
+}  // namespace vorstel

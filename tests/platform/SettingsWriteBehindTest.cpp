@@ -1,0 +1,208 @@
+#include "platform/SettingsWriteBehind.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+// Settings in memory whose batches can be held at the door, recording each batch stored.
+class GatedSettings final : public Settings {
+public:
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+    // Waits until a batch is waiting at the door.
+    void waitForWaiting() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_; });
+    }
+    std::vector<std::vector<std::string>> batches() const {
+        std::lock_guard lock(mutex_);
+        return batches_;
+    }
+
+protected:
+    std::optional<SettingValue> loadValue(std::string_view key) const override {
+        std::lock_guard lock(mutex_);
+        auto found = values_.find(std::string(key));
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+    StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override {
+        std::lock_guard lock(mutex_);
+        if (value) values_[std::string(key)] = *value;
+        else values_.erase(std::string(key));
+        return StoreOutcome::changed;
+    }
+    std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes) override {
+        std::unique_lock lock(mutex_);
+        waiting_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !held_; });
+        waiting_ = false;
+        std::vector<std::string> keys;
+        for (auto& change : changes) {
+            keys.push_back(change.key);
+            if (change.value) values_[change.key] = *change.value;
+            else values_.erase(change.key);
+        }
+        batches_.push_back(keys);
+        return keys;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool waiting_ = false;
+    std::map<std::string, SettingValue> values_;
+    std::vector<std::vector<std::string>> batches_;
+};
+
+// A source whose state is one number, stored under its own key.
+struct CounterSource {
+    CounterSource(SettingsWriteBehind& writer, std::string key) : writer(writer), key(std::move(key)) {
+        id = writer.addSource([this] {
+            return [value = value, key = this->key] {
+                SettingsWriteBehind::Changes changes;
+                changes.push_back({key, SettingValue(value)});
+                return changes;
+            };
+        });
+    }
+    void set(std::int64_t next) {
+        value = next;
+        writer.markChanged(id);
+    }
+    SettingsWriteBehind& writer;
+    std::string key;
+    std::int64_t value = 0;
+    SettingsWriteBehind::SourceId id = 0;
+};
+
+class SettingsWriteBehindTest : public ::testing::Test {
+protected:
+    GatedSettings settings;
+    ManualMainQueue mainQueue;
+    SettingsWriteBehind writer{settings, mainQueue, "test.write-behind"};
+};
+
+TEST_F(SettingsWriteBehindTest, ChangesOfOneTurnAreOneWriteOffTheMainThread) {
+    CounterSource a(writer, "a");
+    CounterSource b(writer, "b");
+    for (int i = 1; i <= 1000; ++i) a.set(i);
+    b.set(7);
+    EXPECT_FALSE(settings.contains("a")) << "nothing is written during the turn that changed it";
+    EXPECT_EQ(mainQueue.pendingCount(), 1) << "one capture however many changes";
+
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_EQ(settings.batches(), (std::vector<std::vector<std::string>>{{"a", "b"}}));
+    EXPECT_EQ(settings.integerValue("a"), 1000);
+    EXPECT_EQ(settings.integerValue("b"), 7);
+    EXPECT_EQ(writer.writeCount(), 1u);
+
+    writer.flush();
+    EXPECT_EQ(writer.writeCount(), 1u) << "nothing changed, nothing written";
+}
+
+TEST_F(SettingsWriteBehindTest, CapturesWaitingForABusyWriterMergeIntoItsNextWrite) {
+    CounterSource a(writer, "a");
+    settings.hold();
+    a.set(1);
+    mainQueue.runPending();
+    settings.waitForWaiting();  // the first write is at the door
+
+    a.set(2);
+    mainQueue.runPending();
+    a.set(3);
+    mainQueue.runPending();
+    settings.release();
+    writer.flush();
+    EXPECT_EQ(settings.batches().size(), 2u) << "the captures of 2 and 3 went in one write";
+    EXPECT_EQ(settings.integerValue("a"), 3);
+}
+
+TEST_F(SettingsWriteBehindTest, FlushWritesWhatChangedAtOnce) {
+    CounterSource a(writer, "a");
+    a.set(5);
+    writer.flush();
+    EXPECT_EQ(settings.integerValue("a"), 5);
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_EQ(writer.writeCount(), 1u) << "the capture turn finds nothing left to do";
+}
+
+TEST_F(SettingsWriteBehindTest, DiscardedChangesAreNeverWritten) {
+    CounterSource a(writer, "a");
+    a.set(5);
+    writer.discardPending(a.id);
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_FALSE(settings.contains("a"));
+
+    // A capture already handed over is dropped too, and one being written is waited for.
+    settings.hold();
+    a.set(6);
+    mainQueue.runPending();
+    settings.waitForWaiting();
+    a.set(7);
+    mainQueue.runPending();
+    auto discarded = std::async(std::launch::async, [&] { writer.discardPending(a.id); });
+    EXPECT_EQ(discarded.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "it waits for the write in flight";
+    settings.release();
+    discarded.get();
+    EXPECT_EQ(settings.integerValue("a"), 6);
+    writer.flush();
+    EXPECT_EQ(settings.integerValue("a"), 6);
+}
+
+TEST_F(SettingsWriteBehindTest, ASourceThatLeavesWritesItsLastChange) {
+    {
+        CounterSource a(writer, "a");
+        a.set(9);
+        writer.removeSource(a.id);
+    }
+    EXPECT_EQ(settings.integerValue("a"), 9);
+    mainQueue.runPending();  // the capture turn no longer knows the source
+    writer.flush();
+    EXPECT_EQ(writer.writeCount(), 1u);
+}
+
+TEST(SettingsWriteBehindLifetimeTest, GoingAwayWritesWhatChanged) {
+    GatedSettings settings;
+    ManualMainQueue mainQueue;
+    std::int64_t value = 4;
+    {
+        SettingsWriteBehind writer(settings, mainQueue, "test.write-behind");
+        auto id = writer.addSource([&] {
+            return [value] {
+                SettingsWriteBehind::Changes changes;
+                changes.push_back({"a", SettingValue(value)});
+                return changes;
+            };
+        });
+        writer.markChanged(id);
+    }
+    EXPECT_EQ(settings.integerValue("a"), 4);
+    EXPECT_EQ(mainQueue.runPending(), 0) << "the capture turn was called off";
+}
+
+}  // namespace
+}  // namespace vorstel
