@@ -1,0 +1,173 @@
+#pragma once
+// NeuralVectorMemoryEngine: the merchant memory. For every merchant learnt from the person's
+// entries and corrections it keeps the category, the tax deductibility and the repeat frequency
+// used last time, with a vector of the merchant's name (MerchantEmbedding); given a new text it
+// recalls the best-known merchant. It also knows six fixed clusters of merchant words.
+//
+// Merchant key: the text lower-cased, then trimmed of white space and line breaks at both ends,
+// in composed form (so "café" typed either way is one key); inner spaces and punctuation stay. A
+// key of fewer than two characters is never learnt.
+//
+// Best match for a text (findBestMatch), its key formed first (an empty key matches nothing):
+//   1. exact      an entry stored under the key: confidence 1.0, match type exact.
+//   2. contained  the first entry, in ascending key order, whose key occurs in the query key or
+//                 the other way round, as whole words (text::containsWords): confidence 0.95,
+//                 match type exact. So "uber eats sydney" finds "uber", but "ub" does not claim
+//                 "uber" and a learnt "rent" does not claim "current".
+//   3. scored     every entry, in ascending key order: typo = stringSimilarity of the two keys;
+//                 above 0.8 the score is typo (phoneticOrTypo), else 0.6 × the cosine of the
+//                 vectors + 0.4 × typo (vectorSimilarity). The first entry with the highest score
+//                 above 0 wins; it is the result when the score reaches the threshold (the one
+//                 given, else similarityThreshold, 0.6), with the score to two decimals (halves
+//                 away from zero) as confidence. Entries that cannot beat the best score so far, or
+//                 reach the threshold, are passed over without working out their typo distance.
+// No operation gives the match type semanticCluster.
+//
+// Clusters are tried in the order of the table below, their words in order; the one word written
+// as a web domain is "fly.io".
+//
+// Stored form: NeuralVectorEntry.h. Kept in the settings under "vorstel_neural_vector_memory_v1"
+// (followed by "_" and the business id while scoped to one, which nothing does yet). Loaded when
+// made and by reloadFromDisk; a stored value that cannot be read is kept aside (UnreadableValue.h)
+// and the memory starts empty. Entries whose keys are blank or a single character are dropped;
+// negative usage counts read as 0 and endless dates as the reference date (one log line). After
+// every load, vectors of another length than the current embedding gives, or holding a number too
+// large for JSON, are worked out again (and stored with the next save).
+// Every learning is saved through the SettingsWriteBehind, off the main thread and coalesced.
+//
+// Thread-safety: main thread only.
+
+#include "kit/CopyOnWrite.h"
+#include "kit/Uuid.h"
+#include "language/RepeatFrequency.h"
+#include "memory/MerchantEmbedding.h"
+#include "memory/NeuralVectorEntry.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/SettingsWriteBehind.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vorstel {
+
+class AccountingStore;
+
+struct NeuralMatchResult {
+    enum class MatchType { exact, vectorSimilarity, phoneticOrTypo, semanticCluster };
+
+    std::string merchantName;
+    std::string category;
+    bool isTaxDeductible = false;
+    std::optional<RepeatFrequency> repeatFrequency;
+    double confidence = 0;
+    MatchType matchType = MatchType::exact;
+
+    bool operator==(const NeuralMatchResult&) const = default;
+};
+
+struct SemanticCluster {
+    std::string_view name;
+    std::vector<std::string_view> words;
+};
+
+class NeuralVectorMemoryEngine {
+public:
+    static constexpr std::string_view storageKey = "vorstel_neural_vector_memory_v1";
+    static constexpr double defaultSimilarityThreshold = 0.6;
+
+    struct Dependencies {
+        const Clock& clock;
+        SettingsWriteBehind& writer;  // and through it, the settings the memory lives in
+        EnglishEmbeddings& embeddings;
+    };
+
+    // Loads the stored entries.
+    explicit NeuralVectorMemoryEngine(Dependencies dependencies);
+    // Hands the last learning to the writer.
+    ~NeuralVectorMemoryEngine();
+    NeuralVectorMemoryEngine(const NeuralVectorMemoryEngine&) = delete;
+    NeuralVectorMemoryEngine& operator=(const NeuralVectorMemoryEngine&) = delete;
+
+    // Records or refreshes the merchant: a new id, the merchant as typed with each word
+    // capitalised, the category and flag given, the frequency given (or the one held before), one
+    // more use, now, and the key's vector.
+    void learn(std::string_view merchant, std::string_view category, bool isTaxDeductible,
+               std::optional<RepeatFrequency> repeatFrequency);
+    std::optional<NeuralMatchResult> findBestMatch(std::string_view text,
+                                                   std::optional<double> similarityThreshold = std::nullopt) const;
+
+    // The first cluster with a word found anywhere in the lower-cased text (even inside a word).
+    std::optional<std::string> identifyCluster(std::string_view text) const;
+    // Whether the text's key holds one of the cluster's words, or is typo-similar above 0.82 to one.
+    bool matchesCluster(std::string_view queryText, std::string_view clusterName) const;
+    // "business_name", "tax_rate" ("10.0%") and "memory_<key>" = "<name> -> <category>
+    // (Deductible: true|false)" for each entry whose key or lower-cased name occurs in the
+    // lower-cased question.
+    std::map<std::string, std::string> assembleRelevantContext(std::string_view query,
+                                                               const AccountingStore& store) const;
+
+    // Every entry, in ascending key order.
+    std::vector<NeuralVectorEntry> allEntries() const;
+    std::size_t entryCount() const { return entries_->size(); }
+
+    // Saves the current entries, then keeps the memory of `businessId` from now on.
+    void scopeToBusiness(const Uuid& businessId);
+    // Forgets every entry and removes the stored value; nothing is stored until the next learning.
+    void reset();
+    // Loads the stored entries again (after the settings of a backup were put back).
+    void reloadFromDisk();
+
+    double similarityThreshold() const { return similarityThreshold_; }
+    void setSimilarityThreshold(double threshold) { similarityThreshold_ = threshold; }
+    std::string effectiveStorageKey() const;
+
+    // The six clusters, in the order they are tried.
+    static const std::vector<SemanticCluster>& semanticClusters();
+
+    const MerchantEmbedding& embedding() const { return embedding_; }
+
+private:
+    // What findBestMatch needs of an entry, worked out once when the entry is learnt or loaded.
+    struct Indexed {
+        std::vector<double> vector;
+        double length = 0;
+        MerchantEmbedding::TypoForm typo;
+    };
+
+    void load();
+    void clearIndex();
+    void index(const NeuralVectorEntry& entry);
+    // The entry found by the containment step, or null.
+    const NeuralVectorEntry* containing(std::string_view queryKey) const;
+    NeuralMatchResult result(const NeuralVectorEntry& entry, double confidence,
+                             NeuralMatchResult::MatchType type) const;
+
+    const Clock& clock_;
+    SettingsWriteBehind& writer_;
+    Settings& settings_;
+    MerchantEmbedding embedding_;
+    CopyOnWrite<NeuralVectorEntries> entries_;
+    std::optional<Uuid> activeBusinessId_;
+    double similarityThreshold_ = defaultSimilarityThreshold;
+
+    // Built from the entries on the main thread; the keys live in `indexed_`'s nodes, which stay
+    // put until the memory is cleared.
+    std::map<std::string, Indexed, std::less<>> indexed_;
+    std::unordered_map<std::string, std::vector<const std::string*>> keysByWord_;
+    std::vector<const std::string*> wordlessKeys_;
+    std::size_t longestKey_ = 0;  // in bytes
+
+    SettingsWriteBehind::SourceId source_;
+};
+
+// The merchant key of a text: lower-cased, trimmed, composed.
+std::string merchantKey(std::string_view text);
+
+}  // namespace vorstel
