@@ -26,17 +26,18 @@ private:
 };
 
 // What the account service asks of the rest of the application when it makes or ends a
-// workspace. Cloud sync and the assistant's memory are not part of this window yet, so there is no
-// sync key to enrol and no memory to empty; the last-synced time lives in the settings.
+// workspace. Cloud sync is not part of this window yet, so there is no sync key to enrol; the
+// last-synced time lives in the settings; the learning memory empties itself and the merchant memory.
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
-    explicit Workspaces(Settings& settings) : settings_(settings) {}
+    Workspaces(Settings& settings, LearningMemoryEngine& memory) : settings_(settings), memory_(memory) {}
     void enrollSyncKey() override {}
     void clearLastSyncedAt() override { settings_.remove(AccountingStore::kLastSyncedAtKey); }
-    void resetLearningMemory() override {}
+    void resetLearningMemory() override { memory_.resetMemory(); }
 
 private:
     Settings& settings_;
+    LearningMemoryEngine& memory_;
 };
 
 namespace {
@@ -92,7 +93,13 @@ DesktopSession::DesktopSession(Options options)
     widgets_ = std::make_unique<WidgetDataManager>(groupSettings_.get(), *settings_,
                                                    paths_ ? std::optional(paths_->applicationSupport) : std::nullopt,
                                                    reloader_, *clock_);
-    workspaces_ = std::make_unique<Workspaces>(*settings_);
+    // The memories come before the store, which teaches them as the books load.
+    memoryWriter_ = std::make_unique<SettingsWriteBehind>(*settings_, mainQueue_, "com.vorstel.memory-save");
+    merchantMemory_ = std::make_unique<NeuralVectorMemoryEngine>(
+        NeuralVectorMemoryEngine::Dependencies{*clock_, *memoryWriter_, embeddings_});
+    learningMemory_ = std::make_unique<LearningMemoryEngine>(
+        LearningMemoryEngine::Dependencies{*clock_, *memoryWriter_, *merchantMemory_});
+    workspaces_ = std::make_unique<Workspaces>(*settings_, *learningMemory_);
     AuthService::Options authOptions;
     authOptions.localeId = localeId_;
     auth_ = std::make_unique<AuthService>(
@@ -109,7 +116,7 @@ DesktopSession::DesktopSession(Options options)
                                                                          .accounts = accounts_.get(),
                                                                          .cloud = nullptr,
                                                                          .backups = nullptr,
-                                                                         .learning = nullptr,
+                                                                         .learning = learningMemory_.get(),
                                                                          .receipts = receipts_.get(),
                                                                          .chain = nullptr,
                                                                          .widgets = widgets_.get(),
@@ -119,8 +126,15 @@ DesktopSession::DesktopSession(Options options)
 }
 
 DesktopSession::~DesktopSession() {
-    // The save queue may still hold a write; the store waits for it when it goes.
+    // The save queue may still hold a write; the store waits for it when it goes. The memories go
+    // later (members end in reverse order), handing their last changes to the writer, which stores
+    // them before it goes and before the settings do.
     store_.reset();
+}
+
+void DesktopSession::saveNow() {
+    store_->saveDataNow();
+    memoryWriter_->flush();
 }
 
 AppContext DesktopSession::context() {

@@ -1,6 +1,7 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator and the one accounting store. The
+// file, the account service, the navigation coordinator, the assistant's learning memory with its
+// merchant memory, and the one accounting store. The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
@@ -14,13 +15,16 @@
 #include "accounts/AuthService.h"
 #include "accounts/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
+#include "language/LearningMemoryEngine.h"
 #include "ledger/AccountingDatabase.h"
+#include "memory/NeuralVectorMemoryEngine.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
+#include "platform/SettingsWriteBehind.h"
 #include "shell/AppContext.h"
 #include "shell/QtMainQueue.h"
 #include "store/AccountingStore.h"
@@ -62,6 +66,11 @@ public:
     ReceiptStorageService* receiptStorage() { return receipts_.get(); }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
+    LearningMemoryEngine& learningMemory() { return *learningMemory_; }
+    NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
+
+    // Every way out: the books saved at once and the memories' last changes stored.
+    void saveNow();
 
 private:
     class Accounts;
@@ -75,6 +84,11 @@ private:
     SerialQueue saveQueue_{"com.vorstel.ledger-save"};
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Settings> groupSettings_;
+    // The memories' values are large; they are stored off this thread, once per burst of changes.
+    std::unique_ptr<SettingsWriteBehind> memoryWriter_;
+    UnavailableEnglishEmbeddings embeddings_;
+    std::unique_ptr<NeuralVectorMemoryEngine> merchantMemory_;
+    std::unique_ptr<LearningMemoryEngine> learningMemory_;
     std::shared_ptr<SecretStore> secrets_;
     std::unique_ptr<HttpClient> http_;
     DesktopWidgetReloader reloader_;

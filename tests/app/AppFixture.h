@@ -24,6 +24,17 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 
 namespace vorstel::testing {
 
+// A session over folders of its own under `root`, with the fixed clock, zone and locale, as the
+// application runs over the person's folders.
+inline DesktopSession::Options onDiskOptions(const std::filesystem::path& root, std::shared_ptr<FakeClock> clock) {
+    DesktopSession::Options o;
+    o.paths = AppPaths{root / "data", root / "models", root / "Receipts", root / "config", root / "data/Secrets"};
+    o.clock = std::move(clock);
+    o.timeZoneId = "Australia/Sydney";
+    o.localeId = "en_AU";
+    return o;
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     static constexpr const char* kZone = "Australia/Sydney";

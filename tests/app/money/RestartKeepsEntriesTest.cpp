@@ -17,15 +17,7 @@ namespace {
 
 class RestartKeepsEntries : public ::testing::Test {
 protected:
-    DesktopSession::Options options() const {
-        const std::filesystem::path root = folder.path().toStdString();
-        DesktopSession::Options o;
-        o.paths = AppPaths{root / "data", root / "models", root / "Receipts", root / "config", root / "data/Secrets"};
-        o.clock = clock;
-        o.timeZoneId = "Australia/Sydney";
-        o.localeId = "en_AU";
-        return o;
-    }
+    DesktopSession::Options options() const { return onDiskOptions(folder.path().toStdString(), clock); }
 
     QTemporaryDir folder;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));
