@@ -104,9 +104,7 @@ void BM_LearnOnTheMainThread(benchmark::State& state) {
         harness.mainQueue.runPending();  // the capture turn; the writer stores it meanwhile
         ++i;
     }
-    state.PauseTiming();
-    harness.writer->flush();
-    state.ResumeTiming();
+    harness.writer->flush();  // after the timed loop
     state.counters["merchants"] = static_cast<double>(harness.merchants->entryCount());
     state.counters["file MB"] =
         static_cast<double>(std::filesystem::file_size(harness.folder / "settings.json")) / 1e6;

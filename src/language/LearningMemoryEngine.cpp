@@ -23,11 +23,11 @@ std::int64_t oneMore(std::int64_t count) {
 
 bool defaultDeductible(TransactionType type) { return type == TransactionType::expense; }
 
-// One share of each dictionary, encoded on the writer's thread.
+// One dictionary as the writer's copy holds it, encoded on the writer's thread.
 template <class Value>
 void encodeInto(SettingsWriteBehind::Changes& changes, std::string_view key,
-                const std::shared_ptr<const LearningDictionary<Value>>& dictionary) {
-    auto text = encodeLearningDictionary(*dictionary);
+                const LearningDictionary<Value>& dictionary) {
+    auto text = encodeLearningDictionary(dictionary);
     if (!text) {
         log::error(kArea, "Could not encode {}, so it keeps its stored value: {}", key, text.error().description());
         return;
@@ -36,20 +36,26 @@ void encodeInto(SettingsWriteBehind::Changes& changes, std::string_view key,
 }
 
 // Reads one stored dictionary: absent leaves `target` as it is; unreadable is kept aside and leaves
-// it as it is; readable replaces it, without the members `keep` refuses.
+// it as it is; readable replaces it, without the members `keep` refuses. A dictionary left as it is
+// gets its writer's copy back in step, since the steps that carried its latest changes may have
+// been discarded.
 template <class Value, class Keep>
-void loadDictionary(Settings& settings, Date now, std::string_view key, CopyOnWrite<LearningDictionary<Value>>& target,
-                    Keep keep) {
-    if (!settings.contains(key)) return;
+void loadDictionary(Settings& settings, Date now, std::string_view key, MirroredMap<Value>& target, Keep keep) {
+    if (!settings.contains(key)) {
+        target.resync();
+        return;
+    }
     const auto data = settings.dataValue(key);
     if (!data) {
         setAsideUnreadable(settings, key, now, kArea, "it is not a data value");
+        target.resync();
         return;
     }
     auto decoded =
         decodeLearningDictionary<Value>(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (!decoded) {
         setAsideUnreadable(settings, key, now, kArea, decoded.error().description());
+        target.resync();
         return;
     }
     std::size_t dropped = 0;
@@ -66,10 +72,15 @@ void loadDictionary(Settings& settings, Date now, std::string_view key, CopyOnWr
                      "amount",
                      key, dropped);
     }
-    target.replace(std::move(*decoded));
+    target.reset(std::move(*decoded));
 }
 
 bool isMerchantKey(const std::string& key) { return !text::isBlank(key); }
+
+std::int64_t countOf(const LearningDictionary<std::int64_t>& counts, const std::string& key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
 
 }  // namespace
 
@@ -80,27 +91,33 @@ LearningMemoryEngine::LearningMemoryEngine(Dependencies dependencies)
       writer_(dependencies.writer),
       settings_(dependencies.writer.settings()),
       merchants_(dependencies.merchants) {
-    source_ = writer_.addSource([this] {
-        return [categories = categories_.share(), frequencies = frequencies_.share(), deductibles = deductibles_.share(),
-                usageCounts = usageCounts_.share(), amounts = amounts_.share(), corrections = corrections_.share(),
-                expenseUses = expenseUses_.share(), incomeUses = incomeUses_.share()] {
+    source_ = writer_.addSource(
+        [this] {
+            return [steps = std::vector<SettingsWriteBehind::Step>{
+                        categories_.handOver(), frequencies_.handOver(), deductibles_.handOver(),
+                        usageCounts_.handOver(), amounts_.handOver(), corrections_.handOver(),
+                        expenseUses_.handOver(), incomeUses_.handOver()}] {
+                for (const auto& step : steps) step();
+            };
+        },
+        [this] {
             SettingsWriteBehind::Changes changes;
-            encodeInto(changes, memCatKey, categories);
-            encodeInto(changes, memFreqKey, frequencies);
-            encodeInto(changes, memDedKey, deductibles);
-            encodeInto(changes, memCountKey, usageCounts);
-            encodeInto(changes, memAmtKey, amounts);
-            encodeInto(changes, memCorrKey, corrections);
-            encodeInto(changes, memCustomExpCatKey, expenseUses);
-            encodeInto(changes, memCustomIncCatKey, incomeUses);
+            encodeInto(changes, memCatKey, categories_.mirror());
+            encodeInto(changes, memFreqKey, frequencies_.mirror());
+            encodeInto(changes, memDedKey, deductibles_.mirror());
+            encodeInto(changes, memCountKey, usageCounts_.mirror());
+            encodeInto(changes, memAmtKey, amounts_.mirror());
+            encodeInto(changes, memCorrKey, corrections_.mirror());
+            encodeInto(changes, memCustomExpCatKey, expenseUses_.mirror());
+            encodeInto(changes, memCustomIncCatKey, incomeUses_.mirror());
             return changes;
-        };
-    });
+        });
     load();
 }
 
 LearningMemoryEngine::~LearningMemoryEngine() { writer_.removeSource(source_); }
 
+// Runs while the writer holds nothing of this memory: when made, and after a discard.
 void LearningMemoryEngine::load() {
     const Date now = clock_.now();
     const auto anyMerchant = [](const std::string& key, const auto&) { return isMerchantKey(key); };
@@ -149,7 +166,7 @@ std::optional<RepeatFrequency> LearningMemoryEngine::storedFrequency(const std::
     return std::nullopt;
 }
 
-CopyOnWrite<LearningDictionary<std::int64_t>>& LearningMemoryEngine::uses(TransactionType type) {
+MirroredMap<std::int64_t>& LearningMemoryEngine::uses(TransactionType type) {
     return type == TransactionType::expense ? expenseUses_ : incomeUses_;
 }
 
@@ -163,16 +180,15 @@ void LearningMemoryEngine::learn(const Transaction& transaction, std::optional<R
     const std::string key = merchantKey(transaction.title);
     if (key.empty()) return;
 
-    categories_.edit()[key] = transaction.category;
-    deductibles_.edit()[key] = transaction.isTaxDeductible;
-    auto& count = usageCounts_.edit()[key];
-    count = oneMore(count);
+    categories_.set(key, transaction.category);
+    deductibles_.set(key, transaction.isTaxDeductible);
+    usageCounts_.set(key, oneMore(countOf(*usageCounts_, key)));
     if (std::isfinite(transaction.amount)) {
-        amounts_.edit()[key] = transaction.amount;
+        amounts_.set(key, transaction.amount);
     } else {
         log::warning(kArea, "Not keeping an amount that is not a finite number");
     }
-    if (frequency) frequencies_.edit()[key] = *frequency;
+    if (frequency) frequencies_.set(key, *frequency);
     if (transaction.category != kOther && !transaction.category.empty()) {
         countUse(transaction.category, transaction.type);
     }
@@ -197,9 +213,9 @@ void LearningMemoryEngine::learnCorrection(std::string_view merchant, std::strin
                                            std::optional<bool> isDeductible) {
     const std::string key = merchantKey(merchant);
     if (key.empty()) return;
-    corrections_.edit()[key] = std::string(category);
-    categories_.edit()[key] = std::string(category);
-    if (isDeductible) deductibles_.edit()[key] = *isDeductible;
+    corrections_.set(key, std::string(category));
+    categories_.set(key, std::string(category));
+    if (isDeductible) deductibles_.set(key, *isDeductible);
 
     bool deductibleForMerchants = true;
     if (isDeductible) {
@@ -223,8 +239,8 @@ void LearningMemoryEngine::recordUserCorrection(std::string_view merchant, std::
 bool LearningMemoryEngine::countUse(std::string_view category, TransactionType type) {
     std::string name = categoryName(category);
     if (name.empty() || name == kOther) return false;
-    auto& count = uses(type).edit()[std::move(name)];
-    count = oneMore(count);
+    auto& counts = uses(type);
+    counts.set(name, oneMore(countOf(*counts, name)));
     (type == TransactionType::expense ? expenseNames_ : incomeNames_).reset();
     return true;
 }
@@ -239,8 +255,8 @@ void LearningMemoryEngine::addCustomCategory(std::string_view name, TransactionT
 
 void LearningMemoryEngine::removeCustomCategory(std::string_view name, TransactionType type) {
     const std::string normalised = categoryName(name);
-    if (uses(type).get().count(normalised)) {
-        uses(type).edit().erase(normalised);
+    if (uses(type)->count(normalised)) {
+        uses(type).erase(normalised);
         (type == TransactionType::expense ? expenseNames_ : incomeNames_).reset();
     }
     save();
@@ -252,27 +268,24 @@ void LearningMemoryEngine::renameCustomCategory(std::string_view oldName, std::s
     const std::string to = categoryName(newName);
     if (to.empty() || to == kOther) return;
 
-    auto& counts = uses(type).edit();
+    auto& counts = uses(type);
     std::int64_t count = 1;
-    if (auto found = counts.find(from); found != counts.end()) {
+    if (auto found = counts->find(from); found != counts->end()) {
         count = found->second;
-        counts.erase(found);
+        counts.erase(from);
     }
-    counts[to] = std::max<std::int64_t>(count, 1);
+    counts.set(to, std::max<std::int64_t>(count, 1));
     (type == TransactionType::expense ? expenseNames_ : incomeNames_).reset();
 
     // Merchants follow the rename whatever the letter case they were learnt in. An empty old name
     // names no category, so uncategorised merchants stay as they are.
     if (!from.empty()) {
         const std::string lowered = text::lowercased(from);
-        const bool anyMatch = std::any_of(categories_->begin(), categories_->end(), [&](const auto& entry) {
-            return text::lowercased(entry.second) == lowered;
-        });
-        if (anyMatch) {
-            for (auto& [key, category] : categories_.edit()) {
-                if (text::lowercased(category) == lowered) category = to;
-            }
+        std::vector<std::string> following;
+        for (const auto& [key, category] : *categories_) {
+            if (text::lowercased(category) == lowered) following.push_back(key);
         }
+        for (const auto& key : following) categories_.set(key, to);
     }
     save();
 }
@@ -383,21 +396,22 @@ std::vector<std::string> LearningMemoryEngine::topMerchantNames(std::size_t limi
 // MARK: Reset
 
 void LearningMemoryEngine::resetMemory() {
-    categories_.replace({});
-    frequencies_.replace({});
-    deductibles_.replace({});
-    usageCounts_.replace({});
-    amounts_.replace({});
-    corrections_.replace({});
-    expenseUses_.replace({});
-    incomeUses_.replace({});
+    // Nothing still on its way to the settings may bring a key back.
+    writer_.discardPending(source_);
+    categories_.reset({});
+    frequencies_.reset({});
+    deductibles_.reset({});
+    usageCounts_.reset({});
+    amounts_.reset({});
+    corrections_.reset({});
+    expenseUses_.reset({});
+    incomeUses_.reset({});
     rebuildMerchantKeys();
     expenseNames_.reset();
     incomeNames_.reset();
 
     merchants_.reset();
 
-    writer_.discardPending(source_);
     std::vector<SettingChange> removals;
     for (std::string_view key : learningMemoryKeys) removals.push_back(SettingChange{std::string(key), std::nullopt});
     // The business type chosen at sign-up goes with the memory.

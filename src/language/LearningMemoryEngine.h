@@ -41,13 +41,13 @@
 //
 // Thread-safety: main thread only.
 
-#include "kit/CopyOnWrite.h"
 #include "language/LearningMemoryCoding.h"
 #include "language/RepeatFrequency.h"
 #include "language/SuggestionHistory.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
+#include "platform/MirroredMap.h"
 #include "platform/SettingsWriteBehind.h"
 #include "store/StoreServices.h"
 
@@ -152,7 +152,7 @@ private:
     void noteMerchantKey(const std::string& key);
     void rebuildMerchantKeys();
     void save();
-    CopyOnWrite<LearningDictionary<std::int64_t>>& uses(TransactionType type);
+    MirroredMap<std::int64_t>& uses(TransactionType type);
     const LearningDictionary<std::int64_t>& uses(TransactionType type) const;
     const std::vector<UsedName>& usedNamesLongestFirst(TransactionType type) const;
     std::optional<RepeatFrequency> storedFrequency(const std::string& key) const;
@@ -162,14 +162,14 @@ private:
     Settings& settings_;
     NeuralVectorMemoryEngine& merchants_;
 
-    CopyOnWrite<LearningDictionary<std::string>> categories_;
-    CopyOnWrite<LearningDictionary<RepeatFrequency>> frequencies_;
-    CopyOnWrite<LearningDictionary<bool>> deductibles_;
-    CopyOnWrite<LearningDictionary<std::int64_t>> usageCounts_;
-    CopyOnWrite<LearningDictionary<double>> amounts_;
-    CopyOnWrite<LearningDictionary<std::string>> corrections_;
-    CopyOnWrite<LearningDictionary<std::int64_t>> expenseUses_;
-    CopyOnWrite<LearningDictionary<std::int64_t>> incomeUses_;
+    MirroredMap<std::string> categories_;
+    MirroredMap<RepeatFrequency> frequencies_;
+    MirroredMap<bool> deductibles_;
+    MirroredMap<std::int64_t> usageCounts_;
+    MirroredMap<double> amounts_;
+    MirroredMap<std::string> corrections_;
+    MirroredMap<std::int64_t> expenseUses_;
+    MirroredMap<std::int64_t> incomeUses_;
 
     // The learnt merchant keys with their length in characters, for the first suggestion step.
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> merchantKeys_;

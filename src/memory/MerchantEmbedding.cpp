@@ -5,6 +5,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -132,9 +136,9 @@ std::size_t MerchantEmbedding::hashBucket(std::uint64_t hash, std::size_t dimens
     return static_cast<std::size_t>(magnitude % dimension);
 }
 
-double MerchantEmbedding::cosineWithLengths(const std::vector<double>& a, double lengthA,
-                                            const std::vector<double>& b, double lengthB) {
-    if (a.empty() || a.size() != b.size()) return 0;
+double MerchantEmbedding::cosineWithLengths(const std::vector<double>& a, double lengthA, const double* b,
+                                            std::size_t sizeB, double lengthB) {
+    if (a.empty() || a.size() != sizeB) return 0;
     const double product = lengthA * lengthB;
     if (!(product > kTinyLength)) return 0;
     double dot = 0;
@@ -145,7 +149,7 @@ double MerchantEmbedding::cosineWithLengths(const std::vector<double>& a, double
 
 double MerchantEmbedding::cosineSimilarity(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.empty() || a.size() != b.size()) return 0;
-    return cosineWithLengths(a, euclideanLength(a), b, euclideanLength(b));
+    return cosineWithLengths(a, euclideanLength(a), b.data(), b.size(), euclideanLength(b));
 }
 
 std::string MerchantEmbedding::typoNormalized(std::string_view text) {
@@ -174,7 +178,15 @@ std::string MerchantEmbedding::typoNormalized(std::string_view text) {
 MerchantEmbedding::TypoForm MerchantEmbedding::typoForm(std::string_view text) {
     const std::string normalized = typoNormalized(text);
     TypoForm form;
-    for (std::string_view character : text::graphemes(normalized)) form.characters.push_back(packCharacter(character));
+    for (std::string_view character : text::graphemes(normalized)) {
+        const std::uint64_t packed = packCharacter(character);
+        form.characters.push_back(packed);
+        auto& count = form.groups[(packed * 0x9E3779B97F4A7C15ull) >> 58];
+        if (count < 255) {
+            ++count;
+            ++form.groupTotal;
+        }
+    }
     return form;
 }
 
@@ -185,8 +197,12 @@ std::optional<std::size_t> MerchantEmbedding::alignmentDistance(const TypoForm& 
     const std::size_t n = x.size();
     const std::size_t m = y.size();
     if ((n > m ? n - m : m - n) > limit) return std::nullopt;
-    // Three rows of the table: two back (for swaps), the previous one and the current one.
-    std::vector<std::size_t> twoBack(m + 1), previous(m + 1), current(m + 1);
+    // Three rows of the table: two back (for swaps), the previous one and the current one; kept
+    // between calls, since one search compares a query with every stored name.
+    thread_local std::vector<std::size_t> twoBack, previous, current;
+    twoBack.assign(m + 1, 0);
+    previous.resize(m + 1);
+    current.resize(m + 1);
     for (std::size_t j = 0; j <= m; ++j) previous[j] = j;
     std::size_t previousMinimum = 0;
     for (std::size_t i = 1; i <= n; ++i) {
@@ -207,6 +223,24 @@ std::optional<std::size_t> MerchantEmbedding::alignmentDistance(const TypoForm& 
     }
     if (previous[m] > limit) return std::nullopt;
     return previous[m];
+}
+
+std::size_t MerchantEmbedding::distanceAtLeast(const TypoForm& a, const TypoForm& b) {
+    // The two one-sided counts differ by the difference of the totals and add up to the sum of
+    // absolute differences, so the larger is half of their sum.
+    std::size_t absolute = 0;
+#if defined(__SSE2__)
+    for (std::size_t i = 0; i < a.groups.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.groups.data() + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.groups.data() + i));
+        const __m128i sums = _mm_sad_epu8(x, y);
+        absolute += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#else
+    for (std::size_t i = 0; i < a.groups.size(); ++i) absolute += a.groups[i] > b.groups[i] ? a.groups[i] - b.groups[i] : b.groups[i] - a.groups[i];
+#endif
+    const std::size_t totals = a.groupTotal > b.groupTotal ? a.groupTotal - b.groupTotal : b.groupTotal - a.groupTotal;
+    return (absolute + totals) / 2;
 }
 
 double MerchantEmbedding::typoSimilarity(const TypoForm& a, const TypoForm& b) {

@@ -34,6 +34,7 @@
 
 #include "memory/TextEmbedding.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,10 +50,13 @@ public:
     static constexpr std::size_t fallbackDimension = 32;
 
     // A name normalised for the typo measure, as its user-perceived characters (each packed into
-    // one number, so comparing two characters is one comparison).
+    // one number, so comparing two characters is one comparison), with how many of them fall in
+    // each of 64 groups, for a quick lower bound on the distance between two names.
     struct TypoForm {
         std::vector<std::uint64_t> characters;
-        bool operator==(const TypoForm&) const = default;
+        std::array<std::uint8_t, 64> groups{};  // counts stop at 255
+        std::size_t groupTotal = 0;             // the sum of `groups`
+        bool operator==(const TypoForm& other) const { return characters == other.characters; }
     };
 
     explicit MerchantEmbedding(EnglishEmbeddings& embeddings) : embeddings_(embeddings) {}
@@ -70,15 +74,19 @@ public:
 
     // The parts of the two measures, for comparing one query with many stored merchants.
     static double euclideanLength(const std::vector<double>& vector);
-    // The cosine of two vectors whose Euclidean lengths are known; the same result as
-    // cosineSimilarity.
-    static double cosineWithLengths(const std::vector<double>& a, double lengthA, const std::vector<double>& b,
+    // The cosine of two vectors whose Euclidean lengths are known, the second given by its first
+    // element and size; the same result as cosineSimilarity.
+    static double cosineWithLengths(const std::vector<double>& a, double lengthA, const double* b, std::size_t sizeB,
                                     double lengthB);
     static std::string typoNormalized(std::string_view text);
     static TypoForm typoForm(std::string_view text);
     static double typoSimilarity(const TypoForm& a, const TypoForm& b);
     // The optimal string alignment distance, or nothing as soon as it is sure to exceed `limit`.
     static std::optional<std::size_t> alignmentDistance(const TypoForm& a, const TypoForm& b, std::size_t limit);
+    // A distance the alignment distance never falls below: the characters of one name that the
+    // other cannot match, counted by group (an edit changes each side's count by at most one, and a
+    // swap changes neither).
+    static std::size_t distanceAtLeast(const TypoForm& a, const TypoForm& b);
 
 private:
     EnglishEmbeddings& embeddings_;

@@ -55,19 +55,24 @@ NeuralVectorMemoryEngine::NeuralVectorMemoryEngine(Dependencies dependencies)
       writer_(dependencies.writer),
       settings_(dependencies.writer.settings()),
       embedding_(dependencies.embeddings) {
-    source_ = writer_.addSource([this] {
-        return [entries = entries_.share(), key = effectiveStorageKey()]() -> SettingsWriteBehind::Changes {
-            auto text = encodeNeuralVectorMemory(*entries);
+    source_ = writer_.addSource(
+        [this] {
+            return [step = entries_.handOver(), key = effectiveStorageKey(), this]() mutable {
+                step();
+                writerKey_ = std::move(key);
+            };
+        },
+        [this]() -> SettingsWriteBehind::Changes {
+            auto text = encodeNeuralVectorMemory(entries_.mirror());
             if (!text) {
                 log::error(kArea, "Could not encode the merchant memory, so it is not stored: {}",
                            text.error().description());
                 return {};
             }
             SettingsWriteBehind::Changes changes;
-            changes.push_back(SettingChange{key, SettingValue(bytesOf(*text))});
+            changes.push_back(SettingChange{writerKey_, SettingValue(bytesOf(*text))});
             return changes;
-        };
-    });
+        });
     load();
 }
 
@@ -100,7 +105,7 @@ void NeuralVectorMemoryEngine::learn(std::string_view merchant, std::string_view
     }
     entry->key = key;
     index(*entry);
-    entries_.edit()[std::move(key)] = std::move(entry);
+    entries_.set(key, std::move(entry));
     writer_.markChanged(source_);
 }
 
@@ -126,32 +131,44 @@ std::optional<NeuralMatchResult> NeuralVectorMemoryEngine::findBestMatch(std::st
     double best = 0;
     const std::string* bestKey = nullptr;
     auto bestType = NeuralMatchResult::MatchType::vectorSimilarity;
-    for (const auto& [entryKey, indexed] : indexed_) {
-        const double cosine = MerchantEmbedding::cosineWithLengths(query, queryLength, indexed.vector, indexed.length);
-        // The best typo similarity the two lengths allow.
-        const std::size_t entryChars = indexed.typo.characters.size();
+    // The best score an entry may reach given a cosine and a ceiling on its typo similarity.
+    const auto reachable = [](double cosine, double typoCeiling) {
+        return std::max(typoCeiling > kTypoCutoff ? typoCeiling : 0.0,
+                        kVectorWeight * cosine + kTypoWeight * std::min(typoCeiling, kTypoCutoff));
+    };
+    for (const Row& row : rows_) {
+        // An entry that cannot reach the threshold, or the best so far (a tie goes to the smaller
+        // key), is passed over.
+        const double need = std::max(threshold, best);
+        const double cosine =
+            row.vectorSize == query.size()
+                ? MerchantEmbedding::cosineWithLengths(query, queryLength, vectors_.data() + row.vectorAt,
+                                                       row.vectorSize, row.length)
+                : 0.0;
+        const std::size_t entryChars = row.typo.characters.size();
         const std::size_t longer = std::max(queryChars, entryChars);
-        double typoBound = 1;
-        if (longer > 0) {
-            const std::size_t shorter = std::min(queryChars, entryChars);
-            typoBound = shorter == 0 ? 0 : static_cast<double>(shorter) / static_cast<double>(longer);
+        const std::size_t shorter = std::min(queryChars, entryChars);
+        if (longer > 0 && shorter == 0) {
+            if (reachable(cosine, 0) < need) continue;
+        } else if (longer > 0) {
+            const double byLength = static_cast<double>(shorter) / static_cast<double>(longer);
+            if (reachable(cosine, byLength) < need) continue;
+            const double byCharacters =
+                1.0 - static_cast<double>(MerchantEmbedding::distanceAtLeast(queryTypo, row.typo)) /
+                          static_cast<double>(longer);
+            if (reachable(cosine, byCharacters) < need) continue;
         }
-        const double bound = std::max(typoBound > kTypoCutoff ? typoBound : 0.0,
-                                      kVectorWeight * cosine + kTypoWeight * std::min(typoBound, kTypoCutoff));
-        if (bound < threshold || bound <= best) continue;
 
         double typo = 0;
-        if (queryTypo == indexed.typo) {
+        if (queryTypo == row.typo) {
             typo = 1;
-        } else if (queryChars > 0 && entryChars > 0) {
+        } else if (shorter > 0) {
             // The least typo similarity that could still win, as a number of edits (rounded up,
             // and one more, so that rounding never passes over a winner).
-            const double need = std::max(threshold, best);
-            const double least =
-                std::min(std::max(need, kTypoCutoff), (need - kVectorWeight * cosine) / kTypoWeight);
+            const double least = std::min(std::max(need, kTypoCutoff), (need - kVectorWeight * cosine) / kTypoWeight);
             const double allowed = std::clamp(1.0 - least, 0.0, 1.0) * static_cast<double>(longer);
             const auto limit = std::min(longer, static_cast<std::size_t>(std::ceil(allowed)) + 1);
-            const auto distance = MerchantEmbedding::alignmentDistance(queryTypo, indexed.typo, limit);
+            const auto distance = MerchantEmbedding::alignmentDistance(queryTypo, row.typo, limit);
             if (!distance) continue;
             typo = std::max(0.0, 1.0 - static_cast<double>(*distance) / static_cast<double>(longer));
         }
@@ -163,9 +180,9 @@ std::optional<NeuralMatchResult> NeuralVectorMemoryEngine::findBestMatch(std::st
         } else {
             score = kVectorWeight * cosine + kTypoWeight * typo;
         }
-        if (score > best) {
+        if (score > best || (score == best && score > 0 && *row.key < *bestKey)) {
             best = score;
-            bestKey = &entryKey;
+            bestKey = row.key;
             bestType = type;
         }
     }
@@ -183,8 +200,8 @@ const NeuralVectorEntry* NeuralVectorMemoryEngine::containing(std::string_view q
     const auto edges = text::wordEdges(queryKey);
     for (std::size_t i = 0; i < edges.size(); ++i) {
         for (std::size_t j = i + 1; j < edges.size() && edges[j] - edges[i] <= longestKey_; ++j) {
-            auto found = indexed_.find(queryKey.substr(edges[i], edges[j] - edges[i]));
-            if (found != indexed_.end()) consider(found->first);
+            auto found = rowOfKey_.find(queryKey.substr(edges[i], edges[j] - edges[i]));
+            if (found != rowOfKey_.end()) consider(found->first);
         }
     }
 
@@ -194,7 +211,7 @@ const NeuralVectorEntry* NeuralVectorMemoryEngine::containing(std::string_view q
         if (text::containsWords(*key, queryKey)) consider(*key);
     };
     if (words.empty()) {
-        for (const auto& [key, indexed] : indexed_) check(&key);
+        for (const auto& [key, row] : rowOfKey_) check(&key);
     } else if (auto found = keysByWord_.find(std::string(words.front())); found != keysByWord_.end()) {
         for (const std::string* key : found->second) check(key);
     }
@@ -262,9 +279,9 @@ void NeuralVectorMemoryEngine::scopeToBusiness(const Uuid& businessId) {
 }
 
 void NeuralVectorMemoryEngine::reset() {
-    entries_.replace({});
-    clearIndex();
     writer_.discardPending(source_);
+    entries_.reset({});
+    clearIndex();
     settings_.remove(effectiveStorageKey());
 }
 
@@ -273,10 +290,12 @@ void NeuralVectorMemoryEngine::reloadFromDisk() {
     load();
 }
 
+// Runs while the writer holds nothing of this memory: when made, and after a discard or a flush.
 void NeuralVectorMemoryEngine::load() {
-    entries_.replace({});
+    entries_.reset({});
     clearIndex();
     const std::string key = effectiveStorageKey();
+    writerKey_ = key;
     if (!settings_.contains(key)) return;
     const auto data = settings_.dataValue(key);
     if (!data) {
@@ -323,31 +342,41 @@ void NeuralVectorMemoryEngine::load() {
                      key, dropped, repaired);
     }
     if (reembedded > 0) log::info(kArea, "worked out {} vectors again for the current embedding", reembedded);
-    entries_.replace(std::move(entries));
+    entries_.reset(std::move(entries));
     for (const auto& [name, entry] : *entries_) index(*entry);
 }
 
 void NeuralVectorMemoryEngine::clearIndex() {
     keysByWord_.clear();
     wordlessKeys_.clear();
-    indexed_.clear();
+    rows_.clear();
+    vectors_.clear();
+    rowOfKey_.clear();
     longestKey_ = 0;
 }
 
 void NeuralVectorMemoryEngine::index(const NeuralVectorEntry& entry) {
-    auto [node, added] = indexed_.try_emplace(entry.key);
-    Indexed& indexed = node->second;
-    indexed.vector = entry.vector;
-    indexed.length = MerchantEmbedding::euclideanLength(entry.vector);
+    auto [node, added] = rowOfKey_.try_emplace(entry.key, rows_.size());
+    if (added) rows_.emplace_back();
+    Row& row = rows_[node->second];
+    // A vector of the same length takes the old one's place; another length goes at the end.
+    if (added || row.vectorSize != entry.vector.size()) {
+        row.vectorAt = vectors_.size();
+        vectors_.insert(vectors_.end(), entry.vector.begin(), entry.vector.end());
+    } else {
+        std::copy(entry.vector.begin(), entry.vector.end(), vectors_.begin() + static_cast<std::ptrdiff_t>(row.vectorAt));
+    }
+    row.vectorSize = entry.vector.size();
+    row.length = MerchantEmbedding::euclideanLength(entry.vector);
     if (!added) return;
-    indexed.typo = MerchantEmbedding::typoForm(entry.key);
+    row.key = &node->first;
+    row.typo = MerchantEmbedding::typoForm(entry.key);
     longestKey_ = std::max(longestKey_, entry.key.size());
-    const std::string* key = &node->first;
-    auto words = text::wordRuns(*key);
-    if (words.empty()) wordlessKeys_.push_back(key);
+    auto words = text::wordRuns(*row.key);
+    if (words.empty()) wordlessKeys_.push_back(row.key);
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    for (std::string_view word : words) keysByWord_[std::string(word)].push_back(key);
+    for (std::string_view word : words) keysByWord_[std::string(word)].push_back(row.key);
 }
 
 }  // namespace vorstel

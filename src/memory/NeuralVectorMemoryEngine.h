@@ -14,13 +14,15 @@
 //                 the other way round, as whole words (text::containsWords): confidence 0.95,
 //                 match type exact. So "uber eats sydney" finds "uber", but "ub" does not claim
 //                 "uber" and a learnt "rent" does not claim "current".
-//   3. scored     every entry, in ascending key order: typo = stringSimilarity of the two keys;
-//                 above 0.8 the score is typo (phoneticOrTypo), else 0.6 × the cosine of the
-//                 vectors + 0.4 × typo (vectorSimilarity). The first entry with the highest score
-//                 above 0 wins; it is the result when the score reaches the threshold (the one
-//                 given, else similarityThreshold, 0.6), with the score to two decimals (halves
-//                 away from zero) as confidence. Entries that cannot beat the best score so far, or
-//                 reach the threshold, are passed over without working out their typo distance.
+//   3. scored     every entry: typo = stringSimilarity of the two keys; above 0.8 the score is
+//                 typo (phoneticOrTypo), else 0.6 × the cosine of the vectors + 0.4 × typo
+//                 (vectorSimilarity). The highest score above 0 wins, the smallest key among equal
+//                 scores (as if the entries were visited in ascending key order); it is the result
+//                 when the score reaches the threshold (the one given, else similarityThreshold,
+//                 0.6), with the score to two decimals (halves away from zero) as confidence.
+//                 Entries that cannot reach the threshold or the best score so far are passed over
+//                 without working out their typo distance (MerchantEmbedding::distanceAtLeast
+//                 bounds it).
 // No operation gives the match type semanticCluster.
 //
 // Clusters are tried in the order of the table below, their words in order; the one word written
@@ -37,12 +39,12 @@
 //
 // Thread-safety: main thread only.
 
-#include "kit/CopyOnWrite.h"
 #include "kit/Uuid.h"
 #include "language/RepeatFrequency.h"
 #include "memory/MerchantEmbedding.h"
 #include "memory/NeuralVectorEntry.h"
 #include "platform/Clock.h"
+#include "platform/MirroredMap.h"
 #include "platform/Settings.h"
 #include "platform/SettingsWriteBehind.h"
 
@@ -135,8 +137,12 @@ public:
 
 private:
     // What findBestMatch needs of an entry, worked out once when the entry is learnt or loaded.
-    struct Indexed {
-        std::vector<double> vector;
+    // Rows lie side by side and their vectors in one array, so scoring walks memory in order;
+    // rows come in learning order, and ties are settled by key.
+    struct Row {
+        const std::string* key = nullptr;
+        std::size_t vectorAt = 0;  // in `vectors_`
+        std::size_t vectorSize = 0;
         double length = 0;
         MerchantEmbedding::TypoForm typo;
     };
@@ -153,13 +159,16 @@ private:
     SettingsWriteBehind& writer_;
     Settings& settings_;
     MerchantEmbedding embedding_;
-    CopyOnWrite<NeuralVectorEntries> entries_;
+    MirroredMap<std::shared_ptr<const NeuralVectorEntry>> entries_;
+    std::string writerKey_;  // the writer's copy of the key the entries are stored under
     std::optional<Uuid> activeBusinessId_;
     double similarityThreshold_ = defaultSimilarityThreshold;
 
-    // Built from the entries on the main thread; the keys live in `indexed_`'s nodes, which stay
+    // Built from the entries on the main thread; the keys live in `rowOfKey_`'s nodes, which stay
     // put until the memory is cleared.
-    std::map<std::string, Indexed, std::less<>> indexed_;
+    std::map<std::string, std::size_t, std::less<>> rowOfKey_;
+    std::vector<Row> rows_;
+    std::vector<double> vectors_;
     std::unordered_map<std::string, std::vector<const std::string*>> keysByWord_;
     std::vector<const std::string*> wordlessKeys_;
     std::size_t longestKey_ = 0;  // in bytes

@@ -15,19 +15,23 @@ SettingsWriteBehind::~SettingsWriteBehind() {
     captureTurn_.cancel();
 }
 
-SettingsWriteBehind::SourceId SettingsWriteBehind::addSource(Capture capture) {
+SettingsWriteBehind::SourceId SettingsWriteBehind::addSource(Capture capture, Encode encode) {
     const SourceId source = nextSource_++;
     sources_.emplace(source, std::move(capture));
+    std::lock_guard lock(mutex_);
+    encoders_.emplace(source, std::move(encode));
     return source;
 }
 
 void SettingsWriteBehind::removeSource(SourceId source) {
     auto found = sources_.find(source);
     if (found == sources_.end()) return;
-    if (changed_[source]) submit(source, found->second());
+    if (changed_[source]) submit({{source, found->second()}});
     changed_.erase(source);
     sources_.erase(found);
     worker_.waitUntilIdle();
+    std::lock_guard lock(mutex_);
+    encoders_.erase(source);
 }
 
 void SettingsWriteBehind::markChanged(SourceId source) {
@@ -61,31 +65,40 @@ std::size_t SettingsWriteBehind::writeCount() const {
 }
 
 void SettingsWriteBehind::captureChanged() {
+    std::vector<std::pair<SourceId, Step>> steps;
     for (auto& [source, changed] : changed_) {
         if (!changed) continue;
         changed = false;
-        if (auto found = sources_.find(source); found != sources_.end()) submit(source, found->second());
+        if (auto found = sources_.find(source); found != sources_.end()) steps.emplace_back(source, found->second());
     }
+    submit(std::move(steps));
 }
 
-void SettingsWriteBehind::submit(SourceId source, Encode encode) {
+// Hands the steps over together, so that the sources changed in one turn go in one write.
+void SettingsWriteBehind::submit(std::vector<std::pair<SourceId, Step>> steps) {
+    if (steps.empty()) return;
     std::lock_guard lock(mutex_);
-    captured_[source] = std::move(encode);
+    for (auto& [source, step] : steps) captured_[source].push_back(std::move(step));
     if (writeQueued_) return;
     writeQueued_ = true;
     worker_.async([this] { write(); });
 }
 
 void SettingsWriteBehind::write() {
-    std::map<SourceId, Encode> captured;
+    std::map<SourceId, std::vector<Step>> captured;
+    std::vector<Encode*> encoders;
     {
         std::lock_guard lock(mutex_);
         captured.swap(captured_);
         writeQueued_ = false;
+        // Encoders stay put until their source is removed, which waits for this write.
+        for (const auto& [source, steps] : captured) encoders.push_back(&encoders_.at(source));
     }
     Changes batch;
-    for (auto& [source, encode] : captured) {
-        for (auto& change : encode()) batch.push_back(std::move(change));
+    std::size_t next = 0;
+    for (auto& [source, steps] : captured) {
+        for (auto& step : steps) step();
+        for (auto& change : (*encoders[next++])()) batch.push_back(std::move(change));
     }
     if (batch.empty()) return;
     const std::size_t count = batch.size();

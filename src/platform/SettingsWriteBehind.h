@@ -1,23 +1,28 @@
 #pragma once
 // SettingsWriteBehind: stores large values in the settings off the main thread, once per burst of
-// changes. A source (the assistant's learning memory, the merchant memory) says it changed; on the
-// main queue's next turn the writer asks every changed source for a capture of its state (cheap:
-// shares of immutable values), and its own worker thread turns the captures into settings changes
-// and stores them all with one Settings::apply. A thousand changes in one turn are one write, and
-// captures that arrive while the worker is busy are merged into its next write.
+// changes. A source (the assistant's learning memory, the merchant memory) keeps a copy of its
+// state for the writer (MirroredMap) and says when it changed; on the main queue's next turn the
+// writer asks every changed source to hand over its changes (cheap: the recorded changes, not the
+// state), and its own worker thread applies them to the source's copy, encodes that copy into
+// settings changes and stores every source's changes with one Settings::apply. A thousand changes
+// in one turn are one write, and hand-overs that arrive while the worker is busy go into its next
+// write together (each applied in order, each source encoded once).
 //
-//   source = addSource(capture)   capture() runs on the main thread and returns the encoding step,
-//                                 which runs on the worker and gives the settings changes
-//   markChanged(source)           after each change; cheap
-//   flush()                       captures what has changed and returns once it is all stored
-//   discardPending(source)        forgets the source's unwritten changes and waits out a write in
-//                                 flight, so that a removal made afterwards is final
-//   removeSource(source)          writes the source's pending change, then forgets the source
+//   source = addSource(capture, encode)
+//                          capture() runs on the main thread and returns the step that brings the
+//                          writer's copy up to date; encode() runs on the worker after the steps
+//                          and gives the source's settings changes
+//   markChanged(source)    after each change; cheap
+//   flush()                hands over what has changed and returns once it is all stored
+//   discardPending(source) drops the source's steps not yet run and waits out a write in flight,
+//                          so that a removal made afterwards is final and the source may reset its
+//                          copy (the worker is idle when it returns)
+//   removeSource(source)   writes the source's last change, then forgets the source
 //
 // Every way out must flush: the destructor does, for the sources still registered.
 //
-// Thread-safety: every member is called on the main thread; the encoding steps run on the worker
-// and must only read what the capture gave them.
+// Thread-safety: every member is called on the main thread; the steps and encoders run on the
+// worker and must only touch the writer's copies.
 
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -28,6 +33,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -35,8 +41,9 @@ namespace vorstel {
 class SettingsWriteBehind {
 public:
     using Changes = std::vector<SettingChange>;
+    using Step = std::function<void()>;
+    using Capture = std::function<Step()>;
     using Encode = std::function<Changes()>;
-    using Capture = std::function<Encode()>;
     using SourceId = std::size_t;
 
     SettingsWriteBehind(Settings& settings, MainQueue& mainQueue, std::string label);
@@ -46,7 +53,7 @@ public:
 
     Settings& settings() { return settings_; }
 
-    SourceId addSource(Capture capture);
+    SourceId addSource(Capture capture, Encode encode);
     void removeSource(SourceId source);
     void markChanged(SourceId source);
     void flush();
@@ -58,7 +65,7 @@ public:
 private:
     // Captures every changed source now and hands the captures to the worker.
     void captureChanged();
-    void submit(SourceId source, Encode encode);
+    void submit(std::vector<std::pair<SourceId, Step>> steps);
     void write();
 
     Settings& settings_;
@@ -69,8 +76,9 @@ private:
     TimerHandle captureTurn_;
     bool capturePosted_ = false;
 
-    mutable std::mutex mutex_;          // guards the fields below, shared with the worker
-    std::map<SourceId, Encode> captured_;  // the newest capture of each source not yet written
+    mutable std::mutex mutex_;                         // guards the fields below, shared with the worker
+    std::map<SourceId, Encode> encoders_;
+    std::map<SourceId, std::vector<Step>> captured_;  // the steps of each source not yet run
     bool writeQueued_ = false;
     std::size_t writes_ = 0;
 

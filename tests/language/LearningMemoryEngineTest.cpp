@@ -4,12 +4,15 @@
 #include "language/CategoryKeywords.h"
 #include "memory/MemoryFixture.h"
 #include "store/AccountingStore.h"
+#include "support/GatedSettings.h"
 #include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace vorstel::testing {
 namespace {
@@ -351,6 +354,43 @@ TEST_F(LearningMemoryTest, ReloadingKeepsADictionaryWhoseKeyIsGone) {
     EXPECT_EQ(memory->merchantUsageCount().at("uber"), 1) << "an absent key leaves its dictionary as it was";
     EXPECT_EQ(memory->suggestCategory("lyft home", TransactionType::expense, std::vector<Transaction>{}).category,
               "Travel");
+}
+
+// A reload after a restore discards the changes still waiting for the writer; a dictionary whose key
+// the restore left out keeps them, and so must the next save.
+TEST(LearningMemoryReloadTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded) {
+    FakeClock clock(Date::fromReferenceSeconds(800'000'000));
+    GatedSettings settings;
+    ManualMainQueue mainQueue;
+    SettingsWriteBehind writer(settings, mainQueue, "com.vorstel.memory-save");
+    UnavailableEnglishEmbeddings embeddings;
+    NeuralVectorMemoryEngine merchants({clock, writer, embeddings});
+    LearningMemoryEngine memory({clock, writer, merchants});
+    memory.learn(entry("Uber", "Travel"), std::nullopt);
+    writer.flush();
+
+    settings.hold();
+    merchants.learn("Acme", "Supplies", true, std::nullopt);
+    mainQueue.runPending();
+    settings.waitForWaiting();  // the merchant memory's write is in flight
+    memory.learn(entry("Zoom", "Software"), std::nullopt);
+    mainQueue.runPending();  // its hand-over waits behind that write
+
+    settings.remove(memCatKey);  // the restored settings lack the categories
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        settings.release();
+    });
+    memory.reloadMemoryFromDisk();
+    opener.join();
+    ASSERT_EQ(memory.merchantCategoryMemory().count("zoom"), 1u);
+
+    memory.learn(entry("Lyft", "Travel"), std::nullopt);
+    writer.flush();
+    const auto text = settings.dataValue(memCatKey);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(nlohmann::json::parse(std::string(text->begin(), text->end())),
+              (nlohmann::json{{"uber", "Travel"}, {"zoom", "Software"}, {"lyft", "Travel"}}));
 }
 
 TEST(CategoryKeywordsTest, TablesHoldEachKeywordOnceLongestFirst) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,19 @@ TEST(MerchantEmbeddingTest, AlignmentDistanceStopsOnceItPassesTheLimit) {
     EXPECT_EQ(MerchantEmbedding::alignmentDistance(a, b, *full), full);
     EXPECT_FALSE(MerchantEmbedding::alignmentDistance(a, b, *full - 1).has_value());
     EXPECT_FALSE(MerchantEmbedding::alignmentDistance(a, MerchantEmbedding::typoForm("ab"), 5).has_value());
+
+    // The quick bound never passes the distance.
+    std::mt19937 random(11);
+    const std::string letters = "abcdeé ";
+    for (int i = 0; i < 500; ++i) {
+        std::string x, y;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) x += letters[random() % letters.size()];
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) y += letters[random() % letters.size()];
+        const auto fx = MerchantEmbedding::typoForm(x);
+        const auto fy = MerchantEmbedding::typoForm(y);
+        EXPECT_LE(MerchantEmbedding::distanceAtLeast(fx, fy), *MerchantEmbedding::alignmentDistance(fx, fy, 100))
+            << x << " / " << y;
+    }
 }
 
 TEST(MerchantEmbeddingTest, EmbeddingsArePreferredInOrderAndLookedUpOnce) {

@@ -1,89 +1,32 @@
 #include "platform/SettingsWriteBehind.h"
 
+#include "support/GatedSettings.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorstel {
 namespace {
 
-// Settings in memory whose batches can be held at the door, recording each batch stored.
-class GatedSettings final : public Settings {
-public:
-    void hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = false;
-        }
-        changed_.notify_all();
-    }
-    // Waits until a batch is waiting at the door.
-    void waitForWaiting() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return waiting_; });
-    }
-    std::vector<std::vector<std::string>> batches() const {
-        std::lock_guard lock(mutex_);
-        return batches_;
-    }
+using vorstel::testing::GatedSettings;
 
-protected:
-    std::optional<SettingValue> loadValue(std::string_view key) const override {
-        std::lock_guard lock(mutex_);
-        auto found = values_.find(std::string(key));
-        if (found == values_.end()) return std::nullopt;
-        return found->second;
-    }
-    StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override {
-        std::lock_guard lock(mutex_);
-        if (value) values_[std::string(key)] = *value;
-        else values_.erase(std::string(key));
-        return StoreOutcome::changed;
-    }
-    std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes) override {
-        std::unique_lock lock(mutex_);
-        waiting_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return !held_; });
-        waiting_ = false;
-        std::vector<std::string> keys;
-        for (auto& change : changes) {
-            keys.push_back(change.key);
-            if (change.value) values_[change.key] = *change.value;
-            else values_.erase(change.key);
-        }
-        batches_.push_back(keys);
-        return keys;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    bool waiting_ = false;
-    std::map<std::string, SettingValue> values_;
-    std::vector<std::vector<std::string>> batches_;
-};
-
-// A source whose state is one number, stored under its own key.
+// A source whose state is one number, stored under its own key; the writer's copy follows it.
 struct CounterSource {
     CounterSource(SettingsWriteBehind& writer, std::string key) : writer(writer), key(std::move(key)) {
-        id = writer.addSource([this] {
-            return [value = value, key = this->key] {
-                SettingsWriteBehind::Changes changes;
-                changes.push_back({key, SettingValue(value)});
-                return changes;
-            };
-        });
+        id = writer.addSource([this] { return [this, next = value] { copy = next; }; },
+                              [this] {
+                                  SettingsWriteBehind::Changes changes;
+                                  changes.push_back({this->key, SettingValue(copy)});
+                                  return changes;
+                              });
     }
     void set(std::int64_t next) {
         value = next;
@@ -92,6 +35,7 @@ struct CounterSource {
     SettingsWriteBehind& writer;
     std::string key;
     std::int64_t value = 0;
+    std::int64_t copy = 0;  // the writer's
     SettingsWriteBehind::SourceId id = 0;
 };
 
@@ -121,6 +65,23 @@ TEST_F(SettingsWriteBehindTest, ChangesOfOneTurnAreOneWriteOffTheMainThread) {
     EXPECT_EQ(writer.writeCount(), 1u) << "nothing changed, nothing written";
 }
 
+TEST_F(SettingsWriteBehindTest, ASlowCaptureStillJoinsTheWriteOfItsTurn) {
+    CounterSource a(writer, "a");
+    std::int64_t copy = 0;
+    const auto slow = writer.addSource(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker is free meanwhile
+            return [] {};
+        },
+        [&copy] { return SettingsWriteBehind::Changes{{"slow", SettingValue(++copy)}}; });
+    a.set(1);
+    writer.markChanged(slow);
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_EQ(settings.batches(), (std::vector<std::vector<std::string>>{{"a", "slow"}}));
+    writer.removeSource(slow);
+}
+
 TEST_F(SettingsWriteBehindTest, CapturesWaitingForABusyWriterMergeIntoItsNextWrite) {
     CounterSource a(writer, "a");
     settings.hold();
@@ -134,7 +95,7 @@ TEST_F(SettingsWriteBehindTest, CapturesWaitingForABusyWriterMergeIntoItsNextWri
     mainQueue.runPending();
     settings.release();
     writer.flush();
-    EXPECT_EQ(settings.batches().size(), 2u) << "the captures of 2 and 3 went in one write";
+    EXPECT_EQ(settings.batches().size(), 2u) << "the hand-overs of 2 and 3 went in one write";
     EXPECT_EQ(settings.integerValue("a"), 3);
 }
 
@@ -191,13 +152,12 @@ TEST(SettingsWriteBehindLifetimeTest, GoingAwayWritesWhatChanged) {
     std::int64_t value = 4;
     {
         SettingsWriteBehind writer(settings, mainQueue, "test.write-behind");
-        auto id = writer.addSource([&] {
-            return [value] {
-                SettingsWriteBehind::Changes changes;
-                changes.push_back({"a", SettingValue(value)});
-                return changes;
-            };
-        });
+        auto id = writer.addSource([] { return [] {}; },
+                                   [&] {
+                                       SettingsWriteBehind::Changes changes;
+                                       changes.push_back({"a", SettingValue(value)});
+                                       return changes;
+                                   });
         writer.markChanged(id);
     }
     EXPECT_EQ(settings.integerValue("a"), 4);
