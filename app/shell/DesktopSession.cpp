@@ -26,8 +26,9 @@ private:
 };
 
 // What the account service asks of the rest of the application when it makes or ends a
-// workspace. Cloud sync and the assistant's memory are not part of this window yet, so there is no
-// sync key to enrol and no memory to empty; the last-synced time lives in the settings.
+// workspace. Cloud sync and the assistant's learning memory are not part of this window yet, so
+// there is no sync key to enrol and no learning to empty; the last-synced time lives in the
+// settings. (Ending a workspace keeps the saved conversations and remembered facts.)
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
     explicit Workspaces(Settings& settings) : settings_(settings) {}

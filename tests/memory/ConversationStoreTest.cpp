@@ -445,6 +445,30 @@ TEST_F(ConversationStoreTest, AnUnreadableFileKeepsWhatReadsAndIsSetAsideBeforeT
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 2);
 }
 
+TEST_F(ConversationStoreTest, AnUnreadableFileThatCannotBeSetAsideIsNotReplaced) {
+    const std::string original = R"({"conversations":[{"id":"broken"}]})";
+    writeFileText(original);
+    LogCapture log;
+    auto store = makeStore();
+    // Something takes the dated name before the first save: the rename onto it fails.
+    const auto aside = folder.path() / "conversations.unreadable-20260510-100000.json";
+    std::filesystem::create_directories(aside / "occupied");
+
+    store->scope(businessA);
+    settle(*store);
+    EXPECT_EQ(readFile(file()).value(), original);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("could not be kept as conversations.unreadable-20260510-100000.json"), std::string::npos)
+        << lines[1];
+
+    std::filesystem::remove_all(aside);  // the next change tries both again
+    store->append(said("hello"));
+    settle(*store);
+    EXPECT_EQ(readFile(aside).value(), original);
+    EXPECT_EQ(fileJson()["conversations"][0]["messages"].size(), 1u);
+}
+
 TEST_F(ConversationStoreTest, BadFilesAreOneLogLineAndLoseNothingOnDisk) {
     const std::string tenMegabytes(10 * 1024 * 1024, '{');
     const struct {
