@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DesktopSession> session;
     RootModel root;
     SceneLifecycle lifecycle([&session] {
-        if (session) session->store().saveDataNow();
+        if (session) session->saveNow();
     });
     TerminationSignals terminationSignals;
 

@@ -26,8 +26,9 @@ private:
 };
 
 // What the account service asks of the rest of the application when it makes or ends a
-// workspace. Cloud sync and the assistant's memory are not part of this window yet, so there is no
-// sync key to enrol and no memory to empty; the last-synced time lives in the settings.
+// workspace. Cloud sync and the assistant's learning memory are not part of this window yet, so
+// there is no sync key to enrol and no learning to empty; the last-synced time lives in the
+// settings. (Ending a workspace keeps the saved conversations and remembered facts.)
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
     explicit Workspaces(Settings& settings) : settings_(settings) {}
@@ -116,11 +117,30 @@ DesktopSession::DesktopSession(Options options)
                                                                          .widgetFigures = {}},
                                                true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+
+    // The assistant's memory lives beside the books, and in memory when they do. The agent loop is
+    // not part of this window yet, so starting or switching a conversation has no loop to reset.
+    std::optional<std::filesystem::path> memoryFolder;
+    if (!options.inMemory && paths_) {
+        LedgerEnvironment besideTheBooks;
+        besideTheBooks.paths = paths_;
+        memoryFolder = besideTheBooks.storageDirectory();
+    }
+    conversations_ = std::make_unique<ConversationStore>(ConversationStore::Services{
+        .clock = *clock_, .mainQueue = mainQueue_, .folder = memoryFolder, .resetAgentLoop = {}, .writer = nullptr});
+    userMemory_ = std::make_unique<UserMemoryStore>(
+        UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
 }
 
 DesktopSession::~DesktopSession() {
-    // The save queue may still hold a write; the store waits for it when it goes.
+    // The save queues may still hold a write; each store waits for its own when it goes.
+    conversations_.reset();
     store_.reset();
+}
+
+void DesktopSession::saveNow() {
+    store_->saveDataNow();
+    conversations_->saveNow();
 }
 
 AppContext DesktopSession::context() {

@@ -1,6 +1,8 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator and the one accounting store. The
+// file, the account service, the navigation coordinator, the one accounting store and the
+// assistant's two memory stores (the saved conversations and the remembered facts, in
+// "conversations.json" and "memory.json" beside the books). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
@@ -15,6 +17,8 @@
 #include "accounts/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "ledger/AccountingDatabase.h"
+#include "memory/ConversationStore.h"
+#include "memory/UserMemoryStore.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -52,6 +56,11 @@ public:
 
     AppContext context();
     AccountingStore& store() { return *store_; }
+    ConversationStore& conversations() { return *conversations_; }
+    UserMemoryStore& userMemory() { return *userMemory_; }
+    // Writes what is waiting at once: the books (the store's saveDataNow) and a queued save of the
+    // conversations. Every way out of the application calls it.
+    void saveNow();
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     Settings& settings() { return *settings_; }
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
     std::shared_ptr<AccountingDatabase> database_;
     std::unique_ptr<AccountingStore> store_;
+    std::unique_ptr<ConversationStore> conversations_;
+    std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
 };
 

@@ -11,11 +11,11 @@
 //
 // Thread-safety: plain values.
 
-#include "ask/CalculationLine.h"
 #include "finance/VorstelToolName.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
+#include "memory/CalculationLine.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "ask/ResultSnapshot.h"
 #include "kit/JsonCoding.h"
+#include "memory/ResultSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ask/AmountClaim.h"
+#include "memory/AmountClaim.h"
 
 namespace vorstel {
 

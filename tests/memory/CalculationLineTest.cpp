@@ -1,5 +1,5 @@
-#include "ask/CalculationLine.h"
 #include "kit/JsonCoding.h"
+#include "memory/CalculationLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ask/CalculationLine.h"
+#include "memory/CalculationLine.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
-#include "ask/AmountClaim.h"
 #include "kit/JsonCoding.h"
+#include "memory/AmountClaim.h"
 
 #include <gtest/gtest.h>
 
