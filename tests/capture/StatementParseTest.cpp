@@ -260,8 +260,7 @@ TEST_F(StatementParseTest, DebitCreditColumnGivesTheDirection) {
     EXPECT_EQ(words.columns.direction, 3);
     EXPECT_EQ(words.transactions[0].type, Type::expense);
     EXPECT_EQ(words.transactions[1].type, Type::income);
-    EXPECT_FALSE(words.transactions[0].needsReview && words.transactions[0].reviewReason ==
-                                                          std::string(BankStatementParser::kNoSignReason));
+    EXPECT_NE(words.transactions[0].reviewReason, std::string(BankStatementParser::kNoSignReason));
 }
 
 // A headerless file starting with a byte-order mark lost its first row without a skipped line.
