@@ -104,8 +104,15 @@ std::optional<int> asciiNumber(std::string_view digits) {
     return value;
 }
 
-bool hasAsciiLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+// Every named form holds an English month name or its abbreviation, and a digit; text without
+// both is no named date, and the formatters need not be asked.
+bool mayBeNamedDate(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(), statementtext::isAsciiDigit)) return false;
+    static constexpr std::array<std::string_view, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
+                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
+    const std::string lower = statementtext::asciiLowercased(text);
+    return std::any_of(kMonths.begin(), kMonths.end(),
+                       [&](std::string_view month) { return lower.find(month) != std::string::npos; });
 }
 
 }  // namespace
@@ -123,10 +130,7 @@ std::optional<Date> BankStatementParser::namedDate(std::string_view text) {
     if (candidate.find(':') != std::string_view::npos) {
         if (auto time = timeOfDayPattern().firstMatch(candidate)) candidate = candidate.substr(0, time->offset);
     }
-    // Every named form holds a month name and a digit.
-    if (!hasAsciiLetter(candidate) ||
-        std::none_of(candidate.begin(), candidate.end(), statementtext::isAsciiDigit))
-        return std::nullopt;
+    if (!mayBeNamedDate(candidate)) return std::nullopt;
     if (!namedFormatters_) namedFormatters_ = std::make_unique<NamedDateFormatters>(calendar_);
     return namedFormatters_->read(candidate);
 }

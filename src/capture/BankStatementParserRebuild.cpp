@@ -166,7 +166,13 @@ std::optional<BankStatementParser::RebuiltStatement> BankStatementParser::tabula
         row.description = joined(line.words);
         row.amount = line.figures[0].cents;
         if (row.amount) row.out = line.figures[0].explicitOut;
-        if (balanceMode) row.balance = line.figures[1].cents;
+        if (balanceMode) {
+            // An overdrawn balance ("-14.50", "(14.50)", "14.50DR") is below zero: read without
+            // its sign, every movement below zero would seem to go the other way.
+            const Figure& balance = line.figures[1];
+            row.balance = balance.cents;
+            if (row.balance && balance.explicitOut == true) row.balance = -*row.balance;
+        }
         rows.push_back(std::move(row));
     }
     if (rows.size() < 2) return std::nullopt;

@@ -46,6 +46,19 @@ TEST_F(StatementRebuildTest, FirstRowWithoutAnOpeningBalanceStaysUndecided) {
     EXPECT_EQ(rebuilt->unsure, (Unsure{{"01/03/2024\tCoffee\t-4.50", undecided}}));
 }
 
+// Balances read without their overdrawn mark made every movement below zero look the other way:
+// spending read as money in, a refund as money out, with nothing flagged.
+TEST_F(StatementRebuildTest, OverdrawnBalancesKeepTheirSign) {
+    const auto rebuilt = rebuild({"Opening balance 10.00", "01/03/2024 Coffee 4.50 5.50", "02/03/2024 Rent 20.00 -14.50",
+                                  "03/03/2024 Tea 5.00 (19.50)", "04/03/2024 Refund 9.50 10.00DR",
+                                  "05/03/2024 Salary 100.00 90.00CR"});
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->text, header +
+                                 "\n01/03/2024\tCoffee\t-4.50\n02/03/2024\tRent\t-20.00\n03/03/2024\tTea\t-5.00"
+                                 "\n04/03/2024\tRefund\t+9.50\n05/03/2024\tSalary\t+100.00");
+    EXPECT_TRUE(rebuilt->unsure.empty());
+}
+
 TEST_F(StatementRebuildTest, BrokenBalanceIsWorkedOutFromTheNextLine) {
     const auto rebuilt = rebuild({"Opening balance 1,000.00", "01/03/2024 Coffee 4.50 995.5O",
                                   "02/03/2024 Bakery 3.00 992.50", "03/03/2024 Salary 100.00 1,092.50"});
