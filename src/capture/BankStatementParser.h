@@ -122,7 +122,9 @@ public:
     // ---- The parse ---------------------------------------------------------------------------
     // `existing`: the books' active entries, for duplicates and as the category history.
     // `accountNames`: the person's own accounts, to recognise transfers between them.
-    // `dateOrder`, `columns`: a day order and a column map the caller forces.
+    // `dateOrder`, `columns`: a day order and a column map the caller forces. A forced map that is
+    // not usable reads no entries: its first three lines are skipped as in a statement whose
+    // columns cannot be told, and no rebuild is tried.
     StatementParseResult parse(std::string_view text, const std::vector<Transaction>& existing,
                                const std::vector<std::string>& accountNames,
                                std::optional<StatementDateOrder> dateOrder = std::nullopt,
@@ -142,11 +144,14 @@ public:
     // settleDirectionColumn.
     static StatementColumnMap columnsFromHeader(const std::vector<std::string>& row);
     // A "Debit/Credit" column holding figures is the amount column (when there is none yet); one
-    // holding the words "Debit"/"Credit" gives each row's direction. `below` are the rows under the
-    // header; the first 20 of them are looked at.
+    // holding the words "Debit"/"Credit" (or "Dr"/"Cr") gives each row's direction. The 20 rows
+    // from `firstBelow` (the rows under the header) are looked at.
     StatementColumnMap settleDirectionColumn(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
                                              std::size_t firstBelow);
-    // A map from the look of the cells of the first 20 rows, for statements without a header.
+    // A map from the look of the cells of the first 20 rows, for statements without a header: the
+    // first row of three or more cells with a date cell (a date, perhaps with a time of day, and
+    // nothing else) and an amount gives the date, the amount (or, with three or more figures, the
+    // debit and credit) and the longest other cell as the description.
     ShapeColumns columnsByShape(const std::vector<std::vector<std::string>>& rows);
     // The positioned pieces of a blank-aligned line, in line order.
     static std::vector<Span> spans(std::string_view line);

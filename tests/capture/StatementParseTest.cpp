@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 
 namespace vorstel::testing {
 namespace {
@@ -260,7 +262,7 @@ TEST_F(StatementParseTest, DebitCreditColumnGivesTheDirection) {
     EXPECT_EQ(words.columns.direction, 3);
     EXPECT_EQ(words.transactions[0].type, Type::expense);
     EXPECT_EQ(words.transactions[1].type, Type::income);
-    EXPECT_NE(words.transactions[0].reviewReason, std::string(BankStatementParser::kNoSignReason));
+    EXPECT_NE(words.transactions[0].reviewReason, "No sign in the file — check whether this is money in or out");
 }
 
 // A headerless file starting with a byte-order mark lost its first row without a skipped line.
@@ -285,6 +287,13 @@ TEST_F(StatementParseTest, ForcedColumnsStartAtTheFirstDatedRow) {
     EXPECT_EQ(result.transactions[0].amount, 3.5);
     EXPECT_EQ(result.transactions[0].date, day(2025, 2, 5));
     EXPECT_TRUE(result.skipped.empty());
+
+    // A forced map without a date column reads nothing, and collapsed rows are not rebuilt for it.
+    StatementColumnMap undated;
+    undated.amount = 1;
+    const auto unusable = parse("01/03/2024 Coffee 4.50 995.50\n02/03/2024 Tea 3.00 992.50\n", {}, {}, std::nullopt, undated);
+    EXPECT_TRUE(unusable.transactions.empty());
+    EXPECT_EQ(reasons(unusable), std::vector<std::string>(2, "Couldn't tell which columns hold the date and amount"));
 }
 
 TEST_F(StatementParseTest, CollapsedPdfRowsAreRebuiltAndChecked) {
@@ -330,7 +339,8 @@ TEST_F(StatementParseTest, CollapsedRowsWithGroupedFiguresAreNotReadAsCommaSepar
     EXPECT_EQ(result.transactions[0].type, Type::expense);
     EXPECT_EQ(result.transactions[1].rawLine, "02/03/2024\tSalary\t+2000.00");
     EXPECT_EQ(result.transactions[1].amount, 2000);
-    for (const auto& entry : result.transactions) EXPECT_NE(entry.reviewReason, std::string(BankStatementParser::kUndecidedDirectionNote));
+    for (const auto& entry : result.transactions)
+        EXPECT_NE(entry.reviewReason, "Nothing in the file says if this is money in or out. Check it.");
     EXPECT_TRUE(result.skipped.empty());
 }
 
@@ -339,6 +349,33 @@ TEST_F(StatementParseTest, AMegabyteLineEndsAsASkippedRow) {
     const auto result = parse("Date,Description,Amount\n01/02/2025,Tea,-1.00\n" + huge + "\n02/02/2025,Cake,-2.00\n");
     EXPECT_EQ(result.transactions.size(), 2u);
     EXPECT_EQ(reasons(result), (std::vector<std::string>{"Row has 1 columns, the header has 3"}));
+}
+
+// The import sheet runs its own parser on a worker: parsers on several threads at once share
+// nothing that changes, and each reads as one alone does.
+TEST(StatementParseThreadsTest, ParsersOnSeveralThreadsReadAlike) {
+    const std::string text =
+        "Date,Description,Amount\n15 Mar 2024,Coffee,-4.50\n16 Mar 2024 09:15,Salary,+2000.00\n"
+        "17/03/2024,Visa 1234,12.00\nOpening balance 1.00\n";
+    auto clean = [](StatementParseResult result) {
+        for (auto& entry : result.transactions) entry.id = Uuid();
+        for (auto& row : result.skipped) row.id = Uuid();
+        return result;
+    };
+    ParserHarness alone;
+    const auto expected = clean(alone.parser->parse(text, {}, {}));
+    ASSERT_EQ(expected.transactions.size(), 3u);
+
+    std::vector<StatementParseResult> results(4);
+    std::vector<std::thread> workers;
+    for (auto& result : results) {
+        workers.emplace_back([&] {
+            ParserHarness own;
+            for (int round = 0; round < 20; ++round) result = clean(own.parser->parse(text, {}, {}));
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST_F(StatementParseTest, ParseCsvGivesTheEntriesOnly) {

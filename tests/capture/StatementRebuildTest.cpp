@@ -17,9 +17,9 @@ protected:
 
     ParserHarness harness;
     const std::string header = "Date\tDescription\tAmount";
-    const std::string undecided{BankStatementParser::kUndecidedDirectionNote};
-    const std::string fromNext{BankStatementParser::kDirectionFromNextBalanceNote};
-    const std::string fromBalances{BankStatementParser::kAmountFromBalancesNote};
+    const std::string undecided = "Nothing in the file says if this is money in or out. Check it.";
+    const std::string fromNext = "Money in or out was worked out from the balance after it. Check it.";
+    const std::string fromBalances = "The amount was rebuilt from the balances. Check it.";
 };
 
 TEST_F(StatementRebuildTest, OldestFirstWithAnOpeningBalance) {
