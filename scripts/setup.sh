@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
-  qtkeychain-qt6-dev libcpp-httplib-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
 )
 
 missing=()
