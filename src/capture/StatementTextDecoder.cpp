@@ -128,9 +128,12 @@ bool readsAsText(std::string_view text) {
     return true;
 }
 
-// U+FEFF at the start is a byte-order mark that came through the decoding, never content.
+// U+FEFF at the start is a byte-order mark that came through the decoding (some exports write it
+// twice), never content.
 std::string dropLeadingFeff(std::string text) {
-    if (text.starts_with(kUtf8Mark)) text.erase(0, kUtf8Mark.size());
+    std::size_t marks = 0;
+    while (text.compare(marks, kUtf8Mark.size(), kUtf8Mark) == 0) marks += kUtf8Mark.size();
+    text.erase(0, marks);
     return text;
 }
 

@@ -11,8 +11,8 @@
 //      Windows-1252 leaves undefined read as their Latin-1 control characters).
 // Bytes that cannot be text are refused before any of that: a zero byte outside UTF-16, or the
 // signature of a zip archive (an .xlsx under another name), an OLE compound file (an old .xls) or a
-// PDF. A leading U+FEFF is dropped, so a header cell never starts with an invisible character. An
-// empty file is empty text, not an error.
+// PDF. Leading U+FEFF characters are dropped, so a header cell never starts with an invisible
+// character. An empty file is empty text, not an error.
 //
 // Thread-safe: plain functions; each call opens its own converter.
 

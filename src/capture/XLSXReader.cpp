@@ -503,7 +503,7 @@ std::optional<std::string> XLSXReader::tabSeparatedText(const std::filesystem::p
     return readSheet(*archive);
 }
 
-std::optional<std::string> XLSXReader::tabSeparatedText(std::string_view archiveBytes) {
+std::optional<std::string> XLSXReader::tabSeparatedTextOfBytes(std::string_view archiveBytes) {
     const auto archive = Archive::openBytes(archiveBytes);
     if (!archive) {
         log::info(kArea, "the bytes are not a zip archive");

@@ -52,7 +52,7 @@ public:
     // its first worksheet has no row with a cell.
     static std::optional<std::string> tabSeparatedText(const std::filesystem::path& file);
     // The same for a workbook held in memory.
-    static std::optional<std::string> tabSeparatedText(std::string_view archiveBytes);
+    static std::optional<std::string> tabSeparatedTextOfBytes(std::string_view archiveBytes);
 
     // The zero-based column of a cell reference ("A1" → 0, "AB1" → 27, "A" → 0); nothing without
     // leading letters or beyond XFD.

@@ -171,7 +171,7 @@ TEST_F(XLSXReaderTest, AWorkbookWithoutItsWorksheetReadsAsNothing) {
     parts.erase("xl/worksheets/sheet1.xml");
     EXPECT_EQ(read(parts), std::nullopt);
     EXPECT_EQ(XLSXReader::tabSeparatedText(folder.path() / "missing.xlsx"), std::nullopt);
-    EXPECT_EQ(XLSXReader::tabSeparatedText(std::string_view("not a zip archive at all")), std::nullopt);
+    EXPECT_EQ(XLSXReader::tabSeparatedTextOfBytes("not a zip archive at all"), std::nullopt);
 }
 
 TEST_F(XLSXReaderTest, DocumentTypesAndTheirEntitiesAreNotExpanded) {
