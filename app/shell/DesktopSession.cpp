@@ -116,6 +116,7 @@ DesktopSession::DesktopSession(Options options)
                                                                          .widgetFigures = {}},
                                                true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+    language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, qwenModel_});
 }
 
 DesktopSession::~DesktopSession() {

@@ -1,8 +1,8 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator and the one accounting store. The
-// application opens it over the person's folders; tests and the screenshot tool open it in memory
-// with a fixed clock, zone and locale.
+// file, the account service, the navigation coordinator, the one accounting store and the one
+// language service. The application opens it over the person's folders; tests and the screenshot
+// tool open it in memory with a fixed clock, zone and locale.
 //
 // Making it loads the books (the store reads the journal, checks the chain and reads the snapshot),
 // which is the slow part of start-up with large books: the window opens first and makes the
@@ -14,7 +14,9 @@
 #include "accounts/AuthService.h"
 #include "accounts/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
+#include "language/LanguageService.h"
 #include "ledger/AccountingDatabase.h"
+#include "llm/LocalModelBackend.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -54,6 +56,7 @@ public:
     AccountingStore& store() { return *store_; }
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
+    LanguageService& language() { return *language_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
@@ -86,6 +89,9 @@ private:
     std::shared_ptr<AccountingDatabase> database_;
     std::unique_ptr<AccountingStore> store_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
+    // No model runtime is built in yet: the assistant's language service runs in its basic tier.
+    UnavailableModelBackend qwenModel_;
+    std::unique_ptr<LanguageService> language_;
 };
 
 }  // namespace vorstel
