@@ -2,9 +2,9 @@
 // Task<T>: one awaited chain of steps on the main queue (an assistant turn, a model reply, a
 // download), written as a C++20 coroutine instead of nested callbacks.
 //
-//   Task<std::optional<std::string>> reply(MainQueue& main, std::stop_token stop) {
+//   Task<std::optional<std::string>> reply(MainQueue& main, std::string prompt, std::stop_token stop) {
 //       if (!co_await sleepFor(main, 200ms, stop)) co_return std::nullopt;  // stopped
-//       auto generateText = [prompt = prompt] { return generate(prompt); };
+//       auto generateText = [prompt] { return generate(prompt); };  // owns its copy: it may outlive the wait
 //       co_return co_await runOn(worker, main, generateText, std::optional<std::string>(), stop);
 //   }
 //
