@@ -130,6 +130,7 @@ DesktopSession::DesktopSession(Options options)
         .clock = *clock_, .mainQueue = mainQueue_, .folder = memoryFolder, .resetAgentLoop = {}, .writer = nullptr});
     userMemory_ = std::make_unique<UserMemoryStore>(
         UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
+    language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, qwenModel_});
 }
 
 DesktopSession::~DesktopSession() {

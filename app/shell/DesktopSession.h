@@ -1,8 +1,8 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator, the one accounting store and the
-// assistant's two memory stores (the saved conversations and the remembered facts, in
-// "conversations.json" and "memory.json" beside the books). The
+// file, the account service, the navigation coordinator, the one accounting store, the one
+// language service and the assistant's two memory stores (the saved conversations and the
+// remembered facts, in "conversations.json" and "memory.json" beside the books). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
@@ -16,9 +16,11 @@
 #include "accounts/AuthService.h"
 #include "accounts/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
+#include "language/LanguageService.h"
 #include "ledger/AccountingDatabase.h"
 #include "memory/ConversationStore.h"
 #include "memory/UserMemoryStore.h"
+#include "llm/LocalModelBackend.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -63,6 +65,7 @@ public:
     void saveNow();
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
+    LanguageService& language() { return *language_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
@@ -97,6 +100,9 @@ private:
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
+    // No model runtime is built in yet: the assistant's language service runs in its basic tier.
+    UnavailableModelBackend qwenModel_;
+    std::unique_ptr<LanguageService> language_;
 };
 
 }  // namespace vorstel
