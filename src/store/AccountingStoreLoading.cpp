@@ -90,10 +90,11 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     if (stored) books.journal = std::move(stored).value();
     else books.journalError = stored.error();
 
-    // Chained first (refused while read-only), then checked against the journal just read.
+    // Chained first (refused while read-only, and never into a file that did not read back whole),
+    // then checked against the journal just read.
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-    (void)verifier.chainExistingEntries(db);
+    if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
     books.check = verifier.verifyChain(db, stored ? &books.journal : nullptr);
 
     if (books.hasSnapshotRow) {
