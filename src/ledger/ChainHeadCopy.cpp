@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vorstel {
 
 namespace {
@@ -16,13 +19,10 @@ ChainHeadCopy::ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::fil
     : keys_(std::move(keys)), account_(accountFor(booksFile)) {}
 
 ChainHeadCopy::~ChainHeadCopy() {
-    flush();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (writer_.joinable()) writer_.join();
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait_for(lock, std::chrono::seconds(1), [&] { return !state_->waiting && !state_->writing; });
+    state_->stopping = true;
+    state_->changed.notify_all();
 }
 
 std::string ChainHeadCopy::accountFor(const std::filesystem::path& booksFile) {
@@ -58,9 +58,9 @@ std::shared_ptr<LocalKeyStore> ChainHeadCopy::keys() const { return keys_ ? keys
 
 Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::load() {
     {
-        std::lock_guard lock(mutex_);
-        if (waiting_) return *waiting_;
-        if (known_) return *known_;
+        std::lock_guard lock(state_->mutex);
+        if (state_->waiting) return *state_->waiting;
+        if (state_->known) return *state_->known;
     }
     auto read = keys()->readItem(account_);
     if (!read) return makeFailure(read.error());
@@ -70,62 +70,59 @@ Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::
         if (!head) return makeFailure(LocalKeyError::invalidMasterKey((*read)->size()));
         if (head->count == 0) head.reset();
     }
-    std::lock_guard lock(mutex_);
-    if (!waiting_ && !known_) known_ = head;
+    std::lock_guard lock(state_->mutex);
+    if (!state_->waiting && !state_->known) state_->known = head;
     return head;
 }
 
+void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
+    if (state_->started) return;
+    state_->started = true;
+    std::thread(run, state_, keys(), account_).detach();
+}
+
 void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
-    {
-        std::lock_guard lock(mutex_);
-        waiting_ = head.count > 0 ? std::optional(head) : std::nullopt;
-        if (!writer_.joinable()) writer_ = std::thread([this] { run(); });
-    }
-    changed_.notify_all();
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = head.count > 0 ? std::optional(head) : std::nullopt;
+    startWriter(lock);
+    state_->changed.notify_all();
 }
 
 void ChainHeadCopy::forget() {
-    {
-        std::lock_guard lock(mutex_);
-        waiting_ = std::optional<LedgerIntegrity::ChainHead>();
-        if (!writer_.joinable()) writer_ = std::thread([this] { run(); });
-    }
-    changed_.notify_all();
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = std::optional<LedgerIntegrity::ChainHead>();
+    startWriter(lock);
+    state_->changed.notify_all();
 }
 
 void ChainHeadCopy::flush() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !waiting_ && !writing_; });
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return !state_->waiting && !state_->writing; });
 }
 
-void ChainHeadCopy::run() {
-    std::unique_lock lock(mutex_);
+void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account) {
+    std::unique_lock lock(state->mutex);
     for (;;) {
-        changed_.wait(lock, [&] { return waiting_ || stopping_; });
-        if (!waiting_) return;  // stopping with nothing left to write
-        const std::optional<LedgerIntegrity::ChainHead> head = *waiting_;
-        waiting_.reset();
-        writing_ = true;
+        state->changed.wait(lock, [&] { return state->waiting || state->stopping; });
+        if (!state->waiting) return;  // stopping with nothing left to write
+        const std::optional<LedgerIntegrity::ChainHead> head = *state->waiting;
+        state->waiting.reset();
+        state->writing = true;
         lock.unlock();
-        const bool written = write(head);
+        auto done = head ? keys->writeItem(encode(*head), account) : keys->deleteItem(account);
+        if (!done)
+            log::warning(kArea, "The copy of the journal chain's head could not be kept: {}", done.error().description());
         lock.lock();
-        writing_ = false;
-        if (waiting_) {
+        state->writing = false;
+        if (state->waiting) {
             // a newer head came meanwhile; it is written next
-        } else if (written) {
-            known_ = head;
+        } else if (done) {
+            state->known = head;
         } else {
-            known_.reset();  // read the store again next time
+            state->known.reset();  // read the store again next time
         }
-        changed_.notify_all();
+        state->changed.notify_all();
     }
-}
-
-bool ChainHeadCopy::write(const std::optional<LedgerIntegrity::ChainHead>& head) {
-    auto store = keys();
-    auto done = head ? store->writeItem(encode(*head), account_) : store->deleteItem(account_);
-    if (!done) log::warning(kArea, "The copy of the journal chain's head could not be kept: {}", done.error().description());
-    return done.ok();
 }
 
 }  // namespace vorstel

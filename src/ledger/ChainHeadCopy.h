@@ -15,7 +15,9 @@
 // this object (a desktop keyring answers over the session bus), and an older head still waiting is
 // dropped. The copy may therefore trail the file by the last few entries after a crash, which only
 // ever reads as "the file is ahead", never as a rollback. flush() waits until the newest head is
-// written; the destructor flushes.
+// written. The destructor waits for that a short while only (a desktop keyring answers through the
+// GUI thread, which may be the one being torn down); a write still under way then finishes on its
+// own.
 //
 // Thread-safety: every member may be called from any thread.
 
@@ -28,7 +30,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace vorstel {
 
@@ -60,20 +61,24 @@ public:
 
 private:
     std::shared_ptr<LocalKeyStore> keys() const;
-    void run();
-    bool write(const std::optional<LedgerIntegrity::ChainHead>& head);
+    // Shared with the writer thread, which may outlive this object by one write.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        // What the store should hold: set by record/forget, taken by the writer.
+        std::optional<std::optional<LedgerIntegrity::ChainHead>> waiting;
+        bool writing = false;
+        bool stopping = false;
+        bool started = false;
+        // The last value known to be in the store (read or written), to answer load() without a read.
+        std::optional<std::optional<LedgerIntegrity::ChainHead>> known;
+    };
+    static void run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account);
+    void startWriter(std::unique_lock<std::mutex>& lock);
 
     const std::shared_ptr<LocalKeyStore> keys_;
     const std::string account_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    // What the store should hold: set by record/forget, taken by the writer.
-    std::optional<std::optional<LedgerIntegrity::ChainHead>> waiting_;
-    bool writing_ = false;
-    bool stopping_ = false;
-    // The last value known to be in the store (read or written), to answer load() without a read.
-    std::optional<std::optional<LedgerIntegrity::ChainHead>> known_;
-    std::thread writer_;
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace vorstel

@@ -361,10 +361,10 @@ std::string description(const Check& check) {
     }
     switch (check.reason) {
         case Check::Reason::noKey:
-            return "The journal's integrity could not be checked: this device has no ledger key available.";
+            return "The journal's integrity could not be checked: this computer has no ledger key available.";
         case Check::Reason::keyChanged:
-            return "This device's ledger key has changed, so the journal's integrity cannot be checked. Your entries "
-                   "were not found modified.";
+            return "This computer's ledger key has changed, so your books' integrity cannot be checked and new entries "
+                   "are not protected by the chain. Restore a backup to protect them again.";
         case Check::Reason::databaseError:
             return "The journal's integrity could not be checked: " + check.detail;
         case Check::Reason::none: break;

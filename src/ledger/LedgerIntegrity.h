@@ -202,9 +202,9 @@ struct Check {
     bool operator==(const Check&) const = default;
 };
 
-// The person-facing sentence of a check that did not run, e.g. for a changed key "This device's
-// ledger key has changed, so the journal's integrity cannot be checked. Your entries were not
-// found modified."
+// The person-facing sentence of a check, e.g. for a changed key "This computer's ledger key has
+// changed, so your books' integrity cannot be checked and new entries are not protected by the
+// chain. Restore a backup to protect them again."
 std::string description(const Check& check);
 
 // The whole check of a stored chain: the links as verifyLinks checks them, then the head, the key
