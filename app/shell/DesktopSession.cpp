@@ -150,7 +150,8 @@ void DesktopSession::chooseKeyPlace() {
             return;
         }
     }
-    if (keyPlace_ == KeyPlace::keyring || keyPlace_ == KeyPlace::file) LocalKeyStore::configureShared(secrets_);
+    // In memory (tests, the screenshot tool) the keys live as long as the session.
+    if (keyPlace_ != KeyPlace::none) LocalKeyStore::configureShared(secrets_);
 }
 
 std::shared_ptr<AccountingDatabase> DesktopSession::openDatabase(const Options& options) const {

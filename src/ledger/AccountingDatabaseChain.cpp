@@ -143,7 +143,17 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
             log::warning(kArea, "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
         candidates.resize(usable);
     }
-    if (candidates.empty()) return leaveUnlinked();
+    if (candidates.empty()) {
+        if (last && !head) {
+            // A chain from before heads, adopted as it stands: its fingerprint and head are kept now.
+            if (!storedFingerprint) JournalChainTables::insertFingerprint(db, fingerprint);
+            LedgerIntegrity::ChainHead adopted{last->seq, last->hash};
+            JournalChainTables::insertHead(db, adopted, *key);
+            leaveUnlinked();
+            return adopted;
+        }
+        return leaveUnlinked();
+    }
 
     if (!storedFingerprint || !last) JournalChainTables::insertFingerprint(db, fingerprint);
     std::int64_t seq = last ? last->seq : 0;

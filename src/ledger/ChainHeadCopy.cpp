@@ -82,6 +82,14 @@ void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
 }
 
 void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
+    // A chain only grows between forget() calls: a shorter head than the copy is never taken over
+    // it (that is what the copy is there to catch).
+    auto current = load();
+    if (current && current->has_value() && (*current)->count > head.count) {
+        log::warning(kArea, "A head of {} links is shorter than the copy of {}; the copy is kept", head.count,
+                     (*current)->count);
+        return;
+    }
     std::unique_lock lock(state_->mutex);
     state_->waiting = head.count > 0 ? std::optional(head) : std::nullopt;
     startWriter(lock);

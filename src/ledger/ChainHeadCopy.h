@@ -49,7 +49,7 @@ public:
     // The copy as recorded last (written or still waiting); nothing when none is kept. Fails when
     // the secret store cannot be read or holds a value of another length.
     Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> load();
-    // Keeps `head` as the copy (written in the background).
+    // Keeps `head` as the copy (written in the background); a head shorter than the copy is ignored.
     void record(const LedgerIntegrity::ChainHead& head);
     // Forgets the copy: a new chain starts in this file.
     void forget();

@@ -95,7 +95,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
     if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
-    books.check = verifier.verifyChain(db, stored ? &books.journal : nullptr);
+    books.check = verifier.verifyChain(db, stored && !books.journal.empty() ? &books.journal : nullptr);
 
     if (books.hasSnapshotRow) {
         auto decoded = decoding.get();
