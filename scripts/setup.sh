@@ -13,6 +13,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
+  dbus dbus-daemon gnome-keyring libsecret-tools
 )
 
 missing=()
