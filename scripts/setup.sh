@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev
+  # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 
 missing=()

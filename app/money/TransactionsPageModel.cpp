@@ -273,7 +273,8 @@ void TransactionsPageModel::setAllOnPageChecked(bool checked) {
 }
 
 QString TransactionsPageModel::caption() const {
-    if (checked_.empty()) return QString::number(resultCount()) + QStringLiteral(" results");
+    if (checked_.empty())
+        return QString::number(resultCount()) + (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
     return QString::number(checkedCount()) + QStringLiteral(" selected");
 }
 

@@ -144,7 +144,7 @@ public:
     bool allOnPageChecked() const;
     // Checks or unchecks the rows of the shown page only.
     Q_INVOKABLE void setAllOnPageChecked(bool checked);
-    // "9 results" while nothing is checked, otherwise "2 selected".
+    // "9 results" ("1 result") while nothing is checked, otherwise "2 selected".
     QString caption() const;
 
     // ---- Actions ----

@@ -64,10 +64,13 @@ QString OnboardingModel::existingBooksTitle() const {
 }
 
 QString OnboardingModel::existingBooksMessage() const {
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+    };
     return DesktopWording::shown(std::string_view("This Mac already holds a ledger")) + QStringLiteral(" (") +
-           QString::number(context_.store.transactions().size()) + QStringLiteral(" transactions, ") +
-           QString::number(context_.store.invoices().size()) +
-           QStringLiteral(" invoices). Nothing is changed until you choose.");
+           counted(context_.store.transactions().size(), "transaction", "transactions") + QStringLiteral(", ") +
+           counted(context_.store.invoices().size(), "invoice", "invoices") +
+           QStringLiteral("). Nothing is changed until you choose.");
 }
 
 }  // namespace vorstel
