@@ -386,24 +386,32 @@ Item {
         }
     }
 
-    // The open and save dialogs exist only while shown.
+    // The open and save dialogs exist only while shown. A dialog is dropped a turn after it
+    // closes, never inside its own accepted or rejected handler, which would delete it while it
+    // still runs.
+    function dropLater(loader) {
+        Qt.callLater(() => loader.active = false)
+    }
     Loader {
         id: openDialogLoader
+        objectName: "attachDialogLoader"
         active: false
         sourceComponent: FileDialog {
             title: "Attach receipt"
             fileMode: FileDialog.OpenFile
             nameFilters: detail.receiptFileFilters
+            currentFolder: detail.receiptStartFolder
             onAccepted: {
                 detail.attachFile(selectedFile)
-                openDialogLoader.active = false
+                drawer.dropLater(openDialogLoader)
             }
-            onRejected: openDialogLoader.active = false
+            onRejected: drawer.dropLater(openDialogLoader)
         }
         onLoaded: item.open()
     }
     Loader {
         id: saveDialogLoader
+        objectName: "downloadDialogLoader"
         active: false
         sourceComponent: FileDialog {
             title: "Download receipt"
@@ -411,9 +419,9 @@ Item {
             selectedFile: detail.suggestedDownloadUrl()
             onAccepted: {
                 detail.downloadReceipt(selectedFile)
-                saveDialogLoader.active = false
+                drawer.dropLater(saveDialogLoader)
             }
-            onRejected: saveDialogLoader.active = false
+            onRejected: drawer.dropLater(saveDialogLoader)
         }
         onLoaded: item.open()
     }
