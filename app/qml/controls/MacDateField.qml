@@ -25,6 +25,13 @@ Item {
     implicitHeight: layout.boxHeight
     z: open ? 10 : 0
 
+    // Emits the choice and closes. Runs in the field's own scope, which outlives the day cells
+    // that the new selection rebuilds.
+    function pick(date) {
+        field.chosen(date)
+        field.open = false
+    }
+
     SelectListLayout { id: layout }
     DateFieldModel {
         id: calendarModel
@@ -160,10 +167,9 @@ Item {
                                 height: 32
                                 visible: !cell.modelData.blank
                                 enabled: !cell.modelData.blank
-                                onClicked: {
-                                    field.chosen(cell.modelData.date)
-                                    field.open = false
-                                }
+                                // One call into the field, and nothing after it: choosing
+                                // rebuilds the cells, this one included.
+                                onClicked: field.pick(cell.modelData.date)
                                 contentItem: Text {
                                     text: cell.modelData.blank ? "" : cell.modelData.day
                                     horizontalAlignment: Text.AlignHCenter

@@ -27,6 +27,13 @@ Item {
     implicitHeight: layout.boxHeight
     z: open ? 10 : 0
 
+    // Emits the choice and closes, in the select's own scope: the host's answer may rebuild the
+    // rows, the one that was clicked included.
+    function pick(option) {
+        select.chosen(option)
+        select.open = false
+    }
+
     SelectListLayout {
         id: layout
         optionCount: select.options ? select.options.length : 0
@@ -112,10 +119,7 @@ Item {
                     rightPadding: 12
                     topPadding: 8
                     bottomPadding: 8
-                    onClicked: {
-                        select.chosen(modelData)
-                        select.open = false
-                    }
+                    onClicked: select.pick(modelData)
                     contentItem: Row {
                         spacing: 8
                         Text {
