@@ -63,8 +63,9 @@ void DesktopApp::attachSession(std::unique_ptr<DesktopSession> session) {
     // The date fields' "today", zone and locale are the books' own.
     ControlsEnvironment::install(session_->sharedClock(), session_->calendar(), session_->localeId());
     root_.attach(session_->context());
-    log::info("Startup", "books open after {} ms ({} transactions)", sinceStart_.elapsed(),
-              session_->store().transactions().size());
+    const std::size_t count = session_->store().transactions().size();
+    log::info("Startup", "books open after {} ms ({} {})", sinceStart_.elapsed(), count,
+              count == 1 ? "transaction" : "transactions");
     emit sessionAttached();
 }
 

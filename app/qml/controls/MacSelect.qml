@@ -112,6 +112,7 @@ Item {
                 }
                 delegate: MacPressButton {
                     required property var modelData
+                    objectName: "option " + select.title(modelData)
                     width: ListView.view.width
                     // Rows are exactly as tall as the list's measure assumes.
                     height: layout.rowHeight
