@@ -89,9 +89,13 @@ Item {
         color: Theme.surface
     }
 
+    // The form scrolls inside its own area: what the workbench or the drawer shows above it (the
+    // tab row, the close button) stays put and uncovered.
     Flickable {
         id: scroller
+        objectName: "panelScroller"
         anchors.fill: parent
+        clip: true
         contentWidth: width
         contentHeight: rows.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
