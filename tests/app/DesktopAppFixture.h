@@ -81,6 +81,24 @@ protected:
         window = nullptr;
     }
 
+    // "Start locally" on the start screen, as a click; waits for the shell.
+    void startLocally() {
+        click("startLocallyButton");
+        ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
+        settle();
+    }
+    // A money-out entry dated now, recorded through the store (as a save elsewhere would).
+    void addExpense(const char* title = "Officeworks paper", double amount = 45.5) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = title;
+        t.amount = amount;
+        t.type = TransactionType::expense;
+        t.category = "Supplies";
+        t.date = app->session()->clock().now();
+        ASSERT_TRUE(app->session()->store().addTransaction(t));
+    }
+
     template <class Condition>
     static bool waitUntil(Condition condition, int milliseconds = 5000) {
         QElapsedTimer timer;

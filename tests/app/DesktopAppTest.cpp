@@ -23,11 +23,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return logCount("a later launch handed over: ") > before; })) << link;
         settle();
     }
-    void startLocally() {
-        click("startLocallyButton");
-        ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
-        settle();
-    }
 };
 
 TEST_F(DesktopAppTest, TheBooksOpenOnceWhateverTheRenderLoop) {
@@ -79,14 +74,7 @@ TEST_P(WaysOut, SaveTheBooksOnceAndTheNextStartFindsTheChange) {
     const std::string way = GetParam();
     start();
     startLocally();
-    Transaction t;
-    t.id = Uuid::random();
-    t.title = "Officeworks paper";
-    t.amount = 45.5;
-    t.type = TransactionType::expense;
-    t.category = "Supplies";
-    t.date = app->session()->clock().now();
-    ASSERT_TRUE(app->session()->store().addTransaction(t));
+    addExpense();
     ASSERT_TRUE(app->session()->store().hasPendingSave());
 
     TerminationSignals termination;

@@ -26,10 +26,11 @@ Item {
     z: open ? 10 : 0
 
     // Emits the choice and closes. Runs in the field's own scope, which outlives the day cells
-    // that the new selection rebuilds.
-    function pick(date) {
+    // that the new selection rebuilds. A day chosen with the keyboard leaves the focus on the box.
+    function pick(date, withKeyboard) {
         field.chosen(date)
         field.open = false
+        if (withKeyboard) box.forceActiveFocus(Qt.TabFocusReason)
     }
 
     SelectListLayout { id: layout }
@@ -169,7 +170,7 @@ Item {
                                 enabled: !cell.modelData.blank
                                 // One call into the field, and nothing after it: choosing
                                 // rebuilds the cells, this one included.
-                                onClicked: field.pick(cell.modelData.date)
+                                onClicked: field.pick(cell.modelData.date, activeFocus)
                                 contentItem: Text {
                                     text: cell.modelData.blank ? "" : cell.modelData.day
                                     horizontalAlignment: Text.AlignHCenter

@@ -28,10 +28,12 @@ Item {
     z: open ? 10 : 0
 
     // Emits the choice and closes, in the select's own scope: the host's answer may rebuild the
-    // rows, the one that was clicked included.
-    function pick(option) {
+    // rows, the one that was clicked included. A choice made with the keyboard leaves the focus on
+    // the box, so Tab goes on to the next field.
+    function pick(option, withKeyboard) {
         select.chosen(option)
         select.open = false
+        if (withKeyboard) box.forceActiveFocus(Qt.TabFocusReason)
     }
 
     SelectListLayout {
@@ -120,7 +122,7 @@ Item {
                     rightPadding: 12
                     topPadding: 8
                     bottomPadding: 8
-                    onClicked: select.pick(modelData)
+                    onClicked: select.pick(modelData, activeFocus)
                     contentItem: Row {
                         spacing: 8
                         Text {

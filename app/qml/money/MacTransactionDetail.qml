@@ -288,17 +288,16 @@ Item {
                 visible: detail.bankAction === "match"
                 text: "Match to a bank line"
                 onClicked: matchMenu.open()
-                Basic.Menu {
+                MacMenu {
                     id: matchMenu
                     objectName: "matchMenu"
                     y: matchButton.height + 4
                     Repeater {
                         model: detail.bankCandidates
-                        Basic.MenuItem {
+                        MacMenuItem {
                             required property string lineId
                             required property string title
                             text: title
-                            font: Theme.fontBody
                             onTriggered: detail.matchBankLine(lineId)
                         }
                     }
@@ -365,20 +364,19 @@ Item {
                     }
                 }
                 Accessible.name: "More"
-                Basic.Menu {
+                MacMenu {
                     id: moreMenu
+                    objectName: "drawerMenu"
                     y: -implicitHeight - 4
-                    Basic.MenuItem {
+                    MacMenuItem {
                         objectName: "duplicateItem"
                         text: "Duplicate"
-                        font: Theme.fontBody
                         onTriggered: detail.duplicate()
                     }
-                    Basic.MenuItem {
+                    MacMenuItem {
                         objectName: "voidItem"
                         text: "Void entry"
-                        font: Theme.fontBody
-                        palette.windowText: Theme.destructive
+                        destructive: true
                         onTriggered: detail.voidEntry()
                     }
                 }

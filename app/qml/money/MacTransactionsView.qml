@@ -248,11 +248,10 @@ Rectangle {
                             Item {
                                 Layout.preferredWidth: 28
                                 Layout.fillHeight: true
-                                Basic.CheckBox {
+                                MacCheckBox {
                                     objectName: "selectAllBox"
                                     anchors.centerIn: parent
-                                    padding: 0
-                                    opacity: rules.checkedCount > 0 ? 1 : 0
+                                    opacity: rules.checkedCount > 0 || activeFocus ? 1 : 0
                                     checked: rules.allOnPageChecked
                                     Accessible.name: "Select all on this page"
                                     onToggled: rules.setAllOnPageChecked(checked)
@@ -302,9 +301,9 @@ Rectangle {
                                     contentItem: Item {
                                         implicitWidth: 28
                                         implicitHeight: 28
-                                        Basic.CheckBox {
+                                        MacCheckBox {
+                                            objectName: "rowCheckBox"
                                             anchors.centerIn: parent
-                                            padding: 0
                                             checked: model.checked
                                             Accessible.name: "Select " + model.title
                                             onToggled: rules.setChecked(model.uuid, checked)
@@ -466,25 +465,17 @@ Rectangle {
                                                 size: 16
                                             }
                                         }
-                                        Basic.Menu {
+                                        MacMenu {
                                             id: rowMenu
-                                            Basic.MenuItem {
+                                            objectName: "rowMenu"
+                                            MacMenuItem {
                                                 text: "Duplicate"
-                                                font: Theme.fontBody
                                                 onTriggered: rules.duplicate(model.uuid)
                                             }
-                                            Basic.MenuItem {
-                                                id: voidItem
+                                            MacMenuItem {
                                                 text: "Void entry"
-                                                font: Theme.fontBody
+                                                destructive: true
                                                 onTriggered: rules.voidEntry(model.uuid)
-                                                contentItem: Text {
-                                                    leftPadding: voidItem.leftPadding
-                                                    text: voidItem.text
-                                                    font: voidItem.font
-                                                    color: Theme.destructive
-                                                    verticalAlignment: Text.AlignVCenter
-                                                }
                                             }
                                         }
                                     }

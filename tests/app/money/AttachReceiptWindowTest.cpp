@@ -11,16 +11,8 @@ class AttachReceiptWindowTest : public DesktopAppFixture {};
 
 TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     start();
-    click("startLocallyButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); }));
-    Transaction t;
-    t.id = Uuid::random();
-    t.title = "Officeworks paper";
-    t.amount = 45.5;
-    t.type = TransactionType::expense;
-    t.category = "Supplies";
-    t.date = app->session()->clock().now();
-    ASSERT_TRUE(app->session()->store().addTransaction(t));
+    startLocally();
+    addExpense();
     click("sidebarRow_Transactions");
     click("transactionRow");
     click("attachReceiptButton");
