@@ -5,6 +5,9 @@
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QQuickItem>
 #include <QTest>
 
@@ -37,6 +40,9 @@ TEST_F(WindowTest, OpensAt1360By820NoSmallerThan1180By700WithItsTitle) {
     EXPECT_EQ(window->height(), RootModel::kInitialHeight);
     EXPECT_EQ(window->minimumWidth(), RootModel::kMinimumWidth);
     EXPECT_EQ(window->minimumHeight(), RootModel::kMinimumHeight);
+    // The application's mark as the window icon (drawn from its SVG), and the desktop entry's name.
+    EXPECT_FALSE(window->icon().pixmap(64, 64).isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "vorstel");
 }
 
 TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) {
