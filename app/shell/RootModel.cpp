@@ -55,6 +55,11 @@ void RootModel::updateRoute() {
     if (next == route_) return;
     dropScreenModels();
     route_ = next;
+    const AccountingStore& store = context_->store;
+    log::info("Root", "showing the {} over books of {} {} and {} {}",
+              route_ == QLatin1String("onboarding") ? "start screen" : "shell", store.transactions().size(),
+              store.transactions().size() == 1 ? "transaction" : "transactions", store.invoices().size(),
+              store.invoices().size() == 1 ? "invoice" : "invoices");
     if (route_ == QLatin1String("onboarding")) {
         onboarding_ = new OnboardingModel(*context_, this);
     } else {

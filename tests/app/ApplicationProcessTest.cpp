@@ -81,6 +81,10 @@ TEST_F(ApplicationProcessTest, OneStartOpensTheBooksOnceAndSigtermSavesThemOnce)
     EXPECT_EQ(output.count("first frame after"), 1) << output.toStdString();
     EXPECT_EQ(output.count("books open after"), 1) << output.toStdString();
     EXPECT_TRUE(output.contains("books open after") && output.contains("(0 transactions)")) << output.toStdString();
+    // Nobody is signed in over the empty folder: the start screen, over books that hold nothing
+    // (so "Start locally" makes a workspace without asking about existing books).
+    EXPECT_EQ(output.count("showing the start screen over books of 0 transactions and 0 invoices"), 1)
+        << output.toStdString();
 
     terminate(app, output);
     EXPECT_EQ(output.count("leaving: saving the books"), 1) << output.toStdString();

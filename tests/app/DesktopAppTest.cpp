@@ -21,7 +21,7 @@ protected:
         SingleInstance later(key);
         ASSERT_FALSE(later.claim({QString::fromLatin1(link)}));
         ASSERT_TRUE(waitUntil([&] { return logCount("a later launch handed over: ") > before; })) << link;
-        settle();
+        settle(150);  // the entry flags rise one turn of the event loop later
     }
 };
 
@@ -137,7 +137,6 @@ TEST_F(DesktopAppTest, LinksOpenWhatTheyNameThroughTheSingleInstanceHandOver) {
         SCOPED_TRACE(c.link);
         shell->setAddingTx(false);
         shell->selectSection("Transactions");
-        settle(100);
         handOver(key, c.link);
         if (*c.panel) {
             EXPECT_TRUE(shown(c.panel));

@@ -130,7 +130,13 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     QQuickItem* tick = item("rowCheckBox");
     ASSERT_NE(tick, nullptr);
     EXPECT_TRUE(typeName(tick).startsWith("MacCheckBox")) << typeName(tick).toStdString();
-    EXPECT_EQ(tick->property("indicator").value<QQuickItem*>()->property("radius").toDouble(), 5);
+    QQuickItem* box = tick->property("indicator").value<QQuickItem*>();
+    EXPECT_EQ(box->property("radius").toDouble(), 5);
+    // The box sits inside its 28-point cell, clear of the date beside it.
+    QQuickItem* cell = tick->parentItem();
+    const QRectF boxArea = box->mapRectToItem(cell, QRectF(0, 0, box->width(), box->height()));
+    EXPECT_GE(boxArea.left(), 0);
+    EXPECT_LE(boxArea.right(), cell->width());
     EXPECT_TRUE(typeName(item("selectAllBox")).startsWith("MacCheckBox"));
 
     // The close buttons of the drawers and the workbench are one control.

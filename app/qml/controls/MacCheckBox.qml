@@ -9,6 +9,9 @@ Basic.CheckBox {
     id: box
     padding: 0
     spacing: 0
+    // The box is the whole control: there is no label beside it.
+    implicitWidth: indicator.implicitWidth
+    implicitHeight: indicator.implicitHeight
 
     indicator: Rectangle {
         implicitWidth: 18

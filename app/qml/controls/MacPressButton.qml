@@ -12,8 +12,10 @@ Basic.AbstractButton {
     id: button
     // The opacity at rest; a host that dims a disabled button lowers it.
     property real restingOpacity: 1
-    // The corner radius of the focus ring.
+    // The corner radius of the focus ring, and how far outside the button it runs (below 0: inside,
+    // for buttons in a clipped list).
     property real focusRadius: 8
+    property real focusGap: 3
 
     padding: 0
     hoverEnabled: true
@@ -32,5 +34,6 @@ Basic.AbstractButton {
     FocusRing {
         shown: button.visualFocus
         radius: button.focusRadius
+        gap: button.focusGap
     }
 }

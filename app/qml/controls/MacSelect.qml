@@ -116,6 +116,9 @@ Item {
                     required property var modelData
                     objectName: "option " + select.title(modelData)
                     width: ListView.view.width
+                    // The list clips its rows: the ring runs just inside the row.
+                    focusGap: -2
+                    focusRadius: 8
                     // Rows are exactly as tall as the list's measure assumes.
                     height: layout.rowHeight
                     leftPadding: 12
