@@ -27,20 +27,7 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
     ASSERT_TRUE(shown("readReceiptButton"));
     click("readReceiptButton");
 
-    QObject* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* loader = item("readDialogLoader");
-        dialog = loader ? loader->property("item").value<QObject*>() : nullptr;
-        return dialog && dialog->property("visible").toBool();
-    })) << "the file dialog did not open\n" << logText();
-    // As the person would: go to the folder, click the file, press "Open".
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
-    QQuickItem* file = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (file = findQuickItemByText(window->contentItem(), "receipt.png")); }));
-    click(file);
-    QQuickItem* open = findQuickItemByText(window->contentItem(), "Open");
-    ASSERT_NE(open, nullptr);
-    click(open);
+    chooseFile(openedFileDialog("readDialogLoader"), home.path(), "receipt.png");
 
     ASSERT_TRUE(waitUntil([this] { return item("amountField")->property("text").toString() == "119.00"; }, 60000))
         << "the receipt was not read\n" << logText();
