@@ -15,7 +15,7 @@ packages=(
   # application's QML-imports test walks them all.
   qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
-  qtkeychain-qt6-dev libcpp-httplib-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
   dbus dbus-daemon gnome-keyring libsecret-tools
   # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0

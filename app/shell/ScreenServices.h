@@ -4,18 +4,25 @@
 // transactions page) are made in QML, which sets their `services` property; tests make the same
 // models directly from a ScreenServices. Owned by the root model for as long as the shell shows.
 //
+// Text recognition (for reading receipts and bills into the forms) starts on first use: its
+// worker and engine live as long as these services, and readings still running when they go are
+// cancelled, their completions never delivered.
+//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #endif
+#include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 namespace vorstel {
@@ -41,6 +48,13 @@ public:
     Settings& settings() const { return settings_; }
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receipts() const { return receipts_; }
+    ReceiptOCRService& recognition() {
+        if (!recognition_) {
+            recognitionQueue_ = std::make_unique<QtMainQueue>();
+            recognition_ = std::make_unique<ReceiptOCRService>(*recognitionQueue_);
+        }
+        return *recognition_;
+    }
 
 private:
     StoreBridge& bridge_;
@@ -49,6 +63,9 @@ private:
     std::string localeId_;
     Settings& settings_;
     ReceiptStorageService* receipts_;
+    // The queue first: the service is stopped before the queue its completions go to.
+    std::unique_ptr<QtMainQueue> recognitionQueue_;
+    std::unique_ptr<ReceiptOCRService> recognition_;
 };
 
 }  // namespace vorstel

@@ -31,30 +31,8 @@ const Regex& refundWords() {
 std::vector<std::string> statementLines(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    auto take = [&](std::size_t end) {
-        const std::string_view piece = text.substr(start, end - start);
+    for (const auto piece : statementtext::splitAtLineBreaks(text))
         if (!text::isBlank(piece)) lines.push_back(statementtext::trimmedKeepingTabs(piece));
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t breakLength = 0;
-        const char c = text[i];
-        if (c == '\n' || c == '\v' || c == '\f' || c == '\r') {
-            breakLength = 1;
-        } else if (text.compare(i, 2, "\u0085") == 0) {
-            breakLength = 2;
-        } else if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
-            breakLength = 3;
-        }
-        if (breakLength == 0) {
-            ++i;
-            continue;
-        }
-        take(i);
-        i += breakLength;
-        start = i;
-    }
-    take(text.size());
     return lines;
 }
 

@@ -23,6 +23,31 @@ std::string asciiLowercased(std::string_view text) {
     return out;
 }
 
+std::vector<std::string_view> splitAtLineBreaks(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t breakLength = 0;
+        const char c = text[i];
+        if (c == '\n' || c == '\v' || c == '\f' || c == '\r') {
+            breakLength = 1;
+        } else if (text.compare(i, 2, "\u0085") == 0) {
+            breakLength = 2;
+        } else if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
+            breakLength = 3;
+        }
+        if (breakLength == 0) {
+            ++i;
+            continue;
+        }
+        pieces.push_back(text.substr(start, i - start));
+        i += breakLength;
+        start = i;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 std::vector<std::string_view> splitAtSpaces(std::string_view text) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Small text rules the statement reader's stages share: ASCII case and digit tests for the
-// reader's fixed word lists, splitting at the space character, counting characters and UTF-16
-// positions, and writing whole cents as a two-decimal figure. Private to the statement reader.
+// reader's fixed word lists, splitting at line breaks and at the space character, counting
+// characters and UTF-16 positions, and writing whole cents as a two-decimal figure. Private to the
+// readers of capture/ (the receipt text parser splits its lines the same way).
 //
 // Thread-safe: plain functions and a cursor value.
 
@@ -22,6 +23,9 @@ bool allAsciiDigits(std::string_view text);
 
 // Only A-Z change; every other byte, UTF-8 sequences included, stays as it is.
 std::string asciiLowercased(std::string_view text);
+
+// The pieces between line breaks (LF, VT, FF, CR, NEL, LS, PS), in order, blank ones included.
+std::vector<std::string_view> splitAtLineBreaks(std::string_view text);
 
 // The pieces between space characters (U+0020 only; tabs are not separators), empty ones dropped.
 std::vector<std::string_view> splitAtSpaces(std::string_view text);

@@ -143,6 +143,31 @@ protected:
         return {};
     }
 
+    // The file dialog that the named Loader shows, once it is open; null (and a failure) when it
+    // does not open.
+    QObject* openedFileDialog(const QString& loaderName) {
+        QObject* dialog = nullptr;
+        const bool opened = waitUntil([&] {
+            QQuickItem* loader = item(loaderName);
+            dialog = loader ? loader->property("item").value<QObject*>() : nullptr;
+            return dialog && dialog->property("visible").toBool();
+        });
+        EXPECT_TRUE(opened) << "the file dialog did not open\n" << logText();
+        return opened ? dialog : nullptr;
+    }
+    // Chooses a file in an open file dialog as the person would: go to the folder, click the file,
+    // press "Open".
+    void chooseFile(QObject* dialog, const QString& folder, const QString& fileName) {
+        ASSERT_NE(dialog, nullptr);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        QQuickItem* file = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (file = findQuickItemByText(window->contentItem(), fileName)); }));
+        click(file);
+        QQuickItem* open = findQuickItemByText(window->contentItem(), "Open");
+        ASSERT_NE(open, nullptr);
+        click(open);
+    }
+
     // Writes the window as it is now beside the offscreen screenshots.
     void screenshot(const char* name) {
         settle();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.EntryForms
@@ -137,6 +138,36 @@ Item {
                     selection: form.type
                     title: option => option === "expense" ? qsTr("Expense") : qsTr("Income")
                     onChosen: option => form.type = option
+                }
+            }
+
+            // Reading a receipt or bill into a new entry.
+            RowLayout {
+                visible: form.canReadDocument
+                Layout.fillWidth: true
+                spacing: 10
+                MacSecondaryButton {
+                    objectName: "readReceiptButton"
+                    enabled: !form.reading
+                    opacity: enabled ? 1 : 0.5
+                    text: form.reading ? qsTr("Reading…") : qsTr("Read a receipt…")
+                    onClicked: readDialogLoader.active = true
+                }
+                Basic.BusyIndicator {
+                    objectName: "readingIndicator"
+                    visible: form.reading
+                    running: form.reading
+                    implicitWidth: 24
+                    implicitHeight: 24
+                }
+                Text {
+                    objectName: "readNote"
+                    Layout.fillWidth: true
+                    visible: form.readNote !== ""
+                    text: form.readNote
+                    wrapMode: Text.WordWrap
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
                 }
             }
 
@@ -537,6 +568,24 @@ Item {
                 color: Theme.destructive
             }
         }
+    }
+
+    // The file dialog exists only while shown.
+    Loader {
+        id: readDialogLoader
+        objectName: "readDialogLoader"
+        active: false
+        sourceComponent: FileDialog {
+            title: qsTr("Read a receipt")
+            fileMode: FileDialog.OpenFile
+            nameFilters: form.documentFilters
+            onAccepted: {
+                form.readDocument(selectedFile)
+                readDialogLoader.active = false
+            }
+            onRejected: readDialogLoader.active = false
+        }
+        onLoaded: item.open()
     }
 
     MacAlert {

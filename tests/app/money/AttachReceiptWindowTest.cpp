@@ -17,12 +17,8 @@ TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     click("transactionRow");
     click("attachReceiptButton");
 
-    QObject* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* loader = item("attachDialogLoader");
-        dialog = loader ? loader->property("item").value<QObject*>() : nullptr;
-        return dialog && dialog->property("visible").toBool();
-    })) << "the file dialog did not open\n" << logText();
+    QObject* dialog = openedFileDialog("attachDialogLoader");
+    ASSERT_NE(dialog, nullptr);
     screenshot(QGuiApplication::platformName() == QLatin1String("offscreen") ? "screenshot-G-attach-receipt.png"
                                                                               : "screenshot-X-G-attach-receipt.png");
 
@@ -30,14 +26,7 @@ TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     QImage receipt(40, 60, QImage::Format_RGB32);
     receipt.fill(Qt::white);
     ASSERT_TRUE(receipt.save(picture));
-    // As the person would: go to the folder, click the file, press "Open".
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
-    QQuickItem* file = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (file = findQuickItemByText(window->contentItem(), "receipt.png")); }));
-    click(file);
-    QQuickItem* open = findQuickItemByText(window->contentItem(), "Open");
-    ASSERT_NE(open, nullptr);
-    click(open);
+    chooseFile(dialog, home.path(), "receipt.png");
     ASSERT_TRUE(waitUntil([this] { return shown("removeReceiptButton"); })) << logText();
     EXPECT_FALSE(shown("attachReceiptButton"));
     const auto& stored = app->session()->store().transactions().front().documentAttachmentUrl;

@@ -1,5 +1,5 @@
 // The new-entry workbench: its tabs, the texts of the Transfer and Import tabs, and the column as
-// the window builds it (fresh forms per tab, closing, saving from it).
+// the window builds it (fresh forms per tab, closing, saving from it, reading a receipt into it).
 #include "app/AppFixture.h"
 #include "app/QuickItems.h"
 
@@ -17,8 +17,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QImage>
+
+#include <filesystem>
 
 namespace vorstel::testing {
 namespace {
@@ -319,6 +322,46 @@ TEST_F(WorkbenchWindowTest, TheBillsLinkHandsOverToTheBillsPage) {
     click("billsLink");
     EXPECT_FALSE(shell.addingTx());
     EXPECT_EQ(shell.section(), "Bills");
+}
+
+// The button opens the file dialog; the file chosen there is read (recognition on its worker) and
+// fills the fields the person sees, and the entry saves from there.
+TEST_F(WorkbenchWindowTest, AReceiptChosenInTheDialogFillsTheForm) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    ASSERT_TRUE(shown("readReceiptButton"));
+    click("readReceiptButton");
+    QQuickItem* loader = find("readDialogLoader");
+    ASSERT_NE(loader, nullptr);
+    QObject* dialog = loader->property("item").value<QObject*>();
+    ASSERT_NE(dialog, nullptr) << "the file dialog is open";
+    const auto receipt = std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png";
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(receipt.string())));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    // What the dialog does when the person picks a file: the choice, then `accepted` (its own
+    // accept() would take the choice from its file list, which this test does not drive).
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    processEvents();
+    EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr) << "the dialog is gone";
+
+    AddTransactionPanelModel* out = form("moneyOutPanel");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(shown("readingIndicator"));
+    EXPECT_FALSE(find("readReceiptButton")->property("enabled").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([out] { return !out->reading(); }, 60'000));
+    processEvents();
+    EXPECT_EQ(find("descriptionField")->property("text").toString(), "Corner Bakery");
+    EXPECT_EQ(find("amountField")->property("text").toString(), "119.00");
+    EXPECT_FALSE(shown("readNote"));
+    EXPECT_TRUE(find("readReceiptButton")->property("enabled").toBool());
+
+    out->setCategory(out->categoryOptions().at(1));
+    processEvents();
+    click("saveButton");
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions()[0].title, "Corner Bakery");
+    EXPECT_EQ(store().transactions()[0].amount, 119.00);
 }
 
 }  // namespace
