@@ -40,39 +40,44 @@ constexpr auto kBase64Values = base64Values();
 
 }  // namespace
 
-// Both directions write into text sized once: a sealed backup holds a whole book.
-std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out((bytes.size() + 2) / 3 * 4, '=');
-    char* to = out.data();
+// Both directions write into memory sized once: a sealed backup holds a whole book.
+void base64EncodeTo(const std::uint8_t* bytes, std::size_t size, char* to) {
     std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
+    for (; i + 2 < size; i += 3) {
         const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
         *to++ = kBase64Alphabet[(n >> 18) & 63];
         *to++ = kBase64Alphabet[(n >> 12) & 63];
         *to++ = kBase64Alphabet[(n >> 6) & 63];
         *to++ = kBase64Alphabet[n & 63];
     }
-    if (i + 1 == bytes.size()) {
+    if (i + 1 == size) {
         const std::uint32_t n = std::uint32_t{bytes[i]} << 16;
         *to++ = kBase64Alphabet[(n >> 18) & 63];
         *to++ = kBase64Alphabet[(n >> 12) & 63];
-    } else if (i + 2 == bytes.size()) {
+        *to++ = '=';
+        *to++ = '=';
+    } else if (i + 2 == size) {
         const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
         *to++ = kBase64Alphabet[(n >> 18) & 63];
         *to++ = kBase64Alphabet[(n >> 12) & 63];
         *to++ = kBase64Alphabet[(n >> 6) & 63];
+        *to++ = '=';
     }
-    return out;  // the padding was written when the text was sized
 }
 
-std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
+std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    base64EncodeTo(bytes.data(), bytes.size(), out.data());
+    return out;
+}
+
+std::optional<std::size_t> base64DecodeTo(std::string_view text, std::uint8_t* to) {
     if (text.size() % 4 != 0) return std::nullopt;
     // Padding: "=" or "==" at the very end only.
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
     const std::size_t full = padding == 0 ? text.size() : text.size() - 4;  // groups without padding
-    std::size_t to = 0;
+    std::uint8_t* const start = to;
     for (std::size_t i = 0; i < full; i += 4) {
         const int a = kBase64Values[static_cast<unsigned char>(text[i])];
         const int b = kBase64Values[static_cast<unsigned char>(text[i + 1])];
@@ -80,9 +85,9 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         const int d = kBase64Values[static_cast<unsigned char>(text[i + 3])];
         if ((a | b | c | d) < 0) return std::nullopt;
         const std::uint32_t n = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) | d;
-        out[to++] = static_cast<std::uint8_t>(n >> 16);
-        out[to++] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
-        out[to++] = static_cast<std::uint8_t>(n & 0xFF);
+        *to++ = static_cast<std::uint8_t>(n >> 16);
+        *to++ = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+        *to++ = static_cast<std::uint8_t>(n & 0xFF);
     }
     if (padding > 0) {
         const std::size_t i = full;
@@ -91,9 +96,18 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         const int c = padding == 2 ? 0 : kBase64Values[static_cast<unsigned char>(text[i + 2])];
         if ((a | b | c) < 0) return std::nullopt;
         const std::uint32_t n = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6);
-        out[to++] = static_cast<std::uint8_t>(n >> 16);
-        if (padding == 1) out[to++] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+        *to++ = static_cast<std::uint8_t>(n >> 16);
+        if (padding == 1) *to++ = static_cast<std::uint8_t>((n >> 8) & 0xFF);
     }
+    return static_cast<std::size_t>(to - start);
+}
+
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out(text.size() / 4 * 3);
+    auto written = base64DecodeTo(text, out.data());
+    if (!written) return std::nullopt;
+    out.resize(*written);
     return out;
 }
 
@@ -292,19 +306,20 @@ private:
                c == '{' || c == '[' || c == ':';
     }
     bool skipString() {
-        ++at_;  // the opening quote
-        while (at_ < text_.size()) {
-            // Most strings hold no escape: the closing quote is found with memchr, and only a
-            // backslash before it sends the walk through the string character by character.
-            const char* from = text_.data() + at_;
-            const auto* quote = static_cast<const char*>(std::memchr(from, '"', text_.size() - at_));
-            if (!quote) return false;
+        // The closing quote is found with memchr, and only backslashes before it are looked at:
+        // the next quote is searched for again only when a backslash escaped the one found. A
+        // long string full of escapes (the "\/" of a sealed backup's Base64) is walked once.
+        const char* const end = text_.data() + text_.size();
+        const char* from = text_.data() + at_ + 1;  // after the opening quote
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+        while (quote) {
             const auto* backslash = static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
             if (!backslash) {
-                at_ += static_cast<std::size_t>(quote - from) + 1;
+                at_ = static_cast<std::size_t>(quote - text_.data()) + 1;
                 return true;
             }
-            at_ += static_cast<std::size_t>(backslash - from) + 2;  // the backslash and the character it escapes
+            from = backslash + 2;  // the backslash and the character it escapes
+            if (from > quote) quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
         }
         return false;
     }

@@ -98,6 +98,12 @@ inline const char* jsonTypeName(const Json& value) { return value.type_name(); }
 
 std::string base64Encode(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+// The same two in place, for texts written or read piece by piece: base64EncodeTo writes the
+// (size + 2) / 3 * 4 characters of `size` bytes at `to`; base64DecodeTo reads text whose length
+// is a multiple of 4 into at most text.size() / 4 * 3 bytes at `to` and gives how many it wrote,
+// or nothing for text that is not Base64.
+void base64EncodeTo(const std::uint8_t* bytes, std::size_t size, char* to);
+std::optional<std::size_t> base64DecodeTo(std::string_view text, std::uint8_t* to);
 
 Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path);
 Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path);

@@ -137,53 +137,83 @@ std::optional<crypto::SymmetricKey> dataKey(const EncryptedBackup& container, co
 // The file begins with this text, the sealed book's Base64 following straight after.
 constexpr std::string_view kFileStart = R"({"algorithm":"AES-256-GCM","ciphertext":")";
 
-// `text` with every "/" written "\/". A "/" can only stand inside a string in JSON text the library
-// wrote, so escaping each one keeps the JSON valid.
-std::string withEscapedSlashes(std::string_view text) {
-    const auto slashes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '/'));
-    std::string out(text.size() + slashes, '\0');
-    char* to = out.data();
-    for (char c : text) {
-        if (c == '/') *to++ = '\\';
-        *to++ = c;
+// Appends `text` with every "/" written "\/". A "/" can only stand inside a string in JSON text
+// the library wrote, so escaping each one keeps the JSON valid.
+void appendWithEscapedSlashes(std::string& out, std::string_view text) {
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t slash = text.find('/', from);
+        if (slash == std::string_view::npos) {
+            out.append(text, from);
+            break;
+        }
+        out.append(text, from, slash - from);
+        out += "\\/";
+        from = slash + 1;
     }
-    return out;
 }
+
+// Bytes of the sealed book encoded per piece: a multiple of 3, so only the last piece is padded.
+constexpr std::size_t kBase64PieceBytes = 3 * 4096;
 
 // The container's file text. The library writes every field but the sealed book, keys sorted at
 // every level (a JSON value over std::map keeps them so); the sealed book, by far the largest
-// value, is written into its place as Base64 without passing through the library.
+// value, is written into its place as Base64 piece by piece, straight into the file text, which
+// is allocated once.
 std::string fileText(EncryptedBackup container) {
-    const std::string sealedBook = json::base64Encode(container.ciphertext);
+    const crypto::Bytes sealedBook = std::move(container.ciphertext);
     container.ciphertext.clear();
     auto encoded = json::encode(container);
     assert(encoded.ok() && "a container holds only texts, whole numbers and bytes");
     const nlohmann::json sorted = *encoded;
-    std::string text = sorted.dump();  // throws for text that is not UTF-8
-    assert(text.compare(0, kFileStart.size(), kFileStart) == 0 && "the algorithm is the first key");
-    text.insert(kFileStart.size(), sealedBook);
-    return withEscapedSlashes(text);
+    const std::string rest = sorted.dump();  // throws for text that is not UTF-8
+    assert(rest.compare(0, kFileStart.size(), kFileStart) == 0 && "the algorithm is the first key");
+
+    std::string text;
+    // Room for the worst case, every Base64 character a slash; pages never written cost nothing.
+    text.reserve(2 * rest.size() + 2 * ((sealedBook.size() + 2) / 3 * 4));
+    appendWithEscapedSlashes(text, std::string_view(rest).substr(0, kFileStart.size()));
+    std::array<char, kBase64PieceBytes / 3 * 4> piece{};
+    for (std::size_t at = 0; at < sealedBook.size(); at += kBase64PieceBytes) {
+        const std::size_t length = std::min(kBase64PieceBytes, sealedBook.size() - at);
+        json::base64EncodeTo(sealedBook.data() + at, length, piece.data());
+        appendWithEscapedSlashes(text, std::string_view(piece.data(), (length + 2) / 3 * 4));
+    }
+    appendWithEscapedSlashes(text, std::string_view(rest).substr(kFileStart.size()));
+    return text;
 }
 
-// The Base64 text inside a JSON string token, when it holds nothing but Base64 characters and
-// escaped slashes; nothing for anything else (the ordinary parse then reads it).
-std::optional<std::string> plainBase64(std::string_view token) {
+// The bytes of the Base64 text inside a JSON string token, when it holds nothing but Base64
+// characters and escaped slashes; nothing for anything else (the ordinary parse then reads it).
+// Decoded piece by piece straight into the bytes, which are allocated once.
+std::optional<crypto::Bytes> plainBase64Bytes(std::string_view token) {
     if (token.size() < 2 || token.front() != '"' || token.back() != '"') return std::nullopt;
     const std::string_view inner = token.substr(1, token.size() - 2);
-    std::string out;
-    out.reserve(inner.size());
+    crypto::Bytes bytes;
+    bytes.reserve(inner.size() / 4 * 3);
+    std::array<char, kBase64PieceBytes / 3 * 4> piece{};
+    std::array<std::uint8_t, kBase64PieceBytes> decoded{};
+    std::size_t filled = 0;
+    bool padded = false;  // a piece ended in padding: only the last may
+    const auto decodePiece = [&]() -> bool {
+        if (padded) return false;
+        auto written = json::base64DecodeTo(std::string_view(piece.data(), filled), decoded.data());
+        if (!written) return false;
+        padded = *written != filled / 4 * 3;
+        bytes.insert(bytes.end(), decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(*written));
+        filled = 0;
+        return true;
+    };
     for (std::size_t i = 0; i < inner.size(); ++i) {
         char c = inner[i];
         if (c == '\\') {
             if (i + 1 == inner.size() || inner[i + 1] != '/') return std::nullopt;
             c = inner[++i];
-        } else if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                     c == '/' || c == '=')) {
-            return std::nullopt;
         }
-        out += c;
+        piece[filled++] = c;  // base64DecodeTo refuses any character outside the alphabet
+        if (filled == piece.size() && !decodePiece()) return std::nullopt;
     }
-    return out;
+    if (filled > 0 && !decodePiece()) return std::nullopt;
+    return bytes;
 }
 
 // The container read with its sealed book taken straight from the text and every other member
@@ -205,9 +235,7 @@ std::optional<EncryptedBackup> decodeWithSealedBookAside(std::string_view file) 
         rest[std::string(member.key)] = std::move(value);
     }
     if (!sealedBook) return std::nullopt;
-    auto base64 = plainBase64(sealedBook->value);
-    if (!base64) return std::nullopt;
-    auto bytes = json::base64Decode(*base64);
+    auto bytes = plainBase64Bytes(sealedBook->value);
     if (!bytes) return std::nullopt;
     rest["ciphertext"] = "";
     auto decoded = json::decode<EncryptedBackup>(rest);

@@ -128,6 +128,34 @@ TEST(EncryptedBackupFile, IsSortedCompactJsonWithEscapedSlashesAndNoRecoveryFiel
     EXPECT_TRUE(EncryptedBackup::open(edited(file, [](Json&) {}), kThisDevice, std::nullopt).ok());
 }
 
+// The sealed book is written and read in pieces of 12,288 bytes: every length around a piece's
+// edge, and text that is nearly all escaped slashes, reads back whole, and both readers agree.
+TEST(EncryptedBackupFile, SealedBooksOfEveryLengthReadBackWhole) {
+    for (std::size_t length : {0, 1, 2, 12'287, 12'288, 12'289, 24'577, 40'000}) {
+        for (std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
+            Bytes book(length, fill);
+            for (std::size_t i = 0; i < length; i += 7) book[i] = static_cast<std::uint8_t>(i);
+            auto file = EncryptedBackup::seal(book, kWorkspace, kThisDevice, "mk1", std::nullopt, std::nullopt, kCreated);
+            ASSERT_TRUE(file.ok());
+            auto opened = EncryptedBackup::open(*file, kThisDevice, std::nullopt);
+            ASSERT_TRUE(opened.ok()) << length;
+            EXPECT_EQ(opened->plaintext, book) << length;
+            // The library's own reading of the same text (slashes unescaped) gives the same bytes.
+            const Json document = Json::parse(*file);
+            auto sealed = EncryptedBackup::parse(*file);
+            ASSERT_TRUE(sealed.ok()) << length;
+            EXPECT_EQ(json::base64Encode(sealed->ciphertext), document["ciphertext"].get<std::string>()) << length;
+        }
+    }
+    // Padding inside the sealed book, even where a piece ends, is no Base64.
+    const std::string file = edited(sealWith(std::nullopt), [](Json& d) {
+        d["ciphertext"] = std::string(16'380, 'A') + "AA==" + "AAAA";  // the first piece ends padded
+    });
+    auto parsed = EncryptedBackup::parse(file);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error(), Failure::notABackup);
+}
+
 TEST(EncryptedBackupFile, RecognisesOnlyJsonObjectsOfTheFormat) {
     const std::string file = sealWith(std::nullopt);
     const struct {
