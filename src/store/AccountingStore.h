@@ -764,7 +764,8 @@ private:
     std::vector<JournalEntry> loadLegacyJournal() const;
     BookState takeBookState() const;
     static LedgerSnapshot makeSnapshot(const BookState& state);
-    void noteSave(const std::optional<std::string>& message);
+    // Applies a write's outcome, unless the outcome of a newer generation was noted already.
+    void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
     std::optional<StoreRefusal> refuseWhileReadOnly() const;
@@ -804,6 +805,7 @@ private:
     std::optional<std::string> lastSaveFailure_;  // what the last failed save put in persistenceError
     std::optional<PendingSave> pendingSave_;
     std::uint64_t nextGeneration_ = 1;
+    std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
     mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;

@@ -130,6 +130,29 @@ TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSenten
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Fixed"});
 }
 
+TEST_F(SavingTest, OlderWriteSucceedingAfterANewerFailureDoesNotClearTheSentence) {
+    auto store = loadedStore();
+    store->setTransactions({expense("Queued", 1, day(0))});
+    store->saveData();
+    mainQueue.advance(milliseconds(300));  // the debounced write is on the save queue
+
+    Transaction broken = expense("Broken", 2, day(0));
+    broken.amount = std::nan("");  // cannot be written
+    store->setTransactions({broken});
+    store->saveDataNow();  // runs after the queued write, and fails
+    ASSERT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage));
+
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();  // the older write's success arrives last
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage))
+        << "an older write's outcome never overrides a newer save's";
+
+    store->setTransactions({expense("Fixed", 3, day(0))});
+    store->saveData();
+    finishSaves();
+    EXPECT_FALSE(store->persistenceError().has_value()) << "a newer write that succeeds clears it";
+}
+
 TEST_F(SavingTest, SuccessLeavesOtherMessagesAlone) {
     auto store = loadedStore();
     store->setPersistenceError(std::string(AccountingStore::kQuarantineMessage));
