@@ -416,7 +416,8 @@ public:
     // ---- Period figures, budgets and money owed (AccountingStorePeriods.cpp) ----
     // Calendar windows use the injected calendar and the clock's now at the moment of the call.
     std::vector<Transaction> thisMonthTransactions() const;
-    // Refunds count as income here, and nothing is taken off expenses.
+    // Refunds count as income here, and nothing is taken off expenses. Owner contributions and
+    // drawings count in none of the window figures below.
     double thisMonthIncome() const;
     double thisMonthExpenses() const;
     double thisMonthProfit() const;
