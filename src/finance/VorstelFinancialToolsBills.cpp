@@ -81,7 +81,7 @@ MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
             ++result.overdueInvoicesCount;
             overdueSum += remaining;
         }
-        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName, invoice.total,
+        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName, invoice.grossTotal(),
                                                      remaining, invoice.dueDate, overdue,
                                                      std::string(rawValue(invoice.status))});
     }

@@ -62,8 +62,13 @@ Invoice::Invoice(Uuid id, std::string number, std::string clientName, std::optio
       payments(std::move(payments)),
       journalEntryId(journalEntryId) {}
 
+double Invoice::grossTotal() const {
+    if (isTaxIncluded) return total;
+    return roundMoney(total + calculatedTaxAmount());
+}
+
 double Invoice::balanceRemaining() const {
-    const double owed = roundMoney(total - paidAmount - creditedAmount);
+    const double owed = roundMoney(grossTotal() - paidAmount - creditedAmount);
     // `!(owed > 0)` also turns a rounded −0.00 into a plain 0.
     return owed > 0 ? owed : 0.0;
 }

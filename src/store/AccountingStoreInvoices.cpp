@@ -140,8 +140,9 @@ StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
 
     Invoice issued = invoice;
     issued.total = roundMoney(invoice.total);
+    // The receivable is what the client is charged: a total before tax has its tax added.
     auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(issued.id, issued.number, issued.clientName,
-                                                                    issued.total, issued.calculatedTaxAmount(),
+                                                                    issued.grossTotal(), issued.calculatedTaxAmount(),
                                                                     issued.issueDate, currencyCode());
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     issued.journalEntryId = entry->id;

@@ -137,6 +137,46 @@ TEST_F(StoreInvoicesTest, WithoutTaxTheWholeTotalIsRevenue) {
     EXPECT_EQ(cents(plain.total), 8000);
 }
 
+TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalIncludesItOrNot) {
+    struct Case {
+        const char* name;
+        double total;
+        bool taxIncluded;
+        std::optional<double> rate;
+        std::vector<Line> issue;
+        double owed;
+    };
+    const Case cases[] = {
+        {"tax included", 110, true, 0.1,
+         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+          {"4020", BalanceDirection::credit, 10000}},
+         110},
+        {"tax on top", 100, false, 0.1,
+         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+          {"4020", BalanceDirection::credit, 10000}},
+         110},
+        {"no tax", 100, false, std::nullopt,
+         {{"1020", BalanceDirection::debit, 10000}, {"4020", BalanceDirection::credit, 10000}}, 100},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice draft = invoice("INV-10" + std::to_string(++n), c.total);
+        draft.isTaxIncluded = c.taxIncluded;
+        draft.taxRate = c.rate;
+        ASSERT_TRUE(store->addInvoice(draft));
+        EXPECT_EQ(lines(store->journalEntries().at(0)), c.issue);
+        EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), c.owed);
+        EXPECT_DOUBLE_EQ(store->invoiceBalanceRemaining(draft.id).value(), c.owed);
+
+        ASSERT_TRUE(store->recordInvoicePayment(draft.id, c.owed, day(0), std::nullopt)) << "the whole amount is owed";
+        EXPECT_EQ(stored(draft.id).status, InvoiceStatus::paid);
+        EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), 0);
+    }
+    // Receivable in, receivable out: every invoice was settled in full.
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+}
+
 TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
     issued("INV-0001", 100);
     finishSaves();
