@@ -7,7 +7,7 @@
 
 namespace vorstel {
 
-std::string description(InvoiceError error) {
+std::string_view description(InvoiceError error) {
     switch (error) {
         case InvoiceError::negativeQuantity:
             return "The quantity of a line cannot be negative.";
@@ -91,6 +91,10 @@ double Invoice::calculatedTaxAmount() const {
         const double beforeTax = roundMoney(total / (1 + *taxRate));
         return roundMoney(total - beforeTax);
     }
+    // Tax on top of a whole-cent total: the exact decimal half cent rounds up.
+    const auto totalCents = toCents(total);
+    if (totalCents)
+        if (const auto tax = taxOnCents(*totalCents, *taxRate)) return fromCents(*tax);
     return roundMoney(total * *taxRate);
 }
 

@@ -29,7 +29,7 @@ enum class InvoiceError {
     unitPriceNotFinite,
 };
 
-std::string description(InvoiceError error);
+std::string_view description(InvoiceError error);
 
 // One itemised line. Built with its four fields in order and stored unchanged (no rounding).
 struct InvoiceLineItem {
