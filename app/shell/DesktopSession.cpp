@@ -113,7 +113,7 @@ DesktopSession::DesktopSession(Options options)
                                                                          .receipts = receipts_.get(),
                                                                          .chain = nullptr,
                                                                          .widgets = widgets_.get(),
-                                                                         .widgetFigures = {}},
+                                                                         .widgetFigures = bookWidgetFigures},
                                                true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
 }
