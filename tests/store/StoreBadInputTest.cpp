@@ -201,6 +201,20 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
          StoreRefusal::notPositive},
         {"transfer: unknown account", [&] { return store->recordInternalTransfer(unknown, savings.id, 5, day(0)); },
          StoreRefusal::unknownId},
+        {"bank line: 1850",
+         [&]() -> StoreResult {
+             auto line = store->recordBankLine(ancient, "row", 5, TransactionType::expense, Uuid::random(), false);
+             if (line) return {};
+             return makeFailure(line.error());
+         },
+         StoreRefusal::outOfRange},
+        {"bank line: long text",
+         [&]() -> StoreResult {
+             auto line = store->recordBankLine(day(0), longText, 5, TransactionType::expense, Uuid::random(), false);
+             if (line) return {};
+             return makeFailure(line.error());
+         },
+         StoreRefusal::textTooLong},
         {"transfer: 1850", [&] { return store->recordInternalTransfer(everyday.id, savings.id, 5, ancient); },
          StoreRefusal::outOfRange},
     };
