@@ -210,7 +210,7 @@ void AccountingStore::noteSave(std::uint64_t generation, const std::optional<std
     lastNotedGeneration_ = generation;
     if (message) {
         // Read-only books keep their own message (the integrity or the kept-aside sentence).
-        if (isReadOnlyForIntegrity() || quarantined_) return;
+        if (isReadOnlyForIntegrity() || ownReadOnlyReason()) return;
         lastSaveFailure_ = message;
         if (persistenceError_ != message) setPersistenceError(*message);
         return;

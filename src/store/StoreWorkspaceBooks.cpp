@@ -7,9 +7,9 @@ namespace vorstel {
 bool StoreWorkspaceBooks::writeSafetyBackup(std::string_view reason) {
     // Without a backup writer no copy can be made, and the books must not be replaced unguarded.
     if (!backups_) return false;
-    // Books whose snapshot could not be read hold next to nothing in memory: the copy is made of
-    // the books file, unreadable snapshot and all.
-    if (store_.isQuarantined()) return backups_->safetyCopyOfBooksFile(store_.database(), reason);
+    // Books whose snapshot or journal could not be read hold little or nothing of them in memory:
+    // the copy is made of the books file, unreadable parts and all.
+    if (store_.isQuarantined() || store_.isDamaged()) return backups_->safetyCopyOfBooksFile(store_.database(), reason);
     return backups_->safetySnapshot(store_, reason);
 }
 

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "ledger/UserDefaultsToSQLiteMigrator.h"
+
 #include "kit/JsonCoding.h"
 #include "support/LogCapture.h"
 
@@ -197,7 +199,10 @@ TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheScreenedLegacyDocument) {
                                    JournalPosting(Uuid::random(), "4090", "Other Income", BalanceDirection::credit, 10, "AUD")},
                                   std::nullopt, false);
     ASSERT_FALSE(unbalanced.validate());
-    // Only the in-memory journal comes from the key: the one-time move is not part of loadData.
+    // The one-time move has run already (with nothing to move), so the key is read by the load
+    // itself and only the in-memory journal comes from it.
+    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::migrate(*database, settings, *clock).success);
+    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::isMigrationComplete(*database));
     std::string text = json::encode(std::vector<JournalEntry>{legacy, unbalanced}).value().dump();
     settings.setData(AccountingStore::journalKey, std::vector<std::uint8_t>(text.begin(), text.end()));
     auto store = makeStore(false);
