@@ -201,7 +201,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                        .receipts = receipts_.get(),
                                        .chain = nullptr,
                                        .widgets = widgets_.get(),
-                                       .widgetFigures = {}};
+                                       .widgetFigures = bookWidgetFigures};
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);

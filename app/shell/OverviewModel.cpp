@@ -75,6 +75,7 @@ std::vector<double> OverviewModel::monthProfits(int count) const {
     for (const Transaction& t : store.activeTransactions()) {
         if (!t.currencyCode.empty() && t.currencyCode != code) continue;
         if (!(t.date < starts[0]) || t.date < starts[std::size_t(count)]) continue;
+        if (t.isOwnerContribution() || t.isOwnerDraw()) continue;  // owner money is not profit
         std::size_t month = 0;
         while (month < std::size_t(count) && t.date < starts[month + 1]) ++month;
         if (t.type == TransactionType::income) {

@@ -388,8 +388,9 @@ Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset(
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
     auto wiped = write<void>([](SqliteConnection& db) {
+        // The unreadable snapshots kept aside stay: the person was told a copy was kept for
+        // recovery and nothing deleted.
         db.execute("DELETE FROM app_state");
-        db.execute("DELETE FROM app_state_corrupt");
         db.execute("DROP TABLE IF EXISTS proposal_audit_log");
         db.execute("DROP TABLE IF EXISTS journal_chain");
         JournalChainTables::drop(db);

@@ -243,8 +243,9 @@ public:
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
     Result<std::int64_t, LedgerStorageError> quarantineCount() const;
 
-    // Empties the books in one transaction: state and quarantine rows deleted, journal, chain and
-    // audit tables dropped and re-created empty; schema_version is kept. Not gated.
+    // Empties the books in one transaction: the state row deleted, journal, chain and audit tables
+    // dropped and re-created empty; schema_version and the quarantined snapshots (kept for
+    // recovery) stay. Not gated.
     Result<void, LedgerStorageError> wipeAllDataForAccountReset();
 
     // Runs `work` on the writer connection outside any transaction, for the legacy move, the

@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +112,9 @@ enum class StoreRefusal {
     orderNotReceivable,   // a draft or cancelled purchase order cannot take a delivery
     sameAccount,          // a transfer from an account to itself
     alreadyMatched,       // the statement line is not free, or the entry already has a line
+    negativeInvoiceQuantity,  // an invoice line with a quantity below 0
+    textTooLong,              // a text longer than kLongestText characters
+    dayOfMonthOutOfRange,     // a day of the month outside 1…31
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -191,6 +195,12 @@ public:
     static const std::vector<std::string_view>& legacyKeys();
 
     static constexpr std::chrono::milliseconds kSaveDelay{300};
+    // Limits every new record is held to.
+    static constexpr std::size_t kLongestText = 10'000;  // characters (UTF-16 code units)
+    static constexpr int kEarliestYear = 1900;
+    static constexpr int kLatestYear = 2200;
+    // True when any of the texts is longer than kLongestText.
+    static bool anyTooLong(std::initializer_list<std::string_view> texts);
     static constexpr double kCloudPushDelaySeconds = 2.0;
 
     // ---- Making one (AccountingStoreLoading.cpp) ---------------------------------------------
@@ -241,6 +251,8 @@ public:
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.
     bool isQuarantined() const { return quarantined_; }
+    // The books file the store persists to.
+    const AccountingDatabase& database() const { return *services_.database; }
     // True after a journal or state row could not be read at opening, until a replacing restore or
     // a reset; the reason is kDamagedFileMessage or kUnreadableFileMessage.
     bool isDamaged() const { return damagedReason_.has_value(); }
@@ -427,6 +439,13 @@ public:
     // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due
     // before the end of that window, overdue ones included.
     double upcomingBills(int days, Date from) const;
+    // The same window: how many payments fall due in it (each occurrence of a recurring expense,
+    // each posted bill still owed) and what they come to.
+    struct Commitments {
+        std::int64_t count = 0;
+        double total = 0;
+    };
+    Commitments upcomingCommitments(int days, Date from) const;
     double upcomingBills() const;
     double upcomingBillsNext7Days() const;
     // Bank accounts first, then the confirmed opening balance, then the transactions.
@@ -457,11 +476,17 @@ public:
         bool clearIncomeTaxReserveRate = false;
     };
     StoreResult updateFinancialSettings(const FinancialSettingsChange& change);
+    // The checks of the money settings, shared by every operation that can set them.
+    static std::optional<StoreRefusal> refuseMoneySettings(const std::optional<double>& safetyBuffer,
+                                                           const std::optional<double>& openingBalance,
+                                                           const std::optional<double>& customTaxRate,
+                                                           const std::optional<double>& incomeTaxReserveRate);
 
     // ---- Period figures, budgets and money owed (AccountingStorePeriods.cpp) ----
     // Calendar windows use the injected calendar and the clock's now at the moment of the call.
     std::vector<Transaction> thisMonthTransactions() const;
-    // Refunds count as income here, and nothing is taken off expenses.
+    // Refunds count as income here, and nothing is taken off expenses. Owner contributions and
+    // drawings count in none of the window figures below.
     double thisMonthIncome() const;
     double thisMonthExpenses() const;
     double thisMonthProfit() const;
@@ -642,6 +667,8 @@ public:
     StoreResult recordInternalTransfer(const Uuid& fromAccountId, const Uuid& toAccountId, double amount, Date date);
     // Sets a statement line's state and its matched transaction (cleared when none is given).
     StoreResult reconcileItem(const Uuid& itemId, ReconciliationState state, std::optional<Uuid> matchedTxId);
+    // Replaces the business profile; its money settings pass the checks of updateFinancialSettings
+    // and its dated tax rates must lie within 0…1.
     StoreResult updateBusiness(const Business& business);
     StoreResult toggleStockCapability(bool enabled);
     StoreResult toggleInvoicesCapability(bool enabled);
@@ -666,8 +693,9 @@ public:
     // Marks the appointment done and issues its invoice through addInvoice (next number, one line
     // of the price, due in 14 days, sent), linking it to the appointment. An appointment already
     // linked to a stored invoice that is not void gets that invoice back instead of a second one.
-    // When the invoice is refused, the appointment is left as it was.
-    Result<Invoice, StoreRefusal> completeAppointment(const Uuid& id);
+    // A free appointment (a price of 0 once rounded to cents) is done with no invoice and nothing
+    // posted: the result holds none. When the invoice is refused, the appointment is left as it was.
+    Result<std::optional<Invoice>, StoreRefusal> completeAppointment(const Uuid& id);
 
     // Categories, review marks, receipts and statement-line matching of single entries
     // (AccountingStoreBookkeeping.cpp, AccountingStoreBankLines.cpp).
@@ -817,7 +845,8 @@ private:
     std::vector<JournalEntry> loadLegacyJournal() const;
     BookState takeBookState() const;
     static LedgerSnapshot makeSnapshot(const BookState& state);
-    void noteSave(const std::optional<std::string>& message);
+    // Applies a write's outcome, unless the outcome of a newer generation was noted already.
+    void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
     std::optional<StoreRefusal> refuseWhileReadOnly() const;
@@ -828,6 +857,19 @@ private:
     StoreResult replaceBook(LedgerSnapshot snapshot, std::vector<JournalEntry> entries, bool pushAfterwards,
                             bool replacesLedger);
     void lockBooksAfterQuarantine();
+    // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
+    // calendar years kEarliestYear…kLatestYear. Nothing when it can.
+    std::optional<StoreRefusal> refuseRecordDate(Date date) const;
+    // When a correction's reversal is dated: now, or the first day after the closed period when
+    // the books are closed through today or later.
+    Date correctionDate() const;
+    // Runs `work` on the save queue and waits for it: a check of what the books file holds and the
+    // write that depends on it cannot then interleave with a snapshot write.
+    void runOnSaveQueue(const std::function<void()>& work);
+    // The journal entries, in storing order, stored in one write on the save queue; `original` is
+    // stored ahead of them when the books file does not hold it yet (an entry issued since the
+    // last save is only in memory).
+    Result<void, LedgerStorageError> storeAfter(const JournalEntry& original, std::vector<JournalEntry> entries);
 
     Services services_;
     std::shared_ptr<Life> life_;
@@ -859,6 +901,7 @@ private:
     std::optional<std::string> lastSaveFailure_;  // what the last failed save put in persistenceError
     std::optional<PendingSave> pendingSave_;
     std::uint64_t nextGeneration_ = 1;
+    std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
     mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;

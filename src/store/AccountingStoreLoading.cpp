@@ -311,7 +311,15 @@ LedgerSnapshot AccountingStore::loadLegacyUserDefaultsSnapshot() const {
 }
 
 std::vector<JournalEntry> AccountingStore::loadLegacyJournal() const {
-    return readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
+    // Screened as the legacy move screens it: an entry the journal could not hold (unbalanced, a
+    // posting under a cent) would make every later save fail.
+    auto entries = readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
+    std::erase_if(entries, [](const JournalEntry& entry) {
+        auto valid = entry.validate();
+        if (!valid) log::warning(kArea, "Left out legacy journal entry {}: {}", entry.id.text(), description(valid.error()));
+        return !valid;
+    });
+    return entries;
 }
 
 }  // namespace vorstel

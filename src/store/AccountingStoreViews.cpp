@@ -119,4 +119,19 @@ bool AccountingStore::isLocked(Date date) const {
     return date < dayAfter;
 }
 
+Date AccountingStore::correctionDate() const {
+    const Date now = services_.clock.now();
+    if (!isLocked(now)) return now;
+    // Closed through today or later: the correction lands on the first open day.
+    return services_.calendar.addingDays(services_.calendar.startOfDay(*extras().lockedThrough), 1);
+}
+
+std::optional<StoreRefusal> AccountingStore::refuseRecordDate(Date date) const {
+    if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
+        return StoreRefusal::outOfRange;
+    const int year = services_.calendar.components(date).year;
+    if (year < kEarliestYear || year > kLatestYear) return StoreRefusal::outOfRange;
+    return std::nullopt;
+}
+
 }  // namespace vorstel

@@ -101,6 +101,19 @@ TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurren
     EXPECT_TRUE(model.monthProfits(0).empty());
 }
 
+TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) {
+    ASSERT_TRUE(store().addTransaction(entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
+    ASSERT_TRUE(store().addTransaction(entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
+    ASSERT_TRUE(store().addTransaction(entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
+    ASSERT_TRUE(store().addTransaction(entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
+    model.setScope("Month");
+    processEvents();
+    EXPECT_EQ(model.netProfit(), "$780");
+    EXPECT_EQ(model.cards()->value(2, "value").toString(), "$1,000");
+    EXPECT_EQ(model.cards()->value(3, "value").toString(), "$220");
+    EXPECT_NEAR(model.monthProfits(1).at(0), 780, 1e-9);
+}
+
 TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {
     for (int day = 1; day <= 9; ++day)
         ASSERT_TRUE(store().addTransaction(

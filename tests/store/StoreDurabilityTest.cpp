@@ -108,6 +108,11 @@ TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kDamagedFileMessage));
     EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    // A safety copy before log-out is of the file: what memory holds of damaged books is partial.
+    StoreWorkspaceBooks books(*store, &backups);
+    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"});
+    EXPECT_TRUE(backups.reasons.empty());
     store->saveDataNow();
     finishSaves();
     closeAll(store);

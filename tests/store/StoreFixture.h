@@ -71,8 +71,13 @@ class FakeBackups final : public SafetyBackupWriter {
 public:
     bool succeed = true;
     std::vector<std::string> reasons;
+    std::vector<std::string> fileCopyReasons;  // copies of the books file itself
     bool safetySnapshot(const AccountingStore&, std::string_view reason) override {
         reasons.emplace_back(reason);
+        return succeed;
+    }
+    bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) override {
+        fileCopyReasons.emplace_back(reason);
         return succeed;
     }
 };
@@ -220,6 +225,20 @@ protected:
         t.category = "Supplies";
         t.date = date;
         return t;
+    }
+
+    // A sent invoice for "Acme", issued two days ago and due in twelve.
+    Invoice sentInvoice(std::string number, double total) const {
+        Invoice invoice;
+        invoice.id = Uuid::random();
+        invoice.number = std::move(number);
+        invoice.clientName = "Acme";
+        invoice.item = "Logo";
+        invoice.total = total;
+        invoice.issueDate = day(-2);
+        invoice.dueDate = day(12);
+        invoice.status = InvoiceStatus::sent;
+        return invoice;
     }
 
     Date day(int offsetDays) const { return clock->now().addingSeconds(offsetDays * 86'400.0); }

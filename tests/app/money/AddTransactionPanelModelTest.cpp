@@ -165,6 +165,7 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
     const Case cases[] = {
         {"Includes GST", "110", 110, 10, 0.1},  {"Includes GST", "99.99", 99.99, 9.09, 0.1},
         {"Plus GST", "100", 110, 10, 0.1},      {"Plus GST", "19.99", 21.99, 2, 0.1},
+        {"Plus GST", "5325.45", 5858, 532.55, 0.1},  // the exact half cent rounds up
         {"No GST", "50", 50, 0, std::nullopt},  {"Choose", "50", 50, std::nullopt, std::nullopt},
         {"No GST", "12.125", 12.13, 0, std::nullopt},  // a new entry is rounded to cents, halves away from 0
     };
