@@ -295,6 +295,23 @@ TEST_F(LargeSnapshot, ErrorsAreThoseOfTheWholeDocument) {
     }
 }
 
+// An unknown member is ignored, but only once it is valid JSON: a large document must refuse what
+// a small one refuses, however its parts are read.
+TEST_F(LargeSnapshot, AMemberTheWholeDocumentRefusesFailsLargeBooksToo) {
+    const std::string body = document.dump();
+    using namespace std::string_literals;
+    for (const std::string& note : {"\xEF\xBB\xBF" "1"s, "1\0"s, "nul\x01l"s}) {
+        SCOPED_TRACE(::testing::PrintToString(note));
+        const std::string bytes = body.substr(0, body.size() - 1) + R"(,"note":)" + note + "}";
+        ASSERT_GT(bytes.size(), 500'000u);
+        auto decoded = LedgerSnapshot::decode(bytes, kNow);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(readWhole(bytes));
+        const std::string small = R"({"note":)" + note + "}";
+        EXPECT_FALSE(LedgerSnapshot::decode(small, kNow));
+    }
+}
+
 TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
     const std::string body = document.dump();
     // The document's own transactions first, then a short list under the same key, and the other way round.
