@@ -312,6 +312,16 @@ TEST_F(LargeSnapshot, AMemberTheWholeDocumentRefusesFailsLargeBooksToo) {
     }
 }
 
+// A long list given twice keeps the last copy, but the earlier one must still be JSON.
+TEST_F(LargeSnapshot, AnOverriddenCopyOfALongListMustStillBeJson) {
+    const std::string body = document.dump();
+    const std::string bytes = "{\"transactions\":[tru]," + body.substr(1);
+    EXPECT_FALSE(readWhole(bytes));
+    auto decoded = LedgerSnapshot::decode(bytes, kNow);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().description(), readWhole(bytes).error().description());
+}
+
 TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
     const std::string body = document.dump();
     // The document's own transactions first, then a short list under the same key, and the other way round.
