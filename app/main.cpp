@@ -1,8 +1,9 @@
 // The desktop application: one window over the books in the person's data folder.
 //
 // Start-up order, so the window shows quickly even with large books: claim the single instance,
-// load the window (it shows "starting"), and only after its first frame open the books (the store
-// reads and checks them on the GUI thread), then route to onboarding or the shell.
+// load the window (it shows "starting"), and only after its first frame open the books (read and
+// checked on a worker while the window shows "Opening your books…"), then route to onboarding or
+// the shell.
 
 #include "controls/ControlsEnvironment.h"
 #include "platform/Log.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DesktopSession> session;
     RootModel root;
     SceneLifecycle lifecycle([&session] {
-        if (session) session->store().saveDataNow();
+        if (session) session->saveNow();
     });
     TerminationSignals terminationSignals;
 
@@ -71,12 +72,15 @@ int main(int argc, char** argv) {
         log::info("Startup", "first frame after {} ms", sinceStart.elapsed());
         // Queued, so the frame reaches the screen before the books are read.
         QTimer::singleShot(0, &app, [&] {
-            session = std::make_unique<DesktopSession>(DesktopSession::Options{});
-            // The date fields' "today", zone and locale are the books' own.
-            ControlsEnvironment::install(session->sharedClock(), session->calendar(), session->localeId());
-            root.attach(session->context());
-            log::info("Startup", "books open after {} ms ({} transactions)", sinceStart.elapsed(),
-                      session->store().transactions().size());
+            // Read on a worker while the window shows "Opening your books…".
+            DesktopSession::open(DesktopSession::Options{}, &app, [&](std::unique_ptr<DesktopSession> opened) {
+                session = std::move(opened);
+                // The date fields' "today", zone and locale are the books' own.
+                ControlsEnvironment::install(session->sharedClock(), session->calendar(), session->localeId());
+                root.attach(session->context());
+                log::info("Startup", "books open after {} ms ({} transactions)", sinceStart.elapsed(),
+                          session->store().transactions().size());
+            });
         });
     });
 

@@ -13,6 +13,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev
+  dbus dbus-daemon gnome-keyring libsecret-tools
   # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
   clang libclang-rt-14-dev llvm
 )

@@ -1,7 +1,5 @@
 #include "shell/OnboardingModel.h"
 
-#include "shell/DesktopWording.h"
-
 namespace vorstel {
 
 OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
@@ -14,9 +12,9 @@ OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
 }
 
 QString OnboardingModel::note() const {
-    return DesktopWording::shown(std::string_view(
-        "Start locally keeps your books on this Mac only. Protect with Apple adds encrypted backup, restore and "
-        "sync. You can add it later."));
+    return QStringLiteral(
+        "Start locally keeps your books on this computer only. Encrypted backup, restore and sync can be added "
+        "later.");
 }
 
 bool OnboardingModel::booksHaveRecords() const {
@@ -60,11 +58,11 @@ void OnboardingModel::setExistingBooksShown(bool shown) {
 }
 
 QString OnboardingModel::existingBooksTitle() const {
-    return DesktopWording::shown(std::string_view("Existing books found on this Mac"));
+    return QStringLiteral("Existing books found on this computer");
 }
 
 QString OnboardingModel::existingBooksMessage() const {
-    return DesktopWording::shown(std::string_view("This Mac already holds a ledger")) + QStringLiteral(" (") +
+    return QStringLiteral("This computer already holds a ledger (") +
            QString::number(context_.store.transactions().size()) + QStringLiteral(" transactions, ") +
            QString::number(context_.store.invoices().size()) +
            QStringLiteral(" invoices). Nothing is changed until you choose.");

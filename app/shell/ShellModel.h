@@ -127,8 +127,10 @@ public:
         QString text;
     };
     // The one banner due: the integrity sentence while the books are read-only after a failed
-    // check, else the save error (even an empty one), else none.
-    static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError);
+    // check, else the save error (even an empty one), else the notice of a chain check that could
+    // not run (no ledger key, another key), else none.
+    static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError,
+                                           const std::optional<std::string>& integrityNotice = std::nullopt);
 
 signals:
     void sectionChanged();

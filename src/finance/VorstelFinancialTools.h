@@ -17,7 +17,6 @@
 // Thread-safety: main thread only, like the store. The tools hold references to the store and the
 // clock; both must outlive them.
 
-#include "ask/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/MutatingFinancialToolsProtocol.h"
 #include "finance/ReadOnlyFinancialToolsProtocol.h"
@@ -28,6 +27,7 @@
 #include "language/RepeatFrequency.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerMutationProposal.h"
+#include "memory/CalculationLine.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"

@@ -14,10 +14,10 @@
 //
 // Thread-safety: every function may be called from any thread; `claims` reads the given clock.
 
-#include "ask/AmountClaim.h"
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolValidationResult.h"
 #include "finance/VorstelToolName.h"
+#include "memory/AmountClaim.h"
 #include "platform/Clock.h"
 
 #include <cstdint>

@@ -237,6 +237,15 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, cut));
 }
 
+std::vector<std::size_t> graphemeEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    forEachGraphemeEnd(text, [&ends](std::size_t end) {
+        ends.push_back(end);
+        return true;
+    });
+    return ends;
+}
+
 std::size_t utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < text.size();) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorstel::text {
 
@@ -49,6 +50,9 @@ bool hasPrefixIgnoringCase(std::string_view text, std::string_view prefix);
 std::size_t graphemeCount(std::string_view text);
 // The first `count` user-perceived characters of the text, never splitting one.
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// The byte offset at which each user-perceived character ends, in order (the last is the text's
+// size; none for an empty text): one pass for code that looks at many places in one text.
+std::vector<std::size_t> graphemeEnds(std::string_view text);
 
 // The number of UTF-16 code units the text takes (an emoji outside the basic plane counts two).
 std::size_t utf16Length(std::string_view text);

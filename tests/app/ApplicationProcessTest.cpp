@@ -1,6 +1,8 @@
 // The built application as a process: a termination signal still saves the books, and a second
 // launch over the same books hands over its link and ends instead of opening a second store.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -51,6 +53,28 @@ TEST_F(ApplicationProcessTest, SigtermSavesTheBooksBeforeTheProcessEnds) {
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_EQ(output.count("leaving: saving the books"), 1) << output.toStdString();
     EXPECT_EQ(output.count("saving the books"), 1) << output.toStdString();  // once, however it ends
+}
+
+TEST_F(ApplicationProcessTest, AnUnreadableConversationsFileIsReportedOnceAndLeftAsItWas) {
+    QDir().mkpath(home.path() + "/data/Vorstel");
+    QFile file(home.path() + "/data/Vorstel/conversations.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray broken = R"({"conversations":[{"id":"not a uuid"}],"activeID":null})";
+    file.write(broken);
+    file.close();
+
+    QProcess app;
+    start(app);
+    QByteArray output;
+    ASSERT_TRUE(waitFor(app, output, "books open after")) << output.toStdString();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10000));
+    output += app.readAll();
+    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(output.count("[ConversationStore]"), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("conversations.json could not be read in full")) << output.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);  // nothing was saved over it
 }
 
 TEST_F(ApplicationProcessTest, ASecondLaunchHandsOverItsLinkAndEnds) {

@@ -1,0 +1,9 @@
+#include "llm/LocalModelBackend.h"
+
+namespace vorstel {
+
+Task<std::optional<std::string>> UnavailableModelBackend::respond(std::string, std::string, std::stop_token) {
+    co_return std::nullopt;
+}
+
+}  // namespace vorstel
