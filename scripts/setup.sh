@@ -21,6 +21,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # Installing registers the desktop entry, the link scheme and the backup file type.
   desktop-file-utils shared-mime-info
+  # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

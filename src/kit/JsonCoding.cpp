@@ -281,7 +281,10 @@ public:
             }
             if (depth != 0) return std::nullopt;
         } else {
-            while (!atEnd() && !isDelimiter(text_[at_])) ++at_;
+            // A number or a literal. Only their characters count as a word: anything else (a NUL,
+            // a byte-order mark) ends the word where the whole-document parser would refuse it,
+            // and the text then fails to follow here as it fails there.
+            while (!atEnd() && isWordCharacter(text_[at_])) ++at_;
             if (at_ == start) return std::nullopt;
         }
         return text_.substr(start, at_ - start);
@@ -301,9 +304,10 @@ public:
     }
 
 private:
-    static bool isDelimiter(char c) {
-        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' ||
-               c == '{' || c == '[' || c == ':';
+    // The characters of JSON numbers and of the literals true, false and null.
+    static bool isWordCharacter(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
+               c == '.';
     }
     bool skipString() {
         // The closing quote is found with memchr, and only backslashes before it are looked at:

@@ -185,10 +185,11 @@ StoreResult AccountingStore::receivePurchaseOrder(const Uuid& poId, const std::m
 
     if (!isReceivable(order.status)) return makeFailure(StoreRefusal::orderNotReceivable);
     if (auto finite = order.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
-    for (const auto& [lineId, quantity] : receivedQuantities) {
-        if (!std::isfinite(quantity)) return makeFailure(StoreRefusal::quantityNotFinite);
+    for (const auto& received : receivedQuantities) {
+        if (!std::isfinite(received.second)) return makeFailure(StoreRefusal::quantityNotFinite);
         // A key that names no line (an item id, another order's line) would silently receive
         // nothing; refuse the delivery so the caller notices.
+        const Uuid& lineId = received.first;
         const bool known = std::any_of(order.lineItems.begin(), order.lineItems.end(),
                                        [&](const PurchaseOrderLineItem& line) { return line.id == lineId; });
         if (!known) return makeFailure(StoreRefusal::unknownId);

@@ -266,6 +266,26 @@ TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
     }
 }
 
+// A bare word is a number or a literal and nothing more: a byte the whole-document parser refuses
+// must not end up inside a part that, parsed alone, reads as a value (the parser takes a NUL as
+// the end of its input and skips a byte-order mark at the start).
+TEST(JsonText, TheWalkRefusesWordsTheParserRefuses) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"[1\0]"s, "[\xEF\xBB\xBF" "1]"s, "[tr\x01ue]"s, "[1\x7F]"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_TRUE(json::parseText(text).is_discarded());
+        EXPECT_FALSE(json::arrayElements(text));
+    }
+    for (const std::string& text : {"{\"a\":1\0}"s, "{\"a\":\xEF\xBB\xBF" "1}"s, "{\"a\":null\0,\"b\":2}"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_TRUE(json::parseText(text).is_discarded());
+        EXPECT_FALSE(json::objectMembers(text));
+    }
+    // Every character a number or literal may hold still counts.
+    EXPECT_EQ(*json::arrayElements("[-1.5E+3,true,false,null,0e-0]"),
+              (std::vector<std::string_view>{"-1.5E+3", "true", "false", "null", "0e-0"}));
+}
+
 TEST(JsonText, RunsInParallelCoverEveryIndexOnce) {
     struct Case {
         std::size_t count;
