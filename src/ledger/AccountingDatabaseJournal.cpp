@@ -172,17 +172,34 @@ std::size_t rowCount(SqliteConnection& db, std::string_view table) {
     return static_cast<std::size_t>(std::max<std::int64_t>(0, LedgerRecords::count(db, table)));
 }
 
-}  // namespace
+// The journal's rows as read, in storing order: the entries, their lines, and for each entry the
+// first run of its lines (runs[firstRun[k]], then each run's `next`).
+struct JournalRows {
+    std::vector<ReadLine> lines;
+    std::vector<std::string> damages;
+    std::vector<LineRun> runs;
+    std::vector<ReadEntry> rows;
+    std::vector<std::size_t> firstRun;
 
-std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // Calls visit(line) for each line of entry k, in storing order; a damaged line is damage here.
+    template <class Visit>
+    void forEachLine(std::size_t k, const Visit& visit) {
+        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) {
+            for (std::size_t i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
+                if (lines[i].damage) corrupt(damages[lines[i].damage - 1]);
+                visit(lines[i]);
+            }
+        }
+    }
+};
+
+JournalRows readJournalRows(SqliteConnection& db) {
     // Rows are read in place (their text stays SQLite's until the next step), and lines and entries
     // are both read in storing order, where an entry's lines follow one another: the k-th run of
     // lines then belongs to the k-th entry, with no lookup. Only when that does not hold (lines
     // stored apart or missing, possible in an edited file) are the runs looked up by entry id.
-    // The entries are put newest first at the end, in the order the date index gives.
-    std::vector<ReadLine> lines;
-    std::vector<std::string> damages;
-    std::vector<LineRun> runs;
+    JournalRows read;
+    auto& [lines, damages, runs, rows, firstRun] = read;
     lines.reserve(rowCount(db, "journal_lines"));
     {
         auto query = db.prepare(
@@ -211,7 +228,6 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
         }
     }
 
-    std::vector<ReadEntry> rows;
     rows.reserve(rowCount(db, "journal_entries"));
     bool inStep = true;  // the k-th run is the k-th entry's, and the only one
     {
@@ -242,7 +258,7 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     inStep = inStep && rows.size() == runs.size();
 
     // The first run of each entry's lines, by the entry's place in storing order.
-    std::vector<std::size_t> firstRun(rows.size(), LineRun::kNone);
+    firstRun.assign(rows.size(), LineRun::kNone);
     if (inStep) {
         for (std::size_t k = 0; k < rows.size(); ++k) firstRun[k] = k;
     } else {
@@ -265,22 +281,27 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
             if (auto found = runsByEntry.find(query.columnTextView(0)); found != runsByEntry.end())
                 firstRun[k] = found->second.head;
     }
+    return read;
+}
+
+}  // namespace
+
+std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // The entries are put newest first at the end, in the order the date index gives.
+    JournalRows read = readJournalRows(db);
+    auto& rows = read.rows;
 
     std::vector<JournalEntry> built;
     built.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         std::size_t lineCount = 0;
-        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) lineCount += runs[r].count;
+        for (std::size_t r = read.firstRun[k]; r != LineRun::kNone; r = read.runs[r].next) lineCount += read.runs[r].count;
         std::vector<JournalPosting> postings;
         postings.reserve(lineCount);
-        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) {
-            for (std::size_t i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
-                ReadLine& line = lines[i];
-                if (line.damage) corrupt(damages[line.damage - 1]);
-                postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
-                                      fromCents(line.cents), std::string(currencyCode));
-            }
-        }
+        read.forEachLine(k, [&](ReadLine& line) {
+            postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
+                                  fromCents(line.cents), std::string(currencyCode));
+        });
         ReadEntry& row = rows[k];
         built.emplace_back(row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo), std::move(postings),
                            row.reversesEntryId, row.isReversal);
@@ -298,6 +319,27 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
         entries.push_back(std::move(built[static_cast<std::size_t>(at - rows.begin())]));
     }
     return entries;
+}
+
+LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {
+    // What the chain hashes, in storing order, straight from the rows: the same bytes as the
+    // entries readAllEntries makes, without making them. The text moves over from the rows read.
+    JournalRows read = readJournalRows(db);
+    LedgerIntegrity::StoredJournal journal;
+    journal.entries.reserve(read.rows.size());
+    journal.postings.reserve(read.lines.size());
+    for (std::size_t k = 0; k < read.rows.size(); ++k) {
+        ReadEntry& row = read.rows[k];
+        const std::size_t first = journal.postings.size();
+        read.forEachLine(k, [&](ReadLine& line) {
+            journal.postings.push_back(
+                {line.id, std::move(line.accountId), std::move(line.accountName), line.direction, line.cents});
+        });
+        journal.entries.push_back({row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo),
+                                   row.reversesEntryId, row.isReversal, first, journal.postings.size() - first});
+    }
+    journal.sortPostings();
+    return journal;
 }
 
 Result<std::optional<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournalEntry(
