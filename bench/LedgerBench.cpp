@@ -134,10 +134,16 @@ void BM_ReadWholeJournal(benchmark::State& state) {
 BENCHMARK(BM_ReadWholeJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 0: synchronous=FULL, as the application runs; 1: NORMAL, for comparison.
+LedgerFileOptions synchronousFor(const benchmark::State& state) {
+    LedgerFileOptions options;
+    options.normalSynchronous = state.range(0) == 1;
+    return options;
+}
+
 void BM_RecordedTransactionJournalAppend(benchmark::State& state) {
     const auto entries = makeEntries(1000);
     BenchFolder folder;
-    auto books = openBooks(folder, {.normalSynchronous = state.range(0) == 1});
+    auto books = openBooks(folder, synchronousFor(state));
     std::size_t next = 0;
     for (auto _ : state) {
         if (next == entries.size()) {
@@ -153,7 +159,7 @@ BENCHMARK(BM_RecordedTransactionJournalAppend)->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_RecordedTransactionStateWrite(benchmark::State& state) {
     const auto bytes = snapshotOf(1000).encode();
     BenchFolder folder;
-    auto books = openBooks(folder, {.normalSynchronous = state.range(0) == 1});
+    auto books = openBooks(folder, synchronousFor(state));
     for (auto _ : state)
         if (!bytes || !books->persistState(bytes.value(), {})) state.SkipWithError("persist failed");
     state.SetLabel(state.range(0) == 1 ? "synchronous=NORMAL" : "synchronous=FULL");
