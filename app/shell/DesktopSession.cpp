@@ -62,7 +62,14 @@ Calendar calendarFor(const std::optional<std::string>& zone) {
     return Calendar::utc();
 }
 
-std::string systemLocaleId() { return QLocale::system().name().toStdString(); }
+// The person's locale. A desktop without a language setting ("C", "POSIX": LANG=C.UTF-8) names no
+// language at all, and dates in it would read "M12"; it gets international English, whose dates
+// read "14 Dec 2026".
+std::string systemLocaleId() {
+    const QString name = QLocale::system().name();
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")) return "en_001";
+    return name.toStdString();
+}
 
 }  // namespace
 
@@ -162,6 +169,8 @@ void DesktopSession::chooseKeyPlace() {
         if (keyring && !keyring->isAvailable()) {
             // No keyring: keys are unavailable rather than kept somewhere the person did not choose.
             keyPlace_ = KeyPlace::none;
+            // Nor are keys an earlier session of this process chose still used.
+            LocalKeyStore::configureShared(nullptr);
             return;
         }
     }

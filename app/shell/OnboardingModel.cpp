@@ -62,10 +62,13 @@ QString OnboardingModel::existingBooksTitle() const {
 }
 
 QString OnboardingModel::existingBooksMessage() const {
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+    };
     return QStringLiteral("This computer already holds a ledger (") +
-           QString::number(context_.store.transactions().size()) + QStringLiteral(" transactions, ") +
-           QString::number(context_.store.invoices().size()) +
-           QStringLiteral(" invoices). Nothing is changed until you choose.");
+           counted(context_.store.transactions().size(), "transaction", "transactions") + QStringLiteral(", ") +
+           counted(context_.store.invoices().size(), "invoice", "invoices") +
+           QStringLiteral("). Nothing is changed until you choose.");
 }
 
 }  // namespace vorstel

@@ -126,10 +126,14 @@ void ShellModel::setShowAI(bool value) {
     emit overlaysChanged();
 }
 
-void ShellModel::setAddingTx(bool value) {
+void ShellModel::setAddingTx(bool value) { switchWorkbench(value, QStringLiteral("Money out")); }
+
+void ShellModel::switchWorkbench(bool value, const QString& tab) {
     if (value == addingTx_) return;
     addingTx_ = value;
     if (value) {
+        // Set before anyone hears of the opening: the workbench reads it as it is made.
+        workbenchTab_ = tab;
         showAI_ = false;
         addingInvoice_ = false;
         newBill_ = false;
@@ -137,6 +141,19 @@ void ShellModel::setAddingTx(bool value) {
         selectedInvoice_.clear();
     }
     emit overlaysChanged();
+}
+
+void ShellModel::openWorkbench(const QString& tab) {
+    if (!addingTx_) {
+        switchWorkbench(true, tab);
+        return;
+    }
+    // The person may have turned the workbench to another tab since: always ask.
+    if (tab != workbenchTab_) {
+        workbenchTab_ = tab;
+        emit overlaysChanged();
+    }
+    emit workbenchTabRequested(tab);
 }
 
 void ShellModel::setAddingInvoice(bool value) {
