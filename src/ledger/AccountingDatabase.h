@@ -286,6 +286,9 @@ private:
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.
     static std::vector<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
+    // What the chain hashes of every entry, in storing order, read as readAllEntries reads (the same
+    // rows refused as damage) without making the entries.
+    static LedgerIntegrity::StoredJournal readStoredJournal(SqliteConnection& db);
     static JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
                                          std::string_view currencyCode);
     static std::optional<JournalEntry> storedEntry(SqliteConnection& db, const std::string& id);

@@ -263,15 +263,13 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
     auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
         const LedgerIntegrity::StoredChain chain = readStoredChain(db);
         if (chain.links.empty() && !chain.head && !deviceCopy) return LedgerIntegrity::Check::clean();
-        // The caller's copy is looked up in place (the currency it carries is not part of the hashed
-        // bytes); without one, the journal is read here.
-        std::vector<JournalEntry> readHere;
-        const std::vector<JournalEntry>& journal =
-            storedJournal ? *storedJournal : (readHere = readAllEntries(db, ""));
         // Runs of a thousand links already outweigh starting a thread for them, so books of a
         // few thousand entries are shared out too.
-        return LedgerIntegrity::verifyStoredChain(chain, journal, *key, deviceCopy,
-                                                  {.threads = 0, .minimumLinksPerRun = 1024});
+        const LedgerIntegrity::LinkCheckSharing sharing{.threads = 0, .minimumLinksPerRun = 1024};
+        // The caller's copy is looked up in place (the currency it carries is not part of the hashed
+        // bytes); without one, only what the chain hashes is read here.
+        if (storedJournal) return LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing);
+        return LedgerIntegrity::verifyStoredChain(chain, readStoredJournal(db), *key, deviceCopy, sharing);
     });
     if (!checked)
         return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,

@@ -113,6 +113,37 @@ std::optional<std::int64_t> unixMilliseconds(Date date);
 // written as "-" (no entry the journal accepts has one).
 std::string canonical(const JournalEntry& entry);
 
+// The journal as the chain sees it, read straight from its rows without making JournalEntry
+// values (the database's own check reads it this way): each entry's hashed fields, its postings a
+// run of `postings`. Texts are as stored; canonical bytes clean them as the entry's constructors do.
+struct StoredPosting {
+    Uuid id;
+    std::string accountId;
+    std::string accountName;
+    BalanceDirection direction = BalanceDirection::debit;
+    std::int64_t cents = 0;
+};
+struct StoredEntry {
+    Uuid id;
+    std::optional<Uuid> transactionId;
+    std::optional<Uuid> invoiceId;
+    Date date;
+    std::string memo;
+    std::optional<Uuid> reversesEntryId;
+    bool isReversal = false;
+    std::size_t firstPosting = 0;
+    std::size_t postingCount = 0;
+};
+struct StoredJournal {
+    std::vector<StoredEntry> entries;  // in storing order
+    std::vector<StoredPosting> postings;
+
+    // Puts each entry's postings in id order, as the canonical bytes list them; once, after reading.
+    void sortPostings();
+    // Exactly what canonical() gives for the JournalEntry these rows make (sorted postings).
+    void appendCanonical(std::string& out, const StoredEntry& entry) const;
+};
+
 // HMAC-SHA256(key, previous || canonical(entry)).
 Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key);
 
@@ -213,6 +244,9 @@ std::string description(const Check& check);
 // the same: when no link verifies the key changed (not checked, keyChanged); when any does, the
 // fingerprint was altered.
 Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
+// The same against the journal as read straight from its rows.
+Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
 
 }  // namespace vorstel::LedgerIntegrity

@@ -87,8 +87,8 @@ private:
     std::unique_ptr<AccountingStore> store_;
 };
 
-// Records, edits and deletes until it is killed. After each immediate save it appends one line to
-// "saved.txt": the ids of every transaction the saved books hold.
+// Records, edits and deletes until it is killed. After each immediate save the store reports as done
+// it appends one line to "saved.txt": the ids of every transaction the saved books hold.
 TEST(HardKillWorkload, DISABLED_RunsUntilKilled) {
     const char* folderText = std::getenv(kFolderVariable);
     if (!folderText) GTEST_SKIP() << "started by HardKillTest only";
@@ -126,6 +126,8 @@ TEST(HardKillWorkload, DISABLED_RunsUntilKilled) {
         }
         if (random() % 7 == 0) {
             store.saveDataNow();
+            // Only a save the store reports as done is owed: a failed one says so where the person sees it.
+            if (store.persistenceError() || store.readOnlyReason()) continue;
             std::string line = "saved";
             for (const auto& t : store.transactions()) line += " " + t.id.text();
             line += "\n";
