@@ -82,5 +82,7 @@ int main(int argc, char** argv) {
 
     const int status = app.exec();
     lifecycle.leaving();
+    // The model's thread stops and the library is freed before the process ends.
+    if (session) session->qwen().shutdown();
     return status;
 }
