@@ -54,7 +54,7 @@ public:
 };
 
 // The model files, written once per process into a folder of their own.
-const fs::path& modelFile(int vocabularySize) {
+const fs::path& modelFile(const testing::TinyModelOptions& options) {
     static const fs::path folder = [] {
         fs::path made = fs::temp_directory_path() / ("vorstel-qwen-bench-" + std::to_string(::getpid()));
         fs::create_directories(made);
@@ -64,22 +64,43 @@ const fs::path& modelFile(int vocabularySize) {
         });
         return made;
     }();
-    static std::map<int, fs::path> files;
-    auto found = files.find(vocabularySize);
+    static std::map<std::string, fs::path> files;
+    const std::string key = std::to_string(options.vocabularySize) + "-" + std::to_string(options.embedding) + "-" +
+                            std::to_string(options.layers) + "-" + std::to_string(options.feedForward);
+    auto found = files.find(key);
     if (found != files.end()) return found->second;
-    fs::path file = folder / ("model-" + std::to_string(vocabularySize) + ".gguf");
+    fs::path file = folder / ("model-" + key + ".gguf");
+    if (!testing::writeTinyModel(file, options)) throw std::runtime_error("the benchmark model was not written");
+    return files.emplace(key, file).first->second;
+}
+
+testing::TinyModelOptions withVocabulary(int vocabularySize) {
     testing::TinyModelOptions options;
     options.vocabularySize = vocabularySize;
-    if (!testing::writeTinyModel(file, options)) throw std::runtime_error("the benchmark model was not written");
-    return files.emplace(vocabularySize, file).first->second;
+    return options;
+}
+
+// The cache benchmarks' models: the tiny one (argument 0), where reading a token costs next to
+// nothing, and a wider one (argument 1) whose reading cost is closer in kind to a real model's, so
+// the fixed cost of restoring a checkpoint shows against what it saves.
+testing::TinyModelOptions cacheModel(std::int64_t argument) {
+    testing::TinyModelOptions options;
+    if (argument == 1) {
+        options.embedding = 512;
+        options.heads = 8;
+        options.layers = 4;
+        options.feedForward = 1536;
+    }
+    return options;
 }
 
 // One runtime over one model file, driven from the benchmark's thread.
 class Harness {
 public:
-    explicit Harness(int vocabularySize)
-        : file_(modelFile(vocabularySize)),
-          runtime_(QwenRuntime::Services{llama, clock_, queue_, [this] { return file_; }, {}}) {}
+    explicit Harness(const testing::TinyModelOptions& options)
+        : file_(modelFile(options)),
+          runtime_(QwenRuntime::Services{llama, clock_, queue_,
+                                         [this] { return QwenRuntime::ModelFile{file_, GemmaModelDescriptor()}; }, {}}) {}
 
     std::optional<std::string> run(const std::string& prompt, const std::string& head, int maxTokens,
                                    std::optional<std::string> grammar) {
@@ -113,7 +134,7 @@ enum class Decoding { plainGreedy, grammarTheModelFollows, grammarTheModelNeverF
 void decodePerToken(benchmark::State& state, Decoding decoding) {
     const int vocabularySize = static_cast<int>(state.range(0));
     constexpr int kTokens = 128;
-    Harness harness(vocabularySize);
+    Harness harness(withVocabulary(vocabularySize));
     std::optional<std::string> grammar;
     if (decoding == Decoding::grammarTheModelFollows) grammar = "root ::= [^\\x00-\\x1F]*";
     if (decoding == Decoding::grammarTheModelNeverFollows) grammar = "root ::= \"" + std::string(kTokens, 'x') + "\"";
@@ -156,7 +177,7 @@ const std::vector<QwenLocalLLM::Message> kConversation{
     {"system", kHead}, {"user", std::string(200, 'q')}, {"assistant", std::string(150, 'a')}, {"user", "next"}};
 
 void agentStep(benchmark::State& state, bool continued) {
-    Harness harness(0);
+    Harness harness(cacheModel(state.range(0)));
     const std::string head = QwenLocalLLM::block(kConversation.front());
     const std::string previous = QwenLocalLLM::chatML(kConversation);
     const std::string reply(20, 'r');
@@ -180,11 +201,11 @@ void agentStep(benchmark::State& state, bool continued) {
 
 void BM_AgentStepContinued(benchmark::State& state) { agentStep(state, true); }
 void BM_AgentStepReadCold(benchmark::State& state) { agentStep(state, false); }
-BENCHMARK(BM_AgentStepContinued)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AgentStepReadCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AgentStepContinued)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AgentStepReadCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void newConversation(benchmark::State& state, bool fromCheckpoint) {
-    Harness harness(0);
+    Harness harness(cacheModel(state.range(0)));
     const QwenLocalLLM::Message system{"system", kHead};
     const std::string head = QwenLocalLLM::block(system);
     harness.run(QwenLocalLLM::chatML({system, {"user", "first"}}), head, 1, std::nullopt);  // the checkpoint
@@ -198,8 +219,8 @@ void newConversation(benchmark::State& state, bool fromCheckpoint) {
 
 void BM_NewConversationRestoringTheHead(benchmark::State& state) { newConversation(state, true); }
 void BM_NewConversationReadingTheHead(benchmark::State& state) { newConversation(state, false); }
-BENCHMARK(BM_NewConversationRestoringTheHead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NewConversationReadingTheHead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewConversationRestoringTheHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewConversationReadingTheHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vorstel

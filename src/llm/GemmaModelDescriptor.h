@@ -42,7 +42,8 @@ struct GemmaModelDescriptor {
 };
 
 // The digests are not pinned yet: the files' host cannot be reached from where this build was made,
-// so the downloader has nothing to compare against until they are filled in.
+// so nothing has a digest to compare against until they are filled in, and a file is checked by its
+// size alone (ModelFileCheck).
 inline const GemmaModelDescriptor GemmaModelDescriptor::gemma4E2B{
     "Gemma 4 E2B (LiteRT)", "gemma-4-E2B-it.litertlm",
     "/litert-community/gemma-4-E2B-it-litert-lm/resolve/b3ca0d2f076785a8f4b2219ddbd2bdb99954eae1/"

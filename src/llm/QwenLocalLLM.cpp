@@ -34,16 +34,20 @@ QwenLocalLLM::QwenLocalLLM(Services services)
     : mainQueue_(services.mainQueue),
       modelsFolder_(std::move(services.modelsFolder)),
       machine_(std::move(services.machine)),
-      library_(std::move(services.library)) {
+      library_(std::move(services.library)),
+      files_(std::move(services.files)) {
     if (!library_) return;
     runtime_ = std::make_unique<QwenRuntime>(QwenRuntime::Services{
         .library = library_,
         .clock = services.clock,
         .mainQueue = mainQueue_,
-        .modelFile = [this] {
-            return GemmaModelDownloadManager::installedModelURL(modelsFolder_.value_or(std::filesystem::path()),
-                                                                descriptor());
-        },
+        .modelFile =
+            [this] {
+                const GemmaModelDescriptor file = descriptor();
+                return QwenRuntime::ModelFile{
+                    GemmaModelDownloadManager::installedModelURL(modelsFolder_.value_or(std::filesystem::path()), file),
+                    file};
+            },
         .environment = machine_.environment});
 }
 
@@ -93,13 +97,12 @@ bool QwenLocalLLM::isAvailable() const {
 }
 
 GemmaModelDescriptor QwenLocalLLM::descriptor() const {
-    GemmaModelDescriptor chosen = GemmaModelDescriptor::qwenForThisMachine(machine_);
-    if (modelsFolder_ && chosen == GemmaModelDescriptor::qwen35_9B &&
-        !GemmaModelDownloadManager::isInstalled(*modelsFolder_, GemmaModelDescriptor::qwen35_9B) &&
-        GemmaModelDownloadManager::isInstalled(*modelsFolder_, GemmaModelDescriptor::qwen35_4B)) {
-        return GemmaModelDescriptor::qwen35_4B;
+    const bool larger = GemmaModelDescriptor::qwenForThisMachine(machine_) == GemmaModelDescriptor::qwen35_9B;
+    if (larger && modelsFolder_ && !GemmaModelDownloadManager::isInstalled(*modelsFolder_, files_.larger) &&
+        GemmaModelDownloadManager::isInstalled(*modelsFolder_, files_.smaller)) {
+        return files_.smaller;
     }
-    return chosen;
+    return larger ? files_.larger : files_.smaller;
 }
 
 Task<std::optional<std::string>> QwenLocalLLM::generate(std::vector<Message> messages, float temperature,

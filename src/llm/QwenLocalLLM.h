@@ -17,7 +17,9 @@
 //
 // The model file comes from the models folder: the 9B file with 16 GiB of memory or more, else the
 // 4B file (VORSTEL_QWEN_MODEL=4b forces the 4B file); a machine that would run the 9B file but has
-// only the 4B file uses the 4B file. A machine with less than 8 GiB is not supported.
+// only the 4B file uses the 4B file. A machine with less than 8 GiB is not supported. The file is
+// checked against its descriptor (size and SHA-256, ModelFileCheck) before the library loads it; a
+// file that fails is not loaded ("[QwenLocalLLM] model load failed", the reason on its own line).
 //
 // It never fails outward: every problem is logged once by the runtime and ends in nothing, and the
 // caller answers by rule. A reply is the written text after the first "</think>" (if any), trimmed;
@@ -50,6 +52,11 @@ public:
     static constexpr float kRespondTemperature = 0.7f;
     static constexpr int kRespondMaxTokens = 512;
 
+    struct QwenFiles {
+        GemmaModelDescriptor larger = GemmaModelDescriptor::qwen35_9B;
+        GemmaModelDescriptor smaller = GemmaModelDescriptor::qwen35_4B;
+    };
+
     struct Services {
         MainQueue& mainQueue;
         const Clock& clock;
@@ -58,6 +65,8 @@ public:
         MachineFacts machine;
         // None: this build has no model runtime, and the back end is never available.
         std::shared_ptr<LlamaLibrary> library;
+        // The two Qwen files and what each must be before it is loaded (tests describe their own).
+        QwenFiles files{};
     };
 
     explicit QwenLocalLLM(Services services);
@@ -98,6 +107,7 @@ private:
     std::optional<std::filesystem::path> modelsFolder_;
     MachineFacts machine_;
     std::shared_ptr<LlamaLibrary> library_;
+    QwenFiles files_;
     std::unique_ptr<QwenRuntime> runtime_;  // none without a library
 };
 

@@ -1,5 +1,6 @@
 #include "llm/QwenRuntime.h"
 
+#include "llm/ModelFileCheck.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -57,8 +58,12 @@ bool QwenRuntime::loaded() {
         library_->initialiseBackend();
         backendReady_ = true;
     }
-    const std::string path = modelFile_().string();
-    model_ = library_->loadModel(path);
+    const ModelFile file = modelFile_();
+    if (!passesCheck(file)) {
+        if (!exiting_.isSet()) log::error("[QwenLocalLLM]", "model load failed");
+        return false;
+    }
+    model_ = library_->loadModel(file.path.string());
     if (!model_) {
         log::error("[QwenLocalLLM]", "model load failed");
         return false;
@@ -72,6 +77,26 @@ bool QwenRuntime::loaded() {
     }
     vocab_ = library_->vocabulary(model_);
     cached_.clear();
+    return true;
+}
+
+bool QwenRuntime::passesCheck(const ModelFile& file) {
+    std::error_code sizeError;
+    std::error_code timeError;
+    CheckedFile now{file.path, file.expected, std::filesystem::file_size(file.path, sizeError),
+                    std::filesystem::last_write_time(file.path, timeError)};
+    const bool known = !sizeError && !timeError;
+    if (known && checked_ == now) return true;
+    checked_.reset();
+    const Result<void, ModelFileError> verdict =
+        ModelFileCheck::verify(file.path, file.expected, [this] { return exiting_.isSet(); });
+    if (!verdict) {
+        if (verdict.error().kind != ModelFileError::Kind::stopped) {
+            log::warning("[ModelFileCheck]", "{}", verdict.error().description());
+        }
+        return false;
+    }
+    if (known) checked_ = std::move(now);
     return true;
 }
 

@@ -27,6 +27,7 @@
 // called only from jobs on the queue. The idle check's timer runs on the main queue.
 
 #include "llm/CancelFlag.h"
+#include "llm/GemmaModelDescriptor.h"
 #include "llm/LlamaLibrary.h"
 #include "llm/LocalModelBackend.h"
 #include "platform/Clock.h"
@@ -55,12 +56,19 @@ public:
     static constexpr int kTokenizerHeadroom = 16;
     static constexpr const char* kQueueLabel = "com.vorstel.qwen";
 
+    // The file to load, and the descriptor it is checked against before the library sees it
+    // (ModelFileCheck: its size and SHA-256, as far as the descriptor gives them).
+    struct ModelFile {
+        std::filesystem::path path;
+        GemmaModelDescriptor expected;
+    };
+
     struct Services {
         std::shared_ptr<LlamaLibrary> library;  // never null
         const Clock& clock;
         MainQueue& mainQueue;
-        // Where the model file is; asked at every load.
-        std::function<std::filesystem::path()> modelFile;
+        // Where the model file is and what it must be; asked at every load.
+        std::function<ModelFile()> modelFile;
         AppPaths::Environment environment;
     };
 
@@ -96,7 +104,9 @@ public:
 
     // --- Jobs on the queue
 
-    // The model and context, loading them when needed; false when loading failed.
+    // The model and context, loading them when needed; false when loading failed. A file is loaded
+    // only once it passed its check; a file that passed is checked again only when its size or
+    // modification time changes.
     bool loaded();
     // Reads the prompt (reusing the cache or the checkpoint) and writes the reply: the reply's
     // text, invalid UTF-8 replaced, before any cleaning; nothing when stopped, when the prompt does
@@ -116,6 +126,7 @@ private:
     };
 
     std::optional<std::string> readAndWrite(const Request& request);
+    bool passesCheck(const ModelFile& file);
     std::vector<LlamaToken> tokenize(std::string_view text);
     bool stopped(const CancelFlag& cancel) const { return cancel.isSet() || exiting_.isSet(); }
     bool decodeUpTo(std::vector<LlamaToken>& prompt, std::size_t count, const CancelFlag& cancel);
@@ -128,7 +139,7 @@ private:
     std::shared_ptr<LlamaLibrary> library_;
     const Clock& clock_;
     MainQueue& mainQueue_;
-    std::function<std::filesystem::path()> modelFile_;
+    std::function<ModelFile()> modelFile_;
     AppPaths::Environment environment_;
 
     // Touched only by jobs on the queue.
@@ -142,6 +153,15 @@ private:
         std::vector<std::uint8_t> state;
     };
     std::optional<Checkpoint> checkpoint_;
+    // The last file that passed its check, as it was then.
+    struct CheckedFile {
+        std::filesystem::path path;
+        GemmaModelDescriptor expected;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        bool operator==(const CheckedFile&) const = default;
+    };
+    std::optional<CheckedFile> checked_;
     Date lastUsed_;
     std::vector<LlamaCandidate> candidates_;  // the full-vocabulary pass's room, kept between tokens
 

@@ -16,6 +16,20 @@ namespace vorstel::testing {
 namespace {
 
 using DesktopSessionLanguage = AppFixture;
+using Reply = std::optional<std::string>;
+
+// Asks the Qwen tier through the window's own event loop; nothing when no reply came in time.
+std::optional<Reply> askQwen(LanguageService& language, int waitMilliseconds) {
+    std::optional<Reply> outcome;
+    spawn(language.respond(ActiveModelTier::qwen, "system", "How much cash do I have?"),
+          [&outcome](Reply text) { outcome = std::move(text); });
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (!outcome && waited.elapsed() < waitMilliseconds);
+    return outcome;
+}
 
 // Books in memory find no model file: the window's language service is in the basic tier and a
 // prompt to Qwen comes back empty through the window's own event loop.
@@ -26,16 +40,7 @@ TEST_F(DesktopSessionLanguage, TheWindowsLanguageServiceRunsInTheBasicTier) {
     EXPECT_TRUE(language.modelTierOrder().empty());
     EXPECT_FALSE(session->qwen().isAvailable());
 
-    bool finished = false;
-    std::optional<std::string> reply = "unset";
-    spawn(language.respond(ActiveModelTier::qwen, "system", "How much cash do I have?"),
-          [&](std::optional<std::string> text) {
-              finished = true;
-              reply = std::move(text);
-          });
-    processEvents();
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(reply, std::nullopt);
+    EXPECT_EQ(askQwen(language, 5'000), std::optional<Reply>(Reply())) << "an empty reply";
 
     // The preference lives in the window's settings.
     language.setPreferredModelTier(ActiveModelTier::qwen);
@@ -72,18 +77,7 @@ TEST(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
     EXPECT_EQ(language.modelTierOrder(), std::vector<ActiveModelTier>{ActiveModelTier::qwen});
     EXPECT_EQ(session.qwen().descriptor(), GemmaModelDescriptor::qwen35_4B);
 
-    bool finished = false;
-    std::optional<std::string> reply = "unset";
-    spawn(language.respond(ActiveModelTier::qwen, "system", "How much cash do I have?"),
-          [&](std::optional<std::string> text) {
-              finished = true;
-              reply = std::move(text);
-          });
-    QElapsedTimer waited;
-    waited.start();
-    while (!finished && waited.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(reply, std::nullopt);
+    EXPECT_EQ(askQwen(language, 20'000), std::optional<Reply>(Reply())) << "an empty reply within the wait";
     EXPECT_TRUE(log.contains("[QwenLocalLLM] model load failed"));
     session.qwen().shutdown();  // what the window does on its way out
     EXPECT_TRUE(session.qwen().hasShutDown());

@@ -1,7 +1,7 @@
 #pragma once
 // The Qwen back end over the real llama.cpp library and a tiny model file (support/TinyModelFile.h)
 // in a models folder of its own: the manual main queue, a fake clock, 8 GiB of memory (so the 4B
-// file is the one looked for), VORSTEL_TRACE_QWEN set, the log captured. Between the back end and
+// file is the one looked for, checked against the tiny file's own size and digest), VORSTEL_TRACE_QWEN set, the log captured. Between the back end and
 // the library sits ScriptedLlama, which counts loads and frees, records the sampler chains, counts
 // full-vocabulary grammar passes and fails a decode when told. The library runs on one thread, so
 // timings do not depend on how busy the machine is.
@@ -11,6 +11,7 @@
 #include "llm/LlamaCppLibrary.h"
 #include "llm/QwenLocalLLM.h"
 #include "platform/Clock.h"
+#include "platform/Crypto.h"
 #include "platform/MainQueue.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -21,6 +22,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -140,6 +143,11 @@ protected:
     QwenFixture() {
         std::filesystem::create_directories(models);
         EXPECT_TRUE(writeTinyModel(modelFile));
+        // The tiny file stands in for the 4B file: its size and digest are what the check expects.
+        std::ifstream in(modelFile, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        tinyFile.expectedBytes = static_cast<std::int64_t>(bytes.size());
+        tinyFile.sha256 = crypto::hexText(crypto::sha256(crypto::bytesOf(bytes)));
         make();
     }
 
@@ -152,8 +160,14 @@ protected:
             if (found == environment.end()) return std::nullopt;
             return found->second;
         };
+        QwenLocalLLM::QwenFiles files;
+        files.smaller = tinyFile;
+        if (!pinned) {
+            files.smaller.expectedBytes = 0;
+            files.smaller.sha256.clear();
+        }
         qwen.reset();
-        qwen = std::make_unique<QwenLocalLLM>(QwenLocalLLM::Services{queue, clock, models, machine, llama});
+        qwen = std::make_unique<QwenLocalLLM>(QwenLocalLLM::Services{queue, clock, models, machine, llama, files});
     }
 
     // Runs one generation to its end, driving the main queue while the runtime works.
@@ -232,6 +246,9 @@ protected:
     TempFolder temp{"vorstel-qwen"};
     std::filesystem::path models = temp.path() / "VorstelModels";
     std::filesystem::path modelFile = models / "Qwen3.5-4B-Q4_K_M.gguf";
+    // The 4B descriptor with the tiny file's size and digest; unpinned, nothing is checked.
+    GemmaModelDescriptor tinyFile = GemmaModelDescriptor::qwen35_4B;
+    bool pinned = true;
     ManualMainQueue queue;
     FakeClock clock;
     std::uint64_t memory = kEightGiB;

@@ -13,6 +13,7 @@
 namespace vorstel::testing {
 namespace {
 
+using namespace std::chrono_literals;
 using QwenRuntimeLife = QwenFixture;
 
 // A system prompt whose block is exactly `tokens` tokens long.
@@ -58,7 +59,8 @@ TEST_F(QwenRuntimeLife, ThePromptCacheReadsOnlyWhatIsNew) {
 }
 
 TEST_F(QwenRuntimeLife, AHeadThatIsTheWholePromptIsNotUsed) {
-    QwenRuntime runtime(QwenRuntime::Services{llama, clock, queue, [this] { return modelFile; },
+    QwenRuntime runtime(QwenRuntime::Services{llama, clock, queue,
+                                              [this] { return QwenRuntime::ModelFile{modelFile, tinyFile}; },
                                               [](std::string_view name) -> std::optional<std::string> {
                                                   if (name == "VORSTEL_TRACE_QWEN") return "";
                                                   return std::nullopt;
@@ -150,17 +152,35 @@ TEST_F(QwenRuntimeLife, FailuresAreLoggedOnceAndTheNextCallRecovers) {
         // Counting an unload before, and the next call, which works again.
         int loadsAfter;
         int freesAfter;
+        // The file check's reason, when the check refused the file before the library saw it.
+        std::string checkSaid = "";
     };
+    const std::string name = modelFile.filename().string();
     const Case cases[] = {
         {"a truncated model file",
          [&] {
              unloadNow();
              std::filesystem::resize_file(modelFile, size / 2);
          },
-         exactly("ok"), "[QwenLocalLLM] model load failed", 1, 1},
-        {"a file that is no model at all",
+         exactly("ok"), "[QwenLocalLLM] model load failed", 1, 1,
+         "[ModelFileCheck] " + name + " is " + std::to_string(size / 2) + " bytes, not " + std::to_string(size)},
+        {"a file of the right size with one byte altered",
          [&] {
              unloadNow();
+             std::fstream file(modelFile, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(size / 2));
+             file.put('\x7f');
+             file.close();
+             // A changed file has a new modification time, so the earlier check no longer counts.
+             std::filesystem::last_write_time(modelFile, std::filesystem::file_time_type::clock::now() + 1h);
+         },
+         exactly("ok"), "[QwenLocalLLM] model load failed", 1, 1,
+         "[ModelFileCheck] " + name + " does not match its SHA-256 (found "},
+        {"a file that is no model at all, where no size or digest is known, is refused by the library",
+         [&] {
+             unloadNow();
+             pinned = false;
+             make();
              std::ofstream(modelFile, std::ios::trunc) << "not a model\n";
          },
          exactly("ok"), "[QwenLocalLLM] model load failed", 1, 1},
@@ -182,6 +202,17 @@ TEST_F(QwenRuntimeLife, FailuresAreLoggedOnceAndTheNextCallRecovers) {
         const std::vector<std::string> errors = errorLines();
         ASSERT_EQ(errors.size(), errorsBefore + 1);
         EXPECT_EQ(errors.back(), c.line);
+        std::vector<std::string> checkLines;
+        for (const std::string& line : log.lines()) {
+            if (line.starts_with("[ModelFileCheck]")) checkLines.push_back(line);
+        }
+        if (c.checkSaid.empty()) {
+            EXPECT_TRUE(checkLines.empty()) << checkLines.front();
+        } else {
+            ASSERT_EQ(checkLines.size(), 1u);
+            EXPECT_TRUE(checkLines.front().starts_with(c.checkSaid)) << checkLines.front();
+            log.clear();
+        }
 
         std::filesystem::copy_file(goodModel, modelFile, std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(generate(messages, 4, exactly("ok")), "ok") << "the next call works again";
