@@ -11,8 +11,16 @@ packages=(
   qt6-base-dev qt6-declarative-dev qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
+  # Modules the QML of the installed ones imports (the file dialog, a Basic style control); the
+  # application's QML-imports test walks them all.
+  qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev
+  dbus dbus-daemon gnome-keyring libsecret-tools
+  # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # Installing registers the desktop entry, the link scheme and the backup file type.
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

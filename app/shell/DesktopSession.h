@@ -6,9 +6,15 @@
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
-// Making it loads the books (the store reads the journal, checks the chain and reads the snapshot),
-// which is the slow part of start-up with large books: the window opens first and makes the
-// session after its first frame.
+// Opening the books (the store reads the journal, checks the chain and reads the snapshot) is the
+// slow part of start-up with large books: open() reads them on a worker thread while the window
+// shows "Opening your books…", and hands the session over on the GUI thread. The constructor opens
+// them on the calling thread (tests, the screenshot tool).
+//
+// Device keys: the desktop keyring (KeyringSecretStore) holds them, so they last across restarts
+// and the journal is chained from its first entry. With VORSTEL_SECRET_STORE=file they live in a
+// 0600 file beside the books instead. Without either no key is available: the journal stays
+// unchained and the window says so (AccountingStore::integrityNotice).
 //
 // Thread-safety: made and used on the GUI thread.
 
@@ -29,8 +35,11 @@
 #include "platform/Settings.h"
 #include "shell/AppContext.h"
 #include "shell/QtMainQueue.h"
+
+#include <QObject>
 #include "store/AccountingStore.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,9 +58,17 @@ public:
         std::optional<std::string> localeId;    // the system locale when absent
         // Books to open in place of the in-memory ones (tests that prepare a database first).
         std::shared_ptr<AccountingDatabase> database;
+        // The secret store for device keys and the sign-in token, in place of the keyring (tests).
+        std::shared_ptr<SecretStore> secrets;
     };
 
     explicit DesktopSession(Options options);
+    // Reads the books on a worker thread and calls `done` with the open session on the GUI thread
+    // (through `context`'s event loop), unless `context` is gone by then.
+    static void open(Options options, QObject* context, std::function<void(std::unique_ptr<DesktopSession>)> done);
+    // Where the device keys are kept.
+    enum class KeyPlace { keyring, file, memory, none };
+    KeyPlace keyPlace() const { return keyPlace_; }
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -80,6 +97,16 @@ public:
 private:
     class Accounts;
     class Workspaces;
+    struct Deferred {};
+
+    DesktopSession(Options options, Deferred);
+    // Everything but the books: settings, secrets, accounts, widgets.
+    void prepare(const Options& options);
+    // Chooses where device keys live (may wait for the keyring); safe on a worker thread.
+    void chooseKeyPlace();
+    // The books file (or the given or in-memory books); safe on a worker thread.
+    std::shared_ptr<AccountingDatabase> openDatabase(const Options& options) const;
+    void finish(std::shared_ptr<AccountingDatabase> database, std::optional<AccountingStore::StoredBooks> books);
 
     std::optional<AppPaths> paths_;
     std::shared_ptr<const Clock> clock_;
@@ -105,6 +132,7 @@ private:
     // Looks for its model file in the models folder; books in memory never find one.
     std::unique_ptr<QwenLocalLLM> qwenModel_;
     std::unique_ptr<LanguageService> language_;
+    KeyPlace keyPlace_ = KeyPlace::none;
 };
 
 }  // namespace vorstel

@@ -117,12 +117,16 @@ void OverviewModel::refresh() {
     for (double profit : profits) largest = std::max(largest, std::fabs(profit));
     const std::string zone = calendar_.timeZoneId();
     std::vector<QVariantMap> months;
+    chartUpShare_ = chartDownShare_ = 0;
     for (int i = kMonthsShown - 1; i >= 0; --i) {
         const double profit = profits[std::size_t(i)];
+        const double share = largest > 0 ? profit / largest : 0.0;
+        chartUpShare_ = std::max(chartUpShare_, share);
+        chartDownShare_ = std::max(chartDownShare_, -share);
         months.push_back({{"label", QString::fromStdString(formatDate(monthStart(i), "MMM", localeId_, zone))},
                           {"profit", profit},
                           {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_, sign)},
-                          {"share", largest > 0 ? profit / largest : 0.0}});
+                          {"share", share}});
     }
     months_.setRows(std::move(months));
 

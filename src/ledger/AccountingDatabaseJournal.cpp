@@ -87,11 +87,19 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntry(const Jour
 
 Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const std::vector<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
-    return write<void>([&](SqliteConnection& db) {
+    std::optional<LedgerIntegrity::ChainHead> head;
+    auto done = write<void>([&](SqliteConnection& db) {
         JournalRowWriter rows(db);
-        for (const auto& entry : entries) writeJournalEntry(rows, entry);
-        chainPending(db);
+        std::vector<std::string> written;
+        written.reserve(entries.size());
+        for (const auto& entry : entries) {
+            writeJournalEntry(rows, entry);
+            written.push_back(entry.id.text());
+        }
+        head = chainPending(db, written);
     });
+    if (done) publishHead(head);
+    return done;
 }
 
 Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(

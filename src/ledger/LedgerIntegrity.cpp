@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace vorstel::LedgerIntegrity {
 
@@ -34,6 +35,12 @@ std::string_view kindName(Problem::Kind kind) {
         case Problem::Kind::modified: return "modified";
         case Problem::Kind::missing: return "missing";
         case Problem::Kind::brokenLink: return "brokenLink";
+        case Problem::Kind::unlinked: return "unlinked";
+        case Problem::Kind::outOfOrder: return "outOfOrder";
+        case Problem::Kind::chainCut: return "chainCut";
+        case Problem::Kind::headInvalid: return "headInvalid";
+        case Problem::Kind::keyFingerprint: return "keyFingerprint";
+        case Problem::Kind::behindDeviceCopy: return "behindDeviceCopy";
     }
     return "modified";
 }
@@ -268,6 +275,77 @@ Hash keyFingerprint(const Key& key) {
     return Hash(mac.begin(), mac.end());
 }
 
+Hash headMac(const ChainHead& head, const Key& key) {
+    std::string message(kHeadText);
+    const auto count = static_cast<std::uint64_t>(head.count);
+    for (int shift = 56; shift >= 0; shift -= 8) message += static_cast<char>((count >> shift) & 0xFF);
+    message.append(head.lastHash.begin(), head.lastHash.end());
+    auto mac = crypto::hmacSha256(key, crypto::bytesOf(message));
+    return Hash(mac.begin(), mac.end());
+}
+
+Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
+    const auto& links = chain.links;
+    std::vector<Problem> problems = links.empty() ? std::vector<Problem>{} : verifyLinks(links, journal, key, sharing);
+
+    // Another key's fingerprint: the links decide whether the key changed or the fingerprint did.
+    const Hash fingerprint = keyFingerprint(key);
+    const bool foreignFingerprint =
+        chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
+    if (foreignFingerprint && !links.empty()) {
+        std::size_t failing = 0;
+        for (const auto& problem : problems)
+            if (problem.kind == Problem::Kind::modified || problem.kind == Problem::Kind::missing) ++failing;
+        if (failing == links.size()) return Check::notChecked(Check::Reason::keyChanged);
+    }
+    if (foreignFingerprint || (!chain.fingerprint && chain.head)) problems.push_back(Problem::keyFingerprint());
+
+    // The head: authentic, and the chain reaches it with the very hash it names.
+    if (chain.head) {
+        const ChainHead& head = *chain.head;
+        if (!chain.headMac || !crypto::constantTimeEquals(*chain.headMac, headMac(head, key))) {
+            problems.push_back(Problem::headInvalid());
+        } else if (head.count < 0 || static_cast<std::uint64_t>(head.count) > links.size() ||
+                   (head.count > 0 && (links[static_cast<std::size_t>(head.count) - 1].seq != head.count ||
+                                       !crypto::constantTimeEquals(links[static_cast<std::size_t>(head.count) - 1].hash,
+                                                                   head.lastHash)))) {
+            problems.push_back(Problem::chainCut());
+        }
+    }
+    // The copy kept outside the file: the file must still hold the chain up to it.
+    if (deviceCopy && deviceCopy->count > 0) {
+        const auto at = static_cast<std::uint64_t>(deviceCopy->count);
+        if (at > links.size() || !crypto::constantTimeEquals(links[at - 1].hash, deviceCopy->lastHash))
+            problems.push_back(Problem::behindDeviceCopy());
+    }
+
+    // Every stored entry up to the last linked one has a link, in link order; after it, only entries
+    // stored while no key was available may wait for theirs.
+    std::unordered_map<std::string_view, std::int64_t> seqById;
+    seqById.reserve(links.size());
+    for (const auto& link : links) seqById.emplace(link.entryId, link.seq);
+    std::size_t lastLinked = 0;  // one past the last linked entry in storing order
+    for (std::size_t i = 0; i < chain.entryIds.size(); ++i)
+        if (seqById.contains(chain.entryIds[i])) lastLinked = i + 1;
+    std::unordered_set<std::string_view> keyless(chain.keylessIds.begin(), chain.keylessIds.end());
+    const bool headed = chain.head.has_value();
+    std::int64_t previousSeq = 0;
+    for (std::size_t i = 0; i < chain.entryIds.size(); ++i) {
+        const std::string& id = chain.entryIds[i];
+        const Uuid reported = Uuid::parse(id).value_or(Uuid());
+        auto linked = seqById.find(id);
+        if (linked != seqById.end()) {
+            if (linked->second < previousSeq) problems.push_back(Problem::outOfOrder(reported));
+            previousSeq = std::max(previousSeq, linked->second);
+            continue;
+        }
+        if (links.empty() && !headed) continue;  // a journal never linked: the first key links it all
+        if (i < lastLinked || (headed && !keyless.contains(id))) problems.push_back(Problem::unlinked(reported));
+    }
+    return Check::found(std::move(problems));
+}
+
 Check Check::found(std::vector<Problem> problems) {
     if (problems.empty()) return clean();
     return {Outcome::problems, Reason::none, std::move(problems), {}};
@@ -283,10 +361,10 @@ std::string description(const Check& check) {
     }
     switch (check.reason) {
         case Check::Reason::noKey:
-            return "The journal's integrity could not be checked: this device has no ledger key available.";
+            return "The journal's integrity could not be checked: this computer has no ledger key available.";
         case Check::Reason::keyChanged:
-            return "This device's ledger key has changed, so the journal's integrity cannot be checked. Your entries "
-                   "were not found modified.";
+            return "This computer's ledger key has changed, so your books' integrity cannot be checked and new entries "
+                   "are not protected by the chain. Restore a backup to protect them again.";
         case Check::Reason::databaseError:
             return "The journal's integrity could not be checked: " + check.detail;
         case Check::Reason::none: break;

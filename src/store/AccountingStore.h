@@ -145,8 +145,21 @@ public:
     static constexpr std::string_view kQuarantineReadOnlyReason =
         "Your saved books could not be read, so they are read-only. Restore a backup or start fresh.";
     static constexpr std::string_view kSaveFailureMessage =
-        "Your latest changes could not be saved. Check that this Mac has free disk space, then make any change to try "
-        "again. Do not quit until this message goes away.";
+        "Your latest changes could not be saved. Check that this computer has free disk space, then make any change to "
+        "try again. Do not quit until this message goes away.";
+    // A journal or state row that cannot be read back at opening: the books stay read-only and show
+    // nothing of the unreadable part as if it were the whole book.
+    static constexpr std::string_view kDamagedFileMessage =
+        "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // A read that failed for a reason that may pass (busy, locked, an I/O error): never a first start.
+    static constexpr std::string_view kUnreadableFileMessage =
+        "Your books could not be read just now, so nothing is being saved. Quit and reopen Vorstel; if this stays, "
+        "restore a backup.";
+    // Shown while the journal is not protected by its chain because no ledger key is available.
+    static constexpr std::string_view kNoKeyNotice =
+        "Your books are not protected by the integrity chain: this computer has no ledger key available. Unlock or "
+        "install a desktop keyring (or start Vorstel with VORSTEL_SECRET_STORE=file to keep the key in a file beside "
+        "your books), then reopen Vorstel.";
     static constexpr std::string_view kNoBusinessMessage = "No active business selected.";
     static constexpr std::string_view kCloudFailureMessage =
         "Could not sync with the cloud. Please check your network connection.";
@@ -184,6 +197,28 @@ public:
 
     // With loadPersistedData false the store holds only its starting values and lastSyncedAt.
     AccountingStore(Services services, bool loadPersistedData);
+
+    // The books as read from the database, before anything of a store changes. Reading touches no
+    // store, so it may run on any thread (a large book is read on a worker while the window shows
+    // "Opening your books…"); applying runs on the main thread.
+    struct StoredBooks {
+        std::vector<JournalEntry> journal;            // newest first, as stored
+        std::optional<LedgerStorageError> journalError;
+        bool hasSnapshotRow = false;
+        std::optional<LedgerStorageError> snapshotError;
+        std::optional<LedgerSnapshot> snapshot;       // decoded
+        std::string undecodableBytes;                 // when the row did not decode
+        std::string undecodableReason;
+        LedgerIntegrity::Check check;                 // after chaining what was unchained
+    };
+    // Runs the one-time legacy journal move when it has not run, then reads and checks the books.
+    // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.
+    static StoredBooks readStoredBooks(AccountingDatabase& database, const Settings& settings, const Clock& clock,
+                                       LedgerChainVerifier* chain, const std::string& currencyCode);
+    // A store over books read beforehand (readStoredBooks); as the loading constructor otherwise.
+    AccountingStore(Services services, StoredBooks books);
+    // The currency the journal is read in before any books are open.
+    static std::string startingCurrencyCode(const Settings& settings, const Clock& clock);
     ~AccountingStore();
     AccountingStore(const AccountingStore&) = delete;
     AccountingStore& operator=(const AccountingStore&) = delete;
@@ -194,6 +229,8 @@ public:
 
     // Replaces the store's contents with what the database holds.
     void loadData();
+    // The same with books read beforehand.
+    void loadData(StoredBooks books);
     // Chains unchained entries when writable, verifies the chain, publishes the problems and sets
     // or lifts the database's integrity read-only reason.
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity();
@@ -204,6 +241,14 @@ public:
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.
     bool isQuarantined() const { return quarantined_; }
+    // True after a journal or state row could not be read at opening, until a replacing restore or
+    // a reset; the reason is kDamagedFileMessage or kUnreadableFileMessage.
+    bool isDamaged() const { return damagedReason_.has_value(); }
+    // The outcome of the last chain check that was made.
+    const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
+    // What the person should see about a check that did not run (no key, another key, a read
+    // failure); nothing when the check ran.
+    std::optional<std::string> integrityNotice() const;
     // Why changes are refused now; nothing when the books can be changed.
     std::optional<std::string> readOnlyReason() const;
 
@@ -731,6 +776,14 @@ private:
     };
     // Chains what is unchained, verifies (against `storedJournal` when given) and applies the outcome.
     std::vector<LedgerIntegrity::Problem> checkChain(const std::vector<JournalEntry>* storedJournal);
+    // Publishes a check's outcome and sets or lifts the integrity read-only reason.
+    std::vector<LedgerIntegrity::Problem> applyCheck(const LedgerIntegrity::Check& check);
+    // The store's own read-only reasons (damaged file, unreadable snapshot), as the database gets them.
+    std::optional<std::string> ownReadOnlyReason() const;
+    void markDamaged(const LedgerStorageError& error, std::string_view what);
+    // After a crash between a journal append and the state write: journal entries of transactions
+    // the state does not show as posted are put right (AccountingStoreRepair.cpp).
+    void repairJournalAgreement();
     // Shared between a debounced save and its timer. The timer takes the book when it fires; a
     // store torn down before then parks its last book here for it.
     struct DeferredBook;
@@ -801,6 +854,8 @@ private:
     std::optional<std::string> persistenceError_;
 
     bool quarantined_ = false;
+    std::optional<std::string> damagedReason_;
+    LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
     std::optional<std::string> lastSaveFailure_;  // what the last failed save put in persistenceError
     std::optional<PendingSave> pendingSave_;
     std::uint64_t nextGeneration_ = 1;

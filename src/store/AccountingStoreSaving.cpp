@@ -177,7 +177,7 @@ void AccountingStore::saveDataNow() {
 void AccountingStore::noteSave(const std::optional<std::string>& message) {
     if (message) {
         // Read-only books keep their own message (the integrity or the kept-aside sentence).
-        if (isReadOnlyForIntegrity() || quarantined_) return;
+        if (isReadOnlyForIntegrity() || ownReadOnlyReason()) return;
         lastSaveFailure_ = message;
         if (persistenceError_ != message) setPersistenceError(*message);
         return;

@@ -42,6 +42,10 @@ std::string countryText(const Settings& settings, const Business& business) {
 }
 }  // namespace
 
+std::string AccountingStore::startingCurrencyCode(const Settings& settings, const Clock& clock) {
+    return std::string(currencyOf(countryText(settings, placeholderBusiness(clock.now()))).code);
+}
+
 std::string AccountingStore::currencySymbol() const {
     if (auto chosen = services_.settings.textValue(kCurrencySymbolKey); chosen && !chosen->empty()) return *chosen;
     return std::string(currencyOf(countryText(services_.settings, currentBusiness())).symbol);

@@ -19,6 +19,10 @@ Item {
 
     readonly property alias form: form
 
+    // A new entry starts in its description, so typing begins at once; a correction leaves the
+    // focus where it was.
+    Component.onCompleted: if (panel.editingId === "") descriptionField.forceActiveFocus()
+
     AddTransactionPanelModel {
         id: form
         services: panel.services
@@ -89,9 +93,13 @@ Item {
         color: Theme.surface
     }
 
+    // The form scrolls inside its own area: what the workbench or the drawer shows above it (the
+    // tab row, the close button) stays put and uncovered.
     Flickable {
         id: scroller
+        objectName: "panelScroller"
         anchors.fill: parent
+        clip: true
         contentWidth: width
         contentHeight: rows.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
@@ -140,6 +148,7 @@ Item {
                 required: true
                 error: form.titleError
                 MacField {
+                    id: descriptionField
                     objectName: "descriptionField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("e.g. Software subscription")
@@ -430,6 +439,9 @@ Item {
                         placeholderTextColor: Theme.textTertiary
                         text: form.notes
                         onTextChanged: if (text !== form.notes) form.notes = text
+                        // Tab moves on through the form, as in the other fields.
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         FontMetrics {
                             id: fontMetrics
                             font: Theme.fontBody
@@ -440,14 +452,21 @@ Item {
                             border.width: 1
                             border.color: Theme.border
                         }
+                        FocusRing {
+                            shown: notesArea.activeFocus
+                            radius: 13
+                        }
                     }
                 }
                 Basic.Switch {
+                    id: splitSwitch
                     objectName: "splitToggle"
                     visible: form.showSplitToggle
+                    focusPolicy: Qt.TabFocus
                     text: qsTr("Split across categories")
                     checked: form.splitOn
                     onToggled: form.splitOn = checked
+                    FocusRing { shown: splitSwitch.visualFocus }
                 }
             }
 
@@ -520,27 +539,13 @@ Item {
         }
     }
 
-    Basic.Dialog {
-        id: discardDialog
+    MacAlert {
         objectName: "discardDialog"
-        x: (panel.width - width) / 2
-        y: 80
-        modal: true
-        visible: form.confirmDiscard
+        shown: form.confirmDiscard
         title: qsTr("Discard this entry?")
-        onClosed: form.confirmDiscard = false
-        footer: Basic.DialogButtonBox {
-            Basic.Button {
-                objectName: "discardButton"
-                text: qsTr("Discard")
-                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.DestructiveRole
-                onClicked: form.discard()
-            }
-            Basic.Button {
-                text: qsTr("Cancel")
-                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.RejectRole
-                onClicked: discardDialog.close()
-            }
-        }
+        primaryText: qsTr("Discard")
+        destructive: true
+        onPrimary: form.discard()
+        onCancel: form.confirmDiscard = false
     }
 }

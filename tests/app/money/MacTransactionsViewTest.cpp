@@ -160,7 +160,7 @@ TEST_F(MacTransactionsViewTest, OpensOnTheLatestMonthWithEntries) {
     openPage();
     EXPECT_EQ(rules()->property("monthsAgo").toInt(), 1);
     ASSERT_TRUE(shown("transactionsTable"));
-    EXPECT_EQ(caption(), "1 results");
+    EXPECT_EQ(caption(), "1 result");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -376,7 +376,7 @@ TEST_F(TransactionsPageModelTest, MarkReviewedReachesCheckedEntriesOfOtherMonths
     processEvents();
     EXPECT_EQ(page->checkedCount(), 0);
     EXPECT_EQ(titles(page->rows()), std::vector<std::string>{"Unchecked"});
-    EXPECT_EQ(page->caption(), "1 results");
+    EXPECT_EQ(page->caption(), "1 result");
     page->setMonthsAgo(1);
     EXPECT_TRUE(page->isEmpty());
 }

@@ -17,6 +17,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
+#include <QImage>
 
 namespace vorstel::testing {
 namespace {
@@ -245,6 +247,35 @@ TEST_F(WorkbenchWindowTest, EscapeDoesNotCloseItButTheCloseButtonDoes) {
     processEvents();
     open();
     EXPECT_TRUE(shown("moneyOutPanel"));
+}
+
+TEST_F(WorkbenchWindowTest, TheTabRowAndCloseButtonStayPutWhileTheFormScrolls) {
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 560);  // shorter than the form
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    open();
+    QQuickItem* scroller = find("panelScroller");
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height());
+    QQuickItem* close = find("workbenchClose");
+    const QPointF closeAt = close->mapToScene(QPointF(0, 0));
+    // From the top of the column down to where the form's area begins.
+    const int formTop = int(find("workbenchContent")->mapToScene(QPointF(0, 0)).y());
+    const QRect tabRow(int(window->width() - 440), 0, 440, formTop);
+    QTest::qWait(100);
+    const QImage before = window->grabWindow().copy(tabRow);
+
+    // Three notches of the wheel over the form, as a mouse gives them.
+    const QPointF over = scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() / 2));
+    QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QTest::qWait(400);
+    ASSERT_GT(scroller->property("contentY").toDouble(), 40.0);
+    EXPECT_EQ(close->mapToScene(QPointF(0, 0)), closeAt);
+    const QImage after = window->grabWindow().copy(tabRow);
+    EXPECT_EQ(before, after) << "the scrolled form shows over the tab row";
 }
 
 TEST_F(WorkbenchWindowTest, SaveClosesAndTheEntryReachesTheOverviewWhileSaveAndAddStaysOpen) {
