@@ -47,4 +47,12 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   "${sudo_cmd[@]}" sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
+# The local model runtime comes from the npm registry; Debian's npm only when there is none.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "[setup] installing: npm"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+bash "$(dirname "$0")/fetch-llama-runtime.sh"
+
 echo "[setup] dependencies are in place"

@@ -102,6 +102,8 @@ void DesktopApp::quit() {
 int DesktopApp::run() {
     const int status = QCoreApplication::exec();
     lifecycle_.leaving();
+    // The model's thread stops and the library is freed before the process ends.
+    if (session_) session_->qwen().shutdown();
     return status;
 }
 

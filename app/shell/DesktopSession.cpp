@@ -160,7 +160,13 @@ void DesktopSession::prepare(const Options& options) {
         .clock = *clock_, .mainQueue = mainQueue_, .folder = memoryFolder, .resetAgentLoop = {}, .writer = nullptr});
     userMemory_ = std::make_unique<UserMemoryStore>(
         UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
-    language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, qwenModel_});
+    qwenModel_ = std::make_unique<QwenLocalLLM>(QwenLocalLLM::Services{
+        .mainQueue = mainQueue_,
+        .clock = *clock_,
+        .modelsFolder = options.inMemory || !paths_ ? std::nullopt : std::optional(paths_->models),
+        .machine = MachineFacts::ofThisProcess(),
+        .library = LlamaLibrary::linked()});
+    language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, *qwenModel_});
 }
 
 void DesktopSession::chooseKeyPlace() {

@@ -1,7 +1,7 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator, the one accounting store, the one
-// language service and the assistant's two memory stores (the saved conversations and the
+// file, the account service, the navigation coordinator, the one accounting store, the on-device
+// Qwen model, the one language service and the assistant's two memory stores (the saved conversations and the
 // remembered facts, in "conversations.json" and "memory.json" beside the books). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
@@ -26,7 +26,7 @@
 #include "ledger/AccountingDatabase.h"
 #include "memory/ConversationStore.h"
 #include "memory/UserMemoryStore.h"
-#include "llm/LocalModelBackend.h"
+#include "llm/QwenLocalLLM.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -83,6 +83,8 @@ public:
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     LanguageService& language() { return *language_; }
+    // The on-device Qwen model; the window shuts it down on its way out.
+    QwenLocalLLM& qwen() { return *qwenModel_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
@@ -127,8 +129,8 @@ private:
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
-    // No model runtime is built in yet: the assistant's language service runs in its basic tier.
-    UnavailableModelBackend qwenModel_;
+    // Looks for its model file in the models folder; books in memory never find one.
+    std::unique_ptr<QwenLocalLLM> qwenModel_;
     std::unique_ptr<LanguageService> language_;
     KeyPlace keyPlace_ = KeyPlace::none;
 };

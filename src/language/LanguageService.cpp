@@ -57,11 +57,13 @@ bool LanguageService::isUsable(ActiveModelTier tier) const {
 }
 
 Task<std::optional<std::string>> LanguageService::respond(ActiveModelTier tier, std::string systemPrompt,
-                                                          std::string userPrompt) {
+                                                          std::string userPrompt, std::stop_token stop) {
     if (tier != ActiveModelTier::qwen) co_return std::nullopt;
     LocalModelBackend& qwen = qwen_;
-    auto ask = [&](std::stop_token stop) { return qwen.respond(std::move(systemPrompt), std::move(userPrompt), stop); };
-    std::optional<std::string> reply = co_await withModelDeadline(mainQueue_, kQwenReplyDeadline, ask);
+    auto ask = [&](std::stop_token modelStop) {
+        return qwen.respond(std::move(systemPrompt), std::move(userPrompt), modelStop);
+    };
+    std::optional<std::string> reply = co_await withModelDeadline(mainQueue_, kQwenReplyDeadline, ask, stop);
     co_return reply;
 }
 

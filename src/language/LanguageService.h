@@ -93,9 +93,11 @@ public:
 
     // One reply from the tier's back end within its deadline, or nothing: Qwen under the
     // 30-second deadline race (a late back end is asked to stop); the deterministic tier at once
-    // without touching a model; the other two tiers at once, having no back end here. Never fails.
+    // without touching a model; the other two tiers at once, having no back end here. A caller that
+    // gives up requests `stop`: the model is stopped and the reply is nothing, at once. Never fails.
     // On the main thread.
-    Task<std::optional<std::string>> respond(ActiveModelTier tier, std::string systemPrompt, std::string userPrompt);
+    Task<std::optional<std::string>> respond(ActiveModelTier tier, std::string systemPrompt, std::string userPrompt,
+                                             std::stop_token stop = {});
 
     // --- Stated amounts and answer checks
 

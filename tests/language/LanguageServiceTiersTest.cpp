@@ -180,5 +180,23 @@ TEST(LanguageService, AQwenModelThatNeverAnswersGivesNothingAtThirtySecondsAndIs
     EXPECT_EQ(fixture.qwen.stopsSeen, 1);
 }
 
+TEST(LanguageService, ACallerThatGivesUpGetsNothingAtOnceAndTheQwenModelIsStopped) {
+    testing::LanguageFixture fixture;
+    auto service = fixture.makeService();
+    std::stop_source caller;
+    Outcome outcome;
+    spawn(service->respond(ActiveModelTier::qwen, "You are the books' assistant.", "How much cash do I have?",
+                           caller.get_token()),
+          [&outcome](Reply reply) { outcome = {true, std::move(reply)}; });
+    fixture.queue.advance(5s);
+    EXPECT_FALSE(outcome.finished);
+
+    caller.request_stop();  // a new question, or the chat closed
+    fixture.queue.runPending();
+    EXPECT_TRUE(outcome.finished) << "no waiting for the deadline";
+    EXPECT_EQ(outcome.reply, std::nullopt);
+    EXPECT_EQ(fixture.qwen.stopsSeen, 1) << "the model was asked to stop, freeing it for the next question";
+}
+
 }  // namespace
 }  // namespace vorstel
