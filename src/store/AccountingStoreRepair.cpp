@@ -10,8 +10,9 @@
 //   - in the state but posted by another unreversed entry than its own, whose own entry is
 //     reversed: it was being edited. It takes the newer entry's fields the same way, or that entry
 //     is reversed when it cannot be read back;
-//   - in the state, not deleted, its own entry reversed by a delete reversal and nothing else
-//     unreversed: it was being deleted, and is marked so.
+//   - in the state, not deleted, nothing unreversed, and its own entry reversed by a delete
+//     reversal (or by an edit whose newer entry a delete reversal reversed): it was being
+//     deleted, and is marked so.
 // Extra unreversed entries of one transaction beyond the one it keeps are reversed. What was put
 // right is saved at once; a second opening finds nothing to do.
 #include "store/AccountingStore.h"
@@ -183,14 +184,25 @@ void AccountingStore::repairJournalAgreement() {
         toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
     }
 
-    // Deletes the state never saw: the own entry reversed by a delete reversal, nothing left posting.
+    // Deletes the state never saw: nothing left posting, and the own entry reversed by a delete
+    // reversal, or by an edit whose newer entry a delete reversal then reversed (an edit and a
+    // delete both unsaved). The journal is newest first, so the first delete reversal of the
+    // transaction is its last word.
+    std::unordered_map<Uuid, const JournalEntry*> newestDeleteReversal;
+    for (const auto& entry : journal)
+        if (entry.isReversal && entry.transactionId && entry.memo.starts_with(kDeleteReversalPrefix))
+            newestDeleteReversal.emplace(*entry.transactionId, &entry);
     std::vector<std::pair<std::size_t, const JournalEntry*>> deleted;
     for (std::size_t i = 0; i < transactions().size(); ++i) {
         const Transaction& t = transactions()[i];
         if (t.isDeleted || !t.journalEntryId || live.contains(t.id)) continue;
         auto reversal = reversalOf.find(*t.journalEntryId);
-        if (reversal != reversalOf.end() && reversal->second->memo.starts_with(kDeleteReversalPrefix))
+        if (reversal == reversalOf.end()) continue;
+        if (reversal->second->memo.starts_with(kDeleteReversalPrefix)) {
             deleted.emplace_back(i, reversal->second);
+        } else if (auto later = newestDeleteReversal.find(t.id); later != newestDeleteReversal.end()) {
+            deleted.emplace_back(i, later->second);
+        }
     }
 
     if (restored.empty() && replaced.empty() && toReverse.empty() && deleted.empty()) return;

@@ -352,6 +352,25 @@ TEST_F(CutOffChangeTest, ADeleteIsMarked) {
     expectAgreement(*store);
 }
 
+TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
+    auto store = openDoomed();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    saveDoomed();
+    Transaction edited = store->transactions()[0];
+    edited.amount = 25;
+    edited.title = "Paper (edited)";
+    ASSERT_TRUE(store->updateTransaction(edited));
+    ASSERT_TRUE(store->deleteTransaction(edited.id));
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+    expectAgreement(*store);
+    const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));
+    EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+}
+
 TEST_F(CutOffChangeTest, AnEntryThatCannotBeReadBackIsReversed) {
     auto store = openDoomed();
     saveDoomed();
