@@ -110,6 +110,8 @@ TEST(KeyringSessionTest, WithoutAKeyringTheShellSaysTheBooksAreNotProtected) {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorstel-test-bus");
     TempFolder root("vorstel-nokeyring");
+    // An earlier session of this process had keys; this one must not go on using them.
+    LocalKeyStore::configureShared(std::make_shared<InMemorySecretStore>());
     LogCapture quiet;
     DesktopSession session(fileOptions(root.path()));
     EXPECT_EQ(session.keyPlace(), DesktopSession::KeyPlace::none);

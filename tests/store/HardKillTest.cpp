@@ -184,16 +184,8 @@ TEST(HardKillTest, EverySavedChangeSurvivesAndTheBooksAgreeAfterEachKill) {
         for (const auto& t : store.transactions()) held.insert(t.id.text());
         for (const auto& id : lastSavedIds(folder.path())) ASSERT_TRUE(held.contains(id)) << "run " << run << ": " << id;
 
-        std::set<Uuid> reversed;
-        for (const auto& e : store.journalEntries())
-            if (e.isReversal && e.reversesEntryId) reversed.insert(*e.reversesEntryId);
-        std::set<Uuid> live;
-        for (const auto& e : store.journalEntries())
-            if (!e.isReversal && !reversed.contains(e.id)) live.insert(e.id);
-        std::set<Uuid> posted;
-        for (const auto& t : store.transactions())
-            if (!t.isDeleted && t.journalEntryId) posted.insert(*t.journalEntryId);
-        ASSERT_EQ(live, posted) << "run " << run << ": orphaned or missing postings";
+        const auto agreement = journalAgreement(store);
+        ASSERT_EQ(agreement.live, agreement.posted) << "run " << run << ": orphaned or missing postings";
 
         std::string integrity;
         ASSERT_TRUE(books.database().withWriter([&](SqliteConnection& db) {

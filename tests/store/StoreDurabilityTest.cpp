@@ -288,18 +288,9 @@ protected:
 
     std::unique_ptr<ManualMainQueue> doomedQueue;
 
-    // Every unreversed posting is the entry of exactly one transaction that is not deleted.
     void expectAgreement(const AccountingStore& store) {
-        std::set<Uuid> reversed;
-        for (const auto& e : store.journalEntries())
-            if (e.isReversal && e.reversesEntryId) reversed.insert(*e.reversesEntryId);
-        std::set<Uuid> live;
-        for (const auto& e : store.journalEntries())
-            if (!e.isReversal && !reversed.contains(e.id)) live.insert(e.id);
-        std::set<Uuid> posted;
-        for (const auto& t : store.transactions())
-            if (!t.isDeleted && t.journalEntryId) posted.insert(*t.journalEntryId);
-        EXPECT_EQ(live, posted);
+        const auto agreement = journalAgreement(store);
+        EXPECT_EQ(agreement.live, agreement.posted);
     }
 };
 

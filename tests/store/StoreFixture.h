@@ -262,4 +262,22 @@ protected:
     WidgetDataManager widgets;
 };
 
+// The journal and the transactions agree when every unreversed posting is the entry of exactly
+// one transaction that is not deleted: `live` and `posted` are then equal.
+struct JournalAgreement {
+    std::set<Uuid> live;    // entries no reversal cancels
+    std::set<Uuid> posted;  // entries the transactions that are not deleted point at
+};
+inline JournalAgreement journalAgreement(const AccountingStore& store) {
+    std::set<Uuid> reversed;
+    for (const auto& e : store.journalEntries())
+        if (e.isReversal && e.reversesEntryId) reversed.insert(*e.reversesEntryId);
+    JournalAgreement agreement;
+    for (const auto& e : store.journalEntries())
+        if (!e.isReversal && !reversed.contains(e.id)) agreement.live.insert(e.id);
+    for (const auto& t : store.transactions())
+        if (!t.isDeleted && t.journalEntryId) agreement.posted.insert(*t.journalEntryId);
+    return agreement;
+}
+
 }  // namespace vorstel::testing
