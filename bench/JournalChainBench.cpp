@@ -76,19 +76,26 @@ void BM_VerifyStoredChain(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+// In-memory books holding the chained benchmark journal, or nothing (the state says why).
+std::shared_ptr<AccountingDatabase> chainedBooks(benchmark::State& state) {
     auto made = AccountingDatabase::makeInMemory(std::make_shared<FakeClock>(Date::fromUnixSeconds(1'765'000'000)));
     if (!made) {
         state.SkipWithError("no in-memory books");
-        return;
+        return nullptr;
     }
     auto books = std::move(made).value();
     const auto key = benchKey();
     books->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
     if (!books->saveJournalEntries(journal(kEntries)).ok()) {
         state.SkipWithError("the journal could not be stored");
-        return;
+        return nullptr;
     }
+    return books;
+}
+
+void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+    auto books = chainedBooks(state);
+    if (!books) return;
     for (auto _ : state) {
         auto check = books->verifyChain();
         if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
@@ -101,18 +108,8 @@ void BM_VerifyChainThroughDatabase(benchmark::State& state) {
 
 // As start-up runs it: the journal was just read for the books, so only the chain is read here.
 void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
-    auto made = AccountingDatabase::makeInMemory(std::make_shared<FakeClock>(Date::fromUnixSeconds(1'765'000'000)));
-    if (!made) {
-        state.SkipWithError("no in-memory books");
-        return;
-    }
-    auto books = std::move(made).value();
-    const auto key = benchKey();
-    books->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
-    if (!books->saveJournalEntries(journal(kEntries)).ok()) {
-        state.SkipWithError("the journal could not be stored");
-        return;
-    }
+    auto books = chainedBooks(state);
+    if (!books) return;
     auto read = books->fetchAllJournalEntries("AUD");
     if (!read) {
         state.SkipWithError("the journal could not be read back");
