@@ -76,21 +76,47 @@ void BM_VerifyStoredChain(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+// In-memory books holding the chained benchmark journal, or nothing (the state says why).
+std::shared_ptr<AccountingDatabase> chainedBooks(benchmark::State& state) {
     auto made = AccountingDatabase::makeInMemory(std::make_shared<FakeClock>(Date::fromUnixSeconds(1'765'000'000)));
     if (!made) {
         state.SkipWithError("no in-memory books");
-        return;
+        return nullptr;
     }
     auto books = std::move(made).value();
     const auto key = benchKey();
     books->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
     if (!books->saveJournalEntries(journal(kEntries)).ok()) {
         state.SkipWithError("the journal could not be stored");
+        return nullptr;
+    }
+    return books;
+}
+
+void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+    auto books = chainedBooks(state);
+    if (!books) return;
+    for (auto _ : state) {
+        auto check = books->verifyChain();
+        if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
+        benchmark::DoNotOptimize(check);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// As start-up runs it: the journal was just read for the books, so only the chain is read here.
+void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
+    auto books = chainedBooks(state);
+    if (!books) return;
+    auto read = books->fetchAllJournalEntries("AUD");
+    if (!read) {
+        state.SkipWithError("the journal could not be read back");
         return;
     }
     for (auto _ : state) {
-        auto check = books->verifyChain();
+        auto check = books->verifyChain(*read);
         if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
         benchmark::DoNotOptimize(check);
     }
@@ -102,6 +128,7 @@ void BM_VerifyChainThroughDatabase(benchmark::State& state) {
 BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerifyChainThroughDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyChainAgainstReadJournal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorstel

@@ -1,7 +1,10 @@
 // Ledger database costs: appending journal entries one by one (each its own write transaction,
 // as the store does when it posts) and as one batch (as a save does), persisting a large state
 // snapshot, and reading the whole journal back (as every start does). Each runs on a real file in
-// a fresh temporary folder; the rows/s counters are the figures to compare.
+// a fresh temporary folder; the rows/s counters are the figures to compare. Last, what one recorded
+// transaction costs on a real file with synchronous=FULL against NORMAL: its journal append (its
+// own write transaction, as the store posts it) and its state write (a snapshot of a 1,000
+// transaction book, as the debounced save writes it).
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerSnapshot.h"
@@ -54,8 +57,8 @@ std::vector<JournalEntry> makeEntries(int count) {
     return entries;
 }
 
-std::shared_ptr<AccountingDatabase> openBooks(const BenchFolder& folder) {
-    auto books = AccountingDatabase::openFile(folder.file(), std::make_shared<SystemClock>());
+std::shared_ptr<AccountingDatabase> openBooks(const BenchFolder& folder, LedgerFileOptions options = {}) {
+    auto books = AccountingDatabase::openFile(folder.file(), std::make_shared<SystemClock>(), std::move(options));
     if (books->startupProblem()) throw std::runtime_error(*books->startupProblem());
     return books;
 }
@@ -93,14 +96,19 @@ void BM_AppendEntriesAsOneBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendEntriesAsOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_PersistSnapshotOfManyTransactions(benchmark::State& state) {
+LedgerSnapshot snapshotOf(int transactions) {
     LedgerSnapshot snapshot;
-    snapshot.transactions.reserve(kSnapshotTransactions);
+    snapshot.transactions.reserve(transactions);
     const Date start = *parseDatabaseText("2025-01-01 08:00:00.000");
-    for (int i = 0; i < kSnapshotTransactions; ++i)
+    for (int i = 0; i < transactions; ++i)
         snapshot.transactions.emplace_back(Uuid::random(), "Purchase " + std::to_string(i), 5 + (i % 400) * 0.25,
                                            i % 3 ? TransactionType::expense : TransactionType::income, "Supplies",
                                            start.addingSeconds(i * 60.0));
+    return snapshot;
+}
+
+void BM_PersistSnapshotOfManyTransactions(benchmark::State& state) {
+    const LedgerSnapshot snapshot = snapshotOf(kSnapshotTransactions);
     BenchFolder folder;
     auto books = openBooks(folder);
     for (auto _ : state) {
@@ -124,6 +132,39 @@ void BM_ReadWholeJournal(benchmark::State& state) {
     setRowsRate(state, kEntries);
 }
 BENCHMARK(BM_ReadWholeJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 0: synchronous=FULL, as the application runs; 1: NORMAL, for comparison.
+LedgerFileOptions synchronousFor(const benchmark::State& state) {
+    LedgerFileOptions options;
+    options.normalSynchronous = state.range(0) == 1;
+    return options;
+}
+
+void BM_RecordedTransactionJournalAppend(benchmark::State& state) {
+    const auto entries = makeEntries(1000);
+    BenchFolder folder;
+    auto books = openBooks(folder, synchronousFor(state));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (next == entries.size()) {
+            state.SkipWithError("ran out of entries");
+            break;
+        }
+        if (!books->saveJournalEntry(entries[next++])) state.SkipWithError("append failed");
+    }
+    state.SetLabel(state.range(0) == 1 ? "synchronous=NORMAL" : "synchronous=FULL");
+}
+BENCHMARK(BM_RecordedTransactionJournalAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
+
+void BM_RecordedTransactionStateWrite(benchmark::State& state) {
+    const auto bytes = snapshotOf(1000).encode();
+    BenchFolder folder;
+    auto books = openBooks(folder, synchronousFor(state));
+    for (auto _ : state)
+        if (!bytes || !books->persistState(bytes.value(), {})) state.SkipWithError("persist failed");
+    state.SetLabel(state.range(0) == 1 ? "synchronous=NORMAL" : "synchronous=FULL");
+}
+BENCHMARK(BM_RecordedTransactionStateWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 }  // namespace
 }  // namespace vorstel

@@ -1,29 +1,45 @@
 // Fuzz target for the state-snapshot reader: the bytes of the app_state row come from a file on
-// disk and must never crash the loader. Whatever reads must also write, and read back equal, or
-// the next save would lose or fail on it.
+// disk and must never crash the loader. Large books take another path (their long lists decoded in
+// runs on several threads); every input is read that way too, with the size limits lowered so small
+// inputs reach it, and both readings must give exactly what reading the document whole gives, the
+// same snapshot or the same error. Whatever reads must also write, and read back equal, or the
+// next save would lose or fail on it.
+#include "FuzzSupport.h"
+
 #include "ledger/LedgerSnapshot.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string_view>
+namespace {
+
+using vorstel::LedgerSnapshot;
+using Reading = vorstel::Result<LedgerSnapshot, vorstel::json::CodingError>;
+
+bool sameReading(const Reading& a, const Reading& b) {
+    if (a.ok() != b.ok()) return false;
+    if (!a.ok()) return a.error().description() == b.error().description();
+    return a.value() == b.value();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using vorstel::LedgerSnapshot;
+    namespace json = vorstel::json;
     const vorstel::Date now = vorstel::Date::fromReferenceSeconds(800000000.0);
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto decoded = LedgerSnapshot::decode(bytes, now);
+    const std::string_view bytes = vorstel::fuzzing::inputText(data, size);
+
+    json::CodingOptions options;
+    options.now = now;
+    const Reading whole = json::decodeText<LedgerSnapshot>(bytes, options);
+    const Reading decoded = LedgerSnapshot::decode(bytes, now);
+    VORSTEL_FUZZ_CHECK(sameReading(decoded, whole));
+    // Every list of one record or more shared out, in runs of one record on two threads.
+    const Reading shared = LedgerSnapshot::decode(bytes, now, LedgerSnapshot::Sharing{0, 1, 1, 2});
+    VORSTEL_FUZZ_CHECK(sameReading(shared, whole));
+
     if (!decoded) return 0;
     auto encoded = decoded->encode();
-    if (!encoded) {
-        std::fprintf(stderr, "a snapshot that reads cannot be written: %s\n", encoded.error().description().c_str());
-        std::abort();
-    }
+    VORSTEL_FUZZ_CHECK(encoded.ok());
     auto again = LedgerSnapshot::decode(encoded.value(), now);
-    if (!again || !(again.value() == decoded.value())) {
-        std::fprintf(stderr, "a written snapshot does not read back equal\n");
-        std::abort();
-    }
+    VORSTEL_FUZZ_CHECK(again.ok());
+    VORSTEL_FUZZ_CHECK(again.value() == decoded.value());
     return 0;
 }

@@ -11,8 +11,18 @@ packages=(
   qt6-base-dev qt6-declarative-dev qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs libqt6svg6
+  # Modules the QML of the installed ones imports (the file dialog, a Basic style control); the
+  # application's QML-imports test walks them all.
+  qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
-  qtkeychain-qt6-dev libcpp-httplib-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
+  dbus dbus-daemon gnome-keyring libsecret-tools
+  # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # Installing registers the desktop entry, the link scheme and the backup file type.
+  desktop-file-utils shared-mime-info
+  # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
@@ -37,4 +47,12 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   "${sudo_cmd[@]}" sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
+# The local model runtime comes from the npm registry; Debian's npm only when there is none.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "[setup] installing: npm"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+bash "$(dirname "$0")/fetch-llama-runtime.sh"
+
 echo "[setup] dependencies are in place"

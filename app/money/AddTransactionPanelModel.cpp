@@ -1,6 +1,9 @@
 #include "money/AddTransactionPanelModel.h"
 
+#include "capture/LearnedCategorySuggester.h"
+#include "capture/ReceiptTextParser.h"
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "controls/QtDate.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -11,6 +14,7 @@
 #include <QQmlEngine>
 
 #include <cmath>
+#include <filesystem>
 
 namespace vorstel {
 
@@ -618,6 +622,62 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
     }
     emit closeRequested();
     return SaveOutcome::closed;
+}
+
+QStringList AddTransactionPanelModel::documentFilters() const { return {toQString(kDocumentFilter)}; }
+
+void AddTransactionPanelModel::readDocument(const QUrl& file) {
+    if (!canReadDocument() || reading_) return;
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    if (path.isEmpty()) return;
+    reading_ = true;
+    readNote_.clear();
+    emit readingChanged();
+    BillPDFReader::readText(services_->recognition(), std::filesystem::path(path.toStdString()),
+                            [self = QPointer<AddTransactionPanelModel>(this)](BillPDFReader::TextResult result) {
+                                if (self) self->documentRead(std::move(result));
+                            });
+}
+
+void AddTransactionPanelModel::documentRead(BillPDFReader::TextResult result) {
+    reading_ = false;
+    if (!result.ok()) {
+        readNote_ = toQString(description(result.error()));
+        emit readingChanged();
+        return;
+    }
+    if (!services_) {
+        emit readingChanged();
+        return;
+    }
+    const AccountingStore& store = services_->store();
+    LearnedCategorySuggester categories(services_->learning());
+    ReceiptTextParser parser(categories, services_->calendar(), TaxEngine::currentSystem(store.currentBusiness().country));
+    applyReading(parser.parseDocumentText(result.value().value_or(std::string()), type_, store.activeTransactions()));
+}
+
+void AddTransactionPanelModel::applyReading(const ParsedDocument& document) {
+    const bool enough = (document.amount && *document.amount > 0) ||
+                        (document.merchantOrPayer && !document.merchantOrPayer->empty());
+    readNote_ = enough ? QString() : toQString(kReadTooLittle);
+    reading_ = false;
+    if (document.amount && *document.amount > 0) {
+        amount_ = QString::number(*document.amount, 'f', 2);
+        amountTouched_ = true;
+    }
+    if (document.merchantOrPayer && !document.merchantOrPayer->empty()) {
+        title_ = QString::fromStdString(*document.merchantOrPayer);
+        titleTouched_ = true;
+    }
+    if (document.category && !document.category->empty() && !splitOn_) {
+        const QString category = QString::fromStdString(*document.category);
+        if (categoryOptions().contains(category)) category_ = category;
+    }
+    if (document.date) date_ = *document.date;
+    if (type_ == TransactionType::expense && document.gstAmount)
+        gst_ = *document.gstAmount > 0 ? GSTChoice::rate : GSTChoice::none;
+    emit readingChanged();
+    edited();
 }
 
 void AddTransactionPanelModel::resetForNextEntry() {

@@ -7,6 +7,10 @@
 // Made either by QML (set `services`, `editingId`, `initialType` and `hasBills`; the form is
 // filled when the component is complete) or by C++ through the second constructor.
 //
+// A new entry can be filled from a receipt or bill (a PDF or a picture): its text is read off the
+// main thread (the document's own text, else text recognition) and the amount, payee, category,
+// date and GST found in it go into the fields, which stay editable; nothing is saved by reading.
+//
 // The store may refuse a record (a locked date, read-only books, an amount it cannot hold): the
 // form then stays as typed and `saveError` says why. A split is checked line by line before any
 // line is saved, so a refusal normally comes before anything is written.
@@ -14,6 +18,8 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "capture/BillPDFReader.h"
+#include "capture/ParsedDocument.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
 #include "model/Transaction.h"
@@ -28,6 +34,7 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 #include <string>
@@ -125,8 +132,17 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     // Why the last save did not go through (under the buttons); empty otherwise.
     Q_PROPERTY(QString saveError READ saveError NOTIFY formChanged)
 
+    // Reading a receipt into a new entry: offered, in progress, and what the last reading says
+    // when it found too little (empty otherwise).
+    Q_PROPERTY(bool canReadDocument READ canReadDocument NOTIFY formChanged)
+    Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
+    Q_PROPERTY(QString readNote READ readNote NOTIFY readingChanged)
+    Q_PROPERTY(QStringList documentFilters READ documentFilters CONSTANT)
+
 public:
     static constexpr std::string_view kNewCategory = "+ New category";
+    static constexpr std::string_view kReadTooLittle = "Couldn't read enough. Enter manually.";
+    static constexpr std::string_view kDocumentFilter = "PDF, JPEG or PNG (*.pdf *.jpg *.jpeg *.png)";
     static constexpr std::string_view kPersonalNote =
         "You paid personally. This is booked as money the business owes you (owner equity), and business cash is "
         "unchanged.";
@@ -246,6 +262,11 @@ public:
     QString splitError() const;
     QString saveError() const { return saveError_; }
 
+    bool canReadDocument() const { return services_ && !editing(); }
+    bool reading() const { return reading_; }
+    QString readNote() const { return readNote_; }
+    QStringList documentFilters() const;
+
     // ---- Actions ----
     // Saves the form (a correction, one entry, or one entry per split line). With `addAnother` a
     // new entry is followed by an empty form that keeps the type, date, payment source and the
@@ -255,12 +276,20 @@ public:
     Q_INVOKABLE void cancel();
     // The answer "Discard" to the question: closes without saving.
     Q_INVOKABLE void discard();
+    // Reads a receipt or bill file into the form; `readingChanged` tells when it is done. Ignored
+    // while another reading runs and when correcting an entry.
+    Q_INVOKABLE void readDocument(const QUrl& file);
+    // Puts what was read from a document into the fields: an amount above 0 (two decimals), the
+    // payee as the description, a category the form offers, the date, and for money out "Includes
+    // GST" or "No GST" by the GST printed. Neither an amount nor a payee: `readNote` says so.
+    void applyReading(const ParsedDocument& document);
 
 signals:
     void openerChanged();
     void formChanged();
     // The opener should hide the form.
     void closeRequested();
+    void readingChanged();
 
 private:
     // Fills the form from the opener's values.
@@ -276,6 +305,7 @@ private:
     bool linesSaveable() const;
     SaveOutcome saveCorrection();
     SaveOutcome saveNew(bool addAnother);
+    void documentRead(BillPDFReader::TextResult result);
 
     QPointer<ScreenServices> services_;
     QString editingId_;
@@ -309,6 +339,8 @@ private:
     bool splitTouched_ = false;
     bool saveAttempted_ = false;
     QString saveError_;
+    bool reading_ = false;
+    QString readNote_;
 };
 
 }  // namespace vorstel

@@ -39,7 +39,7 @@ struct PricedAmount {
 
 // Prices `typed` under `choice` at the book's `taxRate` (a fraction). "Includes GST" keeps the
 // typed amount as the total and takes the tax out of the amount rounded to cents; "Plus GST"
-// adds the tax worked out on the unrounded amount and rounds the sum.
+// adds the tax on the amount rounded to cents, its exact half cent rounded up (taxOnCents).
 inline PricedAmount priced(double typed, GSTChoice choice, double taxRate) {
     switch (choice) {
         case GSTChoice::notSet: return {typed, std::nullopt, std::nullopt};
@@ -53,6 +53,9 @@ inline PricedAmount priced(double typed, GSTChoice choice, double taxRate) {
             return {typed, tax, taxRate};
         }
         case GSTChoice::plus: {
+            if (const auto cents = toCents(typed))
+                if (const auto taxCents = taxOnCents(*cents, taxRate))
+                    return {fromCents(*cents + *taxCents), fromCents(*taxCents), taxRate};
             const double tax = roundMoney(typed * taxRate);
             return {roundMoney(typed + tax), tax, taxRate};
         }

@@ -65,6 +65,11 @@ void TransactionDetailModel::setReceiptError(bool error) {
 
 QStringList TransactionDetailModel::receiptFileFilters() const { return {toQString(kReceiptFilter)}; }
 
+QUrl TransactionDetailModel::receiptStartFolder() const {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
+}
+
 std::optional<Uuid> TransactionDetailModel::selectedId() const {
     return Uuid::parse(transactionId_.toStdString());
 }

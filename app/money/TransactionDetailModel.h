@@ -60,6 +60,8 @@ class TransactionDetailModel : public QObject {
     Q_PROPERTY(QString downloadName READ downloadName NOTIFY detailsChanged)
     Q_PROPERTY(QString receiptErrorText READ receiptErrorText CONSTANT)
     Q_PROPERTY(QStringList receiptFileFilters READ receiptFileFilters CONSTANT)
+    // Where the receipt picker opens: the person's pictures folder, else the home folder.
+    Q_PROPERTY(QUrl receiptStartFolder READ receiptStartFolder CONSTANT)
 
 public:
     static constexpr std::string_view kNotSet = "Not set";
@@ -129,6 +131,7 @@ public:
     QString downloadName() const { return downloadName_; }
     QString receiptErrorText() const { return QString::fromUtf8(kReceiptErrorText.data(), kReceiptErrorText.size()); }
     QStringList receiptFileFilters() const;
+    QUrl receiptStartFolder() const;
 
     Q_INVOKABLE void startEditing() { setEditing(true); }
     // A copy with a new id, dated now, without journal link and receipt; the drawer stays on the

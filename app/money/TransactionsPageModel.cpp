@@ -236,7 +236,46 @@ void TransactionsPageModel::rebuildPageRows() {
     std::vector<QVariantMap> maps;
     if (services_)
         for (const Transaction& t : pageTransactions()) maps.push_back(rowMap(t));
+    QString widestAmount;
+    QString widestGst;
+    for (const QVariantMap& row : maps) {
+        const QString amount = row.value(QStringLiteral("amount")).toString();
+        const QString gst = row.value(QStringLiteral("gst")).toString();
+        if (amount.size() > widestAmount.size()) widestAmount = amount;
+        if (gst.size() > widestGst.size()) widestGst = gst;
+    }
     pageRows_.setRows(std::move(maps));
+    if (widestAmount != widestAmount_ || widestGst != widestGst_) {
+        widestAmount_ = widestAmount;
+        widestGst_ = widestGst;
+        emit pageRowsChanged();
+    }
+}
+
+TransactionsPageModel::TableColumns TransactionsPageModel::tableColumns(double rowWidth, double amountText,
+                                                                        double gstText) {
+    TableColumns columns;
+    columns.amount = std::max(kAmountColumn, amountText + kFigureMargin);
+    const double gst = std::max(kGstColumn, gstText + kFigureMargin);
+    // What the description, category and GST cells share.
+    const double shared = std::max(0.0, rowWidth - kRowPadding - kCheckColumn - kDateColumn - columns.amount -
+                                            kActionsColumn);
+    if (shared - gst - kCategoryColumn >= kDescriptionMinimum) {
+        columns.category = kCategoryColumn;
+        columns.gst = gst;
+    } else if (shared - gst - kNarrowCategoryColumn >= kDescriptionMinimum) {
+        columns.category = shared - gst - kDescriptionMinimum;
+        columns.gst = gst;
+    } else if (shared - kNarrowCategoryColumn >= kDescriptionMinimum) {
+        columns.category = std::min(kCategoryColumn, shared - kDescriptionMinimum);
+    }
+    columns.description = shared - columns.category - columns.gst;
+    return columns;
+}
+
+QVariantMap TransactionsPageModel::columns(double rowWidth, double amountText, double gstText) const {
+    const TableColumns c = tableColumns(rowWidth, amountText, gstText);
+    return {{"description", c.description}, {"category", c.category}, {"gst", c.gst}, {"amount", c.amount}};
 }
 
 // ---- Checks ----
@@ -273,7 +312,8 @@ void TransactionsPageModel::setAllOnPageChecked(bool checked) {
 }
 
 QString TransactionsPageModel::caption() const {
-    if (checked_.empty()) return QString::number(resultCount()) + QStringLiteral(" results");
+    if (checked_.empty())
+        return QString::number(resultCount()) + (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
     return QString::number(checkedCount()) + QStringLiteral(" selected");
 }
 

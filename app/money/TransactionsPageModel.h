@@ -68,6 +68,9 @@ class TransactionsPageModel : public QObject {
     Q_PROPERTY(int resultCount READ resultCount NOTIFY listsChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY listsChanged)
     Q_PROPERTY(vorstel::RowListModel* pageRows READ pageRowList CONSTANT)
+    // The longest amount and GST texts of the shown page, which size their columns.
+    Q_PROPERTY(QString widestAmount READ widestAmount NOTIFY pageRowsChanged)
+    Q_PROPERTY(QString widestGst READ widestGst NOTIFY pageRowsChanged)
 
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checksChanged)
     Q_PROPERTY(bool allOnPageChecked READ allOnPageChecked NOTIFY checksChanged)
@@ -129,6 +132,35 @@ public:
     // gst ("$4.14" or "—"), amount ("+$1,200", "-$45.50"), income (bool), checked (bool).
     RowListModel* pageRowList() { return &pageRows_; }
 
+    QString widestAmount() const { return widestAmount_; }
+    QString widestGst() const { return widestGst_; }
+
+    // ---- Table columns ----
+    // The widths of the table's cells for a row `rowWidth` wide whose amount and GST texts need
+    // `amountText` and `gstText` points. The check, date and actions cells keep their widths and
+    // the amount cell widens to its text, so a figure is never cut. The description takes what is
+    // left, at least kDescriptionMinimum; to keep that, the others give way in this order: the
+    // category narrows from 130 to 90 points, then the GST column goes, then the category column.
+    struct TableColumns {
+        double description = 0;
+        double category = 0;  // 0: not shown
+        double gst = 0;       // 0: not shown
+        double amount = 0;
+    };
+    static constexpr double kRowPadding = 24;  // 12 on either side
+    static constexpr double kCheckColumn = 28;
+    static constexpr double kDateColumn = 70;
+    static constexpr double kActionsColumn = 28;
+    static constexpr double kCategoryColumn = 130;
+    static constexpr double kNarrowCategoryColumn = 90;
+    static constexpr double kGstColumn = 80;
+    static constexpr double kAmountColumn = 110;
+    static constexpr double kDescriptionMinimum = 200;
+    static constexpr double kFigureMargin = 8;  // room beside a figure in its column
+    static TableColumns tableColumns(double rowWidth, double amountText, double gstText);
+    // The same for QML: description, category, gst and amount.
+    Q_INVOKABLE QVariantMap columns(double rowWidth, double amountText, double gstText) const;
+
     // Works the lists out again from the store's active transactions.
     Q_INVOKABLE void refresh();
     // When the shown month has no entries, moves back to the month of the latest entry, counted in
@@ -144,7 +176,7 @@ public:
     bool allOnPageChecked() const;
     // Checks or unchecks the rows of the shown page only.
     Q_INVOKABLE void setAllOnPageChecked(bool checked);
-    // "9 results" while nothing is checked, otherwise "2 selected".
+    // "9 results" ("1 result") while nothing is checked, otherwise "2 selected".
     QString caption() const;
 
     // ---- Actions ----
@@ -175,6 +207,7 @@ signals:
     // Emitted once by every refresh.
     void listsChanged();
     void checksChanged();
+    void pageRowsChanged();
 
 private:
     void start();
@@ -195,6 +228,8 @@ private:
     std::vector<Transaction> monthRows_;
     std::vector<Transaction> rows_;
     RowListModel pageRows_;
+    QString widestAmount_;
+    QString widestGst_;
 };
 
 }  // namespace vorstel

@@ -20,4 +20,11 @@ Window {
         anchors.fill: parent
         root: rootModel
     }
+
+    // Quit from anywhere in the window; whoever runs the application saves the books first.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: rootModel.quit()
+    }
 }

@@ -6,6 +6,7 @@
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
 #include "capture/ReceiptStorageService.h"
+#include "language/LearningMemoryEngine.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -23,6 +24,8 @@ struct AppContext {
     const Clock& clock;
     Calendar calendar;
     std::string localeId;
+    // The assistant's learning memory, which suggests the category of a new title.
+    const LearningMemoryEngine& learning;
     ReceiptStorageService* receipts = nullptr;  // none for books in memory
 };
 

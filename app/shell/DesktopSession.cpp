@@ -1,12 +1,16 @@
 #include "shell/DesktopSession.h"
 
 #include "capture/ReceiptStorageService.h"
+#include "keyring/KeyringSecretStore.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/Log.h"
 
 #include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
 
 #include <cstdlib>
+#include <thread>
 
 namespace vorstel {
 
@@ -27,7 +31,8 @@ private:
 
 // What the account service asks of the rest of the application when it makes or ends a
 // workspace. Cloud sync is not part of this window yet, so there is no sync key to enrol; the
-// last-synced time lives in the settings; the learning memory empties itself and the merchant memory.
+// last-synced time lives in the settings; the learning memory empties itself and the merchant
+// memory. (Ending a workspace keeps the saved conversations and remembered facts.)
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
     Workspaces(Settings& settings, LearningMemoryEngine& memory) : settings_(settings), memory_(memory) {}
@@ -58,42 +63,86 @@ Calendar calendarFor(const std::optional<std::string>& zone) {
     return Calendar::utc();
 }
 
-std::string systemLocaleId() { return QLocale::system().name().toStdString(); }
+// The person's locale. A desktop without a language setting ("C", "POSIX": LANG=C.UTF-8) names no
+// language at all, and dates in it would read "M12"; it gets international English, whose dates
+// read "14 Dec 2026".
+std::string systemLocaleId() {
+    const QString name = QLocale::system().name();
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")) return "en_001";
+    return name.toStdString();
+}
 
 }  // namespace
 
-DesktopSession::DesktopSession(Options options)
+DesktopSession::DesktopSession(Options options) : DesktopSession(options, Deferred{}) {
+    chooseKeyPlace();
+    finish(openDatabase(options), std::nullopt);
+}
+
+DesktopSession::DesktopSession(Options options, Deferred)
     : paths_(options.inMemory ? std::nullopt : (options.paths ? options.paths : AppPaths::fromProcessEnvironment())),
       clock_(options.clock ? options.clock : std::make_shared<SystemClock>()),
       calendar_(calendarFor(options.timeZoneId)),
       localeId_(options.localeId ? *options.localeId : systemLocaleId()) {
+    prepare(options);
+}
+
+void DesktopSession::open(Options options, QObject* context, std::function<void(std::unique_ptr<DesktopSession>)> done) {
+    // Made here, on the GUI thread, whose event loop its queue and models belong to; the worker
+    // only opens and reads the books. Ownership comes back with the call to `done` (a session whose
+    // window went away first is never finished).
+    DesktopSession* session = new DesktopSession(options, Deferred{});
+    QPointer<QObject> target(context);
+    std::thread([session, options, target, done = std::move(done)]() mutable {
+        session->chooseKeyPlace();
+        auto database = session->openDatabase(options);
+        auto books = AccountingStore::readStoredBooks(
+            *database, *session->settings_, *session->clock_, nullptr,
+            AccountingStore::startingCurrencyCode(*session->settings_, *session->clock_));
+        QObject* receiver = target.data();
+        if (!receiver) return;
+        QMetaObject::invokeMethod(
+            receiver,
+            [session, database, books = std::move(books), done = std::move(done)]() mutable {
+                std::unique_ptr<DesktopSession> owned(session);
+                owned->finish(database, std::move(books));
+                done(std::move(owned));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void DesktopSession::prepare(const Options& options) {
     if (options.inMemory || !paths_) {
         if (!options.inMemory) log::warning("DesktopSession", "no data folder can be placed: the books stay in memory");
         settings_ = std::make_unique<InMemorySettings>();
         groupSettings_ = std::make_unique<InMemorySettings>();
-        secrets_ = std::make_shared<InMemorySecretStore>();
+        secrets_ = options.secrets ? options.secrets : std::make_shared<InMemorySecretStore>();
+        keyPlace_ = KeyPlace::memory;
         http_ = std::make_unique<OfflineHttpClient>();
-        database_ = options.database ? options.database : AccountingDatabase::makeInMemory(clock_).value();
     } else {
         settings_ = FileSettings::openStandard(*paths_, *clock_);
         groupSettings_ = FileSettings::openApplicationGroup(*paths_, *clock_);
-        // Keys beside the books only when the person chose it; otherwise the journal stays
-        // unchained and its check reports "not checked".
+        // Keys beside the books only when the person chose it; otherwise the desktop keyring.
         const char* secretChoice = std::getenv("VORSTEL_SECRET_STORE");
-        if (secretChoice && std::string_view(secretChoice) == "file") {
+        if (options.secrets) {
+            secrets_ = options.secrets;
+            keyPlace_ = KeyPlace::keyring;
+        } else if (secretChoice && std::string_view(secretChoice) == "file") {
             secrets_ = std::make_shared<FileSecretStore>(paths_->secrets);
-            LocalKeyStore::configureShared(secrets_);
+            keyPlace_ = KeyPlace::file;
         } else {
-            secrets_ = std::make_shared<InMemorySecretStore>();
+            secrets_ = std::make_shared<KeyringSecretStore>();
+            keyPlace_ = KeyPlace::keyring;
         }
         http_ = std::make_unique<CurlHttpClient>();
-        database_ = options.database ? options.database : AccountingDatabase::openDefault(paths_, clock_);
         receipts_ = std::make_unique<ReceiptStorageService>(paths_->receipts);
     }
     widgets_ = std::make_unique<WidgetDataManager>(groupSettings_.get(), *settings_,
                                                    paths_ ? std::optional(paths_->applicationSupport) : std::nullopt,
                                                    reloader_, *clock_);
-    // The memories come before the store, which teaches them as the books load.
+    // The memories come before the store, which teaches them as the books load, and are read
+    // before the language service makes its first tier detection.
     memoryWriter_ = std::make_unique<SettingsWriteBehind>(*settings_, mainQueue_, "com.vorstel.memory-save");
     merchantMemory_ = std::make_unique<NeuralVectorMemoryEngine>(
         NeuralVectorMemoryEngine::Dependencies{*clock_, *memoryWriter_, embeddings_});
@@ -106,39 +155,89 @@ DesktopSession::DesktopSession(Options options)
         AuthService::Dependencies{*settings_, *secrets_, *clock_, *http_, mainQueue_, *workspaces_, *widgets_},
         authOptions);
     accounts_ = std::make_unique<Accounts>(*auth_);
-    store_ = std::make_unique<AccountingStore>(AccountingStore::Services{.database = database_,
-                                                                         .settings = *settings_,
-                                                                         .clock = *clock_,
-                                                                         .calendar = calendar_,
-                                                                         .mainQueue = mainQueue_,
-                                                                         .saveQueue = saveQueue_,
-                                                                         .localeId = localeId_,
-                                                                         .accounts = accounts_.get(),
-                                                                         .cloud = nullptr,
-                                                                         .backups = nullptr,
-                                                                         .learning = learningMemory_.get(),
-                                                                         .receipts = receipts_.get(),
-                                                                         .chain = nullptr,
-                                                                         .widgets = widgets_.get(),
-                                                                         .widgetFigures = {}},
-                                               true);
+
+    // The assistant's memory lives beside the books, and in memory when they do. The agent loop is
+    // not part of this window yet, so starting or switching a conversation has no loop to reset.
+    std::optional<std::filesystem::path> memoryFolder;
+    if (!options.inMemory && paths_) {
+        LedgerEnvironment besideTheBooks;
+        besideTheBooks.paths = paths_;
+        memoryFolder = besideTheBooks.storageDirectory();
+    }
+    conversations_ = std::make_unique<ConversationStore>(ConversationStore::Services{
+        .clock = *clock_, .mainQueue = mainQueue_, .folder = memoryFolder, .resetAgentLoop = {}, .writer = nullptr});
+    userMemory_ = std::make_unique<UserMemoryStore>(
+        UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
+    qwenModel_ = std::make_unique<QwenLocalLLM>(QwenLocalLLM::Services{
+        .mainQueue = mainQueue_,
+        .clock = *clock_,
+        .modelsFolder = options.inMemory || !paths_ ? std::nullopt : std::optional(paths_->models),
+        .machine = MachineFacts::ofThisProcess(),
+        .library = LlamaLibrary::linked()});
+    language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, *qwenModel_});
+}
+
+void DesktopSession::chooseKeyPlace() {
+    if (keyPlace_ == KeyPlace::keyring) {
+        auto* keyring = dynamic_cast<KeyringSecretStore*>(secrets_.get());
+        if (keyring && !keyring->isAvailable()) {
+            // No keyring: keys are unavailable rather than kept somewhere the person did not choose.
+            keyPlace_ = KeyPlace::none;
+            // Nor are keys an earlier session of this process chose still used.
+            LocalKeyStore::configureShared(nullptr);
+            return;
+        }
+    }
+    // In memory (tests, the screenshot tool) the keys live as long as the session.
+    if (keyPlace_ != KeyPlace::none) LocalKeyStore::configureShared(secrets_);
+}
+
+std::shared_ptr<AccountingDatabase> DesktopSession::openDatabase(const Options& options) const {
+    if (options.database) return options.database;
+    if (options.inMemory || !paths_) return AccountingDatabase::makeInMemory(clock_).value();
+    return AccountingDatabase::openDefault(paths_, clock_);
+}
+
+void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
+                            std::optional<AccountingStore::StoredBooks> books) {
+    database_ = std::move(database);
+    AccountingStore::Services services{.database = database_,
+                                       .settings = *settings_,
+                                       .clock = *clock_,
+                                       .calendar = calendar_,
+                                       .mainQueue = mainQueue_,
+                                       .saveQueue = saveQueue_,
+                                       .localeId = localeId_,
+                                       .accounts = accounts_.get(),
+                                       .cloud = nullptr,
+                                       .backups = nullptr,
+                                       .learning = learningMemory_.get(),
+                                       .receipts = receipts_.get(),
+                                       .chain = nullptr,
+                                       .widgets = widgets_.get(),
+                                       .widgetFigures = bookWidgetFigures};
+    store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
+                   : std::make_unique<AccountingStore>(services, true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+
 }
 
 DesktopSession::~DesktopSession() {
-    // The save queue may still hold a write; the store waits for it when it goes. The memories go
-    // later (members end in reverse order), handing their last changes to the writer, which stores
-    // them before it goes and before the settings do.
+    // The save queues may still hold a write; each store waits for its own when it goes. The
+    // learning and merchant memories go later (members end in reverse order), handing their last
+    // changes to the writer, which stores them before it goes and before the settings do.
+    conversations_.reset();
     store_.reset();
 }
 
 void DesktopSession::saveNow() {
     store_->saveDataNow();
+    conversations_->saveNow();
     memoryWriter_->flush();
 }
 
 AppContext DesktopSession::context() {
-    return AppContext{*store_, *auth_, *coordinator_, *settings_, *clock_, calendar_, localeId_, receipts_.get()};
+    return AppContext{*store_, *auth_, *coordinator_, *settings_, *clock_, calendar_, localeId_, *learningMemory_, receipts_.get()};
 }
 
 }  // namespace vorstel

@@ -1,13 +1,21 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
-// file, the account service, the navigation coordinator, the assistant's learning memory with its
-// merchant memory, and the one accounting store. The
+// file, the account service, the navigation coordinator, the one accounting store, the on-device
+// Qwen model, the one language service with the assistant's learning memory and merchant memory
+// (kept in the settings), and the assistant's two memory stores (the saved conversations and the
+// remembered facts, in "conversations.json" and "memory.json" beside the books). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
-// Making it loads the books (the store reads the journal, checks the chain and reads the snapshot),
-// which is the slow part of start-up with large books: the window opens first and makes the
-// session after its first frame.
+// Opening the books (the store reads the journal, checks the chain and reads the snapshot) is the
+// slow part of start-up with large books: open() reads them on a worker thread while the window
+// shows "Opening your books…", and hands the session over on the GUI thread. The constructor opens
+// them on the calling thread (tests, the screenshot tool).
+//
+// Device keys: the desktop keyring (KeyringSecretStore) holds them, so they last across restarts
+// and the journal is chained from its first entry. With VORSTEL_SECRET_STORE=file they live in a
+// 0600 file beside the books instead. Without either no key is available: the journal stays
+// unchained and the window says so (AccountingStore::integrityNotice).
 //
 // Thread-safety: made and used on the GUI thread.
 
@@ -15,9 +23,13 @@
 #include "accounts/AuthService.h"
 #include "accounts/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
+#include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
 #include "ledger/AccountingDatabase.h"
+#include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
+#include "memory/UserMemoryStore.h"
+#include "llm/QwenLocalLLM.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -27,8 +39,11 @@
 #include "platform/SettingsWriteBehind.h"
 #include "shell/AppContext.h"
 #include "shell/QtMainQueue.h"
+
+#include <QObject>
 #include "store/AccountingStore.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,17 +62,36 @@ public:
         std::optional<std::string> localeId;    // the system locale when absent
         // Books to open in place of the in-memory ones (tests that prepare a database first).
         std::shared_ptr<AccountingDatabase> database;
+        // The secret store for device keys and the sign-in token, in place of the keyring (tests).
+        std::shared_ptr<SecretStore> secrets;
     };
 
     explicit DesktopSession(Options options);
+    // Reads the books on a worker thread and calls `done` with the open session on the GUI thread
+    // (through `context`'s event loop), unless `context` is gone by then.
+    static void open(Options options, QObject* context, std::function<void(std::unique_ptr<DesktopSession>)> done);
+    // Where the device keys are kept.
+    enum class KeyPlace { keyring, file, memory, none };
+    KeyPlace keyPlace() const { return keyPlace_; }
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     AppContext context();
     AccountingStore& store() { return *store_; }
+    ConversationStore& conversations() { return *conversations_; }
+    UserMemoryStore& userMemory() { return *userMemory_; }
+    // Writes what is waiting at once: the books (the store's saveDataNow), a queued save of the
+    // conversations and the memories' last changes. Every way out of the application calls it.
+    void saveNow();
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
+    LanguageService& language() { return *language_; }
+    // The on-device Qwen model; the window shuts it down on its way out.
+    QwenLocalLLM& qwen() { return *qwenModel_; }
+    // The language service's learning memory and the merchant memory it teaches.
+    LearningMemoryEngine& learningMemory() { return *learningMemory_; }
+    NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
@@ -66,15 +100,20 @@ public:
     ReceiptStorageService* receiptStorage() { return receipts_.get(); }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
-    LearningMemoryEngine& learningMemory() { return *learningMemory_; }
-    NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
-
-    // Every way out: the books saved at once and the memories' last changes stored.
-    void saveNow();
 
 private:
     class Accounts;
     class Workspaces;
+    struct Deferred {};
+
+    DesktopSession(Options options, Deferred);
+    // Everything but the books: settings, secrets, accounts, widgets.
+    void prepare(const Options& options);
+    // Chooses where device keys live (may wait for the keyring); safe on a worker thread.
+    void chooseKeyPlace();
+    // The books file (or the given or in-memory books); safe on a worker thread.
+    std::shared_ptr<AccountingDatabase> openDatabase(const Options& options) const;
+    void finish(std::shared_ptr<AccountingDatabase> database, std::optional<AccountingStore::StoredBooks> books);
 
     std::optional<AppPaths> paths_;
     std::shared_ptr<const Clock> clock_;
@@ -84,22 +123,29 @@ private:
     SerialQueue saveQueue_{"com.vorstel.ledger-save"};
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Settings> groupSettings_;
-    // The memories' values are large; they are stored off this thread, once per burst of changes.
-    std::unique_ptr<SettingsWriteBehind> memoryWriter_;
-    UnavailableEnglishEmbeddings embeddings_;
-    std::unique_ptr<NeuralVectorMemoryEngine> merchantMemory_;
-    std::unique_ptr<LearningMemoryEngine> learningMemory_;
     std::shared_ptr<SecretStore> secrets_;
     std::unique_ptr<HttpClient> http_;
     DesktopWidgetReloader reloader_;
     std::unique_ptr<WidgetDataManager> widgets_;
+    // The memories' values are large; they are stored off this thread, once per burst of changes.
+    // They are declared before the store and the workspaces that use them, so they go after both.
+    std::unique_ptr<SettingsWriteBehind> memoryWriter_;
+    UnavailableEnglishEmbeddings embeddings_;
+    std::unique_ptr<NeuralVectorMemoryEngine> merchantMemory_;
+    std::unique_ptr<LearningMemoryEngine> learningMemory_;
     std::unique_ptr<Workspaces> workspaces_;
     std::unique_ptr<AuthService> auth_;
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
     std::shared_ptr<AccountingDatabase> database_;
     std::unique_ptr<AccountingStore> store_;
+    std::unique_ptr<ConversationStore> conversations_;
+    std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
+    // Looks for its model file in the models folder; books in memory never find one.
+    std::unique_ptr<QwenLocalLLM> qwenModel_;
+    std::unique_ptr<LanguageService> language_;
+    KeyPlace keyPlace_ = KeyPlace::none;
 };
 
 }  // namespace vorstel

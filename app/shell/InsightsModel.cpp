@@ -25,8 +25,9 @@ void InsightsModel::refresh() {
     QStringList lines;
     for (const Invoice& invoice : bridge_.store().overdueInvoices()) {
         if (lines.size() == kLinesShown) break;
-        lines << QString::fromStdString(invoice.clientName) + QStringLiteral(" is ") +
-                     QString::number(daysLate(invoice.dueDate, now)) + QStringLiteral(" days late · ") +
+        const int days = daysLate(invoice.dueDate, now);
+        lines << QString::fromStdString(invoice.clientName) + QStringLiteral(" is ") + QString::number(days) +
+                     (days == 1 ? QStringLiteral(" day late · ") : QStringLiteral(" days late · ")) +
                      moneyText(invoice.balanceRemaining(), localeId_, bridge_.store().moneySign());
     }
     if (lines == lines_) return;

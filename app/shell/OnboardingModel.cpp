@@ -1,7 +1,5 @@
 #include "shell/OnboardingModel.h"
 
-#include "shell/DesktopWording.h"
-
 namespace vorstel {
 
 OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
@@ -14,9 +12,9 @@ OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
 }
 
 QString OnboardingModel::note() const {
-    return DesktopWording::shown(std::string_view(
-        "Start locally keeps your books on this Mac only. Protect with Apple adds encrypted backup, restore and "
-        "sync. You can add it later."));
+    return QStringLiteral(
+        "Start locally keeps your books on this computer only. Encrypted backup, restore and sync can be added "
+        "later.");
 }
 
 bool OnboardingModel::booksHaveRecords() const {
@@ -60,14 +58,17 @@ void OnboardingModel::setExistingBooksShown(bool shown) {
 }
 
 QString OnboardingModel::existingBooksTitle() const {
-    return DesktopWording::shown(std::string_view("Existing books found on this Mac"));
+    return QStringLiteral("Existing books found on this computer");
 }
 
 QString OnboardingModel::existingBooksMessage() const {
-    return DesktopWording::shown(std::string_view("This Mac already holds a ledger")) + QStringLiteral(" (") +
-           QString::number(context_.store.transactions().size()) + QStringLiteral(" transactions, ") +
-           QString::number(context_.store.invoices().size()) +
-           QStringLiteral(" invoices). Nothing is changed until you choose.");
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+    };
+    return QStringLiteral("This computer already holds a ledger (") +
+           counted(context_.store.transactions().size(), "transaction", "transactions") + QStringLiteral(", ") +
+           counted(context_.store.invoices().size(), "invoice", "invoices") +
+           QStringLiteral("). Nothing is changed until you choose.");
 }
 
 }  // namespace vorstel

@@ -75,6 +75,7 @@ std::vector<double> OverviewModel::monthProfits(int count) const {
     for (const Transaction& t : store.activeTransactions()) {
         if (!t.currencyCode.empty() && t.currencyCode != code) continue;
         if (!(t.date < starts[0]) || t.date < starts[std::size_t(count)]) continue;
+        if (t.isOwnerContribution() || t.isOwnerDraw()) continue;  // owner money is not profit
         std::size_t month = 0;
         while (month < std::size_t(count) && t.date < starts[month + 1]) ++month;
         if (t.type == TransactionType::income) {
@@ -117,12 +118,16 @@ void OverviewModel::refresh() {
     for (double profit : profits) largest = std::max(largest, std::fabs(profit));
     const std::string zone = calendar_.timeZoneId();
     std::vector<QVariantMap> months;
+    chartUpShare_ = chartDownShare_ = 0;
     for (int i = kMonthsShown - 1; i >= 0; --i) {
         const double profit = profits[std::size_t(i)];
+        const double share = largest > 0 ? profit / largest : 0.0;
+        chartUpShare_ = std::max(chartUpShare_, share);
+        chartDownShare_ = std::max(chartDownShare_, -share);
         months.push_back({{"label", QString::fromStdString(formatDate(monthStart(i), "MMM", localeId_, zone))},
                           {"profit", profit},
                           {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_, sign)},
-                          {"share", largest > 0 ? profit / largest : 0.0}});
+                          {"share", share}});
     }
     months_.setRows(std::move(months));
 

@@ -30,6 +30,10 @@ class OverviewModel final : public QObject {
     Q_PROPERTY(QString netProfit READ netProfit NOTIFY figuresChanged)
     Q_PROPERTY(vorstel::RowListModel* cards READ cards CONSTANT)
     Q_PROPERTY(vorstel::RowListModel* months READ months CONSTANT)
+    // The chart's scale: the largest gain and the largest loss among the six months, as shares
+    // (0…1) of the largest absolute profit. They change whenever a month's profit does.
+    Q_PROPERTY(double chartUpShare READ chartUpShare NOTIFY figuresChanged)
+    Q_PROPERTY(double chartDownShare READ chartDownShare NOTIFY figuresChanged)
     Q_PROPERTY(vorstel::RowListModel* recent READ recent CONSTANT)
 public:
     static constexpr int kMonthsShown = 6;
@@ -50,6 +54,8 @@ public:
     // Oldest month first. label ("Dec"), profit (number), amount (text; empty for exactly 0),
     // share (profit ÷ the largest absolute profit of the six, -1…1; 0 when all are 0).
     RowListModel* months() { return &months_; }
+    double chartUpShare() const { return chartUpShare_; }
+    double chartDownShare() const { return chartDownShare_; }
     // Newest first, at most eight: date ("12 Dec"), title, category, icon, income (bool), amount.
     RowListModel* recent() { return &recent_; }
 
@@ -80,6 +86,8 @@ private:
     QString netProfit_;
     RowListModel cards_;
     RowListModel months_;
+    double chartUpShare_ = 0;
+    double chartDownShare_ = 0;
     RowListModel recent_;
 };
 

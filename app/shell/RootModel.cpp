@@ -55,6 +55,11 @@ void RootModel::updateRoute() {
     if (next == route_) return;
     dropScreenModels();
     route_ = next;
+    const AccountingStore& store = context_->store;
+    log::info("Root", "showing the {} over books of {} {} and {} {}",
+              route_ == QLatin1String("onboarding") ? "start screen" : "shell", store.transactions().size(),
+              store.transactions().size() == 1 ? "transaction" : "transactions", store.invoices().size(),
+              store.invoices().size() == 1 ? "invoice" : "invoices");
     if (route_ == QLatin1String("onboarding")) {
         onboarding_ = new OnboardingModel(*context_, this);
     } else {
@@ -62,11 +67,13 @@ void RootModel::updateRoute() {
         overview_ = new OverviewModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
         insights_ = new InsightsModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
         services_ = new ScreenServices(*bridge_, context_->clock, context_->calendar, context_->localeId,
-                                       context_->settings, context_->receipts, this);
+                                       context_->settings, context_->learning, context_->receipts, this);
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
         });
+        connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
+        showEntryInShell();
     }
     emit routeChanged();
     // A destination that waited for the sign-in is handled now.
@@ -105,7 +112,25 @@ void RootModel::openEntry(bool income, bool scanning) {
         else
             showingAddExpense_ = true;
         emit entryFlagsChanged();
+        showEntryInShell();
     });
+}
+
+void RootModel::showEntryInShell() {
+    if (!shell_) return;
+    if (showingAddIncome_)
+        shell_->openWorkbench(QStringLiteral("Money in"));
+    else if (showingAddExpense_ || showingScanExpense_)
+        shell_->openWorkbench(QStringLiteral("Money out"));
+}
+
+void RootModel::clearEntryFlagsWhenClosed() {
+    // The workbench is where the entry flags show: closing it by any way puts them down, as
+    // closing an entry sheet does.
+    if (!shell_ || shell_->addingTx()) return;
+    if (!showingAddIncome_ && !showingAddExpense_ && !showingScanExpense_) return;
+    showingAddIncome_ = showingAddExpense_ = showingScanExpense_ = false;
+    emit entryFlagsChanged();
 }
 
 void RootModel::openArgument(const QString& argument) {
@@ -116,15 +141,30 @@ void RootModel::openArgument(const QString& argument) {
     }
     const QUrl url = argument.contains(QStringLiteral("://")) ? QUrl(argument) : QUrl::fromLocalFile(argument);
     if (url.isLocalFile()) {
-        if (QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("vorstel")) {
-            log::info("Root", "backup file handed over: {}", url.toLocalFile().toStdString());
-            emit backupFileOpened(url.toLocalFile());
+        const QFileInfo file(url.toLocalFile());
+        const std::string path = file.filePath().toStdString();
+        if (file.suffix().toLower() != QLatin1String("vorstel"))
+            log::info("Root", "{} is not a backup file: ignored", path);
+        else if (!file.isFile())
+            log::warning("Root", "the backup file {} does not exist: ignored", path);
+        else {
+            log::info("Root", "backup file handed over: {}", path);
+            emit backupFileOpened(file.filePath());
         }
         return;
     }
-    if (context_->coordinator.handleURL(argument.toStdString())) return;
+    if (context_->coordinator.handleURL(argument.toStdString())) {
+        log::info("Root", "link {}: an entry screen is asked for", argument.toStdString());
+        return;
+    }
     const QString host = url.host(QUrl::FullyDecoded);
-    if (host == QLatin1String("safe-to-spend") || host == QLatin1String("home")) emit homeRequested();
+    if (host == QLatin1String("safe-to-spend") || host == QLatin1String("home")) {
+        log::info("Root", "link {}: the overview", argument.toStdString());
+        if (shell_) shell_->selectSection(QStringLiteral("Overview"));
+        emit homeRequested();
+        return;
+    }
+    log::info("Root", "link {} names nothing this window shows: ignored", argument.toStdString());
 }
 
 }  // namespace vorstel

@@ -70,10 +70,14 @@ public:
     bool showingScanExpense() const { return showingScanExpense_; }
 
     // A link or a file handed to the application. A file whose extension is "vorstel" (any case)
-    // is a backup to import; a vorstel:// link names an entry screen; the hosts "home" and
-    // "safe-to-spend" bring the home page forward. Anything else is ignored. Arguments that come
-    // before the books are open wait for them.
+    // is a backup to import; a vorstel:// link names an entry screen, which the shell shows as the
+    // new-entry workbench on "Money in" or "Money out" (a scan opens "Money out": this window has
+    // no camera); the hosts "home" and "safe-to-spend" bring the overview forward. Anything else
+    // is ignored and logged. Arguments that come before the books are open wait for them.
     Q_INVOKABLE void openArgument(const QString& argument);
+
+    // The window's quit command (Ctrl+Q): whoever runs the application saves and ends.
+    Q_INVOKABLE void quit() { emit quitRequested(); }
 
 signals:
     void routeChanged();
@@ -82,11 +86,15 @@ signals:
     void backupFileOpened(const QString& path);
     // A link asked for the home page.
     void homeRequested();
+    void quitRequested();
 
 private:
     void updateRoute();
     void takeDestination();
     void openEntry(bool income, bool scanning);
+    // Shows the raised entry flag in the shell; clears the flags once the workbench is closed.
+    void showEntryInShell();
+    void clearEntryFlagsWhenClosed();
     void dropScreenModels();
 
     std::optional<AppContext> context_;

@@ -4,18 +4,26 @@
 // transactions page) are made in QML, which sets their `services` property; tests make the same
 // models directly from a ScreenServices. Owned by the root model for as long as the shell shows.
 //
+// Text recognition (for reading receipts and bills into the forms) starts on first use: its
+// worker and engine live as long as these services, and readings still running when they go are
+// cancelled, their completions never delivered.
+//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
+#include "language/LearningMemoryEngine.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #endif
+#include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 namespace vorstel {
@@ -24,13 +32,15 @@ class ScreenServices final : public QObject {
     Q_OBJECT
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
-                   Settings& settings, ReceiptStorageService* receipts = nullptr, QObject* parent = nullptr)
+                   Settings& settings, const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
+                   QObject* parent = nullptr)
         : QObject(parent),
           bridge_(bridge),
           clock_(clock),
           calendar_(std::move(calendar)),
           localeId_(std::move(localeId)),
           settings_(settings),
+          learning_(learning),
           receipts_(receipts) {}
 
     StoreBridge& bridge() const { return bridge_; }
@@ -39,8 +49,17 @@ public:
     const Calendar& calendar() const { return calendar_; }
     const std::string& localeId() const { return localeId_; }
     Settings& settings() const { return settings_; }
+    // Suggests the category of a new title (the assistant's learning memory).
+    const LearningMemoryEngine& learning() const { return learning_; }
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receipts() const { return receipts_; }
+    ReceiptOCRService& recognition() {
+        if (!recognition_) {
+            recognitionQueue_ = std::make_unique<QtMainQueue>();
+            recognition_ = std::make_unique<ReceiptOCRService>(*recognitionQueue_);
+        }
+        return *recognition_;
+    }
 
 private:
     StoreBridge& bridge_;
@@ -48,7 +67,11 @@ private:
     Calendar calendar_;
     std::string localeId_;
     Settings& settings_;
+    const LearningMemoryEngine& learning_;
     ReceiptStorageService* receipts_;
+    // The queue first: the service is stopped before the queue its completions go to.
+    std::unique_ptr<QtMainQueue> recognitionQueue_;
+    std::unique_ptr<ReceiptOCRService> recognition_;
 };
 
 }  // namespace vorstel

@@ -1,7 +1,5 @@
 #include "shell/ShellModel.h"
 
-#include "shell/DesktopWording.h"
-
 namespace vorstel {
 
 ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordinator& coordinator, QObject* parent)
@@ -94,8 +92,7 @@ void ShellModel::setCollapsed(bool collapsed) {
 }
 
 QString ShellModel::sidebarToggleHelp() const {
-    return DesktopWording::shown(collapsed_ ? std::string_view("Open sidebar  \u21E7\u2318S")
-                                            : std::string_view("Close sidebar  \u21E7\u2318S"));
+    return collapsed_ ? QStringLiteral("Open sidebar  Ctrl+Shift+S") : QStringLiteral("Close sidebar  Ctrl+Shift+S");
 }
 
 void ShellModel::refreshSidebar() {
@@ -129,10 +126,14 @@ void ShellModel::setShowAI(bool value) {
     emit overlaysChanged();
 }
 
-void ShellModel::setAddingTx(bool value) {
+void ShellModel::setAddingTx(bool value) { switchWorkbench(value, QStringLiteral("Money out")); }
+
+void ShellModel::switchWorkbench(bool value, const QString& tab) {
     if (value == addingTx_) return;
     addingTx_ = value;
     if (value) {
+        // Set before anyone hears of the opening: the workbench reads it as it is made.
+        workbenchTab_ = tab;
         showAI_ = false;
         addingInvoice_ = false;
         newBill_ = false;
@@ -140,6 +141,19 @@ void ShellModel::setAddingTx(bool value) {
         selectedInvoice_.clear();
     }
     emit overlaysChanged();
+}
+
+void ShellModel::openWorkbench(const QString& tab) {
+    if (!addingTx_) {
+        switchWorkbench(true, tab);
+        return;
+    }
+    // The person may have turned the workbench to another tab since: always ask.
+    if (tab != workbenchTab_) {
+        workbenchTab_ = tab;
+        emit overlaysChanged();
+    }
+    emit workbenchTabRequested(tab);
 }
 
 void ShellModel::setAddingInvoice(bool value) {
@@ -230,16 +244,20 @@ void ShellModel::setCompanionAway(bool following, bool atField) {
 }
 
 std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrity,
-                                                        const std::optional<std::string>& saveError) {
+                                                        const std::optional<std::string>& saveError,
+                                                        const std::optional<std::string>& integrityNotice) {
     if (readOnlyForIntegrity)
-        return Banner{QStringLiteral("exclamationmark.shield.fill"), DesktopWording::shown(kIntegrityBanner)};
-    if (saveError) return Banner{QStringLiteral("exclamationmark.triangle.fill"), DesktopWording::shown(*saveError)};
+        return Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromUtf8(kIntegrityBanner.data(),
+                                                                                       qsizetype(kIntegrityBanner.size()))};
+    if (saveError) return Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError)};
+    if (integrityNotice)
+        return Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice)};
     return std::nullopt;
 }
 
 std::optional<ShellModel::Banner> ShellModel::banner() const {
     const AccountingStore& store = bridge_.store();
-    return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError());
+    return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice());
 }
 
 QString ShellModel::bannerSymbol() const {

@@ -38,6 +38,8 @@ class ShellModel final : public QObject {
     Q_PROPERTY(QString businessName READ businessName NOTIFY storeStateChanged)
     Q_PROPERTY(bool showAI READ showAI WRITE setShowAI NOTIFY overlaysChanged)
     Q_PROPERTY(bool addingTx READ addingTx WRITE setAddingTx NOTIFY overlaysChanged)
+    // The tab the workbench shows when it opens: "Money out" unless a link asked for money in.
+    Q_PROPERTY(QString workbenchTab READ workbenchTab NOTIFY overlaysChanged)
     Q_PROPERTY(bool addingInvoice READ addingInvoice WRITE setAddingInvoice NOTIFY overlaysChanged)
     Q_PROPERTY(bool newBill READ newBill WRITE setNewBill NOTIFY overlaysChanged)
     Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY overlaysChanged)
@@ -101,7 +103,11 @@ public:
     QString selectedBill() const { return selectedBill_; }
     QString drill() const { return drill_; }
     void setShowAI(bool value);
+    // Opening by setting the flag shows "Money out".
     void setAddingTx(bool value);
+    QString workbenchTab() const { return workbenchTab_; }
+    // Opens the workbench on `tab` ("Money out" or "Money in"), or turns an open one to it.
+    Q_INVOKABLE void openWorkbench(const QString& tab);
     void setAddingInvoice(bool value);
     void setNewBill(bool value);
     void setShowFeedback(bool value);
@@ -127,19 +133,24 @@ public:
         QString text;
     };
     // The one banner due: the integrity sentence while the books are read-only after a failed
-    // check, else the save error (even an empty one), else none.
-    static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError);
+    // check, else the save error (even an empty one), else the notice of a chain check that could
+    // not run (no ledger key, another key), else none.
+    static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError,
+                                           const std::optional<std::string>& integrityNotice = std::nullopt);
 
 signals:
     void sectionChanged();
     void collapsedChanged();
     void overlaysChanged();
     void storeStateChanged();
+    // openWorkbench() asked an open workbench to show `tab`.
+    void workbenchTabRequested(const QString& tab);
 
 private:
     std::optional<Banner> banner() const;
     void refreshSidebar();
     void takePageRequest();
+    void switchWorkbench(bool open, const QString& tab);
 
     StoreBridge& bridge_;
     Settings& settings_;
@@ -149,6 +160,7 @@ private:
     bool collapsed_ = false;
     bool showAI_ = false;
     bool addingTx_ = false;
+    QString workbenchTab_ = QStringLiteral("Money out");
     bool addingInvoice_ = false;
     bool newBill_ = false;
     bool showFeedback_ = false;

@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "platform/Log.h"
+#include "shell/InstanceLines.h"
 
 #include <QCryptographicHash>
 #include <QLocalServer>
@@ -53,15 +54,12 @@ bool SingleInstance::claim(const QStringList& arguments) {
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        const auto drain = [this, socket, buffer] {
-            *buffer += socket->readAll();
-            qsizetype end = 0;
-            while ((end = buffer->indexOf('\n')) >= 0) {
-                const QString line = QString::fromUtf8(buffer->left(end));
-                buffer->remove(0, end + 1);
+        auto lines = std::make_shared<InstanceLines>();
+        const auto drain = [this, socket, lines] {
+            const QByteArray piece = socket->readAll();
+            for (const std::string& bytes : lines->take(std::string_view(piece.constData(), piece.size()))) {
                 emit activationRequested();
-                if (!line.isEmpty()) emit argumentReceived(line);
+                if (!bytes.empty()) emit argumentReceived(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, drain);

@@ -2,7 +2,8 @@
 
 #include "platform/Log.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQmlContext>
 #include <QQuickStyle>
 
@@ -20,6 +21,8 @@ WindowLoader::WindowLoader(RootModel& root) {
 }
 
 QQuickWindow* WindowLoader::load() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QGuiApplication::setWindowIcon(QIcon(QString::fromLatin1(kIcon)));
     engine_.load(QUrl(QString::fromLatin1(kMainQml)));
     if (engine_.rootObjects().isEmpty()) {
         log::error("WindowLoader", "the window could not be loaded");

@@ -1,8 +1,8 @@
 #pragma once
 // WindowLoader: loads the window's QML over a root model, the same way for the application, the
 // screenshot tool and the window tests: the Basic style (every colour from the theme, so a dark
-// desktop theme cannot leak in), the application's modules on the import path, and the root model
-// as the context property `rootModel`.
+// desktop theme cannot leak in), the application's modules on the import path, the root model
+// as the context property `rootModel`, and the application's icon on the window.
 
 #include "shell/RootModel.h"
 
@@ -16,6 +16,10 @@ namespace vorstel {
 class WindowLoader {
 public:
     static constexpr const char* kMainQml = "qrc:/vorstel/qml/Main.qml";
+    // The application's mark: the window icon and, installed, the desktop's icon.
+    static constexpr const char* kIcon = ":/vorstel/assets/app-icon/vorstel.svg";
+    // The desktop entry's name (vorstel.desktop), so the desktop matches the window to it.
+    static constexpr const char* kDesktopFileName = "vorstel";
 
     // Call before the QGuiApplication exists.
     static void prepareProcess();

@@ -88,7 +88,8 @@ std::optional<AuthService::AppleSession> AuthService::readExchangeAnswer(const R
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(answer->body);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number too large for a double is refused with another exception.
         log::error(kArea, "Apple token exchange failed: {}", error.what());
         return std::nullopt;
     }

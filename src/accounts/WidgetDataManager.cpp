@@ -1,6 +1,7 @@
 #include "accounts/WidgetDataManager.h"
 
 #include "kit/JsonCoding.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <fstream>
@@ -54,10 +55,9 @@ void WidgetDataManager::saveSnapshot(const VorstelWidgetSnapshot& snapshot) {
             std::error_code ignored;
             std::filesystem::create_directories(*groupFolder_, ignored);
             const auto file = *groupFolder_ / snapshotFileName;
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << *text;
-            out.close();
-            if (!out) log::warning(kArea, "Could not write {}", file.string());
+            // Money figures: readable by the person alone, like the books and settings files.
+            if (auto written = writeFileAtomically(file, *text, 0600); !written)
+                log::warning(kArea, "Could not write {}: {}", file.string(), written.error().message);
         }
     }
     reloader_.reloadAllTimelines();

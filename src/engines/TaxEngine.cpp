@@ -35,8 +35,11 @@ TaxCalculationResult TaxEngine::calculateTax(double amount, double rate, bool is
         const double subtotal = roundMoney(a / (1.0 + rate));
         return {subtotal, roundMoney(a - subtotal), a, rate, true, system};
     }
-    // rate × amount is formed first and only then scaled to cents by the rounding.
-    const double tax = roundMoney(rate * a);
+    // The tax on a whole-cent amount is the exact decimal product, its half cent rounded up.
+    if (const auto amountCents = toCents(a))
+        if (const auto taxCents = taxOnCents(*amountCents, rate))
+            return {a, fromCents(*taxCents), fromCents(*amountCents + *taxCents), rate, false, system};
+    const double tax = roundMoney(rate * a);  // beyond whole cents: the plain money rule
     return {a, tax, roundMoney(a + tax), rate, false, system};
 }
 

@@ -13,22 +13,24 @@ namespace {
 struct MissingGroup {
     std::size_t position;
     std::string_view name;
+    int assertions;  // what the group would assert once built
 };
 constexpr MissingGroup kMissingGroups[] = {
-    {3, "Semantic Tool Selection & Grounding"},
-    {4, "Hypothetical Simulation Invariant"},
-    {5, "Ambiguity Resolution"},
-    {6, "Business Memory Retention"},
-    {9, "Multi-Turn Context & Reference Resolution"},
-    {10, "Non-Keyword Semantic Intent Understanding"},
+    {3, "Semantic Tool Selection & Grounding", 3},
+    {4, "Hypothetical Simulation Invariant", 1},
+    {5, "Ambiguity Resolution", 1},
+    {6, "Business Memory Retention", 1},
+    {9, "Multi-Turn Context & Reference Resolution", 7},
+    {10, "Non-Keyword Semantic Intent Understanding", 3},
 };
 
-EvaluationMetricResult notBuilt(std::string_view name) {
+EvaluationMetricResult notBuilt(const MissingGroup& group) {
     EvaluationMetricResult metric;
-    metric.name = std::string(name);
-    metric.details.push_back(std::string(FinancialRegressionSuite::kNotBuiltPrefix) + std::string(name) +
-                             " needs the assistant's question router, which this build does not have; no "
-                             "assertion was made");
+    metric.name = std::string(group.name);
+    metric.details.push_back(std::string(FinancialRegressionSuite::kNotBuiltPrefix) + std::string(group.name) +
+                             " needs the assistant's question router, which this build does not have; its " +
+                             std::to_string(group.assertions) + " assertion" + (group.assertions == 1 ? " was" : "s were") +
+                             " not made");
     return metric;
 }
 
@@ -64,10 +66,12 @@ VorstelEvaluationReport FinancialRegressionSuite::runFullEvaluation() {
     metrics.push_back(evaluateToolSchemaValidation());
     metrics.push_back(evaluateCloudAuthSecurity());
     metrics.push_back(evaluatePriceStrikethroughAndDailyLife());
+    int notMade = 0;
     for (const auto& missing : kMissingGroups) {
-        metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(missing.position), notBuilt(missing.name));
+        metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(missing.position), notBuilt(missing));
+        notMade += missing.assertions;
     }
-    return VorstelEvaluationReport::summing(std::move(metrics), services_.clock.now());
+    return VorstelEvaluationReport::summing(std::move(metrics), services_.clock.now(), notMade);
 }
 
 }  // namespace vorstel

@@ -11,8 +11,9 @@
 // clock and calendar, so a run gives the same figures on every day it is run at the same `now`.
 //
 // The groups that go through the assistant's language handling are not built yet: a full run
-// reports each as a metric with no assertions and one "NOT BUILT: " line, so they never count as
-// passed, and the totals cover only the assertions that ran.
+// reports each as a metric with no assertions and one "NOT BUILT: " line, the totals cover only the
+// assertions that ran, and the report counts the ones that did not (notBuiltAssertions), so a run
+// with groups missing is never reported as a full pass.
 //
 // Thread-safety: main thread only; a run is synchronous and never fails.
 

@@ -28,10 +28,10 @@
 //
 // Thread-safety: plain values; copies are independent.
 
-#include "ask/CalculationLine.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
+#include "memory/CalculationLine.h"
 #include "model/Transaction.h"
 #include "store/SafeToSpendBreakdown.h"
 

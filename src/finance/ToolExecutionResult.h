@@ -8,8 +8,8 @@
 //
 // Thread-safety: plain values.
 
-#include "ask/ResultSnapshot.h"
 #include "ledger/LedgerMutationProposal.h"
+#include "memory/ResultSnapshot.h"
 
 #include <map>
 #include <optional>

@@ -12,12 +12,12 @@
 //
 // Files: VorstelFinancialTools.cpp (cash, tax reserve, safe to spend), …Bills.cpp (upcoming bills,
 // money owed, recurring costs), …Periods.cpp (period figures, largest expenses, search),
-// …Runway.cpp (runway, scenarios, cash tightness), …Proposals.cpp (proposals and recording).
+// …Runway.cpp (runway, scenarios, cash tightness), …Proposals.cpp (proposals). Proposals are carried
+// out only by the store's commit; nothing here records at once.
 //
 // Thread-safety: main thread only, like the store. The tools hold references to the store and the
 // clock; both must outlive them.
 
-#include "ask/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/MutatingFinancialToolsProtocol.h"
 #include "finance/ReadOnlyFinancialToolsProtocol.h"
@@ -28,6 +28,7 @@
 #include "language/RepeatFrequency.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerMutationProposal.h"
+#include "memory/CalculationLine.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
@@ -59,7 +60,6 @@ public:
     static constexpr std::string_view kExpenseAccountPrefix = "5010 - Operating Expense (";
     static constexpr std::string_view kRevenueAccountPrefix = "4010 - Operating Revenue (";
     static constexpr std::string_view kCorrectionRevenuePrefix = "4010 - Revenue (";
-    static constexpr std::string_view kTransactionNotFound = "Transaction not found.";
     // The fixed horizon of runway, scenarios and the cash-tightness check.
     static constexpr int kSafeToSpendHorizonDays = 30;
 
@@ -88,9 +88,9 @@ public:
     // calendar cannot form gives no items and the text "$0".
     UpcomingBillsResult getUpcomingBills(int days, Date referenceDate) const override;
     MoneyOwedResult getMoneyOwed() const override;
-    // Every recurring item, smallest day of the month first (stable).
+    // Every recurring expense, smallest day of the month first (stable); recurring income is no cost.
     std::vector<RecurringItem> getRecurringSubscriptions() const;
-    // One line per recurring item with its yearly cost and how long it has been seen in the books.
+    // One line per recurring expense with its yearly cost and how long it has been seen in the books.
     std::vector<CalculationLine> getRecurringCostReview() const;
 
     // ---- Period figures, largest expenses and search (VorstelFinancialToolsPeriods.cpp) --------
@@ -118,7 +118,7 @@ public:
     // "… decreased by $N." when its spending fell (the drivers come by size of change).
     CashTightnessDiagnosisResult diagnoseCashTightness() const override;
 
-    // ---- Proposals and recording (VorstelFinancialToolsProposals.cpp) ---------------------------
+    // ---- Proposals (VorstelFinancialToolsProposals.cpp) ---------------------------------------------
 
     LedgerMutationProposal proposeAddTransaction(const std::string& title, double amount, TransactionType type,
                                                  const std::string& category, Date date,
@@ -129,16 +129,6 @@ public:
     std::optional<LedgerMutationProposal> proposeCorrectCategory(
         const Uuid& id, const std::string& newCategory, bool remember, ProposalOrigin origin,
         const std::optional<std::string>& rawUtterance) override;
-    // Builds, audits and commits the add proposal at once, on the given date. A possible duplicate
-    // (found before the commit) is reported beside the recorded entry, never a reason to refuse.
-    // On success `transactionId` is the id the recorded transaction carries in the store and the
-    // message the proposal's sentence; a refused commit gives success false, no id and a sentence
-    // saying nothing was recorded.
-    TransactionActionResult addTransaction(const std::string& title, double amount, TransactionType type,
-                                           const std::string& category, Date date,
-                                           std::optional<bool> isTaxDeductible,
-                                           const std::optional<std::string>& notes);
-    TransactionActionResult correctTransactionCategory(const Uuid& id, const std::string& newCategory, bool remember);
 
     // Whether a new entry is tax-deductible when the caller does not say: never for income or in
     // personal use; otherwise as the latest active expense in the same category (ignoring case)

@@ -40,11 +40,12 @@ UpcomingBillsResult VorstelFinancialTools::getUpcomingBills(int days, Date refer
     double sum = 0;
     for (const auto& item : store_.recurringItems()) {
         if (item.type != TransactionType::expense) continue;
-        for (Date due : item.occurrences(start, end, calendar)) {
+        item.forEachOccurrence(start, end, calendar, [&](Date due) {
             result.items.push_back(RecurringCommitmentOccurrence{
                 Uuid::random(), item.id, item.name, item.amount, due, item.category, item.frequency});
             sum += item.amount;
-        }
+            return true;
+        });
     }
 
     // Posted supplier bills are money already committed, exactly as safe to spend counts them:
@@ -81,7 +82,7 @@ MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
             ++result.overdueInvoicesCount;
             overdueSum += remaining;
         }
-        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName, invoice.total,
+        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName, invoice.grossTotal(),
                                                      remaining, invoice.dueDate, overdue,
                                                      std::string(rawValue(invoice.status))});
     }
@@ -93,7 +94,10 @@ MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
 }
 
 std::vector<RecurringItem> VorstelFinancialTools::getRecurringSubscriptions() const {
-    std::vector<RecurringItem> items = store_.recurringItems();
+    // Costs only: a recurring income is money coming in, not something the person pays for.
+    std::vector<RecurringItem> items;
+    for (const auto& item : store_.recurringItems())
+        if (item.type == TransactionType::expense) items.push_back(item);
     std::stable_sort(items.begin(), items.end(),
                      [](const RecurringItem& a, const RecurringItem& b) { return a.dayOfMonth < b.dayOfMonth; });
     return items;

@@ -1,4 +1,4 @@
-// The write side: proposals for new entries and category corrections, and recording at once.
+// The write side: proposals for new entries and category corrections.
 // The tools never change the books themselves: every change is a proposal written to the audit log
 // as proposed and carried out only by the store's commit.
 #include "finance/CaseInsensitiveNeedle.h"
@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 
 #include <cmath>
-#include <variant>
 
 namespace vorstel {
 
@@ -116,61 +115,6 @@ std::optional<LedgerMutationProposal> VorstelFinancialTools::proposeCorrectCateg
         log::warning(kArea, "Proposal {} was not written to the audit log: {}", proposal.id.text(),
                      recorded.error().description());
     return proposal;
-}
-
-TransactionActionResult VorstelFinancialTools::addTransaction(const std::string& title, double amount,
-                                                              TransactionType type, const std::string& category,
-                                                              Date date, std::optional<bool> isTaxDeductible,
-                                                              const std::optional<std::string>& notes) {
-    const LedgerMutationProposal proposal = proposeAddTransaction(title, amount, type, category, date, isTaxDeductible,
-                                                                  notes, std::nullopt, ProposalOrigin::toolCall,
-                                                                  std::nullopt);
-    const auto& change = std::get<AddTransactionMutation>(proposal.mutation.value);
-
-    // Looked for before the commit, so the entry recorded here is never its own duplicate.
-    const std::vector<Transaction> candidates =
-        store_.findPotentialDuplicates(change.title, change.amount, change.date, std::nullopt);
-
-    const std::size_t countBefore = store_.transactions().size();
-    const bool committed = store_.commitProposal(proposal);
-
-    TransactionActionResult result;
-    result.success = committed;
-    result.isDuplicateDetected = !candidates.empty();
-    if (!candidates.empty()) result.duplicateCandidateId = candidates.front().id;
-    if (!committed) {
-        result.message = "Could not record the " + std::string(kindText(type)) + " of $" +
-                         numbertext::fixed(amount, 2) + " for " + change.title +
-                         ": the books refused the change, so nothing was added.";
-        return result;
-    }
-    result.message = proposal.explanation;
-    // The commit gives the entry an id of its own and puts it first; report that id.
-    const auto& list = store_.transactions();
-    if (list.size() > countBefore) {
-        for (const auto& transaction : list) {
-            if (transaction.title == change.title && transaction.type == change.type && transaction.date == change.date) {
-                result.transactionId = transaction.id;
-                break;
-            }
-        }
-    }
-    return result;
-}
-
-TransactionActionResult VorstelFinancialTools::correctTransactionCategory(const Uuid& id,
-                                                                          const std::string& newCategory,
-                                                                          bool remember) {
-    const auto proposal = proposeCorrectCategory(id, newCategory, remember, ProposalOrigin::toolCall, std::nullopt);
-    TransactionActionResult result;
-    if (!proposal) {
-        result.message = std::string(kTransactionNotFound);
-        return result;
-    }
-    result.success = store_.commitProposal(*proposal);
-    result.transactionId = id;
-    result.message = proposal->explanation;
-    return result;
 }
 
 }  // namespace vorstel

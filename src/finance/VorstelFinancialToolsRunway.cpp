@@ -135,18 +135,25 @@ SimulationResult VorstelFinancialTools::simulateScenario(std::optional<double> h
     assumptions.reserve(lines.size());
     for (const auto& line : lines) assumptions.push_back(line.line());
 
+    // The change is told in the direction it goes: stated funds or a smaller buffer can raise safe
+    // to spend even while spending, and lower it even with money coming in. A change that rounds
+    // to nothing keeps the word of the case.
+    auto change = [&](bool naturallyUp) {
+        const bool up = whole(std::fabs(delta)) == "0" ? naturallyUp : delta > 0;
+        return std::string(up ? " (up by $" : " (down by $") + whole(std::fabs(delta)) + ")";
+    };
     std::string explanation;
     if (expense > 0 && headroom >= 0) {
         explanation = "Spending $" + whole(expense) + " would leave your Safe to Spend at $" + whole(simulated) +
-                      " (down by $" + whole(std::fabs(delta)) + "), while preserving your $" + whole(reserve) +
-                      " tax set-aside and $" + whole(bills) + " in upcoming bills.";
+                      change(false) + ", while preserving your $" + whole(reserve) + " tax set-aside and $" +
+                      whole(bills) + " in upcoming bills.";
     } else if (expense > 0 && headroom < 0) {
         explanation = "Spending $" + whole(expense) + " would dip $" + whole(std::fabs(headroom)) +
                       " below your safe floor needed for $" + whole(reserve) + " in taxes and $" + whole(bills) +
                       " in upcoming bills.";
     } else if (income > 0) {
         explanation = "Receiving $" + whole(income) + " would increase your Safe to Spend to $" + whole(simulated) +
-                      " (up by $" + whole(delta) + "). Available cash would rise to $" + whole(simulatedCash) + ".";
+                      change(true) + ". Available cash would rise to $" + whole(simulatedCash) + ".";
     } else {
         explanation = "Current Safe to Spend is $" + whole(current) + ".";
     }

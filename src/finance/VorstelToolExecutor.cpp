@@ -63,6 +63,14 @@ int wholeOr(const ToolArguments& arguments, std::string_view key, int fallback) 
         std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The horizon validation accepted, held to its 1…365 days (a call that skipped validation can ask
+// for no more), or the default.
+int horizonOr(const ToolArguments& arguments, int fallback) {
+    const std::optional<std::int64_t> days = Schemas::horizon(arguments);
+    if (!days) return fallback;
+    return static_cast<int>(std::clamp<std::int64_t>(*days, 1, Schemas::kLongestHorizonDays));
+}
+
 std::optional<double> decimalOf(const ToolArguments& arguments, std::string_view key) {
     const std::string* text = argument(arguments, key);
     if (!text) return std::nullopt;
@@ -135,8 +143,7 @@ ResultSnapshot VorstelToolExecutor::snapshot(VorstelToolName tool, std::optional
 
 ToolExecutionResult VorstelToolExecutor::safeToSpend(const ToolArguments& arguments) const {
     const auto tool = VorstelToolName::getSafeToSpend;
-    // Only "horizonDays" is read here; "days" counts for validation alone.
-    const int horizon = wholeOr(arguments, "horizonDays", kDefaultHorizonDays);
+    const int horizon = horizonOr(arguments, kDefaultHorizonDays);
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value() && store_.recurringItems().empty())
         return emptyResult(tool, "No cash balance, transactions, or bills are recorded yet.");
@@ -160,8 +167,8 @@ ToolExecutionResult VorstelToolExecutor::taxReserve() const {
 
 ToolExecutionResult VorstelToolExecutor::upcomingBills(const ToolArguments& arguments) const {
     const auto tool = VorstelToolName::getUpcomingBills;
-    // Only "days" is read here; "horizonDays" counts for validation alone.
-    const int days = wholeOr(arguments, "days", kDefaultHorizonDays);
+    // The horizon validation judged: "horizonDays", else "days". The walk is bounded by it.
+    const int days = horizonOr(arguments, kDefaultHorizonDays);
     const UpcomingBillsResult bills = tools_.getUpcomingBills(days, env_.clock.now());
     if (bills.items.empty()) {
         if (store_.recurringItems().empty()) return emptyResult(tool, "No recurring bills are recorded yet.");
@@ -268,18 +275,24 @@ ToolExecutionResult VorstelToolExecutor::transactionSearch(const ToolArguments& 
 
 ToolExecutionResult VorstelToolExecutor::addTransaction(const ToolArguments& arguments) {
     const auto tool = VorstelToolName::addTransaction;
-    const std::string typeText = text::lowercased(textOr(arguments, "type", ""));
-    const TransactionType type =
-        typeText == "income" || typeText == "in" ? TransactionType::income : TransactionType::expense;
-    const double amount = decimalOf(arguments, "amount").value_or(0);
+    // Validation has accepted the type, the amount and any date.
+    const TransactionType type = Schemas::transactionType(arguments).value_or(TransactionType::expense);
+    const std::string* amountText = argument(arguments, "amount");
+    const double amount = amountText ? Schemas::recordableAmount(*amountText).value_or(0) : 0;
+    Date date = env_.clock.now();
+    if (const std::string* dateText = argument(arguments, "date")) {
+        if (const auto day = Schemas::calendarDay(*dateText))
+            if (const auto start = env_.calendar.date({day->year, day->month, day->day})) date = *start;
+    }
     const std::string merchant = textOr(arguments, "merchant", "General");
     const std::string category = textOr(arguments, "category", type == TransactionType::income ? "Sales" : "General");
     std::optional<std::string> utterance;
     if (const std::string* said = argument(arguments, "utterance")) utterance = *said;
 
-    LedgerMutationProposal proposal = tools_.proposeAddTransaction(
-        merchant, amount, type, category, env_.clock.now(), type == TransactionType::expense,
-        std::string("Recorded via tool call"), std::nullopt, ProposalOrigin::toolCall, utterance);
+    // Whether it is tax-deductible follows how the books treat its category, not "every expense".
+    LedgerMutationProposal proposal = tools_.proposeAddTransaction(merchant, amount, type, category, date, std::nullopt,
+                                                                   std::string("Recorded via tool call"), std::nullopt,
+                                                                   ProposalOrigin::toolCall, utterance);
     ToolAnswer answer = toolanswer::addTransactionProposal(proposal, type, amount, merchant);
     return proposalResult(tool, std::move(answer), std::move(proposal));
 }

@@ -16,7 +16,10 @@
 //   not found    success false, "Transaction not found for reclassification.",
 //                `error` "Transaction not found".
 // Argument text is read as whole or decimal numbers exactly as the schemas read it; a missing or
-// unreadable argument takes its default, and the executor refuses nothing by itself.
+// unreadable argument takes its default, and the executor refuses nothing by itself. Safe to spend
+// and upcoming bills run over the horizon validation judged ("horizonDays", else "days"), held
+// to 1…365 days. A proposed entry takes its validated type, amount and "date" (that day in the
+// book's calendar; today without one), and the books' rules decide whether it is tax-deductible.
 //
 // Revenue and expenses answer for the period they are labelled with: "thisMonth" (the default),
 // "lastMonth" (the calendar month before this one) or "thisYear"; the schemas refuse any other.

@@ -1,5 +1,6 @@
 #include "finance/VorstelToolSchemas.h"
 
+#include "kit/Money.h"
 #include "kit/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -110,22 +111,93 @@ std::optional<double> VorstelToolSchemas::decimalNumber(std::string_view text) {
     return value;
 }
 
+std::optional<double> VorstelToolSchemas::recordableAmount(std::string_view text) {
+    // Plain decimal figures only: "0x10", "1e3" and "inf" are numbers to strtod, but no one writes
+    // an amount to record that way.
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    const std::optional<double> amount = decimalNumber(text);
+    if (!amount || !(*amount <= kLargestAmount)) return std::nullopt;
+    const auto cents = toCents(*amount);
+    if (!cents || *cents <= 0) return std::nullopt;
+    return *amount;
+}
+
+std::optional<std::int64_t> VorstelToolSchemas::horizon(const ToolArguments& arguments) {
+    std::optional<std::int64_t> days = wholeArgument(arguments, "horizonDays");
+    if (!days) days = wholeArgument(arguments, "days");
+    return days;
+}
+
+std::optional<VorstelToolSchemas::CalendarDay> VorstelToolSchemas::calendarDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = number(0, 4);
+    const auto month = number(5, 2);
+    const auto day = number(8, 2);
+    if (!year || !month || !day) return std::nullopt;
+    if (*year < 1900 || *year > 2200 || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int length = *month == 2 && leap ? 29 : kDays[*month - 1];
+    if (*day > length) return std::nullopt;
+    return CalendarDay{*year, *month, *day};
+}
+
+std::optional<TransactionType> VorstelToolSchemas::transactionType(const ToolArguments& arguments) {
+    const std::string* type = find(arguments, "type");
+    if (!type) return TransactionType::expense;
+    const std::string lowered = text::lowercased(*type);
+    if (lowered == "income" || lowered == "in") return TransactionType::income;
+    if (lowered == "expense" || lowered == "out") return TransactionType::expense;
+    return std::nullopt;
+}
+
 ToolValidationResult VorstelToolSchemas::validate(VorstelToolName tool, const ToolArguments& arguments) {
+    const bool mutating =
+        tool == VorstelToolName::addTransaction || tool == VorstelToolName::correctTransactionCategory;
+    for (const auto& [name, value] : arguments)
+        if (value.size() > kLongestArgument && text::utf16Length(value) > kLongestArgument)
+            return refusal(kArgumentTooLong, mutating, tool == VorstelToolName::addTransaction);
+
     switch (tool) {
         case VorstelToolName::getSafeToSpend:
         case VorstelToolName::getUpcomingBills: {
-            std::optional<std::int64_t> horizon = wholeArgument(arguments, "horizonDays");
-            if (!horizon) horizon = wholeArgument(arguments, "days");
-            if (horizon && (*horizon < 1 || *horizon > kLongestHorizonDays)) return refusal(kHorizonOutOfRange, false);
+            const std::optional<std::int64_t> days = horizon(arguments);
+            if (days && (*days < 1 || *days > kLongestHorizonDays)) return refusal(kHorizonOutOfRange, false);
             return valid(false);
         }
         case VorstelToolName::addTransaction: {
-            // The amount is judged first, so a call lacking both reports the amount. An infinite
-            // amount is no amount anyone can record.
-            const std::optional<double> amount = decimalArgument(arguments, "amount");
-            if (!amount || !(*amount > 0) || std::isinf(*amount)) return refusal(kInvalidAmount, true, true);
+            // The amount is judged first, so a call lacking both reports the amount.
+            const std::string* amountText = find(arguments, "amount");
+            if (!amountText || !recordableAmount(*amountText)) {
+                const bool plain = amountText && amountText->find_first_not_of("0123456789.") == std::string::npos;
+                const std::optional<double> amount = plain ? decimalNumber(*amountText) : std::nullopt;
+                const bool tooLarge = amount && *amount > kLargestAmount;
+                return refusal(tooLarge ? kAmountTooLarge : kInvalidAmount, true, true);
+            }
             const std::string* merchant = find(arguments, "merchant");
             if (!merchant || text::isBlank(*merchant)) return refusal(kMissingMerchant, true, true);
+            if (!transactionType(arguments)) return refusal(kUnknownType, true, true);
+            if (const std::string* date = find(arguments, "date"); date && !calendarDay(*date))
+                return refusal(kInvalidDate, true, true);
             return valid(true);
         }
         case VorstelToolName::correctTransactionCategory: {
@@ -133,10 +205,16 @@ ToolValidationResult VorstelToolSchemas::validate(VorstelToolName tool, const To
             if (!category || category->empty()) return refusal(kMissingCategory, true);
             return valid(true);
         }
-        case VorstelToolName::simulateScenario:
-            if (decimalArgument(arguments, "hypotheticalExpense") || decimalArgument(arguments, "hypotheticalIncome"))
-                return valid(false);
-            return refusal(kMissingSimulationAmount, false);
+        case VorstelToolName::simulateScenario: {
+            if (!decimalArgument(arguments, "hypotheticalExpense") && !decimalArgument(arguments, "hypotheticalIncome"))
+                return refusal(kMissingSimulationAmount, false);
+            // A what-if over amounts no book could hold answers nothing real.
+            for (std::string_view name : {"hypotheticalExpense", "hypotheticalIncome", "availableFunds", "bufferOverride"}) {
+                const std::optional<double> amount = decimalArgument(arguments, name);
+                if (amount && !(*amount >= 0 && *amount <= kLargestAmount)) return refusal(kInvalidScenarioAmount, false);
+            }
+            return valid(false);
+        }
         case VorstelToolName::getRevenue:
         case VorstelToolName::getExpenses: {
             const std::string* period = find(arguments, "period");

@@ -14,10 +14,11 @@
 //
 // Thread-safety: every function may be called from any thread; `claims` reads the given clock.
 
-#include "ask/AmountClaim.h"
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolValidationResult.h"
 #include "finance/VorstelToolName.h"
+#include "memory/AmountClaim.h"
+#include "model/Transaction.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
@@ -59,6 +60,12 @@ public:
     static constexpr std::string_view kMissingCategory = "Missing new category name";
     static constexpr std::string_view kMissingSimulationAmount =
         "Simulation requires at least an expense or income amount";
+    static constexpr std::string_view kAmountTooLarge = "Amount must be at most 10,000,000";
+    static constexpr std::string_view kUnknownType = "Type must be income or expense";
+    static constexpr std::string_view kInvalidDate = "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200";
+    static constexpr std::string_view kInvalidScenarioAmount =
+        "Scenario amounts must be numbers from 0 to 10,000,000";
+    static constexpr std::string_view kArgumentTooLong = "An argument is longer than 10,000 characters";
     // Revenue and expenses answer for these periods only; a period they cannot compute is refused
     // rather than answered with another period's figure under its label.
     static constexpr std::string_view kUnknownPeriod = "Period must be thisMonth, lastMonth or thisYear";
@@ -67,16 +74,40 @@ public:
     static constexpr std::string_view kThisYear = "thisYear";
 
     static constexpr std::int64_t kLongestHorizonDays = 365;
+    // The most an amount may be, as on the entry sheet.
+    static constexpr double kLargestAmount = 10'000'000;
+    static constexpr std::size_t kLongestArgument = 10'000;  // characters (UTF-16 code units)
 
     static const std::string toolCallReplyFormat;
 
     // The two readings of argument text described above.
     static std::optional<std::int64_t> wholeNumber(std::string_view text);
     static std::optional<double> decimalNumber(std::string_view text);
+    // An amount to record: digits with at most one decimal point ("12", "12.50", ".5"), nothing
+    // else (no sign, exponent, hexadecimal or words), above 0 once rounded to cents and at most
+    // kLargestAmount. Nothing for any other text.
+    static std::optional<double> recordableAmount(std::string_view text);
+    // The horizon of safe to spend and upcoming bills as validation reads it: "horizonDays" when
+    // it is a whole number, else "days" when that is one, else none.
+    static std::optional<std::int64_t> horizon(const ToolArguments& arguments);
+    // A "date" argument: exactly YYYY-MM-DD naming a real day of the years 1900…2200.
+    struct CalendarDay {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        bool operator==(const CalendarDay&) const = default;
+    };
+    static std::optional<CalendarDay> calendarDay(std::string_view text);
+    // The type of a proposed transaction: "income" or "in" is income, "expense" or "out" an
+    // expense (any letter case); absent is an expense; anything else is no type.
+    static std::optional<TransactionType> transactionType(const ToolArguments& arguments);
 
     // Checks a call's arguments before it runs. Never fails; a refusal carries one of the messages
-    // above. Arguments a tool does not use are never refused. A "period" of revenue or expenses,
-    // when given, must be exactly one of the three period texts.
+    // above. Any argument longer than kLongestArgument is refused, otherwise arguments a tool does
+    // not use are never refused. A "period" of revenue or expenses, when given, must be exactly
+    // one of the three period texts. Adding a transaction needs a recordableAmount and a merchant,
+    // and takes an optional known "type" and "date". A what-if needs an expense or an income that
+    // reads as a number, and every amount it is given must be from 0 to kLargestAmount.
     static ToolValidationResult validate(VorstelToolName tool, const ToolArguments& arguments);
 
     // For adding a transaction without a positive amount, "amount" / "How much was it?"; for a

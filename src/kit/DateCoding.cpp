@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vorstel {
 namespace {
@@ -167,14 +168,20 @@ double withFraction(std::int64_t wholeSeconds, std::string_view fractionDigits) 
     return double(wholeSeconds) + double(numerator) / double(scale);
 }
 
+// The date rounded to the nearest millisecond, with the civil time of its whole second and the
+// milliseconds past that second.
+std::pair<CivilTime, std::int64_t> millisecondTime(Date date) {
+    const std::int64_t milliseconds = writableCount(date, 1000, [](double value) { return std::round(value); });
+    const std::int64_t wholeSeconds = floorDivide(milliseconds, 1000);
+    return {civilTime(wholeSeconds), milliseconds - wholeSeconds * 1000};
+}
+
 }  // namespace
 
 std::string databaseText(Date date) {
-    const std::int64_t milliseconds = writableCount(date, 1000, [](double value) { return std::round(value); });
-    const std::int64_t wholeSeconds = floorDivide(milliseconds, 1000);
-    const CivilTime t = civilTime(wholeSeconds);
+    const auto [t, milliseconds] = millisecondTime(date);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", t.year, t.month, t.day, t.hour, t.minute,
-                       t.second, milliseconds - wholeSeconds * 1000);
+                       t.second, milliseconds);
 }
 
 std::optional<Date> parseDatabaseText(std::string_view text) {
@@ -192,6 +199,12 @@ std::string iso8601Text(Date date) {
     const std::int64_t wholeSeconds = writableCount(date, 1, [](double value) { return std::floor(value); });
     const CivilTime t = civilTime(wholeSeconds);
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+std::string iso8601MillisecondText(Date date) {
+    const auto [t, milliseconds] = millisecondTime(date);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second, milliseconds);
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {

@@ -9,6 +9,10 @@
 //                 Written with the fraction dropped toward the past (10.9 s writes as 10 s,
 //                 -0.5 s as -1 s). Read with "Z" or a "+hh:mm"/"-hh:mm" offset and an optional
 //                 fraction of any number of digits.
+// Internet form with milliseconds: "yyyy-MM-ddTHH:mm:ss.SSSZ", for example
+//                 "2026-12-12T22:58:10.123Z". Written rounded to the nearest millisecond, like the
+//                 database form, so a time the journal stored survives a trip through it exactly.
+//                 Read by parseIso8601, which takes either internet form.
 // JSON form:      the number Date::secondsSinceReference. nlohmann-json writes the shortest text
 //                 that reads back to the same double, so a date survives dump and parse bit for bit.
 //
@@ -31,6 +35,7 @@ std::string databaseText(Date date);
 std::optional<Date> parseDatabaseText(std::string_view text);
 
 std::string iso8601Text(Date date);
+std::string iso8601MillisecondText(Date date);
 std::optional<Date> parseIso8601(std::string_view text);
 
 // JSON coding of a Date as its number (found by argument-dependent lookup, so `json j = date`

@@ -25,65 +25,89 @@ void failAt(const CodingPath& path, std::string_view message) {
     throw CodingFailure(path.text() + "\n" + std::string(message));
 }
 
-std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Each character's six bits, or -1 for a character outside the alphabet.
+constexpr std::array<std::int8_t, 256> base64Values() {
+    std::array<std::int8_t, 256> values{};
+    for (auto& v : values) v = -1;
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
+    return values;
+}
+constexpr auto kBase64Values = base64Values();
+
+}  // namespace
+
+// Both directions write into memory sized once: a sealed backup holds a whole book.
+void base64EncodeTo(const std::uint8_t* bytes, std::size_t size, char* to) {
     std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += alphabet[n & 63];
+    for (; i + 2 < size; i += 3) {
+        const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        *to++ = kBase64Alphabet[(n >> 18) & 63];
+        *to++ = kBase64Alphabet[(n >> 12) & 63];
+        *to++ = kBase64Alphabet[(n >> 6) & 63];
+        *to++ = kBase64Alphabet[n & 63];
     }
-    if (i + 1 == bytes.size()) {
-        std::uint32_t n = bytes[i] << 16;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += '=';
+    if (i + 1 == size) {
+        const std::uint32_t n = std::uint32_t{bytes[i]} << 16;
+        *to++ = kBase64Alphabet[(n >> 18) & 63];
+        *to++ = kBase64Alphabet[(n >> 12) & 63];
+        *to++ = '=';
+        *to++ = '=';
+    } else if (i + 2 == size) {
+        const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
+        *to++ = kBase64Alphabet[(n >> 18) & 63];
+        *to++ = kBase64Alphabet[(n >> 12) & 63];
+        *to++ = kBase64Alphabet[(n >> 6) & 63];
+        *to++ = '=';
     }
+}
+
+std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    base64EncodeTo(bytes.data(), bytes.size(), out.data());
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
+std::optional<std::size_t> base64DecodeTo(std::string_view text, std::uint8_t* to) {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::array<int, 4> v{};
-        int padding = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + k];
-            bool lastGroup = i + 4 == text.size();
-            if (c == '=' && lastGroup && k >= 2) {
-                ++padding;
-                v[k] = 0;
-                continue;
-            }
-            if (padding > 0) return std::nullopt;  // data after padding
-            v[k] = value(c);
-            if (v[k] < 0) return std::nullopt;
-        }
-        std::uint32_t n = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (padding < 2) out.push_back(static_cast<std::uint8_t>((n >> 8) & 0xFF));
-        if (padding < 1) out.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    // Padding: "=" or "==" at the very end only.
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    const std::size_t full = padding == 0 ? text.size() : text.size() - 4;  // groups without padding
+    std::uint8_t* const start = to;
+    for (std::size_t i = 0; i < full; i += 4) {
+        const int a = kBase64Values[static_cast<unsigned char>(text[i])];
+        const int b = kBase64Values[static_cast<unsigned char>(text[i + 1])];
+        const int c = kBase64Values[static_cast<unsigned char>(text[i + 2])];
+        const int d = kBase64Values[static_cast<unsigned char>(text[i + 3])];
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const std::uint32_t n = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) | d;
+        *to++ = static_cast<std::uint8_t>(n >> 16);
+        *to++ = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+        *to++ = static_cast<std::uint8_t>(n & 0xFF);
     }
+    if (padding > 0) {
+        const std::size_t i = full;
+        const int a = kBase64Values[static_cast<unsigned char>(text[i])];
+        const int b = kBase64Values[static_cast<unsigned char>(text[i + 1])];
+        const int c = padding == 2 ? 0 : kBase64Values[static_cast<unsigned char>(text[i + 2])];
+        if ((a | b | c) < 0) return std::nullopt;
+        const std::uint32_t n = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6);
+        *to++ = static_cast<std::uint8_t>(n >> 16);
+        if (padding == 1) *to++ = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+    }
+    return static_cast<std::size_t>(to - start);
+}
+
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out(text.size() / 4 * 3);
+    auto written = base64DecodeTo(text, out.data());
+    if (!written) return std::nullopt;
+    out.resize(*written);
     return out;
 }
 
@@ -92,6 +116,7 @@ Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path)
     switch (options.dates) {
         case DateStrategy::referenceSeconds: return date.secondsSinceReference;
         case DateStrategy::iso8601: return iso8601Text(date);
+        case DateStrategy::iso8601Milliseconds: return iso8601MillisecondText(date);
         case DateStrategy::unixSeconds: return date.unixSeconds();
         case DateStrategy::unixMilliseconds: return date.unixSeconds() * 1000.0;
     }
@@ -99,7 +124,7 @@ Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path)
 }
 
 Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path) {
-    if (options.dates == DateStrategy::iso8601) {
+    if (options.dates == DateStrategy::iso8601 || options.dates == DateStrategy::iso8601Milliseconds) {
         if (!value.is_string()) failAt(path, std::string("expected an ISO 8601 date text, found ") + jsonTypeName(value));
         auto date = parseIso8601(value.get_ref<const std::string&>());
         if (!date) failAt(path, "\"" + value.get<std::string>() + "\" is not an ISO 8601 date");
@@ -111,7 +136,8 @@ Date decodeDate(const Json& value, const CodingOptions& options, const CodingPat
         case DateStrategy::referenceSeconds: return Date::fromReferenceSeconds(n);
         case DateStrategy::unixSeconds: return Date::fromUnixSeconds(n);
         case DateStrategy::unixMilliseconds: return Date::fromUnixSeconds(n / 1000.0);
-        case DateStrategy::iso8601: break;
+        case DateStrategy::iso8601:
+        case DateStrategy::iso8601Milliseconds: break;
     }
     failAt(path, "unknown date form");
 }
@@ -255,7 +281,10 @@ public:
             }
             if (depth != 0) return std::nullopt;
         } else {
-            while (!atEnd() && !isDelimiter(text_[at_])) ++at_;
+            // A number or a literal. Only their characters count as a word: anything else (a NUL,
+            // a byte-order mark) ends the word where the whole-document parser would refuse it,
+            // and the text then fails to follow here as it fails there.
+            while (!atEnd() && isWordCharacter(text_[at_])) ++at_;
             if (at_ == start) return std::nullopt;
         }
         return text_.substr(start, at_ - start);
@@ -275,24 +304,26 @@ public:
     }
 
 private:
-    static bool isDelimiter(char c) {
-        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' ||
-               c == '{' || c == '[' || c == ':';
+    // The characters of JSON numbers and of the literals true, false and null.
+    static bool isWordCharacter(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
+               c == '.';
     }
     bool skipString() {
-        ++at_;  // the opening quote
-        while (at_ < text_.size()) {
-            // Most strings hold no escape: the closing quote is found with memchr, and only a
-            // backslash before it sends the walk through the string character by character.
-            const char* from = text_.data() + at_;
-            const auto* quote = static_cast<const char*>(std::memchr(from, '"', text_.size() - at_));
-            if (!quote) return false;
+        // The closing quote is found with memchr, and only backslashes before it are looked at:
+        // the next quote is searched for again only when a backslash escaped the one found. A
+        // long string full of escapes (the "\/" of a sealed backup's Base64) is walked once.
+        const char* const end = text_.data() + text_.size();
+        const char* from = text_.data() + at_ + 1;  // after the opening quote
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+        while (quote) {
             const auto* backslash = static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
             if (!backslash) {
-                at_ += static_cast<std::size_t>(quote - from) + 1;
+                at_ = static_cast<std::size_t>(quote - text_.data()) + 1;
                 return true;
             }
-            at_ += static_cast<std::size_t>(backslash - from) + 2;  // the backslash and the character it escapes
+            from = backslash + 2;  // the backslash and the character it escapes
+            if (from > quote) quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
         }
         return false;
     }

@@ -56,7 +56,8 @@ using Json = nlohmann::ordered_json;
 // How a document writes its dates.
 enum class DateStrategy {
     referenceSeconds,  // seconds since 2001-01-01 UTC as a number (the default form of our records)
-    iso8601,           // "2026-12-12T22:58:10Z", whole seconds
+    iso8601,           // "2026-12-12T22:58:10Z", whole seconds; read with or without a fraction
+    iso8601Milliseconds,  // "2026-12-12T22:58:10.123Z"; read with or without a fraction
     unixSeconds,       // seconds since 1970-01-01 UTC as a number
     unixMilliseconds,  // milliseconds since 1970-01-01 UTC as a number
 };
@@ -97,6 +98,12 @@ inline const char* jsonTypeName(const Json& value) { return value.type_name(); }
 
 std::string base64Encode(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+// The same two in place, for texts written or read piece by piece: base64EncodeTo writes the
+// (size + 2) / 3 * 4 characters of `size` bytes at `to`; base64DecodeTo reads text whose length
+// is a multiple of 4 into at most text.size() / 4 * 3 bytes at `to` and gives how many it wrote,
+// or nothing for text that is not Base64.
+void base64EncodeTo(const std::uint8_t* bytes, std::size_t size, char* to);
+std::optional<std::size_t> base64DecodeTo(std::string_view text, std::uint8_t* to);
 
 Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path);
 Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path);
@@ -367,7 +374,8 @@ struct Coder<std::vector<T>> {
 template <class T>
 struct Coder<std::map<std::string, T>> {  // a JSON object keyed by text
     static Json encode(const std::map<std::string, T>& map, const CodingOptions& o, const CodingPath& path) {
-        // The keys are unique already, so the members go in at once rather than one search each.
+        // The map's keys are unique and sorted: moved in at once, not looked up one by one (an
+        // ordered object finds a key by walking its members).
         FieldEncoder::Members members;
         members.reserve(map.size());
         for (const auto& [key, value] : map) {
@@ -459,13 +467,15 @@ std::optional<std::vector<std::string_view>> arrayElements(std::string_view text
 bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,
                    const std::function<bool(std::size_t begin, std::size_t end)>& run);
 
-// Each element text parsed and decoded as a T, the runs of elements on several threads; nothing
-// when any element is not valid JSON or not a T (decode the whole document to learn why).
+// Each element text parsed and decoded as a T, in runs of at least `minimumPerRun` elements on up
+// to `threads` threads (0: one per processor); nothing when any element is not valid JSON or not a
+// T (decode the whole document to learn why).
 template <class T>
 std::optional<std::vector<T>> decodeElementsInParallel(const std::vector<std::string_view>& elements,
-                                                       const CodingOptions& options, std::size_t threads = 0) {
+                                                       const CodingOptions& options, std::size_t threads = 0,
+                                                       std::size_t minimumPerRun = 512) {
     std::vector<T> decoded(elements.size());
-    const bool whole = runInParallel(elements.size(), threads, 512, [&](std::size_t begin, std::size_t end) {
+    const bool whole = runInParallel(elements.size(), threads, minimumPerRun, [&](std::size_t begin, std::size_t end) {
         CodingPath root(nullptr, rootName<T>());
         try {
             for (std::size_t i = begin; i < end; ++i) {

@@ -33,4 +33,19 @@ Result<std::int64_t, MoneyError> toCents(double amount) {
 
 double fromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
+Result<std::int64_t, MoneyError> taxOnCents(std::int64_t cents, double rate) {
+    if (!std::isfinite(rate)) return makeFailure(MoneyError::notFinite);
+    // The rate as whole billionths: the decimal the person set (0.1, 0.13, 0.0825) exactly.
+    constexpr double kScale = 1e9;
+    const double scaled = std::round(rate * kScale);
+    if (!(std::fabs(scaled) <= double(kLargestExactCents))) return makeFailure(MoneyError::outOfRange);
+    // Whole cents × billionths reach past 64 bits; the product is exact in 128.
+    __extension__ using Wide = __int128;
+    const Wide product = static_cast<Wide>(cents) * static_cast<Wide>(scaled);
+    const Wide half = static_cast<Wide>(kScale) / 2;
+    const Wide rounded = (product >= 0 ? product + half : product - half) / static_cast<Wide>(kScale);
+    if (rounded > kLargestExactCents || rounded < -kLargestExactCents) return makeFailure(MoneyError::outOfRange);
+    return static_cast<std::int64_t>(rounded);
+}
+
 }  // namespace vorstel

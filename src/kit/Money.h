@@ -34,4 +34,11 @@ Result<std::int64_t, MoneyError> toCents(double amount);
 // Cents back to currency units. Exact up to kLargestExactCents either side of zero.
 double fromCents(std::int64_t cents);
 
+// The tax at `rate` (a fraction, read as a decimal of at most nine places) on a whole-cent amount,
+// in whole cents: the exact decimal product rounded half away from zero, as tax offices round.
+// Not the money rule on the double product, which misses some halves: 5,325.45 at 10 % is
+// 532.55, though 5325.45 × 0.1 is a little under 532.545 in binary. Refused for a rate that is not
+// finite and for a result beyond kLargestExactCents.
+Result<std::int64_t, MoneyError> taxOnCents(std::int64_t cents, double rate);
+
 }  // namespace vorstel

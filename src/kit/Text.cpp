@@ -376,6 +376,15 @@ bool containsWords(std::string_view haystack, std::string_view needle) {
     return false;
 }
 
+std::vector<std::size_t> graphemeEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    forEachGraphemeEnd(text, [&ends](std::size_t end) {
+        ends.push_back(end);
+        return true;
+    });
+    return ends;
+}
+
 std::size_t utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < text.size();) {

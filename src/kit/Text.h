@@ -78,6 +78,10 @@ std::vector<std::string_view> wordRuns(std::string_view text);
 // "ubers"; "co" is not in "coffee". Case matters. An empty needle is never found.
 bool containsWords(std::string_view haystack, std::string_view needle);
 
+// The byte offset at which each user-perceived character ends, in order (the last is the text's
+// size; none for an empty text): one pass for code that looks at many places in one text.
+std::vector<std::size_t> graphemeEnds(std::string_view text);
+
 // The number of UTF-16 code units the text takes (an emoji outside the basic plane counts two).
 std::size_t utf16Length(std::string_view text);
 

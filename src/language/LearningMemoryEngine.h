@@ -41,6 +41,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "language/CategorySuggestion.h"
 #include "language/LearningMemoryCoding.h"
 #include "language/RepeatFrequency.h"
 #include "language/SuggestionHistory.h"
@@ -61,12 +62,6 @@
 #include <vector>
 
 namespace vorstel {
-
-struct CategorySuggestion {
-    std::string category;
-    bool isDeductible = false;
-    bool operator==(const CategorySuggestion&) const = default;
-};
 
 class LearningMemoryEngine final : public LearningMemory {
 public:

@@ -1,6 +1,8 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "kit/DateCoding.h"
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/JournalChainTables.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -59,7 +61,8 @@ std::tuple<std::string, long> copyAgeKey(std::string_view name) {
     return {std::string(rest), 1};
 }
 
-void pruneCopies(const std::filesystem::path& folder) {
+// Keeps the newest kCopiesKept copies, and always `keep` (the copy this start just made).
+void pruneCopies(const std::filesystem::path& folder, const std::filesystem::path& keep) {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -72,6 +75,7 @@ void pruneCopies(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return copyAgeKey(a) < copyAgeKey(b); });
     for (std::size_t i = 0; i + AccountingDatabase::kCopiesKept < names.size(); ++i) {
+        if (names[i] == keep.filename().string()) continue;
         std::error_code ignored;
         std::filesystem::remove(folder / names[i], ignored);
     }
@@ -168,7 +172,8 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
     }
     std::shared_ptr<AccountingDatabase> database(
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
-    if (database->takePreUpgradeCopy(options)) database->migrateAtStart();
+    database->headCopy_ = std::make_shared<ChainHeadCopy>(nullptr, file);
+    if (database->checkOwnership(options) && database->takePreUpgradeCopy(options)) database->migrateAtStart();
     return database;
 }
 
@@ -224,6 +229,53 @@ bool AccountingDatabase::isEvalHarness() { return LedgerEnvironment::fromProcess
 
 // ---- Start-up steps ---------------------------------------------------------------------------
 
+bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
+    std::lock_guard lock(writerMutex_);
+    try {
+        std::int64_t userVersion = 0;
+        {
+            auto query = writer_->prepare("PRAGMA user_version");
+            if (query.step()) userVersion = query.columnInt(0);
+        }
+        const auto applied = LedgerMigrations::appliedIdentifiers(*writer_);
+        const bool unknownMigration = std::any_of(applied.begin(), applied.end(), [](const std::string& id) {
+            const auto& known = LedgerMigrations::all();
+            return std::none_of(known.begin(), known.end(), [&](const auto& m) { return m.identifier == id; });
+        });
+        if (userVersion > kUserVersion || unknownMigration) {
+            log::error(kArea, "The books were saved by a newer version (user_version {}, {} recorded migrations)",
+                       userVersion, applied.size());
+            startupProblem_ = std::string(kNewerVersionProblem);
+            return false;
+        }
+        // Tables, but none of ours: another program's database, which is not ours to change.
+        static constexpr std::string_view kOwnTables[] = {"ledger_migrations", "schema_version", "journal_entries",
+                                                         "journal_lines",     "app_state",      "app_state_corrupt",
+                                                         "proposal_audit_log", "journal_chain"};
+        bool anyTable = false;
+        bool ownTable = false;
+        auto tables = writer_->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (tables.step()) {
+            anyTable = true;
+            const std::string_view name = tables.columnTextView(0);
+            if (std::find(std::begin(kOwnTables), std::end(kOwnTables), name) != std::end(kOwnTables)) ownTable = true;
+        }
+        if (anyTable && !ownTable) {
+            log::error(kArea, "The books file holds another program's tables; it is left as it is");
+            startupProblem_ = std::string(kForeignFileProblem);
+            return false;
+        }
+        // Ours: write-ahead logging, and a commit is on the disk before it is reported done.
+        writer_->execute("PRAGMA journal_mode = WAL");
+        writer_->execute(options.normalSynchronous ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    } catch (const LedgerFailure& failure) {
+        log::error(kArea, "Could not open the ledger: {}", failure.what());
+        startupProblem_ = std::string(kOpenProblem);
+        return false;
+    }
+    return true;
+}
+
 bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
     std::lock_guard lock(writerMutex_);
     std::vector<std::string> applied;
@@ -270,7 +322,12 @@ bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
         startupProblem_ = std::string(kUpgradeProblem);
         return false;
     }
-    pruneCopies(folder);
+    pruneCopies(folder, copy);
+    if (!std::filesystem::exists(copy)) {
+        log::error(kArea, "Pre-upgrade backup failed: the copy {} is gone", copy.string());
+        startupProblem_ = std::string(kUpgradeProblem);
+        return false;
+    }
     return true;
 }
 
@@ -330,16 +387,20 @@ std::string AccountingDatabase::now() const { return databaseText(clock_->now())
 Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
-    return write<void>([](SqliteConnection& db) {
+    auto wiped = write<void>([](SqliteConnection& db) {
+        // The unreadable snapshots kept aside stay: the person was told a copy was kept for
+        // recovery and nothing deleted.
         db.execute("DELETE FROM app_state");
-        db.execute("DELETE FROM app_state_corrupt");
         db.execute("DROP TABLE IF EXISTS proposal_audit_log");
         db.execute("DROP TABLE IF EXISTS journal_chain");
+        JournalChainTables::drop(db);
         db.execute("DROP TABLE IF EXISTS journal_lines");
         db.execute("DROP TABLE IF EXISTS journal_entries");
         db.execute("DROP TABLE IF EXISTS ledger_migrations");
         LedgerMigrations::migrate(db);
     });
+    if (wiped) noteChainRestarted();
+    return wiped;
 }
 
 Result<void, LedgerStorageError> AccountingDatabase::withWriter(const std::function<void(SqliteConnection&)>& work) {

@@ -4,8 +4,9 @@
 //   - the append-only journal (journal_entries + journal_lines); every append ends, inside its
 //     own write transaction, with the extension of the keyed hash chain (journal_chain), which
 //     asks the replaceable `ledgerKey` provider for its key and links nothing without one; the
-//     fingerprint of the key that linked the chain is kept beside it (journal_chain_key, made by
-//     the first link), and the integrity check verifies the chain (AccountingDatabaseChain.cpp);
+//     fingerprint of the key that linked the chain and the chain's authenticated head are kept
+//     beside it (JournalChainTables.h), a copy of the head is kept outside the file
+//     (ChainHeadCopy.h), and the integrity check verifies the chain (AccountingDatabaseChain.cpp);
 //   - the proposal audit log (proposal_audit_log), written even while the books are read-only;
 //   - the single state-snapshot row (app_state, id 1) and the quarantine of unreadable snapshots
 //     (app_state_corrupt);
@@ -13,8 +14,8 @@
 //     read-only states and the write gate, and the reset that empties the books.
 //
 // Where the books live: "vorstel_ledger.sqlite" in the application-support folder "Vorstel"
-// (folder 0700, files 0600), write-ahead logging, one writer connection and one reader
-// connection. Under the test harness (environment variable VORSTEL_TEST_HARNESS set) and in the
+// (folder 0700, files 0600), write-ahead logging with synchronous=FULL (a commit reported as done
+// survives a power loss), one writer connection and one reader connection. Under the test harness (environment variable VORSTEL_TEST_HARNESS set) and in the
 // evaluation process "vorstel-eval" the books are a fresh in-memory database on one connection.
 //
 // Pre-upgrade copy: when the file already has some migrations applied but not all, a consistent
@@ -23,6 +24,11 @@
 // second gets "-2", "-3", ... after the time stamp. Only the three newest copies are kept. If the
 // copy cannot be written the file is not migrated: the books open read-only with the upgrade
 // problem text, so an upgrade never runs without a way back.
+//
+// Files this build cannot own are opened read-only and left byte for byte as they were: a file
+// whose recorded migrations include one this build does not know, or whose user_version is above
+// kUserVersion, was saved by a newer version (kNewerVersionProblem); a database that holds tables
+// but no migration record of ours belongs to something else (kForeignFileProblem).
 //
 // Write gate: journal appends and snapshot saves are refused with immutableLedger while a
 // start-up problem (the file could not be opened or upgraded) or a read-only reason (set by the
@@ -59,6 +65,7 @@
 
 namespace vorstel {
 
+class ChainHeadCopy;
 class JournalRowWriter;
 
 using LedgerKey = std::array<std::uint8_t, 32>;
@@ -90,6 +97,8 @@ struct LedgerEnvironment {
 struct LedgerFileOptions {
     // Asked before the pre-upgrade copy is written; returning a message makes the copy fail with it.
     std::function<std::optional<std::string>(const std::filesystem::path& copy)> copyFault;
+    // synchronous=NORMAL instead of FULL: only the benchmark that measures what FULL costs uses it.
+    bool normalSynchronous = false;
 };
 
 class AccountingDatabase {
@@ -105,6 +114,13 @@ public:
         "Your books could not be upgraded for this version, so nothing is being saved. Restore a backup or reinstall "
         "the previous version.";
     static constexpr std::string_view kNoFolderReason = "Application Support directory unavailable";
+    static constexpr std::string_view kNewerVersionProblem =
+        "Your books were saved by a newer version of Vorstel, so they are open read-only and nothing is being saved. "
+        "Install the newer version to work in them.";
+    static constexpr std::string_view kForeignFileProblem =
+        "The books file is not a Vorstel books file, so nothing is being saved. Move it aside or restore a backup.";
+    // This build leaves PRAGMA user_version at 0; a later build that older ones must not write sets it higher.
+    static constexpr std::int64_t kUserVersion = 0;
 
     // ---- Making one ---------------------------------------------------------------------------
 
@@ -153,6 +169,15 @@ public:
     bool isInMemory() const;
     void setLedgerKey(LedgerKeyProvider provider);
     std::optional<LedgerKey> ledgerKey() const;
+    // The copy of the chain head kept outside the file. Books opened from a file get one over the
+    // process-wide key store; in-memory books have none. Replaceable (tests, other key stores).
+    void setChainHeadCopy(std::shared_ptr<ChainHeadCopy> copy);
+    std::shared_ptr<ChainHeadCopy> chainHeadCopy() const;
+    // The chain's head as the file holds it now (nothing before the first link).
+    Result<std::optional<LedgerIntegrity::ChainHead>, LedgerStorageError> chainHead() const;
+    // A new chain started in this file outside the database's own operations (a replacing
+    // restore): the copy of the old chain's head is forgotten.
+    void noteChainRestarted();
     Result<std::vector<std::string>, LedgerStorageError> appliedMigrations() const;
 
     // ---- Journal (AccountingDatabaseJournal.cpp) -----------------------------------------------
@@ -177,11 +202,15 @@ public:
     static constexpr std::string_view kIntegrityReadOnlyReason =
         "The ledger failed its integrity check, so it is read-only. Restore from a backup.";
 
-    // Links every stored entry that has no link yet, in storing order, in one write transaction.
-    // Gated. Commits nothing without a key, or when the chain was linked under another key.
+    // Links every stored entry that has no link yet, in storing order, in one write transaction,
+    // and appends the new head. Gated. Commits nothing without a key, when the chain was linked
+    // under another key, or when the chain does not end where its head says (tampering is left
+    // for the check to report, never sealed by a new head). After the head only entries stored
+    // while no key was available are linked.
     Result<void, LedgerStorageError> chainExistingEntries();
-    // Verifies the stored chain in one read: clean, the problems in chain order, or not checked
-    // (no key, another key than the chain's, or the journal could not be read). Not gated.
+    // Verifies the stored chain in one read (LedgerIntegrity::verifyStoredChain, with the copy of
+    // the head when one is kept): clean, the problems in chain order, or not checked (no key,
+    // another key than the chain's, or the journal could not be read). Not gated.
     LedgerIntegrity::Check verifyChain() const;
     // The same check against a journal the caller has just read with fetchAllJournalEntries, so
     // opening the books reads the journal once: only the links come from the file here.
@@ -214,8 +243,9 @@ public:
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
     Result<std::int64_t, LedgerStorageError> quarantineCount() const;
 
-    // Empties the books in one transaction: state and quarantine rows deleted, journal, chain and
-    // audit tables dropped and re-created empty; schema_version is kept. Not gated.
+    // Empties the books in one transaction: the state row deleted, journal, chain and audit tables
+    // dropped and re-created empty; schema_version and the quarantined snapshots (kept for
+    // recovery) stay. Not gated.
     Result<void, LedgerStorageError> wipeAllDataForAccountReset();
 
     // Runs `work` on the writer connection outside any transaction, for the legacy move, the
@@ -246,10 +276,19 @@ private:
     // store configured later is used); nothing when the key store fails for any reason.
     static LedgerKeyProvider defaultLedgerKeyProvider();
     // Extends the chain inside the caller's write transaction; errors roll the caller back.
-    void chainPending(SqliteConnection& db);
+    // `justWritten`: the ids this transaction stored; those left unlinked are marked keyless.
+    // Returns the new head when links were added (to be copied once the transaction commits).
+    std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
+                                                          const std::vector<std::string>& justWritten);
+    void publishHead(const std::optional<LedgerIntegrity::ChainHead>& head);
+    LedgerIntegrity::StoredChain readStoredChain(SqliteConnection& db) const;
+    bool checkOwnership(const LedgerFileOptions& options);
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.
     static std::vector<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
+    // What the chain hashes of every entry, in storing order, read as readAllEntries reads (the same
+    // rows refused as damage) without making the entries.
+    static LedgerIntegrity::StoredJournal readStoredJournal(SqliteConnection& db);
     static JournalEntry entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
                                          std::string_view currencyCode);
     static std::optional<JournalEntry> storedEntry(SqliteConnection& db, const std::string& id);
@@ -264,6 +303,7 @@ private:
     std::optional<std::string> readOnlyReason_;
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
+    std::shared_ptr<ChainHeadCopy> headCopy_;  // guarded by stateMutex_
 };
 
 // ---- Access templates (private; defined here because several .cpp files use them) ------------

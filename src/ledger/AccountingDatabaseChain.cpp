@@ -1,23 +1,23 @@
 // The journal hash chain on the database: extending it inside every journal write, chaining what
 // is still unchained, verifying the stored chain, and the integrity check that sets or lifts the
-// integrity read-only reason. The rules themselves are LedgerIntegrity's.
+// integrity read-only reason. The rules themselves are LedgerIntegrity's; the tables beside the
+// chain are JournalChainTables'.
 //
-// Beside `journal_chain` the database keeps the fingerprint of the key that linked the chain, in
-// a one-row table of its own, made the first time a key links an entry:
-//   journal_chain_key (id INTEGER PRIMARY KEY CHECK (id = 1), fingerprint BLOB NOT NULL)
-// A chain whose fingerprint is not this device key's is neither extended nor verified: the
-// check then says the key changed instead of reporting every entry as modified. The fingerprint
-// is written again whenever a key starts an empty chain (after the reset, for instance), so a row
-// left from an earlier chain never decides anything.
+// Extending never seals damage: a chain is extended only when its last link is the one its head
+// names (or, for a chain from before heads, when the last link checks out under the key), and
+// after the head only entries recorded as stored without a key are linked. Anything else stays as
+// it is for the check to report.
 
 #include "ledger/AccountingDatabase.h"
 
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/JournalChainTables.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/Log.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 namespace vorstel {
 
@@ -27,33 +27,25 @@ constexpr std::string_view kArea = "[AccountingDatabase]";
 
 using LedgerIntegrity::Hash;
 
-Hash hashOf(const std::string& blob) { return Hash(blob.begin(), blob.end()); }
+Hash hashOf(std::string_view blob) { return Hash(blob.begin(), blob.end()); }
 
 std::string_view blobText(const Hash& hash) {
     return {reinterpret_cast<const char*>(hash.data()), hash.size()};
 }
 
-bool keyTableExists(SqliteConnection& db) {
-    auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'journal_chain_key'");
-    return query.step() && query.columnInt(0) > 0;
-}
+struct LastLink {
+    std::string entryId;
+    std::int64_t seq = 0;
+    Hash prevHash;
+    Hash hash;
+};
 
-std::optional<Hash> storedFingerprint(SqliteConnection& db) {
-    if (!keyTableExists(db)) return std::nullopt;
-    auto query = db.prepare("SELECT fingerprint FROM journal_chain_key WHERE id = 1");
-    if (!query.step() || query.isNull(0)) return std::nullopt;
-    return hashOf(query.columnBlob(0));
-}
-
-void storeFingerprint(SqliteConnection& db, const Hash& fingerprint) {
-    db.execute(
-        "CREATE TABLE IF NOT EXISTS journal_chain_key (id INTEGER PRIMARY KEY CHECK (id = 1), fingerprint BLOB NOT "
-        "NULL)");
-    auto upsert = db.prepare(
-        "INSERT INTO journal_chain_key (id, fingerprint) VALUES (1, ?) "
-        "ON CONFLICT(id) DO UPDATE SET fingerprint = excluded.fingerprint");
-    upsert.bindBlob(1, blobText(fingerprint));
-    upsert.run();
+std::optional<LastLink> lastLink(SqliteConnection& db) {
+    auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq DESC LIMIT 1");
+    if (!query.step()) return std::nullopt;
+    return LastLink{query.columnText(0), query.isNull(1) ? 0 : query.columnInt(1),
+                    query.isNull(2) ? LedgerIntegrity::genesis() : hashOf(query.columnBlobView(2)),
+                    query.isNull(3) ? LedgerIntegrity::genesis() : hashOf(query.columnBlobView(3))};
 }
 
 }  // namespace
@@ -72,64 +64,100 @@ std::optional<JournalEntry> AccountingDatabase::storedEntry(SqliteConnection& db
     return entryFromRecords(*row, LedgerRecords::fetchLines(db, id), "");
 }
 
-void AccountingDatabase::chainPending(SqliteConnection& db) {
-    const auto key = ledgerKey();
-    if (!key) return;  // stored unchained; the next pass with a key links it, in storing order
-
-    struct LastLink {
-        std::string entryId;
-        std::int64_t seq = 0;
-        Hash prevHash;
-        Hash hash;
+std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(SqliteConnection& db,
+                                                                          const std::vector<std::string>& justWritten) {
+    // Whatever is left unlinked of this transaction's entries is recorded as stored without a key,
+    // so a later pass with the key may link it; nothing else after the head ever is.
+    const std::unordered_set<std::string> written(justWritten.begin(), justWritten.end());
+    std::vector<std::string> linkedNow;
+    auto leaveUnlinked = [&]() -> std::optional<LedgerIntegrity::ChainHead> {
+        std::vector<std::string> waiting;
+        const std::unordered_set<std::string> linked(linkedNow.begin(), linkedNow.end());
+        for (const auto& id : justWritten)
+            if (!linked.contains(id)) waiting.push_back(id);
+        JournalChainTables::markKeyless(db, waiting);
+        return std::nullopt;
     };
-    std::optional<LastLink> last;
-    {
-        auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq DESC LIMIT 1");
-        if (query.step())
-            last = LastLink{query.columnText(0), query.isNull(1) ? 0 : query.columnInt(1),
-                            query.isNull(2) ? LedgerIntegrity::genesis() : hashOf(query.columnBlob(2)),
-                            query.isNull(3) ? LedgerIntegrity::genesis() : hashOf(query.columnBlob(3))};
-    }
 
+    const auto key = ledgerKey();
+    if (!key) return leaveUnlinked();
+
+    const std::optional<LastLink> last = lastLink(db);
+    const auto head = JournalChainTables::latestHead(db);
     const Hash fingerprint = LedgerIntegrity::keyFingerprint(*key);
-    if (last) {
-        const auto stored = storedFingerprint(db);
-        if (stored && *stored != fingerprint) {
+    const auto storedFingerprint = JournalChainTables::fingerprint(db);
+
+    if (!last) {
+        if (head && head->head.count > 0) {
+            log::warning(kArea, "The journal chain is empty but its head names {} links; nothing is linked",
+                         head->head.count);
+            return leaveUnlinked();
+        }
+        // A chain starts here: whatever an earlier chain left beside it goes.
+        JournalChainTables::drop(db);
+    } else {
+        if (storedFingerprint && *storedFingerprint != fingerprint) {
             // Linking on under this key would mix two keys in one chain; the entries wait.
             log::warning(kArea, "The journal chain was linked with another ledger key; new entries stay unlinked");
-            return;
+            return leaveUnlinked();
         }
-        if (!stored) {
-            // A chain from before fingerprints: adopt this key when the last link checks out under it.
+        if (head) {
+            const bool atHead = head->head.count == last->seq && head->head.lastHash == last->hash &&
+                                head->mac == LedgerIntegrity::headMac(head->head, *key);
+            if (!atHead || !storedFingerprint) {
+                log::warning(kArea, "The journal chain does not end at its head; nothing is linked until it is checked");
+                return leaveUnlinked();
+            }
+        } else {
+            // A chain from before heads: adopt it when its last link checks out under this key.
             auto entry = storedEntry(db, last->entryId);
-            if (entry && LedgerIntegrity::hash(last->prevHash, *entry, *key) == last->hash)
-                storeFingerprint(db, fingerprint);
+            if (!entry || LedgerIntegrity::hash(last->prevHash, *entry, *key) != last->hash) {
+                log::warning(kArea, "The journal chain's last link does not check out; nothing is linked");
+                return leaveUnlinked();
+            }
         }
     }
-
-    std::int64_t seq = last ? last->seq : 0;
-    Hash previous = last ? last->hash : LedgerIntegrity::genesis();
 
     std::optional<std::int64_t> position;
     if (last) {
         auto query = db.prepare("SELECT rowid FROM journal_entries WHERE id = ?");
         query.bindText(1, last->entryId);
-        if (query.step()) position = query.columnInt(0);
+        if (!query.step()) return leaveUnlinked();  // the head's entry is gone: the check reports it
+        position = query.columnInt(0);
     }
     std::vector<std::string> candidates;
-    if (last && !position) {
-        // The last link's entry is gone: every entry without a link, in storing order.
-        auto query = db.prepare(
-            "SELECT id FROM journal_entries WHERE id NOT IN (SELECT entryId FROM journal_chain) ORDER BY rowid");
-        while (query.step()) candidates.push_back(query.columnText(0));
-    } else {
+    {
         auto query = db.prepare("SELECT id FROM journal_entries WHERE rowid > ? ORDER BY rowid");
         query.bind(1, position.value_or(0));
-        while (query.step()) candidates.push_back(query.columnText(0));
+        while (query.step()) candidates.emplace_back(query.columnTextView(0));
     }
-    if (candidates.empty()) return;
-    if (!last) storeFingerprint(db, fingerprint);  // this key starts the chain
+    // After a head, an entry neither stored now nor recorded as stored without a key was not stored
+    // by this application: linking stops before it.
+    if (head) {
+        std::size_t usable = 0;
+        for (; usable < candidates.size(); ++usable) {
+            const auto& id = candidates[usable];
+            if (!written.contains(id) && !JournalChainTables::isKeyless(db, id)) break;
+        }
+        if (usable < candidates.size())
+            log::warning(kArea, "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
+        candidates.resize(usable);
+    }
+    if (candidates.empty()) {
+        if (last && !head) {
+            // A chain from before heads, adopted as it stands: its fingerprint and head are kept now.
+            if (!storedFingerprint) JournalChainTables::insertFingerprint(db, fingerprint);
+            LedgerIntegrity::ChainHead adopted{last->seq, last->hash};
+            JournalChainTables::insertHead(db, adopted, *key);
+            leaveUnlinked();
+            return adopted;
+        }
+        return leaveUnlinked();
+    }
 
+    if (!storedFingerprint || !last) JournalChainTables::insertFingerprint(db, fingerprint);
+    std::int64_t seq = last ? last->seq : 0;
+    Hash previous = last ? last->hash : LedgerIntegrity::genesis();
     auto insert = db.prepare("INSERT INTO journal_chain (entryId, seq, prevHash, hash) VALUES (?, ?, ?, ?)");
     for (const auto& id : candidates) {
         auto entry = storedEntry(db, id);
@@ -143,12 +171,48 @@ void AccountingDatabase::chainPending(SqliteConnection& db) {
         insert.bindBlob(4, blobText(link));
         insert.run();
         previous = std::move(link);
+        linkedNow.push_back(id);
     }
+    leaveUnlinked();
+    LedgerIntegrity::ChainHead newHead{seq, previous};
+    JournalChainTables::insertHead(db, newHead, *key);
+    return newHead;
+}
+
+void AccountingDatabase::publishHead(const std::optional<LedgerIntegrity::ChainHead>& head) {
+    if (!head) return;
+    if (auto copy = chainHeadCopy()) copy->record(*head);
+}
+
+void AccountingDatabase::setChainHeadCopy(std::shared_ptr<ChainHeadCopy> copy) {
+    std::lock_guard lock(stateMutex_);
+    headCopy_ = std::move(copy);
+}
+
+std::shared_ptr<ChainHeadCopy> AccountingDatabase::chainHeadCopy() const {
+    std::lock_guard lock(stateMutex_);
+    return headCopy_;
+}
+
+void AccountingDatabase::noteChainRestarted() {
+    if (auto copy = chainHeadCopy()) copy->forget();
+}
+
+Result<std::optional<LedgerIntegrity::ChainHead>, LedgerStorageError> AccountingDatabase::chainHead() const {
+    return read<std::optional<LedgerIntegrity::ChainHead>>(
+        [](SqliteConnection& db) -> std::optional<LedgerIntegrity::ChainHead> {
+            auto head = JournalChainTables::latestHead(db);
+            if (!head) return std::nullopt;
+            return head->head;
+        });
 }
 
 Result<void, LedgerStorageError> AccountingDatabase::chainExistingEntries() {
     if (auto refused = requireWritable()) return makeFailure(*refused);
-    return write<void>([&](SqliteConnection& db) { chainPending(db); });
+    std::optional<LedgerIntegrity::ChainHead> head;
+    auto done = write<void>([&](SqliteConnection& db) { head = chainPending(db, {}); });
+    if (done) publishHead(head);
+    return done;
 }
 
 LedgerIntegrity::Check AccountingDatabase::verifyChain() const { return verifyChainAgainst(nullptr); }
@@ -157,35 +221,55 @@ LedgerIntegrity::Check AccountingDatabase::verifyChain(const std::vector<Journal
     return verifyChainAgainst(&storedJournal);
 }
 
+LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnection& db) const {
+    LedgerIntegrity::StoredChain chain;
+    {
+        // Read in place: a link costs its id text and its two hashes, nothing more.
+        auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq");
+        while (query.step()) {
+            const std::string_view prevHash = query.columnBlobView(2);
+            const std::string_view hash = query.columnBlobView(3);
+            chain.links.push_back({std::string(query.columnTextView(0)), query.isNull(1) ? 0 : query.columnInt(1),
+                                   query.isNull(2) ? Hash() : Hash(prevHash.begin(), prevHash.end()),
+                                   query.isNull(3) ? Hash() : Hash(hash.begin(), hash.end())});
+        }
+    }
+    chain.fingerprint = JournalChainTables::fingerprint(db);
+    if (auto head = JournalChainTables::latestHead(db)) {
+        chain.head = head->head;
+        chain.headMac = head->mac;
+    }
+    if (chain.links.empty() && !chain.head) return chain;  // nothing linked: nothing more to read
+    {
+        auto query = db.prepare("SELECT id FROM journal_entries ORDER BY rowid");
+        while (query.step()) chain.entryIds.emplace_back(query.columnTextView(0));
+    }
+    chain.keylessIds = JournalChainTables::keylessIds(db);
+    return chain;
+}
+
 LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const {
     const auto key = ledgerKey();
     if (!key) return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey);
-    auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
-        std::vector<LedgerIntegrity::ChainLink> links;
-        {
-            // Read in place: a link costs its id text and its two hashes, nothing more.
-            auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq");
-            while (query.step()) {
-                const std::string_view prevHash = query.columnBlobView(2);
-                const std::string_view hash = query.columnBlobView(3);
-                links.push_back({std::string(query.columnTextView(0)), query.isNull(1) ? 0 : query.columnInt(1),
-                                 query.isNull(2) ? Hash() : Hash(prevHash.begin(), prevHash.end()),
-                                 query.isNull(3) ? Hash() : Hash(hash.begin(), hash.end())});
-            }
-        }
-        if (links.empty()) return LedgerIntegrity::Check::clean();
-        if (auto stored = storedFingerprint(db); stored && *stored != LedgerIntegrity::keyFingerprint(*key))
-            return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::keyChanged);
 
-        // The caller's copy is looked up in place (the currency it carries is not part of the hashed
-        // bytes); without one, the journal is read here.
-        std::vector<JournalEntry> readHere;
-        const std::vector<JournalEntry>& journal =
-            storedJournal ? *storedJournal : (readHere = readAllEntries(db, ""));
+    // The copy outside the file, when one is kept and can be read.
+    std::optional<LedgerIntegrity::ChainHead> deviceCopy;
+    if (auto copy = chainHeadCopy()) {
+        auto loaded = copy->load();
+        if (loaded) deviceCopy = *loaded;
+        else log::warning(kArea, "The copy of the journal chain's head could not be read: {}", loaded.error().description());
+    }
+
+    auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
+        const LedgerIntegrity::StoredChain chain = readStoredChain(db);
+        if (chain.links.empty() && !chain.head && !deviceCopy) return LedgerIntegrity::Check::clean();
         // Runs of a thousand links already outweigh starting a thread for them, so books of a
         // few thousand entries are shared out too.
-        return LedgerIntegrity::Check::found(
-            LedgerIntegrity::verifyLinks(links, journal, *key, {.threads = 0, .minimumLinksPerRun = 1024}));
+        const LedgerIntegrity::LinkCheckSharing sharing{.threads = 0, .minimumLinksPerRun = 1024};
+        // The caller's copy is looked up in place (the currency it carries is not part of the hashed
+        // bytes); without one, only what the chain hashes is read here.
+        if (storedJournal) return LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing);
+        return LedgerIntegrity::verifyStoredChain(chain, readStoredJournal(db), *key, deviceCopy, sharing);
     });
     if (!checked)
         return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,

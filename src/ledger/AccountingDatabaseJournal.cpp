@@ -87,11 +87,19 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntry(const Jour
 
 Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const std::vector<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
-    return write<void>([&](SqliteConnection& db) {
+    std::optional<LedgerIntegrity::ChainHead> head;
+    auto done = write<void>([&](SqliteConnection& db) {
         JournalRowWriter rows(db);
-        for (const auto& entry : entries) writeJournalEntry(rows, entry);
-        chainPending(db);
+        std::vector<std::string> written;
+        written.reserve(entries.size());
+        for (const auto& entry : entries) {
+            writeJournalEntry(rows, entry);
+            written.push_back(entry.id.text());
+        }
+        head = chainPending(db, written);
     });
+    if (done) publishHead(head);
+    return done;
 }
 
 Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
@@ -130,14 +138,7 @@ std::optional<Uuid> optionalIdColumn(const SqliteStatement& row, int column, std
 
 // One journal_lines row as read. A line whose id or direction does not read is damage only when an
 // entry claims it: lines of no entry are never looked at, as before.
-struct ReadLine {
-    Uuid id;
-    std::string accountId;
-    std::string accountName;
-    std::int64_t cents = 0;
-    BalanceDirection direction = BalanceDirection::debit;
-    std::uint32_t damage = 0;  // 0, or 1 + the index of its description
-};
+using ReadLine = LedgerIntegrity::StoredPosting;
 
 // Consecutive lines of one entry, and the next run of the same entry when its lines lie apart.
 struct LineRun {
@@ -148,33 +149,47 @@ struct LineRun {
     std::size_t next = kNone;
 };
 
-// One journal_entries row as read, waiting for its lines.
-struct ReadEntry {
-    std::int64_t rowid = 0;
-    Uuid id;
-    std::optional<Uuid> transactionId;
-    std::optional<Uuid> invoiceId;
-    std::optional<Uuid> reversesEntryId;
-    Date date;
-    std::string memo;
-    bool isReversal = false;
-};
+// One journal_entries row as read, waiting for its lines (their place is set once they are matched).
+using ReadEntry = LedgerIntegrity::StoredEntry;
 
 std::size_t rowCount(SqliteConnection& db, std::string_view table) {
     return static_cast<std::size_t>(std::max<std::int64_t>(0, LedgerRecords::count(db, table)));
 }
 
-}  // namespace
+// The journal's rows as read, in storing order: the entries, their lines, and for each entry the
+// first run of its lines (runs[firstRun[k]], then each run's `next`).
+struct JournalRows {
+    std::vector<ReadLine> lines;
+    std::vector<std::pair<std::size_t, std::string>> damages;  // a line's index and what is wrong with it
+    std::vector<LineRun> runs;
+    std::vector<ReadEntry> rows;
+    std::vector<std::int64_t> rowids;  // of rows, ascending
+    std::vector<std::size_t> firstRun;
+    bool inStep = true;                // the k-th run is the k-th entry's, and the only one
 
-std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // Calls visit(line) for each line of entry k, in storing order; a damaged line is damage here.
+    template <class Visit>
+    void forEachLine(std::size_t k, const Visit& visit) {
+        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) {
+            for (std::size_t i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
+                if (!damages.empty()) {
+                    auto found = std::lower_bound(damages.begin(), damages.end(), i,
+                                                  [](const auto& damage, std::size_t at) { return damage.first < at; });
+                    if (found != damages.end() && found->first == i) corrupt(found->second);
+                }
+                visit(lines[i]);
+            }
+        }
+    }
+};
+
+JournalRows readJournalRows(SqliteConnection& db) {
     // Rows are read in place (their text stays SQLite's until the next step), and lines and entries
     // are both read in storing order, where an entry's lines follow one another: the k-th run of
     // lines then belongs to the k-th entry, with no lookup. Only when that does not hold (lines
     // stored apart or missing, possible in an edited file) are the runs looked up by entry id.
-    // The entries are put newest first at the end, in the order the date index gives.
-    std::vector<ReadLine> lines;
-    std::vector<std::string> damages;
-    std::vector<LineRun> runs;
+    JournalRows read;
+    auto& [lines, damages, runs, rows, rowids, firstRun, inStep] = read;
     lines.reserve(rowCount(db, "journal_lines"));
     {
         auto query = db.prepare(
@@ -193,26 +208,22 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
             else damage = "journal_lines.direction '" + std::string(direction) + "'";
             if (auto id = Uuid::parse(idText)) line.id = *id;
             else if (!damage) damage = "journal_lines.id '" + std::string(idText) + "' is not an id";
-            if (damage) {
-                damages.push_back(std::move(*damage));
-                line.damage = static_cast<std::uint32_t>(damages.size());
-            }
+            if (damage) damages.emplace_back(lines.size() - 1, std::move(*damage));
             if (runs.empty() || runs.back().entryId != entryId)
                 runs.push_back(LineRun{std::string(entryId), lines.size() - 1, 0});
             ++runs.back().count;
         }
     }
 
-    std::vector<ReadEntry> rows;
     rows.reserve(rowCount(db, "journal_entries"));
-    bool inStep = true;  // the k-th run is the k-th entry's, and the only one
+    rowids.reserve(rows.capacity());
     {
         auto query = db.prepare(
             "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
             "createdAt, reversesEntryId, isReversal FROM journal_entries ORDER BY rowid");
         while (query.step()) {
             ReadEntry& row = rows.emplace_back();
-            row.rowid = query.columnInt(0);
+            rowids.push_back(query.columnInt(0));
             const std::string_view idText = presentText(query, 1, "journal_entries.id");
             row.date = presentTime(query, 4, "journal_entries.date");
             row.memo = presentText(query, 5, "journal_entries.memo");
@@ -234,7 +245,7 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     inStep = inStep && rows.size() == runs.size();
 
     // The first run of each entry's lines, by the entry's place in storing order.
-    std::vector<std::size_t> firstRun(rows.size(), LineRun::kNone);
+    firstRun.assign(rows.size(), LineRun::kNone);
     if (inStep) {
         for (std::size_t k = 0; k < rows.size(); ++k) firstRun[k] = k;
     } else {
@@ -257,22 +268,27 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
             if (auto found = runsByEntry.find(query.columnTextView(0)); found != runsByEntry.end())
                 firstRun[k] = found->second.head;
     }
+    return read;
+}
+
+}  // namespace
+
+std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+    // The entries are put newest first at the end, in the order the date index gives.
+    JournalRows read = readJournalRows(db);
+    auto& rows = read.rows;
 
     std::vector<JournalEntry> built;
     built.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         std::size_t lineCount = 0;
-        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) lineCount += runs[r].count;
+        for (std::size_t r = read.firstRun[k]; r != LineRun::kNone; r = read.runs[r].next) lineCount += read.runs[r].count;
         std::vector<JournalPosting> postings;
         postings.reserve(lineCount);
-        for (std::size_t r = firstRun[k]; r != LineRun::kNone; r = runs[r].next) {
-            for (std::size_t i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
-                ReadLine& line = lines[i];
-                if (line.damage) corrupt(damages[line.damage - 1]);
-                postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
-                                      fromCents(line.cents), std::string(currencyCode));
-            }
-        }
+        read.forEachLine(k, [&](ReadLine& line) {
+            postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
+                                  fromCents(line.cents), std::string(currencyCode));
+        });
         ReadEntry& row = rows[k];
         built.emplace_back(row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo), std::move(postings),
                            row.reversesEntryId, row.isReversal);
@@ -284,12 +300,45 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     auto query = db.prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
     while (query.step()) {
         const std::int64_t rowid = query.columnInt(0);
-        auto at = std::lower_bound(rows.begin(), rows.end(), rowid,
-                                   [](const ReadEntry& row, std::int64_t value) { return row.rowid < value; });
-        if (at == rows.end() || at->rowid != rowid) continue;  // not possible inside one read
-        entries.push_back(std::move(built[static_cast<std::size_t>(at - rows.begin())]));
+        auto at = std::lower_bound(read.rowids.begin(), read.rowids.end(), rowid);
+        if (at == read.rowids.end() || *at != rowid) continue;  // not possible inside one read
+        entries.push_back(std::move(built[static_cast<std::size_t>(at - read.rowids.begin())]));
     }
     return entries;
+}
+
+LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {
+    // What the chain hashes, in storing order, straight from the rows: the same bytes as the
+    // entries readAllEntries makes, without making them. The text moves over from the rows read.
+    JournalRows read = readJournalRows(db);
+    LedgerIntegrity::StoredJournal journal;
+    if (read.inStep) {
+        // As the ledger writes them: each entry's lines are one run, the k-th, so the rows as read
+        // are the journal already. Every line belongs to an entry, so any damaged line is damage.
+        if (!read.damages.empty()) corrupt(read.damages.front().second);
+        for (std::size_t k = 0; k < read.rows.size(); ++k) {
+            read.rows[k].firstPosting = read.runs[k].first;
+            read.rows[k].postingCount = read.runs[k].count;
+        }
+        journal.entries = std::move(read.rows);
+        journal.postings = std::move(read.lines);
+        journal.sortPostings();
+        return journal;
+    }
+    journal.entries.reserve(read.rows.size());
+    journal.postings.reserve(read.lines.size());
+    for (std::size_t k = 0; k < read.rows.size(); ++k) {
+        ReadEntry& row = read.rows[k];
+        const std::size_t first = journal.postings.size();
+        read.forEachLine(k, [&](ReadLine& line) {
+            journal.postings.push_back(
+                {line.id, std::move(line.accountId), std::move(line.accountName), line.direction, line.cents});
+        });
+        journal.entries.push_back({row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo),
+                                   row.reversesEntryId, row.isReversal, first, journal.postings.size() - first});
+    }
+    journal.sortPostings();
+    return journal;
 }
 
 Result<std::optional<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournalEntry(

@@ -17,23 +17,24 @@ namespace vorstel {
 Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_view snapshot,
                                                                   const std::vector<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
-    return write<void>([&](SqliteConnection& db) {
+    std::optional<LedgerIntegrity::ChainHead> head;
+    auto done = write<void>([&](SqliteConnection& db) {
         // The stored ids are read inside this transaction, so an entry appended just before is
         // skipped here, never stored twice.
         std::unordered_set<std::string> stored;
         auto ids = db.prepare("SELECT id FROM journal_entries");
         while (ids.step()) stored.insert(ids.columnText(0));
 
-        bool wroteAny = false;
+        std::vector<std::string> written;
         JournalRowWriter rows(db);
         for (const auto& entry : entries) {
             std::string id = entry.id.text();
             if (stored.contains(id)) continue;
             writeJournalEntry(rows, entry);
-            stored.insert(std::move(id));  // a list naming one new entry twice stores it once
-            wroteAny = true;
+            stored.insert(id);  // a list naming one new entry twice stores it once
+            written.push_back(std::move(id));
         }
-        if (wroteAny) chainPending(db);
+        if (!written.empty()) head = chainPending(db, written);
 
         auto upsert = db.prepare(
             "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
@@ -41,6 +42,8 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         upsert.bindBlob(1, snapshot).bindText(2, now());
         upsert.run();
     });
+    if (done) publishHead(head);
+    return done;
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {

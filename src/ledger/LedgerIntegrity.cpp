@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace vorstel::LedgerIntegrity {
 
@@ -34,6 +35,12 @@ std::string_view kindName(Problem::Kind kind) {
         case Problem::Kind::modified: return "modified";
         case Problem::Kind::missing: return "missing";
         case Problem::Kind::brokenLink: return "brokenLink";
+        case Problem::Kind::unlinked: return "unlinked";
+        case Problem::Kind::outOfOrder: return "outOfOrder";
+        case Problem::Kind::chainCut: return "chainCut";
+        case Problem::Kind::headInvalid: return "headInvalid";
+        case Problem::Kind::keyFingerprint: return "keyFingerprint";
+        case Problem::Kind::behindDeviceCopy: return "behindDeviceCopy";
     }
     return "modified";
 }
@@ -58,42 +65,60 @@ std::optional<std::int64_t> unixMilliseconds(Date date) {
 
 namespace {
 
-void appendCanonical(std::string& out, const JournalEntry& entry) {
-    out.reserve(out.size() + 160 + entry.memo.size() + entry.postings.size() * 96);
-    out += entry.id.text();
+// Memo and account names as the entry's constructor leaves them: no separator inside.
+void appendCleaned(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out += text;
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                    [](char c) { return c == kFieldSeparator || c == kPostingSeparator; }, ' ');
+}
+
+void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
+                  const std::optional<Uuid>& invoiceId, Date date, std::string_view memo,
+                  const std::optional<Uuid>& reversesEntryId, bool isReversal) {
+    out += id.text();
     out += kFieldSeparator;
-    appendOptionalId(out, entry.transactionId);
+    appendOptionalId(out, transactionId);
     out += kFieldSeparator;
-    appendOptionalId(out, entry.invoiceId);
+    appendOptionalId(out, invoiceId);
     out += kFieldSeparator;
-    if (auto ms = unixMilliseconds(entry.date)) out += std::to_string(*ms);
+    if (auto ms = unixMilliseconds(date)) out += std::to_string(*ms);
     else out += '-';
     out += kFieldSeparator;
-    out += entry.memo;
+    appendCleaned(out, memo);
     out += kFieldSeparator;
-    appendOptionalId(out, entry.reversesEntryId);
+    appendOptionalId(out, reversesEntryId);
     out += kFieldSeparator;
-    out += entry.isReversal ? '1' : '0';
+    out += isReversal ? '1' : '0';
+}
 
+void appendPosting(std::string& out, const Uuid& id, std::string_view accountId, std::string_view accountName,
+                   BalanceDirection direction, double amount) {
+    out += kFieldSeparator;
+    out += id.text();
+    out += kPostingSeparator;
+    out += accountId;
+    out += kPostingSeparator;
+    appendCleaned(out, accountName);
+    out += kPostingSeparator;
+    out += rawValue(direction);
+    out += kPostingSeparator;
+    if (auto cents = toCents(amount)) out += std::to_string(*cents);
+    else out += '-';
+}
+
+void appendCanonical(std::string& out, const JournalEntry& entry) {
+    out.reserve(out.size() + 160 + entry.memo.size() + entry.postings.size() * 96);
+    appendHeader(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo, entry.reversesEntryId,
+                 entry.isReversal);
     // Upper-case hexadecimal text sorts as the id's bytes do, so the bytes are compared instead of
     // making each id's text twice.
     std::vector<const JournalPosting*> sorted;
     sorted.reserve(entry.postings.size());
     for (const auto& posting : entry.postings) sorted.push_back(&posting);
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    for (const JournalPosting* posting : sorted) {
-        out += kFieldSeparator;
-        out += posting->id.text();
-        out += kPostingSeparator;
-        out += posting->accountId;
-        out += kPostingSeparator;
-        out += posting->accountName;
-        out += kPostingSeparator;
-        out += rawValue(posting->direction);
-        out += kPostingSeparator;
-        if (auto cents = toCents(posting->amount)) out += std::to_string(*cents);
-        else out += '-';
-    }
+    for (const JournalPosting* posting : sorted)
+        appendPosting(out, posting->id, posting->accountId, posting->accountName, posting->direction, posting->amount);
 }
 
 }  // namespace
@@ -102,6 +127,25 @@ std::string canonical(const JournalEntry& entry) {
     std::string out;
     appendCanonical(out, entry);
     return out;
+}
+
+void StoredJournal::sortPostings() {
+    for (const auto& entry : entries) {
+        const auto first = postings.begin() + static_cast<std::ptrdiff_t>(entry.firstPosting);
+        std::stable_sort(first, first + static_cast<std::ptrdiff_t>(entry.postingCount),
+                         [](const StoredPosting& a, const StoredPosting& b) { return a.id < b.id; });
+    }
+}
+
+void StoredJournal::appendCanonical(std::string& out, const StoredEntry& entry) const {
+    out.reserve(out.size() + 160 + entry.memo.size() + entry.postingCount * 96);
+    appendHeader(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo, entry.reversesEntryId,
+                 entry.isReversal);
+    for (std::size_t i = entry.firstPosting; i < entry.firstPosting + entry.postingCount; ++i) {
+        const StoredPosting& posting = postings[i];
+        appendPosting(out, posting.id, posting.accountId, posting.accountName, posting.direction,
+                      roundMoney(fromCents(posting.cents)));
+    }
 }
 
 namespace {
@@ -118,6 +162,7 @@ Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry&
     std::string message;
     return hashWith(mac, previous, entry, message);
 }
+
 
 }  // namespace
 
@@ -158,12 +203,21 @@ std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key&
 
 namespace {
 
+// Appends an entry's canonical bytes, whichever form the journal is held in.
+struct AppendJournalEntry {
+    void operator()(std::string& out, const JournalEntry& entry) const { appendCanonical(out, entry); }
+};
+struct AppendStoredEntry {
+    const StoredJournal& journal;
+    void operator()(std::string& out, const StoredEntry& entry) const { journal.appendCanonical(out, entry); }
+};
+
 // Links [begin, end) of the chain; `find` gives the entry with the link's id text (also given
-// parsed, when it is a UUID), or nothing.
+// parsed, when it is a UUID), or nothing, and `append` its canonical bytes.
 // The first link of a run is held to the stored hash of the link before it.
-template <class Find>
+template <class Find, class Append>
 std::vector<Problem> verifyLinkRun(const std::vector<ChainLink>& links, std::size_t begin, std::size_t end,
-                                   const Key& key, const Find& find) {
+                                   const Key& key, const Find& find, const Append& append) {
     std::vector<Problem> problems;
     crypto::HmacSha256 mac(key);
     std::string message;
@@ -174,25 +228,28 @@ std::vector<Problem> verifyLinkRun(const std::vector<ChainLink>& links, std::siz
         const Uuid id = parsed.value_or(Uuid());
         if (!crypto::constantTimeEquals(link.prevHash, *expected)) problems.push_back(Problem::brokenLink(id));
         expected = &link.hash;
-        const JournalEntry* entry = find(link.entryId, parsed);
+        const auto* entry = find(link.entryId, parsed);
         if (!entry) {
             problems.push_back(Problem::missing(id));
             continue;
         }
-        if (!crypto::constantTimeEquals(hashWith(mac, link.prevHash, *entry, message), link.hash))
+        message.assign(link.prevHash.begin(), link.prevHash.end());
+        append(message, *entry);
+        const auto digest = mac.mac(crypto::bytesOf(message));
+        if (!crypto::constantTimeEquals(Hash(digest.begin(), digest.end()), link.hash))
             problems.push_back(Problem::modified(id));
     }
     return problems;
 }
 
-template <class Find>
+template <class Find, class Append = AppendJournalEntry>
 std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, const Find& find,
-                                     const LinkCheckSharing& sharing) {
+                                     const LinkCheckSharing& sharing, const Append& append = {}) {
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = sharing.threads == 0 ? processors : sharing.threads;
     const std::size_t perRun = std::max<std::size_t>(1, sharing.minimumLinksPerRun);
     const std::size_t runs = std::max<std::size_t>(1, std::min(threads, links.size() / perRun));
-    if (runs == 1) return verifyLinkRun(links, 0, links.size(), key, find);
+    if (runs == 1) return verifyLinkRun(links, 0, links.size(), key, find, append);
 
     // Runs of equal length; the first is checked here while the others run on workers.
     const std::size_t length = (links.size() + runs - 1) / runs;
@@ -201,17 +258,17 @@ std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const 
     for (std::size_t begin = length; begin < links.size(); begin += length) {
         const std::size_t end = std::min(links.size(), begin + length);
         try {
-            workers.push_back(std::async(std::launch::async, [&links, begin, end, &key, &find] {
-                return verifyLinkRun(links, begin, end, key, find);
+            workers.push_back(std::async(std::launch::async, [&links, begin, end, &key, &find, &append] {
+                return verifyLinkRun(links, begin, end, key, find, append);
             }));
         } catch (const std::system_error&) {
             // No thread to be had: this run is checked here, later, in its place.
-            workers.push_back(std::async(std::launch::deferred, [&links, begin, end, &key, &find] {
-                return verifyLinkRun(links, begin, end, key, find);
+            workers.push_back(std::async(std::launch::deferred, [&links, begin, end, &key, &find, &append] {
+                return verifyLinkRun(links, begin, end, key, find, append);
             }));
         }
     }
-    std::vector<Problem> problems = verifyLinkRun(links, 0, std::min(length, links.size()), key, find);
+    std::vector<Problem> problems = verifyLinkRun(links, 0, std::min(length, links.size()), key, find, append);
     for (auto& worker : workers) {
         auto found = worker.get();
         problems.insert(problems.end(), found.begin(), found.end());
@@ -245,27 +302,128 @@ std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
         sharing);
 }
 
-std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std::vector<JournalEntry>& journal,
-                                 const Key& key, const LinkCheckSharing& sharing) {
-    // Keyed by the parsed id, so no entry's text is made. An entry's id text is upper-case, so a
-    // link naming it in lower-case letters names no entry, as a lookup by text would find.
-    std::unordered_map<Uuid, const JournalEntry*> byId;
+namespace {
+
+// Against the journal as a list (of JournalEntry or StoredEntry): keyed by the parsed id, so no
+// entry's text is made. An entry's id text is upper-case, so a link naming it in lower-case
+// letters names no entry, as a lookup by text would find.
+template <class Entry, class Append = AppendJournalEntry>
+std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links, const std::vector<Entry>& journal,
+                                            const Key& key, const LinkCheckSharing& sharing, const Append& append = {}) {
+    std::unordered_map<Uuid, const Entry*> byId;
     byId.reserve(journal.size());
     for (const auto& entry : journal) byId.emplace(entry.id, &entry);
     return verifyLinksWith(
         links, key,
-        [&](const std::string& text, const std::optional<Uuid>& id) -> const JournalEntry* {
+        [&](const std::string& text, const std::optional<Uuid>& id) -> const Entry* {
             if (!id) return nullptr;
             if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; })) return nullptr;
             auto found = byId.find(*id);
             return found == byId.end() ? nullptr : found->second;
         },
-        sharing);
+        sharing, append);
+}
+
+}  // namespace
+
+std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std::vector<JournalEntry>& journal,
+                                 const Key& key, const LinkCheckSharing& sharing) {
+    return verifyLinksAgainstList(links, journal, key, sharing);
 }
 
 Hash keyFingerprint(const Key& key) {
     auto mac = crypto::hmacSha256(key, crypto::bytesOf(kFingerprintText));
     return Hash(mac.begin(), mac.end());
+}
+
+Hash headMac(const ChainHead& head, const Key& key) {
+    std::string message(kHeadText);
+    const auto count = static_cast<std::uint64_t>(head.count);
+    for (int shift = 56; shift >= 0; shift -= 8) message += static_cast<char>((count >> shift) & 0xFF);
+    message.append(head.lastHash.begin(), head.lastHash.end());
+    auto mac = crypto::hmacSha256(key, crypto::bytesOf(message));
+    return Hash(mac.begin(), mac.end());
+}
+
+namespace {
+
+// Everything about the stored chain besides the links' own hashes, whose findings are `problems`.
+Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, const Key& key,
+                       const std::optional<ChainHead>& deviceCopy) {
+    const auto& links = chain.links;
+    // Another key's fingerprint: the links decide whether the key changed or the fingerprint did.
+    const Hash fingerprint = keyFingerprint(key);
+    const bool foreignFingerprint =
+        chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
+    if (foreignFingerprint && !links.empty()) {
+        std::size_t failing = 0;
+        for (const auto& problem : problems)
+            if (problem.kind == Problem::Kind::modified || problem.kind == Problem::Kind::missing) ++failing;
+        if (failing == links.size()) return Check::notChecked(Check::Reason::keyChanged);
+    }
+    if (foreignFingerprint || (!chain.fingerprint && chain.head)) problems.push_back(Problem::keyFingerprint());
+
+    // The head: authentic, and the chain reaches it with the very hash it names.
+    if (chain.head) {
+        const ChainHead& head = *chain.head;
+        if (!chain.headMac || !crypto::constantTimeEquals(*chain.headMac, headMac(head, key))) {
+            problems.push_back(Problem::headInvalid());
+        } else if (head.count < 0 || static_cast<std::uint64_t>(head.count) > links.size() ||
+                   (head.count > 0 && (links[static_cast<std::size_t>(head.count) - 1].seq != head.count ||
+                                       !crypto::constantTimeEquals(links[static_cast<std::size_t>(head.count) - 1].hash,
+                                                                   head.lastHash)))) {
+            problems.push_back(Problem::chainCut());
+        }
+    }
+    // The copy kept outside the file: the file must still hold the chain up to it.
+    if (deviceCopy && deviceCopy->count > 0) {
+        const auto at = static_cast<std::uint64_t>(deviceCopy->count);
+        if (at > links.size() || !crypto::constantTimeEquals(links[at - 1].hash, deviceCopy->lastHash))
+            problems.push_back(Problem::behindDeviceCopy());
+    }
+
+    // Every stored entry up to the last linked one has a link, in link order; after it, only entries
+    // stored while no key was available may wait for theirs.
+    std::unordered_map<std::string_view, std::int64_t> seqById;
+    seqById.reserve(links.size());
+    for (const auto& link : links) seqById.emplace(link.entryId, link.seq);
+    std::size_t lastLinked = 0;  // one past the last linked entry in storing order
+    for (std::size_t i = 0; i < chain.entryIds.size(); ++i)
+        if (seqById.contains(chain.entryIds[i])) lastLinked = i + 1;
+    std::unordered_set<std::string_view> keyless(chain.keylessIds.begin(), chain.keylessIds.end());
+    const bool headed = chain.head.has_value();
+    std::int64_t previousSeq = 0;
+    for (std::size_t i = 0; i < chain.entryIds.size(); ++i) {
+        const std::string& id = chain.entryIds[i];
+        auto reported = [&id] { return Uuid::parse(id).value_or(Uuid()); };
+        auto linked = seqById.find(id);
+        if (linked != seqById.end()) {
+            if (linked->second < previousSeq) problems.push_back(Problem::outOfOrder(reported()));
+            previousSeq = std::max(previousSeq, linked->second);
+            continue;
+        }
+        if (links.empty() && !headed) continue;  // a journal never linked: the first key links it all
+        if (i < lastLinked || (headed && !keyless.contains(id))) problems.push_back(Problem::unlinked(reported()));
+    }
+    return Check::found(std::move(problems));
+}
+
+}  // namespace
+
+Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
+    return judgeStoredChain(
+        chain, chain.links.empty() ? std::vector<Problem>{} : verifyLinksAgainstList(chain.links, journal, key, sharing),
+        key, deviceCopy);
+}
+
+Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
+    return judgeStoredChain(chain,
+                            chain.links.empty() ? std::vector<Problem>{}
+                                                : verifyLinksAgainstList(chain.links, journal.entries, key, sharing,
+                                                                         AppendStoredEntry{journal}),
+                            key, deviceCopy);
 }
 
 Check Check::found(std::vector<Problem> problems) {
@@ -283,10 +441,10 @@ std::string description(const Check& check) {
     }
     switch (check.reason) {
         case Check::Reason::noKey:
-            return "The journal's integrity could not be checked: this device has no ledger key available.";
+            return "The journal's integrity could not be checked: this computer has no ledger key available.";
         case Check::Reason::keyChanged:
-            return "This device's ledger key has changed, so the journal's integrity cannot be checked. Your entries "
-                   "were not found modified.";
+            return "This computer's ledger key has changed, so your books' integrity cannot be checked and new entries "
+                   "are not protected by the chain. Restore a backup to protect them again.";
         case Check::Reason::databaseError:
             return "The journal's integrity could not be checked: " + check.detail;
         case Check::Reason::none: break;

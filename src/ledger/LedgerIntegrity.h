@@ -30,6 +30,13 @@
 // Key fingerprint: HMAC-SHA256(ledger key, "vorstel.journal-chain.key-fingerprint.v1"), stored
 // beside the chain so that a lost or replaced device key is told apart from modified entries.
 //
+// Chain head: after every pass that links entries the database appends a head row: the number of
+// linked entries and the last link's hash, authenticated as
+//   HMAC-SHA256(ledger key, "vorstel.journal-chain.head.v1" || count as 8 bytes big-endian || last hash)
+// Links can only be made with the key, but without a head a chain cut at its end, or emptied, would
+// still read as a whole chain; the head says how long it must be. A copy of the latest head is kept
+// outside the file (ChainHeadCopy.h), so a file rolled back as a whole shows too.
+//
 // Thread-safety: plain functions over values. verifyLinks may check runs of links on worker
 // threads of its own; it returns only when they are done.
 
@@ -59,6 +66,13 @@ struct Problem {
         modified,    // the stored link does not match the entry as stored now
         missing,     // a link names an entry that is not in the journal
         brokenLink,  // a link's previous hash is not the hash of the link before it
+        unlinked,    // an entry with no link where every entry must have one (stored before the head,
+                     // or after it without having been stored while no key was available)
+        outOfOrder,  // linked entries stored in another order than their links
+        chainCut,    // the chain is shorter than its head says, or its head does not match it
+        headInvalid,      // the head's authentication does not verify under the key
+        keyFingerprint,   // the key fingerprint was altered or removed while the links are this key's
+        behindDeviceCopy, // the chain is behind the copy of its head kept outside the file
     };
     Kind kind = Kind::modified;
     Uuid entryId;
@@ -66,11 +80,18 @@ struct Problem {
     static Problem modified(Uuid id) { return {Kind::modified, id}; }
     static Problem missing(Uuid id) { return {Kind::missing, id}; }
     static Problem brokenLink(Uuid id) { return {Kind::brokenLink, id}; }
+    static Problem unlinked(Uuid id) { return {Kind::unlinked, id}; }
+    static Problem outOfOrder(Uuid id) { return {Kind::outOfOrder, id}; }
+    // Findings about the chain as a whole name no entry (the nil id).
+    static Problem chainCut() { return {Kind::chainCut, Uuid()}; }
+    static Problem headInvalid() { return {Kind::headInvalid, Uuid()}; }
+    static Problem keyFingerprint() { return {Kind::keyFingerprint, Uuid()}; }
+    static Problem behindDeviceCopy() { return {Kind::behindDeviceCopy, Uuid()}; }
 
     bool operator==(const Problem&) const = default;
 };
 
-std::string_view kindName(Problem::Kind kind);  // "modified", "missing", "brokenLink"
+std::string_view kindName(Problem::Kind kind);  // "modified", "missing", "brokenLink", ...
 
 // One stored row of the chain, as read (blobs may be any length when the file was altered).
 struct ChainLink {
@@ -91,6 +112,37 @@ std::optional<std::int64_t> unixMilliseconds(Date date);
 // The canonical bytes above. An amount or date beyond 64-bit whole cents or milliseconds is
 // written as "-" (no entry the journal accepts has one).
 std::string canonical(const JournalEntry& entry);
+
+// The journal as the chain sees it, read straight from its rows without making JournalEntry
+// values (the database's own check reads it this way): each entry's hashed fields, its postings a
+// run of `postings`. Texts are as stored; canonical bytes clean them as the entry's constructors do.
+struct StoredPosting {
+    Uuid id;
+    std::string accountId;
+    std::string accountName;
+    BalanceDirection direction = BalanceDirection::debit;
+    std::int64_t cents = 0;
+};
+struct StoredEntry {
+    Uuid id;
+    std::optional<Uuid> transactionId;
+    std::optional<Uuid> invoiceId;
+    Date date;
+    std::string memo;
+    std::optional<Uuid> reversesEntryId;
+    bool isReversal = false;
+    std::size_t firstPosting = 0;
+    std::size_t postingCount = 0;
+};
+struct StoredJournal {
+    std::vector<StoredEntry> entries;  // in storing order
+    std::vector<StoredPosting> postings;
+
+    // Puts each entry's postings in id order, as the canonical bytes list them; once, after reading.
+    void sortPostings();
+    // Exactly what canonical() gives for the JournalEntry these rows make (sorted postings).
+    void appendCanonical(std::string& out, const StoredEntry& entry) const;
+};
 
 // HMAC-SHA256(key, previous || canonical(entry)).
 Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key);
@@ -132,6 +184,29 @@ std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std:
 // HMAC-SHA256(key, kFingerprintText).
 Hash keyFingerprint(const Key& key);
 
+inline constexpr std::string_view kHeadText = "vorstel.journal-chain.head.v1";
+
+// The chain's head: how many entries are linked and the last link's hash (empty for none).
+struct ChainHead {
+    std::int64_t count = 0;
+    Hash lastHash;
+    bool operator==(const ChainHead&) const = default;
+};
+
+// HMAC-SHA256(key, kHeadText || count (8 bytes, big-endian) || lastHash).
+Hash headMac(const ChainHead& head, const Key& key);
+
+
+// What verifyStoredChain needs besides the links: the rest of what the file holds about its chain.
+struct StoredChain {
+    std::vector<ChainLink> links;            // in seq order
+    std::optional<Hash> fingerprint;         // the stored key fingerprint, when there is one
+    std::optional<ChainHead> head;           // the latest head row, when there is one
+    std::optional<Hash> headMac;             // its stored authentication
+    std::vector<std::string> entryIds;       // every stored entry's id text, in storing order
+    std::vector<std::string> keylessIds;     // entries stored while no key was available
+};
+
 // ---- The outcome of one integrity check ------------------------------------------------------
 
 // A check either ran (clean or problems) or did not: a check that could not run is never clean.
@@ -158,9 +233,20 @@ struct Check {
     bool operator==(const Check&) const = default;
 };
 
-// The person-facing sentence of a check that did not run, e.g. for a changed key "This device's
-// ledger key has changed, so the journal's integrity cannot be checked. Your entries were not
-// found modified."
+// The person-facing sentence of a check, e.g. for a changed key "This computer's ledger key has
+// changed, so your books' integrity cannot be checked and new entries are not protected by the
+// chain. Restore a backup to protect them again."
 std::string description(const Check& check);
+
+// The whole check of a stored chain: the links as verifyLinks checks them, then the head, the key
+// fingerprint, entries without a link, the storing order, and, when given, the copy of the head kept
+// outside the file (`deviceCopy`). A fingerprint that is not this key's is checked link by link all
+// the same: when no link verifies the key changed (not checked, keyChanged); when any does, the
+// fingerprint was altered.
+Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
+// The same against the journal as read straight from its rows.
+Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
+                        const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
 
 }  // namespace vorstel::LedgerIntegrity

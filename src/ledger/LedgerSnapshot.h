@@ -83,6 +83,19 @@ struct LedgerSnapshot {
     // without its creation time).
     static Result<LedgerSnapshot, json::CodingError> decode(std::string_view bytes, Date now);
 
+    // When reading shares out the long lists (transactions, stock movements, invoices, bills) to
+    // be decoded on several threads: a document of at least `minimumBytes` with a list of at least
+    // `minimumRecords`, in runs of at least `recordsPerRun` on up to `threads` threads (0: one per
+    // processor). The result and every error are the same whatever these are; decode(bytes, now)
+    // uses the defaults, and tests lower them to reach the shared path with small documents.
+    struct Sharing {
+        std::size_t minimumBytes = 2048 * 64;
+        std::size_t minimumRecords = 2048;
+        std::size_t recordsPerRun = 512;
+        std::size_t threads = 0;
+    };
+    static Result<LedgerSnapshot, json::CodingError> decode(std::string_view bytes, Date now, const Sharing& sharing);
+
     bool operator==(const LedgerSnapshot&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "ledger/LedgerStorageError.h"
 
+#include <sqlite3.h>
+
 #include <fmt/format.h>
 
 namespace vorstel {
@@ -53,6 +55,22 @@ std::string LedgerStorageError::description() const {
         return text;
     }
     return text;
+}
+
+bool LedgerStorageError::isDamage() const {
+    if (kind == Kind::corruptRow) return true;
+    if (kind != Kind::database) return false;
+    switch (first & 0xFF) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:     // a query of the ledger's own that the file's schema cannot answer
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace vorstel

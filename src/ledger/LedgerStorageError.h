@@ -45,6 +45,10 @@ struct LedgerStorageError {
     static LedgerStorageError database(std::string message, int extendedCode);
 
     std::string description() const;
+    // The stored bytes themselves are bad (a row that does not read back, a page SQLite finds
+    // malformed, a schema that is not what the ledger wrote), as opposed to a failure that may pass
+    // (busy, locked, out of memory, an I/O error).
+    bool isDamage() const;
 
     bool operator==(const LedgerStorageError&) const = default;
 };

@@ -76,7 +76,7 @@ std::shared_ptr<LocalKeyStore> LocalKeyStore::shared() {
 void LocalKeyStore::configureShared(std::shared_ptr<SecretStore> store) {
     auto& shared = sharedKeyStore();
     std::lock_guard lock(shared.mutex);
-    shared.instance = std::make_shared<LocalKeyStore>(std::move(store));
+    shared.instance = std::make_shared<LocalKeyStore>(store ? std::move(store) : unavailableStore());
 }
 
 Result<crypto::SymmetricKey, LocalKeyError> LocalKeyStore::masterKey(std::string_view keyId) {

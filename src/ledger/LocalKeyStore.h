@@ -81,6 +81,7 @@ public:
     // somewhere the person did not choose.
     static std::shared_ptr<LocalKeyStore> shared();
     // Chooses the process-wide store; called once at start-up. Holders of the earlier instance keep it.
+    // A null store puts back the one that refuses every call.
     static void configureShared(std::shared_ptr<SecretStore> store);
 
     // The master key of `keyId`, created from the secure random source and stored the first time it

@@ -48,8 +48,6 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const std::filesyst
         throw LedgerFailure(LedgerStorageError::database("attempt to write a readonly database", SQLITE_READONLY));
     // The first statement that reads the header: a file that is not SQLite fails here, untouched.
     connection->execute("SELECT count(*) FROM sqlite_master");
-    connection->execute("PRAGMA journal_mode = WAL");
-    connection->execute("PRAGMA synchronous = NORMAL");
     return connection;
 }
 

@@ -69,7 +69,8 @@ class SqliteConnection {
 public:
     // Opens (and creates when missing) a database file for reading and writing. A file that is
     // not a database, or that SQLite can open only for reading, fails here rather than at the
-    // first write: the caller then keeps the file exactly as it was.
+    // first write: the caller then keeps the file exactly as it was. Nothing is written: the
+    // journal mode and durability are the caller's to set once it knows the file is its own.
     static std::unique_ptr<SqliteConnection> openFile(const std::filesystem::path& path);
     // Opens an existing file for reading only (the second connection of a file-backed ledger).
     static std::unique_ptr<SqliteConnection> openReader(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "ledger/UserDefaultsToSQLiteMigrator.h"
 
+#include "ledger/JournalChainTables.h"
+
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
 #include "ledger/LedgerRecords.h"
@@ -219,6 +221,10 @@ MigrationReport UserDefaultsToSQLiteMigrator::migrate(AccountingDatabase& databa
                                            idText(entry.reversesEntryId), entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
+        // Stored without a link: the next chaining pass links them, also after an existing head.
+        std::vector<std::string> movedIds;
+        for (const auto& entry : screening.kept) movedIds.push_back(entry.id.text());
+        JournalChainTables::markKeyless(db, movedIds);
         LedgerRecords::insert(db, SchemaVersionRecord{targetSchemaVersion, clock.now()});
         transaction.commit();
     });

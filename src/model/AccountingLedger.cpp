@@ -38,21 +38,31 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
     const double gross = hasTax && !taxInclusive ? roundMoney(a + t) : a;
     const double net = hasTax && taxInclusive ? roundMoney(a - t) : a;
 
+    // Money the owner puts in or takes out is equity, never revenue or an expense, so the
+    // journal's profit agrees with the store's figures (which leave owner money out too).
+    Transaction probe;
+    probe.type = type;
+    probe.category = category;
+
     std::vector<JournalPosting> postings;
     if (type == TransactionType::expense) {
         const Account& funding = paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity()
                                                                           : CanonicalCOA::cash();
-        const Account& expenseAccount = CanonicalCOA::mapCategoryToExpenseAccount(category);
+        const Account& expenseAccount =
+            probe.isOwnerDraw() ? CanonicalCOA::ownersEquity() : CanonicalCOA::mapCategoryToExpenseAccount(category);
         postings.push_back(posting(expenseAccount, debit, net, currencyCode));
         if (hasTax) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, t, currencyCode));
         postings.push_back(posting(funding, credit, gross, currencyCode));
     } else {
         // Money received is always banked, whatever paid it; a refund goes back against the
-        // expense it refunds.
-        const auto refunded = CanonicalCOA::refundedExpenseAccount(category);
-        const Account& revenueAccount = refunded ? *refunded : CanonicalCOA::mapCategoryToRevenueAccount(category);
+        // expense it refunds, and the GST in it comes off the GST paid on that expense.
+        const auto refunded = probe.isOwnerContribution() ? std::nullopt : CanonicalCOA::refundedExpenseAccount(category);
+        const Account& revenueAccount = probe.isOwnerContribution() ? CanonicalCOA::ownersEquity()
+                                        : refunded                  ? *refunded
+                                                                    : CanonicalCOA::mapCategoryToRevenueAccount(category);
+        const Account& taxAccount = refunded ? CanonicalCOA::taxReceivable() : CanonicalCOA::taxPayable();
         postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
-        if (hasTax) postings.push_back(posting(CanonicalCOA::taxPayable(), credit, t, currencyCode));
+        if (hasTax) postings.push_back(posting(taxAccount, credit, t, currencyCode));
         postings.push_back(posting(revenueAccount, credit, net, currencyCode));
     }
 

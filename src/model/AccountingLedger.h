@@ -30,7 +30,10 @@ public:
     // Money in or out. An expense paid from personal funds is funded by Owner's Equity (3010),
     // anything else by Cash & Bank (1010). A tax above 0 (after rounding) is split out to Tax
     // Receivable (expenses) or Tax Payable (income); `taxInclusive` says whether `amount` holds it.
-    // Income whose category starts with "Refund: " credits the refunded expense account.
+    // Income whose category starts with "Refund: " credits the refunded expense account, and its
+    // tax comes off Tax Receivable (the GST paid is refunded with it). An owner contribution is
+    // credited and an owner drawing debited to Owner's Equity (3010), never to revenue or an
+    // expense (entries stored before kept the accounts they were booked to).
     // Memo: "Money Out: <title> (<category>)".
     static JournalEntry makeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
                                                     TransactionType type, const std::string& category, Date date,

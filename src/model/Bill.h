@@ -172,7 +172,8 @@ struct Bill {
     // ---- Changes (BillLifecycle.cpp); a refusal leaves the bill untouched ---------------------
 
     // draft → posted. Refused in this order: noLines (whatever the lifecycle), notPayable (not a
-    // draft), negativeQuantity, invalidAmount, zeroTotal (total at `rate` below one cent).
+    // draft), negativeQuantity, invalidAmount, negativeDiscount, zeroTotal (total at `rate` below
+    // one cent).
     Result<void, BillError> post(double rate);
     // Appends `payment` unchanged and gives true; gives false and changes nothing when a payment
     // already on the bill, reversed or not, has the same non-empty idempotency key. Refused in

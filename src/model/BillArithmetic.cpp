@@ -80,8 +80,9 @@ Result<BillCents, BillError> BillLine::checkedCents(double rate) const {
             return BillCents{*net, *gst, *base};
         }
         case BillTax::gstExclusive: {
-            auto gst = roundedCents(rate * static_cast<double>(*base));
-            if (!gst) return makeFailure(gst.error());
+            // The exact decimal product of the rate and the whole cents, its half cent rounded up.
+            auto gst = taxOnCents(*base, rate);
+            if (!gst) return makeFailure(BillError::invalidAmount());
             auto total = sum(*base, *gst);
             if (!total) return makeFailure(total.error());
             return BillCents{*base, *gst, *total};
@@ -156,7 +157,9 @@ std::int64_t Bill::outstandingCents(double rate) const {
 
 bool Bill::isOverdue(double rate, Date now, const Calendar& calendar) const {
     if (lifecycle != BillLifecycle::posted) return false;
-    if (outstandingCents(rate) < 1) return false;
+    // Figures that cannot be worked out leave an unknown amount owed: it may well be overdue.
+    const auto owed = checkedOutstandingCents(rate);
+    if (owed && *owed < 1) return false;
     return dueDate < calendar.startOfDay(now);
 }
 
@@ -169,9 +172,15 @@ BillDisplayStatus Bill::status(double rate, Date now, const Calendar& calendar) 
         case BillLifecycle::posted:
             break;
     }
-    // Outstanding is never below 0, so 0 covers a total of 0 or less and any overpaid bill.
-    if (outstandingCents(rate) == 0) return BillDisplayStatus::paid;
+    // Outstanding is never below 0, so 0 covers a total of 0 or less and any overpaid bill. A bill
+    // whose figures cannot be worked out is owed an unknown amount and is never shown as paid.
+    const auto outstanding = checkedOutstandingCents(rate);
+    if (outstanding && *outstanding == 0) return BillDisplayStatus::paid;
     if (isOverdue(rate, now, calendar)) return BillDisplayStatus::overdue;
+    if (!outstanding) {
+        logUnreadable(id, "status");
+        return BillDisplayStatus::unpaid;
+    }
     if (paidCents() <= 0) return BillDisplayStatus::unpaid;
     return BillDisplayStatus::partiallyPaid;
 }

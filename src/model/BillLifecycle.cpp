@@ -20,6 +20,7 @@ std::string_view caseName(BillErrorKind kind) {
         case BillErrorKind::noLines: return "noLines";
         case BillErrorKind::zeroTotal: return "zeroTotal";
         case BillErrorKind::negativeQuantity: return "negativeQuantity";
+        case BillErrorKind::negativeDiscount: return "negativeDiscount";
     }
     return "unknown";
 }
@@ -43,6 +44,8 @@ std::string description(const BillError& error) {
             return "The total must be more than zero.";
         case BillErrorKind::negativeQuantity:
             return "A line's quantity can't be negative.";
+        case BillErrorKind::negativeDiscount:
+            return "A line's discount can't be negative.";
     }
     return "The bill can't take that change.";
 }
@@ -56,6 +59,9 @@ Result<void, BillError> Bill::post(double rate) {
     // book nothing (or book the payable the wrong way round).
     auto figures = checkedCents(rate);
     if (!figures) return makeFailure(figures.error());
+    // A discount takes an amount off the line; one below 0 would quietly raise what is owed.
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& line) { return line.discount < 0; }))
+        return makeFailure(BillError::negativeDiscount());
     if (figures->total < 1) return makeFailure(BillError::zeroTotal());
     lifecycle = BillLifecycle::posted;
     return {};

@@ -38,6 +38,7 @@ enum class BillErrorKind {
     noLines,          // a bill without lines cannot be posted
     zeroTotal,        // a bill whose total is 0 cents or less cannot be posted
     negativeQuantity, // a line with a negative quantity cannot be posted
+    negativeDiscount, // a line with a discount below 0 (which would add to the line) cannot be posted
 };
 
 // A refusal of one of the bill's changing operations. Equal when the kind and, for an
@@ -55,6 +56,7 @@ struct BillError {
     static BillError noLines() { return {BillErrorKind::noLines, 0}; }
     static BillError zeroTotal() { return {BillErrorKind::zeroTotal, 0}; }
     static BillError negativeQuantity() { return {BillErrorKind::negativeQuantity, 0}; }
+    static BillError negativeDiscount() { return {BillErrorKind::negativeDiscount, 0}; }
 
     bool operator==(const BillError&) const = default;
 };

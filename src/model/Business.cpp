@@ -7,19 +7,6 @@
 
 namespace vorstel {
 
-std::optional<double> Business::taxRateOverride(Date on, const Calendar& calendar) const {
-    // Entries are kept in stored order, not date order: find the latest effective date that has
-    // begun. Among entries with the same effective date, the one stored last wins.
-    const TaxRateHistoryEntry* inForce = nullptr;
-    for (const auto& entry : taxRateHistory) {
-        if (calendar.startOfDay(entry.effectiveDate) > on) continue;
-        if (!inForce || entry.effectiveDate >= inForce->effectiveDate) inForce = &entry;
-    }
-    if (inForce) return inForce->rate;
-    if (customTaxRate && *customTaxRate > 0) return *customTaxRate;
-    return std::nullopt;
-}
-
 double Business::effectiveIncomeTaxReserveRate() const {
     if (incomeTaxReserveRate && *incomeTaxReserveRate > 0) return *incomeTaxReserveRate;
     return usageMode == AppUsageMode::business ? kDefaultBusinessIncomeTaxReserveRate : 0.0;

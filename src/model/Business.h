@@ -113,11 +113,6 @@ struct Business {
 
     bool operator==(const Business&) const = default;
 
-    // The sales-tax rate this profile sets for a moment, ahead of the country's default: the
-    // latest history entry whose effective day has begun by `on` (in `calendar`), else
-    // `customTaxRate` when above 0. Nothing means the country's default rate applies.
-    std::optional<double> taxRateOverride(Date on, const Calendar& calendar) const;
-
     // The income-tax reserve share: the stored rate when above 0, else 0.2 in business use and 0
     // in personal use.
     double effectiveIncomeTaxReserveRate() const;

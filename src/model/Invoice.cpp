@@ -7,7 +7,7 @@
 
 namespace vorstel {
 
-std::string description(InvoiceError error) {
+std::string_view description(InvoiceError error) {
     switch (error) {
         case InvoiceError::negativeQuantity:
             return "The quantity of a line cannot be negative.";
@@ -62,8 +62,13 @@ Invoice::Invoice(Uuid id, std::string number, std::string clientName, std::optio
       payments(std::move(payments)),
       journalEntryId(journalEntryId) {}
 
+double Invoice::grossTotal() const {
+    if (isTaxIncluded) return total;
+    return roundMoney(total + calculatedTaxAmount());
+}
+
 double Invoice::balanceRemaining() const {
-    const double owed = roundMoney(total - paidAmount - creditedAmount);
+    const double owed = roundMoney(grossTotal() - paidAmount - creditedAmount);
     // `!(owed > 0)` also turns a rounded −0.00 into a plain 0.
     return owed > 0 ? owed : 0.0;
 }
@@ -86,6 +91,10 @@ double Invoice::calculatedTaxAmount() const {
         const double beforeTax = roundMoney(total / (1 + *taxRate));
         return roundMoney(total - beforeTax);
     }
+    // Tax on top of a whole-cent total: the exact decimal half cent rounds up.
+    const auto totalCents = toCents(total);
+    if (totalCents)
+        if (const auto tax = taxOnCents(*totalCents, *taxRate)) return fromCents(*tax);
     return roundMoney(total * *taxRate);
 }
 

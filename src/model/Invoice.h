@@ -5,7 +5,8 @@
 // payments, sets the status and posts the journal entries.
 //
 // `total` is stored as set, not summed from the lines; the tax figures come from `total`,
-// `isTaxIncluded` and `taxRate` alone. Reading an older invoice fills `paidAmount`,
+// `isTaxIncluded` and `taxRate` alone. A total before tax is charged with its tax added, so the
+// receivable and the balance owed are the gross amount. Reading an older invoice fills `paidAmount`,
 // `creditedAmount`, `archived` and the two lists when their keys are missing (see `coding`).
 
 #include "kit/Date.h"
@@ -28,7 +29,7 @@ enum class InvoiceError {
     unitPriceNotFinite,
 };
 
-std::string description(InvoiceError error);
+std::string_view description(InvoiceError error);
 
 // One itemised line. Built with its four fields in order and stored unchanged (no rounding).
 struct InvoiceLineItem {
@@ -159,7 +160,11 @@ struct Invoice {
 
     bool operator==(const Invoice&) const = default;
 
-    // total − paidAmount − creditedAmount, rounded to cents; never below 0.
+    // What the client is charged in all: the total when it includes the tax, else the total plus
+    // the tax on top of it.
+    double grossTotal() const;
+    // grossTotal − paidAmount − creditedAmount, rounded to cents; never below 0. An invoice whose
+    // tax comes on top owes that tax too.
     double balanceRemaining() const;
     // The amount before tax: total ÷ (1 + rate) rounded to cents when a rate above 0 is included
     // in the total, else the total itself.

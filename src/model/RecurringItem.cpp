@@ -42,16 +42,16 @@ std::optional<Date> stepped(Date date, RepeatFrequency frequency, const Calendar
     return start;
 }
 
-// Walks from `first` in steps of the frequency while the date is on or before `e`, keeping the
-// dates on or after `s`.
-std::vector<Date> walk(Date first, Date s, Date e, RepeatFrequency frequency, const Calendar& calendar) {
-    std::vector<Date> dates;
+using Visit = std::function<bool(Date)>;
+
+// Walks from `first` in steps of the frequency while the date is on or before `e`, handing on the
+// dates on or after `s` until `visit` says stop.
+void walk(Date first, Date s, Date e, RepeatFrequency frequency, const Calendar& calendar, const Visit& visit) {
     std::optional<Date> d = first;
     while (d && *d <= e) {
-        if (*d >= s) dates.push_back(*d);
+        if (*d >= s && !visit(*d)) return;
         d = stepped(*d, frequency, calendar);
     }
-    return dates;
 }
 
 // The first date of the anchored walk that could fall in a window starting at `s`, reached in one
@@ -77,16 +77,16 @@ std::optional<Date> jumpTowards(Date anchor, Date s, RepeatFrequency frequency, 
     return jumped;
 }
 
-std::vector<Date> anchoredOccurrences(Date anchor, Date s, Date e, RepeatFrequency frequency,
-                                      const Calendar& calendar) {
+void anchoredOccurrences(Date anchor, Date s, Date e, RepeatFrequency frequency, const Calendar& calendar,
+                         const Visit& visit) {
     if (frequency == RepeatFrequency::oneTime) {
-        if (s <= anchor && anchor <= e) return {anchor};
-        return {};
+        if (s <= anchor && anchor <= e) visit(anchor);
+        return;
     }
-    if (anchor > e) return {};
+    if (anchor > e) return;
     const auto first = jumpTowards(anchor, s, frequency, calendar);
-    if (!first) return {};
-    return walk(*first, s, e, frequency, calendar);
+    if (!first) return;
+    walk(*first, s, e, frequency, calendar, visit);
 }
 
 }  // namespace
@@ -160,41 +160,57 @@ Date RecurringItem::nextOccurrence(Date day, const Calendar& calendar) const {
     return dayOfMonthDate(calendar, following.year, following.month, dom).value_or(s);
 }
 
-std::vector<Date> RecurringItem::occurrences(Date start, Date end, const Calendar& calendar) const {
+void RecurringItem::forEachOccurrence(Date start, Date end, const Calendar& calendar, const Visit& visit) const {
     const Date s = calendar.startOfDay(start);
     const Date e = calendar.startOfDay(end);
-    if (s > e) return {};
+    if (s > e) return;
     const auto frequency = repeatFrequency();
     if (dueDate && frequency != RepeatFrequency::monthly)
-        return anchoredOccurrences(calendar.startOfDay(*dueDate), s, e, frequency, calendar);
+        return anchoredOccurrences(calendar.startOfDay(*dueDate), s, e, frequency, calendar, visit);
 
     switch (frequency) {
         case RepeatFrequency::oneTime: {
             const Date n = nextOccurrence(s, calendar);
-            if (s <= n && n <= e) return {n};
-            return {};
+            if (s <= n && n <= e) visit(n);
+            return;
         }
         case RepeatFrequency::weekly:
         case RepeatFrequency::fortnightly:
-        case RepeatFrequency::yearly: return walk(nextOccurrence(s, calendar), s, e, frequency, calendar);
+        case RepeatFrequency::yearly: return walk(nextOccurrence(s, calendar), s, e, frequency, calendar, visit);
         case RepeatFrequency::monthly: break;
     }
 
     // Month by month over the months the window touches.
-    std::vector<Date> dates;
     const int dom = effectiveDayOfMonth();
     const auto first = calendar.components(s);
     const auto last = calendar.components(e);
     for (YearMonth m{first.year, first.month}; m <= YearMonth{last.year, last.month}; m = m.next()) {
         const auto candidate = dayOfMonthDate(calendar, m.year, m.month, dom);
         if (!candidate) break;
-        if (s <= *candidate && *candidate <= e) dates.push_back(*candidate);
+        if (s <= *candidate && *candidate <= e && !visit(*candidate)) return;
     }
+}
+
+std::vector<Date> RecurringItem::occurrences(Date start, Date end, const Calendar& calendar) const {
+    std::vector<Date> dates;
+    forEachOccurrence(start, end, calendar, [&](Date d) {
+        dates.push_back(d);
+        return true;
+    });
     return dates;
 }
 
+std::size_t RecurringItem::occurrenceCount(Date start, Date end, const Calendar& calendar) const {
+    std::size_t count = 0;
+    forEachOccurrence(start, end, calendar, [&](Date) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
 double RecurringItem::totalDue(Date start, Date end, const Calendar& calendar) const {
-    return roundMoney(amount * static_cast<double>(occurrences(start, end, calendar).size()));
+    return roundMoney(amount * static_cast<double>(occurrenceCount(start, end, calendar)));
 }
 
 std::string RecurringItem::scheduleDisplay(const Calendar& calendar, Date now, const std::string& localeId) const {

@@ -31,6 +31,7 @@
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ struct RecurringItem {
     // ascending. Empty when `start` is on a later day than `end`. An anchored walk starts at the due
     // date however long ago, but jumps to the window in whole steps.
     std::vector<Date> occurrences(Date start, Date end, const Calendar& calendar) const;
+    // The same days, handed to `visit` one at a time without building a list; the walk ends early
+    // when `visit` returns false. A window of any length costs no memory beyond one date.
+    void forEachOccurrence(Date start, Date end, const Calendar& calendar,
+                           const std::function<bool(Date)>& visit) const;
+    // How many days of the window the item falls on.
+    std::size_t occurrenceCount(Date start, Date end, const Calendar& calendar) const;
 
     // The first day on or after `day` on which the item falls when placed by dayOfMonth alone;
     // the due date is ignored for every frequency.

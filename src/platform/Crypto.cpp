@@ -86,6 +86,37 @@ Sha256Digest sha256(ByteView data) {
     return digest;
 }
 
+struct Sha256Stream::Context {
+    EVP_MD_CTX* state = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(state); }
+};
+
+Sha256Stream::Sha256Stream() : context_(std::make_unique<Context>()) {
+    if (!context_->state || EVP_DigestInit_ex(context_->state, EVP_sha256(), nullptr) != 1) {
+        ERR_clear_error();
+        throw std::bad_alloc();
+    }
+}
+
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::update(ByteView piece) {
+    if (EVP_DigestUpdate(context_->state, dataOf(piece), piece.size()) != 1) {
+        ERR_clear_error();
+        throw std::bad_alloc();
+    }
+}
+
+Sha256Digest Sha256Stream::finish() {
+    Sha256Digest digest{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context_->state, digest.data(), &length) != 1 || length != digest.size()) {
+        ERR_clear_error();
+        throw std::bad_alloc();
+    }
+    return digest;
+}
+
 Sha256Digest hmacSha256(ByteView key, ByteView data) {
     Sha256Digest mac{};
     unsigned int length = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Crypto: the few primitives the books need, over OpenSSL 3.
 //
-//   sha256, hmacSha256     digests; they cannot fail for any input
+//   sha256, hmacSha256     digests; they cannot fail for any input (Sha256Stream: in pieces)
 //   hkdfSha256             RFC 5869 key derivation
 //   pbkdf2HmacSha256       password-based derivation (recovery keys)
 //   aesGcmSeal/aesGcmOpen  AES-256-GCM with a fresh random 12-byte nonce per seal and a 16-byte tag
@@ -59,6 +59,22 @@ std::string hexText(ByteView bytes);
 // These two only fail when memory runs out, and then throw std::bad_alloc like any allocation.
 Sha256Digest sha256(ByteView data);
 Sha256Digest hmacSha256(ByteView key, ByteView data);
+
+// SHA-256 of data that comes in pieces (a file read a piece at a time): gives exactly what sha256()
+// gives for the pieces joined. finish() ends it; no update may follow. Not for use on two threads at once.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+    void update(ByteView piece);
+    Sha256Digest finish();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};
 
 // HMAC-SHA256 under one key for many messages: the key is set up once, so each message costs only
 // its own hashing. Gives exactly what hmacSha256(key, data) gives. Not for use on two threads at once.

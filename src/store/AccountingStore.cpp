@@ -1,6 +1,9 @@
 // The store's published state: setters, their cache rules, and the change signal.
 #include "store/AccountingStore.h"
 
+#include "kit/Text.h"
+#include "model/Invoice.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +14,8 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::readOnly: return "The books are read-only, so nothing was changed.";
         case StoreRefusal::notPositive: return "The amount must be more than zero.";
         case StoreRefusal::notFinite: return "The amount is not a number.";
-        case StoreRefusal::outOfRange: return "The amount or date is outside what the books can hold.";
+        case StoreRefusal::outOfRange:
+            return "The amount or date is outside what the books can hold (dates from 1900 to 2200).";
         case StoreRefusal::lockedPeriod: return "That date is in a closed period.";
         case StoreRefusal::unknownId: return "That entry no longer exists.";
         case StoreRefusal::alreadyDeleted: return "That entry was already deleted.";
@@ -36,8 +40,18 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::orderNotReceivable: return "A draft or cancelled purchase order cannot be received.";
         case StoreRefusal::sameAccount: return "A transfer needs two different accounts.";
         case StoreRefusal::alreadyMatched: return "That statement line or entry is already matched.";
+        case StoreRefusal::negativeInvoiceQuantity: return description(InvoiceError::negativeQuantity);
+        case StoreRefusal::textTooLong: return "A text is longer than 10,000 characters.";
+        case StoreRefusal::dayOfMonthOutOfRange: return "The day of the month must be between 1 and 31.";
     }
     return "The change was not made.";
+}
+
+bool AccountingStore::anyTooLong(std::initializer_list<std::string_view> texts) {
+    for (auto text : texts)
+        // Each UTF-16 code unit takes at least one byte, so a short text needs no counting.
+        if (text.size() > kLongestText && text::utf16Length(text) > kLongestText) return true;
+    return false;
 }
 
 const std::vector<std::string_view>& AccountingStore::legacyKeys() {

@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +112,9 @@ enum class StoreRefusal {
     orderNotReceivable,   // a draft or cancelled purchase order cannot take a delivery
     sameAccount,          // a transfer from an account to itself
     alreadyMatched,       // the statement line is not free, or the entry already has a line
+    negativeInvoiceQuantity,  // an invoice line with a quantity below 0
+    textTooLong,              // a text longer than kLongestText characters
+    dayOfMonthOutOfRange,     // a day of the month outside 1…31
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -145,8 +149,21 @@ public:
     static constexpr std::string_view kQuarantineReadOnlyReason =
         "Your saved books could not be read, so they are read-only. Restore a backup or start fresh.";
     static constexpr std::string_view kSaveFailureMessage =
-        "Your latest changes could not be saved. Check that this Mac has free disk space, then make any change to try "
-        "again. Do not quit until this message goes away.";
+        "Your latest changes could not be saved. Check that this computer has free disk space, then make any change to "
+        "try again. Do not quit until this message goes away.";
+    // A journal or state row that cannot be read back at opening: the books stay read-only and show
+    // nothing of the unreadable part as if it were the whole book.
+    static constexpr std::string_view kDamagedFileMessage =
+        "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // A read that failed for a reason that may pass (busy, locked, an I/O error): never a first start.
+    static constexpr std::string_view kUnreadableFileMessage =
+        "Your books could not be read just now, so nothing is being saved. Quit and reopen Vorstel; if this stays, "
+        "restore a backup.";
+    // Shown while the journal is not protected by its chain because no ledger key is available.
+    static constexpr std::string_view kNoKeyNotice =
+        "Your books are not protected by the integrity chain: this computer has no ledger key available. Unlock or "
+        "install a desktop keyring (or start Vorstel with VORSTEL_SECRET_STORE=file to keep the key in a file beside "
+        "your books), then reopen Vorstel.";
     static constexpr std::string_view kNoBusinessMessage = "No active business selected.";
     static constexpr std::string_view kCloudFailureMessage =
         "Could not sync with the cloud. Please check your network connection.";
@@ -178,12 +195,40 @@ public:
     static const std::vector<std::string_view>& legacyKeys();
 
     static constexpr std::chrono::milliseconds kSaveDelay{300};
+    // Limits every new record is held to.
+    static constexpr std::size_t kLongestText = 10'000;  // characters (UTF-16 code units)
+    static constexpr int kEarliestYear = 1900;
+    static constexpr int kLatestYear = 2200;
+    // True when any of the texts is longer than kLongestText.
+    static bool anyTooLong(std::initializer_list<std::string_view> texts);
     static constexpr double kCloudPushDelaySeconds = 2.0;
 
     // ---- Making one (AccountingStoreLoading.cpp) ---------------------------------------------
 
     // With loadPersistedData false the store holds only its starting values and lastSyncedAt.
     AccountingStore(Services services, bool loadPersistedData);
+
+    // The books as read from the database, before anything of a store changes. Reading touches no
+    // store, so it may run on any thread (a large book is read on a worker while the window shows
+    // "Opening your books…"); applying runs on the main thread.
+    struct StoredBooks {
+        std::vector<JournalEntry> journal;            // newest first, as stored
+        std::optional<LedgerStorageError> journalError;
+        bool hasSnapshotRow = false;
+        std::optional<LedgerStorageError> snapshotError;
+        std::optional<LedgerSnapshot> snapshot;       // decoded
+        std::string undecodableBytes;                 // when the row did not decode
+        std::string undecodableReason;
+        LedgerIntegrity::Check check;                 // after chaining what was unchained
+    };
+    // Runs the one-time legacy journal move when it has not run, then reads and checks the books.
+    // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.
+    static StoredBooks readStoredBooks(AccountingDatabase& database, const Settings& settings, const Clock& clock,
+                                       LedgerChainVerifier* chain, const std::string& currencyCode);
+    // A store over books read beforehand (readStoredBooks); as the loading constructor otherwise.
+    AccountingStore(Services services, StoredBooks books);
+    // The currency the journal is read in before any books are open.
+    static std::string startingCurrencyCode(const Settings& settings, const Clock& clock);
     ~AccountingStore();
     AccountingStore(const AccountingStore&) = delete;
     AccountingStore& operator=(const AccountingStore&) = delete;
@@ -194,6 +239,8 @@ public:
 
     // Replaces the store's contents with what the database holds.
     void loadData();
+    // The same with books read beforehand.
+    void loadData(StoredBooks books);
     // Chains unchained entries when writable, verifies the chain, publishes the problems and sets
     // or lifts the database's integrity read-only reason.
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity();
@@ -204,6 +251,16 @@ public:
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.
     bool isQuarantined() const { return quarantined_; }
+    // The books file the store persists to.
+    const AccountingDatabase& database() const { return *services_.database; }
+    // True after a journal or state row could not be read at opening, until a replacing restore or
+    // a reset; the reason is kDamagedFileMessage or kUnreadableFileMessage.
+    bool isDamaged() const { return damagedReason_.has_value(); }
+    // The outcome of the last chain check that was made.
+    const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
+    // What the person should see about a check that did not run (no key, another key, a read
+    // failure); nothing when the check ran.
+    std::optional<std::string> integrityNotice() const;
     // Why changes are refused now; nothing when the books can be changed.
     std::optional<std::string> readOnlyReason() const;
 
@@ -382,6 +439,13 @@ public:
     // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due
     // before the end of that window, overdue ones included.
     double upcomingBills(int days, Date from) const;
+    // The same window: how many payments fall due in it (each occurrence of a recurring expense,
+    // each posted bill still owed) and what they come to.
+    struct Commitments {
+        std::int64_t count = 0;
+        double total = 0;
+    };
+    Commitments upcomingCommitments(int days, Date from) const;
     double upcomingBills() const;
     double upcomingBillsNext7Days() const;
     // Bank accounts first, then the confirmed opening balance, then the transactions.
@@ -412,11 +476,17 @@ public:
         bool clearIncomeTaxReserveRate = false;
     };
     StoreResult updateFinancialSettings(const FinancialSettingsChange& change);
+    // The checks of the money settings, shared by every operation that can set them.
+    static std::optional<StoreRefusal> refuseMoneySettings(const std::optional<double>& safetyBuffer,
+                                                           const std::optional<double>& openingBalance,
+                                                           const std::optional<double>& customTaxRate,
+                                                           const std::optional<double>& incomeTaxReserveRate);
 
     // ---- Period figures, budgets and money owed (AccountingStorePeriods.cpp) ----
     // Calendar windows use the injected calendar and the clock's now at the moment of the call.
     std::vector<Transaction> thisMonthTransactions() const;
-    // Refunds count as income here, and nothing is taken off expenses.
+    // Refunds count as income here, and nothing is taken off expenses. Owner contributions and
+    // drawings count in none of the window figures below.
     double thisMonthIncome() const;
     double thisMonthExpenses() const;
     double thisMonthProfit() const;
@@ -597,6 +667,8 @@ public:
     StoreResult recordInternalTransfer(const Uuid& fromAccountId, const Uuid& toAccountId, double amount, Date date);
     // Sets a statement line's state and its matched transaction (cleared when none is given).
     StoreResult reconcileItem(const Uuid& itemId, ReconciliationState state, std::optional<Uuid> matchedTxId);
+    // Replaces the business profile; its money settings pass the checks of updateFinancialSettings
+    // and its dated tax rates must lie within 0…1.
     StoreResult updateBusiness(const Business& business);
     StoreResult toggleStockCapability(bool enabled);
     StoreResult toggleInvoicesCapability(bool enabled);
@@ -621,8 +693,9 @@ public:
     // Marks the appointment done and issues its invoice through addInvoice (next number, one line
     // of the price, due in 14 days, sent), linking it to the appointment. An appointment already
     // linked to a stored invoice that is not void gets that invoice back instead of a second one.
-    // When the invoice is refused, the appointment is left as it was.
-    Result<Invoice, StoreRefusal> completeAppointment(const Uuid& id);
+    // A free appointment (a price of 0 once rounded to cents) is done with no invoice and nothing
+    // posted: the result holds none. When the invoice is refused, the appointment is left as it was.
+    Result<std::optional<Invoice>, StoreRefusal> completeAppointment(const Uuid& id);
 
     // Categories, review marks, receipts and statement-line matching of single entries
     // (AccountingStoreBookkeeping.cpp, AccountingStoreBankLines.cpp).
@@ -731,6 +804,14 @@ private:
     };
     // Chains what is unchained, verifies (against `storedJournal` when given) and applies the outcome.
     std::vector<LedgerIntegrity::Problem> checkChain(const std::vector<JournalEntry>* storedJournal);
+    // Publishes a check's outcome and sets or lifts the integrity read-only reason.
+    std::vector<LedgerIntegrity::Problem> applyCheck(const LedgerIntegrity::Check& check);
+    // The store's own read-only reasons (damaged file, unreadable snapshot), as the database gets them.
+    std::optional<std::string> ownReadOnlyReason() const;
+    void markDamaged(const LedgerStorageError& error, std::string_view what);
+    // After a crash between a journal append and the state write: journal entries of transactions
+    // the state does not show as posted are put right (AccountingStoreRepair.cpp).
+    void repairJournalAgreement();
     // Shared between a debounced save and its timer. The timer takes the book when it fires; a
     // store torn down before then parks its last book here for it.
     struct DeferredBook;
@@ -764,7 +845,8 @@ private:
     std::vector<JournalEntry> loadLegacyJournal() const;
     BookState takeBookState() const;
     static LedgerSnapshot makeSnapshot(const BookState& state);
-    void noteSave(const std::optional<std::string>& message);
+    // Applies a write's outcome, unless the outcome of a newer generation was noted already.
+    void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
     std::optional<StoreRefusal> refuseWhileReadOnly() const;
@@ -775,6 +857,19 @@ private:
     StoreResult replaceBook(LedgerSnapshot snapshot, std::vector<JournalEntry> entries, bool pushAfterwards,
                             bool replacesLedger);
     void lockBooksAfterQuarantine();
+    // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
+    // calendar years kEarliestYear…kLatestYear. Nothing when it can.
+    std::optional<StoreRefusal> refuseRecordDate(Date date) const;
+    // When a correction's reversal is dated: now, or the first day after the closed period when
+    // the books are closed through today or later.
+    Date correctionDate() const;
+    // Runs `work` on the save queue and waits for it: a check of what the books file holds and the
+    // write that depends on it cannot then interleave with a snapshot write.
+    void runOnSaveQueue(const std::function<void()>& work);
+    // The journal entries, in storing order, stored in one write on the save queue; `original` is
+    // stored ahead of them when the books file does not hold it yet (an entry issued since the
+    // last save is only in memory).
+    Result<void, LedgerStorageError> storeAfter(const JournalEntry& original, std::vector<JournalEntry> entries);
 
     Services services_;
     std::shared_ptr<Life> life_;
@@ -801,9 +896,12 @@ private:
     std::optional<std::string> persistenceError_;
 
     bool quarantined_ = false;
+    std::optional<std::string> damagedReason_;
+    LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
     std::optional<std::string> lastSaveFailure_;  // what the last failed save put in persistenceError
     std::optional<PendingSave> pendingSave_;
     std::uint64_t nextGeneration_ = 1;
+    std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
     mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;

@@ -27,6 +27,10 @@ std::optional<std::size_t> positionOfAppointment(const std::vector<Appointment>&
 std::optional<StoreRefusal> refuseAppointment(const Appointment& appointment) {
     if (text::isBlank(appointment.title)) return StoreRefusal::blankTitle;
     if (!std::isfinite(appointment.price)) return StoreRefusal::notFinite;
+    if (!toCents(appointment.price)) return StoreRefusal::outOfRange;
+    if (appointment.price < 0) return StoreRefusal::notPositive;
+    if (AccountingStore::anyTooLong({appointment.title, appointment.clientName, appointment.notes.value_or("")}))
+        return StoreRefusal::textTooLong;
     return std::nullopt;
 }
 
@@ -70,6 +74,7 @@ double AccountingStore::appointmentsExpectedRevenue() const {
 StoreResult AccountingStore::addAppointment(const Appointment& appointment) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto refused = refuseAppointment(appointment)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(appointment.date)) return makeFailure(*refused);
     auto& list = editable(appointments_);
     if (auto position = positionOfAppointment(list, appointment.id))
         list[*position] = appointment;
@@ -85,6 +90,8 @@ StoreResult AccountingStore::updateAppointment(const Appointment& appointment) {
     const auto position = positionOfAppointment(appointments(), appointment.id);
     if (!position) return makeFailure(StoreRefusal::unknownId);
     if (auto refused = refuseAppointment(appointment)) return makeFailure(*refused);
+    if (appointment.date != appointments()[*position].date)
+        if (auto refused = refuseRecordDate(appointment.date)) return makeFailure(*refused);
     Appointment updated = appointment;
     updated.updatedAt = services_.clock.now();
     editable(appointments_)[*position] = std::move(updated);
@@ -102,7 +109,7 @@ StoreResult AccountingStore::deleteAppointment(const Uuid& id) {
     return {};
 }
 
-Result<Invoice, StoreRefusal> AccountingStore::completeAppointment(const Uuid& id) {
+Result<std::optional<Invoice>, StoreRefusal> AccountingStore::completeAppointment(const Uuid& id) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto position = positionOfAppointment(appointments(), id);
     if (!position) return makeFailure(StoreRefusal::unknownId);
@@ -115,7 +122,10 @@ Result<Invoice, StoreRefusal> AccountingStore::completeAppointment(const Uuid& i
         for (const auto& stored : invoices())
             if (stored.id == *appointment.linkedInvoiceId && stored.status != InvoiceStatus::voided) invoice = stored;
 
-    if (!invoice) {
+    // A free appointment is simply done: there is nothing to invoice and nothing to post.
+    const auto priceCents = toCents(appointment.price);
+    const bool free = priceCents && *priceCents == 0;
+    if (!invoice && !free) {
         if (!std::isfinite(appointment.price)) return makeFailure(StoreRefusal::notFinite);
         Invoice made;
         made.id = Uuid::random();
@@ -142,12 +152,12 @@ Result<Invoice, StoreRefusal> AccountingStore::completeAppointment(const Uuid& i
 
     appointment.status = AppointmentStatus::done;
     appointment.updatedAt = now;
-    appointment.linkedInvoiceId = invoice->id;
+    if (invoice) appointment.linkedInvoiceId = invoice->id;
     // addInvoice leaves the appointments alone, so the position still holds.
     editable(appointments_)[*position] = std::move(appointment);
     notify(StoreProperty::appointments);
     saveData();
-    return *invoice;
+    return invoice;
 }
 
 }  // namespace vorstel

@@ -65,8 +65,7 @@ StoreResult AccountingStore::recordInternalTransfer(const Uuid& fromAccountId, c
     // Checked on the rounded amount: 0.004 would move nothing and post an entry of 0.
     if (*cents <= 0) return makeFailure(StoreRefusal::notPositive);
     if (fromAccountId == toAccountId) return makeFailure(StoreRefusal::sameAccount);
-    if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
-        return makeFailure(StoreRefusal::outOfRange);
+    if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
     if (isLocked(date)) return makeFailure(StoreRefusal::lockedPeriod);
     const auto from = positionOfAccount(financialAccounts(), fromAccountId);
     if (!from) return makeFailure(StoreRefusal::unknownId);
@@ -116,10 +115,17 @@ StoreResult AccountingStore::storeBusiness(Business business) {
 }
 
 StoreResult AccountingStore::updateBusiness(const Business& business) {
-    if (!hasOnlyFiniteNumbers(business)) {
-        if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-        return makeFailure(StoreRefusal::notFinite);
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (!hasOnlyFiniteNumbers(business)) return makeFailure(StoreRefusal::notFinite);
+    // The same limits as updateFinancialSettings: a profile handed in whole cannot get round them.
+    if (auto refused = refuseMoneySettings(business.safetyBuffer, business.openingBalance, business.customTaxRate,
+                                           business.incomeTaxReserveRate))
+        return makeFailure(*refused);
+    for (const auto& entry : business.taxRateHistory) {
+        if (!std::isfinite(entry.rate)) return makeFailure(StoreRefusal::notFinite);
+        if (entry.rate < 0 || entry.rate > 1) return makeFailure(StoreRefusal::rateOutOfRange);
     }
+    if (anyTooLong({business.name, business.country, business.businessType})) return makeFailure(StoreRefusal::textTooLong);
     return storeBusiness(business);
 }
 

@@ -136,7 +136,8 @@ Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::strin
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     // A number that is not finite would make every later snapshot write fail.
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
-    if (!std::isfinite(date.secondsSinceReference)) return makeFailure(StoreRefusal::outOfRange);
+    if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
+    if (anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
 
     ReconciliationItem line;
     line.id = Uuid::random();

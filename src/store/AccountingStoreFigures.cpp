@@ -4,6 +4,7 @@
 
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
+#include "kit/Money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,25 +96,37 @@ double AccountingStore::billOutstanding(const Bill& bill) const {
 
 // ---- Bills coming due --------------------------------------------------------------------------
 
-double AccountingStore::upcomingBills(int days, Date from) const {
+AccountingStore::Commitments AccountingStore::upcomingCommitments(int days, Date from) const {
     const Calendar& calendar = services_.calendar;
     const Date start = calendar.startOfDay(from);
     const int span = std::max(days - 1, 0);
     const Date end = calendar.addingDays(start, span);
     // The calendar hands the input back when it cannot form the date.
-    if (span > 0 && end == start) return 0;
+    if (span > 0 && end == start) return {};
     const Date dayAfterEnd = calendar.addingDays(end, 1);
-    if (dayAfterEnd == end) return 0;
+    if (dayAfterEnd == end) return {};
 
+    Commitments due;
     double total = 0;
-    for (const auto& item : recurringItems())
-        if (item.type == TransactionType::expense) total += item.totalDue(start, end, calendar);
+    for (const auto& item : recurringItems()) {
+        if (item.type != TransactionType::expense) continue;
+        const std::size_t times = item.occurrenceCount(start, end, calendar);
+        due.count += static_cast<std::int64_t>(times);
+        total += roundMoney(item.amount * static_cast<double>(times));
+    }
     // No lower bound: a posted bill already overdue is still money about to leave.
-    for (const auto& bill : bills())
-        if (!bill.archived && bill.lifecycle == BillLifecycle::posted && bill.dueDate < dayAfterEnd)
-            total += billOutstanding(bill);
-    return roundMoney(total);
+    for (const auto& bill : bills()) {
+        if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
+        const double owed = billOutstanding(bill);
+        if (!(owed > 0)) continue;
+        ++due.count;
+        total += owed;
+    }
+    due.total = roundMoney(total);
+    return due;
 }
+
+double AccountingStore::upcomingBills(int days, Date from) const { return upcomingCommitments(days, from).total; }
 
 double AccountingStore::upcomingBills() const { return upcomingBills(30, services_.clock.now()); }
 
@@ -219,15 +232,29 @@ std::optional<StoreRefusal> refusalForRate(const std::optional<double>& rate) {
 
 }  // namespace
 
+std::optional<StoreRefusal> AccountingStore::refuseMoneySettings(const std::optional<double>& safetyBuffer,
+                                                                  const std::optional<double>& openingBalance,
+                                                                  const std::optional<double>& customTaxRate,
+                                                                  const std::optional<double>& incomeTaxReserveRate) {
+    if (safetyBuffer) {
+        if (!std::isfinite(*safetyBuffer)) return StoreRefusal::notFinite;
+        if (*safetyBuffer < 0) return StoreRefusal::negativeSafetyBuffer;
+        if (!toCents(*safetyBuffer)) return StoreRefusal::outOfRange;
+    }
+    if (openingBalance) {
+        if (!std::isfinite(*openingBalance)) return StoreRefusal::notFinite;
+        if (!toCents(*openingBalance)) return StoreRefusal::outOfRange;
+    }
+    if (auto refused = refusalForRate(customTaxRate)) return refused;
+    if (auto refused = refusalForRate(incomeTaxReserveRate)) return refused;
+    return std::nullopt;
+}
+
 StoreResult AccountingStore::updateFinancialSettings(const FinancialSettingsChange& change) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    if (change.safetyBuffer) {
-        if (!std::isfinite(*change.safetyBuffer)) return makeFailure(StoreRefusal::notFinite);
-        if (*change.safetyBuffer < 0) return makeFailure(StoreRefusal::negativeSafetyBuffer);
-    }
-    if (change.openingBalance && !std::isfinite(*change.openingBalance)) return makeFailure(StoreRefusal::notFinite);
-    if (auto refused = refusalForRate(change.customTaxRate)) return makeFailure(*refused);
-    if (auto refused = refusalForRate(change.incomeTaxReserveRate)) return makeFailure(*refused);
+    if (auto refused = refuseMoneySettings(change.safetyBuffer, change.openingBalance, change.customTaxRate,
+                                           change.incomeTaxReserveRate))
+        return makeFailure(*refused);
 
     Business business = currentBusiness();
     auto apply = [](std::optional<double>& field, const std::optional<double>& value, bool clear, bool money) {

@@ -59,7 +59,9 @@ bool usableDate(Date date) {
 // Every figure and line of the invoice can be written to the books (one NaN would make every
 // later snapshot write fail).
 std::optional<StoreRefusal> checkInvoiceFigures(const Invoice& invoice) {
-    if (!validateLines(invoice.lineItems)) return StoreRefusal::invalidInvoiceLine;
+    if (auto lines = validateLines(invoice.lineItems); !lines)
+        return lines.error() == InvoiceError::negativeQuantity ? StoreRefusal::negativeInvoiceQuantity
+                                                               : StoreRefusal::invalidInvoiceLine;
     for (const auto& line : invoice.lineItems)
         if (!std::isfinite(line.unitPrice) || !std::isfinite(line.quantity)) return StoreRefusal::invalidInvoiceLine;
     if (!std::isfinite(invoice.total) || !std::isfinite(invoice.paidAmount) || !std::isfinite(invoice.creditedAmount) ||
@@ -72,7 +74,18 @@ std::optional<StoreRefusal> checkInvoiceFigures(const Invoice& invoice) {
         if (!usableDate(payment.date)) return StoreRefusal::outOfRange;
     }
     if (!usableDate(invoice.issueDate) || !usableDate(invoice.dueDate)) return StoreRefusal::outOfRange;
+    if (AccountingStore::anyTooLong({invoice.number, invoice.clientName, invoice.item, invoice.notes.value_or("")}))
+        return StoreRefusal::textTooLong;
+    for (const auto& line : invoice.lineItems)
+        if (AccountingStore::anyTooLong({line.itemDescription})) return StoreRefusal::textTooLong;
     return std::nullopt;
+}
+
+// The figures of an invoice that its journal entry and balance follow.
+bool sameFigures(const Invoice& a, const Invoice& b) {
+    return a.total == b.total && a.isTaxIncluded == b.isTaxIncluded && a.taxRate == b.taxRate &&
+           a.issueDate == b.issueDate && a.lineItems == b.lineItems && a.paidAmount == b.paidAmount &&
+           a.creditedAmount == b.creditedAmount && a.payments == b.payments;
 }
 
 // Whether money has been taken against the invoice (an unreadable figure counts as money).
@@ -132,6 +145,8 @@ StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto refused = checkInvoiceFigures(invoice)) return makeFailure(*refused);
     if (*toCents(invoice.total) <= 0) return makeFailure(StoreRefusal::notPositive);
+    if (auto refused = refuseRecordDate(invoice.issueDate)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(invoice.dueDate)) return makeFailure(*refused);
     if (isLocked(invoice.issueDate)) return makeFailure(StoreRefusal::lockedPeriod);
     // Each number names one invoice: a second one would be indistinguishable on statements and
     // in the journal's memos. Handing the same invoice in twice counts as a repeat too.
@@ -140,8 +155,9 @@ StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
 
     Invoice issued = invoice;
     issued.total = roundMoney(invoice.total);
+    // The receivable is what the client is charged: a total before tax has its tax added.
     auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(issued.id, issued.number, issued.clientName,
-                                                                    issued.total, issued.calculatedTaxAmount(),
+                                                                    issued.grossTotal(), issued.calculatedTaxAmount(),
                                                                     issued.issueDate, currencyCode());
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     issued.journalEntryId = entry->id;
@@ -161,12 +177,47 @@ StoreResult AccountingStore::updateInvoice(const Invoice& invoice) {
     const auto position = invoicePosition(invoice.id);
     if (!position) return makeFailure(StoreRefusal::unknownId);
     if (auto refused = checkInvoiceFigures(invoice)) return makeFailure(*refused);
+    const Invoice stored = invoices()[*position];
     // Books from before numbers were checked may hold a repeated number; only a change clashes.
-    const bool renumbered = text::trimmed(invoices()[*position].number) != text::trimmed(invoice.number);
+    const bool renumbered = text::trimmed(stored.number) != text::trimmed(invoice.number);
     if (renumbered && invoiceNumberTaken(invoice.number, invoice.id))
         return makeFailure(StoreRefusal::duplicateInvoiceNumber);
 
-    editable(invoices_)[*position] = invoice;
+    Invoice updated = invoice;
+    std::vector<JournalEntry> reposted;  // in storing order: the reversal, then the new issue entry
+    if (!sameFigures(stored, invoice)) {
+        // A closed period keeps its figures: an invoice can be neither changed in one nor moved into one.
+        if (isLocked(stored.issueDate) || isLocked(invoice.issueDate)) return makeFailure(StoreRefusal::lockedPeriod);
+        if (auto refused = refuseRecordDate(invoice.issueDate)) return makeFailure(*refused);
+        if (auto refused = refuseRecordDate(invoice.dueDate)) return makeFailure(*refused);
+        updated.total = roundMoney(invoice.total);
+        const auto oldGross = toCents(stored.grossTotal());
+        const auto newGross = toCents(updated.grossTotal());
+        if (!newGross || !oldGross) return makeFailure(StoreRefusal::outOfRange);
+        // A posted invoice's receivable follows its figures: its issue entry is reversed and the
+        // invoice posted again, so the journal moves by the difference (a void later reverses
+        // the entry posted last).
+        if (stored.journalEntryId && stored.status != InvoiceStatus::voided && *oldGross != *newGross) {
+            if (*newGross <= 0) return makeFailure(StoreRefusal::notPositive);
+            auto original = findJournalEntry(*stored.journalEntryId);
+            if (!original) return makeFailure(StoreRefusal::invalidEntry);
+            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
+                *original, "Amended invoice " + stored.number, original->date);
+            auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(
+                updated.id, updated.number, updated.clientName, updated.grossTotal(), updated.calculatedTaxAmount(),
+                updated.issueDate, currencyCode());
+            if (!reversal || !entry) return makeFailure(StoreRefusal::invalidEntry);
+            updated.journalEntryId = entry->id;
+            reposted = {std::move(reversal).value(), std::move(entry).value()};
+            if (auto written = storeAfter(*original, reposted); !written) {
+                log::error(kArea, "invoice amendment error: {}", written.error().description());
+                return makeFailure(StoreRefusal::journalWriteFailed);
+            }
+        }
+    }
+
+    if (!reposted.empty()) prependJournalEntries({reposted[1], reposted[0]});
+    editable(invoices_)[*position] = std::move(updated);
     notify(StoreProperty::invoices);
     saveData();
     return {};
@@ -187,15 +238,11 @@ StoreResult AccountingStore::voidInvoiceWithResult(const Uuid& id) {
     if (invoice.journalEntryId) {
         if (auto original = findJournalEntry(*invoice.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(*original, "Voided invoice " + invoice.number,
-                                                                          services_.clock.now());
+                                                                          correctionDate());
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             // An invoice issued since the last save has its entry only in memory; it is stored
             // ahead of its reversal so the journal never holds a reversal of nothing.
-            std::vector<JournalEntry> toWrite;
-            auto stored = services_.database->fetchJournalEntry(original->id, currencyCode());
-            if (!stored || !stored->has_value()) toWrite.push_back(*original);
-            toWrite.push_back(*reversal);
-            if (auto written = services_.database->saveJournalEntries(toWrite); !written) {
+            if (auto written = storeAfter(*original, {*reversal}); !written) {
                 log::error(kArea, "invoice reversal error: {}", written.error().description());
                 return makeFailure(StoreRefusal::journalWriteFailed);
             }
@@ -262,7 +309,8 @@ StoreResult AccountingStore::recordInvoicePayment(const Uuid& invoiceId, double 
     if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::voided)
         return makeFailure(StoreRefusal::invoiceClosed);
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
-    if (!usableDate(paymentDate)) return makeFailure(StoreRefusal::outOfRange);
+    if (auto refused = refuseRecordDate(paymentDate)) return makeFailure(*refused);
+    if (note && anyTooLong({*note})) return makeFailure(StoreRefusal::textTooLong);
     if (isLocked(paymentDate)) return makeFailure(StoreRefusal::lockedPeriod);
     const auto cents = toCents(amount);
     if (!cents) return makeFailure(StoreRefusal::outOfRange);

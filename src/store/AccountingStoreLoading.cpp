@@ -5,6 +5,7 @@
 #include "ledger/UserDefaultsToSQLiteMigrator.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -56,66 +57,127 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
     const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
     if (!loadPersistedData) return;
-
-    // Books moved long ago skip the mover: its report, which totals every journal line, is not
-    // used here.
-    if (!UserDefaultsToSQLiteMigrator::isMigrationComplete(*services_.database))
-        (void)UserDefaultsToSQLiteMigrator::migrate(*services_.database, services_.settings, services_.clock);
-    loadData();
+    loadData(readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
     if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
 }
 
-void AccountingStore::loadData() {
-    AccountingDatabase& db = *services_.database;
+AccountingStore::AccountingStore(Services services, StoredBooks books) : AccountingStore(std::move(services), false) {
+    loadData(std::move(books));
+    if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
+}
 
+AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase& db, const Settings& settings,
+                                                              const Clock& clock, LedgerChainVerifier* chain,
+                                                              const std::string& currencyCode) {
+    // Books moved long ago skip the mover: its report, which totals every journal line, is not
+    // used here.
+    if (!UserDefaultsToSQLiteMigrator::isMigrationComplete(db))
+        (void)UserDefaultsToSQLiteMigrator::migrate(db, settings, clock);
+
+    StoredBooks books;
     // The snapshot row is read first and decoded on a worker thread while this thread reads and
     // checks the journal: on large books the two take about as long as each other. Decoding is a
-    // pure function of the bytes; nothing of the store is touched until both are done.
+    // pure function of the bytes.
     auto row = db.loadStateSnapshot();
-    const bool hasSnapshot = row && row->has_value();
-    const std::string bytes = hasSnapshot ? std::move(**row) : std::string();
+    if (!row) books.snapshotError = row.error();
+    books.hasSnapshotRow = row && row->has_value();
+    std::string bytes = books.hasSnapshotRow ? std::move(**row) : std::string();
     std::future<Result<LedgerSnapshot, json::CodingError>> decoding;
-    if (hasSnapshot) {
-        decoding = std::async(std::launch::async, [&bytes, now = services_.clock.now()] {
-            return LedgerSnapshot::decode(bytes, now);
-        });
+    if (books.hasSnapshotRow)
+        decoding = std::async(std::launch::async, [&bytes, now = clock.now()] { return LedgerSnapshot::decode(bytes, now); });
+
+    auto stored = db.fetchAllJournalEntries(currencyCode);
+    if (stored) books.journal = std::move(stored).value();
+    else books.journalError = stored.error();
+
+    // Chained first (refused while read-only, and never into a file that did not read back whole),
+    // then checked against the journal just read.
+    DatabaseChainVerifier databaseChain;
+    LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
+    if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
+    books.check = verifier.verifyChain(db, stored && !books.journal.empty() ? &books.journal : nullptr);
+
+    if (books.hasSnapshotRow) {
+        auto decoded = decoding.get();
+        if (decoded) {
+            books.snapshot = std::move(decoded).value();
+        } else {
+            books.undecodableReason = decoded.error().description();
+            books.undecodableBytes = std::move(bytes);
+        }
+    }
+    return books;
+}
+
+void AccountingStore::loadData() {
+    loadData(readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
+}
+
+void AccountingStore::loadData(StoredBooks books) {
+    AccountingDatabase& db = *services_.database;
+    // A read that failed before is judged afresh by this one.
+    if (damagedReason_) {
+        if (db.readOnlyReason() == damagedReason_) db.setReadOnlyReason(std::nullopt);
+        if (persistenceError_ == damagedReason_) setPersistenceError(std::nullopt);
+        damagedReason_.reset();
     }
 
-    // 1. Journal: the database's, or the legacy document while the database holds none.
-    auto stored = db.fetchAllJournalEntries(currencyCode());
-    const bool fromDatabase = stored && !stored->empty();
-    if (fromDatabase) {
-        setJournalEntries(std::move(stored).value());
+    // 1. Journal: the database's, or the legacy document while the database holds none. One that
+    //    cannot be read is never taken for an empty journal.
+    const bool journalStored = !books.journalError && !books.journal.empty();
+    if (books.journalError) {
+        markDamaged(*books.journalError, "journal");
+        setJournalEntries({});
+    } else if (journalStored) {
+        setJournalEntries(std::move(books.journal));
     } else {
         setJournalEntries(loadLegacyJournal());
     }
 
-    // 2. The chain, checked against the journal just read when it came from the database.
-    if (fromDatabase) {
-        const auto journal = journalEntries_;  // the list stays alive even if a change replaces it
-        verifyLedgerIntegrity(*journal);
-    } else {
-        verifyLedgerIntegrity();
-    }
+    // 2. The chain check made while reading.
+    applyCheck(books.check);
 
     // 3. The snapshot row.
-    if (!hasSnapshot) {
+    if (books.snapshotError) {
+        // Not a first start: nothing is shown as if it were the books, and nothing is saved.
+        markDamaged(*books.snapshotError, "state");
+        return;
+    }
+    if (!books.hasSnapshotRow) {
+        const bool legacyData = std::any_of(legacyKeys().begin(), legacyKeys().end(),
+                                            [&](std::string_view key) { return services_.settings.dataValue(key).has_value(); });
+        if (journalStored && !legacyData) {
+            // A journal without its state row was not left by a first start: the row is gone.
+            markDamaged(LedgerStorageError::corruptRow("app_state row 1 is missing beside a journal"), "state");
+            return;
+        }
+        if (damagedReason_) return;
         // Nothing stored yet: the legacy documents (an empty book on a new installation), saved at once.
         apply(loadLegacyUserDefaultsSnapshot());
         saveDataNow();
         return;
     }
-    auto decoded = decoding.get();
-    if (decoded) {
-        apply(std::move(decoded).value());
+    if (books.snapshot) {
+        apply(std::move(*books.snapshot));
+        if (!readOnlyReason()) repairJournalAgreement();
         return;
     }
     // Unreadable: keep the bytes aside, leave the lists as they are, and save nothing over them.
-    const std::string reason = decoded.error().description();
-    log::error(kArea, "The saved books could not be read ({}); keeping them aside", reason);
-    db.quarantineCorruptSnapshot(bytes, reason);
+    log::error(kArea, "The saved books could not be read ({}); keeping them aside", books.undecodableReason);
+    db.quarantineCorruptSnapshot(books.undecodableBytes, books.undecodableReason);
     lockBooksAfterQuarantine();
     setPersistenceError(std::string(kQuarantineMessage));
+}
+
+void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {
+    const bool damage = error.isDamage();
+    log::error(kArea, "The books' {} could not be read ({}): {}", what, damage ? "damaged" : "read failed",
+               error.description());
+    // Damage outranks a read that may pass: once anything is known damaged, that is what is said.
+    if (!damagedReason_ || damage)
+        damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
+    if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
+    if (!services_.database->startupProblem()) setPersistenceError(*damagedReason_);
 }
 
 void AccountingStore::lockBooksAfterQuarantine() {
@@ -140,20 +202,29 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const std::vec
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
-    const LedgerIntegrity::Check check = chain.verifyChain(db, storedJournal);
+    return applyCheck(chain.verifyChain(db, storedJournal));
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIntegrity::Check& check) {
+    AccountingDatabase& db = *services_.database;
+    lastCheck_ = check;
     if (check.outcome == LedgerIntegrity::Check::Outcome::notChecked) {
         // A check that could not run proves nothing either way: whatever read-only state the books
-        // are in stays as it is, and so do the problems found last time.
+        // are in stays as it is, and so do the problems found last time. The person is told
+        // (integrityNotice), not only the log.
         log::warning(kArea, "{}", LedgerIntegrity::description(check));
+        notify(StoreProperty::integrityProblems);
         return integrityProblems_;
     }
     std::vector<LedgerIntegrity::Problem> problems = check.problems;
     integrityProblems_ = problems;
     notify(StoreProperty::integrityProblems);
     if (!problems.empty()) {
+        log::error(kArea, "The journal failed its integrity check: {} problem(s), first {} {}", problems.size(),
+                   LedgerIntegrity::kindName(problems.front().kind), problems.front().entryId.text());
         db.setReadOnlyReason(std::string(kIntegrityReadOnlyReason));
-    } else if (quarantined_) {
-        db.setReadOnlyReason(std::string(kQuarantineReadOnlyReason));
+    } else if (auto own = ownReadOnlyReason()) {
+        db.setReadOnlyReason(*own);
     } else if (db.readOnlyReason() == std::optional<std::string>(kIntegrityReadOnlyReason)) {
         // A clean check lifts only the integrity refusal, never a reason someone else set.
         db.setReadOnlyReason(std::nullopt);
@@ -161,10 +232,22 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const std::vec
     return problems;
 }
 
+std::optional<std::string> AccountingStore::ownReadOnlyReason() const {
+    if (damagedReason_) return damagedReason_;
+    if (quarantined_) return std::string(kQuarantineReadOnlyReason);
+    return std::nullopt;
+}
+
+std::optional<std::string> AccountingStore::integrityNotice() const {
+    if (lastCheck_.outcome != LedgerIntegrity::Check::Outcome::notChecked) return std::nullopt;
+    if (lastCheck_.reason == LedgerIntegrity::Check::Reason::noKey) return std::string(kNoKeyNotice);
+    return LedgerIntegrity::description(lastCheck_);
+}
+
 std::optional<std::string> AccountingStore::readOnlyReason() const {
     if (const auto& problem = services_.database->startupProblem()) return *problem;
     if (isReadOnlyForIntegrity()) return std::string(kIntegrityReadOnlyReason);
-    if (quarantined_) return std::string(kQuarantineReadOnlyReason);
+    if (auto own = ownReadOnlyReason()) return own;
     return services_.database->readOnlyReason();
 }
 
@@ -228,7 +311,15 @@ LedgerSnapshot AccountingStore::loadLegacyUserDefaultsSnapshot() const {
 }
 
 std::vector<JournalEntry> AccountingStore::loadLegacyJournal() const {
-    return readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
+    // Screened as the legacy move screens it: an entry the journal could not hold (unbalanced, a
+    // posting under a cent) would make every later save fail.
+    auto entries = readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
+    std::erase_if(entries, [](const JournalEntry& entry) {
+        auto valid = entry.validate();
+        if (!valid) log::warning(kArea, "Left out legacy journal entry {}: {}", entry.id.text(), description(valid.error()));
+        return !valid;
+    });
+    return entries;
 }
 
 }  // namespace vorstel

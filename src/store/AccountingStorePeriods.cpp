@@ -71,14 +71,20 @@ std::vector<Transaction> AccountingStore::transactionsFor(AccountingTimeScope sc
 
 namespace {
 
-// Refunds count as income in the window figures; nothing is taken off expenses.
+// Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
+// put in or took out is neither revenue nor spending, as in the whole-book figures.
 template <class Transactions, class Keep>
 WindowSums sumWindow(const Transactions& transactions, Keep keep) {
     WindowSums sums;
+    CategoryKinds kinds;
     for (const auto& t : transactions) {
         if (!keep(t)) continue;
-        if (t.type == TransactionType::income) sums.income += t.amount;
-        else sums.expenses += t.amount;
+        const CategoryKind& kind = kinds.of(t.category);
+        if (t.type == TransactionType::income) {
+            if (!kind.ownerContribution) sums.income += t.amount;
+        } else if (!kind.ownerDraw) {
+            sums.expenses += t.amount;
+        }
     }
     return sums;
 }
@@ -128,8 +134,10 @@ std::map<std::string, double> AccountingStore::thisMonthSpendByCategory() const 
     std::map<std::string, double> spend;
     // Lower-casing goes through ICU; a month has few distinct categories, so each is done once.
     std::unordered_map<std::string, double*> entryOf;
+    CategoryKinds kinds;
     for (const auto& t : activeTransactions()) {
         if (t.type != TransactionType::expense || !inBookCurrency(t, code) || !window.contains(t.date)) continue;
+        if (kinds.of(t.category).ownerDraw) continue;  // money taken out is not spending
         auto [at, added] = entryOf.try_emplace(t.category, nullptr);
         if (added) at->second = &spend[text::lowercased(t.category)];
         *at->second += t.amount;

@@ -103,8 +103,10 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<Jo
         integrityProblems_.clear();
         notify(StoreProperty::integrityProblems);
         db.setReadOnlyReason(std::nullopt);
-        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage || *persistenceError_ == kSaveFailureMessage))
+        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage || *persistenceError_ == kSaveFailureMessage ||
+                                  persistenceError_ == damagedReason_))
             setPersistenceError(std::nullopt);
+        damagedReason_.reset();
         DatabaseChainVerifier databaseChain;
         (void)(services_.chain ? *services_.chain : databaseChain).chainExistingEntries(db);
     }
@@ -189,6 +191,7 @@ StoreResult AccountingStore::resetAllData() {
 
     // The old books' read-only state went with them.
     quarantined_ = false;
+    damagedReason_.reset();
     integrityProblems_.clear();
     notify(StoreProperty::integrityProblems);
     services_.database->setReadOnlyReason(std::nullopt);

@@ -8,8 +8,8 @@
 //                     them to the save queue; from here it can no longer be called off
 //   save queue        copies the lists into a LedgerSnapshot, encodes it and writes it with the
 //                     journal in one transaction, unless a newer generation was already written
-//   main queue        the outcome goes to noteSave; the pending handle is dropped only when it
-//                     still belongs to this save
+//   main queue        the outcome goes to noteSave unless a newer save's outcome was already
+//                     noted; the pending handle is dropped only when it still belongs to this save
 #include "store/AccountingStore.h"
 
 #include "platform/Log.h"
@@ -136,7 +136,7 @@ void AccountingStore::saveData() {
                 auto alive = life.lock();
                 if (!alive || !alive->store) return;
                 AccountingStore& store = *alive->store;
-                if (!outcome.skipped) store.noteSave(outcome.message);
+                if (!outcome.skipped) store.noteSave(generation, outcome.message);
                 if (store.pendingSave_ && store.pendingSave_->generation == generation) store.pendingSave_.reset();
             });
     });
@@ -171,13 +171,46 @@ void AccountingStore::saveDataNow() {
         promise.set_value(std::move(result));
     });
     GenerationWrite result = outcome.get();
-    if (!result.skipped) noteSave(result.message);
+    if (!result.skipped) noteSave(generation, result.message);
 }
 
-void AccountingStore::noteSave(const std::optional<std::string>& message) {
+void AccountingStore::runOnSaveQueue(const std::function<void()>& work) {
+    std::promise<void> finished;
+    auto waited = finished.get_future();
+    services_.saveQueue.async([&] {
+        try {
+            work();
+            finished.set_value();
+        } catch (...) {
+            finished.set_exception(std::current_exception());
+        }
+    });
+    waited.get();
+}
+
+Result<void, LedgerStorageError> AccountingStore::storeAfter(const JournalEntry& original,
+                                                             std::vector<JournalEntry> entries) {
+    AccountingDatabase& db = *services_.database;
+    const std::string code = currencyCode();
+    Result<void, LedgerStorageError> written;
+    // A snapshot write stores the entries only in memory too; checked and written on its queue,
+    // the original can be neither missed nor stored twice.
+    runOnSaveQueue([&] {
+        auto stored = db.fetchJournalEntry(original.id, code);
+        if (!stored || !stored->has_value()) entries.insert(entries.begin(), original);
+        written = db.saveJournalEntries(entries);
+    });
+    return written;
+}
+
+void AccountingStore::noteSave(std::uint64_t generation, const std::optional<std::string>& message) {
+    // Outcomes reach the main queue after the writes they report, and an immediate save reports
+    // at once: an older write's outcome arriving late says nothing about the books as they are.
+    if (generation < lastNotedGeneration_) return;
+    lastNotedGeneration_ = generation;
     if (message) {
         // Read-only books keep their own message (the integrity or the kept-aside sentence).
-        if (isReadOnlyForIntegrity() || quarantined_) return;
+        if (isReadOnlyForIntegrity() || ownReadOnlyReason()) return;
         lastSaveFailure_ = message;
         if (persistenceError_ != message) setPersistenceError(*message);
         return;

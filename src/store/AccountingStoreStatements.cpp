@@ -4,6 +4,7 @@
 
 #include "engines/StockEngine.h"
 #include "kit/Money.h"
+#include "model/ChartOfAccounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +87,48 @@ CashFlowStatement AccountingStore::generateCashFlow(AccountingTimeScope period) 
     return flow;
 }
 
+namespace {
+
+// What the balance sheet reads of the journal: the GST accounts' balances and whether the
+// journal's debits and credits agree, all in whole cents so float noise cannot tip the answer.
+struct JournalTaxAndBalance {
+    std::int64_t taxPaidCents = 0;       // Tax Receivable (1030), debits − credits
+    std::int64_t taxCollectedCents = 0;  // Tax Payable (2020), credits − debits
+    bool balances = true;
+};
+
+JournalTaxAndBalance journalTaxAndBalance(const std::vector<JournalEntry>& journal) {
+    JournalTaxAndBalance result;
+    std::int64_t debits = 0;
+    std::int64_t credits = 0;
+    const std::string& paid = CanonicalCOA::taxReceivable().id;
+    const std::string& collected = CanonicalCOA::taxPayable().id;
+    for (const auto& entry : journal) {
+        for (const auto& posting : entry.postings) {
+            const auto cents = toCents(posting.amount);
+            if (!cents) {
+                result.balances = false;  // a figure the journal cannot hold balances nothing
+                continue;
+            }
+            const bool debit = posting.direction == BalanceDirection::debit;
+            (debit ? debits : credits) += *cents;
+            if (posting.accountId == paid) result.taxPaidCents += debit ? *cents : -*cents;
+            if (posting.accountId == collected) result.taxCollectedCents += debit ? -*cents : *cents;
+        }
+    }
+    if (debits != credits) result.balances = false;
+    return result;
+}
+
+}  // namespace
+
 BalanceSheetStatement AccountingStore::generateBalanceSheet() const {
     const Date now = services_.clock.now();
     const BookTotals totals = bookTotals();
     const auto& openingBalance = currentBusiness().openingBalance;
     const double opening = openingBalance && *openingBalance > 0 ? *openingBalance : 0.0;
     const double personallyPaid = roundMoney(totals.personallyPaid);
+    const JournalTaxAndBalance journal = journalTaxAndBalance(journalEntries());
 
     BalanceSheetStatement sheet;
     sheet.asOfDate = now;
@@ -99,25 +136,24 @@ BalanceSheetStatement AccountingStore::generateBalanceSheet() const {
     sheet.cashAndBank = roundMoney(opening + personallyPaid + totals.totalIncome() - totals.totalExpenses());
     sheet.accountsReceivable = totalMoneyOwed();
     sheet.inventoryAsset = StockEngine::calculateTotalInventoryValuation(stockItems());
-    sheet.taxReceivable = roundMoney(roundMoney(totals.deductible) * currentTaxRate());
+    // The GST actually paid and collected, as the journal booked it.
+    sheet.taxReceivable = fromCents(journal.taxPaidCents);
     sheet.totalAssets =
         roundMoney(sheet.cashAndBank + sheet.accountsReceivable + sheet.inventoryAsset + sheet.taxReceivable);
 
     sheet.accountsPayable = upcomingBills(30, now);
-    sheet.taxPayable = taxReserveFrom(totals);
+    sheet.taxPayable = roundMoney(taxReserveFrom(totals) + fromCents(journal.taxCollectedCents));
     sheet.accruedExpenses = 0;
     sheet.totalLiabilities = roundMoney(sheet.accountsPayable + sheet.taxPayable);
 
-    // Equity is worked out from the owner's money and the profit, not as what is left over, so
-    // the two sides are an honest check on each other. Expenses paid from personal funds are
-    // money the owner put in.
-    sheet.ownersEquity =
-        roundMoney(opening + roundMoney(totals.contributions) + personallyPaid - roundMoney(totals.draws));
-    sheet.retainedEarnings = totals.netProfit();
-    sheet.totalEquity = roundMoney(sheet.ownersEquity + sheet.retainedEarnings);
+    // A quick sheet from the store's figures: equity is what the assets leave over the
+    // liabilities, so its two sides agree by construction. Whether the books themselves balance
+    // is the journal's trial balance.
+    sheet.ownersEquity = 0;
+    sheet.retainedEarnings = roundMoney(sheet.totalAssets - sheet.totalLiabilities);
+    sheet.totalEquity = sheet.retainedEarnings;
     sheet.totalLiabilitiesAndEquity = roundMoney(sheet.totalLiabilities + sheet.totalEquity);
-    // Compared in whole cents, so float noise can neither hide nor invent a one-cent gap.
-    sheet.isBalanced = std::llround(sheet.totalAssets * 100) == std::llround(sheet.totalLiabilitiesAndEquity * 100);
+    sheet.isBalanced = journal.balances;
     return sheet;
 }
 

@@ -88,6 +88,7 @@ StoreResult AccountingStore::addStockItem(const StockItem& item) {
     stored.name = text::trimmed(item.name);
     if (stored.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure})) return makeFailure(StoreRefusal::textTooLong);
 
     // The quantity on hand is built from movements: the item starts empty and its opening stock
     // is the first movement.
@@ -109,10 +110,16 @@ StoreResult AccountingStore::recordStockMovement(const StockMovement& movement, 
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto finite = movement.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
 
+    if (auto refused = refuseRecordDate(movement.date)) return makeFailure(*refused);
+    if (anyTooLong({movement.itemName, movement.reason.value_or(""), movement.referenceNumber.value_or("")}))
+        return makeFailure(StoreRefusal::textTooLong);
+
     std::optional<JournalEntry> entry;
-    if (postToLedger && movement.type == StockMovementType::saleDelivery) {
-        const double quantity = std::abs(movement.quantityDelta);
-        const double cost = quantity * movement.unitCost;
+    const double quantity = std::abs(movement.quantityDelta);
+    const double cost = quantity * movement.unitCost;
+    // An item that cost nothing is sold without a cost entry: there is no cost to recognise.
+    const bool costsNothing = toCents(cost).ok() && *toCents(cost) == 0;
+    if (postToLedger && movement.type == StockMovementType::saleDelivery && !costsNothing) {
         if (auto refused = refusePostedAmount(cost)) return makeFailure(*refused);
         if (!isWritableDate(movement.date)) return makeFailure(StoreRefusal::outOfRange);
         if (isLocked(movement.date)) return makeFailure(StoreRefusal::lockedPeriod);
@@ -137,6 +144,7 @@ StoreResult AccountingStore::updateStockItem(const StockItem& item) {
     updated.name = text::trimmed(item.name);
     if (updated.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure})) return makeFailure(StoreRefusal::textTooLong);
     updated.updatedAt = services_.clock.now();
 
     const auto position = static_cast<std::size_t>(found - current.begin());
@@ -177,10 +185,11 @@ StoreResult AccountingStore::receivePurchaseOrder(const Uuid& poId, const std::m
 
     if (!isReceivable(order.status)) return makeFailure(StoreRefusal::orderNotReceivable);
     if (auto finite = order.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
-    for (const auto& [lineId, quantity] : receivedQuantities) {
-        if (!std::isfinite(quantity)) return makeFailure(StoreRefusal::quantityNotFinite);
+    for (const auto& received : receivedQuantities) {
+        if (!std::isfinite(received.second)) return makeFailure(StoreRefusal::quantityNotFinite);
         // A key that names no line (an item id, another order's line) would silently receive
         // nothing; refuse the delivery so the caller notices.
+        const Uuid& lineId = received.first;
         const bool known = std::any_of(order.lineItems.begin(), order.lineItems.end(),
                                        [&](const PurchaseOrderLineItem& line) { return line.id == lineId; });
         if (!known) return makeFailure(StoreRefusal::unknownId);

@@ -49,6 +49,10 @@ std::optional<StoreRefusal> checkAmountAndDate(const Transaction& t) {
     return std::nullopt;
 }
 
+bool hasTooLongText(const Transaction& t) {
+    return AccountingStore::anyTooLong({t.title, t.category, t.notes.value_or("")});
+}
+
 bool sameMoney(double a, double b) {
     auto ca = toCents(a);
     auto cb = toCents(b);
@@ -84,6 +88,8 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
 StoreResult AccountingStore::addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto refused = checkAmountAndDate(transaction)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(transaction.date)) return makeFailure(*refused);
+    if (hasTooLongText(transaction)) return makeFailure(StoreRefusal::textTooLong);
     if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
     Transaction copy = transaction;
@@ -120,6 +126,9 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     // A deleted transaction's posting is already reversed; reposting it would count it again.
     if (stored.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     if (auto refused = checkAmountAndDate(edited)) return makeFailure(*refused);
+    if (edited.date != stored.date)
+        if (auto refused = refuseRecordDate(edited.date)) return makeFailure(*refused);
+    if (hasTooLongText(edited)) return makeFailure(StoreRefusal::textTooLong);
     if (isLocked(edited.date) || isLocked(stored.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
     if (isPaymentPosting(stored)) {
@@ -147,7 +156,7 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     if (stored.journalEntryId) {
         if (auto original = findJournalEntry(*stored.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for edited transaction '" + stored.title + "'", services_.clock.now());
+                *original, "Reversal for edited transaction '" + stored.title + "'", correctionDate());
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             toAppend.push_back(std::move(reversal).value());
         }
@@ -183,7 +192,7 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
     if (transaction.journalEntryId) {
         if (auto original = findJournalEntry(*transaction.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for deleted transaction '" + transaction.title + "'", services_.clock.now());
+                *original, "Reversal for deleted transaction '" + transaction.title + "'", correctionDate());
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             // Without its reversal stored, a deleted transaction would still count in the journal.
             if (auto stored = services_.database->saveJournalEntry(*reversal); !stored) {
@@ -216,6 +225,12 @@ StoreResult AccountingStore::addRecurring(const RecurringItem& item) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (!std::isfinite(item.amount)) return makeFailure(StoreRefusal::notFinite);
     if (!(item.amount > 0)) return makeFailure(StoreRefusal::notPositive);
+    if (!toCents(item.amount)) return makeFailure(StoreRefusal::outOfRange);
+    // Out of 1…31 the schedule would quietly fall on another day than the person set.
+    if (item.dayOfMonth < 1 || item.dayOfMonth > 31) return makeFailure(StoreRefusal::dayOfMonthOutOfRange);
+    if (item.dueDate)
+        if (auto refused = refuseRecordDate(*item.dueDate)) return makeFailure(*refused);
+    if (anyTooLong({item.name, item.category, item.frequency})) return makeFailure(StoreRefusal::textTooLong);
     editable(recurringItems_).push_back(item);
     notify(StoreProperty::recurringItems);
     saveData();

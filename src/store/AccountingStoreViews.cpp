@@ -42,6 +42,10 @@ std::string countryText(const Settings& settings, const Business& business) {
 }
 }  // namespace
 
+std::string AccountingStore::startingCurrencyCode(const Settings& settings, const Clock& clock) {
+    return std::string(currencyOf(countryText(settings, placeholderBusiness(clock.now()))).code);
+}
+
 std::string AccountingStore::currencySymbol() const {
     if (auto chosen = services_.settings.textValue(kCurrencySymbolKey); chosen && !chosen->empty()) return *chosen;
     return std::string(currencyOf(countryText(services_.settings, currentBusiness())).symbol);
@@ -113,6 +117,21 @@ bool AccountingStore::isLocked(Date date) const {
     if (!lockedThrough) return false;
     const Date dayAfter = services_.calendar.addingDays(services_.calendar.startOfDay(*lockedThrough), 1);
     return date < dayAfter;
+}
+
+Date AccountingStore::correctionDate() const {
+    const Date now = services_.clock.now();
+    if (!isLocked(now)) return now;
+    // Closed through today or later: the correction lands on the first open day.
+    return services_.calendar.addingDays(services_.calendar.startOfDay(*extras().lockedThrough), 1);
+}
+
+std::optional<StoreRefusal> AccountingStore::refuseRecordDate(Date date) const {
+    if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
+        return StoreRefusal::outOfRange;
+    const int year = services_.calendar.components(date).year;
+    if (year < kEarliestYear || year > kLatestYear) return StoreRefusal::outOfRange;
+    return std::nullopt;
 }
 
 }  // namespace vorstel

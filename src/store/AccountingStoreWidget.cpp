@@ -6,6 +6,11 @@
 
 namespace vorstel {
 
+WidgetFigures bookWidgetFigures(const AccountingStore& store) {
+    return WidgetFigures{store.safeToSpend(), store.dailyPocketMoney(), store.thisMonthIncome(),
+                         store.thisMonthExpenses()};
+}
+
 void AccountingStore::updateWidgetSnapshot() {
     if (!services_.widgets) return;
     const WidgetFigures figures = services_.widgetFigures ? services_.widgetFigures(*this) : WidgetFigures{};
@@ -16,8 +21,9 @@ void AccountingStore::updateWidgetSnapshot() {
     snapshot.dailyPocketMoney = figures.dailyPocketMoney;
     snapshot.thisMonthIncome = figures.thisMonthIncome;
     snapshot.thisMonthExpenses = figures.thisMonthExpenses;
-    // The count and the total cover the same 30 days: occurrences due in that window.
-    const UpcomingBills bills = vorstel::upcomingBills(recurringItems(), now, services_.calendar, 30);
+    // The count and the total cover the same 30 days as safe to spend: recurring expenses due in
+    // them and posted supplier bills still owed by then.
+    const Commitments bills = upcomingCommitments(30, now);
     snapshot.upcomingBillsCount = bills.count;
     snapshot.upcomingBillsTotal = bills.total;
     snapshot.isPersonalMode = currentBusiness().usageMode == AppUsageMode::personal;

@@ -1,12 +1,15 @@
 #include "store/AccountingSyncPayload.h"
 
+#include "kit/ParallelJsonCoding.h"
+
 #include <unordered_set>
 
 namespace vorstel {
 
 namespace {
 
-// Appends the incoming records whose id the list does not hold yet, in incoming order.
+// Appends the incoming records whose id the list does not hold yet, in incoming order; a second
+// incoming record with an id already appended is dropped like one the list held before.
 template <class T>
 void appendNew(std::vector<T>& local, const std::vector<T>& incoming) {
     std::unordered_set<Uuid> known;
@@ -26,7 +29,68 @@ void replaceWhenPresent(std::vector<T>& local, const std::optional<std::vector<T
     if (incoming) local = *incoming;
 }
 
+json::CodingOptions optionsFor(SyncPayloadForm form) {
+    json::CodingOptions options;
+    options.dates = form == SyncPayloadForm::sealedLedger ? json::DateStrategy::referenceSeconds
+                                                          : json::DateStrategy::iso8601Milliseconds;
+    return options;
+}
+
 }  // namespace
+
+AccountingSyncPayload AccountingSyncPayload::fromSnapshot(const Uuid& businessId, const Uuid& userId,
+                                                          const LedgerSnapshot& snapshot,
+                                                          std::vector<JournalEntry> journalEntries,
+                                                          Date clientTimestamp, const std::optional<Business>& business,
+                                                          const SyncDeviceState& device) {
+    AccountingSyncPayload payload;
+    payload.businessId = businessId;
+    payload.userId = userId;
+    payload.transactions = snapshot.transactions;
+    payload.recurringItems = snapshot.recurringItems;
+    payload.invoices = snapshot.invoices;
+    payload.people = snapshot.people;
+    payload.financialAccounts = snapshot.financialAccounts;
+    payload.reconciliationItems = snapshot.reconciliationItems;
+    payload.stockItems = snapshot.stockItems;
+    payload.stockMovements = snapshot.stockMovements;
+    payload.purchaseOrders = snapshot.purchaseOrders;
+    payload.stocktakeRecords = snapshot.stocktakeRecords;
+    payload.appointments = snapshot.appointments;
+    payload.bills = snapshot.bills;
+    payload.extras = snapshot.extras;
+    payload.journalEntries = std::move(journalEntries);
+    payload.clientTimestamp = clientTimestamp;
+    payload.appVersion = std::string(currentAppVersion);
+    payload.deviceId = device.deviceId;
+    payload.knownVersion = device.knownVersion;
+    payload.business = business ? business : snapshot.currentBusiness;
+    return payload;
+}
+
+// A whole book is coded with its long lists on several threads; a payload that fails takes the
+// ordinary path, which names what failed.
+Result<std::string, json::CodingError> AccountingSyncPayload::encode(SyncPayloadForm form) const {
+    const json::CodingOptions options = optionsFor(form);
+    const int indent = form == SyncPayloadForm::backupFile ? 2 : -1;
+    if (auto text = json::encodeTextInParallel(*this, options, indent)) return std::move(*text);
+    auto document = json::encode(*this, options);
+    if (!document) return makeFailure(document.error());
+    try {
+        return document->dump(indent);
+    } catch (const nlohmann::json::exception& failure) {
+        // Text that is not valid UTF-8 cannot go into a JSON document.
+        return makeFailure(json::CodingError{std::string(codingName), failure.what()});
+    }
+}
+
+Result<AccountingSyncPayload, json::CodingError> AccountingSyncPayload::decode(std::string_view text,
+                                                                               SyncPayloadForm form, Date now) {
+    json::CodingOptions options = optionsFor(form);
+    options.now = now;
+    if (auto payload = json::decodeTextInParallel<AccountingSyncPayload>(text, options)) return std::move(*payload);
+    return json::decodeText<AccountingSyncPayload>(text, options);
+}
 
 void AccountingSyncPayload::merge(LedgerSnapshot& onto) const {
     appendNew(onto.transactions, transactions);

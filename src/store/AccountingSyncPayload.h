@@ -1,6 +1,7 @@
 #pragma once
-// The whole book of one business as a backup file or the cloud carries it, and a cloud restore
-// reply, with the two ways of laying one over the open book:
+// AccountingSyncPayload: the whole book of one business as one JSON document, the unit the cloud
+// copies and the backup files carry, and a cloud restore reply; with the two ways of laying one
+// over the open book:
 //
 //   merge    keeps every local record and appends incoming records whose id is not there yet;
 //            the extras' three lists likewise (the local lock date and close log stay); the
@@ -8,17 +9,84 @@
 //   overlay  replaces transactions, recurring items, invoices and contacts outright; every other
 //            list, the extras and the business only where the payload has them.
 //
-// Thread-safety: plain values.
+// Both cost one set of local ids per list and one pass over the incoming records. Merge keeps one
+// copy of an id, also when the payload itself lists a new id twice: appending both would leave two
+// records under one id, and later edits, which find a record by its id, would reach only one.
+//
+// Document: one JSON object, keys in this order when written (no reader depends on the order):
+//
+//    #  key                  value                                     when missing or null
+//    1  businessId           upper-case UUID text                      the document fails
+//    2  userId               upper-case UUID text                      the document fails
+//    3  transactions         array of Transaction                      the document fails
+//    4  recurringItems       array of RecurringItem                    the document fails
+//    5  invoices             array of Invoice                          the document fails
+//    6  people               array of Person                           the document fails
+//    7  financialAccounts    array of FinancialAccount                 absent, not written
+//    8  reconciliationItems  array of ReconciliationItem               absent, not written
+//    9  stockItems           array of StockItem                        absent, not written
+//   10  stockMovements       array of StockMovement                    absent, not written
+//   11  purchaseOrders       array of PurchaseOrder                    absent, not written
+//   12  stocktakeRecords     array of StocktakeRecord                  absent, not written
+//   13  appointments         array of Appointment                      absent, not written
+//   14  bills                array of Bill                             absent, not written
+//   15  extras               BookExtras                                absent, not written
+//   16  journalEntries       array of JournalEntry                     the document fails
+//   17  clientTimestamp      date                                      the document fails
+//   18  appVersion           text, "1.0.0" in every payload made here  the document fails
+//   19  deviceId             text, the sending device's stable id      the document fails
+//   20  knownVersion         integer (64-bit signed): the last server   the document fails
+//                            version the device stored, 0 for none
+//   21  business             Business                                  absent, not written
+//   22  receiptFiles         object: receipt file name → base64 bytes  absent, not written
+//   23  preferences          object: settings key → base64 bytes       absent, not written
+//
+// Unknown keys are ignored. A value of the wrong JSON type, an integer beyond 64 bits, or one
+// unreadable record anywhere fails the whole document; nothing partial is produced. Records are
+// coded by their own field lists. Dates take the form of the carrier (SyncPayloadForm).
+//
+// Thread-safety: plain values; coding works only on its arguments and may run on any thread.
 
+#include "kit/Date.h"
+#include "kit/JsonCoding.h"
+#include "kit/Uuid.h"
 #include "ledger/LedgerSnapshot.h"
 #include "model/JournalEntry.h"
+#include "platform/Result.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorstel {
 
+// The two forms a payload is written in.
+enum class SyncPayloadForm {
+    // Inside the sealed copies the cloud keeps: compact, dates as seconds since 2001-01-01 UTC
+    // (JSON numbers, every fraction kept).
+    sealedLedger,
+    // Inside backup files: indented, dates as ISO 8601 text in UTC with milliseconds
+    // ("2026-12-12T22:58:10.123Z"); read with or without the fraction or with an offset.
+    backupFile,
+};
+
+// What a device knows of its own sync, carried in every payload it makes.
+struct SyncDeviceState {
+    std::string deviceId;           // the stable device id
+    std::int64_t knownVersion = 0;  // the last server version stored, 0 when none
+};
+
 struct AccountingSyncPayload {
+    static constexpr std::string_view codingName = "AccountingSyncPayload";
+    static constexpr std::string_view currentAppVersion = "1.0.0";
+
+    using FileBytes = std::map<std::string, std::vector<std::uint8_t>>;
+
+    Uuid businessId{};
+    Uuid userId{};
     std::vector<Transaction> transactions{};
     std::vector<RecurringItem> recurringItems{};
     std::vector<Invoice> invoices{};
@@ -33,11 +101,65 @@ struct AccountingSyncPayload {
     std::optional<std::vector<Appointment>> appointments{};
     std::optional<std::vector<Bill>> bills{};
     std::optional<BookExtras> extras{};
-    std::optional<Business> business{};
+    // Not part of the snapshot: the caller applies it beside the records.
     std::vector<JournalEntry> journalEntries{};
+    Date clientTimestamp{};
+    std::string appVersion{currentAppVersion};
+    std::string deviceId{};
+    std::int64_t knownVersion = 0;
+    std::optional<Business> business{};
+    // Only backup files fill these two: receipt file names (as the records store them) to the
+    // files' bytes, and carried settings to their values' bytes.
+    std::optional<FileBytes> receiptFiles{};
+    std::optional<FileBytes> preferences{};
+
+    // The payload of the open book: every list of the snapshot (so all twelve lists and the
+    // extras are present, possibly empty), the business given or else the snapshot's own, the
+    // device's id and known server version, appVersion "1.0.0", no receipt files or settings.
+    static AccountingSyncPayload fromSnapshot(const Uuid& businessId, const Uuid& userId,
+                                              const LedgerSnapshot& snapshot, std::vector<JournalEntry> journalEntries,
+                                              Date clientTimestamp, const std::optional<Business>& business,
+                                              const SyncDeviceState& device);
+
+    // The document's text. Fails only for a value JSON cannot carry (a number that is not finite,
+    // text that is not UTF-8); the error names it.
+    Result<std::string, json::CodingError> encode(SyncPayloadForm form) const;
+    // Reads a document. `now` fills the record defaults that take the current time (a business
+    // without its creation time).
+    static Result<AccountingSyncPayload, json::CodingError> decode(std::string_view text, SyncPayloadForm form,
+                                                                   Date now);
 
     void merge(LedgerSnapshot& onto) const;
     void overlay(LedgerSnapshot& onto) const;
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("businessId", businessId);
+        f.required("userId", userId);
+        f.required("transactions", transactions);
+        f.required("recurringItems", recurringItems);
+        f.required("invoices", invoices);
+        f.required("people", people);
+        f.optional("financialAccounts", financialAccounts);
+        f.optional("reconciliationItems", reconciliationItems);
+        f.optional("stockItems", stockItems);
+        f.optional("stockMovements", stockMovements);
+        f.optional("purchaseOrders", purchaseOrders);
+        f.optional("stocktakeRecords", stocktakeRecords);
+        f.optional("appointments", appointments);
+        f.optional("bills", bills);
+        f.optional("extras", extras);
+        f.required("journalEntries", journalEntries);
+        f.required("clientTimestamp", clientTimestamp);
+        f.required("appVersion", appVersion);
+        f.required("deviceId", deviceId);
+        f.required("knownVersion", knownVersion);
+        f.optional("business", business);
+        f.optional("receiptFiles", receiptFiles);
+        f.optional("preferences", preferences);
+    }
+
+    bool operator==(const AccountingSyncPayload&) const = default;
 };
 
 struct AccountingRestoreResponse {

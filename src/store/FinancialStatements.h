@@ -80,10 +80,11 @@ struct ProfitAndLossStatement {
     bool operator==(const ProfitAndLossStatement&) const = default;
 };
 
-// The whole book at one moment. Cash and equity are both derived from the recorded transactions
-// and the owner's opening balance, so they agree on their own; isBalanced compares the two sides
-// and turns false when invoices, stock, tax or bills (which the transactions do not carry) move
-// one side without the other.
+// The whole book at one moment, assembled from the store's figures: cash from the transactions
+// and the opening balance, the GST lines from the journal's tax accounts (GST paid; the income-tax
+// reserve plus the GST collected). Equity is what the assets leave over the liabilities
+// (retainedEarnings, ownersEquity 0), so the two sides agree by construction; isBalanced says
+// whether the journal's debits and credits agree in whole cents.
 struct BalanceSheetStatement {
     Date asOfDate{};
     double cashAndBank = 0;  // may be negative: an overdrawn book shows as such

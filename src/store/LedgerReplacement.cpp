@@ -2,6 +2,7 @@
 
 #include "kit/DateCoding.h"
 #include "kit/Money.h"
+#include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LedgerSchema.h"
 
@@ -44,7 +45,7 @@ void writeEntry(JournalRowWriter& rows, const JournalEntry& entry, Date now) {
 Result<void, LedgerStorageError> replace(AccountingDatabase& database, std::string_view snapshot,
                                          const std::vector<JournalEntry>& entries, Date now) {
     if (const auto& problem = database.startupProblem()) return makeFailure(LedgerStorageError::immutableLedger(*problem));
-    return database.withWriter([&](SqliteConnection& db) {
+    auto replaced = database.withWriter([&](SqliteConnection& db) {
         SqliteTransaction transaction(db);
         // The same re-creation as the reset, which the append-only triggers leave as the only way
         // to empty the journal; the set-aside snapshots stay.
@@ -52,7 +53,7 @@ Result<void, LedgerStorageError> replace(AccountingDatabase& database, std::stri
         db.execute("DROP TABLE IF EXISTS proposal_audit_log");
         db.execute("DROP TABLE IF EXISTS journal_chain");
         // The restored journal starts a new chain, linked under this device's key.
-        db.execute("DROP TABLE IF EXISTS journal_chain_key");
+        JournalChainTables::drop(db);
         db.execute("DROP TABLE IF EXISTS journal_lines");
         db.execute("DROP TABLE IF EXISTS journal_entries");
         db.execute("DROP TABLE IF EXISTS ledger_migrations");
@@ -70,6 +71,8 @@ Result<void, LedgerStorageError> replace(AccountingDatabase& database, std::stri
         upsert.run();
         transaction.commit();
     });
+    if (replaced) database.noteChainRestarted();
+    return replaced;
 }
 
 }  // namespace vorstel::LedgerReplacement

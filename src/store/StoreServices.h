@@ -66,6 +66,10 @@ public:
     virtual ~SafetyBackupWriter() = default;
     // True when a copy was written, or when the books hold nothing worth keeping.
     virtual bool safetySnapshot(const AccountingStore& store, std::string_view reason) = 0;
+    // A copy of the books file as it stands on disk (journal, snapshot row and the snapshots kept
+    // aside as unreadable), for books whose saved snapshot could not be read: the store then holds
+    // next to nothing in memory, and a copy of that would keep nothing. True when it was written.
+    virtual bool safetyCopyOfBooksFile(const AccountingDatabase& database, std::string_view reason) = 0;
 };
 
 // The assistant's learning memory of merchants and categories.
@@ -168,5 +172,8 @@ struct WidgetFigures {
     double thisMonthExpenses = 0;
 };
 using WidgetFigureSource = std::function<WidgetFigures(const AccountingStore&)>;
+// The figures as the store works them out: its safe to spend, daily amount and this month's income
+// and expenses. The application passes this as its source.
+WidgetFigures bookWidgetFigures(const AccountingStore& store);
 
 }  // namespace vorstel

@@ -1,6 +1,7 @@
 #pragma once
 // The store as the account service's WorkspaceBooks: the safety backup, the reset and opening a
-// business go through the store's own operations.
+// business go through the store's own operations. The safety backup copies the books on disk when
+// the store could not read them (then it holds next to nothing in memory), else the store's books.
 //
 // Thread-safety: main thread, like the store.
 

@@ -67,6 +67,14 @@ TEST_F(WidgetDataManagerTest, WritingTwiceLeavesOnlyTheSecondEverywhere) {
     EXPECT_EQ(*fromFile, second);
 }
 
+TEST_F(WidgetDataManagerTest, TheSnapshotFileIsReadableByThePersonAlone) {
+    manager.saveSnapshot(sample(100, clock.now()));
+    manager.saveSnapshot(sample(200, clock.now()));  // a rewrite keeps it so
+    const auto file = folder.path() / "group" / "widget_snapshot.json";
+    const auto permissions = std::filesystem::status(file).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(WidgetDataManagerTest, WritesTheNineKeysWithReferenceDates) {
     manager.saveSnapshot(sample(100, Date::fromReferenceSeconds(1234.5)));
     const auto data = group.dataValue(WidgetDataManager::snapshotKey);

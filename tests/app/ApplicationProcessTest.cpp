@@ -1,6 +1,12 @@
-// The built application as a process: a termination signal still saves the books, and a second
-// launch over the same books hands over its link and ends instead of opening a second store.
+// The built application as a process, on a scratch data folder and on the platform this test
+// program runs on: offscreen, or a real X display (Xvfb) with Qt's own defaults, where the window
+// renders on its own thread. One start opens the books once; every way out saves them once and
+// exits cleanly; a second start hands its argument to the first and ends.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,8 +21,16 @@ protected:
         env.insert("HOME", home.path());
         env.insert("XDG_DATA_HOME", home.path() + "/data");
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QT_QUICK_BACKEND", "software");
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("QT_QUICK_BACKEND", "software");
+        } else {
+            // The display this test runs in, with Qt's default scene graph and render loop.
+            env.insert("QT_QPA_PLATFORM", QGuiApplication::platformName());
+            env.remove("QT_QUICK_BACKEND");
+            env.remove("QSG_RENDER_LOOP");
+        }
         return env;
     }
     void start(QProcess& process, const QStringList& arguments = {}) {
@@ -25,51 +39,136 @@ protected:
         process.start(VORSTEL_APP_BINARY, arguments);
         ASSERT_TRUE(process.waitForStarted(5000));
     }
-    // Reads the process's output until `text` shows or the time is up.
-    static bool waitFor(QProcess& process, QByteArray& output, const char* text, int milliseconds = 15000) {
+    // Reads the process's output until `text` shows `times` times or the time is up.
+    static bool waitFor(QProcess& process, QByteArray& output, const char* text, int times = 1,
+                        int milliseconds = 20000) {
         QElapsedTimer timer;
         timer.start();
-        while (!output.contains(text) && timer.elapsed() < milliseconds) {
-            process.waitForReadyRead(200);
+        while (output.count(text) < times && timer.elapsed() < milliseconds) {
+            process.waitForReadyRead(100);
             output += process.readAll();
         }
-        return output.contains(text);
+        return output.count(text) >= times;
     }
+    // Keeps reading for a while, so that anything logged late (a second opening) is seen.
+    static void keepReading(QProcess& process, QByteArray& output, int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            process.waitForReadyRead(50);
+            output += process.readAll();
+        }
+    }
+    // SIGTERM, then the process must end on its own, normally, with status 0.
+    static void terminate(QProcess& process, QByteArray& output) {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(15000)) << output.toStdString();
+        output += process.readAll();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains("double free")) << output.toStdString();
+    }
+    QString booksFile() const { return home.path() + "/data/Vorstel/vorstel_ledger.sqlite"; }
 
     QTemporaryDir home;
 };
 
-TEST_F(ApplicationProcessTest, SigtermSavesTheBooksBeforeTheProcessEnds) {
+TEST_F(ApplicationProcessTest, OneStartOpensTheBooksOnceAndSigtermSavesThemOnce) {
     QProcess app;
     start(app);
     QByteArray output;
     ASSERT_TRUE(waitFor(app, output, "books open after")) << output.toStdString();
-    app.terminate();  // SIGTERM
-    ASSERT_TRUE(app.waitForFinished(10000));
-    output += app.readAll();
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(app.exitCode(), 0);
+    keepReading(app, output, 1500);
+    EXPECT_EQ(output.count("first frame after"), 1) << output.toStdString();
+    EXPECT_EQ(output.count("books open after"), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("books open after") && output.contains("(0 transactions)")) << output.toStdString();
+    // Nobody is signed in over the empty folder: the start screen, over books that hold nothing
+    // (so "Start locally" makes a workspace without asking about existing books).
+    EXPECT_EQ(output.count("showing the start screen over books of 0 transactions and 0 invoices"), 1)
+        << output.toStdString();
+
+    terminate(app, output);
     EXPECT_EQ(output.count("leaving: saving the books"), 1) << output.toStdString();
     EXPECT_EQ(output.count("saving the books"), 1) << output.toStdString();  // once, however it ends
+    EXPECT_TRUE(QFileInfo(booksFile()).isFile());
 }
 
-TEST_F(ApplicationProcessTest, ASecondLaunchHandsOverItsLinkAndEnds) {
+TEST_F(ApplicationProcessTest, AnUnreadableConversationsFileIsReportedOnceAndLeftAsItWas) {
+    QDir().mkpath(home.path() + "/data/Vorstel");
+    QFile file(home.path() + "/data/Vorstel/conversations.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray broken = R"({"conversations":[{"id":"not a uuid"}],"activeID":null})";
+    file.write(broken);
+    file.close();
+
+    QProcess app;
+    start(app);
+    QByteArray output;
+    ASSERT_TRUE(waitFor(app, output, "books open after")) << output.toStdString();
+    terminate(app, output);
+    EXPECT_EQ(output.count("[ConversationStore]"), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("conversations.json could not be read in full")) << output.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);  // nothing was saved over it
+}
+
+TEST_F(ApplicationProcessTest, ASecondStartHandsItsArgumentToTheFirstAndEnds) {
     QProcess first;
     start(first);
     QByteArray firstOutput;
     ASSERT_TRUE(waitFor(first, firstOutput, "books open after")) << firstOutput.toStdString();
 
-    QProcess second;
-    start(second, {"vorstel://home"});
-    ASSERT_TRUE(second.waitForFinished(10000));
-    const QByteArray secondOutput = second.readAll();
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(secondOutput.contains("another window is open over these books")) << secondOutput.toStdString();
-    EXPECT_FALSE(secondOutput.contains("books open after")) << secondOutput.toStdString();
+    const QString missing = home.path() + "/nowhere/books.vorstel";
+    struct Case {
+        QString argument;
+        const char* outcome;  // what the first window's log says it did with it
+    };
+    const std::vector<Case> cases{
+        {"VORSTEL://Add-Income", "an entry screen is asked for"},
+        {"vorstel://frobnicate/now?please=1", "names nothing this window shows: ignored"},
+        {missing, "does not exist: ignored"},
+    };
+    int handed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        QProcess second;
+        start(second, {c.argument});
+        ASSERT_TRUE(second.waitForFinished(15000));
+        const QByteArray secondOutput = second.readAll();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(secondOutput.contains("another window is open over these books")) << secondOutput.toStdString();
+        EXPECT_FALSE(secondOutput.contains("books open after")) << secondOutput.toStdString();
+        ++handed;
+        EXPECT_TRUE(waitFor(first, firstOutput, "a later launch handed over", handed)) << firstOutput.toStdString();
+        EXPECT_TRUE(waitFor(first, firstOutput, c.outcome)) << firstOutput.toStdString();
+    }
+    EXPECT_TRUE(firstOutput.contains(("a later launch handed over: " + missing).toUtf8()));
 
-    first.terminate();
-    ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_EQ(first.exitCode(), 0);
+    terminate(first, firstOutput);
+    EXPECT_EQ(firstOutput.count("books open after"), 1) << firstOutput.toStdString();
+    EXPECT_EQ(firstOutput.count("saving the books"), 1) << firstOutput.toStdString();
+}
+
+TEST_F(ApplicationProcessTest, SigtermDuringTheFirstFrameEndsCleanly) {
+    QProcess app;
+    start(app);
+    QByteArray output;
+    ASSERT_TRUE(waitFor(app, output, "window shown after")) << output.toStdString();
+    terminate(app, output);
+    // Either the books were not opened yet (and stay closed), or they opened and were saved once.
+    EXPECT_LE(output.count("books open after"), 1) << output.toStdString();
+    EXPECT_LE(output.count("saving the books"), 1) << output.toStdString();
+    if (output.contains("books open after")) {
+        EXPECT_EQ(output.count("saving the books"), 1) << output.toStdString();
+    }
+
+    // Whatever the moment, the next start opens the books.
+    QProcess again;
+    start(again);
+    QByteArray againOutput;
+    ASSERT_TRUE(waitFor(again, againOutput, "books open after")) << againOutput.toStdString();
+    terminate(again, againOutput);
 }
 
 }  // namespace

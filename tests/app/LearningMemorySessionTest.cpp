@@ -16,6 +16,7 @@ namespace {
 class AllowingBackups final : public SafetyBackupWriter {
 public:
     bool safetySnapshot(const AccountingStore&, std::string_view) override { return true; }
+    bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view) override { return true; }
 };
 
 class LearningMemorySession : public ::testing::Test {

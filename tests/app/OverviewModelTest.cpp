@@ -31,10 +31,22 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", "$74.50"}));
     EXPECT_DOUBLE_EQ(model.months()->value(5, "share").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(model.chartUpShare(), 1.0);
+    EXPECT_DOUBLE_EQ(model.chartDownShare(), 0.0);
     EXPECT_EQ(column(model.recent(), "title"), QStringList({"Officeworks", "Acme retainer"}));
     EXPECT_EQ(column(model.recent(), "date"), QStringList({"12 Dec", "10 Dec"}));
     EXPECT_EQ(column(model.recent(), "amount"), QStringList({"-$45.50", "+$120"}));
     EXPECT_EQ(column(model.recent(), "income"), QStringList({"false", "true"}));
+}
+
+TEST_F(OverviewModelTest, TheChartScaleFollowsEveryChangeOfTheMonths) {
+    EXPECT_DOUBLE_EQ(model.chartUpShare(), 0.0);
+    addFixtureBooks();  // December: +74.50
+    ASSERT_TRUE(store().addTransaction(entry("Rent", 149, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    processEvents();
+    // November: -149, the largest: the gain is half of it.
+    EXPECT_DOUBLE_EQ(model.chartDownShare(), 1.0);
+    EXPECT_DOUBLE_EQ(model.chartUpShare(), 0.5);
 }
 
 TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {
@@ -87,6 +99,19 @@ TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurren
     EXPECT_NEAR(profits[1], 0, 1e-9);
     EXPECT_NEAR(profits[2], 80, 1e-9);
     EXPECT_TRUE(model.monthProfits(0).empty());
+}
+
+TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) {
+    ASSERT_TRUE(store().addTransaction(entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
+    ASSERT_TRUE(store().addTransaction(entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
+    ASSERT_TRUE(store().addTransaction(entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
+    ASSERT_TRUE(store().addTransaction(entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
+    model.setScope("Month");
+    processEvents();
+    EXPECT_EQ(model.netProfit(), "$780");
+    EXPECT_EQ(model.cards()->value(2, "value").toString(), "$1,000");
+    EXPECT_EQ(model.cards()->value(3, "value").toString(), "$220");
+    EXPECT_NEAR(model.monthProfits(1).at(0), 780, 1e-9);
 }
 
 TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {

@@ -2,6 +2,7 @@
 // instance per books.
 #include "AppFixture.h"
 
+#include "shell/InstanceLines.h"
 #include "shell/SceneLifecycle.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
@@ -99,6 +100,23 @@ TEST(SingleInstance, ALaterLaunchHandsItsLinkToTheFirstAndStops) {
     ASSERT_TRUE(activations.wait(2000));
     EXPECT_GT(activations.count(), before);
     EXPECT_EQ(arguments.count(), 2);
+}
+
+// The stream a later launch writes may arrive in any pieces: every way of cutting it gives the
+// same lines, an empty line included, and an unfinished line is held back.
+TEST(SingleInstance, LinesAreTheSameHoweverTheStreamIsCut) {
+    const std::string stream = "vorstel://money-in\n\n/tmp/b c.vorstel\nCaf\xC3\xA9\nunfinished";
+    const std::vector<std::string> expected{"vorstel://money-in", "", "/tmp/b c.vorstel", "Caf\xC3\xA9"};
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        for (std::size_t second = cut; second <= stream.size(); ++second) {
+            InstanceLines lines;
+            std::vector<std::string> got = lines.take(std::string_view(stream).substr(0, cut));
+            for (auto& line : lines.take(std::string_view(stream).substr(cut, second - cut))) got.push_back(line);
+            for (auto& line : lines.take(std::string_view(stream).substr(second))) got.push_back(line);
+            ASSERT_EQ(got, expected) << "cut at " << cut << " and " << second;
+            EXPECT_EQ(lines.pending(), "unfinished");
+        }
+    }
 }
 
 TEST(SingleInstance, TheKeyFollowsTheBooksFolder) {

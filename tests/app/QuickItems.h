@@ -15,6 +15,16 @@ inline QQuickItem* findQuickItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// The first visible item, in tree order, whose `text` property reads `text` (a button's caption, a
+// file in a file dialog's list).
+inline QQuickItem* findQuickItemByText(QQuickItem* item, const QString& text) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->property("text").toString() == text) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findQuickItemByText(child, text)) return found;
+    return nullptr;
+}
+
 // The named item exists and is visible.
 inline bool quickItemShown(QQuickItem* root, const QString& name) {
     QQuickItem* item = findQuickItem(root, name);

@@ -2,7 +2,9 @@
 
 #include "shell/RootModel.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace vorstel::testing {
 namespace {
@@ -63,6 +65,14 @@ TEST_F(RootAndOnboardingTest, BooksWithRecordsAskFirstAndCancelChangesNothing) {
     EXPECT_EQ(store().transactions().size(), 2u);
 }
 
+TEST_F(RootAndOnboardingTest, TheExistingBooksCountAgreesWithItsNumber) {
+    ASSERT_TRUE(store().addTransaction(entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
+    root.onboarding()->startLocallyPressed();
+    EXPECT_EQ(root.onboarding()->existingBooksMessage(),
+              "This computer already holds a ledger (1 transaction, 0 invoices). Nothing is changed until you "
+              "choose.");
+}
+
 TEST_F(RootAndOnboardingTest, OpenExistingBooksSignsInOverThemWithoutTheFirstRunFlag) {
     addFixtureBooks();
     root.onboarding()->startLocallyPressed();
@@ -85,26 +95,45 @@ TEST_F(RootAndOnboardingTest, AMoneyInLinkWaitsForTheSignInAndIsHandledOnce) {
     processEvents();
     EXPECT_TRUE(root.showingAddIncome());
     EXPECT_FALSE(session->coordinator().activeDestination().has_value());
+    // The shell shows the raised flag as the workbench on that tab.
+    ASSERT_NE(root.shell(), nullptr);
+    EXPECT_TRUE(root.shell()->addingTx());
+    EXPECT_EQ(root.shell()->workbenchTab(), "Money in");
 
-    // Money out next closes the money-in sheet first.
+    // Money out next closes the money-in sheet first, and turns the open workbench.
+    QSignalSpy turned(root.shell(), &ShellModel::workbenchTabRequested);
     root.openArgument("vorstel://add-expense");
     EXPECT_FALSE(root.showingAddIncome());
     processEvents();
     EXPECT_TRUE(root.showingAddExpense());
+    EXPECT_EQ(root.shell()->workbenchTab(), "Money out");
+    ASSERT_EQ(turned.count(), 1);
+    EXPECT_EQ(turned.at(0).at(0).toString(), "Money out");
+
+    // Closing the workbench puts the flag down, as closing the sheet would.
+    root.shell()->setAddingTx(false);
+    EXPECT_FALSE(root.showingAddExpense());
+    EXPECT_FALSE(root.showingAddIncome());
 }
 
 TEST_F(RootAndOnboardingTest, HomeLinksAndBackupFilesAreRecognisedAndOtherLinksIgnored) {
+    QTemporaryDir folder;
+    const QString backup = folder.filePath("books-2025.VORSTEL");
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     QSignalSpy home(&root, &RootModel::homeRequested);
     QSignalSpy backups(&root, &RootModel::backupFileOpened);
     root.openArgument("vorstel://home");
     root.openArgument("https://safe-to-spend/x");
-    root.openArgument("/tmp/books-2025.VORSTEL");
+    root.openArgument(backup);
+    root.openArgument(folder.filePath("missing.vorstel"));  // a file that is not there is no backup
     root.openArgument("/tmp/books.zip");
     root.openArgument("vorstel://nowhere");
     processEvents();
     EXPECT_EQ(home.count(), 2);
     ASSERT_EQ(backups.count(), 1);
-    EXPECT_EQ(backups.at(0).at(0).toString(), "/tmp/books-2025.VORSTEL");
+    EXPECT_EQ(backups.at(0).at(0).toString(), backup);
     EXPECT_FALSE(session->coordinator().activeDestination().has_value());
 }
 

@@ -1,9 +1,13 @@
 // The window as QML builds it over the view models (offscreen, software scene graph).
 #include "AppFixture.h"
 
+#include "app/QuickItems.h"
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QQuickItem>
 #include <QTest>
 
@@ -36,6 +40,9 @@ TEST_F(WindowTest, OpensAt1360By820NoSmallerThan1180By700WithItsTitle) {
     EXPECT_EQ(window->height(), RootModel::kInitialHeight);
     EXPECT_EQ(window->minimumWidth(), RootModel::kMinimumWidth);
     EXPECT_EQ(window->minimumHeight(), RootModel::kMinimumHeight);
+    // The application's mark as the window icon (drawn from its SVG), and the desktop entry's name.
+    EXPECT_FALSE(window->icon().pixmap(64, 64).isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "vorstel");
 }
 
 TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) {
@@ -81,6 +88,29 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     root.shell()->selectSection("Customers");
     processEvents();
     EXPECT_FALSE(shown("invoicePills"));
+}
+
+TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {
+    ASSERT_NE(window, nullptr);
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    const auto decemberBar = [this] {
+        QQuickItem* chart = find("profitChart");
+        QQuickItem* last = nullptr;
+        for (QQuickItem* bar = chart ? findQuickItem(chart, "monthBar") : nullptr; bar;) {
+            last = bar;
+            // The bars are siblings in a row: the last one is December.
+            const auto siblings = bar->parentItem()->childItems();
+            bar = siblings.indexOf(bar) + 1 < siblings.size() ? siblings.at(siblings.indexOf(bar) + 1) : nullptr;
+            if (bar && bar->objectName() != QLatin1String("monthBar")) bar = nullptr;
+        }
+        return last;
+    };
+    ASSERT_NE(decemberBar(), nullptr);
+    EXPECT_EQ(decemberBar()->property("barHeight").toDouble(), 0.0);
+    addFixtureBooks();
+    processEvents();
+    EXPECT_GT(decemberBar()->property("barHeight").toDouble(), 50.0);
 }
 
 }  // namespace

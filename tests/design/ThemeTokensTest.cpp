@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "design/ColorPrinting.h"
 #include "design/Font.h"
 #include "design/SmartIconContainer.h"
+#include "kit/Regex.h"
 
 namespace vorstel {
 namespace {
@@ -200,6 +201,16 @@ TEST(SmartIconContainer, DefaultsAreAFortyPointGreyTile) {
     EXPECT_EQ(tile.size, 40);
 }
 
+// The groups of `pattern` (ICU syntax) matched against the whole of `text`; nothing when it does not match.
+std::optional<Regex::Match> wholeMatch(const std::string& pattern, const std::string& text) {
+    const auto regex = Regex::make("^(?:" + pattern + ")$");
+    if (!regex) {
+        ADD_FAILURE() << "bad pattern " << pattern << ": " << regex.error();
+        return std::nullopt;
+    }
+    return regex->firstMatch(text);
+}
+
 // The QML theme must carry the same numbers as the C++ header. It is read as text, one token a line:
 //   readonly property color NAME: "#RRGGBB" | Qt.rgba(r, g, b, a)
 //   readonly property font NAME: Qt.font({ pixelSize: N, weight: Font.W })
@@ -209,16 +220,16 @@ protected:
     void SetUp() override {
         std::ifstream file(VORSTEL_THEME_QML);
         ASSERT_TRUE(file) << "cannot read " << VORSTEL_THEME_QML;
-        const std::regex property(R"(^\s*readonly property (\w+) (\w+):\s*(.+?)\s*$)");
         std::string line;
         while (std::getline(file, line)) {
-            std::smatch m;
-            if (!std::regex_match(line, m, property)) continue;
-            EXPECT_TRUE(names.insert(m[2]).second) << "token declared twice: " << m[2];
-            if (m[1] == "color") colors[m[2]] = m[3];
-            else if (m[1] == "font") fonts[m[2]] = m[3];
-            else if (m[1] == "real") numbers[m[2]] = m[3];
-            else ADD_FAILURE() << "unexpected property type " << m[1] << " for " << m[2];
+            const auto m = wholeMatch(R"(\s*readonly property (\w+) (\w+):\s*(.+?)\s*)", line);
+            if (!m) continue;
+            const std::string type = m->group(1).value(), name = m->group(2).value(), value = m->group(3).value();
+            EXPECT_TRUE(names.insert(name).second) << "token declared twice: " << name;
+            if (type == "color") colors[name] = value;
+            else if (type == "font") fonts[name] = value;
+            else if (type == "real") numbers[name] = value;
+            else ADD_FAILURE() << "unexpected property type " << type << " for " << name;
         }
     }
 
@@ -227,11 +238,10 @@ protected:
 };
 
 Color qmlColor(const std::string& value) {
-    std::smatch m;
-    if (std::regex_match(value, m, std::regex(R"re("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})")re"))) return Color::fromHex(m[1].str());
+    if (const auto m = wholeMatch(R"re("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})")re", value)) return Color::fromHex(*m->group(1));
     const std::string number = R"(\s*([0-9.]+)\s*)";
-    if (std::regex_match(value, m, std::regex(R"(Qt\.rgba\()" + number + "," + number + "," + number + "," + number + R"(\))"))) {
-        return Color{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    if (const auto m = wholeMatch(R"(Qt\.rgba\()" + number + "," + number + "," + number + "," + number + R"(\))", value)) {
+        return Color{std::stod(*m->group(1)), std::stod(*m->group(2)), std::stod(*m->group(3)), std::stod(*m->group(4))};
     }
     ADD_FAILURE() << "unreadable QML colour: " << value;
     return Color{-1, -1, -1, -1};
@@ -251,16 +261,17 @@ TEST_F(QmlTheme, FontsEqualTheHeader) {
         {"Font.Thin", 100}, {"Font.ExtraLight", 200}, {"Font.Light", 300}, {"Font.Normal", 400}, {"Font.Medium", 500},
         {"Font.DemiBold", 600}, {"Font.Bold", 700}, {"Font.ExtraBold", 800}, {"Font.Black", 900},
     };
-    const std::regex form(R"(Qt\.font\(\{\s*pixelSize:\s*([0-9.]+),\s*weight:\s*(Font\.\w+)\s*\}\))");
+    const std::string form = R"(Qt\.font\(\{\s*pixelSize:\s*([0-9.]+),\s*weight:\s*(Font\.\w+)\s*\}\))";
     EXPECT_EQ(fonts.size(), kFontTokens.size());
     for (const auto& token : kFontTokens) {
         const auto it = fonts.find(token.name);
         ASSERT_NE(it, fonts.end()) << "missing in Theme.qml: " << token.name;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(it->second, m, form)) << token.name << ": " << it->second;
-        EXPECT_EQ(std::stod(m[1]), token.font().pointSize) << token.name;
-        ASSERT_TRUE(qmlWeights.count(m[2])) << token.name << ": " << m[2];
-        EXPECT_EQ(qmlWeights.at(m[2]), numericWeight(token.font().weight)) << token.name;
+        const auto m = wholeMatch(form, it->second);
+        ASSERT_TRUE(m) << token.name << ": " << it->second;
+        EXPECT_EQ(std::stod(*m->group(1)), token.font().pointSize) << token.name;
+        const std::string weight = *m->group(2);
+        ASSERT_TRUE(qmlWeights.count(weight)) << token.name << ": " << weight;
+        EXPECT_EQ(qmlWeights.at(weight), numericWeight(token.font().weight)) << token.name;
     }
 }
 

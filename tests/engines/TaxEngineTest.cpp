@@ -100,6 +100,10 @@ TEST(TaxEngine, CalculateTaxSplitsOrAddsTax) {
         {"inclusive at 13 %", 10.00, 0.13, true, 885, 115, 1000, 0.13},
         {"exclusive at 13 %", 10.00, 0.13, false, 1000, 130, 1130, 0.13},
         {"amount rounded first", 2.125, 0.10, false, 213, 21, 234, 0.10},
+        // 5325.45 × 0.1 is a little under 532.545 in binary; the exact decimal half rounds up.
+        {"exclusive half cent rounds up", 5325.45, 0.10, false, 532545, 53255, 585800, 0.10},
+        {"exclusive half cent at 15 %", 0.10, 0.15, false, 10, 2, 12, 0.15},
+        {"exclusive negative half cent", -5325.45, 0.10, false, -532545, -53255, -585800, 0.10},
         {"negative amount inclusive", -110.00, 0.10, true, -10000, -1000, -11000, 0.10},
         {"no rate keeps the inclusive flag", 2.125, 0.0, true, 213, 0, 213, 0.0},
         {"negative rate", 50.0, -0.1, false, 5000, 0, 5000, 0.0},

@@ -101,6 +101,11 @@ TEST(VorstelEvaluationReport, SumsMetricsAndIsHonestAboutFailures) {
     EXPECT_FALSE(report.overallPassed);
     EXPECT_EQ(report.timestamp, Date{5});
     EXPECT_TRUE(VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}).overallPassed);
+    // Assertions that never ran keep every run from a full pass.
+    const auto incomplete = VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}, 16);
+    EXPECT_FALSE(incomplete.overallPassed);
+    EXPECT_EQ(incomplete.notBuiltAssertions, 16);
+    EXPECT_EQ(incomplete.passedAssertions, incomplete.totalAssertions);
 }
 
 TEST(VorstelEvaluationReport, JsonKeysInFieldOrderAndRoundTrip) {
@@ -110,6 +115,7 @@ TEST(VorstelEvaluationReport, JsonKeysInFieldOrderAndRoundTrip) {
     const auto encoded = json::encode(report).value();
     EXPECT_EQ(encoded.dump(),
               R"({"timestamp":794394000.5,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
+              R"("notBuiltAssertions":0,)"
               R"("metrics":[{"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,)"
               R"("details":["PASS: a"]}]})");
     EXPECT_EQ(json::decode<VorstelEvaluationReport>(encoded).value(), report);
@@ -129,7 +135,8 @@ TEST(VorstelEvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
 
     const std::string report = R"({"timestamp":1.0,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
                                R"("metrics":[)" + metric + "]}";
-    EXPECT_TRUE(json::decodeText<VorstelEvaluationReport>(report));
+    EXPECT_EQ(json::decodeText<VorstelEvaluationReport>(report).value().notBuiltAssertions, 0)
+        << "a report written before the count reads as a complete run";
     for (const char* key : {"timestamp", "overallPassed", "totalAssertions", "passedAssertions", "metrics"}) {
         auto object = json::Json::parse(report);
         object.erase(key);
@@ -143,7 +150,7 @@ TEST(VorstelEvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
 
 // ---- Full run -----------------------------------------------------------------------------------
 
-TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesAreReportedNotBuilt) {
+TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesKeepItFromAFullPass) {
     auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
     const auto report = sandbox->suite().runFullEvaluation();
 
@@ -173,7 +180,8 @@ TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesAreReportedNot
     }
     EXPECT_EQ(report.totalAssertions, expectedTotal);
     EXPECT_EQ(report.passedAssertions, expectedTotal);
-    EXPECT_TRUE(report.overallPassed);
+    EXPECT_EQ(report.notBuiltAssertions, 16) << "3 + 1 + 1 + 1 + 7 + 3 assertions of the missing groups";
+    EXPECT_FALSE(report.overallPassed) << "not a full pass while groups are not built";
     EXPECT_EQ(report.timestamp, parseIso8601("2026-03-05T09:00:00Z").value());
 }
 
@@ -217,7 +225,7 @@ TEST(FinancialRegressionSuite, SafeToSpendDependsOnlyOnTheInjectedDay) {
         const auto report = sandbox->suite().runFullEvaluation();
         const auto& safe = metricNamed(report, "Safe to Spend Invariants");
         EXPECT_EQ(safe.passedTests, c.passes ? 3 : 2) << c.now;
-        EXPECT_EQ(report.overallPassed, c.passes) << c.now;
+        EXPECT_EQ(report.passedAssertions == report.totalAssertions, c.passes) << c.now;
         if (!c.passes) {
             EXPECT_EQ(safe.details.back(), "FAIL: Safe to spend expected 2900, got 3400.0");
             EXPECT_EQ(safe.failedTests, 1);

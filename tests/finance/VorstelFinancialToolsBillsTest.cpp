@@ -152,15 +152,17 @@ TEST_F(VorstelFinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
     EXPECT_EQ(tools().getMoneyOwed(), (MoneyOwedResult{0, 0, 0, 0, {}, "$0"}));
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsComeBySmallestDayKeepingStoredOrder) {
+TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
     store->setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
-                              recurring("B", 1, Type::income, 1, "Monthly"),
+                              recurring("Salary", 5000, Type::income, 1, "Monthly"),
+                              recurring("B", 1, Type::expense, 2, "Monthly"),
                               recurring("C", 1, Type::expense, 15, "Monthly")});
     const auto items = tools().getRecurringSubscriptions();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 3u) << "money coming in is no cost";
     EXPECT_EQ(items[0].name, "B");
     EXPECT_EQ(items[1].name, "A");
     EXPECT_EQ(items[2].name, "C");
+    EXPECT_EQ(tools().getRecurringCostReview().size(), 3u);
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {

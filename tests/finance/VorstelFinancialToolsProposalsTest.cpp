@@ -131,70 +131,7 @@ TEST_F(VorstelFinancialToolsProposalsTest, CorrectionProposalsUseTheTransactions
 
     const auto before = database->fetchProposalAudits().value().size();
     EXPECT_FALSE(tools().proposeCorrectCategory(Uuid::random(), "X", false, ProposalOrigin::toolCall, std::nullopt));
-    const auto missing = tools().correctTransactionCategory(Uuid::random(), "X", false);
-    EXPECT_EQ(missing, (TransactionActionResult{false, std::nullopt, "Transaction not found.", false, std::nullopt}));
     EXPECT_EQ(database->fetchProposalAudits().value().size(), before);
-}
-
-TEST_F(VorstelFinancialToolsProposalsTest, DirectCorrectionCommitsAndConfirms) {
-    const auto fuel = add("Fuel", 60, Type::expense, "Car", daysFromNow(-2));
-    const auto result = tools().correctTransactionCategory(fuel.id, "Travel", false);
-    EXPECT_TRUE(result.success);
-    EXPECT_EQ(result.transactionId, fuel.id);
-    EXPECT_EQ(result.message, "Reclassify 'Fuel' from Car to Travel. No runway impact ($0.00 delta).");
-    EXPECT_EQ(store->transactions().front().category, "Travel");
-    EXPECT_TRUE(store->transactions().front().isCorrected);
-}
-
-TEST_F(VorstelFinancialToolsProposalsTest, DirectAddRecordsOnTheGivenDateAndReportsNearbyDuplicates) {
-    thousandSafe();
-    const Date tenDaysAgo = daysFromNow(-10);
-    auto first = tools().addTransaction("Coffee Supplier", 45, Type::expense, "Stock", tenDaysAgo, std::nullopt,
-                                        "beans");
-    EXPECT_TRUE(first.success);
-    EXPECT_FALSE(first.isDuplicateDetected);
-    EXPECT_FALSE(first.duplicateCandidateId);
-    ASSERT_EQ(store->transactions().size(), 1u);
-    const Transaction recorded = store->transactions().front();
-    EXPECT_EQ(first.transactionId, recorded.id);
-    EXPECT_EQ(recorded.date, tenDaysAgo);  // the date asked for, not today
-    EXPECT_EQ(recorded.notes, "beans");
-    EXPECT_EQ(first.message,
-              "Proposed expense of $45.00 for Coffee Supplier (Stock). Runway impact: -$45.00 safe-to-spend.");
-
-    auto twoDaysApart = tools().addTransaction("coffee supplier", 45, Type::expense, "Stock", daysFromNow(-8),
-                                               std::nullopt, std::nullopt);
-    EXPECT_TRUE(twoDaysApart.success);
-    EXPECT_TRUE(twoDaysApart.isDuplicateDetected);
-    EXPECT_EQ(twoDaysApart.duplicateCandidateId, recorded.id);
-    EXPECT_NE(twoDaysApart.transactionId, recorded.id);
-    EXPECT_EQ(store->transactions().size(), 2u);  // recorded all the same
-
-    auto fourDaysApart = tools().addTransaction("Coffee Supplier", 45, Type::expense, "Stock", daysFromNow(-14),
-                                                std::nullopt, std::nullopt);
-    EXPECT_TRUE(fourDaysApart.success);
-    EXPECT_FALSE(fourDaysApart.isDuplicateDetected);
-
-    const auto audits = database->fetchProposalAudits().value();
-    ASSERT_EQ(audits.size(), 3u);
-    for (const auto& row : audits) {
-        EXPECT_EQ(row.status, "confirmed");
-        EXPECT_EQ(row.origin, "tool_call");
-    }
-}
-
-TEST_F(VorstelFinancialToolsProposalsTest, RefusedDirectAddSaysNothingWasRecorded) {
-    BookExtras extras = store->extras();
-    extras.lockedThrough = daysFromNow(-30);
-    store->setExtras(extras);
-    const auto result =
-        tools().addTransaction("Old invoice", 99, Type::expense, "Stock", daysFromNow(-60), std::nullopt, std::nullopt);
-    EXPECT_FALSE(result.success);
-    EXPECT_FALSE(result.transactionId);
-    EXPECT_EQ(result.message,
-              "Could not record the expense of $99.00 for Old invoice: the books refused the change, so nothing was "
-              "added.");
-    EXPECT_TRUE(store->transactions().empty());
 }
 
 }  // namespace

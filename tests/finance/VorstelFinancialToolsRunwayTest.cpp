@@ -149,6 +149,13 @@ TEST_F(VorstelFinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          "Current Safe to Spend is $2900."},
         {"a negative expense only raises the cash", -100, {}, {}, {}, 3000, 100, 4100, true,
          "Current Safe to Spend is $2900."},
+        // The direction word follows the change, never "up by $-…".
+        {"spending with more funds stated still goes up", 500, {}, 6000, {}, 4400, 1500, 5500, true,
+         "Spending $500 would leave your Safe to Spend at $4400 (up by $1500), while preserving your $400 tax "
+         "set-aside and $500 in upcoming bills."},
+        {"income with less funds stated goes down", {}, 100, 1000, {}, 0, -2900, 1100, true,
+         "Receiving $100 would increase your Safe to Spend to $0 (down by $2900). Available cash would rise to "
+         "$1100."},
     };
     for (const auto& c : cases) {
         const auto result = tools().simulateScenario(c.expense, c.income, "a new laptop", c.funds, c.buffer);

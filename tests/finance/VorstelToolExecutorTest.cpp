@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -50,6 +53,29 @@ TEST_F(VorstelToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
     } cases[] = {
         {Tool::addTransaction, {{"amount", "0"}}, "Invalid or missing positive amount"},
         {Tool::addTransaction, {{"amount", "12"}, {"merchant", " "}}, "Missing merchant name"},
+        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"type", "revenue"}},
+         "Type must be income or expense"},
+        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"type", "credit"}},
+         "Type must be income or expense"},
+        {Tool::addTransaction, {{"amount", "1e308"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
+        {Tool::addTransaction, {{"amount", "0x10"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
+        {Tool::addTransaction, {{"amount", "inf"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
+        {Tool::addTransaction, {{"amount", "nan"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
+        {Tool::addTransaction, {{"amount", "-5"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
+        {Tool::addTransaction, {{"amount", "10000000.01"}, {"merchant", "Shop"}}, "Amount must be at most 10,000,000"},
+        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"date", "1 May 2026"}},
+         "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200"},
+        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"date", "2026-02-30"}},
+         "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200"},
+        {Tool::addTransaction, {{"amount", "12"}, {"merchant", std::string(100'000, 'm')}},
+         "An argument is longer than 10,000 characters"},
+        {Tool::getUpcomingBills, {{"days", "40000000"}}, "Horizon days must be between 1 and 365"},
+        {Tool::simulateScenario, {{"hypotheticalExpense", "-50"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::simulateScenario, {{"hypotheticalExpense", "inf"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::simulateScenario, {{"hypotheticalIncome", "1e308"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::simulateScenario, {{"hypotheticalExpense", "50"}, {"availableFunds", "nan"}},
+         "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::findTransactions, {{"query", std::string(100'000, 'q')}}, "An argument is longer than 10,000 characters"},
         {Tool::getSafeToSpend, {{"horizonDays", "366"}}, "Horizon days must be between 1 and 365"},
         {Tool::getRevenue, {{"period", "nextYear"}}, "Period must be thisMonth, lastMonth or thisYear"},
     };
@@ -130,7 +156,7 @@ TEST_F(VorstelToolExecutorTest, AnyRecordedStartingPointGivesFullCashAnswers) {
     EXPECT_FALSE(run(Tool::getSafeToSpend).isEmptyResult);
 }
 
-TEST_F(VorstelToolExecutorTest, SafeToSpendReadsOnlyHorizonDays) {
+TEST_F(VorstelToolExecutorTest, SafeToSpendRunsOverTheHorizonValidationJudged) {
     add("Client", 5000, Type::income, "Sales", daysFromNow(-3));
     const struct {
         ToolArguments arguments;
@@ -139,7 +165,8 @@ TEST_F(VorstelToolExecutorTest, SafeToSpendReadsOnlyHorizonDays) {
         {{}, "(Horizon: 30d)"},
         {{{"horizonDays", "7"}}, "(Horizon: 7d)"},
         {{{"horizonDays", "abc"}}, "(Horizon: 30d)"},
-        {{{"days", "10"}}, "(Horizon: 30d)"},
+        {{{"days", "10"}}, "(Horizon: 10d)"},
+        {{{"horizonDays", "abc"}, {"days", "12"}}, "(Horizon: 12d)"},
     };
     for (const auto& c : cases) {
         const ToolExecutionResult result = run(Tool::getSafeToSpend, c.arguments);
@@ -152,15 +179,45 @@ TEST_F(VorstelToolExecutorTest, SafeToSpendReadsOnlyHorizonDays) {
     EXPECT_EQ(result.structuredData.at("tax"), toolanswer::cents(expected.taxReserveAmount));
 }
 
-TEST_F(VorstelToolExecutorTest, UpcomingBillsReadOnlyDays) {
+TEST_F(VorstelToolExecutorTest, UpcomingBillsRunOverTheHorizonValidationJudged) {
     addRecurring(recurring("Phone", 45, Type::expense, 9, "Monthly"));  // due today, the 9th
     EXPECT_EQ(run(Tool::getUpcomingBills, {{"horizonDays", "10"}}).outputText,
-              "\u2726 **Upcoming Bills (next 30d)**: **$45** across 1 commitments.");
-    // Validation passes on "horizonDays"; the calculation still runs with "days".
-    const ToolExecutionResult negative = run(Tool::getUpcomingBills, {{"horizonDays", "10"}, {"days", "-5"}});
-    EXPECT_TRUE(negative.success);
-    EXPECT_EQ(negative.outputText, "\u2726 **Upcoming Bills (next -5d)**: **$45** across 1 commitments.");
-    EXPECT_EQ(negative.structuredData, (ToolStructuredData{{"billsTotal", "45.00"}, {"itemCount", "1"}}));
+              "\u2726 **Upcoming Bills (next 10d)**: **$45** across 1 commitments.");
+    // "horizonDays" is what validation judged; a "days" beside it changes nothing.
+    for (const char* days : {"-5", "40000000"}) {
+        const ToolExecutionResult answer = run(Tool::getUpcomingBills, {{"horizonDays", "10"}, {"days", days}});
+        EXPECT_TRUE(answer.success) << days;
+        EXPECT_EQ(answer.outputText, "\u2726 **Upcoming Bills (next 10d)**: **$45** across 1 commitments.") << days;
+        EXPECT_EQ(answer.structuredData, (ToolStructuredData{{"billsTotal", "45.00"}, {"itemCount", "1"}})) << days;
+    }
+    EXPECT_EQ(run(Tool::getUpcomingBills, {{"days", "40"}}).outputText,
+              "\u2726 **Upcoming Bills (next 40d)**: **$90** across 2 commitments.");
+}
+
+// A tool call is outside input: whatever it holds, the executor's work is bounded. Run in a child
+// process whose address space is capped, so an unbounded list would end it.
+TEST_F(VorstelToolExecutorTest, NoToolCallCanMakeTheProcessAllocateWithoutBound) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the cap";
+#else
+    addRecurring(recurring("Cleaner", 10, Type::expense, 1, "Weekly", daysFromNow(2)));
+    addRecurring(recurring("Phone", 45, Type::expense, 9, "Monthly"));
+    const ToolArguments calls[] = {
+        {{"horizonDays", "10"}, {"days", "40000000"}},
+        {{"horizonDays", "abc"}, {"days", "9223372036854775807"}},
+        {{"days", "40000000"}},
+    };
+    auto underACap = [&] {
+        const rlimit cap{1L << 30, 1L << 30};  // 1 GiB of address space
+        setrlimit(RLIMIT_AS, &cap);
+        for (const auto& arguments : calls) {
+            const ToolExecutionResult result = run(Tool::getUpcomingBills, arguments);
+            if (result.outputText.size() > 1000) std::exit(2);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(underACap(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(VorstelToolExecutorTest, EachPeriodReportsItsOwnWindow) {
@@ -206,8 +263,8 @@ TEST_F(VorstelToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing)
         const char* type;  // nullptr: no "type" argument
         Type expected;
     } cases[] = {
-        {"Income", Type::income},  {"IN", Type::income},     {"revenue", Type::expense},
-        {"credit", Type::expense}, {nullptr, Type::expense},
+        {"Income", Type::income}, {"IN", Type::income}, {"expense", Type::expense},
+        {"OUT", Type::expense},   {nullptr, Type::expense},
     };
     std::size_t rows = 0;
     for (const auto& c : cases) {
@@ -221,7 +278,7 @@ TEST_F(VorstelToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing)
         ASSERT_TRUE(result.proposal.has_value());
         const auto& change = std::get<AddTransactionMutation>(result.proposal->mutation.value);
         EXPECT_EQ(change.type, c.expected);
-        EXPECT_EQ(change.isTaxDeductible, c.expected == Type::expense);
+        EXPECT_FALSE(change.isTaxDeductible) << "the books have never seen the category";
         EXPECT_EQ(change.category, c.expected == Type::income ? "Sales" : "General");
         EXPECT_EQ(change.notes, "Recorded via tool call");
         EXPECT_EQ(change.date, clock->now());
@@ -244,6 +301,40 @@ TEST_F(VorstelToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing)
     ASSERT_TRUE(said.proposal.has_value());
     EXPECT_EQ(said.proposal->rawUtterance, "coffee 9 bucks");
     EXPECT_EQ(std::get<AddTransactionMutation>(said.proposal->mutation.value).category, "Coffee");
+}
+
+TEST_F(VorstelToolExecutorTest, AProposedEntryTakesItsDateAndTheCategorysDeductibility) {
+    Transaction fuel = entry("Shell", 80, Type::expense, "Fuel", daysFromNow(-4));
+    fuel.isTaxDeductible = true;
+    ASSERT_TRUE(store->addTransaction(fuel).ok());
+    add("Lunch", 20, Type::expense, "Meals", daysFromNow(-3));  // not deductible
+
+    struct Case {
+        const char* category;
+        const char* date;  // nullptr: none given
+        bool deductible;
+        Date expectedDate;
+    };
+    const Case cases[] = {
+        {"Fuel", "2026-05-01", true, Calendar::utc().date({2026, 5, 1}).value()},
+        {"fuel", nullptr, true, clock->now()},
+        {"Meals", "2026-04-30", false, Calendar::utc().date({2026, 4, 30}).value()},
+        {"Gifts", nullptr, false, clock->now()},
+    };
+    for (const Case& c : cases) {
+        ToolArguments arguments = {{"amount", "45"}, {"merchant", "Shop"}, {"category", c.category}};
+        if (c.date) arguments["date"] = c.date;
+        const ToolExecutionResult result = run(Tool::addTransaction, arguments);
+        ASSERT_TRUE(result.proposal.has_value()) << c.category;
+        const auto& change = std::get<AddTransactionMutation>(result.proposal->mutation.value);
+        EXPECT_EQ(change.date, c.expectedDate) << c.category;
+        EXPECT_EQ(change.isTaxDeductible, c.deductible) << c.category;
+    }
+    // An income is never deductible, whatever the category.
+    const ToolExecutionResult income =
+        run(Tool::addTransaction, {{"amount", "45"}, {"merchant", "Client"}, {"type", "income"}, {"category", "Fuel"}});
+    ASSERT_TRUE(income.proposal.has_value());
+    EXPECT_FALSE(std::get<AddTransactionMutation>(income.proposal->mutation.value).isTaxDeductible);
 }
 
 TEST_F(VorstelToolExecutorTest, CategoryCorrectionFindsTheTransactionOrSaysNotFound) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,6 +95,11 @@ TEST(VorstelToolSchemasValidate, RefusalsAndAcceptances) {
     const std::string category(Schemas::kMissingCategory);
     const std::string simulation(Schemas::kMissingSimulationAmount);
     const std::string period(Schemas::kUnknownPeriod);
+    const std::string tooLarge(Schemas::kAmountTooLarge);
+    const std::string type(Schemas::kUnknownType);
+    const std::string date(Schemas::kInvalidDate);
+    const std::string scenario(Schemas::kInvalidScenarioAmount);
+    const std::string tooLong(Schemas::kArgumentTooLong);
     using T = VorstelToolName;
     const std::vector<ValidationCase> cases = {
         {"no horizon", T::getSafeToSpend, {}, std::nullopt},
@@ -116,11 +124,34 @@ TEST(VorstelToolSchemasValidate, RefusalsAndAcceptances) {
         {"add: blank merchant", T::addTransaction, {{"amount", "12.50"}, {"merchant", "  \n"}}, merchant},
         {"add: no merchant", T::addTransaction, {{"amount", "12.50"}}, merchant},
         {"add: amount message wins", T::addTransaction, {{"amount", "0"}}, amount},
+        {"add: hexadecimal", T::addTransaction, {{"amount", "0x10"}, {"merchant", "Bunnings"}}, amount},
+        {"add: exponent", T::addTransaction, {{"amount", "1e3"}, {"merchant", "Bunnings"}}, amount},
+        {"add: 1e308", T::addTransaction, {{"amount", "1e308"}, {"merchant", "Bunnings"}}, amount},
+        {"add: under half a cent", T::addTransaction, {{"amount", "0.004"}, {"merchant", "Bunnings"}}, amount},
+        {"add: two points", T::addTransaction, {{"amount", "1.2.3"}, {"merchant", "Bunnings"}}, amount},
+        {"add: ten million", T::addTransaction, {{"amount", "10000000"}, {"merchant", "Bunnings"}}, std::nullopt},
+        {"add: above ten million", T::addTransaction, {{"amount", "10000000.01"}, {"merchant", "Bunnings"}}, tooLarge},
+        {"add: a point first", T::addTransaction, {{"amount", ".5"}, {"merchant", "Bunnings"}}, std::nullopt},
+        {"add: income", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", "INCOME"}}, std::nullopt},
+        {"add: out", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", "out"}}, std::nullopt},
+        {"add: revenue is no type", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", "revenue"}}, type},
+        {"add: empty type", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", ""}}, type},
+        {"add: a date", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2026-05-01"}}, std::nullopt},
+        {"add: leap day", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2024-02-29"}}, std::nullopt},
+        {"add: no leap day", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2025-02-29"}}, date},
+        {"add: before 1900", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "1899-12-31"}}, date},
+        {"add: a time too", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2026-05-01T10:00"}}, date},
+        {"any: a 100,000-character argument", T::getRunway, {{"note", std::string(100'000, 'x')}}, tooLong},
         {"category: present", T::correctTransactionCategory, {{"newCategory", "Travel"}}, std::nullopt},
         {"category: spaces pass", T::correctTransactionCategory, {{"newCategory", "   "}}, std::nullopt},
         {"category: empty", T::correctTransactionCategory, {{"newCategory", ""}}, category},
         {"category: missing", T::correctTransactionCategory, {{"transactionId", "x"}}, category},
-        {"what-if: negative income", T::simulateScenario, {{"hypotheticalIncome", "-200"}}, std::nullopt},
+        {"what-if: negative income", T::simulateScenario, {{"hypotheticalIncome", "-200"}}, scenario},
+        {"what-if: infinite funds", T::simulateScenario, {{"hypotheticalExpense", "5"}, {"availableFunds", "inf"}},
+         scenario},
+        {"what-if: 1e308", T::simulateScenario, {{"hypotheticalExpense", "1e308"}}, scenario},
+        {"what-if: negative buffer", T::simulateScenario, {{"hypotheticalExpense", "5"}, {"bufferOverride", "-1"}},
+         scenario},
         {"what-if: zero expense", T::simulateScenario, {{"hypotheticalExpense", "0"}}, std::nullopt},
         {"what-if: none", T::simulateScenario, {{"description", "a bike"}}, simulation},
         {"what-if: words", T::simulateScenario, {{"hypotheticalExpense", "five hundred"}}, simulation},
@@ -326,6 +357,25 @@ TEST(VorstelToolSchemasPrompts, CompactTextNamesEveryToolAndLongTextAllButRunway
     EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 24);
     EXPECT_NE(compact.back(), '\n');
     EXPECT_NE(full.find("\n\nAVAILABLE TOOLS:\n"), std::string::npos);
+}
+
+// The texts a model reads are compared byte for byte with the files under tests/finance/golden:
+// a stray space or a changed quote changes what the model is told.
+TEST(VorstelToolSchemasPrompts, FixedTextsMatchTheirGoldenFilesByteForByte) {
+    std::string names;
+    for (auto tool : toolname::allCases()) names += std::string(toolname::rawValue(tool)) + "\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"compact-tool-schema-prompt.txt", Schemas::compactToolSchemaPrompt()},
+        {"tool-schema-prompt.txt", Schemas::generateToolSchemaPrompt()},
+        {"tool-call-reply-format.txt", Schemas::toolCallReplyFormat},
+        {"tool-names.txt", names},
+    };
+    for (const auto& [file, text] : cases) {
+        std::ifstream in(std::string(VORSTEL_TESTS_DIR) + "/finance/golden/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, golden) << file;
+    }
 }
 
 TEST(VorstelToolSchemasPrompts, ReplyFormatStartsWithAnEmptyLine) {

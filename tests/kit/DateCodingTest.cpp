@@ -100,6 +100,37 @@ TEST(DateCoding, InternetFormDropsTheFractionTowardThePast) {
     EXPECT_EQ(iso8601Text(Date{-0.0}), "2001-01-01T00:00:00Z");
 }
 
+TEST(DateCoding, InternetFormWithMillisecondsRoundsToTheNearestMillisecond) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "2001-01-01T00:00:00.000Z"},
+        {818809090.123, "2026-12-12T22:58:10.123Z"},
+        {0.0005, "2001-01-01T00:00:00.001Z"},
+        {0.9996, "2001-01-01T00:00:01.000Z"},
+        {-0.0006, "2000-12-31T23:59:59.999Z"},
+        {86399.9996, "2001-01-02T00:00:00.000Z"},
+        {-3182202000, "1900-02-28T23:00:00.000Z"},
+        {1e300, "9999-12-31T23:59:59.999Z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(iso8601MillisecondText(Date{c.seconds}), c.text) << c.seconds;
+}
+
+TEST(DateCoding, JournalTimesSurviveTheMillisecondInternetFormExactly) {
+    // Every time the journal stores is a whole millisecond read from its database text; writing it
+    // in the internet form and reading it back must give the same double, bit for bit.
+    for (const char* stored : {"2026-12-12 22:58:10.123", "2000-12-31 23:59:59.250", "1970-01-01 00:00:00.001",
+                               "2099-07-31 12:34:56.789", "2024-02-29 23:59:59.999"}) {
+        const Date date = parseDatabaseText(stored).value();
+        const auto back = parseIso8601(iso8601MillisecondText(date));
+        ASSERT_TRUE(back.has_value()) << stored;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back->secondsSinceReference),
+                  std::bit_cast<std::uint64_t>(date.secondsSinceReference))
+            << stored;
+    }
+}
+
 TEST(DateCoding, InternetFormReadsOffsetsAndFractions) {
     const struct {
         const char* text;

@@ -241,13 +241,14 @@ TEST(JsonText, MalformedTextIsDiscarded) {
 // The quick walk only says where parts lie; whatever it cannot follow it refuses, so the caller
 // parses the whole text instead.
 TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
-    const std::string text = R"( { "a" : "x]}\"{" , "b":[1,{"c":"]"}] ,"n":-1.5e3,"t":true, "a":null } )";
+    const std::string text = R"( { "a" : "x]}\"{" , "b":[1,{"c":"]"}] ,"n":-1.5e3,"t":true, "a":null, "s":"\/\\\"\/\\" } )";
     auto members = json::objectMembers(text);
     ASSERT_TRUE(members);
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& m : *members) found.emplace_back(m.key, m.value);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
-                         {"a", R"("x]}\"{")"}, {"b", R"([1,{"c":"]"}])"}, {"n", "-1.5e3"}, {"t", "true"}, {"a", "null"}}));
+                         {"a", R"("x]}\"{")"}, {"b", R"([1,{"c":"]"}])"}, {"n", "-1.5e3"}, {"t", "true"}, {"a", "null"},
+                         {"s", R"("\/\\\"\/\\")"}}));
     EXPECT_EQ(json::objectMembers(" {} ")->size(), 0u);
 
     auto elements = json::arrayElements(R"([ {"k":[1,2]}, "s,]", 3 ,null])");
@@ -256,12 +257,33 @@ TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
     EXPECT_EQ(json::arrayElements("[]")->size(), 0u);
 
     for (const char* refused : {"", "[]", R"({"a":1,})", R"({"a" 1})", R"({"a":1} x)", R"({"a":1)", R"({"a\n":1})",
-                                R"({"a":"open})", R"({"a":[1,2})", R"({a:1})", R"({"a":})", R"({"a":1 2})"}) {
+                                R"({"a":"open})", R"({"a":[1,2})", R"({a:1})", R"({"a":})", R"({"a":1 2})",
+                                R"({"a":"x\"})", R"({"a":"x\)", R"({"a":"\\\"})"}) {
         EXPECT_FALSE(json::objectMembers(refused)) << refused;
     }
     for (const char* refused : {"", "{}", "[1,]", "[,1]", "[1 2]", "[1", "[1] 2", R"(["a)"}) {
         EXPECT_FALSE(json::arrayElements(refused)) << refused;
     }
+}
+
+// A bare word is a number or a literal and nothing more: a byte the whole-document parser refuses
+// must not end up inside a part that, parsed alone, reads as a value (the parser takes a NUL as
+// the end of its input and skips a byte-order mark at the start).
+TEST(JsonText, TheWalkRefusesWordsTheParserRefuses) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"[1\0]"s, "[\xEF\xBB\xBF" "1]"s, "[tr\x01ue]"s, "[1\x7F]"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_TRUE(json::parseText(text).is_discarded());
+        EXPECT_FALSE(json::arrayElements(text));
+    }
+    for (const std::string& text : {"{\"a\":1\0}"s, "{\"a\":\xEF\xBB\xBF" "1}"s, "{\"a\":null\0,\"b\":2}"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_TRUE(json::parseText(text).is_discarded());
+        EXPECT_FALSE(json::objectMembers(text));
+    }
+    // Every character a number or literal may hold still counts.
+    EXPECT_EQ(*json::arrayElements("[-1.5E+3,true,false,null,0e-0]"),
+              (std::vector<std::string_view>{"-1.5E+3", "true", "false", "null", "0e-0"}));
 }
 
 TEST(JsonText, RunsInParallelCoverEveryIndexOnce) {

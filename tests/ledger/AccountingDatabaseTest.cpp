@@ -185,7 +185,7 @@ TEST(AccountingDatabaseWriteGate, StartupProblemWinsOverReadOnlyReason) {
     EXPECT_EQ(books->saveJournalEntry(balancedEntry(1)).error(), LedgerStorageError::immutableLedger(kOpenProblem));
 }
 
-TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersion) {
+TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersionAndTheCopiesKeptForRecovery) {
     auto clock = fakeClock();
     auto books = memoryBooks(clock);
     ASSERT_TRUE(books->saveJournalEntries({balancedEntry(1), balancedEntry(2)}));
@@ -203,7 +203,7 @@ TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersion) {
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 0);
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM proposal_audit_log"), 0);
     EXPECT_FALSE(books->loadStateSnapshot().value());
-    EXPECT_EQ(books->quarantineCount().value(), 0);
+    EXPECT_EQ(books->quarantineCount().value(), 1) << "the copy kept for recovery stays";
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM schema_version"), 1);
     EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(4)));

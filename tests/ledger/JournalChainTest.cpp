@@ -130,7 +130,7 @@ TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFind
     EXPECT_EQ(books->verifyChain(*loaded), Check::found({Problem::modified(entries[0].id)}));
 }
 
-TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndChainingFallsBackToUnlinkedEntries) {
+TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndNothingIsLinkedOverIt) {
     auto books = memoryBooks();
     useKey(*books, keyOf(1));
     const auto first = balancedEntry(10);
@@ -142,11 +142,12 @@ TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndChainingFallsBackToUnlink
               "");
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::missing(removed.id)}));
 
-    // The last link's entry is gone, so the next append links every entry without a link.
+    // The chain no longer ends at its head: a new link would seal the damage, so the next append
+    // waits unlinked and the check keeps reporting it.
     const auto next = balancedEntry(30);
     ASSERT_TRUE(books->saveJournalEntry(next).ok());
     EXPECT_EQ(texts(*books, "SELECT entryId || ' ' || seq FROM journal_chain ORDER BY seq"),
-              (std::vector<std::string>{first.id.text() + " 1", removed.id.text() + " 2", next.id.text() + " 3"}));
+              (std::vector<std::string>{first.id.text() + " 1", removed.id.text() + " 2"}));
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::missing(removed.id)}));
 }
 
@@ -174,7 +175,8 @@ TEST(JournalChainTest, AChainWithoutAFingerprintIsCheckedLinkByLink) {
     const auto a = balancedEntry(10);
     const auto b = balancedEntry(20);
     ASSERT_TRUE(books->saveJournalEntries({a, b}).ok());
-    ASSERT_EQ(runSql(*books, "DROP TABLE journal_chain_key"), "");
+    // A chain as an older version left it: no fingerprint and no head beside it.
+    ASSERT_EQ(runSql(*books, "DROP TABLE journal_chain_key; DROP TABLE journal_chain_head"), "");
 
     // Without a fingerprint another key cannot be told apart: every link reads as modified.
     useKey(*books, keyOf(2));

@@ -295,6 +295,33 @@ TEST_F(LargeSnapshot, ErrorsAreThoseOfTheWholeDocument) {
     }
 }
 
+// An unknown member is ignored, but only once it is valid JSON: a large document must refuse what
+// a small one refuses, however its parts are read.
+TEST_F(LargeSnapshot, AMemberTheWholeDocumentRefusesFailsLargeBooksToo) {
+    const std::string body = document.dump();
+    using namespace std::string_literals;
+    for (const std::string& note : {"\xEF\xBB\xBF" "1"s, "1\0"s, "nul\x01l"s}) {
+        SCOPED_TRACE(::testing::PrintToString(note));
+        const std::string bytes = body.substr(0, body.size() - 1) + R"(,"note":)" + note + "}";
+        ASSERT_GT(bytes.size(), 500'000u);
+        auto decoded = LedgerSnapshot::decode(bytes, kNow);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(readWhole(bytes));
+        const std::string small = R"({"note":)" + note + "}";
+        EXPECT_FALSE(LedgerSnapshot::decode(small, kNow));
+    }
+}
+
+// A long list given twice keeps the last copy, but the earlier one must still be JSON.
+TEST_F(LargeSnapshot, AnOverriddenCopyOfALongListMustStillBeJson) {
+    const std::string body = document.dump();
+    const std::string bytes = "{\"transactions\":[tru]," + body.substr(1);
+    EXPECT_FALSE(readWhole(bytes));
+    auto decoded = LedgerSnapshot::decode(bytes, kNow);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().description(), readWhole(bytes).error().description());
+}
+
 TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
     const std::string body = document.dump();
     // The document's own transactions first, then a short list under the same key, and the other way round.

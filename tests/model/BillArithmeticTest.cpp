@@ -67,6 +67,8 @@ TEST(BillArithmetic, LineCentsFollowTheTaxTreatment) {
         {"inclusive at another rate", BillLine("Chair", 1, 115, 0, "", BillTax::gstInclusive), 0.15,
          {10000, 1500, 11500}},
         {"exclusive GST half up", BillLine("Clip", 1, 0.15), 0.10, {15, 2, 17}},
+        // 0.15 × 10 is 1.4999… in binary; the exact decimal half rounds up.
+        {"exclusive GST exact half at 15 %", BillLine("Clip", 1, 0.10), 0.15, {10, 2, 12}},
         {"exclusive GST half down below zero", BillLine("Clip", 1, -0.15), 0.10, {-15, -2, -17}},
         {"exclusive at rate 0", BillLine("Desk", 1, 100), 0.0, {10000, 0, 10000}},
         {"fractional quantity", BillLine("Cable", 1.5, 3.33), 0.10, {500, 50, 550}},
@@ -241,6 +243,11 @@ TEST(BillArithmetic, StatusAndOverdueFollowLifecyclePaymentsAndTheDay) {
         {"negative total", BillLifecycle::posted, {BillLine("Credit", 1, -10)}, {}, {}, lastWeek, now,
          BillDisplayStatus::paid},
         {"overpaid", BillLifecycle::posted, {hundred}, {150}, {}, lastWeek, now, BillDisplayStatus::paid},
+        // Figures that cannot be worked out leave an unknown amount owed, never "Paid".
+        {"unreadable figures past due", BillLifecycle::posted, {hundred, BillLine("Broken", 1, kInf)}, {}, {},
+         lastWeek, now, BillDisplayStatus::overdue},
+        {"unreadable figures not yet due", BillLifecycle::posted, {hundred, BillLine("Broken", 1, kInf)}, {}, {},
+         tomorrow, now, BillDisplayStatus::unpaid},
     };
     for (const auto& c : cases) {
         Bill bill = billOf(c.lines, c.lifecycle);

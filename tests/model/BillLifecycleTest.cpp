@@ -350,7 +350,7 @@ TEST(BillLifecycle, PostingRefusesATotalOfZeroOrLess) {
     }
 }
 
-TEST(BillLifecycle, PostingRefusesAmountsThatCentsCannotHoldAndNegativeQuantities) {
+TEST(BillLifecycle, PostingRefusesAmountsThatCentsCannotHoldNegativeQuantitiesAndDiscounts) {
     const struct {
         const char* name;
         BillLine line;
@@ -365,6 +365,7 @@ TEST(BillLifecycle, PostingRefusesAmountsThatCentsCannotHoldAndNegativeQuantitie
         {"rate not a number", BillLine("A", 1, 10), kNaN, BillError::invalidAmount()},
         {"negative quantity", BillLine("A", -2, 10), kRate, BillError::negativeQuantity()},
         {"negative quantity, positive total", BillLine("A", -2, -10), kRate, BillError::negativeQuantity()},
+        {"negative discount", BillLine("A", 1, 10, -5), kRate, BillError::negativeDiscount()},
     };
     for (const auto& c : cases) {
         Bill bill = hundredBill(BillLifecycle::draft);
@@ -407,7 +408,7 @@ TEST(BillLifecycle, ErrorTexts) {
 
     const BillError all[] = {BillError::overpayment(1), BillError::notPayable(),    BillError::invalidAmount(),
                              BillError::unknownPayment(), BillError::alreadyReversed(), BillError::noLines(),
-                             BillError::zeroTotal(),     BillError::negativeQuantity()};
+                             BillError::zeroTotal(),     BillError::negativeQuantity(), BillError::negativeDiscount()};
     std::set<std::string> texts, names;
     for (const auto& error : all) {
         texts.insert(description(error));

@@ -224,41 +224,6 @@ TEST(Business, WritingLeavesAbsentOptionalsOutButKeepsEmptyLists) {
     EXPECT_EQ(*back, *business);
 }
 
-TEST(Business, TaxRateOverrideTakesTheLatestEntryInForceThenTheCustomRate) {
-    auto calendar = Calendar::make("Australia/Sydney").value();
-    auto at = [&](int y, int m, int d, int h = 0) { return calendar.date({y, m, d, h, 0, 0}).value(); };
-    Business b;
-    // Stored out of date order on purpose; the entry dated at noon applies from the start of its day.
-    b.taxRateHistory = {
-        TaxRateHistoryEntry{Uuid::random(), at(2024, 7, 1, 12), 0.12, "raised"},
-        TaxRateHistoryEntry{Uuid::random(), at(2023, 1, 1), 0.1, "first"},
-    };
-    b.customTaxRate = 0.15;
-
-    struct Case {
-        const char* name;
-        Date on;
-        std::optional<double> expected;
-    };
-    const std::vector<Case> cases = {
-        {"before any entry", at(2022, 6, 1), 0.15},
-        {"first entry", at(2024, 6, 30, 23), 0.1},
-        {"morning of the later entry's day", at(2024, 7, 1, 9), 0.12},
-        {"well after", at(2025, 3, 1), 0.12},
-    };
-    for (const auto& c : cases) {
-        auto rate = b.taxRateOverride(c.on, calendar);
-        ASSERT_EQ(rate.has_value(), c.expected.has_value()) << c.name;
-        EXPECT_DOUBLE_EQ(*rate, *c.expected) << c.name;
-    }
-
-    Business plain;
-    for (std::optional<double> custom : {std::optional<double>{}, std::optional<double>{0.0}, std::optional<double>{-0.1}}) {
-        plain.customTaxRate = custom;
-        EXPECT_FALSE(plain.taxRateOverride(at(2024, 1, 1), calendar).has_value());
-    }
-}
-
 TEST(Business, ReserveRateBufferAndOpeningBalanceReadTheirAbsentValues) {
     struct Case {
         AppUsageMode mode;

@@ -46,7 +46,18 @@ TEST(Crypto, Sha256KnownAnswers) {
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hexText(sha256(bytesOf(c.input))), c.digest) << '"' << c.input << '"';
+    for (const auto& c : cases) {
+        EXPECT_EQ(hexText(sha256(bytesOf(c.input))), c.digest) << '"' << c.input << '"';
+        // In pieces: one byte at a time, and the rest after an empty piece.
+        Sha256Stream bytewise;
+        for (char byte : c.input) bytewise.update(bytesOf(std::string_view(&byte, 1)));
+        EXPECT_EQ(hexText(bytewise.finish()), c.digest) << "byte by byte: \"" << c.input << '"';
+        Sha256Stream halves;
+        halves.update(bytesOf(c.input.substr(0, c.input.size() / 2)));
+        halves.update({});
+        halves.update(bytesOf(c.input.substr(c.input.size() / 2)));
+        EXPECT_EQ(hexText(halves.finish()), c.digest) << "in halves: \"" << c.input << '"';
+    }
 }
 
 TEST(Crypto, HmacSha256KnownAnswers) {

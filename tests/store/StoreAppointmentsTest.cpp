@@ -44,8 +44,8 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
     clock->advance(120);
 
     auto completed = store->completeAppointment(session.id);
-    ASSERT_TRUE(completed);
-    const Invoice& invoice = *completed;
+    ASSERT_TRUE(completed && completed->has_value());
+    const Invoice& invoice = **completed;
     EXPECT_EQ(invoice.number, "INV-0001");
     EXPECT_DOUBLE_EQ(invoice.total, 100);
     ASSERT_EQ(invoice.lineItems.size(), 1u);
@@ -72,8 +72,8 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
 
     // Completing again bills nobody twice.
     auto again = store->completeAppointment(session.id);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->id, invoice.id);
+    ASSERT_TRUE(again && again->has_value());
+    EXPECT_EQ((*again)->id, invoice.id);
     EXPECT_EQ(store->invoices().size(), 1u);
 
     finishSaves();
@@ -83,15 +83,19 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
     EXPECT_EQ(saved->appointments[0].linkedInvoiceId, saved->invoices[0].id);
 }
 
-TEST_F(StoreAppointmentsTest, ACompletionTheInvoiceRefusesChangesNothing) {
+TEST_F(StoreAppointmentsTest, AFreeAppointmentIsDoneWithNoInvoiceAndNothingPosted) {
     Appointment free = added("Free chat", day(1), 0);
     Appointment gone = booking("Never booked", day(1), 50);
     EXPECT_EQ(store->completeAppointment(gone.id).error(), StoreRefusal::unknownId);
-    auto refused = store->completeAppointment(free.id);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), StoreRefusal::notPositive);
-    EXPECT_EQ(store->appointments()[0], free);
+    const auto journalBefore = store->journalEntries().size();
+    auto completed = store->completeAppointment(free.id);
+    ASSERT_TRUE(completed);
+    EXPECT_FALSE(completed->has_value()) << "nothing to invoice";
+    EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::done);
+    EXPECT_FALSE(store->appointments()[0].linkedInvoiceId);
     EXPECT_TRUE(store->invoices().empty());
+    EXPECT_EQ(store->journalEntries().size(), journalBefore);
+    EXPECT_EQ(store->addAppointment(booking("Refund visit", day(1), -5)).error(), StoreRefusal::notPositive);
 }
 
 TEST_F(StoreAppointmentsTest, ListsCountOnlyUpcomingAppointments) {

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <functional>
+
 #include <cmath>
 #include <limits>
 
@@ -190,6 +192,35 @@ TEST_F(StoreBankAccountsTest, UpdateBusinessRefusesNumbersTheBooksCannotHold) {
     broken.categoryBudgets["rent"] = std::numeric_limits<double>::infinity();
     EXPECT_EQ(store->updateBusiness(broken).error(), StoreRefusal::notFinite);
     EXPECT_EQ(store->currentBusiness().name, "Corner Bakery");
+}
+
+TEST_F(StoreBankAccountsTest, UpdateBusinessHoldsTheSameLimitsAsTheMoneySettings) {
+    const Business before = store->currentBusiness();
+    struct Case {
+        const char* name;
+        std::function<void(Business&)> change;
+        StoreRefusal refusal;
+    };
+    const Case cases[] = {
+        {"negative buffer", [](Business& b) { b.safetyBuffer = -50; }, StoreRefusal::negativeSafetyBuffer},
+        {"reserve rate above 1", [](Business& b) { b.incomeTaxReserveRate = 1.5; }, StoreRefusal::rateOutOfRange},
+        {"negative reserve rate", [](Business& b) { b.incomeTaxReserveRate = -0.1; }, StoreRefusal::rateOutOfRange},
+        {"tax rate above 1", [](Business& b) { b.customTaxRate = 10; }, StoreRefusal::rateOutOfRange},
+        {"dated rate above 1",
+         [](Business& b) { b.taxRateHistory = {TaxRateHistoryEntry{Uuid::random(), Date{}, 2, "typo"}}; },
+         StoreRefusal::rateOutOfRange},
+        {"buffer of 1e308", [](Business& b) { b.safetyBuffer = 1e308; }, StoreRefusal::outOfRange},
+        {"name of 100,000 characters", [](Business& b) { b.name = std::string(100'000, 'n'); },
+         StoreRefusal::textTooLong},
+    };
+    for (const Case& c : cases) {
+        Business changed = before;
+        c.change(changed);
+        auto result = store->updateBusiness(changed);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error(), c.refusal) << c.name;
+        EXPECT_EQ(store->currentBusiness(), before) << c.name;
+    }
 }
 
 TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {

@@ -71,8 +71,13 @@ class FakeBackups final : public SafetyBackupWriter {
 public:
     bool succeed = true;
     std::vector<std::string> reasons;
+    std::vector<std::string> fileCopyReasons;  // copies of the books file itself
     bool safetySnapshot(const AccountingStore&, std::string_view reason) override {
         reasons.emplace_back(reason);
+        return succeed;
+    }
+    bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) override {
+        fileCopyReasons.emplace_back(reason);
         return succeed;
     }
 };
@@ -222,6 +227,20 @@ protected:
         return t;
     }
 
+    // A sent invoice for "Acme", issued two days ago and due in twelve.
+    Invoice sentInvoice(std::string number, double total) const {
+        Invoice invoice;
+        invoice.id = Uuid::random();
+        invoice.number = std::move(number);
+        invoice.clientName = "Acme";
+        invoice.item = "Logo";
+        invoice.total = total;
+        invoice.issueDate = day(-2);
+        invoice.dueDate = day(12);
+        invoice.status = InvoiceStatus::sent;
+        return invoice;
+    }
+
     Date day(int offsetDays) const { return clock->now().addingSeconds(offsetDays * 86'400.0); }
 
     std::shared_ptr<FakeClock> clock;
@@ -242,5 +261,23 @@ protected:
     CountingReloader reloader;
     WidgetDataManager widgets;
 };
+
+// The journal and the transactions agree when every unreversed posting is the entry of exactly
+// one transaction that is not deleted: `live` and `posted` are then equal.
+struct JournalAgreement {
+    std::set<Uuid> live;    // entries no reversal cancels
+    std::set<Uuid> posted;  // entries the transactions that are not deleted point at
+};
+inline JournalAgreement journalAgreement(const AccountingStore& store) {
+    std::set<Uuid> reversed;
+    for (const auto& e : store.journalEntries())
+        if (e.isReversal && e.reversesEntryId) reversed.insert(*e.reversesEntryId);
+    JournalAgreement agreement;
+    for (const auto& e : store.journalEntries())
+        if (!e.isReversal && !reversed.contains(e.id)) agreement.live.insert(e.id);
+    for (const auto& t : store.transactions())
+        if (!t.isDeleted && t.journalEntryId) agreement.posted.insert(*t.journalEntryId);
+    return agreement;
+}
 
 }  // namespace vorstel::testing

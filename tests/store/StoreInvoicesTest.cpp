@@ -2,9 +2,13 @@
 
 #include "kit/Money.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
+#include <atomic>
+#include <future>
 #include <limits>
+#include <thread>
 
 namespace vorstel::testing {
 namespace {
@@ -137,6 +141,46 @@ TEST_F(StoreInvoicesTest, WithoutTaxTheWholeTotalIsRevenue) {
     EXPECT_EQ(cents(plain.total), 8000);
 }
 
+TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalIncludesItOrNot) {
+    struct Case {
+        const char* name;
+        double total;
+        bool taxIncluded;
+        std::optional<double> rate;
+        std::vector<Line> issue;
+        double owed;
+    };
+    const Case cases[] = {
+        {"tax included", 110, true, 0.1,
+         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+          {"4020", BalanceDirection::credit, 10000}},
+         110},
+        {"tax on top", 100, false, 0.1,
+         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+          {"4020", BalanceDirection::credit, 10000}},
+         110},
+        {"no tax", 100, false, std::nullopt,
+         {{"1020", BalanceDirection::debit, 10000}, {"4020", BalanceDirection::credit, 10000}}, 100},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice draft = invoice("INV-10" + std::to_string(++n), c.total);
+        draft.isTaxIncluded = c.taxIncluded;
+        draft.taxRate = c.rate;
+        ASSERT_TRUE(store->addInvoice(draft));
+        EXPECT_EQ(lines(store->journalEntries().at(0)), c.issue);
+        EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), c.owed);
+        EXPECT_DOUBLE_EQ(store->invoiceBalanceRemaining(draft.id).value(), c.owed);
+
+        ASSERT_TRUE(store->recordInvoicePayment(draft.id, c.owed, day(0), std::nullopt)) << "the whole amount is owed";
+        EXPECT_EQ(stored(draft.id).status, InvoiceStatus::paid);
+        EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), 0);
+    }
+    // Receivable in, receivable out: every invoice was settled in full.
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+}
+
 TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
     issued("INV-0001", 100);
     finishSaves();
@@ -156,7 +200,10 @@ TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
     nanTax.taxRate = std::numeric_limits<double>::infinity();
     Invoice locked = invoice("INV-0004", 100, "Locked");
     locked.issueDate = day(-11);
+    Invoice negativeLine = invoice("INV-0009", 100, "Negative Line");
+    negativeLine.lineItems.push_back({Uuid::random(), "Hours", -2, 50});
     const Case cases[] = {
+        {"a line with a negative quantity", negativeLine, StoreRefusal::negativeInvoiceQuantity},
         {"zero total", invoice("INV-0005", 0, "Zero"), StoreRefusal::notPositive},
         {"negative total", invoice("INV-0006", -20, "Negative"), StoreRefusal::notPositive},
         {"total under half a cent", invoice("INV-0007", 0.004, "Dust"), StoreRefusal::notPositive},
@@ -175,6 +222,61 @@ TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
     EXPECT_EQ(store->journalEntries().size(), journalBefore);
     EXPECT_EQ(store->people().size(), peopleBefore);
     EXPECT_FALSE(store->hasPendingSave());
+    // The line's own sentence, not one about numbers.
+    EXPECT_EQ(description(StoreRefusal::negativeInvoiceQuantity), "The quantity of a line cannot be negative.");
+}
+
+TEST_F(StoreInvoicesTest, AClosedPeriodKeepsAnInvoicesFigures) {
+    Invoice early = issued("INV-0001", 100);  // issued three days ago
+    finishSaves();
+    lockThrough(day(-1));
+    const auto journalBefore = store->journalEntries().size();
+
+    Invoice raised = early;
+    raised.total = 150;
+    EXPECT_EQ(store->updateInvoice(raised).error(), StoreRefusal::lockedPeriod);
+    Invoice moved = early;
+    moved.issueDate = day(-2);
+    EXPECT_EQ(store->updateInvoice(moved).error(), StoreRefusal::lockedPeriod);
+    EXPECT_EQ(stored(early.id), early);
+    EXPECT_EQ(store->journalEntries().size(), journalBefore);
+
+    Invoice noted = early;
+    noted.notes = "Thanks!";
+    EXPECT_TRUE(store->updateInvoice(noted)) << "words are not figures";
+}
+
+TEST_F(StoreInvoicesTest, ChangingAPostedInvoicesAmountMovesItsReceivableByTheDifference) {
+    Invoice sent = issued("INV-0001", 100);
+    Invoice raised = sent;
+    raised.total = 130;
+    ASSERT_TRUE(store->updateInvoice(raised));
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 130);
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("4020").netBalance, -130);
+    EXPECT_DOUBLE_EQ(stored(sent.id).balanceRemaining(), 130);
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 130, day(0), std::nullopt)) << "the new amount is owed";
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+
+    // A void after the change reverses what is posted now: nothing stays receivable.
+    Invoice other = issued("INV-0002", 100);
+    Invoice lowered = other;
+    lowered.total = 60;
+    ASSERT_TRUE(store->updateInvoice(lowered));
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 60);
+    ASSERT_TRUE(store->voidInvoice(other.id));
+    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+    finishSaves();
+    EXPECT_EQ(storedJournal().size(), store->journalEntries().size()) << "every entry reached the books file";
+}
+
+TEST_F(StoreInvoicesTest, AVoidsReversalIsDatedOnTheFirstOpenDay) {
+    Invoice later = invoice("INV-0002", 100);
+    later.issueDate = day(3);
+    ASSERT_TRUE(store->addInvoice(later));
+    lockThrough(day(1));  // today is closed, the later invoice is not
+    ASSERT_TRUE(store->voidInvoice(later.id));
+    EXPECT_EQ(store->journalEntries()[0].memo, "Voided invoice INV-0002");
+    EXPECT_EQ(store->journalEntries()[0].date, Calendar::utc().startOfDay(day(2)));
 }
 
 TEST_F(StoreInvoicesTest, IssuingAddsTheClientAsACustomerOnlyWhenNoContactHasTheName) {
@@ -519,6 +621,55 @@ TEST_F(StoreInvoicesTest, ReadOnlyBooksRefuseEveryInvoiceChange) {
     EXPECT_FALSE(store->voidInvoice(sent.id));
     EXPECT_EQ(store->deleteInvoice(sent.id).error(), StoreRefusal::readOnly);
     EXPECT_EQ(store->invoices(), before);
+}
+
+// Books in a file, as the application keeps them: reads go through their own connection and do
+// not see a write that has not committed yet.
+class VoidDuringSaveTest : public StoreFixture {
+protected:
+    VoidDuringSaveTest() { database = AccountingDatabase::openFile(folder.path() / "books.sqlite", clock); }
+    TempFolder folder;
+};
+
+// The snapshot write stores an invoice issued since the last save while a void of that invoice
+// checks whether its issue entry is stored: the two must not interleave.
+TEST_F(VoidDuringSaveTest, VoidingWhileASlowSaveIsOpenStoresTheIssueEntryOnce) {
+    LedgerKey key{};
+    key.fill(3);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> holdNextSave{false};
+    std::promise<void> saveOpen;
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    // The chain is extended inside the snapshot write's transaction: a slow key holds it open.
+    database->setLedgerKey([&]() -> std::optional<LedgerKey> {
+        if (std::this_thread::get_id() != mainThread && holdNextSave.exchange(false)) {
+            saveOpen.set_value();
+            released.wait();
+        }
+        return key;
+    });
+    auto store = makeStore();
+    finishSaves();
+
+    const Invoice sent = sentInvoice("INV-0001", 100);
+    ASSERT_TRUE(store->addInvoice(sent));  // its issue entry is only in memory
+
+    holdNextSave = true;
+    mainQueue.advance(std::chrono::milliseconds(300));  // the write starts and stays open
+    saveOpen.get_future().wait();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        letGo.set_value();
+    });
+    const StoreResult voided = store->voidInvoiceWithResult(sent.id);
+    releaser.join();
+    EXPECT_TRUE(voided) << (voided ? "" : std::string(description(voided.error())));
+
+    finishSaves();
+    const auto journal = storedJournal();
+    EXPECT_EQ(journal.size(), 2u) << "the issue entry once, and its reversal";
+    EXPECT_EQ(store->invoices()[0].status, InvoiceStatus::voided);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "ledger/UserDefaultsToSQLiteMigrator.h"
+
 #include "kit/JsonCoding.h"
 #include "support/LogCapture.h"
 
@@ -188,16 +190,29 @@ TEST_F(LoadingTest, UncheckedChainDoesNotMakeFreshBooksReadOnly) {
     EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
 }
 
-TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheLegacyDocument) {
+TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheScreenedLegacyDocument) {
     auto legacy = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Old", 12, TransactionType::income,
                                                                  "Sales", day(-30), 0, true, "AUD", std::nullopt);
-    // Only the in-memory journal comes from the key: the one-time move is not part of loadData.
-    std::string text = json::encode(std::vector<JournalEntry>{legacy}).value().dump();
+    // An entry the journal could not hold is screened out, as the legacy move screens it.
+    const JournalEntry unbalanced(Uuid::random(), std::nullopt, std::nullopt, day(-20), "Old broken",
+                                  {JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::debit, 12, "AUD"),
+                                   JournalPosting(Uuid::random(), "4090", "Other Income", BalanceDirection::credit, 10, "AUD")},
+                                  std::nullopt, false);
+    ASSERT_FALSE(unbalanced.validate());
+    // The one-time move has run already (with nothing to move), so the key is read by the load
+    // itself and only the in-memory journal comes from it.
+    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::migrate(*database, settings, *clock).success);
+    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::isMigrationComplete(*database));
+    std::string text = json::encode(std::vector<JournalEntry>{legacy, unbalanced}).value().dump();
     settings.setData(AccountingStore::journalKey, std::vector<std::uint8_t>(text.begin(), text.end()));
     auto store = makeStore(false);
+    LogCapture log;
     store->loadData();
     ASSERT_EQ(store->journalEntries().size(), 1u);
     EXPECT_EQ(store->journalEntries()[0].id, legacy.id);
+    EXPECT_TRUE(log.contains("Left out legacy journal entry"));
+    store->saveDataNow();
+    EXPECT_FALSE(store->persistenceError().has_value()) << "the journal left is one the books file can hold";
 }
 
 TEST_F(LoadingTest, LegacyDocumentsBuildTheFirstBook) {

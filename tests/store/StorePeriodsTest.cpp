@@ -96,6 +96,41 @@ TEST_F(PeriodsTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
     EXPECT_DOUBLE_EQ(store->profitFor(AccountingTimeScope::week), 110);
 }
 
+TEST_F(PeriodsTest, OwnerMoneyIsNeitherRevenueNorSpendingInTheWindowFigures) {
+    store->setTransactions({
+        income(1000, "Sales", at(2026, 5, 3)),
+        spend(220, "Supplies", at(2026, 5, 4)),
+        income(500, "Owner Contribution", at(2026, 5, 5)),
+        spend(100, "Owner Draw", at(2026, 5, 6)),
+    });
+    for (auto scope : {AccountingTimeScope::month, AccountingTimeScope::year, AccountingTimeScope::week}) {
+        SCOPED_TRACE(std::string(rawValue(scope)));
+        EXPECT_DOUBLE_EQ(store->incomeFor(scope), 1000);
+        EXPECT_DOUBLE_EQ(store->expensesFor(scope), 220);
+        EXPECT_DOUBLE_EQ(store->profitFor(scope), 780);
+    }
+    EXPECT_DOUBLE_EQ(store->thisMonthIncome(), 1000);
+    EXPECT_DOUBLE_EQ(store->thisMonthExpenses(), 220);
+    EXPECT_DOUBLE_EQ(store->thisMonthProfit(), 780);
+    EXPECT_EQ(store->thisMonthSpendByCategory(), (std::map<std::string, double>{{"supplies", 220}}));
+}
+
+TEST_F(PeriodsTest, TheJournalsProfitAgreesWithTheFiguresWhenOwnersPutMoneyInAndTakeItOut) {
+    auto books = makeStore();
+    for (const auto& t : {income(1000, "Sales", at(2026, 5, 3)), spend(220, "Supplies", at(2026, 5, 4)),
+                          income(500, "Owner Contribution", at(2026, 5, 5)), spend(100, "Owner Draw", at(2026, 5, 6))})
+        ASSERT_TRUE(books->addTransaction(t));
+    double profit = 0;
+    double equity = 0;
+    for (const auto& [id, account] : books->computeTrialBalanceFromLedger()) {
+        if (id.starts_with("4") || id.starts_with("5") || id.starts_with("6")) profit -= account.netBalance;
+        if (id == "3010") equity -= account.netBalance;
+    }
+    EXPECT_DOUBLE_EQ(profit, books->profitFor(AccountingTimeScope::month));
+    EXPECT_DOUBLE_EQ(profit, 780);
+    EXPECT_DOUBLE_EQ(equity, 400) << "500 put in, 100 taken out";
+}
+
 TEST_F(PeriodsTest, BudgetsAreKeptByLowerCasedCategoryRoundedToCents) {
     ASSERT_TRUE(store->setBudget(120.456, "Software").ok());
     EXPECT_EQ(store->currentBusiness().categoryBudgets, (std::map<std::string, double>{{"software", 120.46}}));

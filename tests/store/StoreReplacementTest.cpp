@@ -248,7 +248,7 @@ TEST_F(ReplacementTest, ResetEmptiesTheBooksAndTheLegacyKeys) {
     EXPECT_TRUE(storedJournal().empty());
 }
 
-TEST_F(ReplacementTest, ResetLiftsTheReadOnlyStateOfTheOldBooks) {
+TEST_F(ReplacementTest, ResetLiftsTheReadOnlyStateOfTheOldBooksAndKeepsTheirRescuedCopy) {
     ASSERT_TRUE(database->persistState("garbage", {}));
     store->loadData();
     ASSERT_TRUE(store->isQuarantined());
@@ -257,6 +257,8 @@ TEST_F(ReplacementTest, ResetLiftsTheReadOnlyStateOfTheOldBooks) {
     EXPECT_FALSE(store->readOnlyReason().has_value());
     EXPECT_FALSE(store->persistenceError().has_value());
     EXPECT_TRUE(store->addTransaction(expense("Fresh start", 10, day(0))));
+    // The person was told a copy was kept and nothing deleted: starting fresh keeps it.
+    EXPECT_EQ(database->quarantineCount().value(), 1);
 }
 
 TEST_F(ReplacementTest, FailedResetStopsWithTheBooksUnchanged) {

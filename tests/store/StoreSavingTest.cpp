@@ -130,6 +130,29 @@ TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSenten
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Fixed"});
 }
 
+TEST_F(SavingTest, OlderWriteSucceedingAfterANewerFailureDoesNotClearTheSentence) {
+    auto store = loadedStore();
+    store->setTransactions({expense("Queued", 1, day(0))});
+    store->saveData();
+    mainQueue.advance(milliseconds(300));  // the debounced write is on the save queue
+
+    Transaction broken = expense("Broken", 2, day(0));
+    broken.amount = std::nan("");  // cannot be written
+    store->setTransactions({broken});
+    store->saveDataNow();  // runs after the queued write, and fails
+    ASSERT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage));
+
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();  // the older write's success arrives last
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage))
+        << "an older write's outcome never overrides a newer save's";
+
+    store->setTransactions({expense("Fixed", 3, day(0))});
+    store->saveData();
+    finishSaves();
+    EXPECT_FALSE(store->persistenceError().has_value()) << "a newer write that succeeds clears it";
+}
+
 TEST_F(SavingTest, SuccessLeavesOtherMessagesAlone) {
     auto store = loadedStore();
     store->setPersistenceError(std::string(AccountingStore::kQuarantineMessage));
@@ -263,6 +286,23 @@ TEST_F(SavingTest, StoreReleasedBeforeItsWriteStillWritesAndDropsTheOutcome) {
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Last words"});
 }
 
+TEST_F(SavingTest, TheBooksOwnWidgetFiguresAreTheStoresFigures) {
+    AccountingStore::Services withFigures = services();
+    withFigures.widgetFigures = bookWidgetFigures;
+    AccountingStore store(withFigures, false);
+    Transaction sale = expense("Sale", 900, day(0));
+    sale.type = TransactionType::income;
+    sale.category = "Sales";
+    store.setTransactions({sale, expense("Paper", 120, day(0))});
+    store.saveData();
+    const auto shown = widgets.loadSnapshot();
+    EXPECT_DOUBLE_EQ(shown.safeToSpend, store.safeToSpend());
+    EXPECT_GT(shown.safeToSpend, 0);
+    EXPECT_DOUBLE_EQ(shown.dailyPocketMoney, store.dailyPocketMoney());
+    EXPECT_DOUBLE_EQ(shown.thisMonthIncome, 900);
+    EXPECT_DOUBLE_EQ(shown.thisMonthExpenses, 120);
+}
+
 TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
     auto store = makeStore(false);
     Business personal = store->currentBusiness();
@@ -283,11 +323,16 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
     income.id = Uuid::random();
     income.type = TransactionType::income;
     store->setRecurringItems({rent, far, income});
+    // A posted supplier bill due next week is money about to leave too.
+    store->setBills({Bill("B-1", "Printer Co", day(-3), day(7),
+                          {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)}, BillLifecycle::posted)});
     store->saveData();
     auto shown = widgets.loadSnapshot();
-    // Count and total cover the same 30 days: the yearly bill 200 days out is in neither.
-    EXPECT_EQ(shown.upcomingBillsCount, 1);
-    EXPECT_NEAR(shown.upcomingBillsTotal, 100, 0.001);
+    // Count and total cover the same 30 days as safe to spend: the yearly bill 200 days out is in
+    // neither, the posted bill in both.
+    EXPECT_EQ(shown.upcomingBillsCount, 2);
+    EXPECT_NEAR(shown.upcomingBillsTotal, 155, 0.001);
+    EXPECT_NEAR(shown.upcomingBillsTotal, store->upcomingBills(30, clock->now()), 0.001);
     EXPECT_TRUE(shown.isPersonalMode);
     EXPECT_EQ(shown.currencySymbol, "$");
     EXPECT_EQ(shown.lastUpdated, clock->now());

@@ -1,5 +1,7 @@
 #include "FiguresFixture.h"
 
+#include "kit/Money.h"
+
 namespace vorstel::testing {
 namespace {
 
@@ -90,51 +92,66 @@ TEST_F(StatementsTest, CodedBreakdownLineHasItsThreeKeys) {
     EXPECT_FALSE(json::decode<CategoryExpenseBreakdown>(json::Json::parse(R"({"category":"Rent","amount":1})")).ok());
 }
 
-TEST_F(StatementsTest, BalanceSheetOfTransactionsAloneBalancesAndShowsOverdrawnCash) {
+TEST_F(StatementsTest, BalanceSheetEquityIsWhatTheAssetsLeaveOverTheLiabilities) {
     Transaction paidPersonally = spend(15, "Supplies");
     paidPersonally.paymentSource = PaymentSource::personal;
     store->setTransactions({income(100, "Sales"), income(200, "Capital"), spend(700, "Rent"),
                             spend(50, "Owner drawings"), paidPersonally});
+    store->setInvoices({invoice(250, at(2026, 5, 20))});
+    store->setBills({postedBill(80, at(2026, 5, 12))});
     changeBusiness([](Business& b) {
         b.openingBalance = 100;
         b.incomeTaxReserveRate = 0.0;
-        b.usageMode = AppUsageMode::personal;  // no reserve, so no liability to reconcile
+        b.usageMode = AppUsageMode::personal;  // no reserve
     });
     const auto sheet = store->generateBalanceSheet();
     // 100 opening + 300 in − 765 out + 15 paid personally.
     EXPECT_DOUBLE_EQ(sheet.cashAndBank, -350);
-    EXPECT_DOUBLE_EQ(sheet.totalAssets, -350);
-    EXPECT_DOUBLE_EQ(sheet.totalLiabilities, 0);
-    EXPECT_DOUBLE_EQ(sheet.ownersEquity, 265);  // 100 + 200 + 15 − 50
-    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, -615);  // 100 − 715
-    EXPECT_DOUBLE_EQ(sheet.totalEquity, -350);
-    EXPECT_DOUBLE_EQ(sheet.totalLiabilitiesAndEquity, -350);
-    EXPECT_TRUE(sheet.isBalanced);
+    EXPECT_DOUBLE_EQ(sheet.accountsReceivable, 250);
+    EXPECT_DOUBLE_EQ(sheet.totalAssets, -100);
+    EXPECT_DOUBLE_EQ(sheet.accountsPayable, 80);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilities, 80);
+    EXPECT_DOUBLE_EQ(sheet.ownersEquity, 0);
+    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, -180);
+    EXPECT_DOUBLE_EQ(sheet.totalEquity, -180);
+    EXPECT_DOUBLE_EQ(sheet.totalLiabilitiesAndEquity, -100);
+    EXPECT_TRUE(sheet.isBalanced) << "no journal entry, nothing out of balance";
     EXPECT_EQ(sheet.asOfDate, clock->now());
 }
 
-TEST_F(StatementsTest, BalanceSheetSaysSoWhenFiguresOutsideTheTransactionsDoNotTie) {
-    Transaction deductible = spend(100, "Supplies");
-    deductible.isTaxDeductible = true;
-    store->setTransactions({income(1000, "Sales"), deductible});
-    store->setInvoices({invoice(250, at(2026, 5, 20))});
-    store->setBills({postedBill(80, at(2026, 5, 12))});
-    const auto sheet = store->generateBalanceSheet();
-    EXPECT_DOUBLE_EQ(sheet.cashAndBank, 900);
-    EXPECT_DOUBLE_EQ(sheet.accountsReceivable, 250);
-    EXPECT_DOUBLE_EQ(sheet.taxReceivable, 10);
-    EXPECT_DOUBLE_EQ(sheet.totalAssets, 1160);
-    EXPECT_DOUBLE_EQ(sheet.accountsPayable, 80);
-    EXPECT_DOUBLE_EQ(sheet.taxPayable, 180);
-    EXPECT_DOUBLE_EQ(sheet.totalLiabilities, 260);
-    EXPECT_DOUBLE_EQ(sheet.accruedExpenses, 0);
-    EXPECT_DOUBLE_EQ(sheet.ownersEquity, 0);
-    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, 900);
-    EXPECT_DOUBLE_EQ(sheet.totalLiabilitiesAndEquity, 1160);
-    EXPECT_TRUE(sheet.isBalanced) << "receivable 250 + GST 10 = payable 80 + reserve 180";
+TEST_F(StatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) {
+    auto books = makeStore();
+    Transaction supplies = spend(110, "Supplies");
+    supplies.taxAmount = 10;
+    supplies.taxRate = 0.1;
+    supplies.isTaxDeductible = true;
+    Transaction wages = spend(1000, "Wages");  // no GST on wages
+    wages.isTaxDeductible = true;
+    Transaction sale = income(550, "Sales");
+    sale.taxAmount = 50;
+    sale.taxRate = 0.1;
+    for (const auto& t : {supplies, wages, sale}) ASSERT_TRUE(books->addTransaction(t));
+    Invoice sent = invoice(220, at(2026, 5, 20));
+    sent.taxRate = 0.1;  // 20 of GST in the total
+    sent.status = InvoiceStatus::sent;
+    ASSERT_TRUE(books->addInvoice(sent));
 
-    store->setInvoices({invoice(300, at(2026, 5, 20))});
+    const auto sheet = books->generateBalanceSheet();
+    EXPECT_DOUBLE_EQ(sheet.taxReceivable, 10) << "the GST actually paid, not 10 % of all deductible spending";
+    EXPECT_DOUBLE_EQ(sheet.taxPayable, books->taxReserved() + 70) << "the reserve and the GST collected";
+    EXPECT_DOUBLE_EQ(sheet.retainedEarnings, roundMoney(sheet.totalAssets - sheet.totalLiabilities));
+    EXPECT_TRUE(sheet.isBalanced);
+}
+
+TEST_F(StatementsTest, BalanceSheetShowsAJournalThatDoesNotBalance) {
+    store->setTransactions({income(100, "Sales")});
+    store->setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 100),
+                                       posting("4010", "Sales Revenue", BalanceDirection::credit, 99.99)})});
     EXPECT_FALSE(store->generateBalanceSheet().isBalanced);
+    store->setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 0.1),
+                                       posting("1010", "Cash & Bank", BalanceDirection::debit, 0.2),
+                                       posting("4010", "Sales Revenue", BalanceDirection::credit, 0.3)})});
+    EXPECT_TRUE(store->generateBalanceSheet().isBalanced) << "compared in whole cents";
 }
 
 TEST_F(StatementsTest, EmptyBookGivesAZeroBalancedSheet) {

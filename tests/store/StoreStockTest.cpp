@@ -153,9 +153,13 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
     };
     const Case cases[] = {
         {"locked date", locked, StoreRefusal::lockedPeriod},
-        {"cost rounds to nothing", movement(widget, StockMovementType::saleDelivery, -1, 0.004),
-         StoreRefusal::notPositive},
-        {"free item", movement(widget, StockMovementType::saleDelivery, -2, 0), StoreRefusal::notPositive},
+        {"negative cost", movement(widget, StockMovementType::saleDelivery, -1, -2.5), StoreRefusal::notPositive},
+        {"dated before 1900", [&] {
+             StockMovement old = movement(widget, StockMovementType::saleDelivery, -1, 2.5);
+             old.date = Calendar::utc().date({1850, 1, 1}).value();
+             return old;
+         }(),
+         StoreRefusal::outOfRange},
         {"quantity not a number", movement(widget, StockMovementType::saleDelivery, kNaN, 2.5),
          StoreRefusal::quantityNotFinite},
     };
@@ -168,6 +172,15 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
     }
     EXPECT_EQ(store->stockMovements(), movementsBefore);
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 10);
+    EXPECT_TRUE(store->journalEntries().empty());
+}
+
+TEST_F(StoreStockTest, SellingAnItemThatCostNothingLowersTheStockAndPostsNoCost) {
+    StockItem sample = addedItem("Sample", 10, 0);
+    ASSERT_TRUE(store->recordStockMovement(movement(sample, StockMovementType::saleDelivery, -2, 0), true));
+    ASSERT_TRUE(store->recordStockMovement(movement(sample, StockMovementType::saleDelivery, -1, 0.004), true))
+        << "a cost that rounds to nothing is nothing";
+    EXPECT_DOUBLE_EQ(storedItem(sample.id).quantityOnHand, 7);
     EXPECT_TRUE(store->journalEntries().empty());
 }
 

@@ -59,6 +59,9 @@ TEST_F(TransactionsTest, RefusedAddsChangeNothing) {
         {"far future date", expense("Far", 10, Date::fromReferenceSeconds(1e300)), StoreRefusal::outOfRange},
         {"on the locked day", expense("Locked", 10, Calendar::utc().startOfDay(day(-10)).addingSeconds(80'000)),
          StoreRefusal::lockedPeriod},
+        {"before 1900", expense("Old", 10, Calendar::utc().date({1899, 12, 31, 12}).value()), StoreRefusal::outOfRange},
+        {"after 2200", expense("Late", 10, Calendar::utc().date({2201, 1, 1}).value()), StoreRefusal::outOfRange},
+        {"a title of 100,000 characters", expense(std::string(100'000, 'x'), 10, day(0)), StoreRefusal::textTooLong},
     };
     for (const Case& c : cases) {
         auto result = store->addTransaction(c.transaction);
@@ -138,6 +141,28 @@ TEST_F(TransactionsTest, EditRepostsWithAReversalDatedNow) {
     EXPECT_EQ(stored(original.id).title, "Laser printer");
     EXPECT_EQ(stored(original.id).usageMode, AppUsageMode::business);
     EXPECT_EQ(storedJournal().size(), 3u);
+}
+
+TEST_F(TransactionsTest, ACorrectionsReversalIsNeverDatedInsideAClosedPeriod) {
+    Transaction edited = expense("Printer", 200, day(5));
+    Transaction deleted = expense("Toner", 40, day(5));
+    ASSERT_TRUE(store->addTransaction(edited));
+    ASSERT_TRUE(store->addTransaction(deleted));
+    // Closed through the end of tomorrow: today is inside the closed period.
+    BookExtras extras = store->extras();
+    extras.lockedThrough = Calendar::utc().startOfDay(day(1));
+    store->setExtras(extras);
+    const Date firstOpenDay = Calendar::utc().startOfDay(day(2));
+
+    Transaction renamed = stored(edited.id);
+    renamed.title = "Laser printer";
+    ASSERT_TRUE(store->updateTransaction(renamed));
+    EXPECT_EQ(store->journalEntries()[1].memo, "Reversal for edited transaction 'Printer'");
+    EXPECT_EQ(store->journalEntries()[1].date, firstOpenDay);
+    ASSERT_TRUE(store->deleteTransaction(deleted.id));
+    EXPECT_EQ(store->journalEntries()[0].memo, "Reversal for deleted transaction 'Toner'");
+    EXPECT_EQ(store->journalEntries()[0].date, firstOpenDay);
+    for (const auto& entry : store->journalEntries()) EXPECT_FALSE(store->isLocked(entry.date)) << entry.memo;
 }
 
 TEST_F(TransactionsTest, EditOfAnEntryMissingEverywherePostsOnlyTheNewEntry) {
@@ -318,6 +343,16 @@ TEST_F(TransactionsTest, RecurringItems) {
     ASSERT_TRUE(store->addRecurring(rent));
     EXPECT_EQ(store->addRecurring(free).error(), StoreRefusal::notPositive);
     EXPECT_EQ(store->addRecurring(nan).error(), StoreRefusal::notFinite);
+    for (std::int64_t day : {0, 32, -1}) {
+        RecurringItem odd = rent;
+        odd.id = Uuid::random();
+        odd.dayOfMonth = day;
+        EXPECT_EQ(store->addRecurring(odd).error(), StoreRefusal::dayOfMonthOutOfRange) << day;
+    }
+    RecurringItem ancient = rent;
+    ancient.id = Uuid::random();
+    ancient.dueDate = Calendar::utc().date({1800, 1, 1}).value();
+    EXPECT_EQ(store->addRecurring(ancient).error(), StoreRefusal::outOfRange);
     ASSERT_EQ(store->recurringItems().size(), 1u);
 
     ASSERT_TRUE(store->deleteRecurring(Uuid::random()));

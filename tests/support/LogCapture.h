@@ -25,6 +25,10 @@ public:
         std::lock_guard lock(mutex_);
         return lines_;
     }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
     bool contains(const std::string& fragment) const {
         for (const auto& line : lines())
             if (line.find(fragment) != std::string::npos) return true;

@@ -3,8 +3,9 @@
 //   vorstel-eval [--json PATH | --json=PATH] [--now=ISO-8601]
 //
 // Prints every PASS/FAIL line (and a NOT BUILT line for each group this build lacks), writes the
-// report as JSON to PATH when asked, and ends with "N passed, M failed". Exits 0 only when every
-// assertion that ran held; 1 when any failed; 2 when it could not run at all.
+// report as JSON to PATH when asked, and ends with "N passed, M failed, K not built" (and a line
+// saying it is not a full pass while K is not 0). Exits 0 only when every assertion that ran held;
+// 1 when any failed; 2 when it could not run at all.
 //
 // The books are in memory because of this program's name; everything else the groups touch
 // (settings, secrets, the account service, the network) is an in-memory sandbox, so a run never
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         if (metric.totalTests == 0) ++notBuilt;
     }
 
-    int status = report.overallPassed ? 0 : 1;
+    int status = report.passedAssertions == report.totalAssertions ? 0 : 1;
     if (arguments->jsonPath) {
         auto encoded = json::encode(report);
         if (!encoded) {
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     }
 
     if (notBuilt > 0) fmt::print("{} groups not built in this version; they made no assertions\n", notBuilt);
-    fmt::print("{} passed, {} failed\n", report.passedAssertions, report.totalAssertions - report.passedAssertions);
+    fmt::print("{} passed, {} failed, {} not built\n", report.passedAssertions,
+               report.totalAssertions - report.passedAssertions, report.notBuiltAssertions);
+    if (!report.overallPassed && report.passedAssertions == report.totalAssertions)
+        fmt::print("Not a full pass: {} assertions did not run\n", report.notBuiltAssertions);
     return status;
 }

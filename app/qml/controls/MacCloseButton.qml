@@ -7,6 +7,7 @@ import Vorstel.Design
 MacPressButton {
     id: button
     signal activated()
+    focusRadius: width / 2 + 3
 
     contentItem: Symbol {
         symbol: "xmark.circle"

@@ -25,6 +25,14 @@ Item {
     implicitHeight: layout.boxHeight
     z: open ? 10 : 0
 
+    // Emits the choice and closes. Runs in the field's own scope, which outlives the day cells
+    // that the new selection rebuilds. A day chosen with the keyboard leaves the focus on the box.
+    function pick(date, withKeyboard) {
+        field.chosen(date)
+        field.open = false
+        if (withKeyboard) box.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     SelectListLayout { id: layout }
     DateFieldModel {
         id: calendarModel
@@ -160,10 +168,9 @@ Item {
                                 height: 32
                                 visible: !cell.modelData.blank
                                 enabled: !cell.modelData.blank
-                                onClicked: {
-                                    field.chosen(cell.modelData.date)
-                                    field.open = false
-                                }
+                                // One call into the field, and nothing after it: choosing
+                                // rebuilds the cells, this one included.
+                                onClicked: field.pick(cell.modelData.date, activeFocus)
                                 contentItem: Text {
                                     text: cell.modelData.blank ? "" : cell.modelData.day
                                     horizontalAlignment: Text.AlignHCenter

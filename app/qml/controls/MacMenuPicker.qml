@@ -56,15 +56,14 @@ Item {
         }
     }
 
-    Basic.Menu {
+    MacMenu {
         id: menu
         y: picker.height + 4
         Repeater {
             model: picker.options
-            Basic.MenuItem {
+            MacMenuItem {
                 required property var modelData
                 text: picker.title(modelData)
-                font: Theme.fontBody
                 onTriggered: picker.chosen(modelData)
             }
         }

@@ -4,18 +4,36 @@ import QtQuick.Controls.Basic as Basic
 // A bare button with the press feedback of the desktop controls: while pressed it fades to 0.6
 // and shrinks to 0.96 about its centre, easing out over 0.1 s. The host gives the label as
 // `contentItem` and, if it wants one, a `background`; both take part in the effect.
+//
+// Keyboard: Tab reaches it (a click does not take the focus from a field); Space or Return presses
+// it, and the focus ring shows while it has the keyboard's focus. The other desktop buttons are
+// made from it.
 Basic.AbstractButton {
     id: button
     // The opacity at rest; a host that dims a disabled button lowers it.
     property real restingOpacity: 1
+    // The corner radius of the focus ring, and how far outside the button it runs (below 0: inside,
+    // for buttons in a clipped list).
+    property real focusRadius: 8
+    property real focusGap: 3
 
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     background: null
     opacity: restingOpacity * (pressed ? 0.6 : 1)
     scale: pressed ? 0.96 : 1
 
     Behavior on opacity { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
     Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+
+    // Space is the platform's own key for a focused button; Return and Enter press it too.
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+
+    FocusRing {
+        shown: button.visualFocus
+        radius: button.focusRadius
+        gap: button.focusGap
+    }
 }

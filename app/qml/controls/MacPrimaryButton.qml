@@ -1,21 +1,22 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 
-// The main call to action: white semibold text on a black capsule. Pressed: fill at 0.8 and scaled
-// to 0.96; disabled: fill at 0.3, whatever the pressed state.
-Basic.AbstractButton {
+// The main call to action: white semibold text on a black capsule (red, `Theme.destructive`, for
+// an action that destroys something). Pressed: fill at 0.8 and scaled to 0.96; disabled: fill at
+// 0.3, whatever the pressed state. Keyboard and focus ring as MacPressButton.
+MacPressButton {
     id: button
+    property color fillColor: destructive ? Theme.destructive : Theme.textPrimary
+    property bool destructive: false
 
     leftPadding: 20
     rightPadding: 20
     topPadding: 11
     bottomPadding: 11
-    hoverEnabled: true
     font.pixelSize: 14
     font.weight: Font.DemiBold
-    scale: pressed ? 0.96 : 1
-    Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+    opacity: 1
+    focusRadius: height / 2 + 3
 
     readonly property real fillOpacity: !enabled ? 0.3 : (pressed ? 0.8 : 1)
 
@@ -29,6 +30,6 @@ Basic.AbstractButton {
     background: Rectangle {
         implicitHeight: 20
         radius: height / 2
-        color: Qt.rgba(0, 0, 0, button.fillOpacity)
+        color: Qt.rgba(button.fillColor.r, button.fillColor.g, button.fillColor.b, button.fillOpacity)
     }
 }

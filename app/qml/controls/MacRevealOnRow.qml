@@ -4,7 +4,8 @@ import QtQuick.Controls.Basic as Basic
 // Row controls (edit, delete, a tick box) that show only where the user is working: visible while
 // the table row around them is hovered or selected, or while `also` is true; otherwise fully
 // transparent but still in their place, so the row does not reflow. Outside any MacTableRow they
-// are hidden unless `also`. Give the controls as `contentItem`.
+// are hidden unless `also`. A control reached with the keyboard shows with its focus ring. Give the
+// controls as `contentItem`.
 Basic.Control {
     id: reveal
     property bool also: false
@@ -17,5 +18,6 @@ Basic.Control {
     }
 
     padding: 0
-    opacity: hot || also ? 1 : 0
+    // Shown too while one of its controls has the keyboard's focus (a Control is a focus scope).
+    opacity: hot || also || activeFocus ? 1 : 0
 }

@@ -28,6 +28,7 @@ Rectangle {
     }
     Basic.TextField {
         id: input
+        objectName: "searchInput"
         anchors { left: glass.right; leftMargin: 8; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
         padding: 0
         text: search.text
@@ -39,5 +40,9 @@ Rectangle {
         selectedTextColor: Theme.textPrimary
         background: null
         onTextEdited: search.edited(text)
+    }
+    FocusRing {
+        shown: input.activeFocus
+        radius: 15
     }
 }

@@ -27,6 +27,15 @@ Item {
     implicitHeight: layout.boxHeight
     z: open ? 10 : 0
 
+    // Emits the choice and closes, in the select's own scope: the host's answer may rebuild the
+    // rows, the one that was clicked included. A choice made with the keyboard leaves the focus on
+    // the box, so Tab goes on to the next field.
+    function pick(option, withKeyboard) {
+        select.chosen(option)
+        select.open = false
+        if (withKeyboard) box.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     SelectListLayout {
         id: layout
         optionCount: select.options ? select.options.length : 0
@@ -105,17 +114,18 @@ Item {
                 }
                 delegate: MacPressButton {
                     required property var modelData
+                    objectName: "option " + select.title(modelData)
                     width: ListView.view.width
+                    // The list clips its rows: the ring runs just inside the row.
+                    focusGap: -2
+                    focusRadius: 8
                     // Rows are exactly as tall as the list's measure assumes.
                     height: layout.rowHeight
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 8
                     bottomPadding: 8
-                    onClicked: {
-                        select.chosen(modelData)
-                        select.open = false
-                    }
+                    onClicked: select.pick(modelData, activeFocus)
                     contentItem: Row {
                         spacing: 8
                         Text {

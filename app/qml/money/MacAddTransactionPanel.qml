@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.EntryForms
@@ -18,6 +19,10 @@ Item {
     signal billsRequested()
 
     readonly property alias form: form
+
+    // A new entry starts in its description, so typing begins at once; a correction leaves the
+    // focus where it was.
+    Component.onCompleted: if (panel.editingId === "") descriptionField.forceActiveFocus()
 
     AddTransactionPanelModel {
         id: form
@@ -89,9 +94,13 @@ Item {
         color: Theme.surface
     }
 
+    // The form scrolls inside its own area: what the workbench or the drawer shows above it (the
+    // tab row, the close button) stays put and uncovered.
     Flickable {
         id: scroller
+        objectName: "panelScroller"
         anchors.fill: parent
+        clip: true
         contentWidth: width
         contentHeight: rows.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
@@ -132,6 +141,36 @@ Item {
                 }
             }
 
+            // Reading a receipt or bill into a new entry.
+            RowLayout {
+                visible: form.canReadDocument
+                Layout.fillWidth: true
+                spacing: 10
+                MacSecondaryButton {
+                    objectName: "readReceiptButton"
+                    enabled: !form.reading
+                    opacity: enabled ? 1 : 0.5
+                    text: form.reading ? qsTr("Reading…") : qsTr("Read a receipt…")
+                    onClicked: readDialogLoader.active = true
+                }
+                Basic.BusyIndicator {
+                    objectName: "readingIndicator"
+                    visible: form.reading
+                    running: form.reading
+                    implicitWidth: 24
+                    implicitHeight: 24
+                }
+                Text {
+                    objectName: "readNote"
+                    Layout.fillWidth: true
+                    visible: form.readNote !== ""
+                    text: form.readNote
+                    wrapMode: Text.WordWrap
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                }
+            }
+
             // 2. Description.
             PanelField {
                 Layout.fillWidth: true
@@ -140,6 +179,7 @@ Item {
                 required: true
                 error: form.titleError
                 MacField {
+                    id: descriptionField
                     objectName: "descriptionField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("e.g. Software subscription")
@@ -430,6 +470,9 @@ Item {
                         placeholderTextColor: Theme.textTertiary
                         text: form.notes
                         onTextChanged: if (text !== form.notes) form.notes = text
+                        // Tab moves on through the form, as in the other fields.
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         FontMetrics {
                             id: fontMetrics
                             font: Theme.fontBody
@@ -440,14 +483,21 @@ Item {
                             border.width: 1
                             border.color: Theme.border
                         }
+                        FocusRing {
+                            shown: notesArea.activeFocus
+                            radius: 13
+                        }
                     }
                 }
                 Basic.Switch {
+                    id: splitSwitch
                     objectName: "splitToggle"
                     visible: form.showSplitToggle
+                    focusPolicy: Qt.TabFocus
                     text: qsTr("Split across categories")
                     checked: form.splitOn
                     onToggled: form.splitOn = checked
+                    FocusRing { shown: splitSwitch.visualFocus }
                 }
             }
 
@@ -520,27 +570,31 @@ Item {
         }
     }
 
-    Basic.Dialog {
-        id: discardDialog
-        objectName: "discardDialog"
-        x: (panel.width - width) / 2
-        y: 80
-        modal: true
-        visible: form.confirmDiscard
-        title: qsTr("Discard this entry?")
-        onClosed: form.confirmDiscard = false
-        footer: Basic.DialogButtonBox {
-            Basic.Button {
-                objectName: "discardButton"
-                text: qsTr("Discard")
-                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.DestructiveRole
-                onClicked: form.discard()
+    // The file dialog exists only while shown.
+    Loader {
+        id: readDialogLoader
+        objectName: "readDialogLoader"
+        active: false
+        sourceComponent: FileDialog {
+            title: qsTr("Read a receipt")
+            fileMode: FileDialog.OpenFile
+            nameFilters: form.documentFilters
+            onAccepted: {
+                form.readDocument(selectedFile)
+                readDialogLoader.active = false
             }
-            Basic.Button {
-                text: qsTr("Cancel")
-                Basic.DialogButtonBox.buttonRole: Basic.DialogButtonBox.RejectRole
-                onClicked: discardDialog.close()
-            }
+            onRejected: readDialogLoader.active = false
         }
+        onLoaded: item.open()
+    }
+
+    MacAlert {
+        objectName: "discardDialog"
+        shown: form.confirmDiscard
+        title: qsTr("Discard this entry?")
+        primaryText: qsTr("Discard")
+        destructive: true
+        onPrimary: form.discard()
+        onCancel: form.confirmDiscard = false
     }
 }

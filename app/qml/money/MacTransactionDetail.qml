@@ -288,17 +288,16 @@ Item {
                 visible: detail.bankAction === "match"
                 text: "Match to a bank line"
                 onClicked: matchMenu.open()
-                Basic.Menu {
+                MacMenu {
                     id: matchMenu
                     objectName: "matchMenu"
                     y: matchButton.height + 4
                     Repeater {
                         model: detail.bankCandidates
-                        Basic.MenuItem {
+                        MacMenuItem {
                             required property string lineId
                             required property string title
                             text: title
-                            font: Theme.fontBody
                             onTriggered: detail.matchBankLine(lineId)
                         }
                     }
@@ -365,20 +364,19 @@ Item {
                     }
                 }
                 Accessible.name: "More"
-                Basic.Menu {
+                MacMenu {
                     id: moreMenu
+                    objectName: "drawerMenu"
                     y: -implicitHeight - 4
-                    Basic.MenuItem {
+                    MacMenuItem {
                         objectName: "duplicateItem"
                         text: "Duplicate"
-                        font: Theme.fontBody
                         onTriggered: detail.duplicate()
                     }
-                    Basic.MenuItem {
+                    MacMenuItem {
                         objectName: "voidItem"
                         text: "Void entry"
-                        font: Theme.fontBody
-                        palette.windowText: Theme.destructive
+                        destructive: true
                         onTriggered: detail.voidEntry()
                     }
                 }
@@ -386,24 +384,32 @@ Item {
         }
     }
 
-    // The open and save dialogs exist only while shown.
+    // The open and save dialogs exist only while shown. A dialog is dropped a turn after it
+    // closes, never inside its own accepted or rejected handler, which would delete it while it
+    // still runs.
+    function dropLater(loader) {
+        Qt.callLater(() => loader.active = false)
+    }
     Loader {
         id: openDialogLoader
+        objectName: "attachDialogLoader"
         active: false
         sourceComponent: FileDialog {
             title: "Attach receipt"
             fileMode: FileDialog.OpenFile
             nameFilters: detail.receiptFileFilters
+            currentFolder: detail.receiptStartFolder
             onAccepted: {
                 detail.attachFile(selectedFile)
-                openDialogLoader.active = false
+                drawer.dropLater(openDialogLoader)
             }
-            onRejected: openDialogLoader.active = false
+            onRejected: drawer.dropLater(openDialogLoader)
         }
         onLoaded: item.open()
     }
     Loader {
         id: saveDialogLoader
+        objectName: "downloadDialogLoader"
         active: false
         sourceComponent: FileDialog {
             title: "Download receipt"
@@ -411,9 +417,9 @@ Item {
             selectedFile: detail.suggestedDownloadUrl()
             onAccepted: {
                 detail.downloadReceipt(selectedFile)
-                saveDialogLoader.active = false
+                drawer.dropLater(saveDialogLoader)
             }
-            onRejected: saveDialogLoader.active = false
+            onRejected: drawer.dropLater(saveDialogLoader)
         }
         onLoaded: item.open()
     }

@@ -21,6 +21,22 @@ Rectangle {
         services: page.services
     }
 
+    // The table's cells, worked out from the table's width and the widest figures of the page.
+    TextMetrics {
+        id: amountMetrics
+        font.family: Theme.fontMonospacedNumber.family
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        text: rules.widestAmount
+    }
+    TextMetrics {
+        id: gstMetrics
+        font.family: Theme.fontMonospacedNumber.family
+        font.pixelSize: 13
+        text: rules.widestGst
+    }
+    readonly property var columns: rules.columns(tableColumn.width, amountMetrics.advanceWidth, gstMetrics.advanceWidth)
+
     // A control that comes with later work: shown dimmed and disabled, its hover help saying so.
     component Unavailable: Item {
         id: holder
@@ -124,18 +140,53 @@ Rectangle {
             }
 
             // ---- Controls ----
-            RowLayout {
+            // One line when everything fits. When the page is narrower (a drawer open beside it)
+            // the controls wrap onto further lines, each at its own width (the search keeps its
+            // 240); the export button stays at the trailing edge of the last line.
+            Item {
+                id: controls
+                objectName: "transactionsControls"
                 Layout.fillWidth: true
-                spacing: 12
+                implicitHeight: placement.height
+                readonly property real spacing: 12
+                readonly property var placement: {
+                    const line = [kindPills, monthMenu, searchField]
+                    const trailing = exportHolder
+                    const spots = []
+                    let x = 0, y = 0, lineHeight = 0
+                    for (const control of line) {
+                        if (x > 0 && x + control.width > width) {
+                            x = 0
+                            y += lineHeight + spacing
+                            lineHeight = 0
+                        }
+                        spots.push({ x: x, y: y })
+                        x += control.width + spacing
+                        lineHeight = Math.max(lineHeight, control.height)
+                    }
+                    if (x > 0 && x + trailing.width > width) {
+                        y += lineHeight + spacing
+                        lineHeight = 0
+                    }
+                    lineHeight = Math.max(lineHeight, trailing.height)
+                    spots.push({ x: Math.max(0, width - trailing.width), y: y })
+                    return { spots: spots, height: y + lineHeight }
+                }
 
                 MacPillPicker {
+                    id: kindPills
                     objectName: "kindPills"
+                    x: controls.placement.spots[0].x
+                    y: controls.placement.spots[0].y
                     options: rules.kinds
                     selection: rules.kind
                     onChosen: option => rules.kind = option
                 }
                 MacMenuPicker {
+                    id: monthMenu
                     objectName: "monthMenu"
+                    x: controls.placement.spots[1].x
+                    y: controls.placement.spots[1].y
                     icon: "calendar"
                     options: rules.monthOptions
                     selection: rules.monthsAgo
@@ -143,18 +194,20 @@ Rectangle {
                     onChosen: option => rules.monthsAgo = option
                 }
                 MacSearchField {
+                    id: searchField
                     objectName: "transactionsSearch"
-                    // 240 wide; gives way first when the drawer narrows the page.
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 240
-                    Layout.maximumWidth: 240
-                    Layout.minimumWidth: 60
+                    x: controls.placement.spots[2].x
+                    y: controls.placement.spots[2].y
+                    width: 240
+                    height: 40
                     prompt: "Search transactions…"
                     text: rules.search
                     onEdited: text => rules.search = text
                 }
-                Item { Layout.fillWidth: true }
                 Unavailable {
+                    id: exportHolder
+                    x: controls.placement.spots[3].x
+                    y: controls.placement.spots[3].y
                     help: rules.exportHelp
                     control: MacSecondaryButton {
                         objectName: "exportButton"
@@ -178,6 +231,7 @@ Rectangle {
 
             // ---- Table and pager: nothing at all while the list is empty ----
             ColumnLayout {
+                id: tableColumn
                 objectName: "transactionsTable"
                 Layout.fillWidth: true
                 visible: !rules.empty
@@ -194,21 +248,36 @@ Rectangle {
                             Item {
                                 Layout.preferredWidth: 28
                                 Layout.fillHeight: true
-                                Basic.CheckBox {
+                                MacCheckBox {
                                     objectName: "selectAllBox"
                                     anchors.centerIn: parent
-                                    padding: 0
-                                    opacity: rules.checkedCount > 0 ? 1 : 0
+                                    opacity: rules.checkedCount > 0 || activeFocus ? 1 : 0
                                     checked: rules.allOnPageChecked
                                     Accessible.name: "Select all on this page"
                                     onToggled: rules.setAllOnPageChecked(checked)
                                 }
                             }
                             Basic.Label { Layout.preferredWidth: 70; text: "Date" }
-                            Basic.Label { Layout.fillWidth: true; text: "Description" }
-                            Basic.Label { Layout.preferredWidth: 130; text: "Category" }
-                            Basic.Label { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: "GST" }
-                            Basic.Label { Layout.preferredWidth: 110; horizontalAlignment: Text.AlignRight; text: "Amount" }
+                            Basic.Label { Layout.fillWidth: true; Layout.minimumWidth: 0; text: "Description" }
+                            Basic.Label {
+                                objectName: "categoryHeader"
+                                visible: page.columns.category > 0
+                                Layout.preferredWidth: page.columns.category
+                                text: "Category"
+                                elide: Text.ElideRight
+                            }
+                            Basic.Label {
+                                objectName: "gstHeader"
+                                visible: page.columns.gst > 0
+                                Layout.preferredWidth: page.columns.gst
+                                horizontalAlignment: Text.AlignRight
+                                text: "GST"
+                            }
+                            Basic.Label {
+                                Layout.preferredWidth: page.columns.amount
+                                horizontalAlignment: Text.AlignRight
+                                text: "Amount"
+                            }
                             Item { Layout.preferredWidth: 28 }
                         }
                     }
@@ -232,9 +301,9 @@ Rectangle {
                                     contentItem: Item {
                                         implicitWidth: 28
                                         implicitHeight: 28
-                                        Basic.CheckBox {
+                                        MacCheckBox {
+                                            objectName: "rowCheckBox"
                                             anchors.centerIn: parent
-                                            padding: 0
                                             checked: model.checked
                                             Accessible.name: "Select " + model.title
                                             onToggled: rules.setChecked(model.uuid, checked)
@@ -245,8 +314,11 @@ Rectangle {
                                     Layout.preferredWidth: 70
                                     text: model.date
                                 }
-                                // Takes the whole remaining width; its pieces sit at the leading edge
-                                // and are clipped at the cell's end.
+                                // Takes the remaining width; its pieces sit at the leading edge. When they
+                                // do not fit, an attention note keeps its room and the title gives way
+                                // (down to a few letters and "…") before the note elides with "…", so
+                                // the note is never cut into a wrong figure; plain notes give way to the
+                                // title instead.
                                 Item {
                                     id: descriptionCell
                                     objectName: "descriptionCell"
@@ -255,21 +327,43 @@ Rectangle {
                                     implicitHeight: descriptionRow.implicitHeight
                                     clip: true
 
+                                    readonly property real gap: descriptionRow.spacing
+                                    readonly property string extra: model.attention !== "" ? model.attention : model.notes
+                                    // Everything but the title and the note, with the gaps before them.
+                                    readonly property real fixedWidth: rowIcon.width + gap +
+                                        (tagsRow.visible ? tagsRow.implicitWidth + gap : 0) +
+                                        (receiptSymbol.visible ? receiptSymbol.width + gap : 0) +
+                                        (attentionDot.visible ? attentionDot.width + gap : 0) +
+                                        (extra !== "" ? gap : 0)
+                                    readonly property real room: Math.max(0, width - fixedWidth)
+                                    readonly property real titleMinimum: Math.min(titleText.implicitWidth, 48)
+                                    readonly property real extraWidth: {
+                                        if (extra === "") return 0
+                                        if (model.attention !== "")
+                                            return Math.max(0, Math.min(extraText.implicitWidth, room - titleMinimum))
+                                        const left = room - titleText.implicitWidth
+                                        return left < 24 ? 0 : Math.min(extraText.implicitWidth, left)
+                                    }
+                                    readonly property real titleWidth: Math.max(0, Math.min(titleText.implicitWidth,
+                                                                                            room - extraWidth))
+
                                     Row {
                                         id: descriptionRow
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 8
 
                                         MacRowIcon {
+                                            id: rowIcon
                                             anchors.verticalCenter: parent.verticalCenter
                                             title: model.title
                                             category: model.category
                                             income: model.income
                                         }
                                         Text {
+                                            id: titleText
+                                            objectName: "titleText"
                                             anchors.verticalCenter: parent.verticalCenter
-                                            // Its own width, elided when it would not fit beside the icon.
-                                            width: Math.min(implicitWidth, Math.max(0, descriptionCell.width - 42))
+                                            width: descriptionCell.titleWidth
                                             text: model.title
                                             font.pixelSize: 13
                                             font.weight: Font.Medium
@@ -277,25 +371,32 @@ Rectangle {
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
                                         }
-                                        Repeater {
-                                            model: tags
-                                            Rectangle {
-                                                required property string modelData
-                                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                                implicitWidth: tagText.implicitWidth + 12
-                                                implicitHeight: tagText.implicitHeight + 4
-                                                radius: height / 2
-                                                color: Theme.surfaceSecondary
-                                                Text {
-                                                    id: tagText
-                                                    anchors.centerIn: parent
-                                                    text: parent.modelData
-                                                    font: Theme.fontCaption
-                                                    color: Theme.textPrimary
+                                        Row {
+                                            id: tagsRow
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: tags.length > 0
+                                            spacing: 8
+                                            Repeater {
+                                                model: tags
+                                                Rectangle {
+                                                    required property string modelData
+                                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                                    implicitWidth: tagText.implicitWidth + 12
+                                                    implicitHeight: tagText.implicitHeight + 4
+                                                    radius: height / 2
+                                                    color: Theme.surfaceSecondary
+                                                    Text {
+                                                        id: tagText
+                                                        anchors.centerIn: parent
+                                                        text: parent.modelData
+                                                        font: Theme.fontCaption
+                                                        color: Theme.textPrimary
+                                                    }
                                                 }
                                             }
                                         }
                                         Symbol {
+                                            id: receiptSymbol
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: model.receipt
                                             symbol: "doc.text"
@@ -303,6 +404,7 @@ Rectangle {
                                             size: 13
                                         }
                                         Rectangle {
+                                            id: attentionDot
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: model.attention !== ""
                                             width: 7
@@ -311,42 +413,42 @@ Rectangle {
                                             color: Theme.warning
                                         }
                                         Text {
-                                            objectName: "attentionNote"
+                                            id: extraText
+                                            objectName: model.attention !== "" ? "attentionNote" : "rowNotes"
                                             anchors.verticalCenter: parent.verticalCenter
-                                            visible: model.attention !== ""
-                                            text: model.attention
+                                            visible: descriptionCell.extra !== "" && descriptionCell.extraWidth > 0
+                                            width: descriptionCell.extraWidth
+                                            text: descriptionCell.extra
                                             font: Theme.fontCaption
-                                            color: Theme.warning
-                                        }
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            visible: model.notes !== ""
-                                            text: model.notes
-                                            font: Theme.fontCaption
-                                            color: Theme.textSecondary
+                                            color: model.attention !== "" ? Theme.warning : Theme.textSecondary
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
                                         }
                                     }
                                 }
                                 Basic.Label {
-                                    Layout.preferredWidth: 130
+                                    objectName: "categoryText"
+                                    visible: page.columns.category > 0
+                                    Layout.preferredWidth: page.columns.category
                                     text: model.categoryText
                                     color: Theme.textSecondary
                                     elide: Text.ElideRight
                                 }
                                 Basic.Label {
-                                    Layout.preferredWidth: 80
+                                    objectName: "gstText"
+                                    visible: page.columns.gst > 0
+                                    Layout.preferredWidth: page.columns.gst
                                     horizontalAlignment: Text.AlignRight
                                     text: model.gst
                                     color: Theme.textSecondary
-                                    font.family: Theme.fontMonospacedNumber.family
+                                    font: gstMetrics.font
                                 }
                                 Basic.Label {
                                     objectName: "amountText"
-                                    Layout.preferredWidth: 110
+                                    Layout.preferredWidth: page.columns.amount
                                     horizontalAlignment: Text.AlignRight
                                     text: model.amount
-                                    font.family: Theme.fontMonospacedNumber.family
-                                    font.weight: Font.DemiBold
+                                    font: amountMetrics.font
                                     color: model.income ? "#34C759" : Theme.textPrimary
                                 }
                                 MacRevealOnRow {
@@ -363,25 +465,17 @@ Rectangle {
                                                 size: 16
                                             }
                                         }
-                                        Basic.Menu {
+                                        MacMenu {
                                             id: rowMenu
-                                            Basic.MenuItem {
+                                            objectName: "rowMenu"
+                                            MacMenuItem {
                                                 text: "Duplicate"
-                                                font: Theme.fontBody
                                                 onTriggered: rules.duplicate(model.uuid)
                                             }
-                                            Basic.MenuItem {
-                                                id: voidItem
+                                            MacMenuItem {
                                                 text: "Void entry"
-                                                font: Theme.fontBody
+                                                destructive: true
                                                 onTriggered: rules.voidEntry(model.uuid)
-                                                contentItem: Text {
-                                                    leftPadding: voidItem.leftPadding
-                                                    text: voidItem.text
-                                                    font: voidItem.font
-                                                    color: Theme.destructive
-                                                    verticalAlignment: Text.AlignVCenter
-                                                }
                                             }
                                         }
                                     }

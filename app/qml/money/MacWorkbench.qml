@@ -19,6 +19,13 @@ Rectangle {
         id: bench
         services: workbench.services
     }
+    // Opens on the shell's tab ("Money out" unless a link asked for money in) and turns when a
+    // later link asks for the other one.
+    Component.onCompleted: if (workbench.shell) bench.tab = workbench.shell.workbenchTab
+    Connections {
+        target: workbench.shell
+        function onWorkbenchTabRequested(tab) { bench.tab = tab }
+    }
 
     function close() {
         if (workbench.shell) workbench.shell.addingTx = false

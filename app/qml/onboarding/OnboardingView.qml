@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 import "../shell"
 
 // The start screen while nobody is signed in: the header, three promises, and the way in.
@@ -84,14 +85,12 @@ Item {
         }
     }
 
-    AlertBox {
+    MacAlert {
         objectName: "existingBooksAlert"
-        anchors.fill: parent
         shown: view.model.existingBooksShown
         title: view.model.existingBooksTitle
         message: view.model.existingBooksMessage
         primaryText: "Open existing books"
-        cancelText: "Cancel"
         onPrimary: view.model.openExistingBooks()
         onCancel: view.model.cancelExistingBooks()
     }

@@ -78,9 +78,12 @@ Rectangle {
             }
 
             ProfitChart {
+                objectName: "profitChart"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 130
                 months: page.model.months
+                upShare: page.model.chartUpShare
+                downShare: page.model.chartDownShare
             }
 
             GridLayout {

@@ -11,16 +11,9 @@ Item {
     readonly property real plotHeight: height - labelHeight - 2 * amountHeight
 
     // The largest gain and loss, as shares of the largest absolute profit, place the zero rule.
-    readonly property real upShare: {
-        var most = 0
-        for (var i = 0; months && i < months.count; ++i) most = Math.max(most, months.value(i, "share"))
-        return most
-    }
-    readonly property real downShare: {
-        var most = 0
-        for (var i = 0; months && i < months.count; ++i) most = Math.max(most, -months.value(i, "share"))
-        return most
-    }
+    // They come with the months (a month's share changing does not change the list's count).
+    property real upShare: 0
+    property real downShare: 0
     readonly property real scale: (upShare + downShare) > 0 ? plotHeight / (upShare + downShare) : 0
     readonly property real zeroY: amountHeight + (upShare + downShare > 0 ? upShare * scale : plotHeight)
 

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and, later, the chat. It stays built; closed, the shell moves it off
-// to the right, where it takes no clicks.
+// to the right, where it takes no clicks. Its close button is the desktop controls' own; the shell
+// closes it on Escape too.
 Rectangle {
     id: drawer
     property bool open: false
@@ -13,7 +15,6 @@ Rectangle {
     width: 440
     color: Theme.surface
     enabled: open
-    focus: open
 
     Rectangle {
         width: 1
@@ -47,23 +48,9 @@ Rectangle {
                 font: Theme.fontHeadline
                 color: Theme.textPrimary
             }
-            Rectangle {
+            MacCloseButton {
                 objectName: "drawerCloseButton"
-                width: 28
-                height: 28
-                radius: 14
-                color: Theme.surfaceSecondary
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    symbol: "xmark"
-                    tint: "textSecondary"
-                    size: 14
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: drawer.closeRequested()
-                }
+                onActivated: drawer.closeRequested()
             }
         }
         Rectangle {
@@ -78,5 +65,4 @@ Rectangle {
         Item { Layout.fillHeight: true }
     }
 
-    Keys.onEscapePressed: drawer.closeRequested()
 }

@@ -17,6 +17,12 @@ Item {
         sequence: "Ctrl+Shift+S"
         onActivated: view.shell.toggleCollapsed()
     }
+    // The assistant drawer closes on Escape while it is open (the workbench does not).
+    Shortcut {
+        sequence: "Escape"
+        enabled: view.shell.showAI
+        onActivated: view.shell.showAI = false
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -28,7 +28,7 @@ using Outcome = AddTransactionPanelModel::SaveOutcome;
 
 class AddTransactionPanelTest : public AppFixture {
 protected:
-    AddTransactionPanelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings()) {}
+    AddTransactionPanelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
 
     std::unique_ptr<Panel> newEntry(TransactionType type = TransactionType::expense, bool hasBills = false) {
         return std::make_unique<Panel>(services, std::nullopt, type, hasBills);
@@ -165,6 +165,7 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
     const Case cases[] = {
         {"Includes GST", "110", 110, 10, 0.1},  {"Includes GST", "99.99", 99.99, 9.09, 0.1},
         {"Plus GST", "100", 110, 10, 0.1},      {"Plus GST", "19.99", 21.99, 2, 0.1},
+        {"Plus GST", "5325.45", 5858, 532.55, 0.1},  // the exact half cent rounds up
         {"No GST", "50", 50, 0, std::nullopt},  {"Choose", "50", 50, std::nullopt, std::nullopt},
         {"No GST", "12.125", 12.13, 0, std::nullopt},  // a new entry is rounded to cents, halves away from 0
     };
@@ -648,7 +649,12 @@ TEST_F(AddTransactionPanelViewTest, LeavingATypedNewEntryAsksFirstAndARefusalSho
 class AddTransactionPanelLearningTest : public StoreFixture {
 protected:
     AddTransactionPanelLearningTest()
-        : books(makeStore(false)), bridge(*books), services(bridge, *clock, Calendar::utc(), "en_AU", settings) {}
+        : books(makeStore(false)), bridge(*books), services(bridge, *clock, Calendar::utc(), "en_AU", settings, memory) {}
+    ManualMainQueue memoryQueue;
+    SettingsWriteBehind writer{settings, memoryQueue, "com.vorstel.memory-save"};
+    UnavailableEnglishEmbeddings embeddings;
+    NeuralVectorMemoryEngine merchants{{*clock, writer, embeddings}};
+    LearningMemoryEngine memory{{*clock, writer, merchants}};
     std::unique_ptr<AccountingStore> books;
     StoreBridge bridge;
     ScreenServices services;

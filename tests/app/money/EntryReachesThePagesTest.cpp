@@ -14,7 +14,7 @@ namespace {
 class EntryReachesThePages : public AppFixture {
 protected:
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings()};
+    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
 };
 
 QStringList column(RowListModel* list, const char* role) {
@@ -41,7 +41,7 @@ TEST_F(EntryReachesThePages, ASavedEntryShowsOnTheOverviewAndTheTransactionsPage
     EXPECT_EQ(column(overview.recent(), "title"), QStringList({"Morning Coffee"}));
     EXPECT_EQ(column(overview.recent(), "amount"), QStringList({"-$4.50"}));
     EXPECT_EQ(page.resultCount(), 1);
-    EXPECT_EQ(page.caption(), QStringLiteral("1 results"));
+    EXPECT_EQ(page.caption(), QStringLiteral("1 result"));
     EXPECT_EQ(column(page.pageRowList(), "amount"), QStringList({"-$4.50"}));
     page.setSearch(QStringLiteral("coffee"));
     EXPECT_EQ(page.resultCount(), 1);

@@ -68,7 +68,7 @@ protected:
     QString caption() { return find("pagerCaption") ? find("pagerCaption")->property("text").toString() : QString(); }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings()};
+    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
     ShellModel shell{bridge, session->settings(), session->coordinator()};
     QQmlEngine engine;
     QQuickItem* page = nullptr;
@@ -160,7 +160,7 @@ TEST_F(MacTransactionsViewTest, OpensOnTheLatestMonthWithEntries) {
     openPage();
     EXPECT_EQ(rules()->property("monthsAgo").toInt(), 1);
     ASSERT_TRUE(shown("transactionsTable"));
-    EXPECT_EQ(caption(), "1 results");
+    EXPECT_EQ(caption(), "1 result");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -80,7 +80,7 @@ protected:
     }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings()};
+    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
     QTemporaryDir receiptsFolder;
     QTemporaryDir outside;
     ReceiptStorageService receipts{receiptsFolder.path().toStdString()};

@@ -71,7 +71,7 @@ protected:
     }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings()};
+    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
     std::unique_ptr<ShellModel> shell =
         std::make_unique<ShellModel>(bridge, session->settings(), session->coordinator());
 };
@@ -376,7 +376,7 @@ TEST_F(TransactionsPageModelTest, MarkReviewedReachesCheckedEntriesOfOtherMonths
     processEvents();
     EXPECT_EQ(page->checkedCount(), 0);
     EXPECT_EQ(titles(page->rows()), std::vector<std::string>{"Unchecked"});
-    EXPECT_EQ(page->caption(), "1 results");
+    EXPECT_EQ(page->caption(), "1 result");
     page->setMonthsAgo(1);
     EXPECT_TRUE(page->isEmpty());
 }

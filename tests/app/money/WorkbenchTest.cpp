@@ -1,5 +1,5 @@
 // The new-entry workbench: its tabs, the texts of the Transfer and Import tabs, and the column as
-// the window builds it (fresh forms per tab, closing, saving from it).
+// the window builds it (fresh forms per tab, closing, saving from it, reading a receipt into it).
 #include "app/AppFixture.h"
 #include "app/QuickItems.h"
 
@@ -17,6 +17,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QImage>
+
+#include <filesystem>
 
 namespace vorstel::testing {
 namespace {
@@ -40,7 +45,7 @@ TEST(MacWorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
 
 class WorkbenchModelTest : public AppFixture {
 protected:
-    WorkbenchModelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings()) {}
+    WorkbenchModelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
     void setAccounts(int inUse, int archived) {
         std::vector<FinancialAccount> accounts;
         for (int i = 0; i < inUse + archived; ++i) {
@@ -115,7 +120,7 @@ protected:
     // flag is on, removed when it goes off.
     WorkbenchWindowTest()
         : bridge(store()),
-          services(bridge, *clock, calendar(), "en_AU", session->settings()),
+          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()),
           shell(bridge, session->settings(), context().coordinator),
           overview(bridge, *clock, calendar(), "en_AU") {
         WindowLoader::prepareProcess();
@@ -247,6 +252,35 @@ TEST_F(WorkbenchWindowTest, EscapeDoesNotCloseItButTheCloseButtonDoes) {
     EXPECT_TRUE(shown("moneyOutPanel"));
 }
 
+TEST_F(WorkbenchWindowTest, TheTabRowAndCloseButtonStayPutWhileTheFormScrolls) {
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 560);  // shorter than the form
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    open();
+    QQuickItem* scroller = find("panelScroller");
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height());
+    QQuickItem* close = find("workbenchClose");
+    const QPointF closeAt = close->mapToScene(QPointF(0, 0));
+    // From the top of the column down to where the form's area begins.
+    const int formTop = int(find("workbenchContent")->mapToScene(QPointF(0, 0)).y());
+    const QRect tabRow(int(window->width() - 440), 0, 440, formTop);
+    QTest::qWait(100);
+    const QImage before = window->grabWindow().copy(tabRow);
+
+    // Three notches of the wheel over the form, as a mouse gives them.
+    const QPointF over = scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() / 2));
+    QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QTest::qWait(400);
+    ASSERT_GT(scroller->property("contentY").toDouble(), 40.0);
+    EXPECT_EQ(close->mapToScene(QPointF(0, 0)), closeAt);
+    const QImage after = window->grabWindow().copy(tabRow);
+    EXPECT_EQ(before, after) << "the scrolled form shows over the tab row";
+}
+
 TEST_F(WorkbenchWindowTest, SaveClosesAndTheEntryReachesTheOverviewWhileSaveAndAddStaysOpen) {
     ASSERT_NE(window, nullptr);
     window->show();
@@ -288,6 +322,46 @@ TEST_F(WorkbenchWindowTest, TheBillsLinkHandsOverToTheBillsPage) {
     click("billsLink");
     EXPECT_FALSE(shell.addingTx());
     EXPECT_EQ(shell.section(), "Bills");
+}
+
+// The button opens the file dialog; the file chosen there is read (recognition on its worker) and
+// fills the fields the person sees, and the entry saves from there.
+TEST_F(WorkbenchWindowTest, AReceiptChosenInTheDialogFillsTheForm) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    open();
+    ASSERT_TRUE(shown("readReceiptButton"));
+    click("readReceiptButton");
+    QQuickItem* loader = find("readDialogLoader");
+    ASSERT_NE(loader, nullptr);
+    QObject* dialog = loader->property("item").value<QObject*>();
+    ASSERT_NE(dialog, nullptr) << "the file dialog is open";
+    const auto receipt = std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png";
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(receipt.string())));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    // What the dialog does when the person picks a file: the choice, then `accepted` (its own
+    // accept() would take the choice from its file list, which this test does not drive).
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    processEvents();
+    EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr) << "the dialog is gone";
+
+    AddTransactionPanelModel* out = form("moneyOutPanel");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(shown("readingIndicator"));
+    EXPECT_FALSE(find("readReceiptButton")->property("enabled").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([out] { return !out->reading(); }, 60'000));
+    processEvents();
+    EXPECT_EQ(find("descriptionField")->property("text").toString(), "Corner Bakery");
+    EXPECT_EQ(find("amountField")->property("text").toString(), "119.00");
+    EXPECT_FALSE(shown("readNote"));
+    EXPECT_TRUE(find("readReceiptButton")->property("enabled").toBool());
+
+    out->setCategory(out->categoryOptions().at(1));
+    processEvents();
+    click("saveButton");
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions()[0].title, "Corner Bakery");
+    EXPECT_EQ(store().transactions()[0].amount, 119.00);
 }
 
 }  // namespace

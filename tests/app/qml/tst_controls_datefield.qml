@@ -34,6 +34,24 @@ Item {
         }
     }
 
+    // A host like the entry form: it takes the chosen day as the new selection, which rebuilds the
+    // calendar's cells while the clicked one is still handling its click.
+    Component {
+        id: controlledPage
+        Item {
+            property alias field: field
+            anchors.fill: parent
+            MacDateField {
+                id: field
+                x: 10; y: 10; width: 300
+                timeZoneId: "UTC"
+                localeId: "en_US"
+                selection: new Date(Date.UTC(2024, 1, 10))
+                onChosen: date => selection = date
+            }
+        }
+    }
+
     TestCase {
         name: "MacDateField"
         when: windowShown
@@ -60,6 +78,16 @@ Item {
             mouseClick(dayButton(page, 10))
             compare(page.picked.length, 1)
             compare(page.picked[0].getTime(), Date.UTC(2024, 1, 10))
+            verify(!page.field.open)
+        }
+
+        function test_aHostThatTakesTheDayGetsItAndTheCalendarCloses() {
+            const page = createTemporaryObject(controlledPage, root)
+            mouseClick(page.field, 100, 21)
+            verify(page.field.open)
+            mouseClick(findChild(findChild(page.field, "calendar"), "day14"))
+            compare(page.field.selection.getTime(), Date.UTC(2024, 1, 14))
+            compare(page.field.model.selectionText, "Feb 14, 2024")
             verify(!page.field.open)
         }
 

@@ -44,7 +44,7 @@ Item {
 
         function test_searchShowsItsPromptAndReportsEveryKeystroke() {
             const search = createTemporaryObject(searchPage, root)
-            const input = search.children[search.children.length - 1]
+            const input = findChild(search, "searchInput")
             compare(input.placeholderText, "Search transactions")
             compare(input.text, "")
             mouseClick(input)

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer into a folder of its own and runs the
+# tests there. Any report of either sanitizer fails the run.
+#
+#   bash scripts/sanitize.sh          # the core library and its tests, into build-sanitize/
+#   bash scripts/sanitize.sh --all    # everything, the desktop application and its tests included,
+#                                     # into build-sanitize-all/
+#
+# Extra arguments after the mode go to ctest (e.g. -R JsonText). Leak reports are suppressed only for
+# the lines of scripts/sanitize-suppressions.txt (each says why).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+folder=build-sanitize
+app=OFF
+if [ "${1:-}" = "--all" ]; then
+  folder=build-sanitize-all
+  app=ON
+  shift
+fi
+
+# Compiler-cache hits across clones in different folders, as in scripts/build.sh.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORSTEL_SANITIZE=ON \
+  -DVORSTEL_BUILD_APP="$app" -DVORSTEL_BUILD_BENCH=OFF >/dev/null
+jobs="${JOBS:-$(nproc)}"  # JOBS=3 on a machine others build on too
+cmake --build "$folder" -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize-suppressions.txt:print_suppressions=0"
+cd "$folder"
+ctest --output-on-failure -j "$jobs" --timeout 900 "$@"

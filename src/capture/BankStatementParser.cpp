@@ -1,0 +1,351 @@
+// The statement parse: the driver that runs the stages in order, turns each data row into an entry
+// or a skipped line, marks duplicates against the books and checks the printed totals.
+#include "capture/BankStatementParser.h"
+
+#include "capture/StatementText.h"
+#include "engines/BikramSambat.h"
+#include "kit/Money.h"
+#include "kit/Regex.h"
+#include "kit/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vorstel {
+namespace {
+
+constexpr std::size_t kHeaderSearchRows = 20;
+constexpr std::size_t kSampleRows = 5;
+constexpr std::size_t kUnreadableLinesShown = 3;
+
+// Words taken out of a refund's title before asking what it refunds.
+const Regex& refundWords() {
+    static const Regex regex = Regex::make("(?i)\\b(refund|reimbursement|cashback|expense)\\b").value();
+    return regex;
+}
+
+// The statement's lines: split at every line break (LF, VT, FF, CR, NEL, LS, PS), each trimmed of
+// white space but not of tabs (an empty first or last field of tab-separated text keeps its
+// place), blank ones dropped. A byte-order mark at the very start is not part of the first line.
+std::vector<std::string> statementLines(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<std::string> lines;
+    for (const auto piece : statementtext::splitAtLineBreaks(text))
+        if (!text::isBlank(piece)) lines.push_back(statementtext::trimmedKeepingTabs(piece));
+    return lines;
+}
+
+// What one data row gives: an entry, or the reason it gave none.
+struct RowAmount {
+    double size = 0;
+    TransactionType type = TransactionType::expense;
+    bool unsignedInUnsignedFile = false;  // no sign, mark or wording, and no row of the file is signed
+};
+
+// Existing entries grouped by direction, whole cents and day, in store order, so a statement row
+// finds its possible duplicates without walking the books.
+class DuplicateIndex {
+public:
+    DuplicateIndex(const std::vector<Transaction>& existing, const Calendar& calendar, Date earliest, Date latest)
+        : existing_(existing), calendar_(calendar), claimed_(existing.size(), false) {
+        // Two days either side covers every zone's idea of the same day.
+        const Date from = earliest.addingSeconds(-2 * 86400.0);
+        const Date to = latest.addingSeconds(2 * 86400.0);
+        for (std::size_t i = 0; i < existing.size(); ++i) {
+            const Transaction& entry = existing[i];
+            if (entry.date < from || entry.date > to) continue;
+            const auto cents = statementtext::wholeCents(entry.amount);
+            if (!cents) continue;
+            byKey_[key(entry.type, *cents, entry.date)].push_back(i);
+        }
+    }
+
+    // Claims the first unclaimed entry that this row duplicates; each entry answers one row only,
+    // so two real purchases of the same size on one day stay two entries against one recorded.
+    bool claim(const ParsedBankTransaction& row) {
+        const auto cents = statementtext::wholeCents(row.amount);
+        if (!cents) return false;
+        const auto found = byKey_.find(key(row.type, *cents, row.date));
+        if (found == byKey_.end()) return false;
+        for (std::size_t i : found->second) {
+            if (claimed_[i]) continue;
+            const std::string& title = existing_[i].title;
+            if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title)) continue;
+            claimed_[i] = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Key {
+        bool income;
+        long long cents;
+        int day;  // year, month and day packed
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept {
+            return std::hash<long long>()(k.cents) * 31 + static_cast<std::size_t>(k.day) * 2 + (k.income ? 1 : 0);
+        }
+    };
+
+    Key key(TransactionType type, long long cents, Date date) const {
+        const auto parts = calendar_.components(date);
+        return {type == TransactionType::income, cents, (parts.year * 13 + parts.month) * 32 + parts.day};
+    }
+
+    const std::vector<Transaction>& existing_;
+    const Calendar& calendar_;
+    std::vector<bool> claimed_;
+    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> byKey_;
+};
+
+SkippedRow skippedRow(std::string line, std::string reason) {
+    return SkippedRow{Uuid::random(), std::move(line), std::move(reason)};
+}
+
+}  // namespace
+
+StatementParseResult BankStatementParser::parse(std::string_view text, const std::vector<Transaction>& existing,
+                                                const std::vector<std::string>& accountNames,
+                                                std::optional<StatementDateOrder> dateOrder,
+                                                std::optional<StatementColumnMap> columns) {
+    return parseLines(statementLines(text), existing, accountNames, dateOrder, columns, std::nullopt);
+}
+
+std::vector<ParsedBankTransaction> BankStatementParser::parseCSV(std::string_view text,
+                                                                 const std::vector<Transaction>& existing) {
+    return parse(text, existing, {}).transactions;
+}
+
+StatementParseResult BankStatementParser::parseLines(const std::vector<std::string>& lines,
+                                                     const std::vector<Transaction>& existing,
+                                                     const std::vector<std::string>& accountNames,
+                                                     std::optional<StatementDateOrder> dateOrder,
+                                                     std::optional<StatementColumnMap> forcedColumns,
+                                                     std::optional<Delimiter> forcedDelimiter) {
+    StatementParseResult result;
+    if (lines.empty()) return result;
+
+    const Delimiter delimiter = forcedDelimiter.value_or(detectDelimiter(lines));
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(lines.size());
+    for (const auto& line : lines) rows.push_back(tokenize(line, delimiter));
+
+    // Columns, and where the data starts.
+    StatementColumnMap map;
+    std::size_t firstData = 0;
+    if (forcedColumns) {
+        map = *forcedColumns;
+        const auto dated = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+            return map.date >= 0 && static_cast<std::size_t>(map.date) < row.size() && parseDateParts(row[map.date]);
+        });
+        firstData = dated == rows.end() ? 0 : static_cast<std::size_t>(dated - rows.begin());
+    } else {
+        // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
+        auto alignedBelow = [&](std::size_t header, std::size_t count) {
+            std::vector<std::vector<std::string>> aligned(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(header + 1));
+            const auto headerSpans = spans(lines[header]);
+            for (std::size_t r = header + 1; r < std::min(rows.size(), header + 1 + count); ++r)
+                aligned.push_back(alignToHeader(spans(lines[r]), headerSpans));
+            return aligned;
+        };
+        std::optional<std::size_t> header;
+        for (std::size_t i = 0; i < std::min(rows.size(), kHeaderSearchRows); ++i) {
+            StatementColumnMap candidate = columnsFromHeader(rows[i]);
+            if (candidate.direction >= 0) {
+                candidate = delimiter == Delimiter::spaces
+                                ? settleDirectionColumn(candidate, alignedBelow(i, kHeaderSearchRows), i + 1)
+                                : settleDirectionColumn(candidate, rows, i + 1);
+            }
+            if (candidate.isUsable()) {
+                map = candidate;
+                header = i;
+                break;
+            }
+        }
+        if (header) {
+            result.headerFound = true;
+            result.headerRow = rows[*header];
+            firstData = *header + 1;
+            if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size());
+        } else {
+            const auto shape = columnsByShape(rows);
+            map = shape.map;
+            firstData = static_cast<std::size_t>(shape.firstDataRow);
+        }
+    }
+    result.columns = map;
+    for (std::size_t r = firstData; r < std::min(rows.size(), firstData + kSampleRows); ++r)
+        result.sampleRows.push_back(rows[r]);
+
+    if (!map.isUsable()) {
+        const bool rebuildAllowed = !forcedColumns && !forcedDelimiter;
+        if (rebuildAllowed) {
+            if (auto rebuilt = tabulateCollapsedRows(lines)) {
+                StatementParseResult table = parseLines(statementLines(rebuilt->text), existing, accountNames, dateOrder,
+                                                        std::nullopt, Delimiter::tab);
+                for (auto& entry : table.transactions) {
+                    if (auto note = rebuilt->unsure.find(entry.rawLine); note != rebuilt->unsure.end()) {
+                        entry.needsReview = true;
+                        entry.reviewReason = note->second;
+                    }
+                }
+                for (auto& line : rebuilt->unreadable)
+                    table.skipped.push_back(skippedRow(std::move(line), std::string(kRebuildUnreadReason)));
+                table.check = statementCheck(lines, table.transactions);
+                return table;
+            }
+        }
+        for (std::size_t i = 0; i < std::min(lines.size(), kUnreadableLinesShown); ++i)
+            result.skipped.push_back(skippedRow(lines[i], std::string(kNoColumnsReason)));
+        return result;
+    }
+
+    // Day order and calendar, from every data row's date cell.
+    const auto dateColumn = static_cast<std::size_t>(map.date);
+    std::vector<std::string> dateCells;
+    for (std::size_t r = firstData; r < rows.size(); ++r)
+        if (dateColumn < rows[r].size()) dateCells.push_back(rows[r][dateColumn]);
+    const DateOrderInference inference = inferDateOrder(dateCells);
+    result.calendar = inference.calendar;
+    result.dateOrder = dateOrder.value_or(inference.order);
+    result.dateOrderAmbiguous = dateOrder ? false : inference.ambiguous;
+
+    const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
+    bool signedFile = false;
+    if (amountOnly) {
+        for (std::size_t r = firstData; r < rows.size() && !signedFile; ++r) {
+            if (static_cast<std::size_t>(map.amount) >= rows[r].size()) continue;
+            const auto money = parseMoney(rows[r][map.amount]);
+            signedFile = money && money->isExplicit;
+        }
+    }
+
+    const auto bsYears = BikramSambat::supportedYears();
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const std::string& line = lines[r];
+        if (static_cast<std::size_t>(map.maxIndex()) >= row.size()) {
+            result.skipped.push_back(skippedRow(line, "Row has " + std::to_string(row.size()) + " columns, the header has " +
+                                                          std::to_string(map.maxIndex() + 1)));
+            continue;
+        }
+        auto cell = [&](int column) -> const std::string& { return row[static_cast<std::size_t>(column)]; };
+        const std::string description =
+            map.description >= 0 ? cell(map.description) : std::string(kUntitledDescription);
+
+        const auto date = parseDate(cell(map.date), result.dateOrder, result.calendar);
+        if (!date) {
+            result.skipped.push_back(skippedRow(
+                line, result.calendar == StatementCalendar::bikramSambat
+                          ? "Nepali date '" + cell(map.date) + "' is outside the supported range " +
+                                std::to_string(bsYears.first) + "\u2013" + std::to_string(bsYears.last) + " BS"
+                          : "Couldn't read the date '" + cell(map.date) + "'"));
+            continue;
+        }
+
+        RowAmount amount;
+        if (!amountOnly) {
+            // A cell that does not read counts as no money in it, like a zero.
+            auto figure = [&](int column) {
+                const auto money = column >= 0 ? parseMoney(cell(column)) : std::nullopt;
+                return money ? money->value : 0.0;
+            };
+            const double debit = figure(map.debit);
+            const double credit = figure(map.credit);
+            const double signedAmount = figure(map.amount);
+            if (debit != 0) {
+                amount = {std::fabs(debit), TransactionType::expense};
+            } else if (credit != 0) {
+                amount = {std::fabs(credit), TransactionType::income};
+            } else if (signedAmount != 0) {
+                amount = {std::fabs(signedAmount), signedAmount < 0 ? TransactionType::expense : TransactionType::income};
+            } else {
+                std::string cells;
+                for (int column : {map.debit, map.credit, map.amount}) {
+                    if (column < 0 || cell(column).empty()) continue;
+                    if (!cells.empty()) cells += " / ";
+                    cells += cell(column);
+                }
+                result.skipped.push_back(skippedRow(
+                    line, cells.empty() ? std::string(kNoAmountReason) : "Couldn't read the amount '" + cells + "'"));
+                continue;
+            }
+        } else {
+            const auto money = parseMoney(cell(map.amount));
+            if (!money) {
+                result.skipped.push_back(skippedRow(line, "Couldn't read the amount '" + cell(map.amount) + "'"));
+                continue;
+            }
+            if (money->value == 0) {
+                result.skipped.push_back(skippedRow(line, std::string(kZeroAmountReason)));
+                continue;
+            }
+            amount.size = std::fabs(money->value);
+            const auto word = map.direction >= 0 ? directionWord(cell(map.direction)) : std::nullopt;
+            if (word) {
+                amount.type = *word;  // a "Debit"/"Credit" column beside the amount says which way
+            } else if (money->value < 0) {
+                amount.type = TransactionType::expense;
+            } else if (money->isExplicit) {
+                amount.type = TransactionType::income;
+            } else if (const auto wording = directionFromWording(description)) {
+                amount.type = *wording;
+            } else if (signedFile) {
+                amount.type = TransactionType::income;
+            } else {
+                amount.type = TransactionType::expense;
+                amount.unsignedInUnsignedFile = true;
+            }
+        }
+
+        ParsedBankTransaction entry;
+        entry.id = Uuid::random();
+        entry.title = sanitizeMerchantName(description);
+        entry.type = amount.type;
+        entry.date = *date;
+        entry.rawLine = line;
+        if (amount.unsignedInUnsignedFile) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kNoSignReason);
+        }
+        if (looksLikeOwnTransfer(description, accountNames)) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kOwnTransferReason);
+        }
+
+        const CategorySuggestion suggestion = categories_.suggestCategory(entry.title, entry.type, existing);
+        entry.category = suggestion.category;
+        entry.isTaxDeductible = suggestion.isDeductible;
+        if (entry.type == TransactionType::expense && entry.category == "Other" && !entry.needsReview) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kUnknownCategoryReason);
+        }
+        if (entry.type == TransactionType::income && entry.category == "Refund") {
+            // What was refunded: ask again for the title without the refund words, as money out.
+            const std::string refunded = refundWords().replaceAll(entry.title, "");
+            const CategorySuggestion original = categories_.suggestCategory(refunded, TransactionType::expense, existing);
+            if (original.category != "Other") entry.category = "Refund: " + original.category;
+        }
+        entry.amount = roundMoney(amount.size);
+        result.transactions.push_back(std::move(entry));
+    }
+
+    markDuplicates(result.transactions, existing);
+    result.check = statementCheck(lines, result.transactions);
+    return result;
+}
+
+void BankStatementParser::markDuplicates(std::vector<ParsedBankTransaction>& entries,
+                                         const std::vector<Transaction>& existing) const {
+    if (entries.empty() || existing.empty()) return;
+    const auto [earliest, latest] = std::minmax_element(
+        entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
+    DuplicateIndex index(existing, calendar_, earliest->date, latest->date);
+    for (auto& entry : entries) entry.isDuplicate = index.claim(entry);
+}
+
+}  // namespace vorstel

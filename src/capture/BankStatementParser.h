@@ -1,0 +1,225 @@
+#pragma once
+// BankStatementParser: reads the text of a bank statement into candidate entries for the person to
+// review. It takes comma and semicolon exports, tab-separated text, text laid out in columns with
+// blanks (as copied out of a PDF) and PDF text whose columns collapsed into single blank-separated
+// lines, with dates in either day order or in the Bikram Sambat calendar, and amounts with minus
+// signs, parentheses, Dr/Cr marks, currency marks, thousands separators or decimal commas.
+//
+// The stages run in this order (parse):
+//   lines → delimiter → fields → columns (header words, the shape of the data, or a forced map)
+//   → realignment of blank-aligned text under its header → day order and calendar
+//   → the collapsed-row rebuild when no columns were found → one entry per data row (merchant
+//   name, date, amount and direction, own-transfer and category checks) → duplicates against the
+//   books → the totals check.
+// Nothing here reports an error: a line that cannot be read becomes a skipped row with a reason,
+// and an entry the person should look at carries one review sentence. All sentences for the person
+// are made here, in plain English.
+//
+// Nothing is written to the books. Money is compared in whole cents after the one rounding rule
+// (halves away from zero).
+//
+// Thread-safety: a parser has no shared state. Its regular expressions are compiled once per
+// process and shared read-only; its date formatters are its own, built on the first date written
+// with a month name. Use one parser from one thread at a time (the import sheet makes its own and
+// runs it on a worker); the category suggester is called on that thread.
+
+#include "capture/CategorySuggester.h"
+#include "capture/StatementColumnMap.h"
+#include "capture/StatementParseResult.h"
+#include "kit/Calendar.h"
+#include "kit/Date.h"
+#include "model/Transaction.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+class NamedDateFormatters;
+
+class BankStatementParser {
+public:
+    // How a line is split into fields; also the order in which they are tried.
+    enum class Delimiter { comma, semicolon, tab, spaces };
+
+    // One piece of a blank-aligned line. Positions count UTF-16 code units from the start of the
+    // line, as the columns of copied PDF text line up; `end` is `start` plus the characters of
+    // `text` (user-perceived characters).
+    struct Span {
+        std::string text;  // double quotes removed, trimmed; never empty
+        int start = 0;
+        int end = 0;
+        bool operator==(const Span&) const = default;
+    };
+
+    // The reading of one amount cell.
+    struct Money {
+        double value = 0;         // negative for money out as far as the cell says so
+        bool isExplicit = false;  // the cell carried its own direction mark
+        bool operator==(const Money&) const = default;
+    };
+
+    // The three numbers of a numeric date in the order written. All zero (and not year-first) is the
+    // marker of a date written with a month name.
+    struct DateParts {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        bool yearFirst = false;
+        bool isNamedDate() const { return a == 0 && b == 0; }
+        bool operator==(const DateParts&) const = default;
+    };
+
+    struct DateOrderInference {
+        StatementDateOrder order = StatementDateOrder::dayFirst;
+        bool ambiguous = false;
+        StatementCalendar calendar = StatementCalendar::gregorian;
+        bool operator==(const DateOrderInference&) const = default;
+    };
+
+    struct ShapeColumns {
+        StatementColumnMap map;
+        int firstDataRow = 0;  // the row that shaped the map is itself data
+    };
+
+    // Collapsed PDF rows rebuilt into a tab-separated table "Date", "Description", "Amount".
+    struct RebuiltStatement {
+        std::string text;
+        std::map<std::string, std::string> unsure;  // table line → the sentence to show for it
+        std::vector<std::string> unreadable;        // dated lines that could not be turned into rows
+    };
+
+    // Sentences of skipped rows and review flags, exactly as the person reads them.
+    static constexpr std::string_view kNoColumnsReason = "Couldn't tell which columns hold the date and amount";
+    static constexpr std::string_view kRebuildUnreadReason =
+        "Couldn't read the amount and balance on this line. Add it by hand.";
+    static constexpr std::string_view kNoAmountReason = "No amount on this row";
+    static constexpr std::string_view kZeroAmountReason = "Amount is zero";
+    static constexpr std::string_view kNoSignReason = "No sign in the file — check whether this is money in or out";
+    static constexpr std::string_view kOwnTransferReason =
+        "Looks like a transfer between your own accounts, not income or spending";
+    static constexpr std::string_view kUnknownCategoryReason = "Couldn't tell the category. Pick one.";
+    static constexpr std::string_view kDirectionFromNextBalanceNote =
+        "Money in or out was worked out from the balance after it. Check it.";
+    static constexpr std::string_view kAmountFromBalancesNote = "The amount was rebuilt from the balances. Check it.";
+    static constexpr std::string_view kUndecidedDirectionNote =
+        "Nothing in the file says if this is money in or out. Check it.";
+    static constexpr std::string_view kChecksOutMessage = "Matches the totals printed on your statement.";
+    // Stands for the description of a row when the statement has no description column.
+    static constexpr std::string_view kUntitledDescription = "Bank Transaction";
+
+    // `calendar` gives the days (its time zone is the person's); `localeId` (such as "en_US") gives
+    // the day order of ambiguous dates: month first in the United States, day first elsewhere.
+    BankStatementParser(CategorySuggester& categories, Calendar calendar, std::string localeId);
+    ~BankStatementParser();
+    BankStatementParser(const BankStatementParser&) = delete;
+    BankStatementParser& operator=(const BankStatementParser&) = delete;
+
+    // ---- The parse ---------------------------------------------------------------------------
+    // `existing`: the books' active entries, for duplicates and as the category history.
+    // `accountNames`: the person's own accounts, to recognise transfers between them.
+    // `dateOrder`, `columns`: a day order and a column map the caller forces. A forced map that is
+    // not usable reads no entries: its first three lines are skipped as in a statement whose
+    // columns cannot be told, and no rebuild is tried.
+    StatementParseResult parse(std::string_view text, const std::vector<Transaction>& existing,
+                               const std::vector<std::string>& accountNames,
+                               std::optional<StatementDateOrder> dateOrder = std::nullopt,
+                               std::optional<StatementColumnMap> columns = std::nullopt);
+    // `parse` with no account names and nothing forced; only the entries.
+    std::vector<ParsedBankTransaction> parseCSV(std::string_view text, const std::vector<Transaction>& existing);
+
+    // ---- Delimiters, fields and columns ------------------------------------------------------
+    // The delimiter that gives the largest group of the first 30 lines one field count of three or
+    // more; ties keep the earlier delimiter, and no such line at all gives comma.
+    static Delimiter detectDelimiter(const std::vector<std::string>& lines);
+    // Comma and semicolon honour double quotes and keep empty fields; tab keeps empty fields; spaces
+    // splits at runs of two or more white-space characters and drops empty pieces.
+    static std::vector<std::string> tokenize(std::string_view line, Delimiter delimiter);
+    // The map a row's words give when it is read as a header. A column whose header names both
+    // directions ("Debit/Credit") is put in `direction`, to be settled against the data by
+    // settleDirectionColumn.
+    static StatementColumnMap columnsFromHeader(const std::vector<std::string>& row);
+    // A "Debit/Credit" column holding figures is the amount column (when there is none yet); one
+    // holding the words "Debit"/"Credit" (or "Dr"/"Cr") gives each row's direction. The 20 rows
+    // from `firstBelow` (the rows under the header) are looked at.
+    StatementColumnMap settleDirectionColumn(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
+                                             std::size_t firstBelow);
+    // A map from the look of the cells of the first 20 rows, for statements without a header: the
+    // first row of three or more cells with a date cell (a date, perhaps with a time of day, and
+    // nothing else) and an amount gives the date, the amount (or, with three or more figures, the
+    // debit and credit) and the longest other cell as the description.
+    ShapeColumns columnsByShape(const std::vector<std::vector<std::string>>& rows);
+    // The positioned pieces of a blank-aligned line, in line order.
+    static std::vector<Span> spans(std::string_view line);
+    // One field per header span: each piece goes to the nearest header span (the first of equally
+    // near ones); pieces meeting in one column are joined with a blank.
+    static std::vector<std::string> alignToHeader(const std::vector<Span>& cells, const std::vector<Span>& header);
+
+    // ---- Dates ---------------------------------------------------------------------------------
+    // The three numbers of a numeric date at the start of the text (followed by a blank, "T" or the
+    // end), the named-date marker for a date written with a month name, or nothing.
+    std::optional<DateParts> parseDateParts(std::string_view text);
+    // The day the cell names, at local midnight. Gregorian years 2000-2100 only; two-digit years
+    // have 2000 added; Bikram Sambat dates within the calendar engine's table.
+    std::optional<Date> parseDate(std::string_view text, StatementDateOrder order, StatementCalendar calendar);
+    // The day order and calendar of a statement from its date cells.
+    DateOrderInference inferDateOrder(const std::vector<std::string>& dates);
+
+    // ---- Amounts, direction and merchant names ---------------------------------------------
+    // The reading of an amount, debit or credit cell; nothing when the cell is not an amount (also
+    // for figures too large to hold as whole cents).
+    static std::optional<Money> parseMoney(std::string_view text);
+    // Money in or out from the words of a description; nothing when both or neither kind is named.
+    static std::optional<TransactionType> directionFromWording(std::string_view text);
+    // A short merchant name for a bank description: payment-channel prefix, references and place
+    // words dropped, at most four words, each capitalised.
+    static std::string sanitizeMerchantName(std::string_view text);
+    // A transfer between the person's own accounts, by its wording or by an account name (of four
+    // or more characters) beside a transfer word.
+    static bool looksLikeOwnTransfer(std::string_view text, const std::vector<std::string>& accountNames);
+
+    // ---- Collapsed PDF rows and the totals check --------------------------------------------
+    // Rebuilds lines of the form "date description figures…" into a table, working out directions
+    // and missing amounts from the running balance; nothing when the lines do not look like that.
+    std::optional<RebuiltStatement> tabulateCollapsedRows(const std::vector<std::string>& lines);
+    // The parsed rows compared with the totals printed above the first dated line; nothing when the
+    // statement prints no usable totals.
+    std::optional<StatementCheck> statementCheck(const std::vector<std::string>& lines,
+                                                 const std::vector<ParsedBankTransaction>& transactions);
+
+private:
+    struct FigureReading {
+        long long cents = 0;                // never negative
+        std::optional<bool> explicitOut;    // true: marked out; false: marked in; absent: unmarked
+    };
+
+    StatementParseResult parseLines(const std::vector<std::string>& lines, const std::vector<Transaction>& existing,
+                                    const std::vector<std::string>& accountNames,
+                                    std::optional<StatementDateOrder> dateOrder,
+                                    std::optional<StatementColumnMap> forcedColumns,
+                                    std::optional<Delimiter> forcedDelimiter);
+    // One figure of a collapsed line: exactly two decimals, an optional trailing CR/DR, parentheses
+    // or a leading minus.
+    static std::optional<FigureReading> moneyValue(std::string_view text);
+    // The word of a "Debit/Credit" column: "Debit"/"Dr" money out, "Credit"/"Cr" money in.
+    static std::optional<TransactionType> directionWord(std::string_view cell);
+    std::optional<Date> namedDate(std::string_view text);
+    // A cell that holds a date and nothing else but a time of day: the test of a date column when
+    // the columns come from the look of the data. parseDateParts alone also takes "01/03/2024
+    // Coffee 4.50", which is a whole line of PDF text, not a date column.
+    bool isDateCell(std::string_view cell);
+    // True when the first word, or the first three words of a line of four or more, read as a date.
+    bool startsWithDate(const std::vector<std::string>& words);
+    void markDuplicates(std::vector<ParsedBankTransaction>& entries, const std::vector<Transaction>& existing) const;
+
+    CategorySuggester& categories_;
+    Calendar calendar_;
+    bool monthFirstRegion_ = false;
+    std::unique_ptr<NamedDateFormatters> namedFormatters_;  // built on first use
+};
+
+}  // namespace vorstel

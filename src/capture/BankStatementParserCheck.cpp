@@ -1,0 +1,170 @@
+// The statement reader's totals check: the parsed rows against the money in, money out and the
+// opening and closing balances printed in the summary block above the first dated line.
+#include "capture/BankStatementParser.h"
+
+#include "capture/StatementText.h"
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+#include "kit/Regex.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace vorstel {
+namespace {
+
+// A printed figure may stand at most this many characters after its label.
+constexpr std::size_t kLabelReach = 60;
+
+enum class TotalKind { opening, closing, moneyIn, moneyOut };
+
+struct LabelPattern {
+    TotalKind kind;
+    const char* pattern;
+};
+
+constexpr std::array<LabelPattern, 4> kLabels{{
+    {TotalKind::opening, "opening balance|balance brought forward|balance b/f"},
+    {TotalKind::closing, "closing balance|balance carried forward|balance c/f"},
+    {TotalKind::moneyIn, "total (?:money |funds )?(?:in|credits?|deposits?)\\b"},
+    {TotalKind::moneyOut, "total (?:money |funds )?(?:out|debits?|withdrawals?|payments?)\\b"},
+}};
+
+const std::array<Regex, 4>& labelRegexes() {
+    static const std::array<Regex, 4> regexes = [] {
+        std::array<Regex, 4> compiled{Regex::make(kLabels[0].pattern, {.caseInsensitive = true}).value(),
+                                      Regex::make(kLabels[1].pattern, {.caseInsensitive = true}).value(),
+                                      Regex::make(kLabels[2].pattern, {.caseInsensitive = true}).value(),
+                                      Regex::make(kLabels[3].pattern, {.caseInsensitive = true}).value()};
+        return compiled;
+    }();
+    return regexes;
+}
+
+// A figure with two decimals: a digit, digits and commas, a point and two digits. A run of digits
+// is matched whole and kept only when it ends in the point and two decimals: a match can never
+// start inside a run whose end did not fit, so this finds what "\d[\d,]*\.\d{2}" finds, in time
+// that grows with the text rather than with the square of a long run of digits.
+const Regex& figureRun() {
+    static const Regex regex = Regex::make("\\d[\\d,]*+(?:\\.\\d{2})?").value();
+    return regex;
+}
+
+struct Label {
+    TotalKind kind;
+    std::size_t end;  // UTF-16 position just after the label
+};
+
+struct PrintedFigure {
+    std::size_t start;  // UTF-16 position
+    long long cents;
+};
+
+// "1,234.56" read exactly; nothing for a figure beyond whole cents a double holds.
+std::optional<long long> printedCents(std::string_view figure) {
+    std::string digits;
+    for (char c : figure)
+        if (c != ',') digits.push_back(c);
+    const std::size_t point = digits.find('.');
+    if (point == std::string::npos || digits.size() - point != 3) return std::nullopt;
+    const std::string whole = digits.substr(0, point);
+    if (!statementtext::allAsciiDigits(whole) || !statementtext::allAsciiDigits(digits.substr(point + 1)))
+        return std::nullopt;
+    long long cents = 0;
+    for (char c : whole) {
+        cents = cents * 10 + (c - '0');
+        if (cents > kLargestExactCents / 100) return std::nullopt;
+    }
+    return cents * 100 + std::stoll(digits.substr(point + 1));
+}
+
+// "Money in is 1950.00 here but the statement says 2000.00".
+std::string mismatch(std::string_view subject, double here, long long printed) {
+    return std::string(subject) + " is " + numbertext::fixed(roundMoney(here), 2) + " here but the statement says " +
+           statementtext::centsText(printed);
+}
+
+}  // namespace
+
+bool BankStatementParser::startsWithDate(const std::vector<std::string>& words) {
+    if (words.empty()) return false;
+    if (parseDateParts(words[0])) return true;
+    return words.size() >= 4 && parseDateParts(words[0] + " " + words[1] + " " + words[2]).has_value();
+}
+
+std::optional<StatementCheck> BankStatementParser::statementCheck(const std::vector<std::string>& lines,
+                                                                  const std::vector<ParsedBankTransaction>& transactions) {
+    std::string summary;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto pieces = statementtext::splitAtSpaces(lines[i]);
+        if (startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) break;
+        if (i > 0) summary.push_back(' ');
+        summary += lines[i];
+    }
+
+    std::vector<Label> labels;
+    for (std::size_t p = 0; p < kLabels.size(); ++p) {
+        statementtext::Utf16Cursor position(summary);
+        for (const auto& match : labelRegexes()[p].allMatches(summary))
+            labels.push_back({kLabels[p].kind, position.unitsAt(match.offset + match.length)});
+    }
+    if (labels.empty()) return std::nullopt;
+    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.end < b.end; });
+
+    std::vector<PrintedFigure> figures;
+    statementtext::Utf16Cursor position(summary);
+    for (const auto& match : figureRun().allMatches(summary)) {
+        const std::size_t point = match.text.find('.');
+        if (point == std::string::npos) continue;  // a run without its two decimals
+        if (auto cents = printedCents(match.text)) figures.push_back({position.unitsAt(match.offset), *cents});
+    }
+
+    std::map<TotalKind, long long> printed;
+    if (figures.size() == labels.size()) {
+        for (std::size_t i = 0; i < labels.size(); ++i) printed[labels[i].kind] = figures[i].cents;
+    } else {
+        for (const auto& label : labels) {
+            const auto taken = std::find_if(figures.begin(), figures.end(), [&](const PrintedFigure& figure) {
+                return figure.start >= label.end && figure.start - label.end <= kLabelReach;
+            });
+            if (taken != figures.end()) printed[label.kind] = taken->cents;
+        }
+    }
+
+    // Totals are compared in whole cents; a total too large to hold as cents agrees with nothing.
+    double moneyIn = 0;
+    double moneyOut = 0;
+    for (const auto& entry : transactions) (entry.type == TransactionType::income ? moneyIn : moneyOut) += entry.amount;
+    moneyIn = roundMoney(moneyIn);
+    moneyOut = roundMoney(moneyOut);
+    const auto inCents = statementtext::wholeCents(moneyIn);
+    const auto outCents = statementtext::wholeCents(moneyOut);
+
+    const bool hasIn = printed.contains(TotalKind::moneyIn);
+    const bool hasOut = printed.contains(TotalKind::moneyOut);
+    const bool hasBalances = printed.contains(TotalKind::opening) && printed.contains(TotalKind::closing);
+    if (!hasIn && !hasOut && !hasBalances) return std::nullopt;
+
+    std::vector<std::string> mismatches;
+    if (hasIn && inCents != printed[TotalKind::moneyIn])
+        mismatches.push_back(mismatch("Money in", moneyIn, printed[TotalKind::moneyIn]));
+    if (hasOut && outCents != printed[TotalKind::moneyOut])
+        mismatches.push_back(mismatch("Money out", moneyOut, printed[TotalKind::moneyOut]));
+    if (hasBalances) {
+        const double expected = roundMoney(moneyIn + fromCents(printed[TotalKind::opening]) - moneyOut);
+        if (statementtext::wholeCents(expected) != printed[TotalKind::closing])
+            mismatches.push_back(mismatch("The closing balance", expected, printed[TotalKind::closing]));
+    }
+
+    if (mismatches.empty()) return StatementCheck{true, std::string(kChecksOutMessage)};
+    std::string message;
+    for (const auto& sentence : mismatches) {
+        if (!message.empty()) message += ". ";
+        message += sentence;
+    }
+    message += ". Some lines may be missing or wrong.";
+    return StatementCheck{false, message};
+}
+
+}  // namespace vorstel

@@ -1,0 +1,27 @@
+#pragma once
+// BillSuggestion: what a bill's text suggests for the bill form: supplier, number, date, total and
+// GST. The person sees these filled in and may change every one.
+//
+// Plain value.
+
+#include "kit/Date.h"
+
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+struct BillSuggestion {
+    std::optional<std::string> supplier;
+    std::optional<std::string> number;
+    std::optional<Date> date;
+    std::optional<double> total;
+    std::optional<double> gst;
+
+    // Nothing worth filling in: a GST figure alone does not make a bill.
+    bool isEmpty() const { return !supplier && !number && !date && !total; }
+
+    bool operator==(const BillSuggestion&) const = default;
+};
+
+}  // namespace vorstel

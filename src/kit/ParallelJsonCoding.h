@@ -1,0 +1,238 @@
+#pragma once
+// Coding of large documents on several threads. A record whose top-level lists hold thousands of
+// elements (a whole book: 100,000 transactions and their journal) is written and read with those
+// lists cut into runs, each coded on a thread of its own; every other field the ordinary way.
+//
+// Both are exact stand-ins for the ordinary path:
+//   encodeTextInParallel  gives the very text json::encode(record).dump(indent) gives;
+//   decodeTextInParallel  gives the very record json::decodeText gives.
+// Whenever the quick path is in any doubt (a text the quick walk cannot follow, a value that does
+// not code), it gives nothing, and the caller takes the ordinary path, which also names the error.
+//
+// Pretty text (indent > 0) is what the JSON library writes: members one per line, nested values
+// indented by `indent` spaces per level, "key": value with one space, empty lists as []. Line
+// breaks inside strings are always escaped, so every raw line break in a value's text is a line of
+// its layout and re-indenting it by a level is inserting spaces after each one.
+//
+// Thread-safety: plain functions; the record must not change while it is being written.
+
+#include "kit/JsonCoding.h"
+
+#include <cassert>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vorstel::json {
+
+// Lists shorter than this are coded with the rest of the document.
+inline constexpr std::size_t kElementsWorthSharing = 2048;
+
+namespace parallel {
+
+template <class T>
+struct ListElement {
+    using type = void;
+};
+template <class E>
+    requires(!std::is_same_v<E, std::uint8_t>)
+struct ListElement<std::vector<E>> {
+    using type = E;
+};
+
+// `text` with `spaces` spaces after every line break.
+std::string indented(std::string_view text, std::size_t spaces);
+// The library's text of one value; nothing when it holds text that is not UTF-8.
+std::optional<std::string> dumped(const Json& value, int indent);
+// The text of a list from the texts of its elements, laid out at the given depth.
+std::string listText(std::vector<std::string>&& elements, int indent, int depth);
+// The text of an object from its members' key and value texts (depth 0).
+std::string objectText(const std::vector<std::pair<std::string, std::string>>& members, int indent);
+
+// Collects each field's key and value text, in the order of the record's field list.
+class MemberTextEncoder {
+public:
+    static constexpr bool decoding = false;
+
+    MemberTextEncoder(const CodingOptions& options, int indent) : options_(options), indent_(indent) {}
+
+    template <class T>
+    void required(std::string_view key, const T& value) {
+        if (!ok_) return;
+        auto text = valueText(key, value);
+        if (!text) {
+            ok_ = false;
+            return;
+        }
+        members_.emplace_back(std::string(key), std::move(*text));
+    }
+    template <class T, class D>
+    void fallback(std::string_view key, const T& value, D&&) {
+        required(key, value);
+    }
+    template <class T>
+    void optional(std::string_view key, const std::optional<T>& value) {
+        if (value) required(key, *value);
+    }
+    bool present(std::string_view) const { return true; }
+    const CodingOptions& options() const { return options_; }
+    Date now() const { return options_.now.value_or(Date{}); }
+    void fail(std::string_view, std::string_view) { ok_ = false; }
+
+    // Nothing when any field failed.
+    std::optional<std::string> text() const {
+        if (!ok_) return std::nullopt;
+        return objectText(members_, indent_);
+    }
+
+private:
+    template <class T>
+    std::optional<std::string> valueText(std::string_view key, const T& value) {
+        using Element = typename ListElement<T>::type;
+        try {
+            if constexpr (!std::is_void_v<Element>) {
+                if (value.size() >= kElementsWorthSharing) return sharedListText<Element>(key, value);
+            }
+            CodingPath at(nullptr, key);
+            auto text = dumped(Coder<T>::encode(value, options_, at), indent_);
+            if (!text) return std::nullopt;
+            return indent_ > 0 ? indented(*text, static_cast<std::size_t>(indent_)) : std::move(*text);
+        } catch (const CodingFailure&) {
+            return std::nullopt;
+        }
+    }
+
+    template <class Element>
+    std::optional<std::string> sharedListText(std::string_view key, const std::vector<Element>& list) {
+        std::vector<std::string> texts(list.size());
+        const bool whole = runInParallel(list.size(), 0, 512, [&](std::size_t begin, std::size_t end) {
+            try {
+                for (std::size_t i = begin; i < end; ++i) {
+                    CodingPath at(nullptr, key, static_cast<long>(i));
+                    auto text = dumped(Coder<Element>::encode(list[i], options_, at), indent_);
+                    if (!text) return false;
+                    texts[i] = indent_ > 0 ? indented(*text, 2 * static_cast<std::size_t>(indent_)) : std::move(*text);
+                }
+            } catch (const CodingFailure&) {
+                return false;
+            }
+            return true;
+        });
+        if (!whole) return std::nullopt;
+        return listText(std::move(texts), indent_, 1);
+    }
+
+    const CodingOptions& options_;
+    const int indent_;
+    bool ok_ = true;
+    std::vector<std::pair<std::string, std::string>> members_;
+};
+
+// Puts the lists decoded on several threads into the record's fields of the same keys.
+class SharedListFiller {
+public:
+    static constexpr bool decoding = true;
+
+    SharedListFiller(const std::map<std::string_view, std::vector<std::string_view>>& lists,
+                     const CodingOptions& options)
+        : lists_(lists), options_(options) {}
+
+    template <class T>
+    void required(std::string_view key, T& value) {
+        auto found = lists_.find(key);
+        if (found == lists_.end()) return;
+        ++filled_;
+        using Element = typename ListElement<T>::type;
+        if constexpr (std::is_void_v<Element>) {
+            ok_ = false;  // a long list where the record holds no list: the ordinary path says why
+        } else {
+            auto decoded = decodeElementsInParallel<Element>(found->second, options_);
+            if (!decoded) ok_ = false;
+            else value = std::move(*decoded);
+        }
+    }
+    template <class T, class D>
+    void fallback(std::string_view key, T& value, D&&) {
+        required(key, value);
+    }
+    template <class T>
+    void optional(std::string_view key, std::optional<T>& value) {
+        if (!lists_.count(key)) return;
+        if (!value) value.emplace();
+        required(key, *value);
+    }
+    bool present(std::string_view key) const { return lists_.count(key) > 0; }
+    const CodingOptions& options() const { return options_; }
+    Date now() const { return options_.now.value_or(Date{}); }
+    void fail(std::string_view, std::string_view) { ok_ = false; }
+
+    // True when every shared list found its field and decoded.
+    bool complete() const { return ok_ && filled_ == lists_.size(); }
+
+private:
+    const std::map<std::string_view, std::vector<std::string_view>>& lists_;
+    const CodingOptions& options_;
+    std::size_t filled_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace parallel
+
+// The text json::encode(record, options).dump(indent) gives (indent -1: compact, one line; else
+// at least 1 space per level), with the long top-level lists written on several threads. Nothing
+// when any value cannot be written.
+template <CodedRecord T>
+std::optional<std::string> encodeTextInParallel(const T& record, const CodingOptions& options, int indent) {
+    assert((indent == -1 || indent > 0) && "a layout of the library's own");
+    parallel::MemberTextEncoder fields(options, indent);
+    // The field list is written once, against non-const members; encoding only reads them.
+    const_cast<T&>(record).coding(fields);
+    return fields.text();
+}
+
+// The record json::decodeText<T>(text, options) gives, with the long top-level lists read on
+// several threads. Nothing when the text is short, when the quick walk cannot follow it, or when
+// anything in it fails to decode.
+template <CodedRecord T>
+std::optional<T> decodeTextInParallel(std::string_view text, const CodingOptions& options) {
+    if (text.size() < kElementsWorthSharing * 64) return std::nullopt;  // too small to be worth a thread
+    auto members = objectMembers(text);
+    if (!members) return std::nullopt;
+
+    // A repeated key keeps its last value, as when the text is parsed whole.
+    std::map<std::string_view, std::string_view> last;
+    for (const auto& member : *members) last[member.key] = member.value;
+
+    std::map<std::string_view, std::vector<std::string_view>> shared;
+    Json rest(Json::value_t::object);
+    for (const auto& member : *members) {
+        if (last[member.key].data() != member.value.data()) continue;
+        if (member.value.front() == '[') {
+            auto elements = arrayElements(member.value);
+            if (!elements) return std::nullopt;
+            if (elements->size() >= kElementsWorthSharing) {
+                shared.emplace(member.key, std::move(*elements));
+                rest[std::string(member.key)] = Json::array();
+                continue;
+            }
+        }
+        Json value = parseText(member.value);
+        if (value.is_discarded()) return std::nullopt;
+        rest[std::string(member.key)] = std::move(value);
+    }
+    if (shared.empty()) return std::nullopt;
+
+    auto record = decode<T>(rest, options);
+    if (!record) return std::nullopt;
+    parallel::SharedListFiller filler(shared, options);
+    record->coding(filler);
+    if (!filler.complete()) return std::nullopt;
+    return std::move(*record);
+}
+
+}  // namespace vorstel::json

@@ -1,0 +1,16 @@
+#include "language/LanguagePattern.h"
+
+#include "platform/Log.h"
+
+namespace vorstel {
+
+std::optional<Regex> compileLanguagePattern(std::string_view pattern) {
+    auto compiled = Regex::make(pattern);
+    if (!compiled) {
+        log::error("[LanguageService]", "pattern /{}/ does not build: {}", pattern, compiled.error());
+        return std::nullopt;
+    }
+    return std::move(compiled).value();
+}
+
+}  // namespace vorstel

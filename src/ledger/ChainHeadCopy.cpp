@@ -1,0 +1,136 @@
+#include "ledger/ChainHeadCopy.h"
+
+#include "platform/Crypto.h"
+#include "platform/Log.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vorstel {
+
+namespace {
+constexpr std::string_view kArea = "[ChainHeadCopy]";
+constexpr std::size_t kValueLength = 8 + 32;
+}  // namespace
+
+ChainHeadCopy::ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::filesystem::path& booksFile)
+    : keys_(std::move(keys)), account_(accountFor(booksFile)) {}
+
+ChainHeadCopy::~ChainHeadCopy() {
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait_for(lock, std::chrono::seconds(1), [&] { return !state_->waiting && !state_->writing; });
+    state_->stopping = true;
+    state_->changed.notify_all();
+}
+
+std::string ChainHeadCopy::accountFor(const std::filesystem::path& booksFile) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(booksFile, error);
+    if (error) absolute = std::filesystem::absolute(booksFile, error);
+    const std::string text = absolute.string();
+    const auto digest = crypto::sha256(crypto::bytesOf(text));
+    std::string account(accountPrefix);
+    for (std::size_t i = 0; i < 16; ++i) account += fmt::format("{:02x}", digest[i]);
+    return account;
+}
+
+std::vector<std::uint8_t> ChainHeadCopy::encode(const LedgerIntegrity::ChainHead& head) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kValueLength);
+    const auto count = static_cast<std::uint64_t>(head.count);
+    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>((count >> shift) & 0xFF));
+    bytes.insert(bytes.end(), head.lastHash.begin(), head.lastHash.end());
+    return bytes;
+}
+
+std::optional<LedgerIntegrity::ChainHead> ChainHeadCopy::decode(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() != kValueLength) return std::nullopt;
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < 8; ++i) count = (count << 8) | bytes[i];
+    if (count > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return LedgerIntegrity::ChainHead{static_cast<std::int64_t>(count),
+                                      LedgerIntegrity::Hash(bytes.begin() + 8, bytes.end())};
+}
+
+std::shared_ptr<LocalKeyStore> ChainHeadCopy::keys() const { return keys_ ? keys_ : LocalKeyStore::shared(); }
+
+Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::load() {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->waiting) return *state_->waiting;
+        if (state_->known) return *state_->known;
+    }
+    auto read = keys()->readItem(account_);
+    if (!read) return makeFailure(read.error());
+    std::optional<LedgerIntegrity::ChainHead> head;
+    if (read->has_value()) {
+        head = decode(**read);
+        if (!head) return makeFailure(LocalKeyError::invalidMasterKey((*read)->size()));
+        if (head->count == 0) head.reset();
+    }
+    std::lock_guard lock(state_->mutex);
+    if (!state_->waiting && !state_->known) state_->known = head;
+    return head;
+}
+
+void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
+    if (state_->started) return;
+    state_->started = true;
+    std::thread(run, state_, keys(), account_).detach();
+}
+
+void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
+    // A chain only grows between forget() calls: a shorter head than the copy is never taken over
+    // it (that is what the copy is there to catch).
+    auto current = load();
+    if (current && current->has_value() && (*current)->count > head.count) {
+        log::warning(kArea, "A head of {} links is shorter than the copy of {}; the copy is kept", head.count,
+                     (*current)->count);
+        return;
+    }
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = head.count > 0 ? std::optional(head) : std::nullopt;
+    startWriter(lock);
+    state_->changed.notify_all();
+}
+
+void ChainHeadCopy::forget() {
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = std::optional<LedgerIntegrity::ChainHead>();
+    startWriter(lock);
+    state_->changed.notify_all();
+}
+
+void ChainHeadCopy::flush() {
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return !state_->waiting && !state_->writing; });
+}
+
+void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account) {
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        state->changed.wait(lock, [&] { return state->waiting || state->stopping; });
+        if (!state->waiting) return;  // stopping with nothing left to write
+        const std::optional<LedgerIntegrity::ChainHead> head = *state->waiting;
+        state->waiting.reset();
+        state->writing = true;
+        lock.unlock();
+        auto done = head ? keys->writeItem(encode(*head), account) : keys->deleteItem(account);
+        if (!done)
+            log::warning(kArea, "The copy of the journal chain's head could not be kept: {}", done.error().description());
+        lock.lock();
+        state->writing = false;
+        if (state->waiting) {
+            // a newer head came meanwhile; it is written next
+        } else if (done) {
+            state->known = head;
+        } else {
+            state->known.reset();  // read the store again next time
+        }
+        state->changed.notify_all();
+    }
+}
+
+}  // namespace vorstel

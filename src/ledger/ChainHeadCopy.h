@@ -1,0 +1,84 @@
+#pragma once
+// ChainHeadCopy: a copy of the journal chain's head kept outside the books file, in the device's
+// secret store, so that a books file rolled back to an older copy of itself, or cut at its end
+// together with its head rows, is told apart from books that simply have not grown.
+//
+// Item: service "com.vorstel.local-security", account "ledger.head." followed by the first 16
+// bytes, in lower-case hexadecimal, of SHA-256 of the books file's absolute path. One item per
+// books file: every business opened in that file continues the one chain, and the application's
+// own ways of starting a chain afresh (the reset, a replacing restore) forget the copy, so none of
+// them reads as a rollback.
+// Value: 40 bytes: the number of linked entries as 8 bytes big-endian, then the last link's hash
+// (32 bytes). No item (or a count of 0) means no copy.
+//
+// Recording does not wait for the secret store: the newest head is handed to a writer thread of
+// this object (a desktop keyring answers over the session bus), and an older head still waiting is
+// dropped. The copy may therefore trail the file by the last few entries after a crash, which only
+// ever reads as "the file is ahead", never as a rollback. flush() waits until the newest head is
+// written. The destructor waits for that a short while only (a desktop keyring answers through the
+// GUI thread, which may be the one being torn down); a write still under way then finishes on its
+// own.
+//
+// Thread-safety: every member may be called from any thread.
+
+#include "ledger/LedgerIntegrity.h"
+#include "ledger/LocalKeyStore.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+class ChainHeadCopy {
+public:
+    static constexpr std::string_view accountPrefix = "ledger.head.";
+
+    // `keys` null: the process-wide key store, looked up at each use (so a store chosen later is used).
+    ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::filesystem::path& booksFile);
+    ~ChainHeadCopy();
+    ChainHeadCopy(const ChainHeadCopy&) = delete;
+    ChainHeadCopy& operator=(const ChainHeadCopy&) = delete;
+
+    static std::string accountFor(const std::filesystem::path& booksFile);
+    const std::string& account() const { return account_; }
+
+    // The copy as recorded last (written or still waiting); nothing when none is kept. Fails when
+    // the secret store cannot be read or holds a value of another length.
+    Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> load();
+    // Keeps `head` as the copy (written in the background); a head shorter than the copy is ignored.
+    void record(const LedgerIntegrity::ChainHead& head);
+    // Forgets the copy: a new chain starts in this file.
+    void forget();
+    // Waits until what was recorded last is in the secret store (or failed to get there).
+    void flush();
+
+    static std::vector<std::uint8_t> encode(const LedgerIntegrity::ChainHead& head);
+    static std::optional<LedgerIntegrity::ChainHead> decode(const std::vector<std::uint8_t>& bytes);
+
+private:
+    std::shared_ptr<LocalKeyStore> keys() const;
+    // Shared with the writer thread, which may outlive this object by one write.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        // What the store should hold: set by record/forget, taken by the writer.
+        std::optional<std::optional<LedgerIntegrity::ChainHead>> waiting;
+        bool writing = false;
+        bool stopping = false;
+        bool started = false;
+        // The last value known to be in the store (read or written), to answer load() without a read.
+        std::optional<std::optional<LedgerIntegrity::ChainHead>> known;
+    };
+    static void run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account);
+    void startWriter(std::unique_lock<std::mutex>& lock);
+
+    const std::shared_ptr<LocalKeyStore> keys_;
+    const std::string account_;
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace vorstel

@@ -1,0 +1,102 @@
+#include "ledger/JournalChainTables.h"
+
+namespace vorstel::JournalChainTables {
+
+namespace {
+
+constexpr std::string_view kCreate = R"sql(
+CREATE TABLE IF NOT EXISTS journal_chain_key (id INTEGER PRIMARY KEY CHECK (id = 1), fingerprint BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS journal_chain_head (count INTEGER PRIMARY KEY, lastHash BLOB NOT NULL, mac BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS journal_keyless_appends (entryId TEXT NOT NULL PRIMARY KEY);
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_key_update BEFORE UPDATE ON journal_chain_key FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_key_delete BEFORE DELETE ON journal_chain_key FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_head_update BEFORE UPDATE ON journal_chain_head FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_head_delete BEFORE DELETE ON journal_chain_head FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_keyless_update BEFORE UPDATE ON journal_keyless_appends FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_keyless_delete BEFORE DELETE ON journal_keyless_appends FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+)sql";
+
+LedgerIntegrity::Hash hashOf(std::string_view blob) { return LedgerIntegrity::Hash(blob.begin(), blob.end()); }
+
+std::string_view blobText(const LedgerIntegrity::Hash& hash) {
+    return {reinterpret_cast<const char*>(hash.data()), hash.size()};
+}
+
+}  // namespace
+
+void ensure(SqliteConnection& db) { db.execute(kCreate); }
+
+void drop(SqliteConnection& db) {
+    db.execute("DROP TABLE IF EXISTS journal_chain_key");
+    db.execute("DROP TABLE IF EXISTS journal_chain_head");
+    db.execute("DROP TABLE IF EXISTS journal_keyless_appends");
+}
+
+bool exists(SqliteConnection& db, std::string_view table) {
+    auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bindText(1, table);
+    return query.step() && query.columnInt(0) > 0;
+}
+
+std::optional<LedgerIntegrity::Hash> fingerprint(SqliteConnection& db) {
+    if (!exists(db, "journal_chain_key")) return std::nullopt;
+    auto query = db.prepare("SELECT fingerprint FROM journal_chain_key WHERE id = 1");
+    if (!query.step() || query.isNull(0)) return std::nullopt;
+    return hashOf(query.columnBlobView(0));
+}
+
+void insertFingerprint(SqliteConnection& db, const LedgerIntegrity::Hash& fingerprint) {
+    ensure(db);
+    auto insert = db.prepare("INSERT INTO journal_chain_key (id, fingerprint) VALUES (1, ?)");
+    insert.bindBlob(1, blobText(fingerprint));
+    insert.run();
+}
+
+std::optional<StoredHead> latestHead(SqliteConnection& db) {
+    if (!exists(db, "journal_chain_head")) return std::nullopt;
+    auto query = db.prepare("SELECT count, lastHash, mac FROM journal_chain_head ORDER BY count DESC LIMIT 1");
+    if (!query.step()) return std::nullopt;
+    return StoredHead{{query.columnInt(0), hashOf(query.columnBlobView(1))}, hashOf(query.columnBlobView(2))};
+}
+
+void insertHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key) {
+    ensure(db);
+    const auto mac = LedgerIntegrity::headMac(head, key);
+    auto insert = db.prepare("INSERT INTO journal_chain_head (count, lastHash, mac) VALUES (?, ?, ?)");
+    insert.bind(1, head.count).bindBlob(2, blobText(head.lastHash)).bindBlob(3, blobText(mac));
+    insert.run();
+}
+
+void markKeyless(SqliteConnection& db, const std::vector<std::string>& entryIds) {
+    if (entryIds.empty()) return;
+    ensure(db);
+    auto insert = db.prepare("INSERT OR IGNORE INTO journal_keyless_appends (entryId) VALUES (?)");
+    for (const auto& id : entryIds) {
+        insert.reset();
+        insert.bindText(1, id);
+        insert.run();
+    }
+}
+
+std::vector<std::string> keylessIds(SqliteConnection& db) {
+    std::vector<std::string> ids;
+    if (!exists(db, "journal_keyless_appends")) return ids;
+    auto query = db.prepare("SELECT entryId FROM journal_keyless_appends");
+    while (query.step()) ids.emplace_back(query.columnTextView(0));
+    return ids;
+}
+
+bool isKeyless(SqliteConnection& db, const std::string& entryId) {
+    if (!exists(db, "journal_keyless_appends")) return false;
+    auto query = db.prepare("SELECT 1 FROM journal_keyless_appends WHERE entryId = ?");
+    query.bindText(1, entryId);
+    return query.step();
+}
+
+}  // namespace vorstel::JournalChainTables

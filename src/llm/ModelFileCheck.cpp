@@ -1,0 +1,59 @@
+#include "llm/ModelFileCheck.h"
+
+#include "platform/Crypto.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+Failure<ModelFileError> refused(ModelFileError::Kind kind, std::string message) {
+    return makeFailure(ModelFileError{kind, std::move(message)});
+}
+
+}  // namespace
+
+Result<void, ModelFileError> ModelFileCheck::verify(const std::filesystem::path& file,
+                                                    const GemmaModelDescriptor& expected,
+                                                    const std::function<bool()>& stopped) {
+    const std::string name = file.filename().string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return refused(ModelFileError::Kind::missing, fmt::format("{} is not in the models folder", name));
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
+    if (expected.expectedBytes > 0 && size != static_cast<std::uintmax_t>(expected.expectedBytes)) {
+        return refused(ModelFileError::Kind::wrongSize,
+                       fmt::format("{} is {} bytes, not {}", name, size, expected.expectedBytes));
+    }
+    if (expected.sha256.empty()) return {};
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
+    crypto::Sha256Stream digest;
+    std::vector<std::uint8_t> piece(kPieceBytes);
+    std::uintmax_t read = 0;
+    while (in) {
+        if (stopped && stopped()) return refused(ModelFileError::Kind::stopped, fmt::format("{}: check stopped", name));
+        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        digest.update(crypto::ByteView(piece.data(), count));
+        read += count;
+    }
+    if (in.bad() || read != size) return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
+    const std::string found = crypto::hexText(digest.finish());
+    if (found != expected.sha256) {
+        return refused(ModelFileError::Kind::wrongDigest,
+                       fmt::format("{} does not match its SHA-256 (found {}, expected {})", name, found,
+                                   expected.sha256));
+    }
+    return {};
+}
+
+}  // namespace vorstel

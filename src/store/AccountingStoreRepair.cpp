@@ -1,0 +1,240 @@
+// Putting the journal and the transactions back in agreement after a crash.
+//
+// A change to a transaction appends its journal entries at once and writes the state 0.3 s later
+// (or at the next save), so a process killed in between leaves the journal one step ahead of the
+// state. At opening, for every transaction the journal posts:
+//   - missing from the state with an unreversed entry: it was being added. It is restored from its
+//     newest unreversed entry when that entry is exactly what the transaction builder makes of the
+//     fields read back from it (title and category from the memo, amount, tax and funding from the
+//     postings); otherwise the entry is reversed, with the reason in the log;
+//   - in the state but posted by another unreversed entry than its own, whose own entry is
+//     reversed: it was being edited. It takes the newer entry's fields the same way, or that entry
+//     is reversed when it cannot be read back;
+//   - in the state, not deleted, nothing unreversed, and its own entry reversed by a delete
+//     reversal (or by an edit whose newer entry a delete reversal reversed): it was being
+//     deleted, and is marked so.
+// Extra unreversed entries of one transaction beyond the one it keeps are reversed. What was put
+// right is saved at once; a second opening finds nothing to do.
+#include "store/AccountingStore.h"
+
+#include "kit/Money.h"
+#include "model/AccountingLedger.h"
+#include "model/ChartOfAccounts.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kDeleteReversalPrefix = "Reversal for deleted transaction '";
+
+// The postings as the journal holds them: account, direction and cents, in a fixed order.
+std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> shape(const JournalEntry& entry) {
+    std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> lines;
+    for (const auto& p : entry.postings) lines.emplace_back(p.accountId, p.direction, toCents(p.amount).valueOr(-1));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::optional<double> amountOn(const JournalEntry& entry, std::string_view accountId, BalanceDirection direction) {
+    for (const auto& p : entry.postings)
+        if (p.accountId == accountId && p.direction == direction) return p.amount;
+    return std::nullopt;
+}
+
+// The fields of a transaction the builder would have made `entry` from, when it would have.
+struct ReadBack {
+    std::string title;
+    std::string category;
+    TransactionType type = TransactionType::expense;
+    double amount = 0;
+    double taxAmount = 0;
+    std::optional<PaymentSource> paymentSource;
+};
+
+std::optional<ReadBack> readBack(const JournalEntry& entry, const std::string& currencyCode) {
+    if (entry.invoiceId || entry.isReversal || !entry.transactionId) return std::nullopt;
+    for (TransactionType type : {TransactionType::income, TransactionType::expense}) {
+        const std::string prefix = std::string(displayName(type)) + ": ";
+        if (!entry.memo.starts_with(prefix) || !entry.memo.ends_with(")")) continue;
+        const std::string rest = entry.memo.substr(prefix.size(), entry.memo.size() - prefix.size() - 1);
+
+        ReadBack found;
+        found.type = type;
+        const auto& cash = CanonicalCOA::cash();
+        if (type == TransactionType::income) {
+            auto gross = amountOn(entry, cash.id, BalanceDirection::debit);
+            if (!gross) return std::nullopt;
+            found.amount = *gross;
+            found.taxAmount = amountOn(entry, CanonicalCOA::taxPayable().id, BalanceDirection::credit).value_or(0);
+        } else {
+            auto gross = amountOn(entry, cash.id, BalanceDirection::credit);
+            if (!gross) {
+                gross = amountOn(entry, CanonicalCOA::ownersEquity().id, BalanceDirection::credit);
+                found.paymentSource = PaymentSource::personal;
+            }
+            if (!gross) return std::nullopt;
+            found.amount = *gross;
+            found.taxAmount = amountOn(entry, CanonicalCOA::taxReceivable().id, BalanceDirection::debit).value_or(0);
+        }
+        // The title may itself hold " (": try each split from the last, keep the one the builder agrees with.
+        for (auto at = rest.rfind(" ("); at != std::string::npos; at = at == 0 ? std::string::npos : rest.rfind(" (", at - 1)) {
+            found.title = rest.substr(0, at);
+            found.category = rest.substr(at + 2);
+            const JournalEntry rebuilt = AccountingLedger::makeTransactionJournalEntry(
+                *entry.transactionId, found.title, found.amount, found.type, found.category, entry.date,
+                found.taxAmount, true, currencyCode, found.paymentSource);
+            if (rebuilt.memo == entry.memo && shape(rebuilt) == shape(entry)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
+void takeFields(Transaction& transaction, const ReadBack& fields, const JournalEntry& entry) {
+    transaction.title = fields.title;
+    transaction.category = fields.category;
+    transaction.type = fields.type;
+    transaction.amount = roundMoney(fields.amount);
+    transaction.date = entry.date;
+    transaction.taxAmount = fields.taxAmount > 0 ? std::optional<double>(fields.taxAmount) : std::nullopt;
+    transaction.taxInclusive = true;
+    transaction.paymentSource = fields.paymentSource;
+    transaction.journalEntryId = entry.id;
+}
+
+}  // namespace
+
+void AccountingStore::repairJournalAgreement() {
+    const std::vector<JournalEntry>& journal = journalEntries();
+    if (journal.empty()) return;
+
+    std::unordered_map<Uuid, const JournalEntry*> reversalOf;  // original id → its reversal
+    for (const auto& entry : journal)
+        if (entry.isReversal && entry.reversesEntryId) reversalOf.emplace(*entry.reversesEntryId, &entry);
+
+    // Unreversed postings of each transaction, newest first (the journal's own order).
+    std::map<Uuid, std::vector<const JournalEntry*>> live;
+    for (const auto& entry : journal)
+        if (entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
+            live[*entry.transactionId].push_back(&entry);
+
+    std::unordered_map<Uuid, std::size_t> position;
+    for (std::size_t i = 0; i < transactions().size(); ++i) position.emplace(transactions()[i].id, i);
+
+    std::vector<Transaction> restored;
+    std::vector<std::pair<std::size_t, Transaction>> replaced;
+    std::vector<const JournalEntry*> toReverse;
+    const std::string currency = currencyCode();
+
+    for (const auto& [transactionId, entries] : live) {
+        auto at = position.find(transactionId);
+        if (at == position.end()) {
+            // Added, but the state never saw it.
+            const JournalEntry* newest = entries.front();
+            auto fields = readBack(*newest, currency);
+            if (fields) {
+                Transaction transaction;
+                transaction.id = transactionId;
+                takeFields(transaction, *fields, *newest);
+                transaction.currencyCode = currency;
+                transaction.usageMode = currentBusiness().usageMode;
+                log::warning(kArea, "Restored transaction {} from its journal entry {}: it was recorded but not saved",
+                             transactionId.text(), newest->id.text());
+                restored.push_back(std::move(transaction));
+            } else {
+                log::warning(kArea, "Reversing journal entry {}: its transaction {} was never saved and the entry "
+                                    "does not hold enough to restore it", newest->id.text(), transactionId.text());
+                toReverse.push_back(newest);
+            }
+            toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
+            continue;
+        }
+        const Transaction& stored = transactions()[at->second];
+        if (stored.isDeleted) continue;  // its reversal is the state's own affair
+        const bool ownIsLive =
+            stored.journalEntryId && std::any_of(entries.begin(), entries.end(),
+                                                 [&](const JournalEntry* e) { return e->id == *stored.journalEntryId; });
+        if (ownIsLive && entries.size() == 1) continue;  // in agreement
+        if (ownIsLive) {
+            // The state's own entry stands; anything else posted for it is left over.
+            for (const JournalEntry* e : entries)
+                if (e->id != *stored.journalEntryId) toReverse.push_back(e);
+            continue;
+        }
+        // Its own entry is reversed (or gone) while another posts it: an edit the state never saw.
+        const JournalEntry* newest = entries.front();
+        auto fields = readBack(*newest, currency);
+        if (fields) {
+            Transaction edited = stored;
+            takeFields(edited, *fields, *newest);
+            log::warning(kArea, "Transaction {} takes its newer journal entry {}: the edit was recorded but not saved",
+                         transactionId.text(), newest->id.text());
+            replaced.emplace_back(at->second, std::move(edited));
+        } else {
+            log::warning(kArea, "Reversing journal entry {} of transaction {}: it does not hold enough to take",
+                         newest->id.text(), transactionId.text());
+            toReverse.push_back(newest);
+        }
+        toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
+    }
+
+    // Deletes the state never saw: nothing left posting, and the own entry reversed by a delete
+    // reversal, or by an edit whose newer entry a delete reversal then reversed (an edit and a
+    // delete both unsaved). The journal is newest first, so the first delete reversal of the
+    // transaction is its last word.
+    std::unordered_map<Uuid, const JournalEntry*> newestDeleteReversal;
+    for (const auto& entry : journal)
+        if (entry.isReversal && entry.transactionId && entry.memo.starts_with(kDeleteReversalPrefix))
+            newestDeleteReversal.emplace(*entry.transactionId, &entry);
+    std::vector<std::pair<std::size_t, const JournalEntry*>> deleted;
+    for (std::size_t i = 0; i < transactions().size(); ++i) {
+        const Transaction& t = transactions()[i];
+        if (t.isDeleted || !t.journalEntryId || live.contains(t.id)) continue;
+        auto reversal = reversalOf.find(*t.journalEntryId);
+        if (reversal == reversalOf.end()) continue;
+        if (reversal->second->memo.starts_with(kDeleteReversalPrefix)) {
+            deleted.emplace_back(i, reversal->second);
+        } else if (auto later = newestDeleteReversal.find(t.id); later != newestDeleteReversal.end()) {
+            deleted.emplace_back(i, later->second);
+        }
+    }
+
+    if (restored.empty() && replaced.empty() && toReverse.empty() && deleted.empty()) return;
+
+    std::vector<JournalEntry> reversals;
+    for (const JournalEntry* original : toReverse) {
+        auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
+            *original, "Reversal of an entry whose change was never saved", services_.clock.now());
+        if (reversal) reversals.push_back(std::move(reversal).value());
+    }
+    if (!reversals.empty()) {
+        if (auto stored = services_.database->saveJournalEntries(reversals); !stored) {
+            log::error(kArea, "The left-over journal entries could not be reversed: {}", stored.error().description());
+            return;  // nothing changes: the next opening tries again
+        }
+        std::vector<JournalEntry> newestFirst(reversals.rbegin(), reversals.rend());
+        prependJournalEntries(newestFirst);
+    }
+    auto& list = editable(transactions_);
+    for (auto& [index, edited] : replaced) list[index] = std::move(edited);
+    for (const auto& [index, reversal] : deleted) {
+        log::warning(kArea, "Transaction {} is marked deleted: its delete was recorded but not saved",
+                     list[index].id.text());
+        list[index].isDeleted = true;
+        list[index].reversalJournalEntryId = reversal->id;
+    }
+    std::vector<Uuid> nowDeleted;
+    for (const auto& [index, reversal] : deleted) nowDeleted.push_back(list[index].id);
+    for (auto& transaction : restored) list.insert(list.begin(), std::move(transaction));
+    transactionsEdited();
+    for (const auto& id : nowDeleted) unlinkBankLines(id);
+    saveDataNow();
+}
+
+}  // namespace vorstel

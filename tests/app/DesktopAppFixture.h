@@ -1,0 +1,202 @@
+#pragma once
+// The application as main.cpp starts it (DesktopApp: the window first, the books after its first
+// frame), over a scratch data folder on disk so that a second start reads what the first saved, with
+// the clock fixed at 13 December 2025 10:00 in Sydney and the en_AU locale. The window is the real
+// one, shown, and driven as a person drives it: mouse clicks and keys through QTest on the window.
+// Log lines are kept, so tests can count what the application did.
+
+#include "app/QuickItems.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "shell/DesktopApp.h"
+#include "shell/DesktopSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+
+class DesktopAppFixture : public ::testing::Test {
+protected:
+    DesktopAppFixture() {
+        sinceStart.start();
+        log::setSink([this](log::Level, const std::string& line) {
+            std::lock_guard lock(logMutex);
+            logLines.push_back(line);
+        });
+    }
+    ~DesktopAppFixture() override {
+        app.reset();
+        log::setSink({});
+    }
+
+    // The person's folders, all inside the scratch folder.
+    AppPaths paths() const {
+        const std::string base = home.path().toStdString();
+        return *AppPaths::fromEnvironment([base](std::string_view name) -> std::optional<std::string> {
+            if (name == "HOME") return base;
+            return std::nullopt;
+        });
+    }
+    DesktopSession::Options sessionOptions() const {
+        DesktopSession::Options options;
+        options.paths = paths();
+        options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));  // 2025-12-13 10:00
+        options.timeZoneId = "Australia/Sydney";
+        options.localeId = "en_AU";
+        return options;
+    }
+
+    // Starts the application and waits until the books are open. The books are opened the way
+    // main.cpp opens them: when the window says its first frame is on screen.
+    void start() {
+        app = std::make_unique<DesktopApp>(sinceStart);
+        QObject::connect(app.get(), &DesktopApp::firstFrameShown, app.get(), [this] {
+            ++sessionsMade;
+            app->attachSession(std::make_unique<DesktopSession>(sessionOptions()));
+        });
+        ASSERT_TRUE(app->showWindow());
+        window = app->window();
+        window->resize(1360, 820);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return app->session() != nullptr; }, 15000)) << logText();
+        settle();
+    }
+    // Ends the process's part of the run: the application is gone, as after a quit.
+    void stop() {
+        app.reset();
+        window = nullptr;
+    }
+
+    // "Start locally" on the start screen, as a click; waits for the shell.
+    void startLocally() {
+        click("startLocallyButton");
+        ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
+        settle();
+    }
+    // A money-out entry dated now, recorded through the store (as a save elsewhere would).
+    void addExpense(const char* title = "Officeworks paper", double amount = 45.5) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = title;
+        t.amount = amount;
+        t.type = TransactionType::expense;
+        t.category = "Supplies";
+        t.date = app->session()->clock().now();
+        ASSERT_TRUE(app->session()->store().addTransaction(t));
+    }
+
+    template <class Condition>
+    static bool waitUntil(Condition condition, int milliseconds = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > milliseconds) return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    // Lets bindings, queued work and short animations finish.
+    static void settle(int milliseconds = 300) { QTest::qWait(milliseconds); }
+
+    QQuickItem* item(const QString& name) const { return window ? findQuickItem(window->contentItem(), name) : nullptr; }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    // A left click in the middle of the named item, as the mouse gives it to the window.
+    void click(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return shown(name); })) << "not shown: " << name.toStdString();
+        click(item(name));
+    }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        QTest::qWait(50);
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+        QTest::qWait(30);
+    }
+    void type(const QString& text) {
+        for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+        QTest::qWait(30);
+    }
+    // The object name of the item that has the keyboard focus, or of its nearest named ancestor.
+    QString focusedName() const {
+        for (QQuickItem* at = window ? window->activeFocusItem() : nullptr; at; at = at->parentItem())
+            if (!at->objectName().isEmpty()) return at->objectName();
+        return {};
+    }
+
+    // The file dialog that the named Loader shows, once it is open; null (and a failure) when it
+    // does not open.
+    QObject* openedFileDialog(const QString& loaderName) {
+        QObject* dialog = nullptr;
+        const bool opened = waitUntil([&] {
+            QQuickItem* loader = item(loaderName);
+            dialog = loader ? loader->property("item").value<QObject*>() : nullptr;
+            return dialog && dialog->property("visible").toBool();
+        });
+        EXPECT_TRUE(opened) << "the file dialog did not open\n" << logText();
+        return opened ? dialog : nullptr;
+    }
+    // Chooses a file in an open file dialog as the person would: go to the folder, click the file,
+    // press "Open".
+    void chooseFile(QObject* dialog, const QString& folder, const QString& fileName) {
+        ASSERT_NE(dialog, nullptr);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        QQuickItem* file = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (file = findQuickItemByText(window->contentItem(), fileName)); }));
+        click(file);
+        QQuickItem* open = findQuickItemByText(window->contentItem(), "Open");
+        ASSERT_NE(open, nullptr);
+        click(open);
+    }
+
+    // Writes the window as it is now beside the offscreen screenshots.
+    void screenshot(const char* name) {
+        settle();
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QString::fromLatin1(name))));
+    }
+
+    int logCount(const std::string& text) {
+        std::lock_guard lock(logMutex);
+        int count = 0;
+        for (const std::string& line : logLines)
+            if (line.find(text) != std::string::npos) ++count;
+        return count;
+    }
+    std::string logText() {
+        std::lock_guard lock(logMutex);
+        std::string all;
+        for (const std::string& line : logLines) all += line + '\n';
+        return all;
+    }
+
+    QTemporaryDir home;
+    QElapsedTimer sinceStart;
+    std::unique_ptr<DesktopApp> app;
+    QQuickWindow* window = nullptr;
+    int sessionsMade = 0;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace vorstel::testing

@@ -1,0 +1,87 @@
+#include "AppFixture.h"
+
+#include "llm/LlamaLibrary.h"
+#include "llm/MachineFacts.h"
+#include "platform/Task.h"
+#include "support/LogCapture.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace vorstel::testing {
+namespace {
+
+using DesktopSessionLanguage = AppFixture;
+using Reply = std::optional<std::string>;
+
+// Asks the Qwen tier through the window's own event loop; nothing when no reply came in time.
+std::optional<Reply> askQwen(LanguageService& language, int waitMilliseconds) {
+    std::optional<Reply> outcome;
+    spawn(language.respond(ActiveModelTier::qwen, "system", "How much cash do I have?"),
+          [&outcome](Reply text) { outcome = std::move(text); });
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (!outcome && waited.elapsed() < waitMilliseconds);
+    return outcome;
+}
+
+// Books in memory find no model file: the window's language service is in the basic tier and a
+// prompt to Qwen comes back empty through the window's own event loop.
+TEST_F(DesktopSessionLanguage, TheWindowsLanguageServiceRunsInTheBasicTier) {
+    LanguageService& language = session->language();
+    EXPECT_EQ(language.activeModelTier(), ActiveModelTier::deterministic);
+    EXPECT_EQ(language.capabilityLevel(), AICapabilityLevel::light);
+    EXPECT_TRUE(language.modelTierOrder().empty());
+    EXPECT_FALSE(session->qwen().isAvailable());
+
+    EXPECT_EQ(askQwen(language, 5'000), std::optional<Reply>(Reply())) << "an empty reply";
+
+    // The preference lives in the window's settings.
+    language.setPreferredModelTier(ActiveModelTier::qwen);
+    EXPECT_EQ(session->settings().textValue(LanguageService::kPreferredTierKey), "Qwen3.5 9B");
+    EXPECT_EQ(language.activeModelTier(), ActiveModelTier::deterministic);
+}
+
+// The window's Qwen model looks in the person's models folder. A file placed there under the 4B
+// name is found on any machine that can run a model (one that would run the 9B uses the 4B file
+// when only that is there), the service moves to the Qwen tier, and a prompt goes through the real
+// runtime and back on the window's event loop. This file is no model, so the reply is nothing and
+// the runtime says why.
+TEST(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
+    if (!LlamaLibrary::linked()) GTEST_SKIP() << "built without the model runtime";
+    if (MachineFacts::ofThisProcess().physicalMemory() < QwenLocalLLM::kLeastPhysicalMemory) {
+        GTEST_SKIP() << "this machine has too little memory for a model";
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path root = folder.path().toStdString();
+    DesktopSession::Options options;
+    options.paths = AppPaths{root / "data", root / "VorstelModels", root / "Receipts", root / "config",
+                             root / "data/Secrets"};
+    options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));
+    options.timeZoneId = "Australia/Sydney";
+    options.localeId = "en_AU";
+    std::filesystem::create_directories(root / "VorstelModels");
+    std::ofstream(root / "VorstelModels/Qwen3.5-4B-Q4_K_M.gguf") << "not really a model";
+
+    LogCapture log;
+    DesktopSession session(options);
+    LanguageService& language = session.language();
+    EXPECT_EQ(language.activeModelTier(), ActiveModelTier::qwen);
+    EXPECT_EQ(language.modelTierOrder(), std::vector<ActiveModelTier>{ActiveModelTier::qwen});
+    EXPECT_EQ(session.qwen().descriptor(), GemmaModelDescriptor::qwen35_4B);
+
+    EXPECT_EQ(askQwen(language, 20'000), std::optional<Reply>(Reply())) << "an empty reply within the wait";
+    EXPECT_TRUE(log.contains("[QwenLocalLLM] model load failed"));
+    session.qwen().shutdown();  // what the window does on its way out
+    EXPECT_TRUE(session.qwen().hasShutDown());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,152 @@
+// The window's questions, menus, tick boxes and close buttons are drawn in the design's look, not the
+// Basic style's: rounded cards with the design's colours, a destructive action in the design's red,
+// the dimming over the whole window. Screenshots of them go beside the others.
+#include "DesktopAppFixture.h"
+
+#include <QColor>
+#include <QGuiApplication>
+
+#include <functional>
+
+namespace vorstel::testing {
+namespace {
+
+const QColor kDestructive("#FF3B30");
+
+class DialogsAndMenusWindowTest : public DesktopAppFixture {
+protected:
+    QString shotName(const char* what) const {
+        return QStringLiteral("screenshot-%1-%2.png")
+            .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "I" : "X-I", QString::fromLatin1(what));
+    }
+    // A visible plain rectangle over the whole window in the dimming colour.
+    bool windowDimmed() const {
+        bool dimmed = false;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            const QColor colour = item->property("color").value<QColor>();
+            const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (colour.isValid() && colour.alpha() > 0 && colour.alpha() < 255 && colour.red() == 0 &&
+                area.contains(QRectF(0, 0, window->width(), window->height())))
+                dimmed = true;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(window->contentItem());
+        return dimmed;
+    }
+    static QString typeName(const QObject* object) { return QString::fromLatin1(object->metaObject()->className()); }
+    // The radius of the rounded card drawn behind a popup (its background's outlined rectangle).
+    static double cardRadius(QObject* popup) {
+        QQuickItem* background = popup->property("background").value<QQuickItem*>();
+        if (!background) return -1;
+        for (QQuickItem* child : background->childItems())
+            if (child->property("border").isValid() && child->property("radius").toDouble() > 0)
+                return child->property("radius").toDouble();
+        return background->property("radius").toDouble();
+    }
+    // A popup by name: a child object of some item of the window (items that repeaters make have no
+    // object parent for a search from the window to follow).
+    QObject* popupNamed(const QString& name) const {
+        QObject* found = nullptr;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!found) found = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    }
+};
+
+TEST_F(DialogsAndMenusWindowTest, TheExistingBooksQuestionDimsTheWholeWindow) {
+    start();
+    addExpense();
+    click("startLocallyButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("existingBooksAlert"); }));
+    settle();
+    screenshot(shotName("existing-books-question").toLatin1().constData());
+    EXPECT_TRUE(windowDimmed());
+    QObject* card = popupNamed("existingBooksAlertCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(cardRadius(card), 14);
+    EXPECT_EQ(item("alertMessage")->property("text").toString(),
+              "This computer already holds a ledger (1 transaction, 0 invoices). Nothing is changed until you choose.");
+}
+
+TEST_F(DialogsAndMenusWindowTest, DiscardingAnEntryAsksInTheDesignsLookWithTheActionInRed) {
+    start();
+    startLocally();
+    click("newButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("moneyOutPanel"); }));
+    settle();
+    type("Printer paper");
+    click("cancelButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("discardDialog"); }));
+    settle();
+    screenshot(shotName("discard-question").toLatin1().constData());
+    EXPECT_EQ(item("alertTitle")->property("text").toString(), "Discard this entry?");
+    EXPECT_TRUE(windowDimmed());
+    EXPECT_EQ(cardRadius(popupNamed("discardDialogCard")), 14);
+    QQuickItem* discard = item("discardDialogPrimary");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(discard->property("text").toString(), "Discard");
+    EXPECT_EQ(discard->property("background").value<QQuickItem*>()->property("color").value<QColor>(), kDestructive);
+    click("discardDialogPrimary");
+    EXPECT_TRUE(waitUntil([this] { return !shown("moneyOutPanel"); }));
+}
+
+TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn) {
+    start();
+    startLocally();
+    addExpense();
+    click("sidebarRow_Transactions");
+    ASSERT_TRUE(waitUntil([this] { return shown("transactionsTable"); }));
+
+    // The row menu: a rounded card, "Void entry" in red.
+    QObject* rowMenu = popupNamed("rowMenu");
+    ASSERT_NE(rowMenu, nullptr);
+    EXPECT_TRUE(typeName(rowMenu).startsWith("MacMenu")) << typeName(rowMenu).toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(rowMenu, "open"));
+    ASSERT_TRUE(waitUntil([&] { return rowMenu->property("visible").toBool(); }));
+    settle();
+    screenshot(shotName("row-menu").toLatin1().constData());
+    EXPECT_EQ(cardRadius(rowMenu), 12);
+    QQuickItem* voidItem = findQuickItemByText(window->contentItem(), "Void entry");
+    ASSERT_NE(voidItem, nullptr);
+    EXPECT_EQ(voidItem->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(), kDestructive);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !rowMenu->property("visible").toBool(); }));
+
+    // The month menu and the drawer's menu are the same kind of menu.
+    QObject* monthMenu = item("monthMenu")->property("menu").value<QObject*>();
+    ASSERT_NE(monthMenu, nullptr);
+    EXPECT_TRUE(typeName(monthMenu).startsWith("MacMenu")) << typeName(monthMenu).toStdString();
+    click("transactionRow");
+    ASSERT_TRUE(waitUntil([this] { return shown("detailCloseButton"); }));
+    QObject* drawerMenu = popupNamed("drawerMenu");
+    ASSERT_NE(drawerMenu, nullptr);
+    EXPECT_TRUE(typeName(drawerMenu).startsWith("MacMenu"));
+
+    // Tick boxes.
+    QQuickItem* tick = item("rowCheckBox");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(typeName(tick).startsWith("MacCheckBox")) << typeName(tick).toStdString();
+    QQuickItem* box = tick->property("indicator").value<QQuickItem*>();
+    EXPECT_EQ(box->property("radius").toDouble(), 5);
+    // The box sits inside its 28-point cell, clear of the date beside it.
+    QQuickItem* cell = tick->parentItem();
+    const QRectF boxArea = box->mapRectToItem(cell, QRectF(0, 0, box->width(), box->height()));
+    EXPECT_GE(boxArea.left(), 0);
+    EXPECT_LE(boxArea.right(), cell->width());
+    EXPECT_TRUE(typeName(item("selectAllBox")).startsWith("MacCheckBox"));
+
+    // The close buttons of the drawers and the workbench are one control.
+    const QString detailClose = typeName(item("detailCloseButton"));
+    EXPECT_TRUE(detailClose.startsWith("MacCloseButton")) << detailClose.toStdString();
+    EXPECT_EQ(typeName(item("drawerCloseButton")), detailClose);
+    app->root().shell()->setAddingTx(true);
+    ASSERT_TRUE(waitUntil([this] { return shown("workbenchClose"); }));
+    EXPECT_EQ(typeName(item("workbenchClose")), detailClose);
+}
+
+}  // namespace
+}  // namespace vorstel::testing

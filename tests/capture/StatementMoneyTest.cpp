@@ -1,0 +1,145 @@
+// Statement amounts, direction by wording, merchant names and own transfers.
+#include "StatementTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vorstel::testing {
+namespace {
+
+using Money = BankStatementParser::Money;
+
+TEST(StatementMoneyTest, ReadsSignsMarksCurrenciesAndSeparators) {
+    struct Case {
+        const char* text;
+        std::optional<Money> money;
+    };
+    const Case cases[] = {
+        {"(1,234.50)", Money{-1234.5, true}},
+        {"1,234.50 Dr", Money{-1234.5, true}},
+        {"Dr 1,234.50", Money{-1234.5, true}},
+        {"Cr 45.00", Money{45, true}},
+        {"45.00CR", Money{45, true}},
+        {"(45.00 CR)", Money{45, true}},  // a marker inside the parentheses wins over them
+        {"(45.00) CR", std::nullopt},
+        {"Cr (45.00)", std::nullopt},
+        {"-12.00", Money{-12, true}},
+        {"\u221212.00", Money{-12, true}},
+        {"12.00-", Money{-12, true}},
+        {"$-12", Money{-12, true}},
+        {"+12.00", Money{12, true}},
+        {"12.00", Money{12, false}},
+        {"1.234,56", Money{1234.56, false}},
+        {"12,5", Money{12.5, false}},
+        {"1,234", Money{1234, false}},
+        {"1.234", Money{1.234, false}},
+        {"1,00,000.00", Money{100000, false}},
+        {"NPR 1,500", Money{1500, false}},
+        {"Rs. 1,500", Money{1500, false}},
+        {"रू 1500", Money{1500, false}},
+        {"US$1,500.00", Money{1500, false}},
+        {"A$ 1 500", Money{1500, false}},
+        {"£1,234.56", Money{1234.56, false}},
+        {"1\u00A0500,25 €", Money{1500.25, false}},
+        {"0.00", Money{0, false}},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"—", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"1e5", std::nullopt},
+        {"12 apples", std::nullopt},
+        {"0.00 / 0.00", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BankStatementParser::parseMoney(c.text), c.money);
+    }
+}
+
+// A decimal comma without thousands points read as a thousands separator made 1234,56 into 123456.
+TEST(StatementMoneyTest, DecimalCommaWithoutGroupingIsNotAHundredTimesTooLarge) {
+    EXPECT_EQ(BankStatementParser::parseMoney("1234,56"), (Money{1234.56, false}));
+    EXPECT_EQ(BankStatementParser::parseMoney("-1234,50"), (Money{-1234.5, true}));
+    EXPECT_EQ(BankStatementParser::parseMoney("12.345,6"), (Money{12345.6, false}));
+    EXPECT_EQ(BankStatementParser::parseMoney("12,345"), (Money{12345, false}));  // three digits: grouping
+}
+
+TEST(StatementMoneyTest, FiguresBeyondWholeCentsAreNotMoney) {
+    EXPECT_FALSE(BankStatementParser::parseMoney(std::string(400, '9')));
+    EXPECT_FALSE(BankStatementParser::parseMoney("1" + std::string(20, '0') + ".00"));
+    const auto large = BankStatementParser::parseMoney("12,345,678,901.23");
+    ASSERT_TRUE(large);
+    EXPECT_TRUE(std::isfinite(large->value));
+}
+
+TEST(StatementMoneyTest, DirectionFromWording) {
+    struct Case {
+        const char* text;
+        std::optional<TransactionType> type;
+    };
+    const Case cases[] = {
+        {"SALARY ACME PTY", TransactionType::income},
+        {"COFFEE SHOP", TransactionType::expense},  // "fee"
+        {"Refund of purchase", std::nullopt},       // both lists
+        {"Visa 1234", std::nullopt},
+        {"Interest paid", TransactionType::income},
+        {"EFTPOS Greengrocer", TransactionType::expense},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BankStatementParser::directionFromWording(c.text), c.type);
+    }
+}
+
+TEST(StatementMoneyTest, MerchantNames) {
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"FONEPAY QR - Hill Fresh Supermarket", "Hill Fresh Supermarket"},
+        {"SQ *COFFEE CO SYDNEY NSW", "Sq"},
+        {"BOOKSHOP*ONLINE", "Bookshop"},
+        {"GREENGROCER 1234 SYDNEY NSW AU 12345", "Greengrocer Sydney"},
+        {"5STAR 2041", "5star"},
+        {"O'Brien's Cafe", "Obriens Cafe"},
+        {"\"O'Brien's Cafe\"", "Obriens Cafe"},
+        {"123456", "123456"},
+        {"Transfer to Everyday Saver", "Everyday Saver"},
+        {"ONE TWO THREE FOUR FIVE", "One Two Three Four"},
+        {"Café Lumière  Paris", "Café Lumière Paris"},
+        {"१२३४५ किराना पसल", "किराना पसल"},  // a reference of Devanagari digits is dropped too
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BankStatementParser::sanitizeMerchantName(c.text), c.name);
+    }
+}
+
+TEST(StatementMoneyTest, OwnTransfers) {
+    const std::vector<std::string> accounts{"Everyday Saver", "Tax"};
+    struct Case {
+        const char* text;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Internal Transfer 123", true},
+        {"TFR TO EVERYDAY SAVER", true},
+        {"Everyday Saver interest", false},  // the name without a transfer word
+        {"Tax payment to ATO", false},       // "Tax" is too short to be used
+        {"XFER Tax", false},
+        {"Payment to owner", true},  // "to own"
+        {"Coffee", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BankStatementParser::looksLikeOwnTransfer(c.text, accounts), c.own);
+    }
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,95 @@
+// The row rule shared by the table reading of recognised pages and the row rebuild of PDF pages,
+// and the two readings of a recognised page.
+#include "capture/RecognizedPage.h"
+#include "capture/TableReading.h"
+
+#include <gtest/gtest.h>
+
+namespace vorstel::testing {
+namespace {
+
+std::vector<std::string> rows(std::vector<PlacedText> pieces) {
+    return TableReading::rows(std::move(pieces), TableReading::kCellSeparator);
+}
+
+TEST(TableReadingTest, GroupsPiecesIntoRowsByTheirFirstPiece) {
+    struct Case {
+        const char* name;
+        std::vector<PlacedText> pieces;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"no pieces", {}, {}},
+        {"one column gives a row per line", {{"one", 0.1, 0.9, 0.02}, {"two", 0.1, 0.8, 0.02}}, {"one", "two"}},
+        {"left to right whatever order they came in",
+         {{"4.50", 0.8, 0.5, 0.02}, {"Coffee", 0.3, 0.505, 0.02}, {"01/03", 0.05, 0.495, 0.02}},
+         {"01/03   Coffee   4.50"}},
+        {"equal left edges keep their order", {{"a", 0.2, 0.5, 0.02}, {"b", 0.2, 0.5, 0.02}}, {"a   b"}},
+        {"measured against the taller of anchor and piece", {{"tall", 0.1, 0.5, 0.1}, {"small", 0.5, 0.45, 0.01}},
+         {"tall   small"}},
+        // Each neighbour is within 0.6 heights of the one before, but the last is beyond it from
+        // the row's first piece: the anchor does not move.
+        {"a gently sloping line splits",
+         {{"a", 0.1, 0.500, 0.02}, {"b", 0.3, 0.490, 0.02}, {"c", 0.5, 0.480, 0.02}, {"d", 0.7, 0.475, 0.02}},
+         {"a   b", "c   d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows(c.pieces), c.rows);
+    }
+}
+
+// Pieces placed from pixel boxes, as recognition places them: a gap of exactly 0.6 times the taller
+// height joins the row, one pixel more splits it.
+TEST(TableReadingTest, AGapOfExactlyTheToleranceJoinsAndALittleMoreSplits) {
+    const auto pageWith = [](int secondTop) {
+        RecognizedPage page;
+        page.width = 2000;
+        page.height = 1000;
+        const PixelBox anchor{100, 100, 300, 50};
+        const PixelBox piece{900, secondTop, 200, 50};
+        page.lines.push_back({{{"DATE", anchor}}, anchor});
+        page.lines.push_back({{{"AMOUNT", piece}}, piece});
+        return page;
+    };
+    // Middles 125 and 155: 30 pixels apart, 0.6 × 50.
+    EXPECT_EQ(pageWith(130).tableText(), "DATE   AMOUNT");
+    EXPECT_EQ(pageWith(131).tableText(), "DATE\nAMOUNT");
+}
+
+TEST(TableReadingTest, PhrasesKeepWordsTogetherUntilAColumnGap) {
+    RecognizedPage page;
+    page.width = 1000;
+    page.height = 500;
+    // One line of height 20: "COFFEE SHOP" 8 pixels apart, then a 200-pixel gap to the amount.
+    page.lines.push_back({{{"03/03", {10, 100, 60, 20}},
+                           {"COFFEE", {100, 100, 70, 20}},
+                           {"SHOP", {178, 100, 50, 20}},
+                           {"4.50", {428, 100, 40, 20}}},
+                          {10, 100, 458, 20}});
+    const auto phrases = page.phrases();
+    ASSERT_EQ(phrases.size(), 3u);
+    EXPECT_EQ(phrases[1].text, "COFFEE SHOP");
+    EXPECT_DOUBLE_EQ(phrases[1].x, 0.1);
+    EXPECT_DOUBLE_EQ(phrases[1].y, 1.0 - 110.0 / 500.0);
+    EXPECT_DOUBLE_EQ(phrases[1].height, 20.0 / 500.0);
+    EXPECT_EQ(page.tableText(), "03/03   COFFEE SHOP   4.50");
+}
+
+TEST(TableReadingTest, PlainTextJoinsLinesAndIsNothingWithoutText) {
+    RecognizedPage page;
+    page.width = 100;
+    page.height = 100;
+    EXPECT_EQ(page.plainText(), std::nullopt);
+    EXPECT_EQ(page.tableText(), std::nullopt);
+
+    page.lines.push_back({{{" ", {0, 0, 5, 5}}}, {0, 0, 5, 5}});
+    EXPECT_EQ(page.plainText(), std::nullopt) << "an empty text is never a reading";
+
+    page.lines.push_back({{{"Total", {0, 10, 20, 5}}, {"44.00", {30, 10, 20, 5}}}, {0, 10, 50, 5}});
+    page.lines.push_back({{{"Thanks", {0, 20, 20, 5}}}, {0, 20, 20, 5}});
+    EXPECT_EQ(page.plainText(), "Total 44.00\nThanks");
+}
+
+}  // namespace
+}  // namespace vorstel::testing

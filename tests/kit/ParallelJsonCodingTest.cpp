@@ -1,0 +1,133 @@
+#include "kit/ParallelJsonCoding.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+struct Line {
+    static constexpr std::string_view codingName = "Line";
+    Uuid id;
+    std::string memo;
+    double amount = 0;
+    std::optional<Date> settledAt;
+    std::vector<std::string> tags;
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("id", id);
+        f.required("memo", memo);
+        f.required("amount", amount);
+        f.optional("settledAt", settledAt);
+        f.fallback("tags", tags, std::vector<std::string>{});
+    }
+    bool operator==(const Line&) const = default;
+};
+
+struct Ledger {
+    static constexpr std::string_view codingName = "Ledger";
+    std::string name;
+    std::vector<Line> lines;
+    std::optional<std::vector<Line>> archived;
+    std::vector<Line> few;
+    std::optional<std::vector<std::uint8_t>> blob;
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("name", name);
+        f.required("lines", lines);
+        f.optional("archived", archived);
+        f.required("few", few);
+        f.optional("blob", blob);
+    }
+    bool operator==(const Ledger&) const = default;
+};
+
+std::vector<Line> linesOf(std::size_t count) {
+    std::vector<Line> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        Line line{Uuid::random(), "memo \"" + std::to_string(i) + "\"\nnext line / slash", i * 0.25, std::nullopt, {}};
+        if (i % 3 == 0) line.settledAt = Date{i * 1.5};
+        if (i % 5 == 0) line.tags = {"a", "b"};
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+Ledger largeLedger() {
+    return Ledger{"Books", linesOf(5000), linesOf(json::kElementsWorthSharing), linesOf(3),
+                  std::vector<std::uint8_t>{1, 2, 255}};
+}
+
+TEST(ParallelJsonCoding, WritesExactlyTheTextOfTheOrdinaryPath) {
+    for (const Ledger& ledger : {largeLedger(), Ledger{"Empty", {}, std::nullopt, {}, std::nullopt}}) {
+        for (auto dates : {json::DateStrategy::referenceSeconds, json::DateStrategy::iso8601Milliseconds}) {
+            json::CodingOptions options;
+            options.dates = dates;
+            const json::Json ordinary = *json::encode(ledger, options);
+            for (int indent : {-1, 2, 4}) {
+                auto shared = json::encodeTextInParallel(ledger, options, indent);
+                ASSERT_TRUE(shared.has_value()) << ledger.name << ' ' << indent;
+                EXPECT_EQ(*shared, ordinary.dump(indent)) << ledger.name << ' ' << indent;
+            }
+        }
+    }
+}
+
+TEST(ParallelJsonCoding, ReadsExactlyWhatTheOrdinaryPathReads) {
+    const Ledger ledger = largeLedger();
+    const json::CodingOptions options;
+    for (int indent : {-1, 2}) {
+        const std::string text = json::encode(ledger, options)->dump(indent);
+        auto shared = json::decodeTextInParallel<Ledger>(text, options);
+        ASSERT_TRUE(shared.has_value()) << indent;
+        EXPECT_EQ(*shared, ledger);
+    }
+}
+
+TEST(ParallelJsonCoding, GivesNothingWhenInAnyDoubtSoTheOrdinaryPathDecides) {
+    const json::CodingOptions options;
+    json::Json document = *json::encode(largeLedger(), options);
+    struct Case {
+        const char* name;
+        void (*change)(json::Json&);
+    };
+    const Case cases[] = {
+        {"a bad element in a long list", [](json::Json& d) { d["lines"][4000]["amount"] = "x"; }},
+        {"a bad short field", [](json::Json& d) { d["name"] = 3; }},
+        {"a required field missing", [](json::Json& d) { d.erase("few"); }},
+        {"a long list under an unknown key", [](json::Json& d) { d["unknown"] = d["lines"]; }},
+        {"a long list where no list belongs", [](json::Json& d) { d["name"] = d["lines"]; }},
+        {"a key with an escape", [](json::Json& d) { d["na\"me"] = 1; }},
+    };
+    for (const auto& c : cases) {
+        json::Json changed = document;
+        c.change(changed);
+        EXPECT_FALSE(json::decodeTextInParallel<Ledger>(changed.dump(), options).has_value()) << c.name;
+    }
+    EXPECT_FALSE(json::decodeTextInParallel<Ledger>(document.dump().substr(1), options).has_value());
+
+    // A repeated key keeps its last value, as a whole parse does.
+    std::string text = document.dump();
+    text.insert(1, R"("name":"First",)");
+    auto read = json::decodeTextInParallel<Ledger>(text, options);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->name, "Books");
+    EXPECT_EQ(read, json::decodeText<Ledger>(text, options).value());
+}
+
+TEST(ParallelJsonCoding, ValuesThatCannotBeWrittenGiveNothing) {
+    Ledger ledger = largeLedger();
+    ledger.lines[4500].amount = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(json::encodeTextInParallel(ledger, {}, -1).has_value());
+    ledger = largeLedger();
+    ledger.lines[10].memo = "\xC3\x28";
+    EXPECT_FALSE(json::encodeTextInParallel(ledger, {}, 2).has_value());
+}
+
+}  // namespace
+}  // namespace vorstel

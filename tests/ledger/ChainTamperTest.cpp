@@ -1,0 +1,255 @@
+// Tampering with a books file behind the application's back, as someone with a database tool
+// would: the append-only triggers dropped first, then rows edited, swapped, deleted or forged, or
+// the whole file put back to an older copy. Every case must read as an integrity failure that
+// leaves the books read-only; the untouched file passes.
+
+#include "ledger/AccountingDatabase.h"
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/LocalKeyStore.h"
+#include "platform/SecretStore.h"
+
+#include "LedgerFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+namespace fs = std::filesystem;
+using LedgerIntegrity::Check;
+using LedgerIntegrity::Problem;
+using testing::balancedEntry;
+using testing::fakeClock;
+
+// One device: its secret store (the ledger key and the copy of the head live there) and its books file.
+struct Device {
+    testing::TempFolder folder{"vorstel-tamper"};
+    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(secrets);
+    fs::path file = folder.path() / "vorstel_ledger.sqlite";
+    std::vector<std::string> ids;  // entry ids in storing order
+
+    std::shared_ptr<AccountingDatabase> open(bool withKey = true) {
+        auto books = AccountingDatabase::openFile(file, fakeClock());
+        auto store = keys;
+        if (withKey)
+            books->setLedgerKey([store]() -> std::optional<LedgerKey> {
+                auto key = store->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
+                if (!key) return std::nullopt;
+                return *key;
+            });
+        else
+            books->setLedgerKey([] { return std::optional<LedgerKey>(); });
+        books->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys, file));
+        return books;
+    }
+
+    void append(int count, bool withKey = true) {
+        auto books = open(withKey);
+        for (int i = 0; i < count; ++i) {
+            auto entry = balancedEntry(10 + ids.size());
+            ASSERT_TRUE(books->saveJournalEntry(entry).ok());
+            ids.push_back(entry.id.text());
+        }
+    }
+
+    // Runs SQL on the closed file as an outside tool: every trigger dropped first.
+    void tamper(const std::string& sql) {
+        auto db = SqliteConnection::openFile(file);
+        std::vector<std::string> triggers;
+        auto query = db->prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        while (query.step()) triggers.push_back(query.columnText(0));
+        for (const auto& name : triggers) db->execute("DROP TRIGGER " + name);
+        db->execute(sql);
+    }
+
+    // What the next start finds: chaining, then the check that sets the read-only reason.
+    Check check(std::shared_ptr<AccountingDatabase>* keep = nullptr) {
+        auto books = open();
+        auto outcome = books->checkIntegrity();
+        if (keep) *keep = books;
+        return outcome;
+    }
+};
+
+std::string sqlText(const std::string& id) { return "'" + id + "'"; }
+
+struct TamperCase {
+    const char* name;
+    std::function<void(Device&)> tamper;
+};
+
+void deleteEntry(Device& d, const std::string& id, bool withLink) {
+    d.tamper("DELETE FROM journal_lines WHERE entryId = " + sqlText(id) + "; DELETE FROM journal_entries WHERE id = " +
+             sqlText(id) + (withLink ? "; DELETE FROM journal_chain WHERE entryId = " + sqlText(id) : ""));
+}
+
+// A forged entry: its rows, placed before every stored entry (rowid -5) or after them, with or
+// without a link made up without the key.
+void forge(Device& d, bool beforeHead, bool withLink) {
+    const std::string id = Uuid::random().text();
+    const std::string rowid = beforeHead ? "-5" : "NULL";
+    std::string sql = "INSERT INTO journal_entries (rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, "
+                      "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES (" +
+                      rowid + ", " + sqlText(id) +
+                      ", NULL, NULL, '2026-03-01 09:30:00.250', 'Forged', 500, 500, 1, '2026-03-01 09:30:00.250', "
+                      "NULL, 0); "
+                      "INSERT INTO journal_lines VALUES (" + sqlText(Uuid::random().text()) + ", " + sqlText(id) +
+                      ", '6010', 'Rent', 'debit', 500); "
+                      "INSERT INTO journal_lines VALUES (" + sqlText(Uuid::random().text()) + ", " + sqlText(id) +
+                      ", '1010', 'Cash & Bank', 'credit', 500);";
+    if (withLink)
+        sql += "INSERT INTO journal_chain VALUES (" + sqlText(id) +
+               ", (SELECT max(seq) + 1 FROM journal_chain), (SELECT hash FROM journal_chain ORDER BY seq DESC LIMIT 1), "
+               "randomblob(32));";
+    d.tamper(sql);
+}
+
+class ChainTamper : public ::testing::TestWithParam<TamperCase> {};
+
+TEST_P(ChainTamper, IsReportedAndLeavesTheBooksReadOnly) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(6);
+    GetParam().tamper(device);
+
+    std::shared_ptr<AccountingDatabase> books;
+    const Check check = device.check(&books);
+    ASSERT_EQ(check.outcome, Check::Outcome::problems) << LedgerIntegrity::description(check);
+    EXPECT_EQ(books->readOnlyReason(), std::string(AccountingDatabase::kIntegrityReadOnlyReason));
+    EXPECT_FALSE(books->saveJournalEntry(balancedEntry(1)).ok()) << "read-only books take no entry";
+    // Nothing was sealed over the damage: a second start finds it again.
+    books.reset();
+    EXPECT_EQ(device.check().outcome, Check::Outcome::problems);
+}
+
+const TamperCase kTamperCases[] = {
+    {"EditAmount",
+     [](Device& d) { d.tamper("UPDATE journal_lines SET amountCents = amountCents + 100 WHERE entryId = " + sqlText(d.ids[2])); }},
+    {"EditMemo", [](Device& d) { d.tamper("UPDATE journal_entries SET memo = 'Rent (paid)' WHERE id = " + sqlText(d.ids[2])); }},
+    {"EditDate",
+     [](Device& d) {
+         d.tamper("UPDATE journal_entries SET date = '2026-03-02 09:30:00.250' WHERE id = " + sqlText(d.ids[2]));
+     }},
+    {"EditAccount",
+     [](Device& d) {
+         d.tamper("UPDATE journal_lines SET accountId = '6020', accountName = 'Software' WHERE direction = 'debit' AND "
+                  "entryId = " + sqlText(d.ids[2]));
+     }},
+    {"EditDirection",
+     [](Device& d) {
+         d.tamper("UPDATE journal_lines SET direction = CASE direction WHEN 'debit' THEN 'credit' ELSE 'debit' END "
+                  "WHERE entryId = " + sqlText(d.ids[2]));
+     }},
+    {"SwapTwoRows",
+     [](Device& d) {
+         d.tamper("UPDATE journal_entries SET rowid = 1000 WHERE id = " + sqlText(d.ids[1]) +
+                  "; UPDATE journal_entries SET rowid = 2 WHERE id = " + sqlText(d.ids[2]) +
+                  "; UPDATE journal_entries SET rowid = 3 WHERE id = " + sqlText(d.ids[1]));
+     }},
+    {"DeleteRowWithItsLink", [](Device& d) { deleteEntry(d, d.ids[3], true); }},
+    {"DeleteRowWithoutItsLink", [](Device& d) { deleteEntry(d, d.ids[3], false); }},
+    {"DeleteAllLinks", [](Device& d) { d.tamper("DELETE FROM journal_chain"); }},
+    {"DeleteLinksFromOneEntryOn", [](Device& d) { d.tamper("DELETE FROM journal_chain WHERE seq >= 4"); }},
+    {"ForgedEntryWithLinkBeforeHead", [](Device& d) { forge(d, true, true); }},
+    {"ForgedEntryWithLinkAfterHead", [](Device& d) { forge(d, false, true); }},
+    {"ForgedEntryWithoutLinkBeforeHead", [](Device& d) { forge(d, true, false); }},
+    {"ForgedEntryWithoutLinkAfterHead", [](Device& d) { forge(d, false, false); }},
+    {"OverwriteFingerprint", [](Device& d) { d.tamper("UPDATE journal_chain_key SET fingerprint = randomblob(32)"); }},
+    {"RemoveFingerprint", [](Device& d) { d.tamper("DELETE FROM journal_chain_key"); }},
+    {"ForgeHead", [](Device& d) { d.tamper("INSERT INTO journal_chain_head VALUES (7, randomblob(32), randomblob(32))"); }},
+    {"CutTailWithItsLinks",
+     [](Device& d) {
+         deleteEntry(d, d.ids[5], true);
+         deleteEntry(d, d.ids[4], true);
+     }},
+    {"CutTailWithItsLinksAndHeads",
+     [](Device& d) {
+         deleteEntry(d, d.ids[5], true);
+         deleteEntry(d, d.ids[4], true);
+         d.tamper("DELETE FROM journal_chain_head WHERE count > 4");
+     }},
+    {"CutTailAndDropTheChainsTables",
+     [](Device& d) {
+         deleteEntry(d, d.ids[5], true);
+         d.tamper("DROP TABLE journal_chain_head; DROP TABLE journal_chain_key");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChainTamper, ::testing::ValuesIn(kTamperCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChainTamperTest, TheUntouchedFilePassesAndKeepsItsHead) {
+    Device device;
+    device.append(6);
+    EXPECT_EQ(device.check(), Check::clean());
+    auto head = device.open()->chainHead().value();
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->count, 6);
+    ChainHeadCopy copy(device.keys, device.file);
+    EXPECT_EQ(copy.load().value(), head) << "the copy outside the file is the file's head";
+}
+
+TEST(ChainTamperTest, AFileReplacedByAnOlderCopyOfItselfIsReported) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(4);
+    const fs::path older = device.folder.path() / "older.sqlite";
+    fs::copy_file(device.file, older);  // the books are closed: the file is whole without its log
+    device.append(2);
+    fs::remove(device.file.string() + "-wal");
+    fs::remove(device.file.string() + "-shm");
+    fs::copy_file(older, device.file, fs::copy_options::overwrite_existing);
+
+    std::shared_ptr<AccountingDatabase> books;
+    const Check check = device.check(&books);
+    ASSERT_EQ(check.outcome, Check::Outcome::problems);
+    EXPECT_EQ(check.problems, std::vector<Problem>{Problem::behindDeviceCopy()});
+    EXPECT_EQ(books->readOnlyReason(), std::string(AccountingDatabase::kIntegrityReadOnlyReason));
+}
+
+TEST(ChainTamperTest, EntriesStoredWithoutAKeyAfterTheHeadAreLinkedLater) {
+    Device device;
+    device.append(3);
+    device.append(2, /*withKey=*/false);
+    std::shared_ptr<AccountingDatabase> books;
+    EXPECT_EQ(device.check(&books), Check::clean());
+    EXPECT_EQ(books->chainHead().value()->count, 5);
+}
+
+TEST(ChainTamperTest, AnotherKeyIsAKeyChangeNotTampering) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(3);
+    ASSERT_TRUE(device.secrets->write(LocalKeyStore::service, "master.mk1", std::vector<std::uint8_t>(32, 7)).ok());
+    device.keys = std::make_shared<LocalKeyStore>(device.secrets);  // a new session reads the new key
+    std::shared_ptr<AccountingDatabase> books;
+    const Check check = device.check(&books);
+    EXPECT_EQ(check, Check::notChecked(Check::Reason::keyChanged));
+    EXPECT_FALSE(books->readOnlyReason());
+    // Entries made meanwhile wait unlinked rather than mixing two keys in one chain.
+    ASSERT_TRUE(books->saveJournalEntry(balancedEntry(4)).ok());
+    EXPECT_EQ(books->chainHead().value()->count, 3);
+}
+
+TEST(ChainTamperTest, TheResetStartsAChainTheCopyAgreesWith) {
+    Device device;
+    device.append(5);
+    {
+        auto books = device.open();
+        ASSERT_TRUE(books->wipeAllDataForAccountReset().ok());
+    }
+    device.ids.clear();
+    device.append(2);
+    EXPECT_EQ(device.check(), Check::clean());
+}
+
+}  // namespace
+}  // namespace vorstel

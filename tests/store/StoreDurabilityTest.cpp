@@ -1,0 +1,383 @@
+// The store over a real books file: damaged and newer files at opening, the copy of the chain's
+// head through the store's own ways of replacing the books, and the journal and the transactions
+// put back in agreement after a change was cut off between its journal append and its state write.
+
+#include "StoreFixture.h"
+
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/LocalKeyStore.h"
+#include "platform/AtomicFile.h"
+#include "platform/SecretStore.h"
+#include "store/StoreWorkspaceBooks.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vorstel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& path) { return readFile(path).valueOr(std::string()); }
+
+// Books in a real file, linked with a key from a secret store of the test's own.
+class FileBooksTest : public StoreFixture {
+protected:
+    FileBooksTest() { reopenBooks(); }
+
+    void reopenBooks() {
+        database.reset();
+        database = AccountingDatabase::openFile(file, clock);
+        auto store = keys;
+        database->setLedgerKey([store]() -> std::optional<LedgerKey> {
+            auto key = store->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
+            if (!key) return std::nullopt;
+            return *key;
+        });
+        database->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys, file));
+    }
+
+    // A store over the file checking the file's own chain.
+    std::unique_ptr<AccountingStore> openStore() {
+        auto s = services();
+        s.chain = nullptr;
+        return std::make_unique<AccountingStore>(s, true);
+    }
+
+    // Closes the store and the books (the file is whole, its log checkpointed), then opens both again.
+    std::unique_ptr<AccountingStore> restart(std::unique_ptr<AccountingStore> store) {
+        closeAll(store);
+        reopenBooks();
+        return openStore();
+    }
+
+    // Waiting saves and timers hold the books too: they run out first.
+    void closeAll(std::unique_ptr<AccountingStore>& store) {
+        finishSaves();
+        store.reset();
+        finishSaves();
+        database.reset();
+    }
+
+    TempFolder folder{"vorstel-store-file"};
+    fs::path file = folder.path() / "vorstel_ledger.sqlite";
+    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
+};
+
+// ---- Damaged files ------------------------------------------------------------------------------
+
+struct DamagedPage {
+    const char* table;
+};
+
+class DamagedFileTest : public FileBooksTest, public ::testing::WithParamInterface<DamagedPage> {};
+
+TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
+    auto store = openStore();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    store->saveDataNow();
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    ASSERT_TRUE(database->withWriter([&](SqliteConnection& db) {
+        auto query = db.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?");
+        query.bindText(1, GetParam().table);
+        ASSERT_TRUE(query.step());
+        page = query.columnInt(0);
+        auto size = db.prepare("PRAGMA page_size");
+        ASSERT_TRUE(size.step());
+        pageSize = size.columnInt(0);
+    }));
+    closeAll(store);
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp((page - 1) * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\x5A');
+        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const std::string damaged = fileBytes(file);
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "the books were closed whole";
+
+    LogCapture quiet;
+    reopenBooks();
+    store = openStore();
+    EXPECT_TRUE(store->isDamaged());
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    // A safety copy before log-out is of the file: what memory holds of damaged books is partial.
+    StoreWorkspaceBooks books(*store, &backups);
+    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"});
+    EXPECT_TRUE(backups.reasons.empty());
+    store->saveDataNow();
+    finishSaves();
+    closeAll(store);
+    EXPECT_TRUE(fileBytes(file) == damaged) << "nothing was written into the damaged file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DamagedFileTest,
+                         ::testing::Values(DamagedPage{"journal_lines"}, DamagedPage{"journal_entries"},
+                                           DamagedPage{"app_state"}),
+                         [](const auto& info) { return std::string(info.param.table); });
+
+TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
+    auto store = openStore();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+    store->saveDataNow();
+    closeAll(store);
+    {
+        auto db = SqliteConnection::openFile(file);
+        db->execute("DELETE FROM app_state");
+    }
+    LogCapture quiet;
+    reopenBooks();
+    store = openStore();
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_TRUE(store->transactions().empty());
+    finishSaves();
+    EXPECT_FALSE(database->loadStateSnapshot().value()) << "no empty book was saved over it";
+}
+
+// ---- Newer files ----------------------------------------------------------------------------------
+
+struct NewerMark {
+    const char* name;
+    const char* sql;
+};
+
+class NewerFileTest : public FileBooksTest, public ::testing::WithParamInterface<NewerMark> {};
+
+TEST_P(NewerFileTest, OpensReadOnlyAndLeavesTheFileByteForByte) {
+    auto store = openStore();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+    store->saveDataNow();
+    closeAll(store);
+    {
+        auto db = SqliteConnection::openFile(file);
+        db->execute(GetParam().sql);
+    }
+    const std::string before = fileBytes(file);
+
+    LogCapture quiet;
+    reopenBooks();
+    EXPECT_EQ(database->startupProblem(), std::string(AccountingDatabase::kNewerVersionProblem));
+    store = openStore();
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingDatabase::kNewerVersionProblem));
+    EXPECT_EQ(store->transactions().size(), 1u) << "the books still read";
+    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    store->saveDataNow();
+    closeAll(store);
+    EXPECT_TRUE(fileBytes(file) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, NewerFileTest,
+                         ::testing::Values(NewerMark{"UnknownMigration",
+                                                     "INSERT INTO ledger_migrations VALUES ('v6_something_newer')"},
+                                           NewerMark{"HigherUserVersion", "PRAGMA user_version = 3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileBooksTest, AnotherProgramsDatabaseIsLeftAsItIs) {
+    database.reset();
+    fs::remove(file);
+    {
+        auto db = SqliteConnection::openFile(file);
+        db->execute("CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('Ada')");
+    }
+    const std::string before = fileBytes(file);
+    LogCapture quiet;
+    reopenBooks();
+    EXPECT_EQ(database->startupProblem(), std::string(AccountingDatabase::kForeignFileProblem));
+    auto store = openStore();
+    closeAll(store);
+    EXPECT_TRUE(fileBytes(file) == before);
+}
+
+// ---- The copy of the head through the store's own replacements -------------------------------------
+
+struct Replacement {
+    const char* name;
+    std::function<void(AccountingStore&, SafetyBackupWriter&, const std::function<void()>& finishSaves)> run;
+};
+
+class HeadCopyTest : public FileBooksTest, public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(HeadCopyTest, NeverReadsAsTampering) {
+    auto store = openStore();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    store->saveDataNow();
+    GetParam().run(*store, backups, [this] { finishSaves(); });
+    ASSERT_FALSE(store->readOnlyReason());
+    ASSERT_TRUE(store->addTransaction(expense("After", 3, day(0))));
+    store->saveDataNow();
+
+    store = restart(std::move(store));
+    EXPECT_EQ(store->lastIntegrityCheck(), LedgerIntegrity::Check::clean());
+    EXPECT_FALSE(store->readOnlyReason());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HeadCopyTest,
+    ::testing::Values(
+        Replacement{"RestoredBackup",
+                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>&) {
+                        AccountingSyncPayload payload;
+                        payload.transactions = {store.transactions().back()};
+                        payload.journalEntries = {store.journalEntries().back()};
+                        ASSERT_TRUE(store.applyBackup(payload, false, false));
+                    }},
+        Replacement{"StartFresh",
+                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>&) {
+                        ASSERT_TRUE(store.resetAllData());
+                    }},
+        Replacement{"LogOut",
+                    [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>&) {
+                        StoreWorkspaceBooks books(store, &backups);
+                        ASSERT_TRUE(books.writeSafetyBackup("before-logout"));
+                        books.resetAllData();
+                    }},
+        Replacement{"AnotherBusinesssBooks",
+                    [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>& finishSaves) {
+                        StoreWorkspaceBooks books(store, &backups);
+                        Business other = AccountingStore::placeholderBusiness(Date::fromReferenceSeconds(1));
+                        other.name = "Second Shop";
+                        books.openBusiness(other);
+                        finishSaves();
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Agreement after a change was cut off ----------------------------------------------------------
+
+class CutOffChangeTest : public StoreFixture {
+protected:
+    // A store whose main queue goes with it: killing it loses its waiting state write, as a
+    // process killed between its journal append and its state write would.
+    std::unique_ptr<AccountingStore> openDoomed() {
+        doomedQueue = std::make_unique<ManualMainQueue>();
+        auto s = services();
+        AccountingStore::Services own{.database = s.database,
+                                      .settings = s.settings,
+                                      .clock = s.clock,
+                                      .calendar = s.calendar,
+                                      .mainQueue = *doomedQueue,
+                                      .saveQueue = s.saveQueue,
+                                      .localeId = s.localeId,
+                                      .accounts = s.accounts,
+                                      .cloud = s.cloud,
+                                      .backups = s.backups,
+                                      .learning = s.learning,
+                                      .receipts = s.receipts,
+                                      .chain = s.chain,
+                                      .widgets = s.widgets,
+                                      .widgetFigures = s.widgetFigures};
+        return std::make_unique<AccountingStore>(own, true);
+    }
+    void saveDoomed() {
+        doomedQueue->advance(std::chrono::milliseconds(1000));
+        saveQueue.waitUntilIdle();
+        doomedQueue->runPending();
+    }
+    std::unique_ptr<AccountingStore> killAndReopen(std::unique_ptr<AccountingStore> store) {
+        store.reset();
+        doomedQueue.reset();
+        return openDoomed();
+    }
+
+    std::unique_ptr<ManualMainQueue> doomedQueue;
+
+    void expectAgreement(const AccountingStore& store) {
+        const auto agreement = journalAgreement(store);
+        EXPECT_EQ(agreement.live, agreement.posted);
+    }
+};
+
+TEST_F(CutOffChangeTest, AnAddIsRestoredFromItsEntry) {
+    auto store = openDoomed();
+    saveDoomed();
+    Transaction added = expense("Printer ink", 42.5, day(-1));
+    added.taxAmount = 3.86;
+    ASSERT_TRUE(store->addTransaction(added));
+    LogCapture log;
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    const Transaction& back = store->transactions()[0];
+    EXPECT_EQ(back.id, added.id);
+    EXPECT_EQ(back.title, "Printer ink");
+    EXPECT_EQ(back.category, "Supplies");
+    EXPECT_DOUBLE_EQ(back.amount, 42.5);
+    EXPECT_EQ(back.taxAmount, std::optional<double>(3.86));
+    expectAgreement(*store);
+    EXPECT_TRUE(log.contains("Restored transaction"));
+    const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));
+    EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
+    EXPECT_EQ(store->transactions().size(), 1u);
+}
+
+TEST_F(CutOffChangeTest, AnEditTakesItsNewerEntry) {
+    auto store = openDoomed();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    saveDoomed();
+    Transaction edited = store->transactions()[0];
+    edited.amount = 25;
+    edited.title = "Paper (A4)";
+    ASSERT_TRUE(store->updateTransaction(edited));
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_DOUBLE_EQ(store->transactions()[0].amount, 25);
+    EXPECT_EQ(store->transactions()[0].title, "Paper (A4)");
+    expectAgreement(*store);
+}
+
+TEST_F(CutOffChangeTest, ADeleteIsMarked) {
+    auto store = openDoomed();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    saveDoomed();
+    ASSERT_TRUE(store->deleteTransaction(store->transactions()[0].id));
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+    expectAgreement(*store);
+}
+
+TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
+    auto store = openDoomed();
+    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    saveDoomed();
+    Transaction edited = store->transactions()[0];
+    edited.amount = 25;
+    edited.title = "Paper (edited)";
+    ASSERT_TRUE(store->updateTransaction(edited));
+    ASSERT_TRUE(store->deleteTransaction(edited.id));
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+    expectAgreement(*store);
+    const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));
+    EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+}
+
+TEST_F(CutOffChangeTest, AnEntryThatCannotBeReadBackIsReversed) {
+    auto store = openDoomed();
+    saveDoomed();
+    JournalEntry foreign(Uuid::random(), Uuid::random(), std::nullopt, day(-1), "Imported adjustment",
+                         {JournalPosting(Uuid::random(), "6010", "Supplies", BalanceDirection::debit, 12, "AUD"),
+                          JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, 12, "AUD")},
+                         std::nullopt, false);
+    ASSERT_TRUE(database->saveJournalEntry(foreign));
+    LogCapture log;
+    store = killAndReopen(std::move(store));
+    EXPECT_TRUE(store->transactions().empty());
+    expectAgreement(*store);
+    EXPECT_TRUE(log.contains("does not hold enough to restore it"));
+    const auto balance = database->verifyLedgerBalance().value();
+    EXPECT_TRUE(balance.isBalanced);
+}
+
+}  // namespace
+}  // namespace vorstel::testing
