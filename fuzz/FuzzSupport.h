@@ -6,7 +6,7 @@
 // them with the byte 0x1E (ASCII record separator). Missing parts are empty; separators beyond the
 // last part stay in it. A seed file therefore reads as its parts joined by that byte.
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <cstddef>
 #include <cstdint>

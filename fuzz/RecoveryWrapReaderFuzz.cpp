@@ -7,7 +7,7 @@
 // here only wraps of a few rounds are opened, so the engine spends its time on the reader.
 #include "FuzzSupport.h"
 
-#include "ledger/LocalKeyStore.h"
+#include "sync/RecoveryProtection.h"
 
 namespace {
 

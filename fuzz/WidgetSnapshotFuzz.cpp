@@ -7,7 +7,7 @@
 // and read back equal, and a snapshot saved over unreadable data must be the one read next.
 #include "FuzzSupport.h"
 
-#include "accounts/WidgetDataManager.h"
+#include "store/WidgetDataManager.h"
 #include "kit/JsonCoding.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

@@ -8,7 +8,7 @@
 #include <unicode/locid.h>
 
 #include "kit/LocaleFormat.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 namespace {

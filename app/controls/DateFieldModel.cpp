@@ -9,7 +9,7 @@
 #include "controls/MonthGrid.h"
 #include "controls/QtDate.h"
 #include "kit/Calendar.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

@@ -2,7 +2,7 @@
 // It stands in for the desktop window until that exists. It never writes to the books.
 
 #include "platform/Clock.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 

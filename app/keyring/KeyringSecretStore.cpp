@@ -1,6 +1,6 @@
 #include "keyring/KeyringSecretStore.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <qt6keychain/keychain.h>
 

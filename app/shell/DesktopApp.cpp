@@ -1,7 +1,7 @@
 #include "shell/DesktopApp.h"
 
 #include "controls/ControlsEnvironment.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 

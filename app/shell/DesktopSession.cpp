@@ -3,7 +3,7 @@
 #include "capture/ReceiptStorageService.h"
 #include "keyring/KeyringSecretStore.h"
 #include "ledger/LocalKeyStore.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <QLocale>
 #include <QMetaObject>

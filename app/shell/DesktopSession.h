@@ -21,7 +21,7 @@
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
-#include "accounts/WidgetDataManager.h"
+#include "store/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"

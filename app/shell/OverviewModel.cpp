@@ -3,7 +3,7 @@
 #include "design/SmartIconResolver.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
-#include "language/AccountingTimeScope.h"
+#include "model/AccountingTimeScope.h"
 #include "shell/MoneyText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "shell/RootModel.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <QFileInfo>
 #include <QTimer>

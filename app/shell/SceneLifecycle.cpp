@@ -1,6 +1,6 @@
 #include "shell/SceneLifecycle.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <QEvent>
 

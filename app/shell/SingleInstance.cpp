@@ -1,6 +1,6 @@
 #include "shell/SingleInstance.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "shell/InstanceLines.h"
 
 #include <QCryptographicHash>

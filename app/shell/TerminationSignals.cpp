@@ -1,6 +1,6 @@
 #include "shell/TerminationSignals.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 #include "shell/WindowLoader.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <QGuiApplication>
 #include <QIcon>

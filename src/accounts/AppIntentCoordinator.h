@@ -18,7 +18,7 @@
 
 #include "kit/EnumRaw.h"
 #include "platform/MainQueue.h"
-#include "reports/SavedReport.h"
+#include "model/SavedReport.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "accounts/AuthService.h"
 
 #include "kit/JsonCoding.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/locid.h>
 

@@ -30,7 +30,7 @@
 // MainQueue. Observers hear which published property changed, one property at a time.
 
 #include "accounts/WorkspaceBooks.h"
-#include "accounts/WidgetDataManager.h"
+#include "store/WidgetDataManager.h"
 #include "model/AppUsageMode.h"
 #include "model/Business.h"
 #include "model/Person.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/LinkAddress.h"
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 

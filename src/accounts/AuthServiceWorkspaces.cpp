@@ -4,7 +4,7 @@
 #include "accounts/AuthService.h"
 
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 

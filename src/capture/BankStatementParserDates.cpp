@@ -6,7 +6,7 @@
 #include "engines/BikramSambat.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>

@@ -2,7 +2,7 @@
 
 #include "capture/PdfPageCopier.h"
 #include "kit/Regex.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <exception>
 

@@ -7,7 +7,7 @@
 
 #include "kit/Uuid.h"
 #include "model/Bill.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "capture/TableReading.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <climits>

@@ -29,7 +29,7 @@
 #include "capture/ReadingJob.h"
 #include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptTextParser.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <filesystem>

@@ -13,7 +13,7 @@
 // independent. Nothing here throws.
 
 #include "capture/PageImage.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <filesystem>
 #include <memory>

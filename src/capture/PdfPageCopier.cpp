@@ -1,6 +1,6 @@
 #include "capture/PdfPageCopier.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 // qpdf's own smart pointer is std::shared_ptr throughout (the library's recommended setting).
 #define POINTERHOLDER_TRANSITION 4

@@ -1,6 +1,6 @@
 #include "capture/PictureDecoder.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <leptonica/allheaders.h>
 

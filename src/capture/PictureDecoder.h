@@ -11,7 +11,7 @@
 // Thread-safe: each call works on its own data. Decoding may take a while; call it on a worker.
 
 #include "capture/PageImage.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <filesystem>

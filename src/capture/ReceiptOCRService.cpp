@@ -1,7 +1,7 @@
 #include "capture/ReceiptOCRService.h"
 
 #include "capture/TesseractRecognizer.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

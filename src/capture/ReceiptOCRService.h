@@ -27,7 +27,7 @@
 #include "capture/ReadingJob.h"
 #include "capture/TextRecognizer.h"
 #include "platform/MainQueue.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 #include "platform/SerialQueue.h"
 
 #include <filesystem>

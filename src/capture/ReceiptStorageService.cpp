@@ -2,7 +2,7 @@
 
 #include "kit/Text.h"
 #include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <array>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "capture/ScratchFolder.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <cerrno>
 #include <cstdlib>

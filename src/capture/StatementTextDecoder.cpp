@@ -1,7 +1,7 @@
 #include "capture/StatementTextDecoder.h"
 
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>

@@ -16,7 +16,7 @@
 //
 // Thread-safe: plain functions; each call opens its own converter.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "capture/TesseractRecognizer.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>

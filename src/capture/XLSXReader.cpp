@@ -1,6 +1,6 @@
 #include "capture/XLSXReader.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

@@ -2,7 +2,7 @@
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "model/StockItem.h"
 #include "model/StockMovement.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <optional>
 #include <string>

@@ -31,7 +31,7 @@
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "memory/CalculationLine.h"
+#include "finance/CalculationLine.h"
 #include "model/Transaction.h"
 #include "store/SafeToSpendBreakdown.h"
 

@@ -8,7 +8,7 @@
 
 #include "kit/Date.h"
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "model/Transaction.h"
 

@@ -7,7 +7,7 @@
 
 #include "finance/FinancialToolResults.h"
 #include "kit/Date.h"
-#include "language/AccountingTimeScope.h"
+#include "model/AccountingTimeScope.h"
 #include "model/Transaction.h"
 #include "store/PeriodComparisonResult.h"
 #include "store/SafeToSpendBreakdown.h"

@@ -1,7 +1,7 @@
 #include "finance/ToolAnswerText.h"
 
 #include "kit/NumberText.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 
 #include <algorithm>
 #include <cmath>

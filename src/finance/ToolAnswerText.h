@@ -29,7 +29,7 @@
 #include "finance/ToolExecutionResult.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerMutationProposal.h"
-#include "memory/CalculationLine.h"
+#include "finance/CalculationLine.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 #include "store/PeriodComparisonResult.h"

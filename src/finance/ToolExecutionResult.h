@@ -9,7 +9,7 @@
 // Thread-safety: plain values.
 
 #include "ledger/LedgerMutationProposal.h"
-#include "memory/ResultSnapshot.h"
+#include "finance/ResultSnapshot.h"
 
 #include <map>
 #include <optional>

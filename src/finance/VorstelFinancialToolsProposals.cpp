@@ -6,7 +6,7 @@
 
 #include "kit/NumberText.h"
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <cmath>
 

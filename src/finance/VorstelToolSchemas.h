@@ -17,7 +17,7 @@
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolValidationResult.h"
 #include "finance/VorstelToolName.h"
-#include "memory/AmountClaim.h"
+#include "finance/AmountClaim.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "kit/Calendar.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>

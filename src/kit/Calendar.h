@@ -16,7 +16,7 @@
 // whose clocks jump at midnight.
 
 #include "kit/Date.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <memory>
 #include <optional>

@@ -32,7 +32,7 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/Uuid.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <nlohmann/json.hpp>
 

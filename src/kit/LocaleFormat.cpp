@@ -1,7 +1,7 @@
 #include "kit/LocaleFormat.h"
 
 #include "kit/NumberText.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/currunit.h>
 #include <unicode/datefmt.h>

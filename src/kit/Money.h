@@ -5,7 +5,7 @@
 // product, so 1.005 rounds to 1.00 (1.005 × 100 is just below 100.5 in binary) while 0.125 rounds
 // to 0.13. Thread-safe: plain functions.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "kit/Regex.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/parseerr.h>
 #include <unicode/regex.h>

@@ -7,7 +7,7 @@
 // matcher, so one Regex may be used from several threads at once and kept as a `static const`.
 // Bytes that are not valid UTF-8 are searched as U+FFFD; offsets still point into the original bytes.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "language/LanguagePattern.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

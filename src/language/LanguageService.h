@@ -25,7 +25,7 @@
 // Thread-safety: the tier members and respond belong to the main thread. The text tests read no
 // state and may run on any thread.
 
-#include "memory/AmountClaim.h"
+#include "finance/AmountClaim.h"
 #include "finance/VorstelToolSchemas.h"
 #include "language/ActiveModelTier.h"
 #include "llm/LocalModelBackend.h"

@@ -3,7 +3,7 @@
 #include "kit/Text.h"
 #include "language/CategoryKeywords.h"
 #include "memory/UnreadableValue.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>

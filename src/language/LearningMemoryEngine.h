@@ -43,7 +43,7 @@
 
 #include "language/CategorySuggestion.h"
 #include "language/LearningMemoryCoding.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "language/SuggestionHistory.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "model/Transaction.h"

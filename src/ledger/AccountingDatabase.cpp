@@ -5,7 +5,7 @@
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <sqlite3.h>
 

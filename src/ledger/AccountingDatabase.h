@@ -49,7 +49,7 @@
 #include "model/JournalEntry.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "ledger/LedgerRecords.h"
 #include "ledger/ProposalAuditLog.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <sqlite3.h>
 

@@ -15,7 +15,7 @@
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LocalKeyStore.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unordered_set>
 

@@ -8,7 +8,7 @@
 
 #include "kit/DateCoding.h"
 #include "ledger/LedgerRecords.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unordered_set>
 

@@ -1,7 +1,7 @@
 #include "ledger/ChainHeadCopy.h"
 
 #include "platform/Crypto.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fmt/format.h>
 

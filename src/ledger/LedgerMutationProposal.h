@@ -30,9 +30,9 @@
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <map>

@@ -32,7 +32,7 @@
 #include "model/StockMovement.h"
 #include "model/Stocktake.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <optional>
 #include <string>

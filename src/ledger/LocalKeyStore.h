@@ -1,10 +1,10 @@
 #pragma once
-// LocalKeyStore: the device's master key and the purpose keys derived from it, and the recovery wrap.
+// LocalKeyStore: the device's master key and the purpose keys derived from it.
 //
 // Secret-store items, all under the service "com.vorstel.local-security":
 //   "master." + key id   the 32 raw bytes of that master key (the system only uses key id "mk1");
 //                        written once, when a key is first needed, and never rotated or removed
-//   "recovery.wrap"      the UTF-8 JSON text of one EncryptedBackup::Wrap (RecoveryProtection::commit)
+//   "recovery.wrap"      the UTF-8 JSON text of one EncryptedBackup::Wrap (sync/RecoveryProtection.h)
 //   "applock.pin"        the app lock's PIN record (kept by the app lock through readItem/writeItem)
 //
 // Purpose keys: HKDF-SHA256(input key = master key, empty salt, info = the purpose's raw value,
@@ -17,10 +17,9 @@
 // tries the store again.
 
 #include "platform/Crypto.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 #include "platform/SecretStore.h"
 #include "kit/EnumRaw.h"
-#include "sync/EncryptedBackup.h"
 
 #include <array>
 #include <cstdint>
@@ -118,40 +117,6 @@ struct EnumRaw<LocalKeyStore::Purpose> {
         {LocalKeyStore::Purpose::backup, "vorstel.local-key.backup.v1"},
         {LocalKeyStore::Purpose::ledger, "vorstel.local-key.ledger.v1"},
     }};
-};
-
-// Recovery of encrypted backups on another machine: the backup key sealed under a recovery key that
-// the person writes down, kept as the "recovery.wrap" item. Recovery is on while that item exists.
-class RecoveryProtection {
-public:
-    static constexpr std::string_view wrapAccount = "recovery.wrap";
-
-    struct Prepared {
-        std::string recoveryKey;
-        EncryptedBackup::Wrap wrap;
-    };
-
-    explicit RecoveryProtection(std::shared_ptr<LocalKeyStore> keys);
-
-    // The stored wrap, or nothing when there is none, it cannot be read or it does not decode
-    // (the last is logged, since recovery then reads as on while backups get no wrap).
-    std::optional<EncryptedBackup::Wrap> currentWrap() const;
-    // The same with the reason: keychain(status), or invalidRecoveryWrap naming what does not decode.
-    Result<std::optional<EncryptedBackup::Wrap>, LocalKeyError> storedWrap() const;
-    // True when the item can be read, whatever it holds.
-    bool isEnabled() const;
-
-    // A new recovery key and the wrap of the backup key (key id "mk1") under it. Stores nothing
-    // (deriving the backup key may create the master key).
-    Result<Prepared, LocalKeyError> prepare() const;
-    // Stores the wrap, replacing any earlier one. A wrap that is not a usable recovery wrap is
-    // refused with invalidRecoveryWrap and the stored one stays.
-    Result<void, LocalKeyError> commit(const EncryptedBackup::Wrap& wrap) const;
-    // Removes the stored wrap; succeeds when there was none.
-    Result<void, LocalKeyError> disable() const;
-
-private:
-    std::shared_ptr<LocalKeyStore> keys_;
 };
 
 }  // namespace vorstel

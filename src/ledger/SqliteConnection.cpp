@@ -1,6 +1,6 @@
 #include "ledger/SqliteConnection.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <sqlite3.h>
 

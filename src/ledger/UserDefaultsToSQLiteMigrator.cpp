@@ -5,7 +5,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
 #include "ledger/LedgerRecords.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fmt/format.h>
 

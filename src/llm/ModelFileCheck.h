@@ -12,7 +12,7 @@
 // Thread-safety: touches only the file and local memory; any thread.
 
 #include "llm/GemmaModelDescriptor.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "llm/QwenRuntime.h"
 
 #include "llm/ModelFileCheck.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <cassert>

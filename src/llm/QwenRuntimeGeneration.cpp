@@ -3,7 +3,7 @@
 
 #include "llm/QwenRuntime.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <unicode/unistr.h>
 

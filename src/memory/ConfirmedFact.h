@@ -13,7 +13,7 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
-#include "memory/CalculationLine.h"
+#include "finance/CalculationLine.h"
 
 #include <cstdint>
 #include <string>

@@ -18,7 +18,7 @@
 #include "finance/StructuredToolCall.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "memory/AmountClaim.h"
+#include "finance/AmountClaim.h"
 #include "memory/ConfirmedFact.h"
 #include "memory/SemanticIntent.h"
 

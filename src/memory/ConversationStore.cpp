@@ -1,7 +1,7 @@
 #include "memory/ConversationStore.h"
 
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "memory/MemoryFile.h"
 
 #include "kit/DateCoding.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -18,7 +18,7 @@
 
 #include "kit/Date.h"
 #include "platform/AtomicFile.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <filesystem>
 #include <optional>

@@ -21,8 +21,8 @@
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
-#include "platform/Result.h"
+#include "model/RepeatFrequency.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <map>

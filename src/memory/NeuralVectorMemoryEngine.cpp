@@ -2,7 +2,7 @@
 
 #include "kit/Text.h"
 #include "memory/UnreadableValue.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>

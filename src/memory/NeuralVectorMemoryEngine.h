@@ -40,7 +40,7 @@
 // Thread-safety: main thread only.
 
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "memory/MerchantEmbedding.h"
 #include "memory/NeuralVectorEntry.h"
 #include "platform/Clock.h"

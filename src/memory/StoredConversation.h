@@ -23,7 +23,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "memory/ConversationContext.h"
-#include "memory/ResultSnapshot.h"
+#include "finance/ResultSnapshot.h"
 
 #include <cstdint>
 #include <optional>

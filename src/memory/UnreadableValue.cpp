@@ -1,6 +1,6 @@
 #include "memory/UnreadableValue.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Text.h"
 #include "memory/MemoryFileText.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <utility>
 

@@ -26,7 +26,7 @@
 #include "memory/RememberedFact.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstddef>
 #include <filesystem>

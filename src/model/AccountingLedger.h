@@ -14,7 +14,7 @@
 #include "kit/Uuid.h"
 #include "model/JournalEntry.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <optional>
 #include <string>

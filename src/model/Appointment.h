@@ -7,7 +7,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <cstdint>

@@ -23,7 +23,7 @@
 #include "kit/Uuid.h"
 #include "model/BillArithmetic.h"
 #include "model/BillLifecycle.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <optional>

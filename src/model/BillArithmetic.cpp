@@ -4,7 +4,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/Bill.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>

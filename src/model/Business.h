@@ -13,7 +13,7 @@
 #include "kit/Date.h"
 #include "kit/Uuid.h"
 #include "model/AppUsageMode.h"
-#include "reports/SavedReport.h"
+#include "model/SavedReport.h"
 
 #include <map>
 #include <optional>

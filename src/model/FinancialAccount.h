@@ -12,7 +12,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/Uuid.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <optional>

@@ -20,7 +20,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "model/ChartOfAccounts.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -26,9 +26,9 @@
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <functional>

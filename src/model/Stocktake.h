@@ -8,7 +8,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "model/StockItem.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "kit/Uuid.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

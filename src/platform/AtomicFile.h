@@ -12,7 +12,7 @@
 // Thread-safety: the free functions and AtomicFileWriter::write may be called from any thread.
 // Writes of the same target from two places at once are not coordinated: the last rename wins.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <sys/types.h>
 

@@ -12,7 +12,7 @@
 //
 // Thread-safe: every function may be called from any thread.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <array>
 #include <cstddef>

@@ -14,7 +14,7 @@
 // Thread-safety: send() may be called from several threads at once; each call uses its own
 // transfer.
 
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <nlohmann/json.hpp>
 

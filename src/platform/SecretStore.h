@@ -13,7 +13,7 @@
 // at a time.
 
 #include "platform/AtomicFile.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Text.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 
 #include <algorithm>

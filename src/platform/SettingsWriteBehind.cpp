@@ -1,6 +1,6 @@
 #include "platform/SettingsWriteBehind.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <chrono>
 #include <utility>

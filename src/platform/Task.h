@@ -40,7 +40,7 @@
 // withModelDeadline in llm/) accept only a named one, so that slip does not compile. Temporaries
 // made by a constructor call (`std::string("x")`, `std::optional<int>()`) are safe.
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 

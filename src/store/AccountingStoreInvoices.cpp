@@ -12,7 +12,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>

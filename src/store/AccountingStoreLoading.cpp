@@ -3,7 +3,7 @@
 
 #include "kit/JsonCoding.h"
 #include "ledger/UserDefaultsToSQLiteMigrator.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <future>

@@ -9,7 +9,7 @@
 #include "store/AccountingStore.h"
 
 #include "kit/Money.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <variant>

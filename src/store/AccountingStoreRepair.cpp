@@ -20,7 +20,7 @@
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <map>

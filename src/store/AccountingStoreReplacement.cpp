@@ -8,7 +8,7 @@
 // memory they would make every later save fail.
 #include "store/AccountingStore.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "store/LedgerReplacement.h"
 
 #include <unordered_set>

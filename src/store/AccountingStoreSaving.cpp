@@ -12,7 +12,7 @@
 //                     noted; the pending handle is dropped only when it still belongs to this save
 #include "store/AccountingStore.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <future>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "kit/Text.h"
 #include "ledger/LedgerIntegrity.h"
 #include "model/AccountingLedger.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The widget figures refreshed on every save request.
 #include "store/AccountingStore.h"
 
-#include "accounts/VorstelWidgetSnapshot.h"
-#include "accounts/WidgetDataManager.h"
+#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetDataManager.h"
 
 namespace vorstel {
 

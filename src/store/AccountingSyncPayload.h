@@ -52,7 +52,7 @@
 #include "kit/Uuid.h"
 #include "ledger/LedgerSnapshot.h"
 #include "model/JournalEntry.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <cstdint>
 #include <map>

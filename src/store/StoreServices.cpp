@@ -1,6 +1,6 @@
 #include "store/StoreServices.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <system_error>
 

@@ -10,14 +10,14 @@
 // Thread-safety: all of these are called on the main thread only.
 
 #include "kit/Uuid.h"
-#include "language/RepeatFrequency.h"
+#include "model/RepeatFrequency.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerStorageError.h"
 #include "model/Business.h"
 #include "model/Transaction.h"
 #include "model/User.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include <filesystem>
 #include <functional>

@@ -12,7 +12,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/MainQueue.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 #include "platform/SerialQueue.h"
 #include "sync/EncryptedBackup.h"
 

@@ -1,7 +1,7 @@
 #include "sync/CloudSyncService.h"
 
 #include "kit/Uuid.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 namespace vorstel {
 

@@ -14,7 +14,7 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
 

@@ -66,7 +66,7 @@
 
 #include "kit/JsonCoding.h"
 #include "platform/Crypto.h"
-#include "platform/Result.h"
+#include "kit/Result.h"
 
 #include "kit/Date.h"
 

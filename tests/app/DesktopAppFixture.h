@@ -6,7 +6,7 @@
 // Log lines are kept, so tests can count what the application did.
 
 #include "app/QuickItems.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "platform/Paths.h"
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"

@@ -2,7 +2,7 @@
 // program reads them.
 #include "AppFixture.h"
 
-#include "accounts/VorstelWidgetSnapshot.h"
+#include "store/VorstelWidgetSnapshot.h"
 #include "kit/JsonCoding.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "language/LearningMemoryCoding.h"
 #include "shell/SceneLifecycle.h"
 #include "store/AccountingStore.h"
-#include "store/StoreWorkspaceBooks.h"
+#include "accounts/StoreWorkspaceBooks.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "engines/StockEngine.h"
 
 #include "kit/JsonCoding.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "kit/Calendar.h"
 
 #include "kit/DateCoding.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "kit/DateCoding.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

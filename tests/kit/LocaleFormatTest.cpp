@@ -1,6 +1,6 @@
 #include "kit/LocaleFormat.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

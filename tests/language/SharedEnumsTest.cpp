@@ -1,5 +1,5 @@
-#include "language/AccountingTimeScope.h"
-#include "language/RepeatFrequency.h"
+#include "model/AccountingTimeScope.h"
+#include "model/RepeatFrequency.h"
 
 #include <gtest/gtest.h>
 

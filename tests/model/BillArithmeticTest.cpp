@@ -2,7 +2,7 @@
 
 #include "kit/Calendar.h"
 #include "model/Bill.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "platform/SecretStore.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include "support/TempFolder.h"
 

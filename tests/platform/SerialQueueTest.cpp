@@ -1,6 +1,6 @@
 #include "platform/SerialQueue.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Settings.h"
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include "support/TempFolder.h"
 #include "support/LogCapture.h"

@@ -8,7 +8,7 @@
 #include "ledger/LocalKeyStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
-#include "store/StoreWorkspaceBooks.h"
+#include "accounts/StoreWorkspaceBooks.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

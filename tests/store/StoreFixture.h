@@ -2,7 +2,7 @@
 // A store over an in-memory books file, in-memory settings, a fake clock, a manual main queue and
 // fakes of every outside service, with helpers to run the save pipeline to its end.
 
-#include "accounts/WidgetDataManager.h"
+#include "store/WidgetDataManager.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Captures the log lines written while it lives, instead of printing them.
 
-#include "platform/Log.h"
+#include "kit/Log.h"
 
 #include <mutex>
 #include <string>

@@ -12,7 +12,7 @@
 // reads or changes anything of the person's. The run happens at a fixed moment so its calendar
 // figures do not depend on the day it is run; --now picks another moment.
 
-#include "finance/FinancialRegressionSuiteSandbox.h"
+#include "evaluation/FinancialRegressionSuiteSandbox.h"
 #include "kit/DateCoding.h"
 #include "kit/JsonCoding.h"
 #include "platform/AtomicFile.h"

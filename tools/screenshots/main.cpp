@@ -7,7 +7,7 @@
 // folder).
 
 #include "controls/ControlsEnvironment.h"
-#include "platform/Log.h"
+#include "kit/Log.h"
 #include "shell/DesktopSession.h"
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"

@@ -1,0 +1,19 @@
+#include "evaluation/VorstelEvaluationReport.h"
+
+namespace vorstel {
+
+VorstelEvaluationReport VorstelEvaluationReport::summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
+                                                         int notBuiltAssertions) {
+    VorstelEvaluationReport report;
+    report.timestamp = timestamp;
+    report.notBuiltAssertions = notBuiltAssertions;
+    for (const auto& metric : metrics) {
+        report.totalAssertions += metric.totalTests;
+        report.passedAssertions += metric.passedTests;
+    }
+    report.overallPassed = report.passedAssertions == report.totalAssertions && notBuiltAssertions == 0;
+    report.metrics = std::move(metrics);
+    return report;
+}
+
+}  // namespace vorstel

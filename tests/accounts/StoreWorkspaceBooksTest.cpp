@@ -1,0 +1,92 @@
+#include "store/StoreFixture.h"
+
+#include "accounts/StoreWorkspaceBooks.h"
+
+namespace vorstel::testing {
+namespace {
+
+using WorkspaceBooksTest = StoreFixture;
+
+TEST_F(WorkspaceBooksTest, SafetyBackupNeedsAWriterThatSucceeds) {
+    auto store = makeStore(false);
+    StoreWorkspaceBooks books(*store, &backups);
+    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    backups.succeed = false;
+    EXPECT_FALSE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(backups.reasons, (std::vector<std::string>{"before-logout", "before-logout"}));
+    StoreWorkspaceBooks unguarded(*store, nullptr);
+    EXPECT_FALSE(unguarded.writeSafetyBackup("before-logout"));
+}
+
+TEST_F(WorkspaceBooksTest, OpenBusinessLoadsTheBooksUnderThatBusiness) {
+    auto store = makeStore();
+    ASSERT_TRUE(store->addTransaction(expense("Saved", 10, day(-1))));
+    store->saveDataNow();
+    store->setTransactions({});
+    Business opened = AccountingStore::placeholderBusiness(clock->now());
+    opened.name = "Second shop";
+    StoreWorkspaceBooks books(*store, &backups);
+    books.openBusiness(opened);
+    EXPECT_EQ(store->currentBusiness(), opened);
+    ASSERT_EQ(store->transactions().size(), 1u);
+    finishSaves();
+    EXPECT_EQ(storedSnapshot()->currentBusiness, opened) << "nothing saved later lands under the old business";
+}
+
+TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
+    auto store = makeStore();
+    ASSERT_TRUE(store->addTransaction(expense("On disk", 10, day(-1))));
+    store->saveDataNow();
+    ASSERT_TRUE(database->persistState("garbage", {}));
+    store->loadData();
+    ASSERT_TRUE(store->isQuarantined());
+    StoreWorkspaceBooks books(*store, &backups);
+
+    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"}) << "a copy of the file, not of memory";
+    EXPECT_TRUE(backups.reasons.empty());
+    books.resetAllData();
+    EXPECT_EQ(database->quarantineCount().value(), 1) << "log-out keeps the copy kept for recovery";
+
+    backups.fileCopyReasons.clear();
+    books.writeSafetyBackup("before-logout");
+    EXPECT_TRUE(backups.fileCopyReasons.empty()) << "readable books are copied from the store";
+}
+
+TEST_F(WorkspaceBooksTest, ASwitchSavesAChangeStillWaitingForItsWriteFirst) {
+    auto store = makeStore();
+    finishSaves();
+    ASSERT_TRUE(store->addTransaction(expense("Made before the switch", 10, day(-1))));
+    ASSERT_TRUE(store->hasPendingSave());
+    Business next = AccountingStore::placeholderBusiness(clock->now());
+    next.name = "Second shop";
+    StoreWorkspaceBooks books(*store, &backups);
+    books.openBusiness(next);
+    ASSERT_EQ(store->transactions().size(), 1u) << "the change was on disk before the books were read again";
+    finishSaves();
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 1u);
+}
+
+TEST_F(WorkspaceBooksTest, OpeningTheStoresOwnBusinessKeepsIt) {
+    auto store = makeStore();
+    finishSaves();
+    Business renamed = store->currentBusiness();
+    renamed.name = "Renamed before saving";
+    store->setCurrentBusiness(renamed);
+    StoreWorkspaceBooks books(*store, &backups);
+    books.openBusiness(store->currentBusiness());  // loading replaces the very value handed in
+    EXPECT_EQ(store->currentBusiness(), renamed);
+}
+
+TEST_F(WorkspaceBooksTest, ResetEmptiesTheBooks) {
+    auto store = makeStore();
+    ASSERT_TRUE(store->addTransaction(expense("Gone", 10, day(-1))));
+    StoreWorkspaceBooks books(*store, &backups);
+    books.resetAllData();
+    EXPECT_TRUE(store->transactions().empty());
+    EXPECT_TRUE(storedJournal().empty());
+}
+
+}  // namespace
+}  // namespace vorstel::testing

@@ -1,0 +1,315 @@
+#include "evaluation/EvaluationMetricResult.h"
+#include "evaluation/FinancialRegressionSuite.h"
+#include "evaluation/FinancialRegressionSuiteSandbox.h"
+#include "evaluation/VorstelEvaluationReport.h"
+#include "kit/DateCoding.h"
+#include "kit/JsonCoding.h"
+#include "store/AccountingStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+const std::vector<std::string> kRunOrder = {
+    "Recurring Date Calculations",
+    "Safe to Spend Invariants",
+    "Equity vs Operating Isolation",
+    "Semantic Tool Selection & Grounding",
+    "Hypothetical Simulation Invariant",
+    "Ambiguity Resolution",
+    "Business Memory Retention",
+    "Affordability Evaluation",
+    "Tool Schema Validation & Bounds",
+    "Multi-Turn Context & Reference Resolution",
+    "Non-Keyword Semantic Intent Understanding",
+    "Cloud Auth & Security Isolation",
+    "Price Strikethrough & Daily Life Invariants",
+};
+
+LedgerEnvironment harness() {
+    LedgerEnvironment environment;
+    environment.runningUnderTest = true;
+    return environment;
+}
+
+std::unique_ptr<FinancialRegressionSuiteSandbox> sandboxAt(std::string_view iso) {
+    auto made = FinancialRegressionSuiteSandbox::make(parseIso8601(iso).value(), Calendar::utc(), harness());
+    EXPECT_TRUE(made) << (made ? "" : made.error());
+    return std::move(made).value();
+}
+
+const EvaluationMetricResult& metricNamed(const VorstelEvaluationReport& report, std::string_view name) {
+    for (const auto& metric : report.metrics) {
+        if (metric.name == name) return metric;
+    }
+    ADD_FAILURE() << "no metric " << name;
+    static const EvaluationMetricResult none;
+    return none;
+}
+
+// ---- Records ------------------------------------------------------------------------------------
+
+TEST(EvaluationTally, CountsLinesAndRatesInOrder) {
+    EvaluationTally tally;
+    tally.check(true, "PASS: a", "FAIL: a");
+    tally.check(false, "PASS: b", "FAIL: b 3.0");
+    tally.check(true, "PASS: c", "FAIL: c");
+    const auto metric = tally.finish("Group", 3);
+    EXPECT_EQ(metric.name, "Group");
+    EXPECT_EQ(metric.totalTests, 3);
+    EXPECT_EQ(metric.passedTests, 2);
+    EXPECT_EQ(metric.failedTests, 1);
+    EXPECT_DOUBLE_EQ(metric.passRate, 2.0 / 3.0);
+    EXPECT_EQ(metric.details, (std::vector<std::string>{"PASS: a", "FAIL: b 3.0", "PASS: c"}));
+
+    EvaluationTally half;
+    half.check(false, "PASS: x", "FAIL: x");
+    half.check(true, "PASS: y", "FAIL: y");
+    EXPECT_DOUBLE_EQ(half.finish("Two", 2).passRate, 0.5);
+}
+
+TEST(EvaluationTally, AGroupWithNoAssertionsHasARateThatStillCodes) {
+    const auto metric = EvaluationTally().finish("Empty", 0);
+    EXPECT_EQ(metric.passRate, 0.0);
+    EXPECT_TRUE(json::encode(metric));
+}
+
+TEST(EvaluationNumber, WholeNumbersKeepOneDecimal) {
+    const std::pair<double, const char*> cases[] = {
+        {4000, "4000.0"}, {3400, "3400.0"}, {500, "500.0"}, {0, "0.0"}, {0.1, "0.1"}, {12.5, "12.5"}, {-3, "-3.0"},
+        {18.52, "18.52"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(evaluationNumber(value), text) << value;
+}
+
+TEST(VorstelEvaluationReport, SumsMetricsAndIsHonestAboutFailures) {
+    EvaluationTally good;
+    good.check(true, "PASS: a", "FAIL: a");
+    EvaluationTally bad;
+    bad.check(true, "PASS: b", "FAIL: b");
+    bad.check(false, "PASS: c", "FAIL: c");
+    const auto report = VorstelEvaluationReport::summing({good.finish("A", 1), bad.finish("B", 2)}, Date{5});
+    EXPECT_EQ(report.totalAssertions, 3);
+    EXPECT_EQ(report.passedAssertions, 2);
+    EXPECT_FALSE(report.overallPassed);
+    EXPECT_EQ(report.timestamp, Date{5});
+    EXPECT_TRUE(VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}).overallPassed);
+    // Assertions that never ran keep every run from a full pass.
+    const auto incomplete = VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}, 16);
+    EXPECT_FALSE(incomplete.overallPassed);
+    EXPECT_EQ(incomplete.notBuiltAssertions, 16);
+    EXPECT_EQ(incomplete.passedAssertions, incomplete.totalAssertions);
+}
+
+TEST(VorstelEvaluationReport, JsonKeysInFieldOrderAndRoundTrip) {
+    EvaluationTally tally;
+    tally.check(true, "PASS: a", "FAIL: a");
+    const auto report = VorstelEvaluationReport::summing({tally.finish("A", 1)}, Date{794394000.5});
+    const auto encoded = json::encode(report).value();
+    EXPECT_EQ(encoded.dump(),
+              R"({"timestamp":794394000.5,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
+              R"("notBuiltAssertions":0,)"
+              R"("metrics":[{"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,)"
+              R"("details":["PASS: a"]}]})");
+    EXPECT_EQ(json::decode<VorstelEvaluationReport>(encoded).value(), report);
+}
+
+TEST(VorstelEvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
+    const std::string metric =
+        R"({"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,"details":["PASS: a"]})";
+    EXPECT_TRUE(json::decodeText<EvaluationMetricResult>(metric));
+    EXPECT_TRUE(json::decodeText<EvaluationMetricResult>(
+        R"({"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,"details":[],"extra":7})"));
+    for (const char* key : {"name", "totalTests", "passedTests", "failedTests", "passRate", "details"}) {
+        auto object = json::Json::parse(metric);
+        object.erase(key);
+        EXPECT_FALSE(json::decode<EvaluationMetricResult>(object)) << key;
+    }
+
+    const std::string report = R"({"timestamp":1.0,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
+                               R"("metrics":[)" + metric + "]}";
+    EXPECT_EQ(json::decodeText<VorstelEvaluationReport>(report).value().notBuiltAssertions, 0)
+        << "a report written before the count reads as a complete run";
+    for (const char* key : {"timestamp", "overallPassed", "totalAssertions", "passedAssertions", "metrics"}) {
+        auto object = json::Json::parse(report);
+        object.erase(key);
+        EXPECT_FALSE(json::decode<VorstelEvaluationReport>(object)) << key;
+    }
+    // A metric inside a report is read just as strictly.
+    auto object = json::Json::parse(report);
+    object["metrics"][0].erase("details");
+    EXPECT_FALSE(json::decode<VorstelEvaluationReport>(object));
+}
+
+// ---- Full run -----------------------------------------------------------------------------------
+
+TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesKeepItFromAFullPass) {
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    const auto report = sandbox->suite().runFullEvaluation();
+
+    ASSERT_EQ(report.metrics.size(), kRunOrder.size());
+    for (std::size_t i = 0; i < kRunOrder.size(); ++i) EXPECT_EQ(report.metrics[i].name, kRunOrder[i]) << i;
+
+    const std::pair<const char*, int> built[] = {
+        {"Recurring Date Calculations", 3},     {"Safe to Spend Invariants", 3},
+        {"Equity vs Operating Isolation", 2},   {"Affordability Evaluation", 1},
+        {"Tool Schema Validation & Bounds", 3}, {"Cloud Auth & Security Isolation", 2},
+        {"Price Strikethrough & Daily Life Invariants", 3}};
+    int expectedTotal = 0;
+    for (const auto& [name, total] : built) {
+        const auto& metric = metricNamed(report, name);
+        EXPECT_EQ(metric.totalTests, total) << name;
+        EXPECT_EQ(metric.passedTests, total) << name;
+        EXPECT_EQ(metric.passRate, 1.0) << name;
+        ASSERT_EQ(metric.details.size(), static_cast<std::size_t>(total)) << name;
+        for (const auto& line : metric.details) EXPECT_TRUE(line.starts_with("PASS: ")) << line;
+        expectedTotal += total;
+    }
+    for (const auto& metric : report.metrics) {
+        if (metric.totalTests > 0) continue;
+        EXPECT_EQ(metric.passedTests, 0) << metric.name;
+        ASSERT_EQ(metric.details.size(), 1u) << metric.name;
+        EXPECT_TRUE(metric.details[0].starts_with("NOT BUILT: " + metric.name)) << metric.details[0];
+    }
+    EXPECT_EQ(report.totalAssertions, expectedTotal);
+    EXPECT_EQ(report.passedAssertions, expectedTotal);
+    EXPECT_EQ(report.notBuiltAssertions, 16) << "3 + 1 + 1 + 1 + 7 + 3 assertions of the missing groups";
+    EXPECT_FALSE(report.overallPassed) << "not a full pass while groups are not built";
+    EXPECT_EQ(report.timestamp, parseIso8601("2026-03-05T09:00:00Z").value());
+}
+
+TEST(FinancialRegressionSuite, PassLinesAreExact) {
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    const auto report = sandbox->suite().runFullEvaluation();
+    EXPECT_EQ(metricNamed(report, "Recurring Date Calculations").details,
+              (std::vector<std::string>{"PASS: Monthly bill has exactly 1 occurrence in March",
+                                        "PASS: Weekly bill committed amount $500.0 is accurate for ~4-5 weeks",
+                                        "PASS: Month-end day 31 clamps to Feb 28 successfully"}));
+    EXPECT_EQ(metricNamed(report, "Safe to Spend Invariants").details,
+              (std::vector<std::string>{"PASS: Business cash available calculated correctly ($4000)",
+                                        "PASS: Tax reserve computed accurately at 10% ($400)",
+                                        "PASS: Safe to Spend invariant holds ($2900)"}));
+    EXPECT_EQ(metricNamed(report, "Price Strikethrough & Daily Life Invariants").details,
+              (std::vector<std::string>{
+                  "PASS: Price edit integrity preserved (previous: $50.00 -> new: $45.00 with audit record)",
+                  "PASS: Daily Pocket Money ($0.0) accurately calculated for 27 days remaining",
+                  "PASS: Casual bill split correctly divided $120.00 into 4 equal shares of $30.00"}));
+    EXPECT_EQ(metricNamed(report, "Cloud Auth & Security Isolation").details,
+              (std::vector<std::string>{"PASS: local sign-up mints no self-asserted auth token",
+                                        "PASS: CloudSyncService honors opt-out setting"}));
+}
+
+// The safe-to-spend fixture's subscription falls on the 10th; its 30-day window holds a 10th on
+// every day but the 11th of a 31-day month. The run date is injected, so that day is reproducible
+// and the program's fixed date keeps the group stable.
+TEST(FinancialRegressionSuite, SafeToSpendDependsOnlyOnTheInjectedDay) {
+    struct Case {
+        const char* now;
+        bool passes;
+    };
+    const Case cases[] = {{"2026-03-05T09:00:00Z", true},
+                          {"2026-03-10T23:59:59Z", true},
+                          {"2026-03-11T00:00:00Z", false},
+                          {"2026-03-12T09:00:00Z", true},
+                          {"2026-04-11T09:00:00Z", true},
+                          {"2026-02-28T09:00:00Z", true}};
+    for (const auto& c : cases) {
+        auto sandbox = sandboxAt(c.now);
+        const auto report = sandbox->suite().runFullEvaluation();
+        const auto& safe = metricNamed(report, "Safe to Spend Invariants");
+        EXPECT_EQ(safe.passedTests, c.passes ? 3 : 2) << c.now;
+        EXPECT_EQ(report.passedAssertions == report.totalAssertions, c.passes) << c.now;
+        if (!c.passes) {
+            EXPECT_EQ(safe.details.back(), "FAIL: Safe to spend expected 2900, got 3400.0");
+            EXPECT_EQ(safe.failedTests, 1);
+            // One failed assertion leaves every other group's figures as they were.
+            EXPECT_EQ(report.passedAssertions, report.totalAssertions - 1);
+            for (const auto& metric : report.metrics) {
+                if (metric.name != safe.name) {
+                    EXPECT_EQ(metric.failedTests, 0) << metric.name;
+                }
+            }
+        }
+    }
+}
+
+TEST(FinancialRegressionSuite, SignUpStaysInTheSandboxAndNothingLeavesTheMachine) {
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    static_cast<void>(sandbox->suite().runFullEvaluation());
+    sandbox->finishPendingWork();
+
+    EXPECT_TRUE(sandbox->accounts().isAuthenticated());
+    ASSERT_TRUE(sandbox->accounts().currentBusiness());
+    EXPECT_EQ(sandbox->accounts().currentBusiness()->name, "Test Bakery");
+    EXPECT_EQ(sandbox->settings().textValue(AccountingStore::kBusinessNameKey), "Test Bakery");
+    EXPECT_FALSE(sandbox->accounts().getAuthToken());
+    EXPECT_EQ(sandbox->refusedRequests(), 0);
+}
+
+TEST(FinancialRegressionSuite, TheSyncSwitchIsLeftAsItWasFound) {
+    const std::optional<bool> before[] = {std::nullopt, false, true};
+    for (const auto& value : before) {
+        auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+        if (value) {
+            ASSERT_TRUE(sandbox->settings().setBool(FinancialRegressionSuite::kCloudSyncEnabledKey, *value));
+        }
+        const auto report = sandbox->suite().runFullEvaluation();
+        EXPECT_EQ(metricNamed(report, "Cloud Auth & Security Isolation").passedTests, 2);
+        EXPECT_EQ(sandbox->settings().boolValue(FinancialRegressionSuite::kCloudSyncEnabledKey), value);
+        EXPECT_EQ(sandbox->settings().contains(FinancialRegressionSuite::kCloudSyncEnabledKey), value.has_value());
+    }
+}
+
+TEST(FinancialRegressionSuite, CloudSyncIsOnUnlessFalseIsStored) {
+    InMemorySettings settings;
+    EXPECT_TRUE(FinancialRegressionSuite::isCloudSyncEnabled(settings));
+    ASSERT_TRUE(settings.setBool(FinancialRegressionSuite::kCloudSyncEnabledKey, false));
+    EXPECT_FALSE(FinancialRegressionSuite::isCloudSyncEnabled(settings));
+    ASSERT_TRUE(settings.setBool(FinancialRegressionSuite::kCloudSyncEnabledKey, true));
+    EXPECT_TRUE(FinancialRegressionSuite::isCloudSyncEnabled(settings));
+}
+
+TEST(FinancialRegressionSuite, RefusesToRunOverABooksFile) {
+    const auto folder = std::filesystem::temp_directory_path() / ("vorstel-suite-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto clock = std::make_shared<FakeClock>(Date{794394000});
+    auto file = AccountingDatabase::openFile(folder / "books.sqlite", clock);
+    InMemorySettings settings;
+    InMemorySecretStore secrets;
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    ManualMainQueue queue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    auto suite = FinancialRegressionSuite::make(FinancialRegressionSuite::Services{.database = file,
+                                                                                   .settings = settings,
+                                                                                   .clock = *clock,
+                                                                                   .calendar = Calendar::utc(),
+                                                                                   .mainQueue = queue,
+                                                                                   .saveQueue = saveQueue,
+                                                                                   .accounts = sandbox->accounts()});
+    ASSERT_FALSE(suite);
+    EXPECT_EQ(suite.error(), FinancialRegressionSuite::kNotOnPrivateBooks);
+    file.reset();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FinancialRegressionSuiteSandbox, RefusesAProcessThatKeepsItsBooksOnDisk) {
+    auto made = FinancialRegressionSuiteSandbox::make(Date{}, Calendar::utc(), LedgerEnvironment{});
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error(), FinancialRegressionSuiteSandbox::kNotAHarness);
+
+    LedgerEnvironment eval;
+    eval.evalHarness = true;
+    auto evalMade = FinancialRegressionSuiteSandbox::make(Date{}, Calendar::utc(), eval);
+    ASSERT_TRUE(evalMade);
+    EXPECT_TRUE(evalMade.value()->database().isInMemory());
+}
+
+}  // namespace
+}  // namespace vorstel
