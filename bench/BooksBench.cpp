@@ -10,6 +10,9 @@
 //   - each of the seventeen financial tools through the executor, as the assistant runs them (the
 //     two that change the books only propose; nothing is recorded).
 #include "books/SyntheticBooks.h"
+#include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
+#include "figures/QuickStatements.h"
 #include "finance/VorstelFinancialTools.h"
 #include "finance/VorstelToolExecutor.h"
 #include "kit/DateCoding.h"
@@ -155,24 +158,30 @@ void measureFigure(benchmark::State& state, Figure figure) {
 }
 
 void BM_SafeToSpend(benchmark::State& state) {
-    measureFigure(state, [](AccountingStore& s) { return s.safeToSpendBreakdown(30).estimatedSafeToSpend; });
+    measureFigure(state,
+                  [](AccountingStore& s) { return BookFigures(s).safeToSpendBreakdown(30).estimatedSafeToSpend; });
 }
 void BM_MonthFigures(benchmark::State& state) {
     measureFigure(state, [](AccountingStore& s) {
-        return s.thisMonthIncome() + s.thisMonthExpenses() + s.thisMonthSpendByCategory().size();
+        return PeriodFigures(s).thisMonthIncome() + PeriodFigures(s).thisMonthExpenses() +
+               PeriodFigures(s).thisMonthSpendByCategory().size();
     });
 }
 void BM_TrialBalance(benchmark::State& state) {
-    measureFigure(state, [](AccountingStore& s) { return s.computeTrialBalanceFromLedger().size(); });
+    measureFigure(state, [](AccountingStore& s) { return QuickStatements(s).computeTrialBalanceFromLedger().size(); });
 }
 void BM_BalanceSheet(benchmark::State& state) {
-    measureFigure(state, [](AccountingStore& s) { return s.generateBalanceSheet().totalAssets; });
+    measureFigure(state, [](AccountingStore& s) { return QuickStatements(s).generateBalanceSheet().totalAssets; });
 }
 void BM_ProfitAndLoss(benchmark::State& state) {
-    measureFigure(state, [](AccountingStore& s) { return s.generateProfitAndLoss(AccountingTimeScope::year).netProfit; });
+    measureFigure(state, [](AccountingStore& s) {
+        return QuickStatements(s).generateProfitAndLoss(AccountingTimeScope::year).netProfit;
+    });
 }
 void BM_CashFlow(benchmark::State& state) {
-    measureFigure(state, [](AccountingStore& s) { return s.generateCashFlow(AccountingTimeScope::year).netCashChange; });
+    measureFigure(state, [](AccountingStore& s) {
+        return QuickStatements(s).generateCashFlow(AccountingTimeScope::year).netCashChange;
+    });
 }
 BENCHMARK(BM_SafeToSpend)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthFigures)->Apply(sizes)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,8 +101,8 @@ void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
     Harness harness;
     AccountingStore store(harness.services(), false);
     Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
-    store.setTransactions(std::move(book.transactions));
-    store.setJournalEntries(std::move(book.journal));
+    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
     int sinceDrain = 0;
     for (auto _ : state) {
         store.saveData();
@@ -123,8 +124,8 @@ void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
     Harness harness;
     AccountingStore store(harness.services(), false);
     Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
-    store.setTransactions(std::move(book.transactions));
-    store.setJournalEntries(std::move(book.journal));
+    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
     int i = 0;
     for (auto _ : state) {
         Transaction t;

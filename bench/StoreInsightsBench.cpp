@@ -5,12 +5,14 @@
 // Each must cost one walk over the transactions: the 100,000 run should take about a hundred
 // times the 1,000 run, not ten thousand. Titles repeat over 2,000 payees so the groupings have
 // many groups of many members, the shape that would expose a pass per group.
+#include "figures/Insights.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,21 +62,21 @@ struct Harness {
                                                                             .mainQueue = mainQueue,
                                                                             .saveQueue = saveQueue},
                                                   false);
-        store->setTransactions(makeTransactions(size, clock->now()));
+        StoreTestAccess{*store}.setTransactions(makeTransactions(size, clock->now()));
         benchmark::DoNotOptimize(store->activeTransactions().size());  // the cached list is not measured
     }
 };
 
 void BM_CompareThisMonthVsLastMonth(benchmark::State& state) {
     Harness harness(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(harness.store->compareThisMonthVsLastMonth());
+    for (auto _ : state) benchmark::DoNotOptimize(Insights(*harness.store).compareThisMonthVsLastMonth());
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_CompareThisMonthVsLastMonth)->Arg(kSmallBook)->Arg(kLargeBook)->Unit(benchmark::kMillisecond);
 
 void BM_AttentionCandidates(benchmark::State& state) {
     Harness harness(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(harness.store->getAttentionCandidates());
+    for (auto _ : state) benchmark::DoNotOptimize(Insights(*harness.store).getAttentionCandidates());
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_AttentionCandidates)->Arg(kSmallBook)->Arg(kLargeBook)->Unit(benchmark::kMillisecond);
@@ -82,7 +84,8 @@ BENCHMARK(BM_AttentionCandidates)->Arg(kSmallBook)->Arg(kLargeBook)->Unit(benchm
 void BM_FindPotentialDuplicates(benchmark::State& state) {
     Harness harness(static_cast<int>(state.range(0)));
     const Date now = harness.clock->now();
-    for (auto _ : state) benchmark::DoNotOptimize(harness.store->findPotentialDuplicates("supplier 7", 10.37, now));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Insights(*harness.store).findPotentialDuplicates("supplier 7", 10.37, now));
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_FindPotentialDuplicates)->Arg(kSmallBook)->Arg(kLargeBook)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,7 @@ public:
         subscription.dayOfMonth = 12;
         subscription.category = "Subscriptions";
         subscription.frequency = "monthly";
-        store_.setRecurringItems({subscription});
+        static_cast<void>(store_.addRecurring(subscription));
     }
 
     const AccountingStore& store() const { return store_; }

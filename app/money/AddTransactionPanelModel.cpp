@@ -9,6 +9,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "figures/BookFigures.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -235,7 +236,9 @@ std::vector<Split> AddTransactionPanelModel::freshLines() const {
     return {Split{Uuid::random(), {}, {}}, Split{Uuid::random(), {}, {}}};
 }
 
-double AddTransactionPanelModel::taxRate() const { return services_ ? services_->store().currentTaxRate() : 0.0; }
+double AddTransactionPanelModel::taxRate() const {
+    return services_ ? BookFigures(services_->store()).currentTaxRate() : 0.0;
+}
 
 const std::vector<std::string>& AddTransactionPanelModel::storeCategories() const {
     if (!categoriesCache_ || categoriesCache_->first != type_)

@@ -2,6 +2,7 @@
 
 #include "capture/ReceiptStorageService.h"
 #include "keyring/KeyringSecretStore.h"
+#include "figures/BookFigures.h"
 #include "ledger/LocalKeyStore.h"
 #include "kit/Log.h"
 

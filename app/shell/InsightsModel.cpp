@@ -1,5 +1,6 @@
 #include "shell/InsightsModel.h"
 
+#include "figures/PeriodFigures.h"
 #include "shell/MoneyText.h"
 
 namespace vorstel {
@@ -23,7 +24,7 @@ int InsightsModel::daysLate(Date due, Date now) const {
 void InsightsModel::refresh() {
     const Date now = clock_.now();
     QStringList lines;
-    for (const Invoice& invoice : bridge_.store().overdueInvoices()) {
+    for (const Invoice& invoice : PeriodFigures(bridge_.store()).overdueInvoices()) {
         if (lines.size() == kLinesShown) break;
         const int days = daysLate(invoice.dueDate, now);
         lines << QString::fromStdString(invoice.clientName) + QStringLiteral(" is ") + QString::number(days) +

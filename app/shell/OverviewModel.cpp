@@ -1,6 +1,8 @@
 #include "shell/OverviewModel.h"
 
 #include "design/SmartIconResolver.h"
+#include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "model/AccountingTimeScope.h"
@@ -97,13 +99,14 @@ void OverviewModel::refreshPeriodFigures() {
     const AccountingStore& store = bridge_.store();
     const AccountingTimeScope scope = scopeNamed(scope_);
     const std::string sign = store.moneySign();
-    netProfit_ = moneyText(store.profitFor(scope), localeId_, sign);
+    netProfit_ = moneyText(PeriodFigures(store).profitFor(scope), localeId_, sign);
     cards_.setRows({
-        card("Cash in bank", "banknote", moneyText(store.currentBusinessCashPosition().cash, localeId_, sign)),
-        card("Owed to you", "tray.and.arrow.down", moneyText(store.totalMoneyOwed(), localeId_, sign)),
-        card("Revenue", "arrow.up.right", moneyText(store.incomeFor(scope), localeId_, sign)),
-        card("Expenses", "arrow.down.right", moneyText(store.expensesFor(scope), localeId_, sign)),
-        card("Tax reserve", "percent", moneyText(store.taxReserved(), localeId_, sign)),
+        card("Cash in bank", "banknote",
+             moneyText(BookFigures(store).currentBusinessCashPosition().cash, localeId_, sign)),
+        card("Owed to you", "tray.and.arrow.down", moneyText(PeriodFigures(store).totalMoneyOwed(), localeId_, sign)),
+        card("Revenue", "arrow.up.right", moneyText(PeriodFigures(store).incomeFor(scope), localeId_, sign)),
+        card("Expenses", "arrow.down.right", moneyText(PeriodFigures(store).expensesFor(scope), localeId_, sign)),
+        card("Tax reserve", "percent", moneyText(BookFigures(store).taxReserved(), localeId_, sign)),
     });
 }
 

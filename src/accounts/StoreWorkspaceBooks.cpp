@@ -25,8 +25,7 @@ void StoreWorkspaceBooks::openBusiness(const Business& business) {
     // made in, before the books are read again.
     if (store_.hasPendingSave()) store_.saveDataNow();
     store_.loadData();
-    store_.setCurrentBusiness(opened);
-    if (!store_.readOnlyReason()) store_.saveData();
+    store_.adoptOpenedBusiness(opened);
 }
 
 }  // namespace vorstel

@@ -2,6 +2,7 @@
 
 #include "evaluation/FinancialRegressionSuite.h"
 
+#include "figures/BookFigures.h"
 #include "kit/Money.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
@@ -68,13 +69,13 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSafeToSpendInvariants()
 
     Business business = store->currentBusiness();
     business.country = "Australia";
-    store->setCurrentBusiness(business);
+    static_cast<void>(store->updateBusiness(business));
     business = store->currentBusiness();
     business.incomeTaxReserveRate = 0.1;
-    store->setCurrentBusiness(business);
+    static_cast<void>(store->updateBusiness(business));
     business = store->currentBusiness();
     business.safetyBuffer = 200;
-    store->setCurrentBusiness(business);
+    static_cast<void>(store->updateBusiness(business));
 
     static_cast<void>(store->addTransaction(
         Transaction(Uuid::random(), "Client Project", 5000, TransactionType::income, "Sales", now)));
@@ -83,7 +84,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSafeToSpendInvariants()
     static_cast<void>(
         store->addRecurring(recurringExpense("Software Sub", 500, 10, RepeatFrequency::monthly, "Other")));
 
-    const SafeToSpendBreakdown breakdown = store->safeToSpendBreakdown(30);
+    const SafeToSpendBreakdown breakdown = BookFigures(*store).safeToSpendBreakdown(30);
 
     tally.check(within(breakdown.businessCashAvailable, 4000, 0.01),
                 "PASS: Business cash available calculated correctly ($4000)",

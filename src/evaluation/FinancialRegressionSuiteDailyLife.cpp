@@ -3,6 +3,7 @@
 
 #include "evaluation/FinancialRegressionSuite.h"
 
+#include "figures/BookFigures.h"
 #include "kit/Money.h"
 #include "model/AppUsageMode.h"
 #include "model/Transaction.h"
@@ -43,8 +44,8 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
 
     static_cast<void>(store->deleteTransaction(groceries.id));
 
-    const double got = store->dailyPocketMoney();
-    const double safe = store->safeToSpendBreakdown(30).estimatedSafeToSpend;
+    const double got = BookFigures(*store).dailyPocketMoney();
+    const double safe = BookFigures(*store).safeToSpendBreakdown(30).estimatedSafeToSpend;
     int daysInMonth = calendar.daysInMonth(now);
     if (daysInMonth <= 0) daysInMonth = 30;
     const int daysLeft = std::max(daysInMonth - calendar.components(now).day + 1, 1);

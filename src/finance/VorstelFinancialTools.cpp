@@ -2,6 +2,7 @@
 #include "finance/VorstelFinancialTools.h"
 
 #include "engines/TaxEngine.h"
+#include "figures/BookFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -31,7 +32,7 @@ std::string VorstelFinancialTools::lastRecordedNote() const {
 }
 
 SafeToSpendBreakdown VorstelFinancialTools::getSafeToSpend(int horizonDays) const {
-    return store_.safeToSpendBreakdown(horizonDays);
+    return BookFigures(store_).safeToSpendBreakdown(horizonDays);
 }
 
 CashPosition VorstelFinancialTools::ledgerCashPosition() const {
@@ -43,7 +44,7 @@ CashPosition VorstelFinancialTools::ledgerCashPosition() const {
         if (!transaction.currencyCode.empty() && transaction.currencyCode != code) continue;
         if (transaction.paymentSource == PaymentSource::personal) personallyPaid += transaction.amount;
     }
-    double cash = store_.totalIncome() - store_.totalExpenses() + personallyPaid;
+    double cash = BookFigures(store_).totalIncome() - BookFigures(store_).totalExpenses() + personallyPaid;
     const auto& business = store_.currentBusiness();
     CashPosition position;
     if (business.hasConfirmedOpeningBalance()) {
@@ -64,7 +65,7 @@ CashPosition VorstelFinancialTools::usableCashPosition(std::int64_t* activeAccou
     const auto active = std::count_if(accounts.begin(), accounts.end(),
                                       [](const FinancialAccount& account) { return !account.archivedAt; });
     if (activeAccounts) *activeAccounts = static_cast<std::int64_t>(active);
-    CashPosition position = store_.currentBusinessCashPosition();
+    CashPosition position = BookFigures(store_).currentBusinessCashPosition();
     // Archived accounts hold no money the business can use; with only those left, a reconciled
     // $0 would hide the cash the books record.
     if (active == 0 && position.provenance == CashProvenanceSource::reconciledBankAccounts)
@@ -88,15 +89,16 @@ BusinessCashPositionResult VorstelFinancialTools::getCurrentCash() const {
 TaxReserveResult VorstelFinancialTools::getTaxReserve() const {
     // The profit shown is the reserve's own base, so the two figures never tell different stories:
     // owner contributions are the owner's money, not profit.
-    const double deductible = store_.totalDeductible();
-    const double base = roundMoney(store_.totalIncome() - store_.totalOwnerContributions() - deductible);
+    const double deductible = BookFigures(store_).totalDeductible();
+    const double base =
+        roundMoney(BookFigures(store_).totalIncome() - BookFigures(store_).totalOwnerContributions() - deductible);
     const double taxableProfit = (std::isfinite(base) && base > 0) ? base : 0.0;
-    const double reserve = store_.taxReserved();
+    const double reserve = BookFigures(store_).taxReserved();
     const auto system = TaxEngine::currentSystem(store_.currentBusiness().country);
     return TaxReserveResult{
         .taxableProfit = taxableProfit,
         .taxReserveAmount = reserve,
-        .taxRate = store_.incomeTaxReserveRate(),
+        .taxRate = BookFigures(store_).incomeTaxReserveRate(),
         .taxSystem = std::string(rawValue(system)),
         .totalDeductibles = deductible,
         .isEstimate = true,

@@ -3,6 +3,8 @@
 
 #include "finance/ToolAnswerText.h"
 
+#include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
@@ -53,7 +55,7 @@ UpcomingBillsResult VorstelFinancialTools::getUpcomingBills(int days, Date refer
     const Date afterWindow = calendar.addingDays(end, 1);
     for (const auto& bill : store_.bills()) {
         if (bill.lifecycle != BillLifecycle::posted || bill.archived || !(bill.dueDate < afterWindow)) continue;
-        const double owed = store_.billOutstanding(bill);
+        const double owed = BookFigures(store_).billOutstanding(bill);
         if (!(owed > 0)) continue;
         result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), bill.id, bill.supplier, owed, bill.dueDate,
                                                              std::string(kBillCategory), std::string(kBillFrequency)});
@@ -88,7 +90,7 @@ MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
     }
     result.openInvoicesCount = static_cast<std::int64_t>(result.invoices.size());
     result.overdueAmount = roundMoney(overdueSum);
-    result.totalOwed = store_.totalMoneyOwed();
+    result.totalOwed = PeriodFigures(store_).totalMoneyOwed();
     result.formattedTotal = store_.formatMoney(result.totalOwed, false);
     return result;
 }

@@ -1,4 +1,6 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
+#include "figures/Insights.h"
+#include "figures/PeriodFigures.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/VorstelFinancialTools.h"
 
@@ -8,21 +10,25 @@
 
 namespace vorstel {
 
-double VorstelFinancialTools::getRevenue(AccountingTimeScope period) const { return store_.incomeFor(period); }
+double VorstelFinancialTools::getRevenue(AccountingTimeScope period) const {
+    return PeriodFigures(store_).incomeFor(period);
+}
 
-double VorstelFinancialTools::getExpenses(AccountingTimeScope period) const { return store_.expensesFor(period); }
+double VorstelFinancialTools::getExpenses(AccountingTimeScope period) const {
+    return PeriodFigures(store_).expensesFor(period);
+}
 
 PeriodComparisonResult VorstelFinancialTools::compareSpending(AccountingTimeScope, AccountingTimeScope) const {
-    return store_.compareThisMonthVsLastMonth();
+    return Insights(store_).compareThisMonthVsLastMonth();
 }
 
 std::vector<ExpenseCategoryDriver> VorstelFinancialTools::getLargestExpenseChanges() const {
-    return store_.compareThisMonthVsLastMonth().topExpenseDrivers;
+    return Insights(store_).compareThisMonthVsLastMonth().topExpenseDrivers;
 }
 
 std::vector<Transaction> VorstelFinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
-    std::vector<Transaction> window = store_.transactionsFor(period);
+    std::vector<Transaction> window = PeriodFigures(store_).transactionsFor(period);
     std::vector<const Transaction*> expenses;
     for (const auto& transaction : window)
         if (transaction.type == TransactionType::expense) expenses.push_back(&transaction);

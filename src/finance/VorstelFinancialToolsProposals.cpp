@@ -7,6 +7,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "kit/Log.h"
+#include "figures/BookFigures.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ LedgerMutationProposal VorstelFinancialTools::proposeAddTransaction(
     const std::string cleanedCategory = category.empty() ? std::string(isExpense ? "Other" : "Sales") : category;
     const bool deductible = isTaxDeductible.value_or(defaultTaxDeductible(type, cleanedCategory));
 
-    const double current = store_.safeToSpend();
+    const double current = BookFigures(store_).safeToSpend();
     const double delta = isExpense ? -amount : amount;
     double projected = current + delta;
     if (projected < 0) projected = 0;
@@ -92,7 +93,7 @@ std::optional<LedgerMutationProposal> VorstelFinancialTools::proposeCorrectCateg
     }
     if (!found) return std::nullopt;
 
-    const double current = store_.safeToSpend();
+    const double current = BookFigures(store_).safeToSpend();
     const std::string_view prefix =
         found->type == TransactionType::expense ? kExpenseAccountPrefix : kCorrectionRevenuePrefix;
     LedgerMutationProposal proposal{

@@ -1,6 +1,9 @@
 // Runway, what-if scenarios and the cash-tightness check. All three only read the books.
 #include "finance/VorstelFinancialTools.h"
 
+#include "figures/BookFigures.h"
+#include "figures/Insights.h"
+#include "figures/PeriodFigures.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 
@@ -29,7 +32,7 @@ std::string whole(double amount) { return numbertext::fixed(amount, 0); }
 RunwayResult VorstelFinancialTools::getRunway() const {
     const Calendar& calendar = env_.calendar;
     const Date moment = now();
-    const double cash = store_.safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
+    const double cash = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
     const std::optional<double> buffer = store_.currentBusiness().safetyBuffer;
 
     const Date windowStart = calendar.addingDays(moment, -kRunwayHistoryDays);
@@ -100,7 +103,7 @@ SimulationResult VorstelFinancialTools::simulateScenario(std::optional<double> h
                                                          const std::string& /*description*/,
                                                          std::optional<double> availableFunds,
                                                          std::optional<double> bufferOverride) const {
-    const SafeToSpendBreakdown breakdown = store_.safeToSpendBreakdown(kSafeToSpendHorizonDays);
+    const SafeToSpendBreakdown breakdown = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays);
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;
     const double bills = breakdown.upcomingBillsAmount;
@@ -174,12 +177,12 @@ SimulationResult VorstelFinancialTools::simulateScenario(std::optional<double> h
 CashTightnessDiagnosisResult VorstelFinancialTools::diagnoseCashTightness() const {
     CashTightnessDiagnosisResult result;
     result.currentCash = usableCashPosition().cash;
-    result.thisMonthIncome = store_.thisMonthIncome();
-    result.thisMonthExpenses = store_.thisMonthExpenses();
-    result.taxReserveNeeded = store_.taxReserved();
-    result.billsDueNext30Days = store_.upcomingBills(kSafeToSpendHorizonDays, now());
-    result.uncollectedReceivables = store_.totalMoneyOwed();
-    const PeriodComparisonResult comparison = store_.compareThisMonthVsLastMonth();
+    result.thisMonthIncome = PeriodFigures(store_).thisMonthIncome();
+    result.thisMonthExpenses = PeriodFigures(store_).thisMonthExpenses();
+    result.taxReserveNeeded = BookFigures(store_).taxReserved();
+    result.billsDueNext30Days = BookFigures(store_).upcomingBills(kSafeToSpendHorizonDays, now());
+    result.uncollectedReceivables = PeriodFigures(store_).totalMoneyOwed();
+    const PeriodComparisonResult comparison = Insights(store_).compareThisMonthVsLastMonth();
 
     auto& reasons = result.primaryReasons;
     auto& actions = result.recommendedActions;

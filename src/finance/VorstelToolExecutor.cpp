@@ -1,5 +1,6 @@
 #include "finance/VorstelToolExecutor.h"
 
+#include "figures/PeriodFigures.h"
 #include "finance/ToolAnswerText.h"
 #include "finance/VorstelToolSchemas.h"
 #include "kit/Money.h"
@@ -216,7 +217,7 @@ ToolExecutionResult VorstelToolExecutor::periodFigure(VorstelToolName tool, cons
     } else {
         const AccountingTimeScope scope =
             period == Schemas::kThisYear ? AccountingTimeScope::year : AccountingTimeScope::month;
-        figure = isRevenue ? store_.incomeFor(scope) : store_.expensesFor(scope);
+        figure = isRevenue ? PeriodFigures(store_).incomeFor(scope) : PeriodFigures(store_).expensesFor(scope);
     }
     return answerResult(tool, isRevenue ? toolanswer::revenue(figure, period) : toolanswer::expenses(figure, period));
 }

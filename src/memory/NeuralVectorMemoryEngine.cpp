@@ -4,6 +4,7 @@
 #include "memory/UnreadableValue.h"
 #include "kit/Log.h"
 #include "store/AccountingStore.h"
+#include "figures/BookFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,7 +254,7 @@ std::map<std::string, std::string> NeuralVectorMemoryEngine::assembleRelevantCon
     std::string_view query, const AccountingStore& store) const {
     std::map<std::string, std::string> context;
     context["business_name"] = store.currentBusiness().name;
-    context["tax_rate"] = fmt::format("{:.1f}%", store.currentTaxRate() * 100.0);
+    context["tax_rate"] = fmt::format("{:.1f}%", BookFigures(store).currentTaxRate() * 100.0);
     const std::string lower = text::lowercased(query);
     for (const auto& [key, entry] : *entries_) {
         if (lower.find(key) == std::string::npos && lower.find(text::lowercased(entry->merchantName)) == std::string::npos)

@@ -37,11 +37,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
-#include "store/AttentionCandidate.h"
-#include "store/CalculationEvidence.h"
 #include "store/FinancialStatements.h"
-#include "store/PeriodComparisonResult.h"
-#include "store/SafeToSpendBreakdown.h"
 #include "store/StoreServices.h"
 
 #include <cstddef>
@@ -284,27 +280,9 @@ public:
     const std::optional<Date>& lastSyncedAt() const { return lastSyncedAt_; }
     const std::vector<Appointment>& appointments() const { return *appointments_; }
     const std::optional<std::string>& persistenceError() const { return persistenceError_; }
-
-    // Setters replace the value and tell observers; `transactions` and `currentBusiness` drop the
-    // view caches, `journalEntries` the effective-dates cache. They do not save.
-    void setTransactions(std::vector<Transaction> value);
-    void setRecurringItems(std::vector<RecurringItem> value);
-    void setExtras(BookExtras value);
-    void setInvoices(std::vector<Invoice> value);
-    void setBills(std::vector<Bill> value);
-    void setPeople(std::vector<Person> value);
-    void setJournalEntries(std::vector<JournalEntry> value);
-    void setFinancialAccounts(std::vector<FinancialAccount> value);
-    void setReconciliationItems(std::vector<ReconciliationItem> value);
-    void setStockItems(std::vector<StockItem> value);
-    void setStockMovements(std::vector<StockMovement> value);
-    void setPurchaseOrders(std::vector<PurchaseOrder> value);
-    void setStocktakeRecords(std::vector<StocktakeRecord> value);
-    void setCurrentBusiness(Business value);
-    void setIsSyncing(bool value);
-    void setLastSyncedAt(std::optional<Date> value);
-    void setAppointments(std::vector<Appointment> value);
-    void setPersistenceError(std::optional<std::string> value);
+    // The clock and calendar the books are dated by; the read side (figures/) takes "now" from them.
+    const Clock& clock() const { return services_.clock; }
+    const Calendar& calendar() const { return services_.calendar; }
 
     // The reporting side's cache of effective dates; dropped whenever the journal changes.
     std::optional<std::map<Uuid, Date>>& effectiveDatesCache() const { return effectiveDatesCache_; }
@@ -407,60 +385,12 @@ public:
     // be carried out.
     void setAgentTools(AgentToolCommits* tools) { agentTools_ = tools; }
 
-    // ---- Cash position, safe to spend, period figures, budgets, money owed, statements ---------
-    // ---- (AccountingStoreFigures*.cpp)
-    // Read-only figures are recomputed on every call from the published state; each walks the
-    // transactions once. Whole-book totals, period figures and owner money count only
-    // ledgerTransactions() (the book's own currency). Money owners put in or take out is kept out
-    // of profit: netProfit, the tax reserve and the statements leave owner contributions out of
-    // income and owner draws out of expenses, while the cash figures still count both.
+    // ---- The book's use, money settings and budgets (AccountingStoreSettings.cpp) --------------
+    // The figures they bend (totals, safe to spend, period figures, statements, insights) are the
+    // read side's, in figures/: functions over this store's const accessors.
 
-    static constexpr double defaultIncomeTaxReserveRate = 0.2;
-
-    // Incomes that are not refunds (owner money included: it is cash in).
-    double totalIncome() const;
-    // Expenses (owner draws included) less refunds.
-    double totalExpenses() const;
-    // Tax-deductible expenses, owner draws left out.
-    double totalDeductible() const;
-    // Trading profit of the whole book: operating income − operating expenses + refunds.
-    double netProfit() const;
-    // The book's sales-tax rate: the custom rate when above 0, else the country's default.
-    double currentTaxRate() const;
-    // The income-tax reserve share: the stored rate when above 0, else 0.2 in business use and 0
-    // in personal use.
-    double incomeTaxReserveRate() const;
-    bool isPersonalMode() const;
-    // (operating income − deductible operating expenses) × the reserve rate; 0 when not above 0.
-    double taxReserved() const;
-    double totalOwnerContributions() const;
-    double totalOwnerDraws() const;
-    // Recurring expense items falling due from the start of `from`'s day through the day `days`−1
-    // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due
-    // before the end of that window, overdue ones included.
-    double upcomingBills(int days, Date from) const;
-    // The same window: how many payments fall due in it (each occurrence of a recurring expense,
-    // each posted bill still owed) and what they come to.
-    struct Commitments {
-        std::int64_t count = 0;
-        double total = 0;
-    };
-    Commitments upcomingCommitments(int days, Date from) const;
-    double upcomingBills() const;
-    double upcomingBillsNext7Days() const;
-    // Bank accounts first, then the confirmed opening balance, then the transactions.
-    CashPosition currentBusinessCashPosition() const;
-    SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;
-    double safeToSpend() const;
-    // Safe to spend spread over the days left in this month, today included.
-    double dailyPocketMoney() const;
-    std::string cashLabel() const;
     // Switches the book between personal and business use and saves.
     StoreResult setUsageMode(AppUsageMode mode);
-
-    // The tax rate of bill arithmetic (currentTaxRate) and what is still owed on a bill at it.
-    double billRate() const;
-    double billOutstanding(const Bill& bill) const;
 
     // The business profile's money settings. Every field left empty keeps the stored value;
     // `clear…` removes it. A negative buffer, a rate outside 0…1 and any value that is not a
@@ -481,88 +411,8 @@ public:
                                                            const std::optional<double>& openingBalance,
                                                            const std::optional<double>& customTaxRate,
                                                            const std::optional<double>& incomeTaxReserveRate);
-
-    // ---- Period figures, budgets and money owed (AccountingStorePeriods.cpp) ----
-    // Calendar windows use the injected calendar and the clock's now at the moment of the call.
-    std::vector<Transaction> thisMonthTransactions() const;
-    // Refunds count as income here, and nothing is taken off expenses. Owner contributions and
-    // drawings count in none of the window figures below.
-    double thisMonthIncome() const;
-    double thisMonthExpenses() const;
-    double thisMonthProfit() const;
-    // Lower-cased category → this month's spending in it.
-    std::map<std::string, double> thisMonthSpendByCategory() const;
-    std::optional<double> budgetFor(std::string_view category) const;
-    double spentThisMonth(std::string_view category) const;
     // Sets (amount above 0, rounded to cents) or removes a category's monthly budget and saves.
     StoreResult setBudget(std::optional<double> limit, std::string_view category);
-    struct BudgetStatus {
-        std::string category;  // lower-cased
-        double spent = 0;
-        double limit = 0;
-        bool operator==(const BudgetStatus&) const = default;
-    };
-    // Budgets above 0, the most used up (spent ÷ limit) first.
-    std::vector<BudgetStatus> budgetStatuses() const;
-    // The built-in category names for new entries of that type in the book's current use.
-    std::vector<std::string> defaultCategories(TransactionType type) const;
-    // Day: today; week and fortnight: the last 7 or 14 days up to now, to the second; month and
-    // year: the calendar month and year of now (later entries in them included).
-    std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
-    double incomeFor(AccountingTimeScope scope) const;
-    double expensesFor(AccountingTimeScope scope) const;
-    double profitFor(AccountingTimeScope scope) const;
-    // Invoices neither paid nor void, split by due date against now: overdue before now, due soon
-    // from now through now + 7 days, later after that. In the order of invoices().
-    std::vector<Invoice> openMoneyOwed() const;
-    std::vector<Invoice> overdueInvoices() const;
-    std::vector<Invoice> dueSoonInvoices() const;
-    std::vector<Invoice> laterInvoices() const;
-    double totalMoneyOwed() const;
-    double totalOverdue() const;
-    double totalDueSoon() const;
-    double totalDueLater() const;
-
-    // ---- Statements (AccountingStoreStatements.cpp) ----
-    ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
-    BalanceSheetStatement generateBalanceSheet() const;
-    CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
-    // Account code → its totals over every journal entry held.
-    std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
-
-    // ---- Period comparison, attention, duplicates and list orderings ---------------------------
-    // ---- (AccountingStoreInsights*.cpp)
-    // Read-only analyses for the assistant and the reports screen. Each walks the transactions once,
-    // keeps nothing between calls and never fails: missing data gives zeros, empty lists or nothing.
-    // Money in their texts is written "$" + whole units in dollar books (AUD, USD) and with the
-    // book's currency symbol otherwise. Titles and categories are grouped and matched with
-    // canonically equivalent spellings of a letter counting as the same text.
-
-    // This calendar month against the last, over ledgerTransactions(). A refund (income whose
-    // category starts with "Refund: ") lowers its month's expenses instead of adding income.
-    PeriodComparisonResult compareThisMonthVsLastMonth() const;
-    // The records behind a headline figure; the name is matched ignoring letter case (not trimmed):
-    // this_month_income/income/money_in, this_month_expenses/expenses/money_out,
-    // this_month_net/net, money_owed/receivables. Any other name gives neutral evidence under that
-    // name with no items.
-    CalculationEvidence getEvidenceForMetric(std::string_view metricName) const;
-    // At most five items, most urgent first: money owed, bills due within 7 days, an unusual
-    // charge, a category of 300 or more this month, an unscheduled repeating charge.
-    std::vector<AttentionCandidate> getAttentionCandidates() const;
-    // Monthly when the trimmed, lower-cased merchant (two characters or more) is the lower-cased
-    // title of two or more active transactions and no recurring item carries that name.
-    std::optional<RepeatFrequency> detectRepetitivePattern(std::string_view merchant) const;
-    // Active transactions, in their order, that look like the described entry: the title (trimmed,
-    // lower-cased) equals, contains or is contained in theirs; the amounts differ by less than a
-    // cent once the new one is rounded to cents; the dates are at most 3 calendar days apart. The
-    // transaction `excludeId` (the one being edited) is left out. A blank title, on either side,
-    // matches nothing.
-    std::vector<Transaction> findPotentialDuplicates(std::string_view title, double amount, Date date,
-                                                     std::optional<Uuid> excludeId = std::nullopt) const;
-
-    // List orderings (AccountingStoreOrderings.cpp). Stable: equal keys keep stored order.
-    // Every recurring item, by day of the month, smallest first.
-    std::vector<RecurringItem> comingUpItems() const;
 
     // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
     static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
@@ -670,6 +520,10 @@ public:
     // Replaces the business profile; its money settings pass the checks of updateFinancialSettings
     // and its dated tax rates must lie within 0…1.
     StoreResult updateBusiness(const Business& business);
+    // The business a workspace change opened these books under, taken as the accounts keep it: set
+    // even while the books are read-only (it names whose books they are and changes none of them),
+    // and saved when the books can be saved.
+    void adoptOpenedBusiness(Business business);
     StoreResult toggleStockCapability(bool enabled);
     StoreResult toggleInvoicesCapability(bool enabled);
     StoreResult toggleBillsCapability(bool enabled);
@@ -704,6 +558,8 @@ public:
     // non-empty category text used by a transaction of that type (voided ones included), not
     // "Other", each once, in ascending code-point order, then "Other".
     std::vector<std::string> categories(TransactionType type) const;
+    // The built-in category names for new entries of that type in the book's current use.
+    std::vector<std::string> defaultCategories(TransactionType type) const;
     // Sets (now) or clears the reviewed mark of each listed transaction; unknown ids are skipped.
     // Saves once afterwards, also for an empty list.
     StoreResult setReviewed(bool reviewed, const std::vector<Uuid>& ids);
@@ -747,42 +603,32 @@ public:
     std::vector<Bill> billsFor(const Person& person) const;
 
 private:
-    // ---- Private helpers of the operation groups -------------------------------------------------
-    // The whole-book sums of the ledger transactions, gathered in one walk and not yet rounded.
-    // Every transaction falls in one of: refund, owner contribution, operating income, owner draw,
-    // operating expense (a refund that also reads as owner money counts as owner money only).
-    struct BookTotals {
-        double income = 0;         // incomes that are not refunds
-        double expenses = 0;       // every expense
-        double refunds = 0;        // incomes whose category starts with the refund prefix
-        double deductible = 0;     // tax-deductible operating expenses
-        double contributions = 0;  // owner contributions
-        double draws = 0;          // owner draws
-        double operatingIncome = 0;
-        double operatingExpenses = 0;
-        double operatingRefunds = 0;  // refunds that are not owner money
-        double personallyPaid = 0;    // expenses paid from the owner's personal funds
+    // Tests lay out books directly through the setters (tests/support/StoreTestAccess.h).
+    friend class StoreTestAccess;
 
-        double totalIncome() const;
-        double totalExpenses() const;
-        // Trading profit: operating income − operating expenses + operating refunds, to cents.
-        double netProfit() const;
-    };
-    BookTotals bookTotals() const;
-    double taxReserveFrom(const BookTotals& totals) const;
-    CashPosition cashPositionFrom(const BookTotals& totals) const;
-    // A reporting window: dates from `start` up to `end` (included only when `endIncluded`), or
-    // every date.
-    struct Window {
-        bool everything = false;
-        Date start;
-        Date end;
-        bool endIncluded = false;
-        bool contains(Date date) const {
-            return everything || (start <= date && (endIncluded ? date <= end : date < end));
-        }
-    };
-    Window windowOf(AccountingTimeScope scope) const;
+    // Setters replace the value and tell observers; `transactions` and `currentBusiness` drop the
+    // view caches, `journalEntries` the effective-dates cache. They do not save and pass
+    // no check: only operations (and tests) call them.
+    void setTransactions(std::vector<Transaction> value);
+    void setRecurringItems(std::vector<RecurringItem> value);
+    void setExtras(BookExtras value);
+    void setInvoices(std::vector<Invoice> value);
+    void setBills(std::vector<Bill> value);
+    void setPeople(std::vector<Person> value);
+    void setJournalEntries(std::vector<JournalEntry> value);
+    void setFinancialAccounts(std::vector<FinancialAccount> value);
+    void setReconciliationItems(std::vector<ReconciliationItem> value);
+    void setStockItems(std::vector<StockItem> value);
+    void setStockMovements(std::vector<StockMovement> value);
+    void setPurchaseOrders(std::vector<PurchaseOrder> value);
+    void setStocktakeRecords(std::vector<StocktakeRecord> value);
+    void setCurrentBusiness(Business value);
+    void setIsSyncing(bool value);
+    void setLastSyncedAt(std::optional<Date> value);
+    void setAppointments(std::vector<Appointment> value);
+    void setPersistenceError(std::optional<std::string> value);
+
+    // ---- Private helpers of the operation groups -------------------------------------------------
     // Proposals carried out in this session, so a confirmation whose status write failed is not
     // carried out a second time.
     std::vector<Uuid> committedProposals_;

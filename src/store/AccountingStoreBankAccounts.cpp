@@ -129,6 +129,11 @@ StoreResult AccountingStore::updateBusiness(const Business& business) {
     return storeBusiness(business);
 }
 
+void AccountingStore::adoptOpenedBusiness(Business business) {
+    setCurrentBusiness(std::move(business));
+    if (!readOnlyReason()) saveData();
+}
+
 StoreResult AccountingStore::toggleStockCapability(bool enabled) {
     Business business = currentBusiness();
     business.hasStockEnabled = enabled;

@@ -45,6 +45,22 @@ std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, cons
 
 }  // namespace
 
+std::vector<std::string> AccountingStore::defaultCategories(TransactionType type) const {
+    static constexpr std::array<std::string_view, 9> businessOut{
+        "Software", "Supplies", "Marketing", "Travel", "Meals", "Fuel", "Equipment", "Contractors", "Other"};
+    static constexpr std::array<std::string_view, 7> businessIn{
+        "Sales", "Client", "Consulting", "Services", "Client Retainer", "Product", "Other"};
+    static constexpr std::array<std::string_view, 9> personalOut{
+        "Groceries", "Dining & Coffee", "Rent & Housing", "Subscriptions", "Transport",
+        "Shopping",  "Entertainment",   "Health",         "Other"};
+    static constexpr std::array<std::string_view, 6> personalIn{
+        "Salary / Wages", "Side Hustle", "Gift / Transfer", "Refund", "Investment", "Other"};
+    auto list = [](const auto& names) { return std::vector<std::string>(names.begin(), names.end()); };
+    if (currentBusiness().usageMode == AppUsageMode::personal)
+        return type == TransactionType::expense ? list(personalOut) : list(personalIn);
+    return type == TransactionType::expense ? list(businessOut) : list(businessIn);
+}
+
 std::vector<std::string> AccountingStore::categories(TransactionType type) const {
     std::vector<std::string> result;
     std::set<std::string> builtIn;
@@ -131,11 +147,11 @@ StoreResult AccountingStore::renameCategory(const std::string& oldName, const st
         (void)updateTransaction(transaction);
     }
 
-    if (const auto limit = budgetFor(oldName)) {
+    if (const auto limit = currentBusiness().categoryBudget(oldName)) {
         (void)setBudget(std::nullopt, oldName);
         // A name that already had a budget keeps its own; budgets are keyed by the lower-cased
         // name, so a rename that only changes capitals keeps the budget.
-        if (!budgetFor(renamed)) (void)setBudget(limit, renamed);
+        if (!currentBusiness().categoryBudget(renamed)) (void)setBudget(limit, renamed);
     }
     return {};
 }

@@ -19,6 +19,7 @@
 #include "model/User.h"
 #include "kit/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -164,16 +165,18 @@ public:
                                        const std::vector<JournalEntry>* storedJournal) override;
 };
 
-// The headline figures the widgets show that other parts of the store compute.
+// The headline figures the widgets show, worked out by the read side (figures/BookFigures.h,
+// bookWidgetFigures) and handed to the store through its services; without a source they are 0.
 struct WidgetFigures {
     double safeToSpend = 0;
     double dailyPocketMoney = 0;
     double thisMonthIncome = 0;
     double thisMonthExpenses = 0;
+    // The payments due in the same 30 days as safe to spend: recurring expenses and posted
+    // supplier bills still owed by then.
+    std::int64_t upcomingBillsCount = 0;
+    double upcomingBillsTotal = 0;
 };
 using WidgetFigureSource = std::function<WidgetFigures(const AccountingStore&)>;
-// The figures as the store works them out: its safe to spend, daily amount and this month's income
-// and expenses. The application passes this as its source.
-WidgetFigures bookWidgetFigures(const AccountingStore& store);
 
 }  // namespace vorstel

@@ -1,6 +1,7 @@
 #include "store/StoreFixture.h"
 
 #include "accounts/StoreWorkspaceBooks.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(WorkspaceBooksTest, OpenBusinessLoadsTheBooksUnderThatBusiness) {
     auto store = makeStore();
     ASSERT_TRUE(store->addTransaction(expense("Saved", 10, day(-1))));
     store->saveDataNow();
-    store->setTransactions({});
+    StoreTestAccess{*store}.setTransactions({});
     Business opened = AccountingStore::placeholderBusiness(clock->now());
     opened.name = "Second shop";
     StoreWorkspaceBooks books(*store, &backups);
@@ -73,7 +74,7 @@ TEST_F(WorkspaceBooksTest, OpeningTheStoresOwnBusinessKeepsIt) {
     finishSaves();
     Business renamed = store->currentBusiness();
     renamed.name = "Renamed before saving";
-    store->setCurrentBusiness(renamed);
+    StoreTestAccess{*store}.setCurrentBusiness(renamed);
     StoreWorkspaceBooks books(*store, &backups);
     books.openBusiness(store->currentBusiness());  // loading replaces the very value handed in
     EXPECT_EQ(store->currentBusiness(), renamed);

@@ -4,6 +4,7 @@
 
 #include "store/VorstelWidgetSnapshot.h"
 #include "kit/JsonCoding.h"
+#include "figures/BookFigures.h"
 
 #include <QTemporaryDir>
 
@@ -41,9 +42,9 @@ TEST(DesktopWidgetFigures, TheSnapshotCarriesTheBooksFigures) {
     auto shown = json::decodeText<VorstelWidgetSnapshot>(text.str());
     ASSERT_TRUE(shown.ok());
     EXPECT_DOUBLE_EQ(shown->thisMonthIncome, 1200);
-    EXPECT_DOUBLE_EQ(shown->safeToSpend, session.store().safeToSpend());
+    EXPECT_DOUBLE_EQ(shown->safeToSpend, BookFigures(session.store()).safeToSpend());
     EXPECT_GT(shown->safeToSpend, 0);
-    EXPECT_DOUBLE_EQ(shown->dailyPocketMoney, session.store().dailyPocketMoney());
+    EXPECT_DOUBLE_EQ(shown->dailyPocketMoney, BookFigures(session.store()).dailyPocketMoney());
 }
 
 }  // namespace

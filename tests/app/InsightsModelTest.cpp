@@ -2,6 +2,7 @@
 
 #include "shell/InsightsModel.h"
 #include "shell/StoreBridge.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(InsightsModelTest, NoOverdueInvoiceShowsNothing) {
-    store().setInvoices({invoice("Later Co", 100, sydney(20), InvoiceStatus::sent),
+    StoreTestAccess{store()}.setInvoices({invoice("Later Co", 100, sydney(20), InvoiceStatus::sent),
                          invoice("Paid Co", 100, sydney(1), InvoiceStatus::paid, 100)});
     processEvents();
     EXPECT_FALSE(model.visible());
@@ -35,7 +36,7 @@ TEST_F(InsightsModelTest, NoOverdueInvoiceShowsNothing) {
 
 TEST_F(InsightsModelTest, TheFirstThreeOverdueInStoreOrderWithDaysLateAndBalance) {
     const Date now = clock->now();
-    store().setInvoices({
+    StoreTestAccess{store()}.setInvoices({
         invoice("Harbour Cafe", 1250, calendar().addingDays(now, -12), InvoiceStatus::sent),
         invoice("Draft Co", 80.5, now.addingSeconds(-(86'400 + 3 * 3600)), InvoiceStatus::draft),
         invoice("Covered Co", 200, now.addingSeconds(-3600), InvoiceStatus::partiallyPaid, 200),

@@ -2,6 +2,7 @@
 
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -168,14 +169,14 @@ TEST_F(ShellModelTest, TheIntegrityBannerWinsOverTheSaveErrorAndAnEmptyErrorStil
     auto shell = makeShell();
     EXPECT_FALSE(shell->bannerVisible());
 
-    store().setPersistenceError(std::string(AccountingStore::kSaveFailureMessage));
+    StoreTestAccess{store()}.setPersistenceError(std::string(AccountingStore::kSaveFailureMessage));
     processEvents();
     EXPECT_TRUE(shell->bannerVisible());
     EXPECT_EQ(shell->bannerSymbol(), "exclamationmark.triangle.fill");
     EXPECT_FALSE(shell->bannerText().contains("Mac"));
     EXPECT_TRUE(shell->bannerText().startsWith("Your latest changes could not be saved."));
 
-    store().setPersistenceError(std::string());
+    StoreTestAccess{store()}.setPersistenceError(std::string());
     processEvents();
     EXPECT_TRUE(shell->bannerVisible());
     EXPECT_EQ(shell->bannerText(), "");

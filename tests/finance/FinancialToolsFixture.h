@@ -5,6 +5,7 @@
 
 #include "finance/VorstelFinancialTools.h"
 #include "store/StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <memory>
 #include <optional>
@@ -49,7 +50,7 @@ protected:
     void editBusiness(const std::function<void(Business&)>& change) {
         Business business = store->currentBusiness();
         change(business);
-        store->setCurrentBusiness(business);
+        StoreTestAccess{*store}.setCurrentBusiness(business);
     }
 
     static RecurringItem recurring(std::string name, double amount, TransactionType type, std::int64_t day,

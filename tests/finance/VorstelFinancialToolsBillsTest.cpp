@@ -1,7 +1,9 @@
 #include "FinancialToolsFixture.h"
 
+#include "figures/BookFigures.h"
 #include "model/Bill.h"
 #include "model/BillArithmetic.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ TEST_F(VorstelFinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAndIncomeIsNeverListed) {
-    store->setRecurringItems({recurring("Cleaner", 10, Type::expense, 9, "Weekly", clock->now()),
+    StoreTestAccess{*store}.setRecurringItems({recurring("Cleaner", 10, Type::expense, 9, "Weekly", clock->now()),
                               recurring("Retainer", 900, Type::income, 12, "Monthly")});
     const auto bills = tools().getUpcomingBills(30, clock->now());
     ASSERT_EQ(bills.items.size(), 5u);
@@ -66,7 +68,7 @@ TEST_F(VorstelFinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAn
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlone) {
-    store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
+    StoreTestAccess{*store}.setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
     for (int days : {1, 0, -3}) {
         const auto bills = tools().getUpcomingBills(days, clock->now().addingSeconds(3600));
         ASSERT_EQ(bills.items.size(), 1u) << days;
@@ -76,14 +78,14 @@ TEST_F(VorstelFinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlon
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, AWindowTooLongForTheCalendarGivesAnEmptyAnswer) {
-    store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
+    StoreTestAccess{*store}.setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
     settings.setText(AccountingStore::kCurrencySymbolKey, "£");
     const auto bills = tools().getUpcomingBills(std::numeric_limits<int>::max(), clock->now());
     EXPECT_EQ(bills, (UpcomingBillsResult{0, std::numeric_limits<int>::max(), {}, "$0"}));
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMonthAndSameDaysKeepItemOrder) {
-    store->setRecurringItems({recurring("Insurance", 80, Type::expense, 31, "Monthly"),
+    StoreTestAccess{*store}.setRecurringItems({recurring("Insurance", 80, Type::expense, 31, "Monthly"),
                               recurring("Phone", 40, Type::expense, 30, "Monthly")});
     const auto bills = tools().getUpcomingBills(20, daysFromNow(42));  // 20 June to 9 July
     ASSERT_EQ(bills.items.size(), 2u);
@@ -103,11 +105,11 @@ TEST_F(VorstelFinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAr
     paid.payments.push_back(payment);
     Bill archived = bill("Old Co", 60, daysFromNow(3), BillLifecycle::posted);
     archived.archived = true;
-    store->setBills({bill("Paper Co", 110, daysFromNow(10), BillLifecycle::posted),
+    StoreTestAccess{*store}.setBills({bill("Paper Co", 110, daysFromNow(10), BillLifecycle::posted),
                      bill("Late Co", 45.5, daysFromNow(-5), BillLifecycle::posted),
                      bill("Draft Co", 99, daysFromNow(3), BillLifecycle::draft),
                      bill("Far Co", 500, daysFromNow(40), BillLifecycle::posted), paid, archived});
-    store->setRecurringItems({recurring("Rent", 1000, Type::expense, 15, "Monthly")});
+    StoreTestAccess{*store}.setRecurringItems({recurring("Rent", 1000, Type::expense, 15, "Monthly")});
 
     const auto bills = tools().getUpcomingBills(30, clock->now());
     ASSERT_EQ(bills.items.size(), 3u);
@@ -118,12 +120,12 @@ TEST_F(VorstelFinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAr
     EXPECT_EQ(bills.items[2].frequency, "One time");
     EXPECT_EQ(bills.items[2].category, "Bills");
     EXPECT_DOUBLE_EQ(bills.totalAmount, 1155.5);
-    EXPECT_DOUBLE_EQ(bills.totalAmount, store->upcomingBills(30, clock->now()));
+    EXPECT_DOUBLE_EQ(bills.totalAmount, BookFigures(*store).upcomingBills(30, clock->now()));
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDateAlone) {
     clock->set(clock->now().addingSeconds(15 * 3600));  // mid-afternoon
-    store->setInvoices({
+    StoreTestAccess{*store}.setInvoices({
         invoice("INV-1", 100, 60, 50, daysFromNow(10), InvoiceStatus::partiallyPaid),  // over-credited: owes 0
         invoice("INV-2", 250, 0, 0, daysFromNow(-1), InvoiceStatus::sent),              // due yesterday
         invoice("INV-3", 80, 0, 0, Calendar::utc().startOfDay(clock->now()), InvoiceStatus::overdue),  // due today
@@ -153,7 +155,7 @@ TEST_F(VorstelFinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
-    store->setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
+    StoreTestAccess{*store}.setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
                               recurring("Salary", 5000, Type::income, 1, "Monthly"),
                               recurring("B", 1, Type::expense, 2, "Monthly"),
                               recurring("C", 1, Type::expense, 15, "Monthly")});
@@ -166,7 +168,7 @@ TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmalle
 }
 
 TEST_F(VorstelFinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {
-    store->setRecurringItems({recurring("Netflix", 19.99, Type::expense, 3, "Monthly"),
+    StoreTestAccess{*store}.setRecurringItems({recurring("Netflix", 19.99, Type::expense, 3, "Monthly"),
                               recurring("Cleaner", 10, Type::expense, 4, "Weekly"),
                               recurring("Gym", 30, Type::expense, 5, "Monthly")});
     add("NETFLIX.COM charge", 19.99, Type::expense, "Entertainment", daysFromNow(-99));  // 30 January

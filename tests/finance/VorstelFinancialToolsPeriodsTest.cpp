@@ -1,4 +1,6 @@
 #include "FinancialToolsFixture.h"
+#include "figures/Insights.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ protected:
         hotel.currencyCode = "USD";
         auto gone = entry("Coffee gone", 12, Type::expense, "Food", daysFromNow(-1));
         gone.isDeleted = true;
-        store->setTransactions({lunch, beans, rent, fish, client, hotel, gone});
+        StoreTestAccess{*store}.setTransactions({lunch, beans, rent, fish, client, hotel, gone});
     }
 };
 
@@ -63,7 +65,7 @@ TEST_F(VorstelFinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFi
 }
 
 TEST_F(VorstelFinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
-    store->setTransactions({entry("CAFÉ Nero", 5, Type::expense, "Food", daysFromNow(-1)),
+    StoreTestAccess{*store}.setTransactions({entry("CAFÉ Nero", 5, Type::expense, "Food", daysFromNow(-1)),
                             entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "café"})), std::vector<std::string>{"CAFÉ Nero"});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "cafe"})), std::vector<std::string>{"Cafe Roma"});
@@ -79,7 +81,7 @@ TEST_F(VorstelFinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstK
     auto foreign = entry("Abroad", 800, Type::expense, "Travel", daysFromNow(-1));
     foreign.currencyCode = "USD";
     list.push_back(foreign);
-    store->setTransactions(list);
+    StoreTestAccess{*store}.setTransactions(list);
 
     auto t = tools();
     EXPECT_EQ(titles(t.getLargestExpenses(AccountingTimeScope::month, 5)),
@@ -98,7 +100,7 @@ TEST_F(VorstelFinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheSt
     EXPECT_DOUBLE_EQ(t.getExpenses(AccountingTimeScope::month), 40);
 
     const auto comparison = t.compareSpending(AccountingTimeScope::year, AccountingTimeScope::week);
-    EXPECT_EQ(comparison, store->compareThisMonthVsLastMonth());
+    EXPECT_EQ(comparison, Insights(*store).compareThisMonthVsLastMonth());
     EXPECT_EQ(comparison.currentPeriodName, "This Month");
     const auto drivers = t.getLargestExpenseChanges();
     ASSERT_EQ(drivers.size(), 2u);

@@ -1,4 +1,5 @@
 #include "FinancialToolsFixture.h"
+#include "figures/BookFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     // Safe to spend 1,000: confirmed opening cash and nothing owed.
     void thousandSafe() {
         editBusiness([](Business& b) { b.openingBalance = 1000; });
-        ASSERT_DOUBLE_EQ(store->safeToSpend(), 1000);
+        ASSERT_DOUBLE_EQ(BookFigures(*store).safeToSpend(), 1000);
     }
 
     LedgerMutationProposal propose(const std::string& title, double amount, Type type, const std::string& category,

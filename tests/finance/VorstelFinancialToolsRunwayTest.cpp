@@ -1,4 +1,6 @@
 #include "FinancialToolsFixture.h"
+#include "figures/BookFigures.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,8 @@ protected:
         });
         add("Client Project", 5000, Type::income, "Sales", daysFromNow(-2));
         add("Supplies", 1000, Type::expense, "Supplies", daysFromNow(-2), true);
-        store->setRecurringItems({recurring("Software Sub", 500, Type::expense, 10, "Monthly")});
-        ASSERT_DOUBLE_EQ(store->safeToSpend(), 2900);
+        StoreTestAccess{*store}.setRecurringItems({recurring("Software Sub", 500, Type::expense, 10, "Monthly")});
+        ASSERT_DOUBLE_EQ(BookFigures(*store).safeToSpend(), 2900);
     }
 
     static std::vector<std::string> labels(const std::vector<CalculationLine>& lines) {
@@ -65,7 +67,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineD
     EXPECT_EQ(runway.lines[3], CalculationLine("Net a month", "$-300", FigureSource::projected));
     EXPECT_EQ(runway.lines[4], CalculationLine("Cash buffer", "—", FigureSource::notSet));
 
-    store->setTransactions({});
+    StoreTestAccess{*store}.setTransactions({});
     spendingBooks(300, 29);
     runway = tools().getRunway();
     EXPECT_EQ(runway.historyDays, 29);
@@ -86,7 +88,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, BufferSentencesAndMonthsToReachIt) {
                "0.0 months."},
     };
     for (const auto& c : cases) {
-        store->setTransactions({});
+        StoreTestAccess{*store}.setTransactions({});
         spendingBooks(300, 30, c.buffer);
         const auto runway = tools().getRunway();
         EXPECT_EQ(runway.explanation, c.explanation);
@@ -211,8 +213,8 @@ TEST_F(VorstelFinancialToolsRunwayTest, QuietBooksGetTheSubscriptionReviewAndOwe
     owed.total = 250;
     owed.status = InvoiceStatus::sent;
     owed.dueDate = daysFromNow(-3);
-    store->setInvoices({owed});
-    store->setRecurringItems({recurring("Rent", 500, Type::expense, 20, "Monthly")});
+    StoreTestAccess{*store}.setInvoices({owed});
+    StoreTestAccess{*store}.setRecurringItems({recurring("Rent", 500, Type::expense, 20, "Monthly")});
 
     diagnosis = tools().diagnoseCashTightness();
     EXPECT_EQ(diagnosis.primaryReasons, (std::vector<std::string>{

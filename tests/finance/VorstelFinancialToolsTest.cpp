@@ -1,4 +1,6 @@
 #include "FinancialToolsFixture.h"
+#include "figures/BookFigures.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ TEST_F(VorstelFinancialToolsTest, TaxableProfitIsTheBaseTheReserveIsTakenFrom) {
     EXPECT_DOUBLE_EQ(tax.taxReserveAmount, 125);
     EXPECT_DOUBLE_EQ(tax.taxableProfit * tax.taxRate, tax.taxReserveAmount);
     EXPECT_DOUBLE_EQ(tax.totalDeductibles, 200);
-    EXPECT_DOUBLE_EQ(tax.taxReserveAmount, store->taxReserved());
+    EXPECT_DOUBLE_EQ(tax.taxReserveAmount, BookFigures(*store).taxReserved());
     EXPECT_DOUBLE_EQ(tax.taxReserveAmount, tools().getSafeToSpend(30).taxReserveAmount);
 }
 
@@ -85,7 +87,7 @@ TEST_F(VorstelFinancialToolsTest, TaxSystemFollowsTheBusinessCountry) {
 
 TEST_F(VorstelFinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedgerCash) {
     add("Client", 500, Type::income, "Sales", daysFromNow(-1));
-    store->setFinancialAccounts({account(1000, true)});
+    StoreTestAccess{*store}.setFinancialAccounts({account(1000, true)});
     auto cash = tools().getCurrentCash();
     EXPECT_EQ(cash.activeAccountsCount, 0);
     EXPECT_DOUBLE_EQ(cash.totalCash, 500);
@@ -99,7 +101,7 @@ TEST_F(VorstelFinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedger
     EXPECT_EQ(cash.provenance, CashProvenanceSource::userConfirmedOpeningBalance);
     EXPECT_FALSE(cash.isEstimated);
 
-    store->setFinancialAccounts({account(1000, true), account(-1234, false)});
+    StoreTestAccess{*store}.setFinancialAccounts({account(1000, true), account(-1234, false)});
     cash = tools().getCurrentCash();
     EXPECT_EQ(cash.activeAccountsCount, 1);
     EXPECT_DOUBLE_EQ(cash.totalCash, -1234);
@@ -110,14 +112,14 @@ TEST_F(VorstelFinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedger
 
 TEST_F(VorstelFinancialToolsTest, OneUnmatchedStatementLineMeansNotReconciled) {
     const auto everyday = account(12345.6, false);
-    store->setFinancialAccounts({everyday});
+    StoreTestAccess{*store}.setFinancialAccounts({everyday});
     ReconciliationItem line;
     line.id = Uuid::random();
     line.financialAccountId = everyday.id;
     line.date = daysFromNow(-1);
     line.amount = 10;
     line.state = ReconciliationState::unmatched;
-    store->setReconciliationItems({line});
+    StoreTestAccess{*store}.setReconciliationItems({line});
     const auto cash = tools().getCurrentCash();
     EXPECT_FALSE(cash.isReconciled);
     EXPECT_EQ(cash.formattedCash, "$12,346");

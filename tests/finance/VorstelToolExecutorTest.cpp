@@ -3,6 +3,7 @@
 #include "finance/ToolAnswerText.h"
 #include "finance/VorstelToolExecutor.h"
 #include "finance/VorstelToolSchemas.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(VorstelToolExecutorTest, EmptySentencesWhenTheBooksHoldSomethingElse) {
     paid.total = 100;
     paid.paidAmount = 100;
     paid.status = InvoiceStatus::paid;
-    store->setInvoices({paid});
+    StoreTestAccess{*store}.setInvoices({paid});
 
     expectEmptyAnswer(run(Tool::getUpcomingBills, {{"days", "5"}}), Tool::getUpcomingBills,
                       "No recorded bills are due in the next 5 days.");
@@ -148,7 +149,7 @@ TEST_F(VorstelToolExecutorTest, AnyRecordedStartingPointGivesFullCashAnswers) {
     // Recurring items alone say nothing about cash.
     EXPECT_TRUE(run(Tool::getCurrentCash).isEmptyResult);
 
-    store->setRecurringItems({});
+    StoreTestAccess{*store}.setRecurringItems({});
     editBusiness([](Business& b) { b.openingBalance = 0.0; });  // set, even at 0
     const ToolExecutionResult cash = run(Tool::getCurrentCash);
     EXPECT_FALSE(cash.isEmptyResult);

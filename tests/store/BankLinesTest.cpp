@@ -1,5 +1,6 @@
 // Bank statement lines: finding, listing, linking and unlinking them.
 #include "StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <cmath>
 
@@ -32,8 +33,8 @@ protected:
     }
     // The books hold these lines and transactions as they are; no save is left waiting.
     void hold(std::vector<ReconciliationItem> lines, std::vector<Transaction> list = {}) {
-        store->setReconciliationItems(std::move(lines));
-        store->setTransactions(std::move(list));
+        StoreTestAccess{*store}.setReconciliationItems(std::move(lines));
+        StoreTestAccess{*store}.setTransactions(std::move(list));
         finishSaves();
     }
     const ReconciliationItem& storedLine(const Uuid& id) const {
@@ -188,7 +189,7 @@ TEST_F(BankLinesTest, DeletingAnEntryFreesEveryLineLinkedToIt) {
     const auto first = line(42, TransactionType::expense, ReconciliationState::matched, paper.id);
     const auto second = line(42, TransactionType::expense, ReconciliationState::manuallyConfirmed, paper.id);
     const auto unrelated = line(42, TransactionType::expense, ReconciliationState::matched, Uuid::random());
-    store->setReconciliationItems({first, unrelated, second});
+    StoreTestAccess{*store}.setReconciliationItems({first, unrelated, second});
 
     ASSERT_TRUE(store->deleteTransaction(paper.id));
     for (const auto& id : {first.id, second.id}) {
@@ -308,7 +309,7 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     FinancialAccount second = first;
     second.id = Uuid::random();
     second.isPrimary = true;
-    store->setFinancialAccounts({first, second});
+    StoreTestAccess{*store}.setFinancialAccounts({first, second});
     const auto id = store->recordBankLine(day(-2), "row", 5, TransactionType::income, paper.id, false);
     ASSERT_TRUE(id);
     EXPECT_EQ(store->reconciliationItems().back().financialAccountId, first.id) << "the first, not the primary";

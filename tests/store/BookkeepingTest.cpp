@@ -1,6 +1,8 @@
 // Category lists, review marks, receipt links and the attention note of single entries.
 #include "StoreFixture.h"
 
+#include "figures/PeriodFigures.h"
+#include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
@@ -35,7 +37,7 @@ protected:
     }
     // Puts the transactions in the books as they are, without posting, and lets that save finish.
     void hold(std::vector<Transaction> list) {
-        store->setTransactions(std::move(list));
+        StoreTestAccess{*store}.setTransactions(std::move(list));
         finishSaves();
     }
     const Transaction& stored(const Uuid& id) const {
@@ -253,7 +255,7 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     for (const auto& t : {open, closed, income}) ASSERT_TRUE(store->addTransaction(t));
     BookExtras extras = store->extras();
     extras.lockedThrough = day(-10);
-    store->setExtras(extras);
+    StoreTestAccess{*store}.setExtras(extras);
     ASSERT_TRUE(store->setBudget(100, "Meals"));
     finishSaves();
 
@@ -261,8 +263,8 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     EXPECT_EQ(stored(open.id).category, "Travel");
     EXPECT_EQ(stored(closed.id).category, "Meals") << "an entry in the closed period is not reposted";
     EXPECT_EQ(stored(income.id).category, "Meals");
-    EXPECT_FALSE(store->budgetFor("Meals").has_value());
-    EXPECT_EQ(store->budgetFor("Travel"), 100);
+    EXPECT_FALSE(PeriodFigures(*store).budgetFor("Meals").has_value());
+    EXPECT_EQ(PeriodFigures(*store).budgetFor("Travel"), 100);
     // The renamed entry went through the ordinary update: reversal and new posting.
     EXPECT_EQ(store->journalEntries().size(), 5u);
 }
@@ -271,12 +273,12 @@ TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
     ASSERT_TRUE(store->setBudget(100, "Meals"));
     ASSERT_TRUE(store->setBudget(50, "Travel"));
     ASSERT_TRUE(store->renameCategory("Meals", "Travel"));
-    EXPECT_FALSE(store->budgetFor("Meals").has_value());
-    EXPECT_EQ(store->budgetFor("Travel"), 50);
+    EXPECT_FALSE(PeriodFigures(*store).budgetFor("Meals").has_value());
+    EXPECT_EQ(PeriodFigures(*store).budgetFor("Travel"), 50);
 
     // Budgets are keyed by the lower-cased name: changing only capitals keeps it.
     ASSERT_TRUE(store->renameCategory("Travel", "TRAVEL"));
-    EXPECT_EQ(store->budgetFor("travel"), 50);
+    EXPECT_EQ(PeriodFigures(*store).budgetFor("travel"), 50);
 }
 
 TEST_F(BookkeepingTest, RenamingToABlankOrTheSameNameChangesNothing) {
@@ -289,7 +291,7 @@ TEST_F(BookkeepingTest, RenamingToABlankOrTheSameNameChangesNothing) {
         SCOPED_TRACE(name);
         (void)store->renameCategory("Meals", name);
         EXPECT_EQ(stored(lunch.id).category, "Meals");
-        EXPECT_EQ(store->budgetFor("Meals"), 100);
+        EXPECT_EQ(PeriodFigures(*store).budgetFor("Meals"), 100);
         EXPECT_EQ(store->journalEntries().size(), journalBefore);
         EXPECT_FALSE(store->hasPendingSave());
     }
@@ -312,7 +314,7 @@ TEST_F(BookkeepingTest, BillsBelongToAContactByTrimmedLowerCaseSupplierName) {
     const Bill byBusiness = bill("  LEE PLUMBING\t", true);
     const Bill other = bill("Lee Plumbing Pty");
     const Bill brokenLine = bill("Lee Plumbing\n");  // line breaks are not trimmed
-    store->setBills({byName, other, byBusiness, brokenLine});
+    StoreTestAccess{*store}.setBills({byName, other, byBusiness, brokenLine});
 
     const auto found = store->billsFor(supplier);
     ASSERT_EQ(found.size(), 2u);

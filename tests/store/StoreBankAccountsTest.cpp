@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ protected:
         finishSaves();
         Business business = store->currentBusiness();
         business.country = "United Kingdom";
-        store->setCurrentBusiness(business);
+        StoreTestAccess{*store}.setCurrentBusiness(business);
         everyday = account("Everyday", FinancialAccountType::bankChecking, 500);
         savings = account("Savings", FinancialAccountType::bankSavings, 20);
         ASSERT_TRUE(store->addFinancialAccount(everyday));
@@ -33,7 +34,7 @@ protected:
     void lockTenDaysAgo() {
         BookExtras extras = store->extras();
         extras.lockedThrough = Calendar::utc().startOfDay(day(-10));
-        store->setExtras(extras);
+        StoreTestAccess{*store}.setExtras(extras);
     }
 
     std::unique_ptr<AccountingStore> store;
@@ -130,7 +131,7 @@ TEST_F(StoreBankAccountsTest, ReconcilingSetsTheStateAndClearsAnEarlierMatch) {
     ASSERT_TRUE(store->addTransaction(coffee));
     ReconciliationItem line(Uuid::random(), everyday.id, "ext-1", day(-1), "COFFEE", 4.5, TransactionType::expense,
                             ReconciliationState::unmatched, std::nullopt, std::nullopt, 0, std::nullopt);
-    store->setReconciliationItems({line});
+    StoreTestAccess{*store}.setReconciliationItems({line});
 
     ASSERT_TRUE(store->reconcileItem(line.id, ReconciliationState::matched, coffee.id));
     EXPECT_EQ(store->reconciliationItems()[0].state, ReconciliationState::matched);

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
     };
     list[0].creditedAmount = 50;
     list[5].creditedAmount = 45;
-    store->setInvoices(list);
+    StoreTestAccess{*store}.setInvoices(list);
 
     EXPECT_EQ(store->invoicesFor(dana).size(), 5u);
     EXPECT_DOUBLE_EQ(store->moneyOwedBy(dana), 210.0);
@@ -186,7 +187,7 @@ TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout
     Transaction withNote = expense("Coffee", 4, Date::fromReferenceSeconds(799'000'000));
     withNote.notes = "paid back to Mira";
     ASSERT_TRUE(store->addTransaction(withNote));
-    store->setBills({Bill("B-1", " flour mill ", day(-3), day(10), {})});
+    StoreTestAccess{*store}.setBills({Bill("B-1", " flour mill ", day(-3), day(10), {})});
 
     clock->advance(10);
     for (const auto& id : {mentioned.id, supplier.id, idle.id}) ASSERT_TRUE(store->deletePerson(id));
@@ -218,8 +219,9 @@ TEST_F(StoreContactsTest, AppointmentsForAContactAreLatestFirstAndLinkedOnesStay
         a.date = day(offset);
         return a;
     };
-    store->setAppointments({booking("dana", -5), booking("Dana Designs", 3), booking("Anyone", 7, dana.id),
-                            booking("Dana", 9, Uuid::random()), booking(" DANA ", 1)});
+    StoreTestAccess{*store}.setAppointments({booking("dana", -5), booking("Dana Designs", 3),
+                                             booking("Anyone", 7, dana.id), booking("Dana", 9, Uuid::random()),
+                                             booking(" DANA ", 1)});
     std::vector<std::string> titles;
     for (const auto& a : store->appointmentsFor(dana)) titles.push_back(a.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Session 7", "Session 1", "Session -5"}));

@@ -10,6 +10,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ public:
     }
     void pushBackup(AccountingStore& store, const Uuid&, const Uuid&, std::function<void(bool)> done) override {
         ++pushes;
-        store.setIsSyncing(false);
+        StoreTestAccess{store}.setIsSyncing(false);
         done(pushAccepted);
     }
     bool hasKeyMismatch() const override { return keyMismatch; }

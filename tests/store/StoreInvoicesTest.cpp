@@ -1,7 +1,9 @@
 #include "StoreFixture.h"
 
+#include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <cmath>
@@ -54,7 +56,7 @@ protected:
     void lockThrough(Date date) {
         BookExtras extras = store->extras();
         extras.lockedThrough = date;
-        store->setExtras(extras);
+        StoreTestAccess{*store}.setExtras(extras);
     }
 
     static std::int64_t cents(double amount) { return toCents(amount).value(); }
@@ -98,7 +100,7 @@ TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestDigitsOfAnyInvoice) {
             i.status = InvoiceStatus::voided;
             list.push_back(i);
         }
-        store->setInvoices(list);
+        StoreTestAccess{*store}.setInvoices(list);
         EXPECT_EQ(store->nextInvoiceNumber(), c.expected) << c.name;
     }
 }
@@ -178,7 +180,7 @@ TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalInclud
         EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), 0);
     }
     // Receivable in, receivable out: every invoice was settled in full.
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
 }
 
 TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
@@ -251,20 +253,20 @@ TEST_F(StoreInvoicesTest, ChangingAPostedInvoicesAmountMovesItsReceivableByTheDi
     Invoice raised = sent;
     raised.total = 130;
     ASSERT_TRUE(store->updateInvoice(raised));
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 130);
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("4020").netBalance, -130);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 130);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("4020").netBalance, -130);
     EXPECT_DOUBLE_EQ(stored(sent.id).balanceRemaining(), 130);
     ASSERT_TRUE(store->recordInvoicePayment(sent.id, 130, day(0), std::nullopt)) << "the new amount is owed";
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
 
     // A void after the change reverses what is posted now: nothing stays receivable.
     Invoice other = issued("INV-0002", 100);
     Invoice lowered = other;
     lowered.total = 60;
     ASSERT_TRUE(store->updateInvoice(lowered));
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 60);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 60);
     ASSERT_TRUE(store->voidInvoice(other.id));
-    EXPECT_DOUBLE_EQ(store->computeTrialBalanceFromLedger().at("1020").netBalance, 0);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
     finishSaves();
     EXPECT_EQ(storedJournal().size(), store->journalEntries().size()) << "every entry reached the books file";
 }
@@ -283,7 +285,7 @@ TEST_F(StoreInvoicesTest, IssuingAddsTheClientAsACustomerOnlyWhenNoContactHasThe
     Person known(Uuid::random(), "Jo Smith", std::string("Bright Co"), std::nullopt, std::nullopt, std::nullopt,
                  {PersonRole::supplier}, std::nullopt, std::nullopt, std::nullopt, day(-50), day(-50));
     known.archivedAt = day(-5);  // archived contacts count too
-    store->setPeople({known});
+    StoreTestAccess{*store}.setPeople({known});
 
     issued("INV-0001", 10, "  BRIGHT co\n");
     issued("INV-0002", 10, "jo smith");
@@ -472,7 +474,7 @@ TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
     Invoice old = invoice("INV-0003", 100);
     old.issueDate = day(-20);
     old.journalEntryId = Uuid::random();
-    store->setInvoices([&] {
+    StoreTestAccess{*store}.setInvoices([&] {
         auto list = store->invoices();
         list.push_back(old);
         return list;
@@ -497,7 +499,7 @@ TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
 
 TEST_F(StoreInvoicesTest, VoidingAnInvoiceWithoutAnIssueEntryOnlySetsTheStatus) {
     Invoice imported = invoice("INV-0001", 100);
-    store->setInvoices({imported});
+    StoreTestAccess{*store}.setInvoices({imported});
     EXPECT_TRUE(store->voidInvoice(imported.id));
     EXPECT_EQ(stored(imported.id).status, InvoiceStatus::voided);
     EXPECT_TRUE(store->journalEntries().empty());
@@ -521,7 +523,7 @@ TEST_F(StoreInvoicesTest, DeletingFollowsWhatTheInvoiceHasBeenThrough) {
     lockedSent.status = InvoiceStatus::sent;
     auto list = store->invoices();
     list.insert(list.end(), {neverPosted, lockedDraft, lockedSent});
-    store->setInvoices(list);
+    StoreTestAccess{*store}.setInvoices(list);
 
     EXPECT_TRUE(store->deleteInvoice(neverPosted.id));
     EXPECT_TRUE(std::none_of(store->invoices().begin(), store->invoices().end(),
@@ -555,7 +557,7 @@ TEST_F(StoreInvoicesTest, DeletingByPositionUsesThePositionsAsTheyStoodBefore) {
     Invoice a = invoice("INV-0001", 10);
     Invoice b = invoice("INV-0002", 20);
     Invoice c = invoice("INV-0003", 30);
-    store->setInvoices({a, b, c});
+    StoreTestAccess{*store}.setInvoices({a, b, c});
     store->deleteInvoices({0, 1, 7});
     ASSERT_EQ(store->invoices().size(), 1u);
     EXPECT_EQ(store->invoices()[0].id, c.id);
@@ -606,7 +608,7 @@ TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
     twin.id = Uuid::random();
     auto list = store->invoices();
     list.push_back(twin);
-    store->setInvoices(list);
+    StoreTestAccess{*store}.setInvoices(list);
     twin.notes = "second copy";
     EXPECT_TRUE(store->updateInvoice(twin));
 }

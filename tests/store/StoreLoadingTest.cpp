@@ -4,6 +4,7 @@
 
 #include "kit/JsonCoding.h"
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(LoadingTest, UnreadableSnapshotIsKeptAsideAndTheBooksStayReadOnly) {
 
 TEST_F(LoadingTest, UnreadableSnapshotLeavesTheListsAsTheyWere) {
     auto store = makeStore(false);
-    store->setTransactions({expense("Kept", 10, day(-1))});
+    StoreTestAccess{*store}.setTransactions({expense("Kept", 10, day(-1))});
     ASSERT_TRUE(database->persistState("not json", {}));
     store->loadData();
     ASSERT_EQ(store->transactions().size(), 1u);
@@ -265,17 +266,17 @@ TEST_F(LoadingTest, ObserversHearEachChangeUntilTheyLeave) {
     auto store = makeStore(false);
     std::vector<StoreChange> heard;
     auto token = store->subscribe([&](StoreChange change) { heard.push_back(change); });
-    store->setTransactions({expense("A", 1, day(0))});
-    store->setJournalEntries({});
+    StoreTestAccess{*store}.setTransactions({expense("A", 1, day(0))});
+    StoreTestAccess{*store}.setJournalEntries({});
     store->unsubscribe(token);
-    store->setPeople({});
+    StoreTestAccess{*store}.setPeople({});
     EXPECT_EQ(heard, (std::vector<StoreChange>{StoreProperty::transactions, StoreProperty::journalEntries}));
 }
 
 TEST_F(LoadingTest, JournalAssignmentDropsTheEffectiveDatesCache) {
     auto store = makeStore(false);
     store->effectiveDatesCache() = std::map<Uuid, Date>{{Uuid::random(), day(0)}};
-    store->setJournalEntries({});
+    StoreTestAccess{*store}.setJournalEntries({});
     EXPECT_FALSE(store->effectiveDatesCache().has_value());
 }
 

@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -74,7 +75,7 @@ protected:
     void lockThrough(Date date) {
         BookExtras extras = store->extras();
         extras.lockedThrough = date;
-        store->setExtras(extras);
+        StoreTestAccess{*store}.setExtras(extras);
     }
 
     static std::int64_t cents(double amount) { return toCents(amount).value(); }

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "ledger/LedgerRecords.h"
+#include "support/StoreTestAccess.h"
 
 #include <fstream>
 
@@ -73,7 +74,7 @@ TEST_F(ReplacementTest, MergeAppendsNewRecordsAndEntriesAfterTheLocalOnes) {
 TEST_F(ReplacementTest, ReplaceFollowsTheOverlayRules) {
     ASSERT_TRUE(store->addTransaction(expense("Local", 10, day(-1))));
     Bill kept;
-    store->setBills({kept});
+    StoreTestAccess{*store}.setBills({kept});
     AccountingSyncPayload payload;  // no bills, no transactions
     ASSERT_TRUE(store->applyBackup(payload, false, false));
     EXPECT_TRUE(store->transactions().empty()) << "an empty list still replaces";
@@ -193,7 +194,7 @@ TEST_F(ReplacementTest, RefusedCloudRestoreAdoptsNothing) {
     Business theirs = AccountingStore::placeholderBusiness(clock->now());
     theirs.name = "Restored Co";
     reply.business = theirs;
-    store->setIsSyncing(true);
+    StoreTestAccess{*store}.setIsSyncing(true);
     backups.succeed = false;
     auto refused = store->applyRestoredPayload(reply);
     ASSERT_FALSE(refused);

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
+#include "figures/BookFigures.h"
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <future>
@@ -36,7 +38,7 @@ TEST_F(SavingTest, BurstOfSavesWritesOnceAfterTheLastCallHoldingTheLastState) {
     auto store = makeStore(false);
     const int reloadsBefore = reloader.reloads;
     for (int i = 0; i < 10; ++i) {
-        store->setTransactions({expense("Burst " + std::to_string(i), 1 + i, day(0))});
+        StoreTestAccess{*store}.setTransactions({expense("Burst " + std::to_string(i), 1 + i, day(0))});
         store->saveData();
         mainQueue.advance(milliseconds(10));
     }
@@ -59,9 +61,9 @@ TEST_F(SavingTest, BurstOfSavesWritesOnceAfterTheLastCallHoldingTheLastState) {
 
 TEST_F(SavingTest, ImmediateSaveCancelsTheWaitingOne) {
     auto store = makeStore(false);
-    store->setTransactions({expense("Debounced", 5, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Debounced", 5, day(0))});
     store->saveData();
-    store->setTransactions({expense("Immediate", 6, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Immediate", 6, day(0))});
     store->saveDataNow();
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Immediate"});
     EXPECT_FALSE(store->hasPendingSave());
@@ -71,16 +73,16 @@ TEST_F(SavingTest, ImmediateSaveCancelsTheWaitingOne) {
 
 TEST_F(SavingTest, FinishingOlderSaveDoesNotForgetTheNewerOne) {
     auto store = makeStore(false);
-    store->setTransactions({expense("A", 1, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("A", 1, day(0))});
     store->saveData();
     mainQueue.advance(milliseconds(300));  // A is handed to the save queue
-    store->setTransactions({expense("B", 2, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("B", 2, day(0))});
     store->saveData();  // B waits
     saveQueue.waitUntilIdle();
     mainQueue.runPending();  // A's outcome arrives
     EXPECT_TRUE(store->hasPendingSave()) << "B is still pending";
 
-    store->setTransactions({expense("C", 3, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("C", 3, day(0))});
     store->saveDataNow();  // must call B off
     finishSaves();
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"C"});
@@ -110,20 +112,20 @@ TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
 
 TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSentence) {
     auto store = loadedStore();
-    store->setTransactions({expense("Good", 7, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Good", 7, day(0))});
     store->saveDataNow();
     LogCapture log;
 
     Transaction broken = expense("Broken", 7, day(0));
     broken.amount = std::nan("");  // cannot be written
-    store->setTransactions({broken});
+    StoreTestAccess{*store}.setTransactions({broken});
     store->saveData();
     finishSaves();
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage));
     EXPECT_TRUE(log.contains("[AccountingStore] Atomic persistence failed: "));
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Good"});
 
-    store->setTransactions({expense("Fixed", 8, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Fixed", 8, day(0))});
     store->saveData();
     finishSaves();
     EXPECT_FALSE(store->persistenceError().has_value());
@@ -132,13 +134,13 @@ TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSenten
 
 TEST_F(SavingTest, OlderWriteSucceedingAfterANewerFailureDoesNotClearTheSentence) {
     auto store = loadedStore();
-    store->setTransactions({expense("Queued", 1, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Queued", 1, day(0))});
     store->saveData();
     mainQueue.advance(milliseconds(300));  // the debounced write is on the save queue
 
     Transaction broken = expense("Broken", 2, day(0));
     broken.amount = std::nan("");  // cannot be written
-    store->setTransactions({broken});
+    StoreTestAccess{*store}.setTransactions({broken});
     store->saveDataNow();  // runs after the queued write, and fails
     ASSERT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage));
 
@@ -147,7 +149,7 @@ TEST_F(SavingTest, OlderWriteSucceedingAfterANewerFailureDoesNotClearTheSentence
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kSaveFailureMessage))
         << "an older write's outcome never overrides a newer save's";
 
-    store->setTransactions({expense("Fixed", 3, day(0))});
+    StoreTestAccess{*store}.setTransactions({expense("Fixed", 3, day(0))});
     store->saveData();
     finishSaves();
     EXPECT_FALSE(store->persistenceError().has_value()) << "a newer write that succeeds clears it";
@@ -155,7 +157,7 @@ TEST_F(SavingTest, OlderWriteSucceedingAfterANewerFailureDoesNotClearTheSentence
 
 TEST_F(SavingTest, SuccessLeavesOtherMessagesAlone) {
     auto store = loadedStore();
-    store->setPersistenceError(std::string(AccountingStore::kQuarantineMessage));
+    StoreTestAccess{*store}.setPersistenceError(std::string(AccountingStore::kQuarantineMessage));
     store->saveDataNow();
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kQuarantineMessage));
 }
@@ -173,7 +175,7 @@ TEST_F(SavingTest, RefusedSaveOfReadOnlyBooksShowsWhyInsteadOfTheDiskSentence) {
 TEST_F(SavingTest, FailedSaveWhileTheChainIsBrokenLeavesTheMessageAlone) {
     chain.problems = {LedgerIntegrity::Problem::missing(Uuid::random())};
     auto store = makeStore();
-    store->setPersistenceError(std::string("earlier"));
+    StoreTestAccess{*store}.setPersistenceError(std::string("earlier"));
     store->saveDataNow();
     EXPECT_EQ(store->persistenceError(), std::string("earlier"));
 }
@@ -182,7 +184,7 @@ TEST_F(SavingTest, JournalEntriesOnlyInMemoryAreStoredWithTheNextSnapshot) {
     auto store = loadedStore();
     auto entry = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Sale", 50, TransactionType::income,
                                                                 "Sales", day(0), 0, true, "AUD", std::nullopt);
-    store->setJournalEntries({entry});
+    StoreTestAccess{*store}.setJournalEntries({entry});
     store->saveData();
     finishSaves();
     auto journal = storedJournal();
@@ -278,7 +280,7 @@ TEST_F(SavingTest, ExplicitSyncOfReadOnlyBooksIsRefused) {
 TEST_F(SavingTest, StoreReleasedBeforeItsWriteStillWritesAndDropsTheOutcome) {
     {
         auto store = makeStore(false);
-        store->setTransactions({expense("Last words", 3, day(0))});
+        StoreTestAccess{*store}.setTransactions({expense("Last words", 3, day(0))});
         store->saveData();
     }
     finishSaves();
@@ -293,21 +295,23 @@ TEST_F(SavingTest, TheBooksOwnWidgetFiguresAreTheStoresFigures) {
     Transaction sale = expense("Sale", 900, day(0));
     sale.type = TransactionType::income;
     sale.category = "Sales";
-    store.setTransactions({sale, expense("Paper", 120, day(0))});
+    StoreTestAccess{store}.setTransactions({sale, expense("Paper", 120, day(0))});
     store.saveData();
     const auto shown = widgets.loadSnapshot();
-    EXPECT_DOUBLE_EQ(shown.safeToSpend, store.safeToSpend());
+    EXPECT_DOUBLE_EQ(shown.safeToSpend, BookFigures(store).safeToSpend());
     EXPECT_GT(shown.safeToSpend, 0);
-    EXPECT_DOUBLE_EQ(shown.dailyPocketMoney, store.dailyPocketMoney());
+    EXPECT_DOUBLE_EQ(shown.dailyPocketMoney, BookFigures(store).dailyPocketMoney());
     EXPECT_DOUBLE_EQ(shown.thisMonthIncome, 900);
     EXPECT_DOUBLE_EQ(shown.thisMonthExpenses, 120);
 }
 
 TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
-    auto store = makeStore(false);
+    AccountingStore::Services withFigures = services();
+    withFigures.widgetFigures = bookWidgetFigures;
+    auto store = std::make_unique<AccountingStore>(withFigures, false);
     Business personal = store->currentBusiness();
     personal.usageMode = AppUsageMode::personal;
-    store->setCurrentBusiness(personal);
+    StoreTestAccess{*store}.setCurrentBusiness(personal);
     RecurringItem rent;
     rent.id = Uuid::random();
     rent.name = "Rent";
@@ -322,9 +326,9 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
     RecurringItem income = rent;
     income.id = Uuid::random();
     income.type = TransactionType::income;
-    store->setRecurringItems({rent, far, income});
+    StoreTestAccess{*store}.setRecurringItems({rent, far, income});
     // A posted supplier bill due next week is money about to leave too.
-    store->setBills({Bill("B-1", "Printer Co", day(-3), day(7),
+    StoreTestAccess{*store}.setBills({Bill("B-1", "Printer Co", day(-3), day(7),
                           {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)}, BillLifecycle::posted)});
     store->saveData();
     auto shown = widgets.loadSnapshot();
@@ -332,7 +336,7 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
     // neither, the posted bill in both.
     EXPECT_EQ(shown.upcomingBillsCount, 2);
     EXPECT_NEAR(shown.upcomingBillsTotal, 155, 0.001);
-    EXPECT_NEAR(shown.upcomingBillsTotal, store->upcomingBills(30, clock->now()), 0.001);
+    EXPECT_NEAR(shown.upcomingBillsTotal, BookFigures(*store).upcomingBills(30, clock->now()), 0.001);
     EXPECT_TRUE(shown.isPersonalMode);
     EXPECT_EQ(shown.currencySymbol, "$");
     EXPECT_EQ(shown.lastUpdated, clock->now());

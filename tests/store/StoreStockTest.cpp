@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +17,7 @@ protected:
         // A book in pounds: stock entries must carry the book's currency.
         Business business = store->currentBusiness();
         business.country = "United Kingdom";
-        store->setCurrentBusiness(business);
+        StoreTestAccess{*store}.setCurrentBusiness(business);
     }
 
     static StockItem item(std::string name, double quantity, double cost, double reorderPoint = 0) {
@@ -58,7 +59,7 @@ protected:
     void lockTenDaysAgo() {
         BookExtras extras = store->extras();
         extras.lockedThrough = Calendar::utc().startOfDay(day(-10));
-        store->setExtras(extras);
+        StoreTestAccess{*store}.setExtras(extras);
     }
     static const JournalPosting& posting(const JournalEntry& entry, std::string_view account) {
         for (const auto& p : entry.postings)

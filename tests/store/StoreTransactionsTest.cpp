@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -18,7 +19,7 @@ protected:
     void lockTenDaysAgo() {
         BookExtras extras = store->extras();
         extras.lockedThrough = Calendar::utc().startOfDay(day(-10));
-        store->setExtras(extras);
+        StoreTestAccess{*store}.setExtras(extras);
     }
     const Transaction& stored(const Uuid& id) {
         for (const auto& t : store->transactions())
@@ -151,7 +152,7 @@ TEST_F(TransactionsTest, ACorrectionsReversalIsNeverDatedInsideAClosedPeriod) {
     // Closed through the end of tomorrow: today is inside the closed period.
     BookExtras extras = store->extras();
     extras.lockedThrough = Calendar::utc().startOfDay(day(1));
-    store->setExtras(extras);
+    StoreTestAccess{*store}.setExtras(extras);
     const Date firstOpenDay = Calendar::utc().startOfDay(day(2));
 
     Transaction renamed = stored(edited.id);
@@ -168,7 +169,7 @@ TEST_F(TransactionsTest, ACorrectionsReversalIsNeverDatedInsideAClosedPeriod) {
 TEST_F(TransactionsTest, EditOfAnEntryMissingEverywherePostsOnlyTheNewEntry) {
     Transaction orphan = expense("Orphan", 20, day(-1));
     orphan.journalEntryId = Uuid::random();
-    store->setTransactions({orphan});
+    StoreTestAccess{*store}.setTransactions({orphan});
     ASSERT_TRUE(store->updateTransaction(orphan));
     ASSERT_EQ(store->journalEntries().size(), 1u);
     EXPECT_FALSE(store->journalEntries()[0].isReversal);
@@ -247,7 +248,7 @@ TEST_F(TransactionsTest, DeleteReversesMarksAndFreesMatchedBankLines) {
     ReconciliationItem other = line;
     other.id = Uuid::random();
     other.matchedTransactionId = Uuid::random();
-    store->setReconciliationItems({line, other});
+    StoreTestAccess{*store}.setReconciliationItems({line, other});
 
     ASSERT_TRUE(store->deleteTransaction(coffee.id));
 
@@ -310,7 +311,7 @@ TEST_F(TransactionsTest, AddWhoseAppendFailsIsStoredByTheNextSave) {
 
 TEST_F(TransactionsTest, DeleteWithoutEntryOnlyMarks) {
     Transaction imported = expense("Imported", 9, day(-1));
-    store->setTransactions({imported});
+    StoreTestAccess{*store}.setTransactions({imported});
     ASSERT_TRUE(store->deleteTransaction(imported.id));
     EXPECT_TRUE(stored(imported.id).isDeleted);
     EXPECT_TRUE(store->journalEntries().empty());
@@ -323,7 +324,7 @@ TEST_F(TransactionsTest, DeleteByPositionsUsesTheActiveListAsItStoodBefore) {
     };
     for (const Case& c : {Case{{0, 5}, {true, false, false}}, Case{{1, 0}, {true, true, false}}}) {
         std::vector<Transaction> list{expense("A", 1, day(0)), expense("B", 2, day(0)), expense("C", 3, day(0))};
-        store->setTransactions(list);
+        StoreTestAccess{*store}.setTransactions(list);
         store->deleteTransactions(c.positions);
         for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(stored(list[i].id).isDeleted, c.deleted[i]) << i;
     }

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ViewsTest, CurrencyComesFromTheSelectedCountryOrTheBusiness) {
         if (c.symbolOverride) settings.setText(AccountingStore::kCurrencySymbolKey, *c.symbolOverride);
         Business business = store->currentBusiness();
         business.country = c.businessCountry;
-        store->setCurrentBusiness(business);
+        StoreTestAccess{*store}.setCurrentBusiness(business);
         EXPECT_EQ(store->currencySymbol(), c.symbol) << c.selected.value_or("(none)") << "/" << c.businessCountry;
         EXPECT_EQ(store->currencyCode(), c.code) << c.selected.value_or("(none)") << "/" << c.businessCountry;
     }
@@ -49,7 +50,7 @@ TEST_F(ViewsTest, MoneyIsWrittenWithTheSymbolInFront) {
     EXPECT_EQ(store->formatMoney(1234.5, true), "$1,234.50");
     Business nepal = store->currentBusiness();
     nepal.country = "Nepal";
-    store->setCurrentBusiness(nepal);
+    StoreTestAccess{*store}.setCurrentBusiness(nepal);
     EXPECT_EQ(store->formatMoney(1200, false), "Rs 1,200");
 }
 
@@ -69,7 +70,7 @@ TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
     business.usageMode = AppUsageMode::business;
     Transaction deleted = expense("Deleted", 4, day(0));
     deleted.isDeleted = true;
-    store->setTransactions({shared, personal, business, deleted});
+    StoreTestAccess{*store}.setTransactions({shared, personal, business, deleted});
 
     auto titlesOf = [](const std::vector<Transaction>& list) {
         std::vector<std::string> out;
@@ -79,9 +80,9 @@ TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
     EXPECT_EQ(titlesOf(store->activeTransactions()), (std::vector<std::string>{"Shared", "Business"}));
     Business switched = store->currentBusiness();
     switched.usageMode = AppUsageMode::personal;
-    store->setCurrentBusiness(switched);
+    StoreTestAccess{*store}.setCurrentBusiness(switched);
     EXPECT_EQ(titlesOf(store->activeTransactions()), (std::vector<std::string>{"Shared", "Personal"}));
-    store->setTransactions({deleted});
+    StoreTestAccess{*store}.setTransactions({deleted});
     EXPECT_TRUE(store->activeTransactions().empty());
 }
 
@@ -93,7 +94,7 @@ TEST_F(ViewsTest, LedgerAndForeignSplitByCurrency) {
     pounds.currencyCode = "GBP";
     Transaction dollars = expense("Dollars", 3, day(0));
     dollars.currencyCode = "AUD";
-    store->setTransactions({plain, pounds, dollars});
+    StoreTestAccess{*store}.setTransactions({plain, pounds, dollars});
     ASSERT_EQ(store->ledgerTransactions().size(), 2u);
     EXPECT_EQ(store->ledgerTransactions()[0].title, "Plain");
     EXPECT_EQ(store->ledgerTransactions()[1].title, "Pounds");
@@ -110,7 +111,7 @@ TEST_F(ViewsTest, PreviousByTitleGroupsExpensesByExactTitleOldestFirst) {
     Transaction otherCase = expense("coffee", 8, day(-1));
     Transaction income = expense("Coffee", 9, day(-5));
     income.type = TransactionType::income;
-    store->setTransactions({later, sameDayA, earlier, sameDayB, otherCase, income});
+    StoreTestAccess{*store}.setTransactions({later, sameDayA, earlier, sameDayB, otherCase, income});
     const auto& groups = store->previousByTitle();
     ASSERT_EQ(groups.size(), 2u);
     const auto& coffee = groups.at("Coffee");
@@ -128,7 +129,7 @@ TEST_F(ViewsTest, LockCoversTheWholeLockedThroughDay) {
     BookExtras extras;
     const Calendar utc = Calendar::utc();
     extras.lockedThrough = utc.startOfDay(day(-10)).addingSeconds(3600);
-    store->setExtras(extras);
+    StoreTestAccess{*store}.setExtras(extras);
     EXPECT_TRUE(store->isLocked(utc.startOfDay(day(-10)).addingSeconds(86'399)));
     EXPECT_FALSE(store->isLocked(utc.startOfDay(day(-9))));
 }
@@ -137,7 +138,8 @@ TEST_F(ViewsTest, LockCoversTheWholeLockedThroughDay) {
 // they hold must be exactly what a rebuild from the list gives.
 TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
     auto store = makeStore(false);
-    store->setTransactions({expense("Coffee", 4, day(-1)), expense("Coffee", 6, day(-2)), expense("Rent", 900, day(-9))});
+    StoreTestAccess{*store}.setTransactions(
+        {expense("Coffee", 4, day(-1)), expense("Coffee", 6, day(-2)), expense("Rent", 900, day(-9))});
     (void)store->activeTransactions();  // warm both views
     (void)store->previousByTitle();
 
@@ -150,7 +152,7 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
     const auto active = store->activeTransactions();
     const auto groups = store->previousByTitle();
 
-    store->setTransactions(store->transactions());  // drops the views; the next reads rebuild them
+    StoreTestAccess{*store}.setTransactions(store->transactions());  // drops the views; the next reads rebuild them
     EXPECT_EQ(store->activeTransactions(), active);
     EXPECT_EQ(store->previousByTitle(), groups);
     ASSERT_EQ(groups.at("Coffee").size(), 5u);

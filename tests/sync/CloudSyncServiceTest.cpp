@@ -1,6 +1,7 @@
 #include "sync/CloudSyncService.h"
 
 #include "store/StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         store = makeStore();
         ASSERT_TRUE(store->addTransaction(expense("Flour", 12.5, day(-1))));
-        store->setBills({Bill{}});
+        StoreTestAccess{*store}.setBills({Bill{}});
         finishSaves();
     }
     std::unique_ptr<AccountingStore> store;

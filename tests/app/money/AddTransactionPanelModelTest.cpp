@@ -5,10 +5,12 @@
 #include "store/StoreFixture.h"
 
 #include "controls/QtDate.h"
+#include "figures/BookFigures.h"
 #include "money/AddTransactionPanelModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
 #include "shell/WindowLoader.h"
+#include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -62,7 +64,7 @@ protected:
     void lockThrough(Date day) {
         BookExtras extras = store().extras();
         extras.lockedThrough = day;
-        store().setExtras(extras);
+        StoreTestAccess{store()}.setExtras(extras);
     }
 
     StoreBridge bridge;
@@ -154,7 +156,7 @@ TEST_F(AddTransactionPanelTest, DescriptionIsSavedTrimmedAndOnlySpacesKeepSaveOf
 // ---- GST ------------------------------------------------------------------------------------------
 
 TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
-    ASSERT_DOUBLE_EQ(store().currentTaxRate(), 0.1);
+    ASSERT_DOUBLE_EQ(BookFigures(store()).currentTaxRate(), 0.1);
     struct Case {
         const char* gst;
         const char* typed;
@@ -225,7 +227,7 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
     // A record that cannot be right, as an older book may hold it.
     std::vector<Transaction> held = store().transactions();
     held.front().taxAmount = -1;
-    store().setTransactions(held);
+    StoreTestAccess{store()}.setTransactions(held);
     const Uuid firstPosting = *newest().journalEntryId;
     ASSERT_TRUE(store().setReviewed(true, {stored.id}));
     const std::size_t journalBefore = store().journalEntries().size();
@@ -519,7 +521,7 @@ TEST_F(AddTransactionPanelTest, ALineRefusedAfterEarlierLinesWereSavedIsReported
     // Once the books are open again the rest goes through, and Office is not written twice.
     BookExtras extras = store().extras();
     extras.lockedThrough.reset();
-    store().setExtras(extras);
+    StoreTestAccess{store()}.setExtras(extras);
     ASSERT_TRUE(panel->valid());
     EXPECT_EQ(panel->save(false), Outcome::closed);
     ASSERT_EQ(store().transactions().size(), 3u);

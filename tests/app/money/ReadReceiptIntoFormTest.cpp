@@ -7,6 +7,7 @@
 #include "money/AddTransactionPanelModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
+#include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ protected:
     void setCountry(const char* country) {
         Business business = store().currentBusiness();
         business.country = country;
-        store().setCurrentBusiness(business);
+        StoreTestAccess{store()}.setCurrentBusiness(business);
     }
 
     std::string dayOf(const Panel& panel) const {

@@ -4,6 +4,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -191,7 +192,7 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
 TEST_F(TransactionDetailModelTest, PoundBooksShowTheirOwnSign) {
     Business business = store().currentBusiness();
     business.country = "United Kingdom";
-    store().setCurrentBusiness(business);
+    StoreTestAccess{store()}.setCurrentBusiness(business);
     ASSERT_EQ(store().moneySign(), "£");
     Transaction t = entry("Train", 12.5, TransactionType::expense, "Travel", sydney(12));
     t.taxAmount = 2.0;
@@ -239,7 +240,7 @@ TEST_F(TransactionDetailModelTest, ReviewButtonMarksTheEntryNowAndReopensIt) {
 }
 
 TEST_F(TransactionDetailModelTest, TheMatchMenuOffersUnmatchedLinesOfTheSameDirectionWithinACent) {
-    store().setReconciliationItems({
+    StoreTestAccess{store()}.setReconciliationItems({
         line("WITHIN A CENT", 45.509, TransactionType::expense, sydney(11)),
         line("ONE CENT MORE", 45.51, TransactionType::expense, sydney(11)),
         line("ONE CENT LESS", 45.49, TransactionType::expense, sydney(11)),
@@ -255,7 +256,7 @@ TEST_F(TransactionDetailModelTest, TheMatchMenuOffersUnmatchedLinesOfTheSameDire
 }
 
 TEST_F(TransactionDetailModelTest, NoCandidateAndNoLinkOffersNoAction) {
-    store().setReconciliationItems({line("MONEY IN", 45.50, TransactionType::income, sydney(11))});
+    StoreTestAccess{store()}.setReconciliationItems({line("MONEY IN", 45.50, TransactionType::income, sydney(11))});
     show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     EXPECT_EQ(model.bankStatusText(), "Not matched");
     EXPECT_EQ(model.bankAction(), "");
@@ -264,7 +265,7 @@ TEST_F(TransactionDetailModelTest, NoCandidateAndNoLinkOffersNoAction) {
 
 TEST_F(TransactionDetailModelTest, MatchingAndUnmatchingALine) {
     const ReconciliationItem statementLine = line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11));
-    store().setReconciliationItems({statementLine});
+    StoreTestAccess{store()}.setReconciliationItems({statementLine});
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     ASSERT_EQ(model.bankCandidates()->count(), 1);
 
@@ -286,7 +287,7 @@ TEST_F(TransactionDetailModelTest, MatchingAndUnmatchingALine) {
 
 TEST_F(TransactionDetailModelTest, ALineLinkedByTheStatementShowsFromStatementWithoutActions) {
     Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
-    store().setReconciliationItems({
+    StoreTestAccess{store()}.setReconciliationItems({
         line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11), ReconciliationState::matched, t.id),
         line("ANOTHER", 45.50, TransactionType::expense, sydney(11)),
     });
@@ -344,12 +345,12 @@ TEST_F(TransactionDetailModelTest, DuplicatingAVoidedEntryGivesALiveCopy) {
 TEST_F(TransactionDetailModelTest, VoidEntryVoidsAndClosesEvenWhenTheBooksRefuse) {
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked period" : "open period");
-        store().setExtras(BookExtras{});
+        StoreTestAccess{store()}.setExtras(BookExtras{});
         const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
         if (locked) {
             BookExtras extras;
             extras.lockedThrough = sydney(12, 23);
-            store().setExtras(extras);
+            StoreTestAccess{store()}.setExtras(extras);
         }
         QSignalSpy closing(&model, &TransactionDetailModel::closeRequested);
         model.voidEntry();
@@ -534,7 +535,8 @@ TEST_F(MacTransactionDetailQmlTest, EditingSwapsInTheEntryPanelUntilItCloses) {
 }
 
 TEST_F(MacTransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
-    store().setReconciliationItems({line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11))});
+    StoreTestAccess{store()}.setReconciliationItems(
+        {line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11))});
     const Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
     ASSERT_TRUE(store().addTransaction(t));
     auto drawer = load(t.id);

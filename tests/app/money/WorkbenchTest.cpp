@@ -10,6 +10,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
 #include "shell/WindowLoader.h"
+#include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -54,7 +55,7 @@ protected:
             if (i >= inUse) account.archivedAt = sydney(1);
             accounts.push_back(account);
         }
-        store().setFinancialAccounts(accounts);
+        StoreTestAccess{store()}.setFinancialAccounts(accounts);
         processEvents();
     }
     StoreBridge bridge;

@@ -1,8 +1,11 @@
 // The four quick statements: profit and loss and cash flow of a reporting window, the balance
 // sheet now, and the trial balance of the journal.
-#include "store/AccountingStore.h"
+#include "figures/QuickStatements.h"
 
 #include "engines/StockEngine.h"
+#include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
+#include "figures/ReportingWindow.h"
 #include "kit/Money.h"
 #include "model/ChartOfAccounts.h"
 
@@ -19,9 +22,9 @@ double percentOneDecimal(double part, double whole) { return std::round(part / w
 
 }  // namespace
 
-ProfitAndLossStatement AccountingStore::generateProfitAndLoss(AccountingTimeScope period) const {
-    const Window window = windowOf(period);
-    const std::string code = currencyCode();
+ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
+    const ReportingWindow window = ReportingWindow::of(period, books_.clock().now(), books_.calendar());
+    const std::string code = books_.currencyCode();
 
     double sales = 0;
     double other = 0;
@@ -30,7 +33,7 @@ ProfitAndLossStatement AccountingStore::generateProfitAndLoss(AccountingTimeScop
     std::vector<CategoryExpenseBreakdown> lines;
     std::unordered_map<std::string, std::size_t> lineOf;
     CategoryKinds kinds;
-    for (const auto& t : activeTransactions()) {
+    for (const auto& t : books_.activeTransactions()) {
         if (!t.currencyCode.empty() && t.currencyCode != code) continue;
         if (!window.contains(t.date)) continue;
         const CategoryKind& kind = kinds.of(t.category);
@@ -68,15 +71,15 @@ ProfitAndLossStatement AccountingStore::generateProfitAndLoss(AccountingTimeScop
         line.percentageOfTotal = statement.totalOperatingExpenses > 0
                                      ? percentOneDecimal(line.amount, statement.totalOperatingExpenses)
                                      : 0.0;
-    std::stable_sort(lines.begin(), lines.end(), [](const CategoryExpenseBreakdown& a, const CategoryExpenseBreakdown& b) {
-        return a.amount > b.amount;
-    });
+    std::stable_sort(
+        lines.begin(), lines.end(),
+        [](const CategoryExpenseBreakdown& a, const CategoryExpenseBreakdown& b) { return a.amount > b.amount; });
     statement.operatingExpenses = std::move(lines);
     statement.netProfit = roundMoney(statement.grossProfit - statement.totalOperatingExpenses);
     return statement;
 }
 
-CashFlowStatement AccountingStore::generateCashFlow(AccountingTimeScope period) const {
+CashFlowStatement QuickStatements::generateCashFlow(AccountingTimeScope period) const {
     const ProfitAndLossStatement pl = generateProfitAndLoss(period);
     CashFlowStatement flow;
     flow.periodName = std::string(rawValue(period));
@@ -122,31 +125,32 @@ JournalTaxAndBalance journalTaxAndBalance(const std::vector<JournalEntry>& journ
 
 }  // namespace
 
-BalanceSheetStatement AccountingStore::generateBalanceSheet() const {
-    const Date now = services_.clock.now();
-    const BookTotals totals = bookTotals();
-    const auto& openingBalance = currentBusiness().openingBalance;
+BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
+    const Date now = books_.clock().now();
+    const BookFigures book(books_);
+    const BookFigures::Totals totals = book.totals();
+    const auto& openingBalance = books_.currentBusiness().openingBalance;
     const double opening = openingBalance && *openingBalance > 0 ? *openingBalance : 0.0;
     const double personallyPaid = roundMoney(totals.personallyPaid);
-    const JournalTaxAndBalance journal = journalTaxAndBalance(journalEntries());
+    const JournalTaxAndBalance journal = journalTaxAndBalance(books_.journalEntries());
 
     BalanceSheetStatement sheet;
     sheet.asOfDate = now;
     // Cash as the transactions and the owner's opening balance leave it, overdrawn or not.
     sheet.cashAndBank = roundMoney(opening + personallyPaid + totals.totalIncome() - totals.totalExpenses());
-    sheet.accountsReceivable = totalMoneyOwed();
-    sheet.inventoryAsset = StockEngine::calculateTotalInventoryValuation(stockItems());
+    sheet.accountsReceivable = PeriodFigures(books_).totalMoneyOwed();
+    sheet.inventoryAsset = StockEngine::calculateTotalInventoryValuation(books_.stockItems());
     // The GST actually paid and collected, as the journal booked it.
     sheet.taxReceivable = fromCents(journal.taxPaidCents);
     sheet.totalAssets =
         roundMoney(sheet.cashAndBank + sheet.accountsReceivable + sheet.inventoryAsset + sheet.taxReceivable);
 
-    sheet.accountsPayable = upcomingBills(30, now);
-    sheet.taxPayable = roundMoney(taxReserveFrom(totals) + fromCents(journal.taxCollectedCents));
+    sheet.accountsPayable = book.upcomingBills(30, now);
+    sheet.taxPayable = roundMoney(book.taxReserveFrom(totals) + fromCents(journal.taxCollectedCents));
     sheet.accruedExpenses = 0;
     sheet.totalLiabilities = roundMoney(sheet.accountsPayable + sheet.taxPayable);
 
-    // A quick sheet from the store's figures: equity is what the assets leave over the
+    // A quick sheet from the books' figures: equity is what the assets leave over the
     // liabilities, so its two sides agree by construction. Whether the books themselves balance
     // is the journal's trial balance.
     sheet.ownersEquity = 0;
@@ -157,10 +161,10 @@ BalanceSheetStatement AccountingStore::generateBalanceSheet() const {
     return sheet;
 }
 
-std::map<std::string, TrialBalanceAccountSummary> AccountingStore::computeTrialBalanceFromLedger() const {
+std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialBalanceFromLedger() const {
     std::map<std::string, TrialBalanceAccountSummary> accounts;
     // Reversals and the entries they reverse are both walked, so they cancel.
-    for (const auto& entry : journalEntries()) {
+    for (const auto& entry : books_.journalEntries()) {
         for (const auto& posting : entry.postings) {
             auto& line = accounts[posting.accountId];
             if (posting.direction == BalanceDirection::debit) line.totalDebits += posting.amount;

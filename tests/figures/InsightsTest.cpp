@@ -1,4 +1,6 @@
-#include "StoreFixture.h"
+#include "figures/Insights.h"
+#include "store/StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <algorithm>
 
@@ -6,7 +8,7 @@ namespace vorstel::testing {
 namespace {
 
 // The fixture's now is 2026-05-09 06:13:20 UTC: "this month" is May 2026, "last month" April.
-class StoreInsightsTest : public StoreFixture {
+class InsightsTest : public StoreFixture {
 protected:
     Date thisMonth(int dayOfMonth) const { return at(2026, 5, dayOfMonth); }
     Date lastMonth(int dayOfMonth) const { return at(2026, 4, dayOfMonth); }
@@ -60,7 +62,7 @@ protected:
     void setCountry(AccountingStore& store, std::string country) {
         Business business = store.currentBusiness();
         business.country = std::move(country);
-        store.setCurrentBusiness(business);
+        StoreTestAccess{store}.setCurrentBusiness(business);
     }
 
     static std::vector<std::string> categoriesOf(const std::vector<ExpenseCategoryDriver>& drivers) {
@@ -79,7 +81,7 @@ protected:
 
 // ---- Records ------------------------------------------------------------------------------------
 
-TEST_F(StoreInsightsTest, DriverRoundsItsChangeButDecodingKeepsTheStoredValue) {
+TEST_F(InsightsTest, DriverRoundsItsChangeButDecodingKeepsTheStoredValue) {
     EXPECT_DOUBLE_EQ(ExpenseCategoryDriver("Rent", 0.125).change, 0.13);
     EXPECT_DOUBLE_EQ(ExpenseCategoryDriver("Rent", -0.125).change, -0.13);
 
@@ -95,7 +97,7 @@ TEST_F(StoreInsightsTest, DriverRoundsItsChangeButDecodingKeepsTheStoredValue) {
     EXPECT_EQ(encoded.value().dump(), R"({"category":"Fuel","change":-10.0})");
 }
 
-TEST_F(StoreInsightsTest, CandidatesMadeAlikeAreNotEqualAndComparisonsCompareDriverOrder) {
+TEST_F(InsightsTest, CandidatesMadeAlikeAreNotEqualAndComparisonsCompareDriverOrder) {
     AttentionCandidate a("T", "D", 1, "L", "money_owed");
     AttentionCandidate b("T", "D", 1, "L", "money_owed");
     EXPECT_NE(a, b);
@@ -110,7 +112,7 @@ TEST_F(StoreInsightsTest, CandidatesMadeAlikeAreNotEqualAndComparisonsCompareDri
     EXPECT_NE(first, second);
 }
 
-TEST_F(StoreInsightsTest, EvidenceItemCodingLeavesOutAnAbsentReference) {
+TEST_F(InsightsTest, EvidenceItemCodingLeavesOutAnAbsentReference) {
     EvidenceItem item{Uuid::random(), "Acme", "Invoice 7", 12.5, Date::fromReferenceSeconds(100), "Receivable",
                       "Invoice", std::nullopt};
     auto encoded = json::encode(item);
@@ -130,7 +132,7 @@ TEST_F(StoreInsightsTest, EvidenceItemCodingLeavesOutAnAbsentReference) {
 
 // ---- This month against last month --------------------------------------------------------------
 
-TEST_F(StoreInsightsTest, ComparisonSummaries) {
+TEST_F(InsightsTest, ComparisonSummaries) {
     struct Case {
         const char* name;
         std::vector<Transaction> book;
@@ -175,8 +177,8 @@ TEST_F(StoreInsightsTest, ComparisonSummaries) {
     };
     auto store = makeStore(false);
     for (const Case& c : cases) {
-        store->setTransactions(c.book);
-        const PeriodComparisonResult result = store->compareThisMonthVsLastMonth();
+        StoreTestAccess{*store}.setTransactions(c.book);
+        const PeriodComparisonResult result = Insights(*store).compareThisMonthVsLastMonth();
         EXPECT_NEAR(result.expensesChange, c.expensesChange, 1e-9) << c.name;
         EXPECT_EQ(categoriesOf(result.topExpenseDrivers), c.driverOrder) << c.name;
         EXPECT_EQ(result.summaryExplanation, c.summary) << c.name;
@@ -185,13 +187,13 @@ TEST_F(StoreInsightsTest, ComparisonSummaries) {
     }
 }
 
-TEST_F(StoreInsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
+TEST_F(InsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
     auto store = makeStore(false);
     Transaction foreign = spent("Rent", 999, thisMonth(4));
     foreign.currencyCode = "USD";  // the book is in Australian dollars
     Transaction deleted = spent("Rent", 777, thisMonth(4));
     deleted.isDeleted = true;
-    store->setTransactions({
+    StoreTestAccess{*store}.setTransactions({
         earned("Sales", 1000, thisMonth(2)),
         earned("Refund: Food", 50, thisMonth(3)),  // less spending, not income
         spent("Food", 200, thisMonth(5)),
@@ -203,7 +205,7 @@ TEST_F(StoreInsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
         spent("Food", 5000, at(2026, 3, 31)),   // two months back
         spent("Food", 5000, at(2025, 5, 9)),    // this month a year ago
     });
-    const PeriodComparisonResult r = store->compareThisMonthVsLastMonth();
+    const PeriodComparisonResult r = Insights(*store).compareThisMonthVsLastMonth();
     EXPECT_DOUBLE_EQ(r.currentIncome, 1000);
     EXPECT_DOUBLE_EQ(r.previousIncome, 400);
     EXPECT_DOUBLE_EQ(r.incomeChange, 600);
@@ -219,17 +221,18 @@ TEST_F(StoreInsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
     EXPECT_EQ(r.topExpenseDrivers[1], ExpenseCategoryDriver("Food", 49.95));
 }
 
-TEST_F(StoreInsightsTest, ComparisonTreatsCanonicallyEquivalentCategoriesAsOne) {
+TEST_F(InsightsTest, ComparisonTreatsCanonicallyEquivalentCategoriesAsOne) {
     auto store = makeStore(false);
-    store->setTransactions({spent("Caf\u00e9", 10, lastMonth(2)), spent("Cafe\u0301", 25, thisMonth(2))});
-    const auto drivers = store->compareThisMonthVsLastMonth().topExpenseDrivers;
+    StoreTestAccess{*store}.setTransactions(
+        {spent("Caf\u00e9", 10, lastMonth(2)), spent("Cafe\u0301", 25, thisMonth(2))});
+    const auto drivers = Insights(*store).compareThisMonthVsLastMonth().topExpenseDrivers;
     ASSERT_EQ(drivers.size(), 1u);
     EXPECT_DOUBLE_EQ(drivers[0].change, 15);
 }
 
 // The sentence and the evidence wrote "$" whatever the book's currency; dollar books keep "$" even
 // under a symbol override, other books take their own symbol.
-TEST_F(StoreInsightsTest, MoneyTextsUseTheBooksCurrencySign) {
+TEST_F(InsightsTest, MoneyTextsUseTheBooksCurrencySign) {
     struct Case {
         std::string country;
         std::optional<std::string> symbolOverride;
@@ -237,39 +240,40 @@ TEST_F(StoreInsightsTest, MoneyTextsUseTheBooksCurrencySign) {
         std::string formattedIncome;
     };
     const Case cases[] = {
-        {"Australia", std::nullopt, "Spending is $80 higher than last month. Rent explain most of the increase.", "$300"},
+        {"Australia", std::nullopt, "Spending is $80 higher than last month. Rent explain most of the increase.",
+         "$300"},
         {"Australia", "A$", "Spending is $80 higher than last month. Rent explain most of the increase.", "$300"},
         {"United States", std::nullopt, "Spending is $80 higher than last month. Rent explain most of the increase.",
          "$300"},
-        {"United Kingdom", std::nullopt, "Spending is \u00a380 higher than last month. Rent explain most of the increase.",
-         "\u00a3300"},
+        {"United Kingdom", std::nullopt,
+         "Spending is \u00a380 higher than last month. Rent explain most of the increase.", "\u00a3300"},
         {"Nepal", std::nullopt, "Spending is Rs 80 higher than last month. Rent explain most of the increase.",
          "Rs 300"},
     };
     auto store = makeStore(false);
-    store->setTransactions({spent("Rent", 100, lastMonth(2)), spent("Rent", 180, thisMonth(2)),
+    StoreTestAccess{*store}.setTransactions({spent("Rent", 100, lastMonth(2)), spent("Rent", 180, thisMonth(2)),
                             earned("Sales", 300, thisMonth(3))});
     for (const Case& c : cases) {
         settings.remove(AccountingStore::kCurrencySymbolKey);
         if (c.symbolOverride) settings.setText(AccountingStore::kCurrencySymbolKey, *c.symbolOverride);
         setCountry(*store, c.country);
-        EXPECT_EQ(store->compareThisMonthVsLastMonth().summaryExplanation, c.summary) << c.country;
-        EXPECT_EQ(store->getEvidenceForMetric("income").formattedValue, c.formattedIncome) << c.country;
+        EXPECT_EQ(Insights(*store).compareThisMonthVsLastMonth().summaryExplanation, c.summary) << c.country;
+        EXPECT_EQ(Insights(*store).getEvidenceForMetric("income").formattedValue, c.formattedIncome) << c.country;
     }
 }
 
 // ---- Evidence -----------------------------------------------------------------------------------
 
-TEST_F(StoreInsightsTest, EvidenceForIncomeAndExpensesListsThisMonthsRecords) {
+TEST_F(InsightsTest, EvidenceForIncomeAndExpensesListsThisMonthsRecords) {
     auto store = makeStore(false);
     Transaction scanned = spent("Food", 40, thisMonth(3));
     scanned.source = TransactionSource::scan;
     Transaction settled = earned("Client", 100, thisMonth(2));
     settled.source = TransactionSource::invoiceSettlement;
-    store->setTransactions({settled, scanned, earned("Refund: Food", 5, thisMonth(4)),
+    StoreTestAccess{*store}.setTransactions({settled, scanned, earned("Refund: Food", 5, thisMonth(4)),
                             earned("Sales", 999, lastMonth(2))});
 
-    const CalculationEvidence income = store->getEvidenceForMetric("Money_In");
+    const CalculationEvidence income = Insights(*store).getEvidenceForMetric("Money_In");
     EXPECT_EQ(income.metricName, "Money In This Month");
     EXPECT_DOUBLE_EQ(income.summaryValue, 105);  // the refund counts as income here
     EXPECT_EQ(income.formattedValue, "$105");
@@ -278,18 +282,18 @@ TEST_F(StoreInsightsTest, EvidenceForIncomeAndExpensesListsThisMonthsRecords) {
     EXPECT_EQ(income.items[0], (EvidenceItem{settled.id, "Client", "Client", 100, settled.date, "Client",
                                              "Invoice Settlement", std::nullopt}));
 
-    const CalculationEvidence expenses = store->getEvidenceForMetric("EXPENSES");
+    const CalculationEvidence expenses = Insights(*store).getEvidenceForMetric("EXPENSES");
     EXPECT_EQ(expenses.metricName, "Money Out This Month");
     EXPECT_EQ(expenses.formulaExplanation, "Sum of 1 recorded expense transaction");
     ASSERT_EQ(expenses.items.size(), 1u);
     EXPECT_EQ(expenses.items[0].source, "Receipt Scan");
-    EXPECT_NE(income.id, store->getEvidenceForMetric("money_in").id);
+    EXPECT_NE(income.id, Insights(*store).getEvidenceForMetric("money_in").id);
 }
 
-TEST_F(StoreInsightsTest, NetEvidenceSignsItsItems) {
+TEST_F(InsightsTest, NetEvidenceSignsItsItems) {
     auto store = makeStore(false);
-    store->setTransactions({earned("Sales", 100, thisMonth(2)), spent("Food", 40, thisMonth(3))});
-    const CalculationEvidence net = store->getEvidenceForMetric("net");
+    StoreTestAccess{*store}.setTransactions({earned("Sales", 100, thisMonth(2)), spent("Food", 40, thisMonth(3))});
+    const CalculationEvidence net = Insights(*store).getEvidenceForMetric("net");
     EXPECT_EQ(net.metricName, "Recorded Net This Month");
     EXPECT_DOUBLE_EQ(net.summaryValue, 60);
     EXPECT_EQ(net.formattedValue, "$60");
@@ -299,31 +303,31 @@ TEST_F(StoreInsightsTest, NetEvidenceSignsItsItems) {
     EXPECT_DOUBLE_EQ(net.items[1].amount, -40);
 }
 
-TEST_F(StoreInsightsTest, MoneyOwedEvidenceNeverShowsANegativeBalance) {
+TEST_F(InsightsTest, MoneyOwedEvidenceNeverShowsANegativeBalance) {
     auto store = makeStore(false);
     Invoice credited = invoice("Acme", 100, day(5), 80);
     credited.creditedAmount = 30;
     Invoice paidOff = invoice("Paid Co", 50, day(5), 50);
     paidOff.status = InvoiceStatus::paid;
-    store->setInvoices({credited, paidOff});
+    StoreTestAccess{*store}.setInvoices({credited, paidOff});
 
-    const CalculationEvidence owed = store->getEvidenceForMetric("receivables");
+    const CalculationEvidence owed = Insights(*store).getEvidenceForMetric("receivables");
     EXPECT_EQ(owed.metricName, "Money Owed");
     EXPECT_EQ(owed.formulaExplanation, "Sum of outstanding balance across 1 open invoice");
     ASSERT_EQ(owed.items.size(), 1u);
     EXPECT_EQ(owed.items[0], (EvidenceItem{credited.id, "Acme", "Invoice " + credited.number, 0, credited.dueDate,
                                            "Receivable", "Invoice", credited.number}));
 
-    store->setInvoices({credited, invoice("Beta", 20, day(3))});
-    EXPECT_EQ(store->getEvidenceForMetric("money_owed").formulaExplanation,
+    StoreTestAccess{*store}.setInvoices({credited, invoice("Beta", 20, day(3))});
+    EXPECT_EQ(Insights(*store).getEvidenceForMetric("money_owed").formulaExplanation,
               "Sum of outstanding balances across 2 open invoices");
 }
 
-TEST_F(StoreInsightsTest, UnknownMetricGivesNeutralEvidence) {
+TEST_F(InsightsTest, UnknownMetricGivesNeutralEvidence) {
     auto store = makeStore(false);
-    store->setTransactions({earned("Sales", 100, thisMonth(2))});
+    StoreTestAccess{*store}.setTransactions({earned("Sales", 100, thisMonth(2))});
     for (std::string_view name : {"cash", " income", "Safe_To_Spend"}) {
-        const CalculationEvidence e = store->getEvidenceForMetric(name);
+        const CalculationEvidence e = Insights(*store).getEvidenceForMetric(name);
         EXPECT_EQ(e.metricName, name);
         EXPECT_DOUBLE_EQ(e.summaryValue, 0);
         EXPECT_EQ(e.formattedValue, "$0");
@@ -334,7 +338,7 @@ TEST_F(StoreInsightsTest, UnknownMetricGivesNeutralEvidence) {
 
 // ---- Attention ----------------------------------------------------------------------------------
 
-TEST_F(StoreInsightsTest, UnusualChargeNeedsTwentyPerCentAndTenMore) {
+TEST_F(InsightsTest, UnusualChargeNeedsTwentyPerCentAndTenMore) {
     struct Case {
         std::vector<double> olderAmounts;
         double latest;
@@ -355,8 +359,8 @@ TEST_F(StoreInsightsTest, UnusualChargeNeedsTwentyPerCentAndTenMore) {
         book.push_back(paid("Gym", c.latest, day(-1)));
         for (std::size_t i = 0; i < c.olderAmounts.size(); ++i)
             book.push_back(paid("Gym", c.olderAmounts[i], day(-30 * static_cast<int>(i + 1))));
-        store->setTransactions(book);
-        const auto item = withPriority(store->getAttentionCandidates(), 3);
+        StoreTestAccess{*store}.setTransactions(book);
+        const auto item = withPriority(Insights(*store).getAttentionCandidates(), 3);
         ASSERT_EQ(item.has_value(), c.title.has_value()) << c.latest;
         if (!item) continue;
         EXPECT_EQ(item->title, *c.title);
@@ -366,19 +370,19 @@ TEST_F(StoreInsightsTest, UnusualChargeNeedsTwentyPerCentAndTenMore) {
     }
 }
 
-TEST_F(StoreInsightsTest, TitleGroupsIgnoreCaseAndTheirLatestIsTheNewestFirstInStoredOrder) {
+TEST_F(InsightsTest, TitleGroupsIgnoreCaseAndTheirLatestIsTheNewestFirstInStoredOrder) {
     auto store = makeStore(false);
     // Two charges at the same instant: the first in stored order is the latest, so the typical
     // amount is 50 and the rise 30. Taking the other one would give no item at all.
     const Date sameInstant = day(-1);
-    store->setTransactions({paid("GYM", 80, sameInstant), paid("gym", 50, sameInstant), paid("Gym", 50, day(-40)),
-                            earned("Gym", 1000, day(-2))});
-    const auto item = withPriority(store->getAttentionCandidates(), 3);
+    StoreTestAccess{*store}.setTransactions({paid("GYM", 80, sameInstant), paid("gym", 50, sameInstant),
+                                             paid("Gym", 50, day(-40)), earned("Gym", 1000, day(-2))});
+    const auto item = withPriority(Insights(*store).getAttentionCandidates(), 3);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "GYM is $30 higher than usual");
 }
 
-TEST_F(StoreInsightsTest, BigCategoryThresholdAndOther) {
+TEST_F(InsightsTest, BigCategoryThresholdAndOther) {
     struct Case {
         std::vector<Transaction> book;
         std::optional<std::string> title;
@@ -394,33 +398,33 @@ TEST_F(StoreInsightsTest, BigCategoryThresholdAndOther) {
     };
     auto store = makeStore(false);
     for (const Case& c : cases) {
-        store->setTransactions(c.book);
-        const auto item = withPriority(store->getAttentionCandidates(), 4);
+        StoreTestAccess{*store}.setTransactions(c.book);
+        const auto item = withPriority(Insights(*store).getAttentionCandidates(), 4);
         ASSERT_EQ(item.has_value(), c.title.has_value()) << c.title.value_or("(none)");
         if (!item) continue;
         EXPECT_EQ(item->title, *c.title);
         EXPECT_EQ(item->detail, "Largest variable expense category so far.");
         EXPECT_EQ(item->actionTarget, "activity");
     }
-    store->setTransactions({spent("Travel", 300, thisMonth(1))});
-    EXPECT_EQ(withPriority(store->getAttentionCandidates(), 4)->actionLabel, "View Travel transactions");
+    StoreTestAccess{*store}.setTransactions({spent("Travel", 300, thisMonth(1))});
+    EXPECT_EQ(withPriority(Insights(*store).getAttentionCandidates(), 4)->actionLabel, "View Travel transactions");
 }
 
-TEST_F(StoreInsightsTest, RepeatingChargeNotYetInComingUp) {
+TEST_F(InsightsTest, RepeatingChargeNotYetInComingUp) {
     auto store = makeStore(false);
-    store->setTransactions({paid("gym club", 30, day(-2)), paid("Gym Club", 30, day(-32))});
-    auto item = withPriority(store->getAttentionCandidates(), 5);
+    StoreTestAccess{*store}.setTransactions({paid("gym club", 30, day(-2)), paid("Gym Club", 30, day(-32))});
+    auto item = withPriority(Insights(*store).getAttentionCandidates(), 5);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "gym club looks like a monthly bill");
     EXPECT_EQ(item->detail, "Paid 2 times but not in Coming Up yet. Add it to forecast cash flow.");
     EXPECT_EQ(item->actionLabel, "Add to Coming Up");
     EXPECT_EQ(item->actionTarget, "coming_up");
 
-    store->setRecurringItems({recurring("GYM CLUB", 30, 1)});
-    EXPECT_FALSE(withPriority(store->getAttentionCandidates(), 5));
+    StoreTestAccess{*store}.setRecurringItems({recurring("GYM CLUB", 30, 1)});
+    EXPECT_FALSE(withPriority(Insights(*store).getAttentionCandidates(), 5));
 }
 
-TEST_F(StoreInsightsTest, RepetitivePatternQuestion) {
+TEST_F(InsightsTest, RepetitivePatternQuestion) {
     struct Case {
         std::string merchant;
         std::vector<std::string> titles;
@@ -439,46 +443,47 @@ TEST_F(StoreInsightsTest, RepetitivePatternQuestion) {
     for (const Case& c : cases) {
         std::vector<Transaction> book;
         for (const auto& title : c.titles) book.push_back(paid(title, 20, day(-3)));
-        store->setTransactions(book);
+        StoreTestAccess{*store}.setTransactions(book);
         std::vector<RecurringItem> items;
         for (const auto& name : c.scheduled) items.push_back(recurring(name, 20, 5));
-        store->setRecurringItems(items);
-        EXPECT_EQ(store->detectRepetitivePattern(c.merchant), c.answer) << "'" << c.merchant << "'";
+        StoreTestAccess{*store}.setRecurringItems(items);
+        EXPECT_EQ(Insights(*store).detectRepetitivePattern(c.merchant), c.answer) << "'" << c.merchant << "'";
     }
     // Income with the same title counts as a payment too.
-    store->setRecurringItems({});
-    store->setTransactions({paid("Gym", 20, day(-3)), entry(TransactionType::income, "Gym", "Refund: Fitness", 5, day(-2))});
-    EXPECT_EQ(store->detectRepetitivePattern("gym"), RepeatFrequency::monthly);
+    StoreTestAccess{*store}.setRecurringItems({});
+    StoreTestAccess{*store}.setTransactions(
+        {paid("Gym", 20, day(-3)), entry(TransactionType::income, "Gym", "Refund: Fitness", 5, day(-2))});
+    EXPECT_EQ(Insights(*store).detectRepetitivePattern("gym"), RepeatFrequency::monthly);
 }
 
-TEST_F(StoreInsightsTest, MoneyOwedItemCountsInvoicesNotClients) {
+TEST_F(InsightsTest, MoneyOwedItemCountsInvoicesNotClients) {
     auto store = makeStore(false);
-    store->setInvoices({invoice("Acme", 120, day(10)), invoice("Acme", 80.4, day(20))});
-    auto item = withPriority(store->getAttentionCandidates(), 1);
+    StoreTestAccess{*store}.setInvoices({invoice("Acme", 120, day(10)), invoice("Acme", 80.4, day(20))});
+    auto item = withPriority(Insights(*store).getAttentionCandidates(), 1);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "$200 waiting in open receivables");
     EXPECT_EQ(item->detail, "2 clients pending (Acme, Acme).");
     EXPECT_EQ(item->actionLabel, "View Money Owed");
     EXPECT_EQ(item->actionTarget, "money_owed");
 
-    store->setInvoices({invoice("Acme", 120, day(10)), invoice("Beta", 99.5, day(-3)), invoice("Gamma", 1, day(-1)),
-                        invoice("Delta", 1, day(-2))});
-    item = withPriority(store->getAttentionCandidates(), 1);
+    StoreTestAccess{*store}.setInvoices({invoice("Acme", 120, day(10)), invoice("Beta", 99.5, day(-3)),
+                                         invoice("Gamma", 1, day(-1)), invoice("Delta", 1, day(-2))});
+    item = withPriority(Insights(*store).getAttentionCandidates(), 1);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "$102 in overdue invoices");
     EXPECT_EQ(item->detail, "3 clients past due date (Beta, Gamma).");
 
-    store->setInvoices({invoice("Beta", 10, day(-3))});
-    EXPECT_EQ(withPriority(store->getAttentionCandidates(), 1)->detail, "1 client past due date (Beta).");
+    StoreTestAccess{*store}.setInvoices({invoice("Beta", 10, day(-3))});
+    EXPECT_EQ(withPriority(Insights(*store).getAttentionCandidates(), 1)->detail, "1 client past due date (Beta).");
 }
 
-TEST_F(StoreInsightsTest, AttentionListComesMostUrgentFirst) {
+TEST_F(InsightsTest, AttentionListComesMostUrgentFirst) {
     auto store = makeStore(false);
-    store->setInvoices({invoice("Acme", 120, day(10))});
-    store->setRecurringItems({recurring("Insurance", 75, 11)});  // due on the 11th, two days from now
-    store->setTransactions({paid("Gym", 70, day(-1)), paid("Gym", 50, day(-31)), paid("Gym", 50, day(-61)),
-                            spent("Travel", 450, thisMonth(2))});
-    const auto list = store->getAttentionCandidates();
+    StoreTestAccess{*store}.setInvoices({invoice("Acme", 120, day(10))});
+    StoreTestAccess{*store}.setRecurringItems({recurring("Insurance", 75, 11)});  // due on the 11th, two days from now
+    StoreTestAccess{*store}.setTransactions({paid("Gym", 70, day(-1)), paid("Gym", 50, day(-31)),
+                                             paid("Gym", 50, day(-61)), spent("Travel", 450, thisMonth(2))});
+    const auto list = Insights(*store).getAttentionCandidates();
     std::vector<std::int64_t> priorities;
     for (const auto& c : list) priorities.push_back(c.priority);
     EXPECT_EQ(priorities, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
@@ -488,15 +493,15 @@ TEST_F(StoreInsightsTest, AttentionListComesMostUrgentFirst) {
     EXPECT_EQ(list[1].actionTarget, "coming_up");
     EXPECT_EQ(list[4].title, "Gym looks like a monthly bill");
 
-    store->setInvoices({});
-    store->setRecurringItems({});
-    store->setTransactions({});
-    EXPECT_TRUE(store->getAttentionCandidates().empty());
+    StoreTestAccess{*store}.setInvoices({});
+    StoreTestAccess{*store}.setRecurringItems({});
+    StoreTestAccess{*store}.setTransactions({});
+    EXPECT_TRUE(Insights(*store).getAttentionCandidates().empty());
 }
 
 // ---- Duplicates ---------------------------------------------------------------------------------
 
-TEST_F(StoreInsightsTest, PotentialDuplicates) {
+TEST_F(InsightsTest, PotentialDuplicates) {
     struct Case {
         const char* name;
         Transaction stored;
@@ -505,8 +510,8 @@ TEST_F(StoreInsightsTest, PotentialDuplicates) {
     Transaction deleted = entry(TransactionType::expense, "Coffee", "Meals", 4.50, day(0));
     deleted.isDeleted = true;
     const Case cases[] = {
-        {"contains the new title, three days ago", entry(TransactionType::expense, "Coffee shop", "Meals", 4.50, day(-3)),
-         true},
+        {"contains the new title, three days ago",
+         entry(TransactionType::expense, "Coffee shop", "Meals", 4.50, day(-3)), true},
         {"four days ago", entry(TransactionType::expense, "Coffee shop", "Meals", 4.50, day(-4)), false},
         {"three days ahead", entry(TransactionType::expense, "COFFEE", "Meals", 4.50, day(3)), true},
         {"two cents more", entry(TransactionType::expense, "Coffee shop", "Meals", 4.52, day(-1)), false},
@@ -520,41 +525,42 @@ TEST_F(StoreInsightsTest, PotentialDuplicates) {
     };
     auto store = makeStore(false);
     for (const Case& c : cases) {
-        store->setTransactions({c.stored});
-        EXPECT_EQ(store->findPotentialDuplicates("  Coffee\n", 4.5, day(0), std::nullopt).size(), c.found ? 1u : 0u)
+        StoreTestAccess{*store}.setTransactions({c.stored});
+        EXPECT_EQ(Insights(*store).findPotentialDuplicates("  Coffee\n", 4.5, day(0), std::nullopt).size(),
+                  c.found ? 1u : 0u)
             << c.name;
     }
 }
 
-TEST_F(StoreInsightsTest, DuplicateSearchKeepsStoredOrderSkipsTheEditedEntryAndIgnoresBlankTitles) {
+TEST_F(InsightsTest, DuplicateSearchKeepsStoredOrderSkipsTheEditedEntryAndIgnoresBlankTitles) {
     auto store = makeStore(false);
     Transaction first = paid("Coffee shop", 4.5, day(-1));
     Transaction second = paid("coffee", 4.5, day(-2));
     Transaction third = paid("My coffee", 4.5, day(0));
-    store->setTransactions({first, paid("Tea", 4.5, day(0)), second, third});
+    StoreTestAccess{*store}.setTransactions({first, paid("Tea", 4.5, day(0)), second, third});
 
     auto ids = [](const std::vector<Transaction>& list) {
         std::vector<Uuid> out;
         for (const auto& t : list) out.push_back(t.id);
         return out;
     };
-    EXPECT_EQ(ids(store->findPotentialDuplicates("coffee", 4.499, day(0))),
+    EXPECT_EQ(ids(Insights(*store).findPotentialDuplicates("coffee", 4.499, day(0))),
               (std::vector<Uuid>{first.id, second.id, third.id}));
-    EXPECT_EQ(ids(store->findPotentialDuplicates("Coffee", 4.5, day(0), second.id)),
+    EXPECT_EQ(ids(Insights(*store).findPotentialDuplicates("Coffee", 4.5, day(0), second.id)),
               (std::vector<Uuid>{first.id, third.id}));
     // A blank title would be "contained" in every title; it finds nothing.
     for (std::string_view blank : {"", "   ", "\n\t", "\u00a0"})
-        EXPECT_TRUE(store->findPotentialDuplicates(blank, 4.5, day(0)).empty()) << "'" << blank << "'";
+        EXPECT_TRUE(Insights(*store).findPotentialDuplicates(blank, 4.5, day(0)).empty()) << "'" << blank << "'";
 }
 
-TEST_F(StoreInsightsTest, DuplicateDaysAreCalendarDays) {
+TEST_F(InsightsTest, DuplicateDaysAreCalendarDays) {
     auto store = makeStore(false);
     // Three calendar days back, but fewer than 72 hours: 23:59 against 00:01 three days later.
     const Date late = Calendar::utc().date({2026, 5, 6, 23, 59, 0}).value();
     const Date early = Calendar::utc().date({2026, 5, 9, 0, 1, 0}).value();
     const Date tooEarly = Calendar::utc().date({2026, 5, 5, 23, 59, 0}).value();
-    store->setTransactions({paid("Coffee", 4.5, late), paid("Coffee", 4.5, tooEarly)});
-    const auto found = store->findPotentialDuplicates("Coffee", 4.5, early);
+    StoreTestAccess{*store}.setTransactions({paid("Coffee", 4.5, late), paid("Coffee", 4.5, tooEarly)});
+    const auto found = Insights(*store).findPotentialDuplicates("Coffee", 4.5, early);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].date, late);
 }

@@ -1,4 +1,6 @@
 #include "FiguresFixture.h"
+#include "figures/BookFigures.h"
+#include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -6,12 +8,12 @@
 namespace vorstel::testing {
 namespace {
 
-class FiguresTest : public FiguresFixture {
+class BookFiguresTest : public FiguresFixture {
 protected:
     // Cash 5000 (opening 1000 + sales 4000), reserve 20 % of 4000 = 800, buffer 500; each test adds
     // bills of 2500.
     void makeWorkedExample() {
-        store->setTransactions({income(4000, "Sales")});
+        StoreTestAccess{*store}.setTransactions({income(4000, "Sales")});
         AccountingStore::FinancialSettingsChange change;
         change.safetyBuffer = 500;
         change.openingBalance = 1000;
@@ -21,11 +23,11 @@ protected:
 
 const std::string kNote = "\n\u26A0\uFE0F Note: Starting cash is estimated from ledger activity.";
 
-TEST_F(FiguresTest, SafeToSpendWorkedExampleReadsAsTheFormula) {
+TEST_F(BookFiguresTest, SafeToSpendWorkedExampleReadsAsTheFormula) {
     makeWorkedExample();
-    store->setBills({postedBill(2500, day(10))});
+    StoreTestAccess{*store}.setBills({postedBill(2500, day(10))});
 
-    const SafeToSpendBreakdown b = store->safeToSpendBreakdown(30);
+    const SafeToSpendBreakdown b = BookFigures(*store).safeToSpendBreakdown(30);
     EXPECT_DOUBLE_EQ(b.businessCashAvailable, 5000);
     EXPECT_EQ(b.cashProvenance, CashProvenanceSource::userConfirmedOpeningBalance);
     EXPECT_DOUBLE_EQ(b.taxReserveAmount, 800);
@@ -41,12 +43,12 @@ TEST_F(FiguresTest, SafeToSpendWorkedExampleReadsAsTheFormula) {
     EXPECT_EQ(b.explanation,
               "Safe to Spend ($1200) = Available Cash ($5000) \u2212 Estimated Tax Reserve (20% = $800) \u2212 "
               "Upcoming Bills next 30d ($2500) \u2212 Safety Buffer ($500)");
-    EXPECT_DOUBLE_EQ(store->safeToSpend(), 1200);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).safeToSpend(), 1200);
 }
 
-TEST_F(FiguresTest, ExplanationUsesTheBooksSymbolButKeepsDollarsForDollarBooks) {
+TEST_F(BookFiguresTest, ExplanationUsesTheBooksSymbolButKeepsDollarsForDollarBooks) {
     makeWorkedExample();
-    store->setBills({postedBill(2500, day(10))});
+    StoreTestAccess{*store}.setBills({postedBill(2500, day(10))});
     struct Case {
         std::string country;
         std::string opening;
@@ -59,14 +61,14 @@ TEST_F(FiguresTest, ExplanationUsesTheBooksSymbolButKeepsDollarsForDollarBooks) 
     };
     for (const Case& c : cases) {
         changeBusiness([&](Business& b) { b.country = c.country; });
-        const auto b = store->safeToSpendBreakdown(30);
+        const auto b = BookFigures(*store).safeToSpendBreakdown(30);
         EXPECT_EQ(b.explanation.substr(0, c.opening.size()), c.opening) << c.country;
         EXPECT_EQ(b.taxSystem, c.country);
     }
 }
 
-TEST_F(FiguresTest, EmptyBookIsAnEstimatedZeroWithTheNote) {
-    const auto b = store->safeToSpendBreakdown(30);
+TEST_F(BookFiguresTest, EmptyBookIsAnEstimatedZeroWithTheNote) {
+    const auto b = BookFigures(*store).safeToSpendBreakdown(30);
     EXPECT_DOUBLE_EQ(b.businessCashAvailable, 0);
     EXPECT_EQ(b.cashProvenance, CashProvenanceSource::calculatedFromLedger);
     EXPECT_TRUE(b.isEstimated);
@@ -78,19 +80,19 @@ TEST_F(FiguresTest, EmptyBookIsAnEstimatedZeroWithTheNote) {
     EXPECT_EQ(b.provenanceNotice,
               "Estimated from recorded transactions. Set an opening cash balance or link a business account for "
               "exact bank reconciliation.");
-    EXPECT_DOUBLE_EQ(store->totalIncome(), 0);
-    EXPECT_DOUBLE_EQ(store->netProfit(), 0);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 0);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).netProfit(), 0);
 }
 
-TEST_F(FiguresTest, ShortfallGivesZeroAndNegativeCashShowsItsSign) {
-    store->setTransactions({income(100, "Sales"), spend(250, "Supplies")});
-    const auto b = store->safeToSpendBreakdown(30);
+TEST_F(BookFiguresTest, ShortfallGivesZeroAndNegativeCashShowsItsSign) {
+    StoreTestAccess{*store}.setTransactions({income(100, "Sales"), spend(250, "Supplies")});
+    const auto b = BookFigures(*store).safeToSpendBreakdown(30);
     EXPECT_DOUBLE_EQ(b.businessCashAvailable, -150);
     EXPECT_DOUBLE_EQ(b.estimatedSafeToSpend, 0);
     EXPECT_EQ(b.explanation.rfind("Safe to Spend ($0) = Available Cash ($-150) ", 0), 0u) << b.explanation;
 }
 
-TEST_F(FiguresTest, CashPositionPrefersAccountsThenOpeningBalanceThenLedger) {
+TEST_F(BookFiguresTest, CashPositionPrefersAccountsThenOpeningBalanceThenLedger) {
     auto account = [](double balance, bool archived) {
         FinancialAccount a;
         a.id = Uuid::random();
@@ -107,78 +109,81 @@ TEST_F(FiguresTest, CashPositionPrefersAccountsThenOpeningBalanceThenLedger) {
     };
     Transaction paidPersonally = spend(15, "Supplies");
     paidPersonally.paymentSource = PaymentSource::personal;
-    store->setTransactions({income(100, "Sales"), spend(40, "Supplies"), paidPersonally});
+    StoreTestAccess{*store}.setTransactions({income(100, "Sales"), spend(40, "Supplies"), paidPersonally});
     changeBusiness([](Business& b) { b.openingBalance = 250; });
 
-    store->setFinancialAccounts({account(1200.5, false), account(999, true)});
-    store->setReconciliationItems({line(ReconciliationState::matched), line(ReconciliationState::manuallyConfirmed)});
-    EXPECT_EQ(store->currentBusinessCashPosition(),
+    StoreTestAccess{*store}.setFinancialAccounts({account(1200.5, false), account(999, true)});
+    StoreTestAccess{*store}.setReconciliationItems(
+        {line(ReconciliationState::matched), line(ReconciliationState::manuallyConfirmed)});
+    EXPECT_EQ(BookFigures(*store).currentBusinessCashPosition(),
               (CashPosition{1200.5, CashProvenanceSource::reconciledBankAccounts, true, false}));
 
     for (auto open : {ReconciliationState::suggestedMatch, ReconciliationState::unmatched,
                       ReconciliationState::transfer, ReconciliationState::excluded}) {
-        store->setReconciliationItems({line(ReconciliationState::matched), line(open)});
-        const auto position = store->currentBusinessCashPosition();
+        StoreTestAccess{*store}.setReconciliationItems({line(ReconciliationState::matched), line(open)});
+        const auto position = BookFigures(*store).currentBusinessCashPosition();
         EXPECT_EQ(position.provenance, CashProvenanceSource::reconciledBankAccounts);
         EXPECT_FALSE(position.isReconciled);
     }
 
-    store->setFinancialAccounts({account(999, true)});
-    EXPECT_EQ(store->currentBusinessCashPosition().cash, 0);
-    EXPECT_EQ(store->currentBusinessCashPosition().provenance, CashProvenanceSource::reconciledBankAccounts);
+    StoreTestAccess{*store}.setFinancialAccounts({account(999, true)});
+    EXPECT_EQ(BookFigures(*store).currentBusinessCashPosition().cash, 0);
+    EXPECT_EQ(BookFigures(*store).currentBusinessCashPosition().provenance,
+              CashProvenanceSource::reconciledBankAccounts);
 
     // Without accounts: personal-funds spending is added back to 100 − 55.
-    store->setFinancialAccounts({});
-    EXPECT_EQ(store->currentBusinessCashPosition(),
+    StoreTestAccess{*store}.setFinancialAccounts({});
+    EXPECT_EQ(BookFigures(*store).currentBusinessCashPosition(),
               (CashPosition{310, CashProvenanceSource::userConfirmedOpeningBalance, false, false}));
 
     changeBusiness([](Business& b) { b.openingBalance.reset(); });
-    EXPECT_EQ(store->currentBusinessCashPosition(),
+    EXPECT_EQ(BookFigures(*store).currentBusinessCashPosition(),
               (CashPosition{60, CashProvenanceSource::calculatedFromLedger, false, true}));
 }
 
-TEST_F(FiguresTest, RefundLowersExpensesNotIncome) {
+TEST_F(BookFiguresTest, RefundLowersExpensesNotIncome) {
     Transaction supplies = spend(200, "Supplies");
     supplies.isTaxDeductible = true;
-    store->setTransactions({income(1000, "Sales"), supplies, income(50, "Refund: Supplies")});
-    EXPECT_DOUBLE_EQ(store->totalIncome(), 1000);
-    EXPECT_DOUBLE_EQ(store->totalExpenses(), 150);
-    EXPECT_DOUBLE_EQ(store->totalDeductible(), 200);
-    EXPECT_DOUBLE_EQ(store->netProfit(), 850);
+    StoreTestAccess{*store}.setTransactions({income(1000, "Sales"), supplies, income(50, "Refund: Supplies")});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 1000);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalExpenses(), 150);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalDeductible(), 200);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).netProfit(), 850);
 }
 
-TEST_F(FiguresTest, OwnerMoneyIsCashButNeitherProfitNorTaxable) {
+TEST_F(BookFiguresTest, OwnerMoneyIsCashButNeitherProfitNorTaxable) {
     Transaction supplies = spend(200, "Supplies");
     supplies.isTaxDeductible = true;
     Transaction draw = spend(300, "Owner Drawings");
     draw.isTaxDeductible = true;  // marked by mistake: still no deduction
     Transaction foreignCapital = income(7000, "Capital injection");
     foreignCapital.currencyCode = "USD";
-    store->setTransactions({income(1000, "Sales"), income(5000, "Owner Contribution"), draw, supplies, foreignCapital});
+    StoreTestAccess{*store}.setTransactions(
+        {income(1000, "Sales"), income(5000, "Owner Contribution"), draw, supplies, foreignCapital});
 
-    EXPECT_DOUBLE_EQ(store->totalIncome(), 6000);
-    EXPECT_DOUBLE_EQ(store->totalExpenses(), 500);
-    EXPECT_DOUBLE_EQ(store->totalDeductible(), 200);
-    EXPECT_DOUBLE_EQ(store->netProfit(), 800);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 6000);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalExpenses(), 500);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalDeductible(), 200);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).netProfit(), 800);
     // A contribution in another currency is not taken off dollar income.
-    EXPECT_DOUBLE_EQ(store->totalOwnerContributions(), 5000);
-    EXPECT_DOUBLE_EQ(store->totalOwnerDraws(), 300);
-    EXPECT_DOUBLE_EQ(store->taxReserved(), 160);
-    EXPECT_DOUBLE_EQ(store->currentBusinessCashPosition().cash, 5500);
-    const auto b = store->safeToSpendBreakdown(30);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalOwnerContributions(), 5000);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalOwnerDraws(), 300);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).taxReserved(), 160);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).currentBusinessCashPosition().cash, 5500);
+    const auto b = BookFigures(*store).safeToSpendBreakdown(30);
     EXPECT_DOUBLE_EQ(b.ownerContributions, 5000);
     EXPECT_DOUBLE_EQ(b.ownerDraws, 300);
     EXPECT_DOUBLE_EQ(b.taxReserveAmount, 160);
 }
 
-TEST_F(FiguresTest, TaxReserveIsNeverNegative) {
+TEST_F(BookFiguresTest, TaxReserveIsNeverNegative) {
     Transaction supplies = spend(900, "Supplies");
     supplies.isTaxDeductible = true;
-    store->setTransactions({income(500, "Sales"), supplies});
-    EXPECT_DOUBLE_EQ(store->taxReserved(), 0);
+    StoreTestAccess{*store}.setTransactions({income(500, "Sales"), supplies});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).taxReserved(), 0);
 }
 
-TEST_F(FiguresTest, UpcomingBillsWindowRunsFromTodayThroughTheLastDay) {
+TEST_F(BookFiguresTest, UpcomingBillsWindowRunsFromTodayThroughTheLastDay) {
     setNow(at(2026, 5, 9, 6, 13, 20));
     const Date now = clock->now();
     struct Case {
@@ -198,15 +203,15 @@ TEST_F(FiguresTest, UpcomingBillsWindowRunsFromTodayThroughTheLastDay) {
         {"tomorrow, horizon 2", at(2026, 5, 10, 0, 0, 1), 2, 100},
     };
     for (const Case& c : cases) {
-        store->setBills({postedBill(100, c.due)});
-        EXPECT_DOUBLE_EQ(store->upcomingBills(c.days, now), c.expected) << c.name;
+        StoreTestAccess{*store}.setBills({postedBill(100, c.due)});
+        EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(c.days, now), c.expected) << c.name;
     }
-    store->setBills({postedBill(100, at(2026, 4, 18))});
-    EXPECT_DOUBLE_EQ(store->upcomingBillsNext7Days(), 100);
-    EXPECT_EQ(store->safeToSpendBreakdown(-3).upcomingBillsHorizonDays, -3);
+    StoreTestAccess{*store}.setBills({postedBill(100, at(2026, 4, 18))});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBillsNext7Days(), 100);
+    EXPECT_EQ(BookFigures(*store).safeToSpendBreakdown(-3).upcomingBillsHorizonDays, -3);
 }
 
-TEST_F(FiguresTest, OnlyWhatIsStillOwedOnPostedBillsCounts) {
+TEST_F(BookFiguresTest, OnlyWhatIsStillOwedOnPostedBillsCounts) {
     setNow(at(2026, 5, 9, 6));
     Bill draft = postedBill(100, at(2026, 5, 10));
     draft.lifecycle = BillLifecycle::draft;
@@ -214,21 +219,21 @@ TEST_F(FiguresTest, OnlyWhatIsStillOwedOnPostedBillsCounts) {
     voided.lifecycle = BillLifecycle::voided;
     Bill archived = postedBill(100, at(2026, 5, 10));
     archived.archived = true;
-    store->setBills({draft, voided, archived, postedBill(100, at(2026, 5, 10), 100), postedBill(100, at(2026, 5, 10), 40),
-                     postedBill(10, at(2026, 5, 10), 25)});
-    EXPECT_DOUBLE_EQ(store->upcomingBills(30, clock->now()), 60);
-    EXPECT_DOUBLE_EQ(store->billOutstanding(postedBill(10, at(2026, 5, 10), 25)), 0);
+    StoreTestAccess{*store}.setBills({draft, voided, archived, postedBill(100, at(2026, 5, 10), 100),
+                                      postedBill(100, at(2026, 5, 10), 40), postedBill(10, at(2026, 5, 10), 25)});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(30, clock->now()), 60);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).billOutstanding(postedBill(10, at(2026, 5, 10), 25)), 0);
 }
 
-TEST_F(FiguresTest, RecurringExpensesCountByTheirDueDaysAndIncomeItemsDoNot) {
+TEST_F(BookFiguresTest, RecurringExpensesCountByTheirDueDaysAndIncomeItemsDoNot) {
     setNow(at(2026, 5, 9, 6));
-    store->setRecurringItems({monthlyItem(300, 15), monthlyItem(999, 12, TransactionType::income)});
-    EXPECT_DOUBLE_EQ(store->upcomingBills(7, clock->now()), 300);  // 9 … 15 May
-    EXPECT_DOUBLE_EQ(store->upcomingBills(6, clock->now()), 0);    // 9 … 14 May
-    EXPECT_DOUBLE_EQ(store->upcomingBills(60, clock->now()), 600);  // 15 May and 15 June
+    StoreTestAccess{*store}.setRecurringItems({monthlyItem(300, 15), monthlyItem(999, 12, TransactionType::income)});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(7, clock->now()), 300);  // 9 … 15 May
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(6, clock->now()), 0);    // 9 … 14 May
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(60, clock->now()), 600);  // 15 May and 15 June
 }
 
-TEST_F(FiguresTest, DailyPocketMoneySpreadsOverTheDaysLeftIncludingToday) {
+TEST_F(BookFiguresTest, DailyPocketMoneySpreadsOverTheDaysLeftIncludingToday) {
     changeBusiness([](Business& b) { b.openingBalance = 3100; });
     struct Case {
         Date now;
@@ -242,11 +247,11 @@ TEST_F(FiguresTest, DailyPocketMoneySpreadsOverTheDaysLeftIncludingToday) {
     };
     for (const Case& c : cases) {
         setNow(c.now);
-        EXPECT_DOUBLE_EQ(store->dailyPocketMoney(), c.expected);
+        EXPECT_DOUBLE_EQ(BookFigures(*store).dailyPocketMoney(), c.expected);
     }
 }
 
-TEST_F(FiguresTest, RatesFollowTheProfileThenTheCountryAndTheUse) {
+TEST_F(BookFiguresTest, RatesFollowTheProfileThenTheCountryAndTheUse) {
     struct Case {
         std::string country;
         std::optional<double> custom;
@@ -261,31 +266,31 @@ TEST_F(FiguresTest, RatesFollowTheProfileThenTheCountryAndTheUse) {
             b.country = c.country;
             b.customTaxRate = c.custom;
         });
-        EXPECT_DOUBLE_EQ(store->currentTaxRate(), c.expected) << c.country;
-        EXPECT_DOUBLE_EQ(store->billRate(), c.expected) << c.country;
+        EXPECT_DOUBLE_EQ(BookFigures(*store).currentTaxRate(), c.expected) << c.country;
+        EXPECT_DOUBLE_EQ(BookFigures(*store).billRate(), c.expected) << c.country;
     }
 
-    EXPECT_DOUBLE_EQ(store->incomeTaxReserveRate(), 0.2);
-    EXPECT_EQ(store->cashLabel(), "Available Business Cash");
+    EXPECT_DOUBLE_EQ(BookFigures(*store).incomeTaxReserveRate(), 0.2);
+    EXPECT_EQ(BookFigures(*store).cashLabel(), "Available Business Cash");
     changeBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
-    EXPECT_DOUBLE_EQ(store->incomeTaxReserveRate(), 0);
-    EXPECT_EQ(store->cashLabel(), "Available Cash");
+    EXPECT_DOUBLE_EQ(BookFigures(*store).incomeTaxReserveRate(), 0);
+    EXPECT_EQ(BookFigures(*store).cashLabel(), "Available Cash");
     changeBusiness([](Business& b) { b.incomeTaxReserveRate = 0.3; });
-    EXPECT_DOUBLE_EQ(store->incomeTaxReserveRate(), 0.3);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).incomeTaxReserveRate(), 0.3);
 }
 
-TEST_F(FiguresTest, SwitchingUseChangesWhichTransactionsCountAndSaves) {
+TEST_F(BookFiguresTest, SwitchingUseChangesWhichTransactionsCountAndSaves) {
     Transaction personal = income(70, "Salary / Wages");
     personal.usageMode = AppUsageMode::personal;
     Transaction business = income(500, "Sales");
     business.usageMode = AppUsageMode::business;
-    store->setTransactions({personal, business, income(30, "Other")});
-    EXPECT_DOUBLE_EQ(store->totalIncome(), 530);
+    StoreTestAccess{*store}.setTransactions({personal, business, income(30, "Other")});
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 530);
 
     ASSERT_TRUE(store->setUsageMode(AppUsageMode::personal).ok());
-    EXPECT_TRUE(store->isPersonalMode());
-    EXPECT_DOUBLE_EQ(store->totalIncome(), 100);
-    EXPECT_DOUBLE_EQ(store->taxReserved(), 0);
+    EXPECT_TRUE(BookFigures(*store).isPersonalMode());
+    EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 100);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).taxReserved(), 0);
     EXPECT_TRUE(store->hasPendingSave());
     finishSaves();
     ASSERT_TRUE(storedSnapshot().has_value());
@@ -293,7 +298,7 @@ TEST_F(FiguresTest, SwitchingUseChangesWhichTransactionsCountAndSaves) {
     EXPECT_EQ(storedSnapshot()->currentBusiness->usageMode, AppUsageMode::personal);
 }
 
-TEST_F(FiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
+TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
@@ -333,9 +338,9 @@ TEST_F(FiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     EXPECT_EQ(store->currentBusiness().openingBalance, 1000.0);
 }
 
-TEST_F(FiguresTest, BreakdownCodesWithItsFieldNames) {
-    store->setTransactions({income(120, "Sales")});
-    const SafeToSpendBreakdown b = store->safeToSpendBreakdown(14);
+TEST_F(BookFiguresTest, BreakdownCodesWithItsFieldNames) {
+    StoreTestAccess{*store}.setTransactions({income(120, "Sales")});
+    const SafeToSpendBreakdown b = BookFigures(*store).safeToSpendBreakdown(14);
     const auto encoded = json::encode(b);
     ASSERT_TRUE(encoded.ok());
     const json::Json& object = encoded.value();
@@ -361,7 +366,7 @@ TEST_F(FiguresTest, BreakdownCodesWithItsFieldNames) {
     EXPECT_FALSE(json::decode<SafeToSpendBreakdown>(wrongKind).ok());
 }
 
-TEST_F(FiguresTest, ProvenanceReadsOnlyItsRawTexts) {
+TEST_F(BookFiguresTest, ProvenanceReadsOnlyItsRawTexts) {
     EXPECT_FALSE(json::decode<CashProvenanceSource>(json::Json("importedBankFeed")).ok());
     const auto feed = json::decode<CashProvenanceSource>(json::Json("Imported Bank Statement Feed"));
     ASSERT_TRUE(feed.ok());

@@ -1,4 +1,7 @@
 #include "FiguresFixture.h"
+#include "figures/PeriodFigures.h"
+#include "figures/QuickStatements.h"
+#include "support/StoreTestAccess.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,9 +10,9 @@
 namespace vorstel::testing {
 namespace {
 
-class PeriodsTest : public FiguresFixture {
+class PeriodFiguresTest : public FiguresFixture {
 protected:
-    PeriodsTest() { setNow(at(2026, 5, 9, 6, 13, 20)); }
+    PeriodFiguresTest() { setNow(at(2026, 5, 9, 6, 13, 20)); }
 
     static std::set<std::string> titles(const std::vector<Transaction>& list) {
         std::set<std::string> names;
@@ -29,9 +32,9 @@ protected:
     }
 };
 
-TEST_F(PeriodsTest, ReportingWindowsKeepWhatFallsInThem) {
+TEST_F(PeriodFiguresTest, ReportingWindowsKeepWhatFallsInThem) {
     const Date now = clock->now();
-    store->setTransactions({
+    StoreTestAccess{*store}.setTransactions({
         named("later today", at(2026, 5, 9, 20)),
         named("exactly 7 days ago", now.addingSeconds(-7 * 86'400.0)),
         named("7 days and a second ago", now.addingSeconds(-7 * 86'400.0 - 1)),
@@ -55,26 +58,33 @@ TEST_F(PeriodsTest, ReportingWindowsKeepWhatFallsInThem) {
          {"later today", "exactly 7 days ago", "7 days and a second ago", "13 days ago", "15 days ago", "january",
           "end of this month"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(titles(store->transactionsFor(c.scope)), c.expected) << rawValue(c.scope);
-    EXPECT_EQ(titles(store->thisMonthTransactions()), titles(store->transactionsFor(AccountingTimeScope::month)));
+    for (const Case& c : cases)
+        EXPECT_EQ(titles(PeriodFigures(*store).transactionsFor(c.scope)), c.expected) << rawValue(c.scope);
+    EXPECT_EQ(titles(PeriodFigures(*store).thisMonthTransactions()),
+              titles(PeriodFigures(*store).transactionsFor(AccountingTimeScope::month)));
 }
 
-TEST_F(PeriodsTest, MonthAndYearTurnOverAtNewYear) {
-    store->setTransactions({named("31 December", at(2026, 12, 31, 9)), named("1 January", at(2027, 1, 1, 0, 10))});
+TEST_F(PeriodFiguresTest, MonthAndYearTurnOverAtNewYear) {
+    StoreTestAccess{*store}.setTransactions(
+        {named("31 December", at(2026, 12, 31, 9)), named("1 January", at(2027, 1, 1, 0, 10))});
     setNow(at(2026, 12, 31, 23));
-    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::month)), (std::set<std::string>{"31 December"}));
-    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::year)), (std::set<std::string>{"31 December"}));
+    EXPECT_EQ(titles(PeriodFigures(*store).transactionsFor(AccountingTimeScope::month)),
+              (std::set<std::string>{"31 December"}));
+    EXPECT_EQ(titles(PeriodFigures(*store).transactionsFor(AccountingTimeScope::year)),
+              (std::set<std::string>{"31 December"}));
     setNow(at(2027, 1, 1, 0, 30));
-    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::month)), (std::set<std::string>{"1 January"}));
-    EXPECT_EQ(titles(store->transactionsFor(AccountingTimeScope::year)), (std::set<std::string>{"1 January"}));
+    EXPECT_EQ(titles(PeriodFigures(*store).transactionsFor(AccountingTimeScope::month)),
+              (std::set<std::string>{"1 January"}));
+    EXPECT_EQ(titles(PeriodFigures(*store).transactionsFor(AccountingTimeScope::year)),
+              (std::set<std::string>{"1 January"}));
 }
 
-TEST_F(PeriodsTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
+TEST_F(PeriodFiguresTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
     Transaction foreign = spend(999, "Software", at(2026, 5, 5));
     foreign.currencyCode = "GBP";
     Transaction deleted = spend(500, "Software", at(2026, 5, 5));
     deleted.isDeleted = true;
-    store->setTransactions({
+    StoreTestAccess{*store}.setTransactions({
         income(100, "Sales", at(2026, 5, 3)),
         income(20, "Refund: Supplies", at(2026, 5, 4)),
         spend(30, "Software", at(2026, 5, 1)),
@@ -84,20 +94,21 @@ TEST_F(PeriodsTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
         foreign,
         deleted,
     });
-    EXPECT_DOUBLE_EQ(store->thisMonthIncome(), 120);
-    EXPECT_DOUBLE_EQ(store->thisMonthExpenses(), 52.35);
-    EXPECT_DOUBLE_EQ(store->thisMonthProfit(), 67.65);
-    EXPECT_EQ(store->thisMonthSpendByCategory(), (std::map<std::string, double>{{"fuel", 10}, {"software", 42.35}}));
-    EXPECT_DOUBLE_EQ(store->spentThisMonth("SOFTWARE"), 42.35);
-    EXPECT_DOUBLE_EQ(store->spentThisMonth("Travel"), 0);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthIncome(), 120);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthExpenses(), 52.35);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthProfit(), 67.65);
+    EXPECT_EQ(PeriodFigures(*store).thisMonthSpendByCategory(),
+              (std::map<std::string, double>{{"fuel", 10}, {"software", 42.35}}));
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).spentThisMonth("SOFTWARE"), 42.35);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).spentThisMonth("Travel"), 0);
     // The last seven days: 2 May 06:13:20 onwards.
-    EXPECT_DOUBLE_EQ(store->incomeFor(AccountingTimeScope::week), 120);
-    EXPECT_DOUBLE_EQ(store->expensesFor(AccountingTimeScope::week), 10);
-    EXPECT_DOUBLE_EQ(store->profitFor(AccountingTimeScope::week), 110);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).incomeFor(AccountingTimeScope::week), 120);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).expensesFor(AccountingTimeScope::week), 10);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).profitFor(AccountingTimeScope::week), 110);
 }
 
-TEST_F(PeriodsTest, OwnerMoneyIsNeitherRevenueNorSpendingInTheWindowFigures) {
-    store->setTransactions({
+TEST_F(PeriodFiguresTest, OwnerMoneyIsNeitherRevenueNorSpendingInTheWindowFigures) {
+    StoreTestAccess{*store}.setTransactions({
         income(1000, "Sales", at(2026, 5, 3)),
         spend(220, "Supplies", at(2026, 5, 4)),
         income(500, "Owner Contribution", at(2026, 5, 5)),
@@ -105,50 +116,50 @@ TEST_F(PeriodsTest, OwnerMoneyIsNeitherRevenueNorSpendingInTheWindowFigures) {
     });
     for (auto scope : {AccountingTimeScope::month, AccountingTimeScope::year, AccountingTimeScope::week}) {
         SCOPED_TRACE(std::string(rawValue(scope)));
-        EXPECT_DOUBLE_EQ(store->incomeFor(scope), 1000);
-        EXPECT_DOUBLE_EQ(store->expensesFor(scope), 220);
-        EXPECT_DOUBLE_EQ(store->profitFor(scope), 780);
+        EXPECT_DOUBLE_EQ(PeriodFigures(*store).incomeFor(scope), 1000);
+        EXPECT_DOUBLE_EQ(PeriodFigures(*store).expensesFor(scope), 220);
+        EXPECT_DOUBLE_EQ(PeriodFigures(*store).profitFor(scope), 780);
     }
-    EXPECT_DOUBLE_EQ(store->thisMonthIncome(), 1000);
-    EXPECT_DOUBLE_EQ(store->thisMonthExpenses(), 220);
-    EXPECT_DOUBLE_EQ(store->thisMonthProfit(), 780);
-    EXPECT_EQ(store->thisMonthSpendByCategory(), (std::map<std::string, double>{{"supplies", 220}}));
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthIncome(), 1000);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthExpenses(), 220);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthProfit(), 780);
+    EXPECT_EQ(PeriodFigures(*store).thisMonthSpendByCategory(), (std::map<std::string, double>{{"supplies", 220}}));
 }
 
-TEST_F(PeriodsTest, TheJournalsProfitAgreesWithTheFiguresWhenOwnersPutMoneyInAndTakeItOut) {
+TEST_F(PeriodFiguresTest, TheJournalsProfitAgreesWithTheFiguresWhenOwnersPutMoneyInAndTakeItOut) {
     auto books = makeStore();
     for (const auto& t : {income(1000, "Sales", at(2026, 5, 3)), spend(220, "Supplies", at(2026, 5, 4)),
                           income(500, "Owner Contribution", at(2026, 5, 5)), spend(100, "Owner Draw", at(2026, 5, 6))})
         ASSERT_TRUE(books->addTransaction(t));
     double profit = 0;
     double equity = 0;
-    for (const auto& [id, account] : books->computeTrialBalanceFromLedger()) {
+    for (const auto& [id, account] : QuickStatements(*books).computeTrialBalanceFromLedger()) {
         if (id.starts_with("4") || id.starts_with("5") || id.starts_with("6")) profit -= account.netBalance;
         if (id == "3010") equity -= account.netBalance;
     }
-    EXPECT_DOUBLE_EQ(profit, books->profitFor(AccountingTimeScope::month));
+    EXPECT_DOUBLE_EQ(profit, PeriodFigures(*books).profitFor(AccountingTimeScope::month));
     EXPECT_DOUBLE_EQ(profit, 780);
     EXPECT_DOUBLE_EQ(equity, 400) << "500 put in, 100 taken out";
 }
 
-TEST_F(PeriodsTest, BudgetsAreKeptByLowerCasedCategoryRoundedToCents) {
+TEST_F(PeriodFiguresTest, BudgetsAreKeptByLowerCasedCategoryRoundedToCents) {
     ASSERT_TRUE(store->setBudget(120.456, "Software").ok());
     EXPECT_EQ(store->currentBusiness().categoryBudgets, (std::map<std::string, double>{{"software", 120.46}}));
-    EXPECT_EQ(store->budgetFor("SOFTWARE"), 120.46);
+    EXPECT_EQ(PeriodFigures(*store).budgetFor("SOFTWARE"), 120.46);
     EXPECT_TRUE(store->hasPendingSave());
     finishSaves();
 
     ASSERT_TRUE(store->setBudget(0, "SoftWare").ok());
     EXPECT_TRUE(store->currentBusiness().categoryBudgets.empty());
-    EXPECT_FALSE(store->budgetFor("software").has_value());
+    EXPECT_FALSE(PeriodFigures(*store).budgetFor("software").has_value());
     finishSaves();
     // Removing a budget that is not there still saves.
     ASSERT_TRUE(store->setBudget(std::nullopt, "Travel").ok());
     EXPECT_TRUE(store->hasPendingSave());
 }
 
-TEST_F(PeriodsTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
-    store->setTransactions({spend(42, "Software", at(2026, 5, 2)), spend(10, "FUEL", at(2026, 5, 3))});
+TEST_F(PeriodFiguresTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
+    StoreTestAccess{*store}.setTransactions({spend(42, "Software", at(2026, 5, 2)), spend(10, "FUEL", at(2026, 5, 3))});
     ASSERT_TRUE(store->setBudget(100, "software").ok());
     ASSERT_TRUE(store->setBudget(20, "Fuel").ok());
     ASSERT_TRUE(store->setBudget(50, "Travel").ok());
@@ -157,13 +168,13 @@ TEST_F(PeriodsTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
         b.categoryBudgets["gifts"] = std::numeric_limits<double>::quiet_NaN();
         b.categoryBudgets["rent"] = -5;
     });
-    const auto statuses = store->budgetStatuses();
-    const std::vector<AccountingStore::BudgetStatus> expected{
+    const auto statuses = PeriodFigures(*store).budgetStatuses();
+    const std::vector<PeriodFigures::BudgetStatus> expected{
         {"fuel", 10, 20}, {"software", 42, 100}, {"travel", 0, 50}};
     EXPECT_EQ(statuses, expected);
 }
 
-TEST_F(PeriodsTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
+TEST_F(PeriodFiguresTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
     const Date now = clock->now();
     auto numbered = [](Invoice inv, std::string number) {
         inv.number = std::move(number);
@@ -172,7 +183,7 @@ TEST_F(PeriodsTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
     Invoice overpaid = numbered(invoice(100, now.addingSeconds(-3600), InvoiceStatus::partiallyPaid, 150), "overpaid");
     Invoice credited = numbered(invoice(100, now.addingSeconds(3600)), "credited");
     credited.creditedAmount = 100;
-    store->setInvoices({
+    StoreTestAccess{*store}.setInvoices({
         numbered(invoice(40, now.addingSeconds(-1)), "a second ago"),
         numbered(invoice(50, now), "now"),
         numbered(invoice(60, now.addingSeconds(7 * 86'400.0), InvoiceStatus::draft), "in 7 days"),
@@ -182,17 +193,18 @@ TEST_F(PeriodsTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
         overpaid,
         credited,
     });
-    EXPECT_EQ(numbers(store->overdueInvoices()), (std::vector<std::string>{"a second ago", "overpaid"}));
-    EXPECT_EQ(numbers(store->dueSoonInvoices()), (std::vector<std::string>{"now", "in 7 days", "credited"}));
-    EXPECT_EQ(numbers(store->laterInvoices()), (std::vector<std::string>{"a second later"}));
-    EXPECT_EQ(store->openMoneyOwed().size(), 6u);
-    EXPECT_DOUBLE_EQ(store->totalOverdue(), 40);
-    EXPECT_DOUBLE_EQ(store->totalDueSoon(), 110);
-    EXPECT_DOUBLE_EQ(store->totalDueLater(), 70);
-    EXPECT_DOUBLE_EQ(store->totalMoneyOwed(), 220);
+    EXPECT_EQ(numbers(PeriodFigures(*store).overdueInvoices()), (std::vector<std::string>{"a second ago", "overpaid"}));
+    EXPECT_EQ(numbers(PeriodFigures(*store).dueSoonInvoices()),
+              (std::vector<std::string>{"now", "in 7 days", "credited"}));
+    EXPECT_EQ(numbers(PeriodFigures(*store).laterInvoices()), (std::vector<std::string>{"a second later"}));
+    EXPECT_EQ(PeriodFigures(*store).openMoneyOwed().size(), 6u);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalOverdue(), 40);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalDueSoon(), 110);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalDueLater(), 70);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalMoneyOwed(), 220);
 }
 
-TEST_F(PeriodsTest, BuiltInCategoriesFollowTheUse) {
+TEST_F(PeriodFiguresTest, BuiltInCategoriesFollowTheUse) {
     EXPECT_EQ(store->defaultCategories(TransactionType::income),
               (std::vector<std::string>{"Sales", "Client", "Consulting", "Services", "Client Retainer", "Product",
                                         "Other"}));

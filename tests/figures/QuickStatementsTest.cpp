@@ -1,13 +1,16 @@
 #include "FiguresFixture.h"
 
+#include "figures/BookFigures.h"
+#include "figures/QuickStatements.h"
 #include "kit/Money.h"
+#include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
 namespace {
 
-class StatementsTest : public FiguresFixture {
+class QuickStatementsTest : public FiguresFixture {
 protected:
-    StatementsTest() { setNow(at(2026, 5, 9, 6)); }
+    QuickStatementsTest() { setNow(at(2026, 5, 9, 6)); }
 
     static JournalEntry journal(std::vector<JournalPosting> postings, std::optional<Uuid> reverses = std::nullopt) {
         return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "memo", std::move(postings), reverses,
@@ -18,16 +21,17 @@ protected:
     }
 };
 
-TEST_F(StatementsTest, AnEmptyWindowIsAllZero) {
-    store->setTransactions({income(500, "Sales", at(2025, 1, 1))});
-    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::month);
+TEST_F(QuickStatementsTest, AnEmptyWindowIsAllZero) {
+    StoreTestAccess{*store}.setTransactions({income(500, "Sales", at(2025, 1, 1))});
+    const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::month);
     EXPECT_EQ(pl, (ProfitAndLossStatement{.periodName = "Month"}));
     EXPECT_DOUBLE_EQ(pl.netMarginPercentage(), 0);
-    EXPECT_EQ(store->generateCashFlow(AccountingTimeScope::day), (CashFlowStatement{.periodName = "Day"}));
+    EXPECT_EQ(QuickStatements(*store).generateCashFlow(AccountingTimeScope::day),
+              (CashFlowStatement{.periodName = "Day"}));
 }
 
-TEST_F(StatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
-    store->setTransactions({
+TEST_F(QuickStatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
+    StoreTestAccess{*store}.setTransactions({
         income(100, "Sales"),
         income(50, "coffee SALES"),
         income(25, "Products"),
@@ -38,7 +42,7 @@ TEST_F(StatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
         spend(15, "Cost of goods"),
         spend(10, "Rent"),
     });
-    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::day);
+    const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::day);
     EXPECT_EQ(pl.periodName, "Day");
     EXPECT_DOUBLE_EQ(pl.salesRevenue, 175);
     EXPECT_DOUBLE_EQ(pl.otherRevenue, 50);
@@ -46,18 +50,20 @@ TEST_F(StatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
     EXPECT_DOUBLE_EQ(pl.cogs, 50);
     EXPECT_DOUBLE_EQ(pl.grossProfit, 175);
     EXPECT_DOUBLE_EQ(pl.grossMarginPercentage, 77.8);
-    EXPECT_EQ(pl.operatingExpenses, (std::vector<CategoryExpenseBreakdown>{{"Cost of goods", 15, 60.0}, {"Rent", 10, 40.0}}));
+    EXPECT_EQ(pl.operatingExpenses,
+              (std::vector<CategoryExpenseBreakdown>{{"Cost of goods", 15, 60.0}, {"Rent", 10, 40.0}}));
     EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 25);
     EXPECT_DOUBLE_EQ(pl.netProfit, 150);
     EXPECT_NEAR(pl.netMarginPercentage(), 66.6667, 0.0001);
 
-    const auto flow = store->generateCashFlow(AccountingTimeScope::day);
+    const auto flow = QuickStatements(*store).generateCashFlow(AccountingTimeScope::day);
     EXPECT_EQ(flow, (CashFlowStatement{"Day", 225, 50, 25, 150}));
 }
 
-TEST_F(StatementsTest, OperatingLinesGroupByExactCategoryLargestFirst) {
-    store->setTransactions({spend(10, "Power"), spend(10, "power"), spend(5, "Power"), spend(10, "Water")});
-    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::week);
+TEST_F(QuickStatementsTest, OperatingLinesGroupByExactCategoryLargestFirst) {
+    StoreTestAccess{*store}.setTransactions(
+        {spend(10, "Power"), spend(10, "power"), spend(5, "Power"), spend(10, "Water")});
+    const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::week);
     ASSERT_EQ(pl.operatingExpenses.size(), 3u);
     EXPECT_EQ(pl.operatingExpenses[0], (CategoryExpenseBreakdown{"Power", 15, 42.9}));
     // Equal lines of 10 each take 28.6 %.
@@ -69,21 +75,21 @@ TEST_F(StatementsTest, OperatingLinesGroupByExactCategoryLargestFirst) {
     EXPECT_DOUBLE_EQ(pl.netProfit, -35);
     EXPECT_DOUBLE_EQ(pl.netMarginPercentage(), 0);
 
-    store->setTransactions({spend(10, "A"), spend(10, "B"), spend(10, "C")});
-    for (const auto& line : store->generateProfitAndLoss(AccountingTimeScope::week).operatingExpenses)
+    StoreTestAccess{*store}.setTransactions({spend(10, "A"), spend(10, "B"), spend(10, "C")});
+    for (const auto& line : QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::week).operatingExpenses)
         EXPECT_DOUBLE_EQ(line.percentageOfTotal, 33.3);
 }
 
-TEST_F(StatementsTest, OwnerMoneyIsNotTrading) {
-    store->setTransactions({income(100, "Sales"), income(5000, "Owner Contribution"), spend(300, "Owner Drawings"),
-                            spend(40, "Rent")});
-    const auto pl = store->generateProfitAndLoss(AccountingTimeScope::month);
+TEST_F(QuickStatementsTest, OwnerMoneyIsNotTrading) {
+    StoreTestAccess{*store}.setTransactions(
+        {income(100, "Sales"), income(5000, "Owner Contribution"), spend(300, "Owner Drawings"), spend(40, "Rent")});
+    const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::month);
     EXPECT_DOUBLE_EQ(pl.totalRevenue, 100);
     EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 40);
     EXPECT_DOUBLE_EQ(pl.netProfit, 60);
 }
 
-TEST_F(StatementsTest, CodedBreakdownLineHasItsThreeKeys) {
+TEST_F(QuickStatementsTest, CodedBreakdownLineHasItsThreeKeys) {
     const CategoryExpenseBreakdown line{"Rent", 12.5, 40};
     EXPECT_EQ(line.id(), "Rent");
     const auto encoded = json::encode(line).value();
@@ -92,19 +98,19 @@ TEST_F(StatementsTest, CodedBreakdownLineHasItsThreeKeys) {
     EXPECT_FALSE(json::decode<CategoryExpenseBreakdown>(json::Json::parse(R"({"category":"Rent","amount":1})")).ok());
 }
 
-TEST_F(StatementsTest, BalanceSheetEquityIsWhatTheAssetsLeaveOverTheLiabilities) {
+TEST_F(QuickStatementsTest, BalanceSheetEquityIsWhatTheAssetsLeaveOverTheLiabilities) {
     Transaction paidPersonally = spend(15, "Supplies");
     paidPersonally.paymentSource = PaymentSource::personal;
-    store->setTransactions({income(100, "Sales"), income(200, "Capital"), spend(700, "Rent"),
+    StoreTestAccess{*store}.setTransactions({income(100, "Sales"), income(200, "Capital"), spend(700, "Rent"),
                             spend(50, "Owner drawings"), paidPersonally});
-    store->setInvoices({invoice(250, at(2026, 5, 20))});
-    store->setBills({postedBill(80, at(2026, 5, 12))});
+    StoreTestAccess{*store}.setInvoices({invoice(250, at(2026, 5, 20))});
+    StoreTestAccess{*store}.setBills({postedBill(80, at(2026, 5, 12))});
     changeBusiness([](Business& b) {
         b.openingBalance = 100;
         b.incomeTaxReserveRate = 0.0;
         b.usageMode = AppUsageMode::personal;  // no reserve
     });
-    const auto sheet = store->generateBalanceSheet();
+    const auto sheet = QuickStatements(*store).generateBalanceSheet();
     // 100 opening + 300 in − 765 out + 15 paid personally.
     EXPECT_DOUBLE_EQ(sheet.cashAndBank, -350);
     EXPECT_DOUBLE_EQ(sheet.accountsReceivable, 250);
@@ -119,7 +125,7 @@ TEST_F(StatementsTest, BalanceSheetEquityIsWhatTheAssetsLeaveOverTheLiabilities)
     EXPECT_EQ(sheet.asOfDate, clock->now());
 }
 
-TEST_F(StatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) {
+TEST_F(QuickStatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) {
     auto books = makeStore();
     Transaction supplies = spend(110, "Supplies");
     supplies.taxAmount = 10;
@@ -136,30 +142,30 @@ TEST_F(StatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) {
     sent.status = InvoiceStatus::sent;
     ASSERT_TRUE(books->addInvoice(sent));
 
-    const auto sheet = books->generateBalanceSheet();
+    const auto sheet = QuickStatements(*books).generateBalanceSheet();
     EXPECT_DOUBLE_EQ(sheet.taxReceivable, 10) << "the GST actually paid, not 10 % of all deductible spending";
-    EXPECT_DOUBLE_EQ(sheet.taxPayable, books->taxReserved() + 70) << "the reserve and the GST collected";
+    EXPECT_DOUBLE_EQ(sheet.taxPayable, BookFigures(*books).taxReserved() + 70) << "the reserve and the GST collected";
     EXPECT_DOUBLE_EQ(sheet.retainedEarnings, roundMoney(sheet.totalAssets - sheet.totalLiabilities));
     EXPECT_TRUE(sheet.isBalanced);
 }
 
-TEST_F(StatementsTest, BalanceSheetShowsAJournalThatDoesNotBalance) {
-    store->setTransactions({income(100, "Sales")});
-    store->setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 100),
+TEST_F(QuickStatementsTest, BalanceSheetShowsAJournalThatDoesNotBalance) {
+    StoreTestAccess{*store}.setTransactions({income(100, "Sales")});
+    StoreTestAccess{*store}.setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 100),
                                        posting("4010", "Sales Revenue", BalanceDirection::credit, 99.99)})});
-    EXPECT_FALSE(store->generateBalanceSheet().isBalanced);
-    store->setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 0.1),
+    EXPECT_FALSE(QuickStatements(*store).generateBalanceSheet().isBalanced);
+    StoreTestAccess{*store}.setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 0.1),
                                        posting("1010", "Cash & Bank", BalanceDirection::debit, 0.2),
                                        posting("4010", "Sales Revenue", BalanceDirection::credit, 0.3)})});
-    EXPECT_TRUE(store->generateBalanceSheet().isBalanced) << "compared in whole cents";
+    EXPECT_TRUE(QuickStatements(*store).generateBalanceSheet().isBalanced) << "compared in whole cents";
 }
 
-TEST_F(StatementsTest, EmptyBookGivesAZeroBalancedSheet) {
-    const auto sheet = store->generateBalanceSheet();
+TEST_F(QuickStatementsTest, EmptyBookGivesAZeroBalancedSheet) {
+    const auto sheet = QuickStatements(*store).generateBalanceSheet();
     EXPECT_EQ(sheet, (BalanceSheetStatement{.asOfDate = clock->now(), .isBalanced = true}));
 }
 
-TEST_F(StatementsTest, TrialBalanceNetsReversalsAndKeepsTheLastName) {
+TEST_F(QuickStatementsTest, TrialBalanceNetsReversalsAndKeepsTheLastName) {
     const auto sale = journal({posting("1010", "Bank", BalanceDirection::debit, 500),
                                posting("4000", "Sales", BalanceDirection::credit, 500)});
     const auto reversal = journal({posting("4000", "Sales Revenue", BalanceDirection::debit, 500),
@@ -167,15 +173,15 @@ TEST_F(StatementsTest, TrialBalanceNetsReversalsAndKeepsTheLastName) {
                                   sale.id);
     const auto second = journal({posting("1010", "Bank", BalanceDirection::debit, 500),
                                  posting("4000", "Sales", BalanceDirection::credit, 500)});
-    store->setJournalEntries({reversal, sale});
-    auto trial = store->computeTrialBalanceFromLedger();
+    StoreTestAccess{*store}.setJournalEntries({reversal, sale});
+    auto trial = QuickStatements(*store).computeTrialBalanceFromLedger();
     ASSERT_EQ(trial.size(), 2u);
     EXPECT_EQ(trial.at("1010"), (TrialBalanceAccountSummary{"1010", "Bank", 500, 500, 0}));
     EXPECT_EQ(trial.at("4000"), (TrialBalanceAccountSummary{"4000", "Sales", 500, 500, 0}));
 
     // A credit-normal account keeps the plain debits − credits sign.
-    store->setJournalEntries({second});
-    trial = store->computeTrialBalanceFromLedger();
+    StoreTestAccess{*store}.setJournalEntries({second});
+    trial = QuickStatements(*store).computeTrialBalanceFromLedger();
     EXPECT_EQ(trial.at("4000"), (TrialBalanceAccountSummary{"4000", "Sales", 0, 500, -500}));
     EXPECT_EQ(trial.at("1010"), (TrialBalanceAccountSummary{"1010", "Bank", 500, 0, 500}));
 }

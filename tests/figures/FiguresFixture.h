@@ -2,7 +2,8 @@
 // A store without loaded data over StoreFixture's fakes, with small makers for the records the
 // derived figures read and a clock set to named UTC moments.
 
-#include "StoreFixture.h"
+#include "store/StoreFixture.h"
+#include "support/StoreTestAccess.h"
 
 #include <string>
 #include <utility>
@@ -79,7 +80,7 @@ protected:
     void changeBusiness(Change change) {
         Business business = store->currentBusiness();
         change(business);
-        store->setCurrentBusiness(business);
+        StoreTestAccess{*store}.setCurrentBusiness(business);
     }
 
     std::unique_ptr<AccountingStore> store;

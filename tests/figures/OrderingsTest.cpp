@@ -1,13 +1,19 @@
-#include "StoreFixture.h"
+#include "store/StoreFixture.h"
 
+#include "figures/Orderings.h"
+#include "figures/PeriodFigures.h"
+#include "figures/QuickStatements.h"
 #include "kit/NumberText.h"
+#include "store/AttentionCandidate.h"
+#include "store/PeriodComparisonResult.h"
+#include "support/StoreTestAccess.h"
 
 #include <functional>
 
 namespace vorstel::testing {
 namespace {
 
-using StoreOrderingsTest = StoreFixture;
+using OrderingsTest = StoreFixture;
 
 RecurringItem item(std::string name, std::int64_t day) {
     return RecurringItem::make(Uuid::random(), std::move(name), 10, TransactionType::expense, day, "Bills", "Weekly",
@@ -23,7 +29,7 @@ Appointment appointment(std::string title, Date date, AppointmentStatus status =
 
 // Every ordering is a stable sort: each case stores its records, asks the store (or the record's
 // ordering) for the list, and names the entries in the order they come back.
-TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
+TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
     struct Case {
         const char* name;
         std::function<std::vector<std::string>(AccountingStore&)> run;
@@ -38,29 +44,30 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
     const std::vector<Case> cases = {
         {"coming up: by day of month",
          [](AccountingStore& s) {
-             s.setRecurringItems({item("28th", 28), item("1st a", 1), item("15th", 15), item("1st b", 1)});
+             StoreTestAccess{s}.setRecurringItems(
+                 {item("28th", 28), item("1st a", 1), item("15th", 15), item("1st b", 1)});
              std::vector<std::string> out;
-             for (const auto& i : s.comingUpItems()) out.push_back(i.name);
+             for (const auto& i : Orderings(s).comingUpItems()) out.push_back(i.name);
              return out;
          },
          {"1st a", "1st b", "15th", "28th"}},
         {"coming up: one item, none",
          [](AccountingStore& s) {
-             s.setRecurringItems({item("only", 31)});
+             StoreTestAccess{s}.setRecurringItems({item("only", 31)});
              std::vector<std::string> out;
-             for (const auto& i : s.comingUpItems()) out.push_back(i.name);
-             s.setRecurringItems({});
-             out.push_back(std::to_string(s.comingUpItems().size()));
+             for (const auto& i : Orderings(s).comingUpItems()) out.push_back(i.name);
+             StoreTestAccess{s}.setRecurringItems({});
+             out.push_back(std::to_string(Orderings(s).comingUpItems().size()));
              return out;
          },
          {"only", "0"}},
         {"upcoming appointments: status only, earliest first",
          [=, this](AccountingStore& s) {
-             s.setAppointments({appointment("tomorrow", tomorrow), appointment("done", yesterday, AppointmentStatus::done),
-                                appointment("yesterday", yesterday),
-                                appointment("cancelled", yesterday, AppointmentStatus::cancelled),
-                                appointment("tomorrow too", tomorrow),
-                                appointment("no show", yesterday, AppointmentStatus::noShow)});
+             StoreTestAccess{s}.setAppointments(
+                 {appointment("tomorrow", tomorrow), appointment("done", yesterday, AppointmentStatus::done),
+                  appointment("yesterday", yesterday),
+                  appointment("cancelled", yesterday, AppointmentStatus::cancelled),
+                  appointment("tomorrow too", tomorrow), appointment("no show", yesterday, AppointmentStatus::noShow)});
              std::vector<std::string> out;
              for (const auto& a : s.upcomingAppointments()) out.push_back(a.title);
              return out;
@@ -68,7 +75,7 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
          {"yesterday", "tomorrow", "tomorrow too"}},
         {"a person's appointments: newest first, same instant in stored order",
          [=, this](AccountingStore& s) {
-             s.setAppointments({appointment("old", day(-10), AppointmentStatus::done, person.id),
+             StoreTestAccess{s}.setAppointments({appointment("old", day(-10), AppointmentStatus::done, person.id),
                                 appointment("same a", tomorrow, AppointmentStatus::upcoming, person.id),
                                 appointment("someone else", day(5), AppointmentStatus::upcoming, Uuid::random()),
                                 appointment("same b", tomorrow, AppointmentStatus::cancelled, person.id),
@@ -91,7 +98,7 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                  t.date = date;
                  return t;
              };
-             s.setTransactions({spent("Rent", "newest", day(-1), TransactionType::expense),
+             StoreTestAccess{s}.setTransactions({spent("Rent", "newest", day(-1), TransactionType::expense),
                                 spent("rent", "lower", day(-5), TransactionType::expense),
                                 spent("Rent", "same a", day(-10), TransactionType::expense),
                                 spent("Rent", "income", day(-20), TransactionType::income),
@@ -106,7 +113,7 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
          [=](AccountingStore& s) {
              Business business = s.currentBusiness();
              business.categoryBudgets = {{"food", 200}, {"fuel", 0}, {"travel", -50}, {"rent", 1000}, {"gifts", 50}};
-             s.setCurrentBusiness(business);
+             StoreTestAccess{s}.setCurrentBusiness(business);
              Transaction food;
              food.id = Uuid::random();
              food.title = "Market";
@@ -117,9 +124,10 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
              rent.id = Uuid::random();
              rent.amount = 100;
              rent.category = "RENT";
-             s.setTransactions({rent, food});
+             StoreTestAccess{s}.setTransactions({rent, food});
              std::vector<std::string> out;
-             for (const auto& b : s.budgetStatuses()) out.push_back(b.category + " " + numbertext::fixed(b.spent, 0));
+             for (const auto& b : PeriodFigures(s).budgetStatuses())
+                 out.push_back(b.category + " " + numbertext::fixed(b.spent, 0));
              return out;
          },
          {"food 150", "rent 100", "gifts 0"}},
@@ -136,9 +144,10 @@ TEST_F(StoreOrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                  t.date = now;
                  book.push_back(t);
              }
-             s.setTransactions(book);
+             StoreTestAccess{s}.setTransactions(book);
              std::vector<std::string> out;
-             for (const auto& line : s.generateProfitAndLoss(AccountingTimeScope::month).operatingExpenses)
+             for (const auto& line :
+                  QuickStatements(s).generateProfitAndLoss(AccountingTimeScope::month).operatingExpenses)
                  out.push_back(line.category);
              return out;
          },

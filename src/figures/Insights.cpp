@@ -1,9 +1,12 @@
-// The store's read-only analyses: this month against last month, the records behind a headline
+// Read-only analyses of the books: this month against last month, the records behind a headline
 // figure, the attention list, unscheduled repeating charges and possible duplicates of a new entry.
 //
 // Each analysis walks the transactions once, grouping through hash maps keyed by the comparable
 // form of a text, so a book of a hundred thousand entries costs one pass, never a pass per group.
-#include "store/AccountingStore.h"
+#include "figures/Insights.h"
+
+#include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -122,9 +125,9 @@ EvidenceItem transactionItem(const Transaction& transaction, double amount) {
 
 // ---- This month against last month ------------------------------------------------------------
 
-PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
-    const Calendar& calendar = services_.calendar;
-    const Date now = services_.clock.now();
+PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
+    const Calendar& calendar = books_.calendar();
+    const Date now = books_.clock().now();
     // When the calendar cannot step back a month it hands `now` back, and both months are this one.
     const MonthSpan months[2] = {monthHolding(calendar, now), monthHolding(calendar, calendar.addingMonths(now, -1))};
 
@@ -141,8 +144,8 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
     std::vector<CategoryTotals> categories;
     std::unordered_map<std::string, std::size_t> categoryIndex;
 
-    const std::string bookCode = currencyCode();
-    for (const auto& transaction : activeTransactions()) {
+    const std::string bookCode = books_.currencyCode();
+    for (const auto& transaction : books_.activeTransactions()) {
         // ledgerTransactions(): the book's own currency (or none given) only.
         if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) continue;
         for (int m = 0; m < 2; ++m) {
@@ -177,7 +180,7 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
 
     // Every figure here is rounded to cents, so "zero" and "above zero" are judged against half a cent.
     constexpr double kHalfCent = 0.005;
-    const std::string sign = moneySign();
+    const std::string sign = books_.moneySign();
     if (std::fabs(result.currentExpenses) < kHalfCent && std::fabs(result.previousExpenses) < kHalfCent) {
         result.summaryExplanation = "No expenses recorded across either period.";
     } else if (result.expensesChange > kHalfCent) {
@@ -189,7 +192,8 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
             named += (taken == 0 ? "" : " and ") + driver.category;
             ++taken;
         }
-        result.summaryExplanation = "Spending is " + sign + wholeUnits(result.expensesChange) + " higher than last month.";
+        result.summaryExplanation =
+            "Spending is " + sign + wholeUnits(result.expensesChange) + " higher than last month.";
         if (!named.empty()) result.summaryExplanation += " " + named + " explain most of the increase.";
     } else if (result.expensesChange < -kHalfCent) {
         result.summaryExplanation =
@@ -202,9 +206,10 @@ PeriodComparisonResult AccountingStore::compareThisMonthVsLastMonth() const {
 
 // ---- Evidence behind a figure -----------------------------------------------------------------
 
-CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metricName) const {
+CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) const {
+    const PeriodFigures periods(books_);
     const std::string name = text::lowercased(metricName);
-    const std::string sign = moneySign();
+    const std::string sign = books_.moneySign();
     auto isOneOf = [&](std::initializer_list<std::string_view> names) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -216,11 +221,11 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
         isOneOf({"this_month_expenses", "expenses", "money_out"})) {
         const bool income = isOneOf({"this_month_income", "income", "money_in"});
         const TransactionType type = income ? TransactionType::income : TransactionType::expense;
-        for (const auto& transaction : thisMonthTransactions())
+        for (const auto& transaction : periods.thisMonthTransactions())
             if (transaction.type == type) evidence.items.push_back(transactionItem(transaction, transaction.amount));
         const std::string_view noun = income ? "income" : "expense";
         evidence.metricName = income ? "Money In This Month" : "Money Out This Month";
-        evidence.summaryValue = income ? thisMonthIncome() : thisMonthExpenses();
+        evidence.summaryValue = income ? periods.thisMonthIncome() : periods.thisMonthExpenses();
         evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
         evidence.formulaExplanation =
             "Sum of " + plural(evidence.items.size(), "recorded " + std::string(noun) + " transaction");
@@ -228,13 +233,13 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
     }
 
     if (isOneOf({"this_month_net", "net"})) {
-        for (const auto& transaction : thisMonthTransactions()) {
+        for (const auto& transaction : periods.thisMonthTransactions()) {
             const double signedAmount =
                 transaction.type == TransactionType::income ? transaction.amount : -transaction.amount;
             evidence.items.push_back(transactionItem(transaction, signedAmount));
         }
-        const double income = thisMonthIncome();
-        const double expenses = thisMonthExpenses();
+        const double income = periods.thisMonthIncome();
+        const double expenses = periods.thisMonthExpenses();
         evidence.metricName = "Recorded Net This Month";
         evidence.summaryValue = roundMoney(income - expenses);
         evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
@@ -244,7 +249,7 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
     }
 
     if (isOneOf({"money_owed", "receivables"})) {
-        for (const auto& invoice : openMoneyOwed()) {
+        for (const auto& invoice : periods.openMoneyOwed()) {
             evidence.items.push_back(EvidenceItem{.id = invoice.id,
                                                   .title = invoice.clientName,
                                                   .subtitle = "Invoice " + invoice.number,
@@ -255,7 +260,7 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
                                                   .referenceNumber = invoice.number});
         }
         evidence.metricName = "Money Owed";
-        evidence.summaryValue = totalMoneyOwed();
+        evidence.summaryValue = periods.totalMoneyOwed();
         evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
         evidence.formulaExplanation = evidence.items.size() == 1
                                           ? "Sum of outstanding balance across 1 open invoice"
@@ -273,8 +278,9 @@ CalculationEvidence AccountingStore::getEvidenceForMetric(std::string_view metri
 
 // ---- Attention list ---------------------------------------------------------------------------
 
-std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const {
-    const std::string sign = moneySign();
+std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
+    const PeriodFigures periods(books_);
+    const std::string sign = books_.moneySign();
     const std::string moneyOwedLabel = "View Money Owed";
     const std::string moneyOwedTarget(AttentionCandidate::kMoneyOwedTarget);
     const std::string comingUpTarget(AttentionCandidate::kComingUpTarget);
@@ -283,29 +289,30 @@ std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const 
 
     auto clientsOf = [](const std::vector<Invoice>& invoices) {
         std::string names;
-        for (std::size_t i = 0; i < invoices.size() && i < 2; ++i) names += (i == 0 ? "" : ", ") + invoices[i].clientName;
+        for (std::size_t i = 0; i < invoices.size() && i < 2; ++i)
+            names += (i == 0 ? "" : ", ") + invoices[i].clientName;
         return names;
     };
     // The count is of invoices, not of distinct clients.
-    if (const auto overdue = overdueInvoices(); !overdue.empty()) {
-        produced.emplace_back(sign + wholeUnits(totalOverdue()) + " in overdue invoices",
+    if (const auto overdue = periods.overdueInvoices(); !overdue.empty()) {
+        produced.emplace_back(sign + wholeUnits(periods.totalOverdue()) + " in overdue invoices",
                               plural(overdue.size(), "client") + " past due date (" + clientsOf(overdue) + ").", 1,
                               moneyOwedLabel, moneyOwedTarget);
-    } else if (const auto open = openMoneyOwed(); !open.empty()) {
-        produced.emplace_back(sign + wholeUnits(totalMoneyOwed()) + " waiting in open receivables",
+    } else if (const auto open = periods.openMoneyOwed(); !open.empty()) {
+        produced.emplace_back(sign + wholeUnits(periods.totalMoneyOwed()) + " waiting in open receivables",
                               plural(open.size(), "client") + " pending (" + clientsOf(open) + ").", 1,
                               moneyOwedLabel, moneyOwedTarget);
     }
 
-    if (const double bills = upcomingBillsNext7Days(); bills > 0) {
+    if (const double bills = BookFigures(books_).upcomingBillsNext7Days(); bills > 0) {
         produced.emplace_back(sign + wholeUnits(bills) + " is due in the next 7 days",
                               "Upcoming commitments landing this week.", 2, "View Coming Up", comingUpTarget);
     }
 
     // One walk: expense title groups (lower-cased), this month's expense categories, and the title
     // counts the repeating-charge question needs. Groups are examined in order of first appearance.
-    const auto& active = activeTransactions();
-    const MonthSpan thisMonth = monthHolding(services_.calendar, services_.clock.now());
+    const auto& active = books_.activeTransactions();
+    const MonthSpan thisMonth = monthHolding(books_.calendar(), books_.clock().now());
     struct TitleGroup {
         std::size_t first = 0;   // first in active order
         std::size_t latest = 0;  // newest date; the earlier one in active order on equal dates
@@ -321,7 +328,7 @@ std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const 
     std::vector<CategoryTotal> categories;
     std::unordered_map<std::string, std::size_t> categoryIndex;
     RepeatIndex repeats;
-    repeats.scheduledNames = scheduledNamesOf(recurringItems());
+    repeats.scheduledNames = scheduledNamesOf(books_.recurringItems());
 
     for (std::size_t i = 0; i < active.size(); ++i) {
         const Transaction& transaction = active[i];
@@ -387,13 +394,13 @@ std::vector<AttentionCandidate> AccountingStore::getAttentionCandidates() const 
 
 // ---- Repeating charges ------------------------------------------------------------------------
 
-std::optional<RepeatFrequency> AccountingStore::detectRepetitivePattern(std::string_view merchant) const {
+std::optional<RepeatFrequency> Insights::detectRepetitivePattern(std::string_view merchant) const {
     const std::string key = lowerKey(text::trimmed(merchant));
     if (text::graphemeCount(key) < 2) return std::nullopt;
     RepeatIndex index;
-    index.scheduledNames = scheduledNamesOf(recurringItems());
+    index.scheduledNames = scheduledNamesOf(books_.recurringItems());
     std::size_t count = 0;
-    for (const auto& transaction : activeTransactions())
+    for (const auto& transaction : books_.activeTransactions())
         if (lowerKey(transaction.title) == key) ++count;
     index.titleCounts.emplace(key, count);
     return repeatingFrequency(merchant, index);
@@ -401,7 +408,7 @@ std::optional<RepeatFrequency> AccountingStore::detectRepetitivePattern(std::str
 
 // ---- Possible duplicates ----------------------------------------------------------------------
 
-std::vector<Transaction> AccountingStore::findPotentialDuplicates(std::string_view title, double amount, Date date,
+std::vector<Transaction> Insights::findPotentialDuplicates(std::string_view title, double amount, Date date,
                                                                   std::optional<Uuid> excludeId) const {
     std::vector<Transaction> found;
     // An empty needle is contained in every title, so a blank title would flag every entry of the
@@ -411,8 +418,8 @@ std::vector<Transaction> AccountingStore::findPotentialDuplicates(std::string_vi
     const double rounded = roundMoney(amount);
     if (!std::isfinite(rounded) || !std::isfinite(date.secondsSinceReference)) return found;
 
-    const Calendar& calendar = services_.calendar;
-    for (const auto& transaction : activeTransactions()) {
+    const Calendar& calendar = books_.calendar();
+    for (const auto& transaction : books_.activeTransactions()) {
         if (excludeId && transaction.id == *excludeId) continue;
         if (!withinACent(transaction.amount, rounded)) continue;
         if (text::isBlank(transaction.title)) continue;  // the same rule the other way round

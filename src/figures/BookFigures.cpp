@@ -1,0 +1,223 @@
+// Whole-book totals, rates, the cash position, bills coming due, safe to spend and the daily
+// amount, the cash caption and the widget's figures.
+#include "figures/BookFigures.h"
+
+#include "engines/CountryTaxSystem.h"
+#include "engines/TaxEngine.h"
+#include "figures/PeriodFigures.h"
+#include "kit/Money.h"
+
+#include <algorithm>
+
+namespace vorstel {
+
+// ---- Totals ------------------------------------------------------------------------------------
+
+double BookFigures::Totals::totalIncome() const { return roundMoney(income); }
+
+double BookFigures::Totals::totalExpenses() const { return roundMoney(expenses - refunds); }
+
+double BookFigures::Totals::netProfit() const {
+    return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
+}
+
+BookFigures::Totals BookFigures::totals() const {
+    const std::string code = books_.currencyCode();
+    Totals totals;
+    CategoryKinds kinds;
+    for (const auto& t : books_.activeTransactions()) {
+        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
+        const CategoryKind& kind = kinds.of(t.category);
+        if (t.type == TransactionType::income) {
+            const bool refund = t.refundsExpense();
+            const bool owner = kind.ownerContribution;
+            if (refund) totals.refunds += t.amount;
+            else totals.income += t.amount;
+            if (owner) totals.contributions += t.amount;
+            else if (refund) totals.operatingRefunds += t.amount;
+            else totals.operatingIncome += t.amount;
+        } else {
+            totals.expenses += t.amount;
+            if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
+            if (kind.ownerDraw) {
+                totals.draws += t.amount;
+            } else {
+                totals.operatingExpenses += t.amount;
+                if (t.isTaxDeductible) totals.deductible += t.amount;
+            }
+        }
+    }
+    return totals;
+}
+
+double BookFigures::totalIncome() const { return totals().totalIncome(); }
+
+double BookFigures::totalExpenses() const { return totals().totalExpenses(); }
+
+double BookFigures::totalDeductible() const { return roundMoney(totals().deductible); }
+
+double BookFigures::netProfit() const { return totals().netProfit(); }
+
+double BookFigures::totalOwnerContributions() const { return roundMoney(totals().contributions); }
+
+double BookFigures::totalOwnerDraws() const { return roundMoney(totals().draws); }
+
+// ---- Rates -------------------------------------------------------------------------------------
+
+double BookFigures::currentTaxRate() const {
+    const auto& custom = books_.currentBusiness().customTaxRate;
+    if (custom && *custom > 0) return *custom;
+    return defaultTaxRate(TaxEngine::currentSystem(books_.currentBusiness().country));
+}
+
+double BookFigures::incomeTaxReserveRate() const {
+    const auto& stored = books_.currentBusiness().incomeTaxReserveRate;
+    if (stored && *stored > 0) return *stored;
+    return isPersonalMode() ? 0.0 : defaultIncomeTaxReserveRate;
+}
+
+bool BookFigures::isPersonalMode() const { return books_.currentBusiness().usageMode == AppUsageMode::personal; }
+
+double BookFigures::taxReserveFrom(const Totals& totals) const {
+    // Owner money in is not earnings and owner draws are not deductions.
+    const double taxable = roundMoney(totals.operatingIncome) - roundMoney(totals.deductible);
+    if (!(taxable > 0)) return 0;
+    return roundMoney(taxable * incomeTaxReserveRate());
+}
+
+double BookFigures::taxReserved() const { return taxReserveFrom(totals()); }
+
+double BookFigures::billRate() const { return currentTaxRate(); }
+
+double BookFigures::billOutstanding(const Bill& bill) const {
+    const std::int64_t owed = bill.totalCents(billRate()) - bill.paidCents();
+    return owed > 0 ? static_cast<double>(owed) / 100.0 : 0.0;
+}
+
+// ---- Bills coming due --------------------------------------------------------------------------
+
+BookFigures::Commitments BookFigures::upcomingCommitments(int days, Date from) const {
+    const Calendar& calendar = books_.calendar();
+    const Date start = calendar.startOfDay(from);
+    const int span = std::max(days - 1, 0);
+    const Date end = calendar.addingDays(start, span);
+    // The calendar hands the input back when it cannot form the date.
+    if (span > 0 && end == start) return {};
+    const Date dayAfterEnd = calendar.addingDays(end, 1);
+    if (dayAfterEnd == end) return {};
+
+    Commitments due;
+    double total = 0;
+    for (const auto& item : books_.recurringItems()) {
+        if (item.type != TransactionType::expense) continue;
+        const std::size_t times = item.occurrenceCount(start, end, calendar);
+        due.count += static_cast<std::int64_t>(times);
+        total += roundMoney(item.amount * static_cast<double>(times));
+    }
+    // No lower bound: a posted bill already overdue is still money about to leave.
+    for (const auto& bill : books_.bills()) {
+        if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
+        const double owed = billOutstanding(bill);
+        if (!(owed > 0)) continue;
+        ++due.count;
+        total += owed;
+    }
+    due.total = roundMoney(total);
+    return due;
+}
+
+double BookFigures::upcomingBills(int days, Date from) const { return upcomingCommitments(days, from).total; }
+
+double BookFigures::upcomingBills() const { return upcomingBills(30, books_.clock().now()); }
+
+double BookFigures::upcomingBillsNext7Days() const { return upcomingBills(7, books_.clock().now()); }
+
+// ---- Cash position -----------------------------------------------------------------------------
+
+CashPosition BookFigures::cashPositionFrom(const Totals& totals) const {
+    const auto& accounts = books_.financialAccounts();
+    if (!accounts.empty()) {
+        double cash = 0;
+        for (const auto& account : accounts)
+            if (!account.archivedAt) cash += account.balance;
+        const auto& lines = books_.reconciliationItems();
+        const bool reconciled = std::all_of(lines.begin(), lines.end(), [](const ReconciliationItem& line) {
+            return line.state == ReconciliationState::matched || line.state == ReconciliationState::manuallyConfirmed;
+        });
+        return {roundMoney(cash), CashProvenanceSource::reconciledBankAccounts, reconciled, false};
+    }
+    // Expenses paid from personal funds never left the business's cash.
+    const double base = roundMoney(totals.personallyPaid) + (totals.totalIncome() - totals.totalExpenses());
+    const auto& opening = books_.currentBusiness().openingBalance;
+    if (opening && *opening > 0)
+        return {roundMoney(base + *opening), CashProvenanceSource::userConfirmedOpeningBalance, false, false};
+    return {roundMoney(base), CashProvenanceSource::calculatedFromLedger, false, true};
+}
+
+CashPosition BookFigures::currentBusinessCashPosition() const { return cashPositionFrom(totals()); }
+
+// ---- Safe to spend -----------------------------------------------------------------------------
+
+SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
+    const Date now = books_.clock().now();
+    const Totals totals = this->totals();
+    const CashPosition position = cashPositionFrom(totals);
+    const double tax = taxReserveFrom(totals);
+    const double bills = upcomingBills(horizonDays, now);
+    const double buffer = books_.currentBusiness().effectiveSafetyBuffer();
+    const double reserveRate = incomeTaxReserveRate();
+
+    const double raw = position.cash - tax - bills - buffer;
+    const double safe = raw > 0 ? roundMoney(raw) : 0.0;
+
+    SafeToSpendBreakdown breakdown;
+    breakdown.businessCashAvailable = position.cash;
+    breakdown.cashProvenance = position.provenance;
+    breakdown.taxReserveAmount = tax;
+    breakdown.taxRateUsed = reserveRate;
+    breakdown.taxSystem = std::string(rawValue(TaxEngine::currentSystem(books_.currentBusiness().country)));
+    breakdown.upcomingBillsAmount = bills;
+    breakdown.upcomingBillsHorizonDays = horizonDays;
+    breakdown.safetyBufferAmount = buffer;
+    breakdown.estimatedSafeToSpend = safe;
+    breakdown.isReconciled = position.isReconciled;
+    breakdown.isEstimated = position.isEstimated;
+    breakdown.ownerContributions = roundMoney(totals.contributions);
+    breakdown.ownerDraws = roundMoney(totals.draws);
+    breakdown.calculatedAt = now;
+    breakdown.explanation =
+        safeToSpendExplanation(books_.moneySign(), safe, position.cash, reserveRate, tax, horizonDays, bills, buffer);
+    if (position.isEstimated) {
+        breakdown.explanation += SafeToSpendTexts::kEstimatedCashNote;
+        breakdown.provenanceNotice = std::string(SafeToSpendTexts::kEstimatedNotice);
+    }
+    return breakdown;
+}
+
+double BookFigures::safeToSpend() const { return safeToSpendBreakdown(30).estimatedSafeToSpend; }
+
+double BookFigures::dailyPocketMoney() const {
+    const Calendar& calendar = books_.calendar();
+    const Date now = books_.clock().now();
+    int daysInMonth = calendar.daysInMonth(now);
+    if (daysInMonth <= 0) daysInMonth = 30;
+    const int remaining = std::max(daysInMonth - calendar.components(now).day + 1, 1);
+    return roundMoney(std::max(safeToSpend(), 0.0) / remaining);
+}
+
+std::string BookFigures::cashLabel() const {
+    return std::string(isPersonalMode() ? SafeToSpendTexts::kPersonalCashLabel : SafeToSpendTexts::kBusinessCashLabel);
+}
+
+// ---- The widget --------------------------------------------------------------------------------
+
+WidgetFigures bookWidgetFigures(const AccountingStore& store) {
+    const BookFigures book(store);
+    const PeriodFigures periods(store);
+    // The count and the total cover the same 30 days as safe to spend.
+    const BookFigures::Commitments bills = book.upcomingCommitments(30, store.clock().now());
+    return WidgetFigures{book.safeToSpend(), book.dailyPocketMoney(), periods.thisMonthIncome(),
+                         periods.thisMonthExpenses(), bills.count, bills.total};
+}
+
+}  // namespace vorstel

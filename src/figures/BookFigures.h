@@ -1,0 +1,113 @@
+#pragma once
+// BookFigures: the whole-book figures of the open books — totals, the tax rates, owner money, the
+// cash position, bills coming due, safe to spend and the daily amount — and the widget's figures.
+//
+// A read-only view: it holds a reference to the store, reads it through its const accessors and
+// keeps nothing between calls, so every figure is worked out afresh from the books as they stand.
+// Making one costs nothing; make it where the figures are needed and do not keep it past the store.
+//
+// Thread-safety: as the store's accessors, on the main thread only.
+//
+// Whole-book totals and owner money count only ledgerTransactions() (the book's own currency).
+// Money owners put in or take out is kept out of profit: netProfit, the tax reserve and the
+// statements leave owner contributions out of income and owner draws out of expenses, while the
+// cash figures still count both.
+
+#include "kit/Date.h"
+#include "model/Bill.h"
+#include "store/AccountingStore.h"
+#include "store/SafeToSpendBreakdown.h"
+#include "store/StoreServices.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vorstel {
+
+class BookFigures {
+public:
+    explicit BookFigures(const AccountingStore& books) : books_(books) {}
+
+    static constexpr double defaultIncomeTaxReserveRate = 0.2;
+
+    // The whole-book sums of the ledger transactions, gathered in one walk and not yet rounded.
+    // Every transaction falls in one of: refund, owner contribution, operating income, owner draw,
+    // operating expense (a refund that also reads as owner money counts as owner money only).
+    struct Totals {
+        double income = 0;         // incomes that are not refunds
+        double expenses = 0;       // every expense
+        double refunds = 0;        // incomes whose category starts with the refund prefix
+        double deductible = 0;     // tax-deductible operating expenses
+        double contributions = 0;  // owner contributions
+        double draws = 0;          // owner draws
+        double operatingIncome = 0;
+        double operatingExpenses = 0;
+        double operatingRefunds = 0;  // refunds that are not owner money
+        double personallyPaid = 0;    // expenses paid from the owner's personal funds
+
+        double totalIncome() const;
+        double totalExpenses() const;
+        // Trading profit: operating income − operating expenses + operating refunds, to cents.
+        double netProfit() const;
+    };
+    Totals totals() const;
+
+    // Incomes that are not refunds (owner money included: it is cash in).
+    double totalIncome() const;
+    // Expenses (owner draws included) less refunds.
+    double totalExpenses() const;
+    // Tax-deductible expenses, owner draws left out.
+    double totalDeductible() const;
+    // Trading profit of the whole book: operating income − operating expenses + refunds.
+    double netProfit() const;
+    double totalOwnerContributions() const;
+    double totalOwnerDraws() const;
+
+    // The book's sales-tax rate: the custom rate when above 0, else the country's default.
+    double currentTaxRate() const;
+    // The income-tax reserve share: the stored rate when above 0, else 0.2 in business use and 0
+    // in personal use.
+    double incomeTaxReserveRate() const;
+    bool isPersonalMode() const;
+    // (operating income − deductible operating expenses) × the reserve rate; 0 when not above 0.
+    double taxReserved() const;
+    double taxReserveFrom(const Totals& totals) const;
+
+    // The tax rate of bill arithmetic (currentTaxRate) and what is still owed on a bill at it.
+    double billRate() const;
+    double billOutstanding(const Bill& bill) const;
+
+    // Recurring expense items falling due from the start of `from`'s day through the day `days`−1
+    // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due
+    // before the end of that window, overdue ones included.
+    double upcomingBills(int days, Date from) const;
+    // The same window: how many payments fall due in it (each occurrence of a recurring expense,
+    // each posted bill still owed) and what they come to.
+    struct Commitments {
+        std::int64_t count = 0;
+        double total = 0;
+    };
+    Commitments upcomingCommitments(int days, Date from) const;
+    // The next 30 and the next 7 days from now.
+    double upcomingBills() const;
+    double upcomingBillsNext7Days() const;
+
+    // Bank accounts first, then the confirmed opening balance, then the transactions.
+    CashPosition currentBusinessCashPosition() const;
+    CashPosition cashPositionFrom(const Totals& totals) const;
+    SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;
+    double safeToSpend() const;
+    // Safe to spend spread over the days left in this month, today included.
+    double dailyPocketMoney() const;
+    std::string cashLabel() const;
+
+private:
+    const AccountingStore& books_;
+};
+
+// The figures the widget shows, as the books give them: safe to spend, the daily amount, this
+// month's income and expenses, and the payments due in the next 30 days. The application passes
+// this as the store's widget figure source.
+WidgetFigures bookWidgetFigures(const AccountingStore& store);
+
+}  // namespace vorstel

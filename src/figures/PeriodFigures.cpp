@@ -1,0 +1,197 @@
+// Figures of a window of time (this month, the reporting windows), the monthly category budgets and
+// the money customers owe.
+#include "figures/PeriodFigures.h"
+
+#include "figures/ReportingWindow.h"
+#include "kit/Money.h"
+#include "kit/Text.h"
+#include "store/FinancialStatements.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace vorstel {
+
+namespace {
+
+bool inBookCurrency(const Transaction& t, const std::string& code) {
+    return t.currencyCode.empty() || t.currencyCode == code;
+}
+
+struct WindowSums {
+    double income = 0;
+    double expenses = 0;
+};
+
+// Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
+// put in or took out is neither revenue nor spending, as in the whole-book figures.
+template <class Transactions, class Keep>
+WindowSums sumWindow(const Transactions& transactions, Keep keep) {
+    WindowSums sums;
+    CategoryKinds kinds;
+    for (const auto& t : transactions) {
+        if (!keep(t)) continue;
+        const CategoryKind& kind = kinds.of(t.category);
+        if (t.type == TransactionType::income) {
+            if (!kind.ownerContribution) sums.income += t.amount;
+        } else if (!kind.ownerDraw) {
+            sums.expenses += t.amount;
+        }
+    }
+    return sums;
+}
+
+ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope) {
+    return ReportingWindow::of(scope, books.clock().now(), books.calendar());
+}
+
+WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
+    const ReportingWindow window = windowOf(books, scope);
+    const std::string code = books.currencyCode();
+    return sumWindow(books.activeTransactions(),
+                     [&](const Transaction& t) { return inBookCurrency(t, code) && window.contains(t.date); });
+}
+
+}  // namespace
+
+// ---- Windows -----------------------------------------------------------------------------------
+
+std::vector<Transaction> PeriodFigures::transactionsFor(AccountingTimeScope scope) const {
+    const ReportingWindow window = windowOf(books_, scope);
+    const std::string code = books_.currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& t : books_.activeTransactions())
+        if (inBookCurrency(t, code) && window.contains(t.date)) kept.push_back(t);
+    return kept;
+}
+
+double PeriodFigures::incomeFor(AccountingTimeScope scope) const {
+    return roundMoney(windowSums(books_, scope).income);
+}
+
+double PeriodFigures::expensesFor(AccountingTimeScope scope) const {
+    return roundMoney(windowSums(books_, scope).expenses);
+}
+
+double PeriodFigures::profitFor(AccountingTimeScope scope) const {
+    const WindowSums sums = windowSums(books_, scope);
+    return roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses));
+}
+
+// ---- This month --------------------------------------------------------------------------------
+
+std::vector<Transaction> PeriodFigures::thisMonthTransactions() const {
+    return transactionsFor(AccountingTimeScope::month);
+}
+
+double PeriodFigures::thisMonthIncome() const { return incomeFor(AccountingTimeScope::month); }
+
+double PeriodFigures::thisMonthExpenses() const { return expensesFor(AccountingTimeScope::month); }
+
+double PeriodFigures::thisMonthProfit() const { return profitFor(AccountingTimeScope::month); }
+
+std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
+    const ReportingWindow window = windowOf(books_, AccountingTimeScope::month);
+    const std::string code = books_.currencyCode();
+    std::map<std::string, double> spend;
+    // Lower-casing goes through ICU; a month has few distinct categories, so each is done once.
+    std::unordered_map<std::string, double*> entryOf;
+    CategoryKinds kinds;
+    for (const auto& t : books_.activeTransactions()) {
+        if (t.type != TransactionType::expense || !inBookCurrency(t, code) || !window.contains(t.date)) continue;
+        if (kinds.of(t.category).ownerDraw) continue;  // money taken out is not spending
+        auto [at, added] = entryOf.try_emplace(t.category, nullptr);
+        if (added) at->second = &spend[text::lowercased(t.category)];
+        *at->second += t.amount;
+    }
+    for (auto& [category, amount] : spend) amount = roundMoney(amount);
+    return spend;
+}
+
+// ---- Budgets -----------------------------------------------------------------------------------
+
+std::optional<double> PeriodFigures::budgetFor(std::string_view category) const {
+    return books_.currentBusiness().categoryBudget(category);
+}
+
+double PeriodFigures::spentThisMonth(std::string_view category) const {
+    const auto spend = thisMonthSpendByCategory();
+    const auto it = spend.find(text::lowercased(category));
+    return it == spend.end() ? 0.0 : it->second;
+}
+
+std::vector<PeriodFigures::BudgetStatus> PeriodFigures::budgetStatuses() const {
+    const auto spend = thisMonthSpendByCategory();
+    std::vector<BudgetStatus> statuses;
+    for (const auto& [category, limit] : books_.currentBusiness().categoryBudgets) {
+        // `!(limit > 0)` also leaves out a limit that is not a number.
+        if (!(limit > 0)) continue;
+        const auto it = spend.find(category);
+        statuses.push_back({category, it == spend.end() ? 0.0 : it->second, limit});
+    }
+    std::stable_sort(statuses.begin(), statuses.end(), [](const BudgetStatus& a, const BudgetStatus& b) {
+        return a.spent / a.limit > b.spent / b.limit;
+    });
+    return statuses;
+}
+
+// ---- Money owed --------------------------------------------------------------------------------
+
+namespace {
+
+bool isOpen(const Invoice& invoice) {
+    return invoice.status != InvoiceStatus::paid && invoice.status != InvoiceStatus::voided;
+}
+
+double totalOwed(const std::vector<Invoice>& invoices) {
+    double total = 0;
+    for (const auto& invoice : invoices) total += invoice.balanceRemaining();
+    return roundMoney(total);
+}
+
+}  // namespace
+
+std::vector<Invoice> PeriodFigures::openMoneyOwed() const {
+    std::vector<Invoice> open;
+    for (const auto& invoice : books_.invoices())
+        if (isOpen(invoice)) open.push_back(invoice);
+    return open;
+}
+
+std::vector<Invoice> PeriodFigures::overdueInvoices() const {
+    const Date now = books_.clock().now();
+    std::vector<Invoice> kept;
+    for (const auto& invoice : books_.invoices())
+        if (isOpen(invoice) && invoice.dueDate < now) kept.push_back(invoice);
+    return kept;
+}
+
+std::vector<Invoice> PeriodFigures::dueSoonInvoices() const {
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    if (soon == now) return {};
+    std::vector<Invoice> kept;
+    for (const auto& invoice : books_.invoices())
+        if (isOpen(invoice) && now <= invoice.dueDate && invoice.dueDate <= soon) kept.push_back(invoice);
+    return kept;
+}
+
+std::vector<Invoice> PeriodFigures::laterInvoices() const {
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    if (soon == now) return {};
+    std::vector<Invoice> kept;
+    for (const auto& invoice : books_.invoices())
+        if (isOpen(invoice) && invoice.dueDate > soon) kept.push_back(invoice);
+    return kept;
+}
+
+double PeriodFigures::totalMoneyOwed() const { return totalOwed(openMoneyOwed()); }
+
+double PeriodFigures::totalOverdue() const { return totalOwed(overdueInvoices()); }
+
+double PeriodFigures::totalDueSoon() const { return totalOwed(dueSoonInvoices()); }
+
+double PeriodFigures::totalDueLater() const { return totalOwed(laterInvoices()); }
+
+}  // namespace vorstel

@@ -1,0 +1,71 @@
+#pragma once
+// PeriodFigures: the figures of a window of time (this month, the reporting windows), the monthly
+// category budgets and the money customers owe, over a read-only view of the open books.
+//
+// Like BookFigures it holds a reference to the store, keeps nothing between calls and costs nothing
+// to make. Windows (figures/ReportingWindow.h) use the store's calendar and its clock's now at the
+// moment of the call. Only ledger transactions (the book's own currency) count.
+//
+// Thread-safety: as the store's accessors, on the main thread only.
+
+#include "model/AccountingTimeScope.h"
+#include "model/Invoice.h"
+#include "model/Transaction.h"
+#include "store/AccountingStore.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+class PeriodFigures {
+public:
+    explicit PeriodFigures(const AccountingStore& books) : books_(books) {}
+
+    // Day: today; week and fortnight: the last 7 or 14 days up to now, to the second; month and
+    // year: the calendar month and year of now (later entries in them included). Refunds count as
+    // income here, and nothing is taken off expenses. Owner contributions and drawings count in
+    // none of the window figures.
+    std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
+    double incomeFor(AccountingTimeScope scope) const;
+    double expensesFor(AccountingTimeScope scope) const;
+    double profitFor(AccountingTimeScope scope) const;
+
+    std::vector<Transaction> thisMonthTransactions() const;
+    double thisMonthIncome() const;
+    double thisMonthExpenses() const;
+    double thisMonthProfit() const;
+    // Lower-cased category → this month's spending in it.
+    std::map<std::string, double> thisMonthSpendByCategory() const;
+
+    // Budgets are set through AccountingStore::setBudget.
+    std::optional<double> budgetFor(std::string_view category) const;
+    double spentThisMonth(std::string_view category) const;
+    struct BudgetStatus {
+        std::string category;  // lower-cased
+        double spent = 0;
+        double limit = 0;
+        bool operator==(const BudgetStatus&) const = default;
+    };
+    // Budgets above 0, the most used up (spent ÷ limit) first.
+    std::vector<BudgetStatus> budgetStatuses() const;
+
+    // Invoices neither paid nor void, split by due date against now: overdue before now, due soon
+    // from now through now + 7 days, later after that. In the order of invoices().
+    std::vector<Invoice> openMoneyOwed() const;
+    std::vector<Invoice> overdueInvoices() const;
+    std::vector<Invoice> dueSoonInvoices() const;
+    std::vector<Invoice> laterInvoices() const;
+    double totalMoneyOwed() const;
+    double totalOverdue() const;
+    double totalDueSoon() const;
+    double totalDueLater() const;
+
+private:
+    const AccountingStore& books_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,33 @@
+#pragma once
+// QuickStatements: the four quick statements of the open books — profit and loss and cash flow of a
+// reporting window, the balance sheet now, and the trial balance of the journal — over a read-only
+// view of the store. Worked out afresh on every call; nothing is kept.
+//
+// Thread-safety: as the store's accessors, on the main thread only. Holds a reference to the store
+// and costs nothing to make.
+
+#include "model/AccountingTimeScope.h"
+#include "store/AccountingStore.h"
+#include "store/FinancialStatements.h"
+
+#include <map>
+#include <string>
+
+namespace vorstel {
+
+class QuickStatements {
+public:
+    explicit QuickStatements(const AccountingStore& books) : books_(books) {}
+
+    // Windows as PeriodFigures' (figures/ReportingWindow.h); ledger transactions only.
+    ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
+    BalanceSheetStatement generateBalanceSheet() const;
+    CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
+    // Account code → its totals over every journal entry held.
+    std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
+
+private:
+    const AccountingStore& books_;
+};
+
+}  // namespace vorstel

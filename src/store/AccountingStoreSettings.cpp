@@ -1,0 +1,82 @@
+// The changes to the book's use, its money settings and its category budgets. The figures they
+// bend are worked out by the read side (figures/).
+#include "store/AccountingStore.h"
+
+#include "kit/Money.h"
+
+#include <cmath>
+
+namespace vorstel {
+
+StoreResult AccountingStore::setUsageMode(AppUsageMode mode) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    Business business = currentBusiness();
+    business.usageMode = mode;
+    // Setting the business drops the view caches: which transactions count depends on the mode.
+    setCurrentBusiness(std::move(business));
+    saveData();
+    return {};
+}
+
+namespace {
+
+std::optional<StoreRefusal> refusalForRate(const std::optional<double>& rate) {
+    if (!rate) return std::nullopt;
+    if (!std::isfinite(*rate)) return StoreRefusal::notFinite;
+    if (*rate < 0 || *rate > 1) return StoreRefusal::rateOutOfRange;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<StoreRefusal> AccountingStore::refuseMoneySettings(const std::optional<double>& safetyBuffer,
+                                                                  const std::optional<double>& openingBalance,
+                                                                  const std::optional<double>& customTaxRate,
+                                                                  const std::optional<double>& incomeTaxReserveRate) {
+    if (safetyBuffer) {
+        if (!std::isfinite(*safetyBuffer)) return StoreRefusal::notFinite;
+        if (*safetyBuffer < 0) return StoreRefusal::negativeSafetyBuffer;
+        if (!toCents(*safetyBuffer)) return StoreRefusal::outOfRange;
+    }
+    if (openingBalance) {
+        if (!std::isfinite(*openingBalance)) return StoreRefusal::notFinite;
+        if (!toCents(*openingBalance)) return StoreRefusal::outOfRange;
+    }
+    if (auto refused = refusalForRate(customTaxRate)) return refused;
+    if (auto refused = refusalForRate(incomeTaxReserveRate)) return refused;
+    return std::nullopt;
+}
+
+StoreResult AccountingStore::updateFinancialSettings(const FinancialSettingsChange& change) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (auto refused = refuseMoneySettings(change.safetyBuffer, change.openingBalance, change.customTaxRate,
+                                           change.incomeTaxReserveRate))
+        return makeFailure(*refused);
+
+    Business business = currentBusiness();
+    auto apply = [](std::optional<double>& field, const std::optional<double>& value, bool clear, bool money) {
+        if (clear) field.reset();
+        else if (value) field = money ? roundMoney(*value) : *value;
+    };
+    apply(business.safetyBuffer, change.safetyBuffer, change.clearSafetyBuffer, true);
+    apply(business.openingBalance, change.openingBalance, change.clearOpeningBalance, true);
+    apply(business.customTaxRate, change.customTaxRate, change.clearCustomTaxRate, false);
+    apply(business.incomeTaxReserveRate, change.incomeTaxReserveRate, change.clearIncomeTaxReserveRate, false);
+    setCurrentBusiness(std::move(business));
+    saveData();
+    return {};
+}
+
+// ---- Budgets -----------------------------------------------------------------------------------
+
+StoreResult AccountingStore::setBudget(std::optional<double> limit, std::string_view category) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    Business business = currentBusiness();
+    // Stored under the lower-cased name, rounded to cents; none, 0 or less removes it.
+    business.setCategoryBudget(category, limit);
+    setCurrentBusiness(std::move(business));
+    saveData();
+    return {};
+}
+
+}  // namespace vorstel
