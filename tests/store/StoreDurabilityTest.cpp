@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +143,60 @@ TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
     finishSaves();
     EXPECT_FALSE(database->loadStateSnapshot().value()) << "no empty book was saved over it";
 }
+
+// A read that fails for a moment (the file busy, an I/O error) is not a first start: nothing is
+// shown as if it were the books, nothing is saved over them, and the next good read brings them back.
+struct FailedRead {
+    const char* name;
+    bool journal;   // the journal's read failed, else the state row's
+    int sqliteCode;
+};
+
+class TransientReadTest : public FileBooksTest, public ::testing::WithParamInterface<FailedRead> {};
+
+TEST_P(TransientReadTest, IsNotAFirstStartAndTheNextReadBringsTheBooksBack) {
+    auto store = openStore();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    store->saveDataNow();
+    closeAll(store);
+
+    LogCapture quiet;
+    reopenBooks();
+    auto books = AccountingStore::readStoredBooks(*database, settings, *clock, nullptr, "AUD");
+    ASSERT_EQ(books.journal.size(), 3u);
+    const auto failure = LedgerStorageError::database("disk I/O error", GetParam().sqliteCode);
+    ASSERT_FALSE(failure.isDamage());
+    if (GetParam().journal) {
+        books.journal.clear();
+        books.journalError = failure;
+    } else {
+        books.hasSnapshotRow = false;
+        books.snapshot.reset();
+        books.snapshotError = failure;
+    }
+    store = std::make_unique<AccountingStore>(services(), std::move(books));
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kUnreadableFileMessage));
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kUnreadableFileMessage));
+    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    store->saveDataNow();
+    finishSaves();
+
+    store->loadData();
+    EXPECT_FALSE(store->readOnlyReason());
+    EXPECT_EQ(store->activeTransactions().size(), 3u);
+    EXPECT_EQ(store->journalEntries().size(), 3u);
+    closeAll(store);
+    reopenBooks();
+    store = openStore();
+    EXPECT_EQ(store->activeTransactions().size(), 3u) << "nothing was saved over the books";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, TransientReadTest,
+                         ::testing::Values(FailedRead{"journalIoError", true, SQLITE_IOERR_READ},
+                                           FailedRead{"journalBusy", true, SQLITE_BUSY},
+                                           FailedRead{"stateIoError", false, SQLITE_IOERR_READ},
+                                           FailedRead{"stateBusy", false, SQLITE_BUSY}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Newer files ----------------------------------------------------------------------------------
 
