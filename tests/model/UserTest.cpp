@@ -29,14 +29,14 @@ TEST(User, WithoutNameAndProviderIdReadsThemAbsentAndWritesThemOut) {
     auto user = json::decode<User>(userJson());
     ASSERT_TRUE(user.ok()) << user.error().description();
     EXPECT_FALSE(user->name.has_value());
-    EXPECT_FALSE(user->appleUserId.has_value());
+    EXPECT_FALSE(user->cloudUserId.has_value());
     auto written = json::encode(*user);
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(*written, userJson());
 
     User named = *user;
     named.name = "Sam";
-    named.appleUserId = "001234.abcdef";
+    named.cloudUserId = "001234.abcdef";
     auto full = json::encode(named);
     ASSERT_TRUE(full.ok());
     auto back = json::decode<User>(*full);

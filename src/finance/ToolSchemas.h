@@ -1,5 +1,5 @@
 #pragma once
-// VorstelToolSchemas: the stateless rules that stand between the person (or a language model) and
+// ToolSchemas: the stateless rules that stand between the person (or a language model) and
 // the tool executor: checking a call's arguments, naming the argument a call still lacks, turning
 // a message into an amount claim, dropping amounts no claim backs, reading a model's one-line tool
 // choice, and the tool descriptions sent to a model.
@@ -16,7 +16,7 @@
 
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolValidationResult.h"
-#include "finance/VorstelToolName.h"
+#include "finance/ToolName.h"
 #include "finance/AmountClaim.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
@@ -42,9 +42,9 @@ public:
     virtual std::optional<AmountRole> classifyStatedAmount(std::string_view text) const = 0;
 };
 
-class VorstelToolSchemas {
+class ToolSchemas {
 public:
-    VorstelToolSchemas() = delete;
+    ToolSchemas() = delete;
 
     // The argument a call lacks and the question to ask for it.
     struct Clarification {
@@ -108,13 +108,13 @@ public:
     // one of the three period texts. Adding a transaction needs a recordableAmount and a merchant,
     // and takes an optional known "type" and "date". A what-if needs an expense or an income that
     // reads as a number, and every amount it is given must be from 0 to kLargestAmount.
-    static ToolValidationResult validate(VorstelToolName tool, const ToolArguments& arguments);
+    static ToolValidationResult validate(ToolName tool, const ToolArguments& arguments);
 
     // For adding a transaction without a positive amount, "amount" / "How much was it?"; for a
     // what-if with neither a positive expense nor a positive income, "hypotheticalExpense" /
     // "How much would you spend?"; nothing otherwise. May disagree with `validate`: a what-if
     // whose only amount is 0 is valid, yet still asks.
-    static std::optional<Clarification> clarification(VorstelToolName tool, const ToolArguments& arguments);
+    static std::optional<Clarification> clarification(ToolName tool, const ToolArguments& arguments);
 
     // The one amount a message states, as an accepted claim of the person quoting the whole
     // message; empty when it states none or several, or when its role cannot be told and no

@@ -1,5 +1,5 @@
 #pragma once
-// VorstelEvaluationReport: the result of one full run of the regression suite.
+// EvaluationReport: the result of one full run of the regression suite.
 //
 // JSON: every key is required on decoding except "notBuiltAssertions" (0 when missing); unknown
 // keys are ignored. `timestamp` takes the date form of the coding options (seconds since the
@@ -14,7 +14,7 @@
 
 namespace vorstel {
 
-struct VorstelEvaluationReport {
+struct EvaluationReport {
     static constexpr std::string_view codingName = "VorstelEvaluationReport";
 
     Date timestamp;              // when the last group finished
@@ -26,7 +26,7 @@ struct VorstelEvaluationReport {
 
     // Totals and verdict summed from `metrics`. A run with assertions not built is never a full
     // pass, whatever the ones that ran found.
-    static VorstelEvaluationReport summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
+    static EvaluationReport summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
                                            int notBuiltAssertions = 0);
 
     template <class Fields>
@@ -40,7 +40,7 @@ struct VorstelEvaluationReport {
         f.required("metrics", metrics);
     }
 
-    bool operator==(const VorstelEvaluationReport&) const = default;
+    bool operator==(const EvaluationReport&) const = default;
 };
 
 }  // namespace vorstel

@@ -1,6 +1,6 @@
 // The one-time move of the legacy journal setting into the ledger database.
 
-#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "ledger/LegacyJournalMigrator.h"
 
 #include "LedgerFixture.h"
 #include "support/LogCapture.h"
@@ -22,7 +22,7 @@ using testing::scalar;
 using testing::texts;
 using json::Json;
 
-constexpr std::string_view kKey = UserDefaultsToSQLiteMigrator::legacyJournalKey;
+constexpr std::string_view kKey = LegacyJournalMigrator::legacyJournalKey;
 
 Json legacyJson(const std::vector<JournalEntry>& entries) {
     auto j = json::encode(entries);
@@ -40,7 +40,7 @@ struct Books {
     std::shared_ptr<AccountingDatabase> db = memoryBooks(clock);
     InMemorySettings settings;
 
-    MigrationReport move() { return UserDefaultsToSQLiteMigrator::migrate(*db, settings, *clock); }
+    MigrationReport move() { return LegacyJournalMigrator::migrate(*db, settings, *clock); }
     std::int64_t markers() { return scalar(*db, "SELECT count(*) FROM schema_version WHERE version = 1"); }
     std::int64_t entries() { return scalar(*db, "SELECT count(*) FROM journal_entries"); }
 };
@@ -52,7 +52,7 @@ MigrationReport report(bool success, std::int64_t read, std::int64_t migrated, s
 }
 
 // The scenarios of a first start, each with what the report says and what the database holds.
-TEST(LegacyDataMoveTest, FirstStartScenarios) {
+TEST(LegacyJournalMigratorTest, FirstStartScenarios) {
     const auto a = balancedEntry(10.00);
     const auto b = balancedEntry(2.50);
     const auto c = balancedEntry(1.005);  // 1.005 × 100 is just below 100.5: 100 cents
@@ -106,11 +106,11 @@ TEST(LegacyDataMoveTest, FirstStartScenarios) {
     }
 }
 
-TEST(LegacyDataMoveTest, LaterPassesOnlyReportWhatTheDatabaseHolds) {
+TEST(LegacyJournalMigratorTest, LaterPassesOnlyReportWhatTheDatabaseHolds) {
     Books books;
     storeLegacy(books.settings, legacyJson({balancedEntry(10.00), balancedEntry(2.50)}));
     ASSERT_TRUE(books.move().success);
-    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::isMigrationComplete(*books.db));
+    ASSERT_TRUE(LegacyJournalMigrator::isMigrationComplete(*books.db));
 
     // A different legacy journal is never read again.
     storeLegacy(books.settings, legacyJson({balancedEntry(99.00)}));
@@ -118,17 +118,17 @@ TEST(LegacyDataMoveTest, LaterPassesOnlyReportWhatTheDatabaseHolds) {
     EXPECT_EQ(books.entries(), 2);
 }
 
-TEST(LegacyDataMoveTest, DecodingFailureWritesNothingAndRunsAgainNextStart) {
+TEST(LegacyJournalMigratorTest, DecodingFailureWritesNothingAndRunsAgainNextStart) {
     Books books;
     ASSERT_TRUE(books.settings.setData(kKey, {'[', '{'}));
     EXPECT_FALSE(books.move().success);
-    EXPECT_FALSE(UserDefaultsToSQLiteMigrator::isMigrationComplete(*books.db));
+    EXPECT_FALSE(LegacyJournalMigrator::isMigrationComplete(*books.db));
     storeLegacy(books.settings, legacyJson({balancedEntry(1.00)}));
     EXPECT_TRUE(books.move().success);
     EXPECT_EQ(books.entries(), 1);
 }
 
-TEST(LegacyDataMoveTest, BadEntriesAreSkippedOneByOneAndTheRestMoved) {
+TEST(LegacyJournalMigratorTest, BadEntriesAreSkippedOneByOneAndTheRestMoved) {
     const auto good = balancedEntry(20.00);
     // Balanced in sum, but one line rounds to 0 cents: the journal cannot hold it.
     const auto zeroLine = makeEntry({posting(BalanceDirection::debit, 5.00), posting(BalanceDirection::debit, 0.004),
@@ -160,7 +160,7 @@ TEST(LegacyDataMoveTest, BadEntriesAreSkippedOneByOneAndTheRestMoved) {
     EXPECT_EQ(texts(*books.db, "SELECT id FROM journal_entries"), std::vector<std::string>{good.id.text()});
 }
 
-TEST(LegacyDataMoveTest, TotalsComeFromThePostingsAndReversalLinksAreKept) {
+TEST(LegacyJournalMigratorTest, TotalsComeFromThePostingsAndReversalLinksAreKept) {
     const auto original = balancedEntry(40.00);
     auto reversal = JournalEntry(Uuid::random(), Uuid::random(), std::nullopt, testing::sampleDate(), "Reverse rent",
                                  {posting(BalanceDirection::debit, 40.00), posting(BalanceDirection::credit, 40.00, "6010", "Rent")},
@@ -182,7 +182,7 @@ TEST(LegacyDataMoveTest, TotalsComeFromThePostingsAndReversalLinksAreKept) {
     EXPECT_EQ((*stored)->transactionId, reversal.transactionId);
 }
 
-TEST(LegacyDataMoveTest, ReadOnlyBooksAreNotWrittenAndTheMoveRunsLater) {
+TEST(LegacyJournalMigratorTest, ReadOnlyBooksAreNotWrittenAndTheMoveRunsLater) {
     Books books;
     storeLegacy(books.settings, legacyJson({balancedEntry(3.00)}));
     books.db->setReadOnlyReason("The ledger failed its integrity check, so it is read-only. Restore from a backup.");
@@ -199,7 +199,7 @@ TEST(LegacyDataMoveTest, ReadOnlyBooksAreNotWrittenAndTheMoveRunsLater) {
     EXPECT_EQ(books.entries(), 1);
 }
 
-TEST(LegacyDataMoveTest, TheReportIsLogged) {
+TEST(LegacyJournalMigratorTest, TheReportIsLogged) {
     testing::LogCapture log;
     Books books;
     const auto empty = makeEntry({}, testing::sampleDate(), "Blank");
@@ -209,7 +209,7 @@ TEST(LegacyDataMoveTest, TheReportIsLogged) {
     EXPECT_TRUE(log.contains("Not moved: Entry [" + empty.id.text() + "] 'Blank'"));
 }
 
-TEST(LegacyDataMoveTest, ReportJsonLeavesOutAnAbsentError) {
+TEST(LegacyJournalMigratorTest, ReportJsonLeavesOutAnAbsentError) {
     const auto ok = report(true, 1, 1, 2, {"x"}, 5, 5);
     auto j = json::encode(ok);
     ASSERT_TRUE(j.ok());
@@ -222,7 +222,7 @@ TEST(LegacyDataMoveTest, ReportJsonLeavesOutAnAbsentError) {
     EXPECT_FALSE(json::decode<MigrationReport>(missing).ok());
 }
 
-TEST(LegacyDataMoveTest, MovedEntriesAreChainedByTheNextPassAndVerify) {
+TEST(LegacyJournalMigratorTest, MovedEntriesAreChainedByTheNextPassAndVerify) {
     Books books;
     LedgerKey key;
     key.fill(5);

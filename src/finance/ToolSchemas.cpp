@@ -1,4 +1,4 @@
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 
 #include "kit/Money.h"
 #include "kit/Text.h"
@@ -43,13 +43,13 @@ const std::string* find(const ToolArguments& arguments, std::string_view key) {
 std::optional<double> decimalArgument(const ToolArguments& arguments, std::string_view key) {
     const std::string* text = find(arguments, key);
     if (!text) return std::nullopt;
-    return VorstelToolSchemas::decimalNumber(*text);
+    return ToolSchemas::decimalNumber(*text);
 }
 
 std::optional<std::int64_t> wholeArgument(const ToolArguments& arguments, std::string_view key) {
     const std::string* text = find(arguments, key);
     if (!text) return std::nullopt;
-    return VorstelToolSchemas::wholeNumber(*text);
+    return ToolSchemas::wholeNumber(*text);
 }
 
 ToolValidationResult refusal(std::string_view message, bool isMutating, bool requiresConfirmation = false) {
@@ -63,7 +63,7 @@ bool lacksPositiveAmount(const std::optional<double>& amount) { return !amount |
 
 }  // namespace
 
-const std::string VorstelToolSchemas::toolCallReplyFormat = joinedLines({
+const std::string ToolSchemas::toolCallReplyFormat = joinedLines({
     "",
     "Reply with ONE line of JSON and nothing else:",
     R"({"tool": "<exact tool name>", "arguments": {"key": "value"}})",
@@ -71,7 +71,7 @@ const std::string VorstelToolSchemas::toolCallReplyFormat = joinedLines({
     "If no tool fits the question, reply exactly: {}",
 });
 
-std::optional<std::int64_t> VorstelToolSchemas::wholeNumber(std::string_view text) {
+std::optional<std::int64_t> ToolSchemas::wholeNumber(std::string_view text) {
     std::string_view digits = text;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
@@ -89,7 +89,7 @@ std::optional<std::int64_t> VorstelToolSchemas::wholeNumber(std::string_view tex
     return value;
 }
 
-std::optional<double> VorstelToolSchemas::decimalNumber(std::string_view text) {
+std::optional<double> ToolSchemas::decimalNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     switch (text.front()) {
         case ' ':
@@ -111,7 +111,7 @@ std::optional<double> VorstelToolSchemas::decimalNumber(std::string_view text) {
     return value;
 }
 
-std::optional<double> VorstelToolSchemas::recordableAmount(std::string_view text) {
+std::optional<double> ToolSchemas::recordableAmount(std::string_view text) {
     // Plain decimal figures only: "0x10", "1e3" and "inf" are numbers to strtod, but no one writes
     // an amount to record that way.
     bool digits = false;
@@ -133,13 +133,13 @@ std::optional<double> VorstelToolSchemas::recordableAmount(std::string_view text
     return *amount;
 }
 
-std::optional<std::int64_t> VorstelToolSchemas::horizon(const ToolArguments& arguments) {
+std::optional<std::int64_t> ToolSchemas::horizon(const ToolArguments& arguments) {
     std::optional<std::int64_t> days = wholeArgument(arguments, "horizonDays");
     if (!days) days = wholeArgument(arguments, "days");
     return days;
 }
 
-std::optional<VorstelToolSchemas::CalendarDay> VorstelToolSchemas::calendarDay(std::string_view text) {
+std::optional<ToolSchemas::CalendarDay> ToolSchemas::calendarDay(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     auto number = [&](std::size_t from, std::size_t length) -> std::optional<int> {
         int value = 0;
@@ -161,7 +161,7 @@ std::optional<VorstelToolSchemas::CalendarDay> VorstelToolSchemas::calendarDay(s
     return CalendarDay{*year, *month, *day};
 }
 
-std::optional<TransactionType> VorstelToolSchemas::transactionType(const ToolArguments& arguments) {
+std::optional<TransactionType> ToolSchemas::transactionType(const ToolArguments& arguments) {
     const std::string* type = find(arguments, "type");
     if (!type) return TransactionType::expense;
     const std::string lowered = text::lowercased(*type);
@@ -170,21 +170,21 @@ std::optional<TransactionType> VorstelToolSchemas::transactionType(const ToolArg
     return std::nullopt;
 }
 
-ToolValidationResult VorstelToolSchemas::validate(VorstelToolName tool, const ToolArguments& arguments) {
+ToolValidationResult ToolSchemas::validate(ToolName tool, const ToolArguments& arguments) {
     const bool mutating =
-        tool == VorstelToolName::addTransaction || tool == VorstelToolName::correctTransactionCategory;
+        tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
     for (const auto& [name, value] : arguments)
         if (value.size() > kLongestArgument && text::utf16Length(value) > kLongestArgument)
-            return refusal(kArgumentTooLong, mutating, tool == VorstelToolName::addTransaction);
+            return refusal(kArgumentTooLong, mutating, tool == ToolName::addTransaction);
 
     switch (tool) {
-        case VorstelToolName::getSafeToSpend:
-        case VorstelToolName::getUpcomingBills: {
+        case ToolName::getSafeToSpend:
+        case ToolName::getUpcomingBills: {
             const std::optional<std::int64_t> days = horizon(arguments);
             if (days && (*days < 1 || *days > kLongestHorizonDays)) return refusal(kHorizonOutOfRange, false);
             return valid(false);
         }
-        case VorstelToolName::addTransaction: {
+        case ToolName::addTransaction: {
             // The amount is judged first, so a call lacking both reports the amount.
             const std::string* amountText = find(arguments, "amount");
             if (!amountText || !recordableAmount(*amountText)) {
@@ -200,12 +200,12 @@ ToolValidationResult VorstelToolSchemas::validate(VorstelToolName tool, const To
                 return refusal(kInvalidDate, true, true);
             return valid(true);
         }
-        case VorstelToolName::correctTransactionCategory: {
+        case ToolName::correctTransactionCategory: {
             const std::string* category = find(arguments, "newCategory");
             if (!category || category->empty()) return refusal(kMissingCategory, true);
             return valid(true);
         }
-        case VorstelToolName::simulateScenario: {
+        case ToolName::simulateScenario: {
             if (!decimalArgument(arguments, "hypotheticalExpense") && !decimalArgument(arguments, "hypotheticalIncome"))
                 return refusal(kMissingSimulationAmount, false);
             // A what-if over amounts no book could hold answers nothing real.
@@ -215,36 +215,36 @@ ToolValidationResult VorstelToolSchemas::validate(VorstelToolName tool, const To
             }
             return valid(false);
         }
-        case VorstelToolName::getRevenue:
-        case VorstelToolName::getExpenses: {
+        case ToolName::getRevenue:
+        case ToolName::getExpenses: {
             const std::string* period = find(arguments, "period");
             if (period && *period != kThisMonth && *period != kLastMonth && *period != kThisYear)
                 return refusal(kUnknownPeriod, false);
             return valid(false);
         }
-        case VorstelToolName::getCurrentCash:
-        case VorstelToolName::getTaxReserve:
-        case VorstelToolName::getMoneyOwed:
-        case VorstelToolName::compareSpending:
-        case VorstelToolName::getLargestExpenseChanges:
-        case VorstelToolName::getLargestExpenses:
-        case VorstelToolName::getRecurringSubscriptions:
-        case VorstelToolName::findTransactions:
-        case VorstelToolName::diagnoseCashTightness:
-        case VorstelToolName::getRunway:
+        case ToolName::getCurrentCash:
+        case ToolName::getTaxReserve:
+        case ToolName::getMoneyOwed:
+        case ToolName::compareSpending:
+        case ToolName::getLargestExpenseChanges:
+        case ToolName::getLargestExpenses:
+        case ToolName::getRecurringSubscriptions:
+        case ToolName::findTransactions:
+        case ToolName::diagnoseCashTightness:
+        case ToolName::getRunway:
             return valid(false);
     }
     return valid(false);
 }
 
-std::optional<VorstelToolSchemas::Clarification> VorstelToolSchemas::clarification(VorstelToolName tool,
+std::optional<ToolSchemas::Clarification> ToolSchemas::clarification(ToolName tool,
                                                                                    const ToolArguments& arguments) {
-    if (tool == VorstelToolName::addTransaction) {
+    if (tool == ToolName::addTransaction) {
         if (lacksPositiveAmount(decimalArgument(arguments, "amount")))
             return Clarification{"amount", "How much was it?"};
         return std::nullopt;
     }
-    if (tool == VorstelToolName::simulateScenario) {
+    if (tool == ToolName::simulateScenario) {
         if (lacksPositiveAmount(decimalArgument(arguments, "hypotheticalExpense")) &&
             lacksPositiveAmount(decimalArgument(arguments, "hypotheticalIncome")))
             return Clarification{"hypotheticalExpense", "How much would you spend?"};
@@ -253,7 +253,7 @@ std::optional<VorstelToolSchemas::Clarification> VorstelToolSchemas::clarificati
     return std::nullopt;
 }
 
-std::vector<AmountClaim> VorstelToolSchemas::claims(std::string_view userMessage, std::optional<AmountRole> defaultRole,
+std::vector<AmountClaim> ToolSchemas::claims(std::string_view userMessage, std::optional<AmountRole> defaultRole,
                                                     const StatedAmountReader& reader, const Clock& clock) {
     const std::set<double> figures = reader.statedAmounts(userMessage);
     if (figures.empty()) return {};
@@ -267,7 +267,7 @@ std::vector<AmountClaim> VorstelToolSchemas::claims(std::string_view userMessage
                         std::string(userMessage), clock.now())};
 }
 
-StructuredToolCall VorstelToolSchemas::groundedArguments(const StructuredToolCall& call,
+StructuredToolCall ToolSchemas::groundedArguments(const StructuredToolCall& call,
                                                          const std::vector<AmountClaim>& claims) {
     StructuredToolCall grounded(call.tool, {});
     for (const auto& [name, value] : call.arguments) {
@@ -289,7 +289,7 @@ StructuredToolCall VorstelToolSchemas::groundedArguments(const StructuredToolCal
     return grounded;
 }
 
-std::optional<StructuredToolCall> VorstelToolSchemas::parseToolCall(std::string_view reply) {
+std::optional<StructuredToolCall> ToolSchemas::parseToolCall(std::string_view reply) {
     const auto open = reply.find('{');
     const auto close = reply.rfind('}');
     if (open == std::string_view::npos || close == std::string_view::npos || open >= close) return std::nullopt;
@@ -310,12 +310,12 @@ std::optional<StructuredToolCall> VorstelToolSchemas::parseToolCall(std::string_
         }
     }
 
-    const std::optional<VorstelToolName> tool = toolname::fromRaw(toolMember->get_ref<const std::string&>());
+    const std::optional<ToolName> tool = toolname::fromRaw(toolMember->get_ref<const std::string&>());
     if (!tool) return std::nullopt;
     return StructuredToolCall(*tool, std::move(arguments));
 }
 
-std::string VorstelToolSchemas::compactToolSchemaPrompt() {
+std::string ToolSchemas::compactToolSchemaPrompt() {
     return joinedLines({
         "Pick the one Vorstel tool that answers the question. Never calculate numbers yourself.",
         "TOOLS:",
@@ -334,7 +334,7 @@ std::string VorstelToolSchemas::compactToolSchemaPrompt() {
     });
 }
 
-std::string VorstelToolSchemas::generateToolSchemaPrompt() {
+std::string ToolSchemas::generateToolSchemaPrompt() {
     return joinedLines({
         "You are Vorstel's financial semantic brain.",
         "RULES:",

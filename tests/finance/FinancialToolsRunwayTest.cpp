@@ -10,7 +10,7 @@ namespace {
 
 using Type = TransactionType;
 
-class VorstelFinancialToolsRunwayTest : public FinancialToolsFixture {
+class FinancialToolsRunwayTest : public FinancialToolsFixture {
 protected:
     // Cash 1,300 confirmed at the start, then one expense of `spent` `daysAgo` days back.
     void spendingBooks(double spent, int daysAgo, std::optional<double> buffer = std::nullopt) {
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(VorstelFinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
+TEST_F(FinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
     spendingBooks(300, 30);
     auto runway = tools().getRunway();
     EXPECT_EQ(runway.historyDays, 30);
@@ -74,7 +74,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineD
               "You have $1000 on hand, but only 29 days of records — too little to project a runway from yet.");
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, BufferSentencesAndMonthsToReachIt) {
+TEST_F(FinancialToolsRunwayTest, BufferSentencesAndMonthsToReachIt) {
     const struct {
         double buffer;
         const char* bufferText;
@@ -95,7 +95,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, BufferSentencesAndMonthsToReachIt) {
     }
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, LongerHistoryDividesByItsMonthsAndABalancedMonthRunsNothingDown) {
+TEST_F(FinancialToolsRunwayTest, LongerHistoryDividesByItsMonthsAndABalancedMonthRunsNothingDown) {
     spendingBooks(450, 45);
     auto runway = tools().getRunway();
     EXPECT_EQ(runway.historyDays, 45);
@@ -109,7 +109,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, LongerHistoryDividesByItsMonthsAndABalan
               "You have $1300 on hand and you're up about $0 a month, so nothing is running down at the moment.");
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, EmptyBooksHaveNoHistory) {
+TEST_F(FinancialToolsRunwayTest, EmptyBooksHaveNoHistory) {
     const auto runway = tools().getRunway();
     EXPECT_EQ(runway.historyDays, 0);
     EXPECT_DOUBLE_EQ(runway.monthlyIncome, 0);
@@ -120,7 +120,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, EmptyBooksHaveNoHistory) {
               "You have $0 on hand, but only 0 days of records — too little to project a runway from yet.");
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
+TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
     scenarioBooks();
     const std::size_t before = store->transactions().size();
     struct Case {
@@ -172,7 +172,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
     EXPECT_TRUE(database->fetchProposalAudits().value().empty());
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, ScenarioLinesShowWhatWasStatedAndWhatWasRecorded) {
+TEST_F(FinancialToolsRunwayTest, ScenarioLinesShowWhatWasStatedAndWhatWasRecorded) {
     scenarioBooks();
     auto result = tools().simulateScenario(100, 50, "", 2000, 0);
     EXPECT_EQ(labels(result.lines),
@@ -196,7 +196,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, ScenarioLinesShowWhatWasStatedAndWhatWas
     EXPECT_EQ(result.assumptions.back(), "Safety buffer: not set");
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, QuietBooksGetTheSubscriptionReviewAndOwedMoneyGetsReminders) {
+TEST_F(FinancialToolsRunwayTest, QuietBooksGetTheSubscriptionReviewAndOwedMoneyGetsReminders) {
     auto diagnosis = tools().diagnoseCashTightness();
     EXPECT_TRUE(diagnosis.primaryReasons.empty());
     EXPECT_EQ(diagnosis.recommendedActions,
@@ -229,7 +229,7 @@ TEST_F(VorstelFinancialToolsRunwayTest, QuietBooksGetTheSubscriptionReviewAndOwe
     EXPECT_DOUBLE_EQ(diagnosis.currentCash, 600);
 }
 
-TEST_F(VorstelFinancialToolsRunwayTest, AFallingFirstDriverIsToldAsADecrease) {
+TEST_F(FinancialToolsRunwayTest, AFallingFirstDriverIsToldAsADecrease) {
     add("April rent", 300, Type::expense, "Rent", daysFromNow(-20));
     add("May food", 250, Type::expense, "Food", daysFromNow(-2));
     add("May fuel", 200, Type::expense, "Fuel", daysFromNow(-3));

@@ -1,4 +1,4 @@
-// Sign in with Apple for AuthService: the token exchange with the cloud worker, the session token in
+// The cloud sign-in of AuthService: the token exchange with the cloud worker, the session token in
 // the secret store, signing in, linking the open profile and disconnecting.
 
 #include "accounts/AuthService.h"
@@ -20,9 +20,9 @@ bool isLoopbackHost(std::string_view host) {
 
 }  // namespace
 
-std::string AuthService::AppleIdentity::resolvedEmail() const {
+std::string AuthService::CloudIdentity::resolvedEmail() const {
     if (email && !email->empty()) return *email;
-    return text::graphemePrefix(userId, 16) + "@" + std::string(appleIdEmailDomain);
+    return text::graphemePrefix(userId, 16) + "@" + std::string(cloudIdEmailDomain);
 }
 
 std::string AuthService::cloudBackendAddress() const {
@@ -48,10 +48,10 @@ std::optional<std::string> AuthService::exchangeAddress() const {
     return base + "/auth/apple";
 }
 
-void AuthService::exchangeAppleToken(const AppleIdentity& identity,
-                                     std::function<void(std::optional<AppleSession>)> completion) {
+void AuthService::exchangeIdentityToken(const CloudIdentity& identity,
+                                     std::function<void(std::optional<CloudSession>)> completion) {
     std::weak_ptr<AuthService*> weak = self_;
-    auto finish = [weak, completion](std::optional<AppleSession> session) {
+    auto finish = [weak, completion](std::optional<CloudSession> session) {
         if (weak.lock()) completion(std::move(session));
     };
     std::optional<std::string> address;
@@ -76,7 +76,7 @@ void AuthService::exchangeAppleToken(const AppleIdentity& identity,
                    });
 }
 
-std::optional<AuthService::AppleSession> AuthService::readExchangeAnswer(const Result<HttpResponse, HttpError>& answer) {
+std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(const Result<HttpResponse, HttpError>& answer) {
     if (!answer) {
         log::error(kArea, "Apple token exchange failed: {}", answer.error().description());
         return std::nullopt;
@@ -124,18 +124,18 @@ std::optional<AuthService::AppleSession> AuthService::readExchangeAnswer(const R
     }
 
     saveCloudBusinessIds(businessIds);
-    return AppleSession{token->get<std::string>(), *userId, std::move(businessIds)};
+    return CloudSession{token->get<std::string>(), *userId, std::move(businessIds)};
 }
 
 // ---- Sign-in and linking ----------------------------------------------------------------------
 
-void AuthService::signInWithApple(const AppleIdentity& identity, std::function<void(AppleSignInOutcome)> completion) {
-    exchangeAppleToken(identity, [this, identity, completion](std::optional<AppleSession> session) {
+void AuthService::signInToCloud(const CloudIdentity& identity, std::function<void(CloudSignInOutcome)> completion) {
+    exchangeIdentityToken(identity, [this, identity, completion](std::optional<CloudSession> session) {
         bool tokenKept = true;
-        if (session) tokenKept = saveTokenToKeychain(session->token);
+        if (session) tokenKept = saveTokenToSecretStore(session->token);
 
         const auto stored = loadRecord<User>(authUserKey);
-        if (stored && stored->appleUserId && *stored->appleUserId == identity.userId) {
+        if (stored && stored->cloudUserId && *stored->cloudUserId == identity.userId) {
             restoreSession();
             if (isAuthenticated_) {
                 completion(Restored{});
@@ -155,14 +155,14 @@ void AuthService::signInWithApple(const AppleIdentity& identity, std::function<v
     });
 }
 
-void AuthService::linkAppleAccountDetailed(const AppleIdentity& identity,
-                                           std::function<void(AppleLinkOutcome)> completion) {
-    exchangeAppleToken(identity, [this, identity, completion](std::optional<AppleSession> session) {
+void AuthService::linkCloudAccountDetailed(const CloudIdentity& identity,
+                                           std::function<void(CloudLinkOutcome)> completion) {
+    exchangeIdentityToken(identity, [this, identity, completion](std::optional<CloudSession> session) {
         if (!session) {
             completion(Failed{std::string(couldNotVerifyText)});
             return;
         }
-        if (!saveTokenToKeychain(session->token)) {
+        if (!saveTokenToSecretStore(session->token)) {
             completion(Failed{std::string(couldNotKeepTokenText)});
             return;
         }
@@ -178,7 +178,7 @@ void AuthService::linkAppleAccountDetailed(const AppleIdentity& identity,
         linked.id = session->userId;
         linked.email = !current.email.empty() ? current.email : identity.email.value_or("");
         linked.name = current.name ? current.name : identity.name;
-        linked.appleUserId = identity.userId;
+        linked.cloudUserId = identity.userId;
         linked.createdAt = current.createdAt;
         static_cast<void>(saveUser(linked));
         currentUser_ = linked;
@@ -189,8 +189,8 @@ void AuthService::linkAppleAccountDetailed(const AppleIdentity& identity,
     });
 }
 
-void AuthService::linkAppleAccount(const AppleIdentity& identity, std::function<void(bool)> completion) {
-    linkAppleAccountDetailed(identity, [completion](AppleLinkOutcome outcome) {
+void AuthService::linkCloudAccount(const CloudIdentity& identity, std::function<void(bool)> completion) {
+    linkCloudAccountDetailed(identity, [completion](CloudLinkOutcome outcome) {
         completion(std::holds_alternative<Linked>(outcome));
     });
 }
@@ -205,25 +205,25 @@ void AuthService::remapUserId(const Uuid& from, const Uuid& to) {
     static_cast<void>(storeRecord(authMembershipsKey, *memberships));
 }
 
-void AuthService::disconnectApple() {
-    deleteTokenFromKeychain();
+void AuthService::disconnectCloud() {
+    deleteTokenFromSecretStore();
     cloudBusinessIds_.clear();
     publish(Property::cloudBusinessIds);
     deps_.settings.remove(cloudBusinessIdsKey);
     deps_.settings.setInteger(syncServerVersionKey, 0);
     deps_.services.clearLastSyncedAt();
     if (!currentUser_) return;
-    currentUser_->appleUserId.reset();
+    currentUser_->cloudUserId.reset();
     publish(Property::currentUser);
     static_cast<void>(saveUser(*currentUser_));
 }
 
 // ---- Session token ----------------------------------------------------------------------------
 
-bool AuthService::saveTokenToKeychain(const std::string& token) {
+bool AuthService::saveTokenToSecretStore(const std::string& token) {
     const std::vector<std::uint8_t> bytes(token.begin(), token.end());
     // One replacing write: a failure leaves the previous token as it was.
-    auto written = deps_.secrets.write(keychainTokenService, keychainTokenKey, bytes);
+    auto written = deps_.secrets.write(tokenSecretService, tokenSecretAccount, bytes);
     if (!written) {
         log::error(kArea, "Could not store the session token: {} ({})", written.error().message, written.error().status);
         return false;
@@ -231,18 +231,18 @@ bool AuthService::saveTokenToKeychain(const std::string& token) {
     return true;
 }
 
-std::optional<std::string> AuthService::loadTokenFromKeychain() const {
-    auto read = deps_.secrets.read(keychainTokenService, keychainTokenKey);
+std::optional<std::string> AuthService::loadTokenFromSecretStore() const {
+    auto read = deps_.secrets.read(tokenSecretService, tokenSecretAccount);
     if (!read || !*read) return std::nullopt;
     std::string token((*read)->begin(), (*read)->end());
     if (!text::isValidUtf8(token)) return std::nullopt;
     return token;
 }
 
-std::optional<std::string> AuthService::getAuthToken() const { return loadTokenFromKeychain(); }
+std::optional<std::string> AuthService::getAuthToken() const { return loadTokenFromSecretStore(); }
 
-void AuthService::deleteTokenFromKeychain() {
-    auto removed = deps_.secrets.remove(keychainTokenService, keychainTokenKey);
+void AuthService::deleteTokenFromSecretStore() {
+    auto removed = deps_.secrets.remove(tokenSecretService, tokenSecretAccount);
     if (!removed)
         log::error(kArea, "Could not remove the session token: {} ({})", removed.error().message, removed.error().status);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// UserDefaultsToSQLiteMigrator: the one-time move of the legacy journal into the ledger database.
+// LegacyJournalMigrator: the one-time move of the legacy journal into the ledger database.
 //
 // Earlier versions kept the journal as one JSON array of JournalEntry values (default coding:
 // UUID text, dates as seconds since 2001) in a data setting under "vorstel_swift_journals". The
@@ -72,9 +72,9 @@ struct LegacyScreening {
     std::vector<std::string> skipped;   // one listed line per entry not moved, in legacy order
 };
 
-class UserDefaultsToSQLiteMigrator {
+class LegacyJournalMigrator {
 public:
-    UserDefaultsToSQLiteMigrator() = delete;
+    LegacyJournalMigrator() = delete;
 
     static constexpr std::int64_t targetSchemaVersion = 1;
     static constexpr std::string_view legacyJournalKey = "vorstel_swift_journals";

@@ -1,7 +1,7 @@
-#include "finance/VorstelToolExecutor.h"
+#include "finance/ToolExecutor.h"
 
 #include "finance/ToolAnswerText.h"
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 
@@ -14,30 +14,30 @@ namespace vorstel {
 
 namespace {
 
-using Schemas = VorstelToolSchemas;
+using Schemas = ToolSchemas;
 
-std::string toolText(VorstelToolName tool) { return std::string(toolname::rawValue(tool)); }
+std::string toolText(ToolName tool) { return std::string(toolname::rawValue(tool)); }
 
-ToolExecutionResult refusalResult(VorstelToolName tool, const std::optional<std::string>& error) {
-    std::string text(VorstelToolExecutor::kRefusalPrefix);
-    text += error ? *error : std::string(VorstelToolExecutor::kInvalidParameters);
+ToolExecutionResult refusalResult(ToolName tool, const std::optional<std::string>& error) {
+    std::string text(ToolExecutor::kRefusalPrefix);
+    text += error ? *error : std::string(ToolExecutor::kInvalidParameters);
     return ToolExecutionResult(toolText(tool), false, std::move(text), {}, false, false, std::nullopt, std::nullopt,
                                false, error);
 }
 
 // The books hold nothing for the tool to report; the sentence says so.
-ToolExecutionResult emptyResult(VorstelToolName tool, std::string sentence) {
+ToolExecutionResult emptyResult(ToolName tool, std::string sentence) {
     return ToolExecutionResult(toolText(tool), true, std::move(sentence), {}, false, false, std::nullopt, std::nullopt,
                                true, std::nullopt);
 }
 
-ToolExecutionResult answerResult(VorstelToolName tool, ToolAnswer answer,
+ToolExecutionResult answerResult(ToolName tool, ToolAnswer answer,
                                  std::optional<ResultSnapshot> snapshot = std::nullopt, bool isSimulated = false) {
     return ToolExecutionResult(toolText(tool), true, std::move(answer.outputText), std::move(answer.structuredData),
                                isSimulated, false, std::nullopt, std::move(snapshot), false, std::nullopt);
 }
 
-ToolExecutionResult proposalResult(VorstelToolName tool, ToolAnswer answer, LedgerMutationProposal proposal) {
+ToolExecutionResult proposalResult(ToolName tool, ToolAnswer answer, LedgerMutationProposal proposal) {
     return ToolExecutionResult(toolText(tool), true, std::move(answer.outputText), std::move(answer.structuredData),
                                false, true, std::move(proposal), std::nullopt, false, std::nullopt);
 }
@@ -79,61 +79,61 @@ std::optional<double> decimalOf(const ToolArguments& arguments, std::string_view
 
 }  // namespace
 
-VorstelToolExecutor::VorstelToolExecutor(VorstelFinancialTools& tools, const AccountingStore& store,
+ToolExecutor::ToolExecutor(FinancialTools& tools, const AccountingStore& store,
                                          Environment environment)
     : tools_(tools), store_(store), env_(std::move(environment)) {}
 
-ToolExecutionResult VorstelToolExecutor::execute(const StructuredToolCall& toolCall) {
+ToolExecutionResult ToolExecutor::execute(const StructuredToolCall& toolCall) {
     const ToolValidationResult verdict = Schemas::validate(toolCall.tool, toolCall.arguments);
     if (!verdict.isValid) return refusalResult(toolCall.tool, verdict.error);
 
     const ToolArguments& arguments = toolCall.arguments;
     switch (toolCall.tool) {
-        case VorstelToolName::getSafeToSpend:
+        case ToolName::getSafeToSpend:
             return safeToSpend(arguments);
-        case VorstelToolName::getCurrentCash:
+        case ToolName::getCurrentCash:
             return currentCash();
-        case VorstelToolName::getTaxReserve:
+        case ToolName::getTaxReserve:
             return taxReserve();
-        case VorstelToolName::getUpcomingBills:
+        case ToolName::getUpcomingBills:
             return upcomingBills(arguments);
-        case VorstelToolName::getMoneyOwed:
+        case ToolName::getMoneyOwed:
             return moneyOwed();
-        case VorstelToolName::getRevenue:
-        case VorstelToolName::getExpenses:
+        case ToolName::getRevenue:
+        case ToolName::getExpenses:
             return periodFigure(toolCall.tool, arguments);
-        case VorstelToolName::compareSpending:
+        case ToolName::compareSpending:
             return spendingComparison();
-        case VorstelToolName::getLargestExpenseChanges:
+        case ToolName::getLargestExpenseChanges:
             return largestExpenseChanges();
-        case VorstelToolName::getLargestExpenses:
+        case ToolName::getLargestExpenses:
             return largestExpenses(arguments);
-        case VorstelToolName::getRecurringSubscriptions:
+        case ToolName::getRecurringSubscriptions:
             return recurringSubscriptions();
-        case VorstelToolName::findTransactions:
+        case ToolName::findTransactions:
             return transactionSearch(arguments);
-        case VorstelToolName::addTransaction:
+        case ToolName::addTransaction:
             return addTransaction(arguments);
-        case VorstelToolName::correctTransactionCategory:
+        case ToolName::correctTransactionCategory:
             return correctCategory(arguments);
-        case VorstelToolName::simulateScenario:
+        case ToolName::simulateScenario:
             return simulation(arguments);
-        case VorstelToolName::diagnoseCashTightness:
+        case ToolName::diagnoseCashTightness:
             return cashDiagnosis();
-        case VorstelToolName::getRunway:
+        case ToolName::getRunway:
             return runway();
     }
     return refusalResult(toolCall.tool, std::nullopt);
 }
 
-std::vector<ToolExecutionResult> VorstelToolExecutor::executeBatch(const std::vector<StructuredToolCall>& toolCalls) {
+std::vector<ToolExecutionResult> ToolExecutor::executeBatch(const std::vector<StructuredToolCall>& toolCalls) {
     std::vector<ToolExecutionResult> results;
     results.reserve(toolCalls.size());
     for (const auto& call : toolCalls) results.push_back(execute(call));
     return results;
 }
 
-ResultSnapshot VorstelToolExecutor::snapshot(VorstelToolName tool, std::optional<std::string> subject,
+ResultSnapshot ToolExecutor::snapshot(ToolName tool, std::optional<std::string> subject,
                                              std::string headline, std::vector<CalculationLine> lines) const {
     return ResultSnapshot(Uuid::random(), tool, std::move(subject), std::move(headline), std::move(lines),
                           env_.clock.now(), static_cast<std::int64_t>(store_.activeTransactions().size()));
@@ -141,8 +141,8 @@ ResultSnapshot VorstelToolExecutor::snapshot(VorstelToolName tool, std::optional
 
 // ---- Cash, tax and bills ----------------------------------------------------------------------
 
-ToolExecutionResult VorstelToolExecutor::safeToSpend(const ToolArguments& arguments) const {
-    const auto tool = VorstelToolName::getSafeToSpend;
+ToolExecutionResult ToolExecutor::safeToSpend(const ToolArguments& arguments) const {
+    const auto tool = ToolName::getSafeToSpend;
     const int horizon = horizonOr(arguments, kDefaultHorizonDays);
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value() && store_.recurringItems().empty())
@@ -150,23 +150,23 @@ ToolExecutionResult VorstelToolExecutor::safeToSpend(const ToolArguments& argume
     return answerResult(tool, toolanswer::safeToSpend(tools_.getSafeToSpend(horizon), horizon));
 }
 
-ToolExecutionResult VorstelToolExecutor::currentCash() const {
-    const auto tool = VorstelToolName::getCurrentCash;
+ToolExecutionResult ToolExecutor::currentCash() const {
+    const auto tool = ToolName::getCurrentCash;
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value())
         return emptyResult(tool, "No cash balance or transactions are recorded yet.");
     return answerResult(tool, toolanswer::currentCash(tools_.getCurrentCash()));
 }
 
-ToolExecutionResult VorstelToolExecutor::taxReserve() const {
-    const auto tool = VorstelToolName::getTaxReserve;
+ToolExecutionResult ToolExecutor::taxReserve() const {
+    const auto tool = ToolName::getTaxReserve;
     if (!hasActiveTransactions())
         return emptyResult(tool, "No transactions are recorded yet, so there is no tax position to calculate.");
     return answerResult(tool, toolanswer::taxReserve(tools_.getTaxReserve()));
 }
 
-ToolExecutionResult VorstelToolExecutor::upcomingBills(const ToolArguments& arguments) const {
-    const auto tool = VorstelToolName::getUpcomingBills;
+ToolExecutionResult ToolExecutor::upcomingBills(const ToolArguments& arguments) const {
+    const auto tool = ToolName::getUpcomingBills;
     // The horizon validation judged: "horizonDays", else "days". The walk is bounded by it.
     const int days = horizonOr(arguments, kDefaultHorizonDays);
     const UpcomingBillsResult bills = tools_.getUpcomingBills(days, env_.clock.now());
@@ -177,8 +177,8 @@ ToolExecutionResult VorstelToolExecutor::upcomingBills(const ToolArguments& argu
     return answerResult(tool, toolanswer::upcomingBills(bills, days));
 }
 
-ToolExecutionResult VorstelToolExecutor::moneyOwed() const {
-    const auto tool = VorstelToolName::getMoneyOwed;
+ToolExecutionResult ToolExecutor::moneyOwed() const {
+    const auto tool = ToolName::getMoneyOwed;
     const MoneyOwedResult owed = tools_.getMoneyOwed();
     if (owed.invoices.empty()) {
         if (store_.invoices().empty()) return emptyResult(tool, "No invoices are recorded yet.");
@@ -189,7 +189,7 @@ ToolExecutionResult VorstelToolExecutor::moneyOwed() const {
 
 // ---- Period figures, comparisons and lists ----------------------------------------------------
 
-double VorstelToolExecutor::lastMonthFigure(TransactionType type) const {
+double ToolExecutor::lastMonthFigure(TransactionType type) const {
     const Calendar& calendar = env_.calendar;
     const Date end = calendar.startOfMonth(env_.clock.now());
     const Date start = calendar.addingMonths(end, -1);
@@ -203,8 +203,8 @@ double VorstelToolExecutor::lastMonthFigure(TransactionType type) const {
     return roundMoney(sum);
 }
 
-ToolExecutionResult VorstelToolExecutor::periodFigure(VorstelToolName tool, const ToolArguments& arguments) const {
-    const bool isRevenue = tool == VorstelToolName::getRevenue;
+ToolExecutionResult ToolExecutor::periodFigure(ToolName tool, const ToolArguments& arguments) const {
+    const bool isRevenue = tool == ToolName::getRevenue;
     const std::string period = textOr(arguments, "period", Schemas::kThisMonth);
     if (!hasActiveTransactions())
         return emptyResult(
@@ -221,8 +221,8 @@ ToolExecutionResult VorstelToolExecutor::periodFigure(VorstelToolName tool, cons
     return answerResult(tool, isRevenue ? toolanswer::revenue(figure, period) : toolanswer::expenses(figure, period));
 }
 
-ToolExecutionResult VorstelToolExecutor::spendingComparison() const {
-    const auto tool = VorstelToolName::compareSpending;
+ToolExecutionResult ToolExecutor::spendingComparison() const {
+    const auto tool = ToolName::compareSpending;
     if (!hasActiveTransactions())
         return emptyResult(tool, "No transactions are recorded yet, so there is nothing to compare.");
     const PeriodComparisonResult comparison =
@@ -230,8 +230,8 @@ ToolExecutionResult VorstelToolExecutor::spendingComparison() const {
     return answerResult(tool, toolanswer::spendingComparison(comparison));
 }
 
-ToolExecutionResult VorstelToolExecutor::largestExpenseChanges() const {
-    const auto tool = VorstelToolName::getLargestExpenseChanges;
+ToolExecutionResult ToolExecutor::largestExpenseChanges() const {
+    const auto tool = ToolName::getLargestExpenseChanges;
     const std::vector<ExpenseCategoryDriver> drivers = tools_.getLargestExpenseChanges();
     if (drivers.empty()) {
         if (hasActiveTransactions()) return emptyResult(tool, "No expense changes were found for this period.");
@@ -240,8 +240,8 @@ ToolExecutionResult VorstelToolExecutor::largestExpenseChanges() const {
     return answerResult(tool, toolanswer::largestExpenseChanges(drivers));
 }
 
-ToolExecutionResult VorstelToolExecutor::largestExpenses(const ToolArguments& arguments) const {
-    const auto tool = VorstelToolName::getLargestExpenses;
+ToolExecutionResult ToolExecutor::largestExpenses(const ToolArguments& arguments) const {
+    const auto tool = ToolName::getLargestExpenses;
     // A limit of 0 or below lists nothing, which is the empty answer.
     const int limit = wholeOr(arguments, "limit", kDefaultExpenseLimit);
     const std::vector<Transaction> expenses = tools_.getLargestExpenses(AccountingTimeScope::month, std::max(limit, 0));
@@ -249,8 +249,8 @@ ToolExecutionResult VorstelToolExecutor::largestExpenses(const ToolArguments& ar
     return answerResult(tool, toolanswer::largestExpenses(expenses));
 }
 
-ToolExecutionResult VorstelToolExecutor::recurringSubscriptions() const {
-    const auto tool = VorstelToolName::getRecurringSubscriptions;
+ToolExecutionResult ToolExecutor::recurringSubscriptions() const {
+    const auto tool = ToolName::getRecurringSubscriptions;
     const std::vector<RecurringItem> items = tools_.getRecurringSubscriptions();
     std::vector<CalculationLine> review = tools_.getRecurringCostReview();
     ToolAnswer answer = toolanswer::recurringSubscriptions(items, review);
@@ -258,8 +258,8 @@ ToolExecutionResult VorstelToolExecutor::recurringSubscriptions() const {
     return answerResult(tool, std::move(answer), std::move(shown));
 }
 
-ToolExecutionResult VorstelToolExecutor::transactionSearch(const ToolArguments& arguments) const {
-    const auto tool = VorstelToolName::findTransactions;
+ToolExecutionResult ToolExecutor::transactionSearch(const ToolArguments& arguments) const {
+    const auto tool = ToolName::findTransactions;
     const std::string query = textOr(arguments, "query", "");
     TransactionFilterQuery filter;
     filter.keyword = query;
@@ -273,8 +273,8 @@ ToolExecutionResult VorstelToolExecutor::transactionSearch(const ToolArguments& 
 
 // ---- Proposals ----------------------------------------------------------------------------------
 
-ToolExecutionResult VorstelToolExecutor::addTransaction(const ToolArguments& arguments) {
-    const auto tool = VorstelToolName::addTransaction;
+ToolExecutionResult ToolExecutor::addTransaction(const ToolArguments& arguments) {
+    const auto tool = ToolName::addTransaction;
     // Validation has accepted the type, the amount and any date.
     const TransactionType type = Schemas::transactionType(arguments).value_or(TransactionType::expense);
     const std::string* amountText = argument(arguments, "amount");
@@ -297,8 +297,8 @@ ToolExecutionResult VorstelToolExecutor::addTransaction(const ToolArguments& arg
     return proposalResult(tool, std::move(answer), std::move(proposal));
 }
 
-ToolExecutionResult VorstelToolExecutor::correctCategory(const ToolArguments& arguments) {
-    const auto tool = VorstelToolName::correctTransactionCategory;
+ToolExecutionResult ToolExecutor::correctCategory(const ToolArguments& arguments) {
+    const auto tool = ToolName::correctTransactionCategory;
     const std::optional<Uuid> id = Uuid::parse(textOr(arguments, "transactionId", ""));
     const std::string newCategory = textOr(arguments, "newCategory", "General");
     // A text that is no identifier names no transaction: not found, like an unknown identifier.
@@ -313,8 +313,8 @@ ToolExecutionResult VorstelToolExecutor::correctCategory(const ToolArguments& ar
 
 // ---- What-if, diagnosis and runway ----------------------------------------------------------------
 
-ToolExecutionResult VorstelToolExecutor::simulation(const ToolArguments& arguments) const {
-    const auto tool = VorstelToolName::simulateScenario;
+ToolExecutionResult ToolExecutor::simulation(const ToolArguments& arguments) const {
+    const auto tool = ToolName::simulateScenario;
     // An absent argument stays absent; 0 and negative amounts pass through to the calculation.
     const std::optional<double> expense = decimalOf(arguments, "hypotheticalExpense");
     const std::optional<double> income = decimalOf(arguments, "hypotheticalIncome");
@@ -330,8 +330,8 @@ ToolExecutionResult VorstelToolExecutor::simulation(const ToolArguments& argumen
     return answerResult(tool, toolanswer::simulation(result), std::move(shown), /*isSimulated=*/true);
 }
 
-ToolExecutionResult VorstelToolExecutor::cashDiagnosis() const {
-    const auto tool = VorstelToolName::diagnoseCashTightness;
+ToolExecutionResult ToolExecutor::cashDiagnosis() const {
+    const auto tool = ToolName::diagnoseCashTightness;
     const CashTightnessDiagnosisResult diagnosis = tools_.diagnoseCashTightness();
     if (diagnosis.primaryReasons.empty()) {
         if (hasActiveTransactions())
@@ -341,8 +341,8 @@ ToolExecutionResult VorstelToolExecutor::cashDiagnosis() const {
     return answerResult(tool, toolanswer::cashDiagnosis(diagnosis));
 }
 
-ToolExecutionResult VorstelToolExecutor::runway() const {
-    const auto tool = VorstelToolName::getRunway;
+ToolExecutionResult ToolExecutor::runway() const {
+    const auto tool = ToolName::getRunway;
     RunwayResult result = tools_.getRunway();
     ToolAnswer answer = toolanswer::runway(result);
     ResultSnapshot shown = snapshot(tool, std::nullopt, result.explanation, std::move(result.lines));

@@ -7,7 +7,7 @@ namespace {
 
 using Type = TransactionType;
 
-class VorstelFinancialToolsTest : public FinancialToolsFixture {
+class FinancialToolsTest : public FinancialToolsFixture {
 protected:
     static FinancialAccount account(double balance, bool archived) {
         FinancialAccount a;
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(VorstelFinancialToolsTest, EmptyBusinessBooksGiveZerosMarkedEstimated) {
+TEST_F(FinancialToolsTest, EmptyBusinessBooksGiveZerosMarkedEstimated) {
     auto t = tools();
     const auto cash = t.getCurrentCash();
     EXPECT_EQ(cash, (BusinessCashPositionResult{0, CashProvenanceSource::calculatedFromLedger, false, true, 0, "$0"}));
@@ -33,7 +33,7 @@ TEST_F(VorstelFinancialToolsTest, EmptyBusinessBooksGiveZerosMarkedEstimated) {
     EXPECT_TRUE(safe.isEstimated);
 }
 
-TEST_F(VorstelFinancialToolsTest, PersonalBooksWithoutARateReserveNothing) {
+TEST_F(FinancialToolsTest, PersonalBooksWithoutARateReserveNothing) {
     editBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
     add("Salary", 3000, Type::income, "Salary", daysFromNow(-2));
     const auto tax = tools().getTaxReserve();
@@ -41,7 +41,7 @@ TEST_F(VorstelFinancialToolsTest, PersonalBooksWithoutARateReserveNothing) {
     EXPECT_DOUBLE_EQ(tax.taxReserveAmount, 0);
 }
 
-TEST_F(VorstelFinancialToolsTest, TaxableProfitIsTheBaseTheReserveIsTakenFrom) {
+TEST_F(FinancialToolsTest, TaxableProfitIsTheBaseTheReserveIsTakenFrom) {
     editBusiness([](Business& b) { b.incomeTaxReserveRate = 0.25; });
     add("Client", 700, Type::income, "Sales", daysFromNow(-3));
     add("Owner", 300, Type::income, "Owner Contribution", daysFromNow(-3));
@@ -58,7 +58,7 @@ TEST_F(VorstelFinancialToolsTest, TaxableProfitIsTheBaseTheReserveIsTakenFrom) {
     EXPECT_DOUBLE_EQ(tax.taxReserveAmount, tools().getSafeToSpend(30).taxReserveAmount);
 }
 
-TEST_F(VorstelFinancialToolsTest, LossOrUnevenBaseRoundsTheReserveAndNeverGoesNegative) {
+TEST_F(FinancialToolsTest, LossOrUnevenBaseRoundsTheReserveAndNeverGoesNegative) {
     add("Client", 100, Type::income, "Sales", daysFromNow(-1));
     add("Rent", 300, Type::expense, "Rent", daysFromNow(-1), true);
     auto tax = tools().getTaxReserve();
@@ -72,7 +72,7 @@ TEST_F(VorstelFinancialToolsTest, LossOrUnevenBaseRoundsTheReserveAndNeverGoesNe
     EXPECT_EQ(tax.formattedReserve, "$67");
 }
 
-TEST_F(VorstelFinancialToolsTest, TaxSystemFollowsTheBusinessCountry) {
+TEST_F(FinancialToolsTest, TaxSystemFollowsTheBusinessCountry) {
     const struct {
         const char* country;
         const char* system;
@@ -83,7 +83,7 @@ TEST_F(VorstelFinancialToolsTest, TaxSystemFollowsTheBusinessCountry) {
     }
 }
 
-TEST_F(VorstelFinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedgerCash) {
+TEST_F(FinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedgerCash) {
     add("Client", 500, Type::income, "Sales", daysFromNow(-1));
     store->setFinancialAccounts({account(1000, true)});
     auto cash = tools().getCurrentCash();
@@ -108,7 +108,7 @@ TEST_F(VorstelFinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedger
     EXPECT_EQ(cash.formattedCash, "$-1,234");
 }
 
-TEST_F(VorstelFinancialToolsTest, OneUnmatchedStatementLineMeansNotReconciled) {
+TEST_F(FinancialToolsTest, OneUnmatchedStatementLineMeansNotReconciled) {
     const auto everyday = account(12345.6, false);
     store->setFinancialAccounts({everyday});
     ReconciliationItem line;
@@ -123,7 +123,7 @@ TEST_F(VorstelFinancialToolsTest, OneUnmatchedStatementLineMeansNotReconciled) {
     EXPECT_EQ(cash.formattedCash, "$12,346");
 }
 
-TEST_F(VorstelFinancialToolsTest, SafeToSpendPassesAnyHorizonThrough) {
+TEST_F(FinancialToolsTest, SafeToSpendPassesAnyHorizonThrough) {
     for (int horizon : {0, -5, 30, 4000}) EXPECT_EQ(tools().getSafeToSpend(horizon).upcomingBillsHorizonDays, horizon);
 }
 

@@ -20,7 +20,7 @@ nlohmann::json validAnswer(nlohmann::json businesses = nlohmann::json::array()) 
     return {{"token", "cloud-session-1"}, {"userId", kCloudUser}, {"businesses", std::move(businesses)}};
 }
 
-class AppleTest : public AccountsTest {
+class CloudSignInTest : public AccountsTest {
 protected:
     void SetUp() override {
         settings.setText(AuthService::cloudBackendUrlKey, worker.baseAddress());
@@ -39,15 +39,15 @@ protected:
         }
         return outcome;
     }
-    AuthService::AppleSignInOutcome signIn(AuthService& auth, const AuthService::AppleIdentity& identity) {
-        auto outcome = complete<AuthService::AppleSignInOutcome>(
-            [&](auto done) { auth.signInWithApple(identity, done); });
+    AuthService::CloudSignInOutcome signIn(AuthService& auth, const AuthService::CloudIdentity& identity) {
+        auto outcome = complete<AuthService::CloudSignInOutcome>(
+            [&](auto done) { auth.signInToCloud(identity, done); });
         EXPECT_TRUE(outcome) << "the sign-in never completed";
         return outcome.value_or(AuthService::Failed{"(never completed)"});
     }
-    AuthService::AppleLinkOutcome link(AuthService& auth, const AuthService::AppleIdentity& identity) {
-        auto outcome = complete<AuthService::AppleLinkOutcome>(
-            [&](auto done) { auth.linkAppleAccountDetailed(identity, done); });
+    AuthService::CloudLinkOutcome link(AuthService& auth, const AuthService::CloudIdentity& identity) {
+        auto outcome = complete<AuthService::CloudLinkOutcome>(
+            [&](auto done) { auth.linkCloudAccountDetailed(identity, done); });
         EXPECT_TRUE(outcome) << "the link never completed";
         return outcome.value_or(AuthService::Failed{"(never completed)"});
     }
@@ -56,13 +56,13 @@ protected:
         return failed ? failed->message : "(not failed)";
     }
 
-    AuthService::AppleIdentity identity{"001234.apple-user", std::string("ana@privaterelay.example"),
+    AuthService::CloudIdentity identity{"001234.apple-user", std::string("ana@privaterelay.example"),
                                         std::string("Ana"), std::string("identity-token")};
     FakeCloudWorker worker;
     AuthService::Options options;
 };
 
-TEST_F(AppleTest, AcceptedExchangeOrdersBusinessesAndStoresTokenAndIds) {
+TEST_F(CloudSignInTest, AcceptedExchangeOrdersBusinessesAndStoresTokenAndIds) {
     const auto a = Uuid::random(), b = Uuid::random(), c = Uuid::random();
     worker.answer(201, validAnswer({{{"businessId", a.text()}, {"updatedAt", "2026-01-05T10:00:00Z"}},
                                     {{"businessId", b.text()}},
@@ -91,7 +91,7 @@ TEST_F(AppleTest, AcceptedExchangeOrdersBusinessesAndStoresTokenAndIds) {
     EXPECT_TRUE(Uuid::parse(seen.body.at("proposedUserId").get<std::string>())) << "a fresh id without a local user";
 }
 
-TEST_F(AppleTest, ProposesTheLocalUsersIdInUpperCase) {
+TEST_F(CloudSignInTest, ProposesTheLocalUsersIdInUpperCase) {
     worker.answer(200, validAnswer().dump());
     auto auth = makeService(options);
     auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
@@ -106,7 +106,7 @@ struct BadAnswer {
     const char* logLine;  // empty: no log line expected
 };
 
-class BadAnswerTest : public AppleTest, public ::testing::WithParamInterface<BadAnswer> {};
+class BadAnswerTest : public CloudSignInTest, public ::testing::WithParamInterface<BadAnswer> {};
 
 TEST_P(BadAnswerTest, GivesNoSessionAndStoresNothing) {
     const auto& c = GetParam();
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"TopLevelArray", 200, R"([{"token":"t"}])", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppleTest, SlowWorkerTimesOut) {
+TEST_F(CloudSignInTest, SlowWorkerTimesOut) {
     worker.answer(200, validAnswer().dump(), 700ms);
     options.exchangeTimeout = 150ms;
     auto auth = makeService(options);
@@ -160,7 +160,7 @@ TEST_F(AppleTest, SlowWorkerTimesOut) {
     EXPECT_FALSE(auth->getAuthToken());
 }
 
-TEST_F(AppleTest, HugeAnswerIsRefusedWhole) {
+TEST_F(CloudSignInTest, HugeAnswerIsRefusedWhole) {
     auto answer = validAnswer();
     answer["padding"] = std::string(256 * 1024, 'x');
     worker.answer(200, answer.dump());
@@ -173,7 +173,7 @@ TEST_F(AppleTest, HugeAnswerIsRefusedWhole) {
     EXPECT_TRUE(auth->cloudBusinessIds().empty());
 }
 
-TEST_F(AppleTest, PlainHttpIsRefusedOutsideTheTestOption) {
+TEST_F(CloudSignInTest, PlainHttpIsRefusedOutsideTheTestOption) {
     worker.answer(200, validAnswer().dump());
     options.allowLoopbackHttp = false;
     auto auth = makeService(options);
@@ -190,7 +190,7 @@ TEST_F(AppleTest, PlainHttpIsRefusedOutsideTheTestOption) {
     EXPECT_EQ(worker.requests(), 0);
 }
 
-TEST_F(AppleTest, BackendAddressFallsBackToTheBuiltInOne) {
+TEST_F(CloudSignInTest, BackendAddressFallsBackToTheBuiltInOne) {
     auto auth = makeService(options);
     EXPECT_EQ(auth->cloudBackendAddress(), worker.baseAddress());
     settings.setText(AuthService::cloudBackendUrlKey, "not an address");
@@ -199,7 +199,7 @@ TEST_F(AppleTest, BackendAddressFallsBackToTheBuiltInOne) {
     EXPECT_EQ(auth->cloudBackendAddress(), AuthService::defaultCloudBackendAddress);
 }
 
-TEST_F(AppleTest, EmptyIdentityTokenSendsNothingButReopensALinkedProfile) {
+TEST_F(CloudSignInTest, EmptyIdentityTokenSendsNothingButReopensALinkedProfile) {
     auto auth = makeService(options);
     const auto business = auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business,
                                        std::string("001234.apple-user"), std::nullopt);
@@ -216,7 +216,7 @@ TEST_F(AppleTest, EmptyIdentityTokenSendsNothingButReopensALinkedProfile) {
     EXPECT_EQ(worker.requests(), 0);
 }
 
-TEST_F(AppleTest, LinkedProfileWithoutActiveMembershipNeedsSetup) {
+TEST_F(CloudSignInTest, LinkedProfileWithoutActiveMembershipNeedsSetup) {
     const User user{Uuid::random(), "a@b.c", std::nullopt, std::string("001234.apple-user"), clock.now()};
     const auto business = makeBusiness("Old");
     store(AuthService::authUserKey, user);
@@ -230,7 +230,7 @@ TEST_F(AppleTest, LinkedProfileWithoutActiveMembershipNeedsSetup) {
     EXPECT_FALSE(auth->isAuthenticated());
 }
 
-TEST_F(AppleTest, LinkMovesMembershipsToTheCloudIdAndKeepsTheBusinessOpen) {
+TEST_F(CloudSignInTest, LinkMovesMembershipsToTheCloudIdAndKeepsTheBusinessOpen) {
     const auto cloudBusiness = Uuid::random();
     worker.answer(200, validAnswer({{{"businessId", cloudBusiness.text()}, {"updatedAt", "x"}}}).dump());
     auto auth = makeService(options);
@@ -259,14 +259,14 @@ TEST_F(AppleTest, LinkMovesMembershipsToTheCloudIdAndKeepsTheBusinessOpen) {
     EXPECT_EQ(auth->currentUser()->id, cloudId);
     EXPECT_EQ(auth->currentUser()->email, "ana@privaterelay.example") << "the local e-mail was empty";
     EXPECT_EQ(auth->currentUser()->name, "Ana");
-    EXPECT_EQ(auth->currentUser()->appleUserId, "001234.apple-user");
+    EXPECT_EQ(auth->currentUser()->cloudUserId, "001234.apple-user");
     EXPECT_EQ(auth->currentUser()->createdAt, localUser.createdAt);
     EXPECT_TRUE(auth->isAuthenticated());
     EXPECT_EQ(auth->currentBusiness()->id, business.id);
     EXPECT_EQ(auth->getAuthToken(), "cloud-session-1");
 }
 
-TEST_F(AppleTest, LinkUnderTheSameIdKeepsTheMembershipListAndTheEmail) {
+TEST_F(CloudSignInTest, LinkUnderTheSameIdKeepsTheMembershipListAndTheEmail) {
     const Uuid cloudId = *Uuid::parse(kCloudUser);
     worker.answer(200, nlohmann::json{{"token", "t2"}, {"userId", kCloudUser}}.dump());
     auto auth = makeService(options);
@@ -283,11 +283,11 @@ TEST_F(AppleTest, LinkUnderTheSameIdKeepsTheMembershipListAndTheEmail) {
     EXPECT_TRUE(auth->cloudBusinessIds().empty());
     EXPECT_EQ(membershipWrites, 0);
     EXPECT_EQ(auth->currentUser()->email, "me@b.c");
-    EXPECT_EQ(auth->currentUser()->appleUserId, "001234.apple-user");
+    EXPECT_EQ(auth->currentUser()->cloudUserId, "001234.apple-user");
     EXPECT_EQ(stored<User>(AuthService::authUserKey), auth->currentUser());
 }
 
-TEST_F(AppleTest, LinkWithoutAProfileKeepsTokenAndIds) {
+TEST_F(CloudSignInTest, LinkWithoutAProfileKeepsTokenAndIds) {
     const auto id = Uuid::random();
     worker.answer(200, validAnswer({{{"businessId", id.text()}}}).dump());
     auto auth = makeService(options);
@@ -298,7 +298,7 @@ TEST_F(AppleTest, LinkWithoutAProfileKeepsTokenAndIds) {
 }
 
 // A token that cannot be kept is reported, and the profile is not changed as if it had been.
-TEST_F(AppleTest, TokenThatCannotBeStoredFailsTheLink) {
+TEST_F(CloudSignInTest, TokenThatCannotBeStoredFailsTheLink) {
     worker.answer(200, validAnswer().dump());
     auto auth = makeService(options);
     auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
@@ -315,7 +315,7 @@ TEST_F(AppleTest, TokenThatCannotBeStoredFailsTheLink) {
     EXPECT_FALSE(auth->getAuthToken());
 }
 
-TEST_F(AppleTest, AnotherExchangeReplacesTheToken) {
+TEST_F(CloudSignInTest, AnotherExchangeReplacesTheToken) {
     worker.answer(200, validAnswer().dump());
     auto auth = makeService(options);
     signIn(*auth, identity);
@@ -325,15 +325,15 @@ TEST_F(AppleTest, AnotherExchangeReplacesTheToken) {
     EXPECT_EQ(secrets.allValues().size(), 1u);
 }
 
-TEST_F(AppleTest, DisconnectClearsTheLinkWithOrWithoutAUser) {
+TEST_F(CloudSignInTest, DisconnectClearsTheLinkWithOrWithoutAUser) {
     auto auth = makeService(options);
     const std::string token = "t";
-    ASSERT_TRUE(secrets.write(AuthService::keychainTokenService, AuthService::keychainTokenKey,
+    ASSERT_TRUE(secrets.write(AuthService::tokenSecretService, AuthService::tokenSecretAccount,
                               std::vector<std::uint8_t>(token.begin(), token.end())));
     auth->saveCloudBusinessIds({Uuid::random()});
     settings.setInteger(AuthService::syncServerVersionKey, 9);
 
-    auth->disconnectApple();
+    auth->disconnectCloud();
     EXPECT_FALSE(auth->getAuthToken());
     EXPECT_TRUE(auth->cloudBusinessIds().empty());
     EXPECT_FALSE(settings.contains(AuthService::cloudBusinessIdsKey));
@@ -343,30 +343,30 @@ TEST_F(AppleTest, DisconnectClearsTheLinkWithOrWithoutAUser) {
     auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business,
                  std::string("001234.apple-user"), std::nullopt);
     const auto id = auth->currentUser()->id;
-    auth->disconnectApple();
-    EXPECT_FALSE(auth->currentUser()->appleUserId);
+    auth->disconnectCloud();
+    EXPECT_FALSE(auth->currentUser()->cloudUserId);
     EXPECT_EQ(auth->currentUser()->id, id);
-    EXPECT_FALSE(stored<User>(AuthService::authUserKey)->appleUserId);
+    EXPECT_FALSE(stored<User>(AuthService::authUserKey)->cloudUserId);
 }
 
-TEST_F(AppleTest, ServiceGoneBeforeTheAnswerArrivesIsHarmless) {
+TEST_F(CloudSignInTest, ServiceGoneBeforeTheAnswerArrivesIsHarmless) {
     worker.answer(200, validAnswer().dump(), 200ms);
     auto auth = makeService(options);
     bool completed = false;
-    auth->signInWithApple(identity, [&](auto) { completed = true; });
+    auth->signInToCloud(identity, [&](auto) { completed = true; });
     auth.reset();  // waits for the exchange in flight
     queue.runPending();
     EXPECT_FALSE(completed);
     EXPECT_TRUE(secrets.allValues().empty());
 }
 
-TEST(AppleIdentityTest, ResolvedEmail) {
-    AuthService::AppleIdentity identity{"001234.abcdef0123456789", std::nullopt, std::nullopt, std::nullopt};
-    EXPECT_EQ(identity.resolvedEmail(), "001234.abcdef012@" + std::string(AuthService::appleIdEmailDomain));
+TEST(CloudIdentityTest, ResolvedEmail) {
+    AuthService::CloudIdentity identity{"001234.abcdef0123456789", std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(identity.resolvedEmail(), "001234.abcdef012@" + std::string(AuthService::cloudIdEmailDomain));
     identity.email = "";
-    EXPECT_EQ(identity.resolvedEmail(), "001234.abcdef012@" + std::string(AuthService::appleIdEmailDomain));
+    EXPECT_EQ(identity.resolvedEmail(), "001234.abcdef012@" + std::string(AuthService::cloudIdEmailDomain));
     identity.userId = "short";
-    EXPECT_EQ(identity.resolvedEmail(), "short@" + std::string(AuthService::appleIdEmailDomain));
+    EXPECT_EQ(identity.resolvedEmail(), "short@" + std::string(AuthService::cloudIdEmailDomain));
     identity.email = "x@y.z";
     EXPECT_EQ(identity.resolvedEmail(), "x@y.z");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// VorstelFinancialTools: the assistant's named calculations over the one open accounting store.
+// FinancialTools: the assistant's named calculations over the one open accounting store.
 // Each read calculation works its figures out from the store at the moment of the call and returns
 // a plain record (FinancialToolResults.h); nothing is cached, so a call after a change sees it. A
 // change the assistant wants comes back as a LedgerMutationProposal recorded in the proposal audit
@@ -10,7 +10,7 @@
 // grouping, minus after the dollar sign), whatever the book's currency; proposal sentences use
 // "%.2f"; `formatted…` fields hold the store's own money text without decimals.
 //
-// Files: VorstelFinancialTools.cpp (cash, tax reserve, safe to spend), …Bills.cpp (upcoming bills,
+// Files: FinancialTools.cpp (cash, tax reserve, safe to spend), …Bills.cpp (upcoming bills,
 // money owed, recurring costs), …Periods.cpp (period figures, largest expenses, search),
 // …Runway.cpp (runway, scenarios, cash tightness), …Proposals.cpp (proposals). Proposals are carried
 // out only by the store's commit; nothing here records at once.
@@ -19,8 +19,8 @@
 // clock; both must outlive them.
 
 #include "finance/FinancialToolResults.h"
-#include "finance/MutatingFinancialToolsProtocol.h"
-#include "finance/ReadOnlyFinancialToolsProtocol.h"
+#include "finance/MutatingFinancialTools.h"
+#include "finance/ReadOnlyFinancialTools.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
@@ -44,7 +44,7 @@
 
 namespace vorstel {
 
-class VorstelFinancialTools final : public ReadOnlyFinancialToolsProtocol, public MutatingFinancialToolsProtocol {
+class FinancialTools final : public ReadOnlyFinancialTools, public MutatingFinancialTools {
 public:
     // What the calculations read beside the store: the same clock, calendar and locale the store
     // was made with, and the books' database for the proposal audit log (null: the shared one).
@@ -63,11 +63,11 @@ public:
     // The fixed horizon of runway, scenarios and the cash-tightness check.
     static constexpr int kSafeToSpendHorizonDays = 30;
 
-    VorstelFinancialTools(AccountingStore& store, Environment environment);
-    VorstelFinancialTools(const VorstelFinancialTools&) = delete;
-    VorstelFinancialTools& operator=(const VorstelFinancialTools&) = delete;
+    FinancialTools(AccountingStore& store, Environment environment);
+    FinancialTools(const FinancialTools&) = delete;
+    FinancialTools& operator=(const FinancialTools&) = delete;
 
-    // ---- Cash, tax reserve and safe to spend (VorstelFinancialTools.cpp) -----------------------
+    // ---- Cash, tax reserve and safe to spend (FinancialTools.cpp) -----------------------
 
     // The store's breakdown for the horizon, unchanged (the horizon is not checked here).
     SafeToSpendBreakdown getSafeToSpend(int horizonDays) const override;
@@ -79,7 +79,7 @@ public:
     // expenses, never below 0, so the reserve is always taxableProfit × taxRate rounded to cents.
     TaxReserveResult getTaxReserve() const override;
 
-    // ---- Bills, money owed and recurring costs (VorstelFinancialToolsBills.cpp) -----------------
+    // ---- Bills, money owed and recurring costs (FinancialToolsBills.cpp) -----------------
 
     // Recurring expenses falling due from the reference day through `days` − 1 days later (days of
     // 1 or less: the reference day alone), plus every unpaid posted supplier bill due by the end
@@ -93,7 +93,7 @@ public:
     // One line per recurring expense with its yearly cost and how long it has been seen in the books.
     std::vector<CalculationLine> getRecurringCostReview() const;
 
-    // ---- Period figures, largest expenses and search (VorstelFinancialToolsPeriods.cpp) --------
+    // ---- Period figures, largest expenses and search (FinancialToolsPeriods.cpp) --------
 
     double getRevenue(AccountingTimeScope period) const;
     double getExpenses(AccountingTimeScope period) const;
@@ -106,7 +106,7 @@ public:
     // Active transactions (any currency) passing every filter present, newest first (stable).
     std::vector<Transaction> findTransactions(const TransactionFilterQuery& query) const override;
 
-    // ---- Runway, scenarios and cash tightness (VorstelFinancialToolsRunway.cpp) -----------------
+    // ---- Runway, scenarios and cash tightness (FinancialToolsRunway.cpp) -----------------
 
     RunwayResult getRunway() const;
     // `description` is accepted for the callers' sake and does not change the result.
@@ -118,7 +118,7 @@ public:
     // "… decreased by $N." when its spending fell (the drivers come by size of change).
     CashTightnessDiagnosisResult diagnoseCashTightness() const override;
 
-    // ---- Proposals (VorstelFinancialToolsProposals.cpp) ---------------------------------------------
+    // ---- Proposals (FinancialToolsProposals.cpp) ---------------------------------------------
 
     LedgerMutationProposal proposeAddTransaction(const std::string& title, double amount, TransactionType type,
                                                  const std::string& category, Date date,

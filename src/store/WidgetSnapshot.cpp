@@ -1,11 +1,11 @@
-#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetSnapshot.h"
 
 #include "kit/Money.h"
 
 namespace vorstel {
 
-VorstelWidgetSnapshot VorstelWidgetSnapshot::defaultSnapshot(Date now) {
-    VorstelWidgetSnapshot snapshot;
+WidgetSnapshot WidgetSnapshot::defaultSnapshot(Date now) {
+    WidgetSnapshot snapshot;
     snapshot.lastUpdated = now;
     return snapshot;
 }

@@ -1,8 +1,8 @@
 #include "FinancialToolsFixture.h"
 
 #include "finance/ToolAnswerText.h"
-#include "finance/VorstelToolExecutor.h"
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolExecutor.h"
+#include "finance/ToolSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@
 namespace vorstel::testing {
 namespace {
 
-using Tool = VorstelToolName;
+using Tool = ToolName;
 using Type = TransactionType;
 
 // The clock stands at 2026-05-09 00:00 UTC: this month is May, last month April.
-class VorstelToolExecutorTest : public FinancialToolsFixture {
+class ToolExecutorTest : public FinancialToolsFixture {
 protected:
     ToolExecutionResult run(Tool tool, ToolArguments arguments = {}) {
-        VorstelFinancialTools calculations = tools();
-        VorstelToolExecutor executor(calculations, *store, {*clock, Calendar::utc()});
+        FinancialTools calculations = tools();
+        ToolExecutor executor(calculations, *store, {*clock, Calendar::utc()});
         return executor.execute(StructuredToolCall(tool, std::move(arguments)));
     }
 
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(VorstelToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
+TEST_F(ToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
     const struct {
         Tool tool;
         ToolArguments arguments;
@@ -94,7 +94,7 @@ TEST_F(VorstelToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
     EXPECT_EQ(auditRows(), 0u);
 }
 
-TEST_F(VorstelToolExecutorTest, EmptyBooksAnswerEachToolWithItsSentence) {
+TEST_F(ToolExecutorTest, EmptyBooksAnswerEachToolWithItsSentence) {
     const struct {
         Tool tool;
         std::string sentence;
@@ -118,7 +118,7 @@ TEST_F(VorstelToolExecutorTest, EmptyBooksAnswerEachToolWithItsSentence) {
     }
 }
 
-TEST_F(VorstelToolExecutorTest, EmptySentencesWhenTheBooksHoldSomethingElse) {
+TEST_F(ToolExecutorTest, EmptySentencesWhenTheBooksHoldSomethingElse) {
     add("Old supplies", 40, Type::expense, "Supplies", daysFromNow(-70));  // neither this month nor last
     expectEmptyAnswer(run(Tool::diagnoseCashTightness), Tool::diagnoseCashTightness,
                       "Nothing in the recorded data explains unusual cash pressure.");
@@ -140,7 +140,7 @@ TEST_F(VorstelToolExecutorTest, EmptySentencesWhenTheBooksHoldSomethingElse) {
                       "No expense changes were found for this period.");
 }
 
-TEST_F(VorstelToolExecutorTest, AnyRecordedStartingPointGivesFullCashAnswers) {
+TEST_F(ToolExecutorTest, AnyRecordedStartingPointGivesFullCashAnswers) {
     addRecurring(recurring("Hosting", 30, Type::expense, 1, "Monthly"));
     const ToolExecutionResult safe = run(Tool::getSafeToSpend);
     EXPECT_FALSE(safe.isEmptyResult);
@@ -156,7 +156,7 @@ TEST_F(VorstelToolExecutorTest, AnyRecordedStartingPointGivesFullCashAnswers) {
     EXPECT_FALSE(run(Tool::getSafeToSpend).isEmptyResult);
 }
 
-TEST_F(VorstelToolExecutorTest, SafeToSpendRunsOverTheHorizonValidationJudged) {
+TEST_F(ToolExecutorTest, SafeToSpendRunsOverTheHorizonValidationJudged) {
     add("Client", 5000, Type::income, "Sales", daysFromNow(-3));
     const struct {
         ToolArguments arguments;
@@ -179,7 +179,7 @@ TEST_F(VorstelToolExecutorTest, SafeToSpendRunsOverTheHorizonValidationJudged) {
     EXPECT_EQ(result.structuredData.at("tax"), toolanswer::cents(expected.taxReserveAmount));
 }
 
-TEST_F(VorstelToolExecutorTest, UpcomingBillsRunOverTheHorizonValidationJudged) {
+TEST_F(ToolExecutorTest, UpcomingBillsRunOverTheHorizonValidationJudged) {
     addRecurring(recurring("Phone", 45, Type::expense, 9, "Monthly"));  // due today, the 9th
     EXPECT_EQ(run(Tool::getUpcomingBills, {{"horizonDays", "10"}}).outputText,
               "\u2726 **Upcoming Bills (next 10d)**: **$45** across 1 commitments.");
@@ -196,7 +196,7 @@ TEST_F(VorstelToolExecutorTest, UpcomingBillsRunOverTheHorizonValidationJudged) 
 
 // A tool call is outside input: whatever it holds, the executor's work is bounded. Run in a child
 // process whose address space is capped, so an unbounded list would end it.
-TEST_F(VorstelToolExecutorTest, NoToolCallCanMakeTheProcessAllocateWithoutBound) {
+TEST_F(ToolExecutorTest, NoToolCallCanMakeTheProcessAllocateWithoutBound) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the cap";
 #else
@@ -220,7 +220,7 @@ TEST_F(VorstelToolExecutorTest, NoToolCallCanMakeTheProcessAllocateWithoutBound)
 #endif
 }
 
-TEST_F(VorstelToolExecutorTest, EachPeriodReportsItsOwnWindow) {
+TEST_F(ToolExecutorTest, EachPeriodReportsItsOwnWindow) {
     add("May client", 1000, Type::income, "Sales", daysFromNow(-4));
     add("April client", 200, Type::income, "Sales", daysFromNow(-24));
     add("April refund", 30, Type::income, "Refund: Fuel", daysFromNow(-20));
@@ -258,7 +258,7 @@ TEST_F(VorstelToolExecutorTest, EachPeriodReportsItsOwnWindow) {
     }
 }
 
-TEST_F(VorstelToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
+TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
     const struct {
         const char* type;  // nullptr: no "type" argument
         Type expected;
@@ -303,7 +303,7 @@ TEST_F(VorstelToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing)
     EXPECT_EQ(std::get<AddTransactionMutation>(said.proposal->mutation.value).category, "Coffee");
 }
 
-TEST_F(VorstelToolExecutorTest, AProposedEntryTakesItsDateAndTheCategorysDeductibility) {
+TEST_F(ToolExecutorTest, AProposedEntryTakesItsDateAndTheCategorysDeductibility) {
     Transaction fuel = entry("Shell", 80, Type::expense, "Fuel", daysFromNow(-4));
     fuel.isTaxDeductible = true;
     ASSERT_TRUE(store->addTransaction(fuel).ok());
@@ -337,7 +337,7 @@ TEST_F(VorstelToolExecutorTest, AProposedEntryTakesItsDateAndTheCategorysDeducti
     EXPECT_FALSE(std::get<AddTransactionMutation>(income.proposal->mutation.value).isTaxDeductible);
 }
 
-TEST_F(VorstelToolExecutorTest, CategoryCorrectionFindsTheTransactionOrSaysNotFound) {
+TEST_F(ToolExecutorTest, CategoryCorrectionFindsTheTransactionOrSaysNotFound) {
     const Transaction ride = add("Uber", 23, Type::expense, "General", daysFromNow(-1));
     for (const std::string& id : {std::string("abc"), Uuid::random().text(), std::string()}) {
         const ToolExecutionResult missing =
@@ -368,7 +368,7 @@ TEST_F(VorstelToolExecutorTest, CategoryCorrectionFindsTheTransactionOrSaysNotFo
     EXPECT_EQ(store->transactions().front().category, "General");
 }
 
-TEST_F(VorstelToolExecutorTest, WhatIfIsSimulatedWithASnapshotNamingItsSubject) {
+TEST_F(ToolExecutorTest, WhatIfIsSimulatedWithASnapshotNamingItsSubject) {
     add("Client", 3000, Type::income, "Sales", daysFromNow(-2));
     const ToolExecutionResult plain = run(Tool::simulateScenario, {{"hypotheticalExpense", "500"}});
     ASSERT_TRUE(plain.success);
@@ -393,7 +393,7 @@ TEST_F(VorstelToolExecutorTest, WhatIfIsSimulatedWithASnapshotNamingItsSubject) 
     EXPECT_TRUE(store->transactions().size() == 1u);
 }
 
-TEST_F(VorstelToolExecutorTest, RecurringCostsAlwaysAnswerWithASnapshot) {
+TEST_F(ToolExecutorTest, RecurringCostsAlwaysAnswerWithASnapshot) {
     const ToolExecutionResult none = run(Tool::getRecurringSubscriptions);
     EXPECT_TRUE(none.success);
     EXPECT_FALSE(none.isEmptyResult);
@@ -413,7 +413,7 @@ TEST_F(VorstelToolExecutorTest, RecurringCostsAlwaysAnswerWithASnapshot) {
     EXPECT_EQ(two.snapshot->headline, two.outputText);
 }
 
-TEST_F(VorstelToolExecutorTest, SnapshotCountsActiveTransactionsNotJournalEntries) {
+TEST_F(ToolExecutorTest, SnapshotCountsActiveTransactionsNotJournalEntries) {
     add("A", 10, Type::expense, "Supplies", daysFromNow(-1));
     const Transaction gone = add("B", 20, Type::expense, "Supplies", daysFromNow(-1));
     add("C", 30, Type::income, "Sales", daysFromNow(-1));
@@ -427,7 +427,7 @@ TEST_F(VorstelToolExecutorTest, SnapshotCountsActiveTransactionsNotJournalEntrie
     EXPECT_EQ(runway.snapshot->lines, tools().getRunway().lines);
 }
 
-TEST_F(VorstelToolExecutorTest, SearchAndLargestExpensesAnswer) {
+TEST_F(ToolExecutorTest, SearchAndLargestExpensesAnswer) {
     for (int i = 0; i < 7; ++i) add("Cafe visit", 10.0 + i, Type::expense, "Food", daysFromNow(-1 - i * 0.01));
     add("Rent", 1800, Type::expense, "Rent", daysFromNow(-2));
     const ToolExecutionResult search = run(Tool::findTransactions, {{"query", "cafe"}});
@@ -440,7 +440,7 @@ TEST_F(VorstelToolExecutorTest, SearchAndLargestExpensesAnswer) {
                       "No expense transactions were found for this period.");
 }
 
-TEST_F(VorstelToolExecutorTest, DiagnosisWordsAFallingCategoryAsADecrease) {
+TEST_F(ToolExecutorTest, DiagnosisWordsAFallingCategoryAsADecrease) {
     add("April rent", 300, Type::expense, "Rent", daysFromNow(-20));
     add("May food", 250, Type::expense, "Food", daysFromNow(-2));
     add("May fuel", 200, Type::expense, "Fuel", daysFromNow(-3));
@@ -452,10 +452,10 @@ TEST_F(VorstelToolExecutorTest, DiagnosisWordsAFallingCategoryAsADecrease) {
     EXPECT_EQ(result.outputText.find("increased by $-"), std::string::npos);
 }
 
-TEST_F(VorstelToolExecutorTest, BatchRunsEveryCallInOrder) {
+TEST_F(ToolExecutorTest, BatchRunsEveryCallInOrder) {
     add("Client", 100, Type::income, "Sales", daysFromNow(-1));
-    VorstelFinancialTools calculations = tools();
-    VorstelToolExecutor executor(calculations, *store, {*clock, Calendar::utc()});
+    FinancialTools calculations = tools();
+    ToolExecutor executor(calculations, *store, {*clock, Calendar::utc()});
     const std::vector<ToolExecutionResult> results = executor.executeBatch({
         StructuredToolCall(Tool::getCurrentCash, {}),
         StructuredToolCall(Tool::simulateScenario, {}),

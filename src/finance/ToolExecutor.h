@@ -1,6 +1,6 @@
 #pragma once
-// VorstelToolExecutor: turns one StructuredToolCall into one ToolExecutionResult. For every call,
-// in this order: the arguments are checked (VorstelToolSchemas::validate) and an invalid call is
+// ToolExecutor: turns one StructuredToolCall into one ToolExecutionResult. For every call,
+// in this order: the arguments are checked (ToolSchemas::validate) and an invalid call is
 // refused; the arguments the calculation needs are read, with fixed defaults; when the books hold
 // nothing to report, a plain sentence answers; otherwise the calculation runs and its record is
 // worded (ToolAnswerText.h).
@@ -29,8 +29,8 @@
 
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolExecutionResult.h"
-#include "finance/VorstelFinancialTools.h"
-#include "finance/VorstelToolName.h"
+#include "finance/FinancialTools.h"
+#include "finance/ToolName.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"
 #include "store/AccountingStore.h"
@@ -42,7 +42,7 @@
 
 namespace vorstel {
 
-class VorstelToolExecutor {
+class ToolExecutor {
 public:
     // The clock and calendar are the ones the store and the tools were made with.
     struct Environment {
@@ -57,9 +57,9 @@ public:
     static constexpr int kDefaultHorizonDays = 30;
     static constexpr int kDefaultExpenseLimit = 5;
 
-    VorstelToolExecutor(VorstelFinancialTools& tools, const AccountingStore& store, Environment environment);
-    VorstelToolExecutor(const VorstelToolExecutor&) = delete;
-    VorstelToolExecutor& operator=(const VorstelToolExecutor&) = delete;
+    ToolExecutor(FinancialTools& tools, const AccountingStore& store, Environment environment);
+    ToolExecutor(const ToolExecutor&) = delete;
+    ToolExecutor& operator=(const ToolExecutor&) = delete;
 
     // Never throws; every failure is one of the result kinds above.
     ToolExecutionResult execute(const StructuredToolCall& toolCall);
@@ -73,7 +73,7 @@ private:
     ToolExecutionResult taxReserve() const;
     ToolExecutionResult upcomingBills(const ToolArguments& arguments) const;
     ToolExecutionResult moneyOwed() const;
-    ToolExecutionResult periodFigure(VorstelToolName tool, const ToolArguments& arguments) const;
+    ToolExecutionResult periodFigure(ToolName tool, const ToolArguments& arguments) const;
     ToolExecutionResult spendingComparison() const;
     ToolExecutionResult largestExpenseChanges() const;
     ToolExecutionResult largestExpenses(const ToolArguments& arguments) const;
@@ -89,10 +89,10 @@ private:
     // rounded to cents; refunds count like any other income, as in the store's period figures.
     double lastMonthFigure(TransactionType type) const;
     bool hasActiveTransactions() const { return !store_.activeTransactions().empty(); }
-    ResultSnapshot snapshot(VorstelToolName tool, std::optional<std::string> subject, std::string headline,
+    ResultSnapshot snapshot(ToolName tool, std::optional<std::string> subject, std::string headline,
                             std::vector<CalculationLine> lines) const;
 
-    VorstelFinancialTools& tools_;
+    FinancialTools& tools_;
     const AccountingStore& store_;
     Environment env_;
 };

@@ -1,4 +1,4 @@
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 namespace vorstel {
 namespace {
 
-using Schemas = VorstelToolSchemas;
+using Schemas = ToolSchemas;
 
-TEST(VorstelToolSchemasReading, WholeNumbers) {
+TEST(ToolSchemasReading, WholeNumbers) {
     struct Case {
         const char* text;
         std::optional<std::int64_t> value;
@@ -45,7 +45,7 @@ TEST(VorstelToolSchemasReading, WholeNumbers) {
     for (const auto& c : cases) EXPECT_EQ(Schemas::wholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(VorstelToolSchemasReading, DecimalNumbers) {
+TEST(ToolSchemasReading, DecimalNumbers) {
     struct Case {
         const char* text;
         std::optional<double> value;
@@ -83,12 +83,12 @@ TEST(VorstelToolSchemasReading, DecimalNumbers) {
 
 struct ValidationCase {
     const char* name;
-    VorstelToolName tool;
+    ToolName tool;
     ToolArguments arguments;
     std::optional<std::string> error;  // absent: valid
 };
 
-TEST(VorstelToolSchemasValidate, RefusalsAndAcceptances) {
+TEST(ToolSchemasValidate, RefusalsAndAcceptances) {
     const std::string horizon(Schemas::kHorizonOutOfRange);
     const std::string amount(Schemas::kInvalidAmount);
     const std::string merchant(Schemas::kMissingMerchant);
@@ -100,7 +100,7 @@ TEST(VorstelToolSchemasValidate, RefusalsAndAcceptances) {
     const std::string date(Schemas::kInvalidDate);
     const std::string scenario(Schemas::kInvalidScenarioAmount);
     const std::string tooLong(Schemas::kArgumentTooLong);
-    using T = VorstelToolName;
+    using T = ToolName;
     const std::vector<ValidationCase> cases = {
         {"no horizon", T::getSafeToSpend, {}, std::nullopt},
         {"horizon 365", T::getSafeToSpend, {{"horizonDays", "365"}}, std::nullopt},
@@ -171,14 +171,14 @@ TEST(VorstelToolSchemasValidate, RefusalsAndAcceptances) {
     }
 }
 
-TEST(VorstelToolSchemasValidate, MutatingAndConfirmationFlags) {
-    const auto addRefused = Schemas::validate(VorstelToolName::addTransaction, {});
+TEST(ToolSchemasValidate, MutatingAndConfirmationFlags) {
+    const auto addRefused = Schemas::validate(ToolName::addTransaction, {});
     EXPECT_TRUE(addRefused.isMutating);
     EXPECT_TRUE(addRefused.requiresConfirmation);
-    const auto addValid = Schemas::validate(VorstelToolName::addTransaction, {{"amount", "5"}, {"merchant", "Shell"}});
+    const auto addValid = Schemas::validate(ToolName::addTransaction, {{"amount", "5"}, {"merchant", "Shell"}});
     EXPECT_TRUE(addValid.isMutating);
     EXPECT_FALSE(addValid.requiresConfirmation);
-    const auto correctRefused = Schemas::validate(VorstelToolName::correctTransactionCategory, {});
+    const auto correctRefused = Schemas::validate(ToolName::correctTransactionCategory, {});
     EXPECT_TRUE(correctRefused.isMutating);
     EXPECT_FALSE(correctRefused.requiresConfirmation);
     for (auto tool : toolname::allCases()) {
@@ -187,32 +187,32 @@ TEST(VorstelToolSchemasValidate, MutatingAndConfirmationFlags) {
     }
 }
 
-TEST(VorstelToolSchemasClarification, AsksOnlyForAMissingPositiveAmount) {
+TEST(ToolSchemasClarification, AsksOnlyForAMissingPositiveAmount) {
     using C = Schemas::Clarification;
     const C amount{"amount", "How much was it?"};
     const C expense{"hypotheticalExpense", "How much would you spend?"};
     struct Case {
         const char* name;
-        VorstelToolName tool;
+        ToolName tool;
         ToolArguments arguments;
         std::optional<C> expected;
     };
     const std::vector<Case> cases = {
-        {"add: no amount", VorstelToolName::addTransaction, {}, amount},
-        {"add: zero", VorstelToolName::addTransaction, {{"amount", "0"}}, amount},
-        {"add: words", VorstelToolName::addTransaction, {{"amount", "lots"}}, amount},
-        {"add: positive", VorstelToolName::addTransaction, {{"amount", "9"}}, std::nullopt},
-        {"add: nan counts as given", VorstelToolName::addTransaction, {{"amount", "nan"}}, std::nullopt},
+        {"add: no amount", ToolName::addTransaction, {}, amount},
+        {"add: zero", ToolName::addTransaction, {{"amount", "0"}}, amount},
+        {"add: words", ToolName::addTransaction, {{"amount", "lots"}}, amount},
+        {"add: positive", ToolName::addTransaction, {{"amount", "9"}}, std::nullopt},
+        {"add: nan counts as given", ToolName::addTransaction, {{"amount", "nan"}}, std::nullopt},
         {"what-if: zero and words",
-         VorstelToolName::simulateScenario,
+         ToolName::simulateScenario,
          {{"hypotheticalExpense", "0"}, {"hypotheticalIncome", "abc"}},
          expense},
         {"what-if: income given",
-         VorstelToolName::simulateScenario,
+         ToolName::simulateScenario,
          {{"hypotheticalExpense", "0"}, {"hypotheticalIncome", "50"}},
          std::nullopt},
-        {"what-if: nothing", VorstelToolName::simulateScenario, {}, expense},
-        {"other tool", VorstelToolName::getSafeToSpend, {}, std::nullopt},
+        {"what-if: nothing", ToolName::simulateScenario, {}, expense},
+        {"other tool", ToolName::getSafeToSpend, {}, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Schemas::clarification(c.tool, c.arguments), c.expected) << c.name;
 }
@@ -225,7 +225,7 @@ public:
     std::optional<AmountRole> classifyStatedAmount(std::string_view) const override { return role; }
 };
 
-TEST(VorstelToolSchemasClaims, OneStatedFigureBecomesOneAcceptedClaim) {
+TEST(ToolSchemasClaims, OneStatedFigureBecomesOneAcceptedClaim) {
     ScriptedAmounts reader;
     FakeClock clock(Date{800000000});
     reader.figures = {1200};
@@ -242,7 +242,7 @@ TEST(VorstelToolSchemasClaims, OneStatedFigureBecomesOneAcceptedClaim) {
     EXPECT_FALSE(claims[0].id.isNil());
 }
 
-TEST(VorstelToolSchemasClaims, UnclearOrSeveralFiguresMakeNoClaim) {
+TEST(ToolSchemasClaims, UnclearOrSeveralFiguresMakeNoClaim) {
     ScriptedAmounts reader;
     FakeClock clock;
     reader.figures = {40};
@@ -263,8 +263,8 @@ AmountClaim claim(double value, AmountRole role, ClaimSource source = ClaimSourc
     return AmountClaim(Uuid::random(), value, role, source, status, std::nullopt, Date{});
 }
 
-TEST(VorstelToolSchemasGrounding, KeepsOnlyAmountsAUsableClaimBacks) {
-    const StructuredToolCall call(VorstelToolName::addTransaction, {{"amount", "49.995"}, {"merchant", "Bunnings"}});
+TEST(ToolSchemasGrounding, KeepsOnlyAmountsAUsableClaimBacks) {
+    const StructuredToolCall call(ToolName::addTransaction, {{"amount", "49.995"}, {"merchant", "Bunnings"}});
     struct Case {
         const char* name;
         std::vector<AmountClaim> claims;
@@ -293,8 +293,8 @@ TEST(VorstelToolSchemasGrounding, KeepsOnlyAmountsAUsableClaimBacks) {
     }
 }
 
-TEST(VorstelToolSchemasGrounding, EachAmountArgumentNeedsAClaimOfItsRole) {
-    const StructuredToolCall call(VorstelToolName::simulateScenario, {{"hypotheticalExpense", "800"},
+TEST(ToolSchemasGrounding, EachAmountArgumentNeedsAClaimOfItsRole) {
+    const StructuredToolCall call(ToolName::simulateScenario, {{"hypotheticalExpense", "800"},
                                                                       {"hypotheticalIncome", "100"},
                                                                       {"availableFunds", "lots"},
                                                                       {"bufferOverride", "500"},
@@ -307,22 +307,22 @@ TEST(VorstelToolSchemasGrounding, EachAmountArgumentNeedsAClaimOfItsRole) {
     EXPECT_EQ(grounded.arguments, expected);
 }
 
-TEST(VorstelToolSchemasParse, ReadsTheObjectInsideProse) {
+TEST(ToolSchemasParse, ReadsTheObjectInsideProse) {
     auto call = Schemas::parseToolCall(
         "Sure, here it is:\n```json\n{\"tool\": \"getSafeToSpend\", \"arguments\": {\"horizonDays\": \"14\"}}\n```.");
     ASSERT_TRUE(call.has_value());
-    EXPECT_EQ(call->tool, VorstelToolName::getSafeToSpend);
+    EXPECT_EQ(call->tool, ToolName::getSafeToSpend);
     EXPECT_EQ(call->arguments, (ToolArguments{{"horizonDays", "14"}}));
 
     for (const char* reply : {R"({"tool": "getRunway"})", R"({"tool": "getRunway", "arguments": null, "why": 3})"}) {
         auto bare = Schemas::parseToolCall(reply);
         ASSERT_TRUE(bare.has_value()) << reply;
-        EXPECT_EQ(bare->tool, VorstelToolName::getRunway);
+        EXPECT_EQ(bare->tool, ToolName::getRunway);
         EXPECT_TRUE(bare->arguments.empty());
     }
 }
 
-TEST(VorstelToolSchemasParse, GivesNothingForMalformedReplies) {
+TEST(ToolSchemasParse, GivesNothingForMalformedReplies) {
     const char* replies[] = {
         "{}",
         "}{",
@@ -339,13 +339,13 @@ TEST(VorstelToolSchemasParse, GivesNothingForMalformedReplies) {
     for (const char* reply : replies) EXPECT_FALSE(Schemas::parseToolCall(reply).has_value()) << reply;
 }
 
-TEST(VorstelToolSchemasPrompts, CompactTextNamesEveryToolAndLongTextAllButRunway) {
+TEST(ToolSchemasPrompts, CompactTextNamesEveryToolAndLongTextAllButRunway) {
     const std::string compact = Schemas::compactToolSchemaPrompt();
     const std::string full = Schemas::generateToolSchemaPrompt();
     for (auto tool : toolname::allCases()) {
         const std::string call = std::string(toolname::rawValue(tool)) + "(";
         EXPECT_NE(compact.find(call), std::string::npos) << call;
-        if (tool == VorstelToolName::getRunway) {
+        if (tool == ToolName::getRunway) {
             EXPECT_EQ(full.find(call), std::string::npos);
         } else {
             EXPECT_NE(full.find("- " + call), std::string::npos) << call;
@@ -361,7 +361,7 @@ TEST(VorstelToolSchemasPrompts, CompactTextNamesEveryToolAndLongTextAllButRunway
 
 // The texts a model reads are compared byte for byte with the files under tests/finance/golden:
 // a stray space or a changed quote changes what the model is told.
-TEST(VorstelToolSchemasPrompts, FixedTextsMatchTheirGoldenFilesByteForByte) {
+TEST(ToolSchemasPrompts, FixedTextsMatchTheirGoldenFilesByteForByte) {
     std::string names;
     for (auto tool : toolname::allCases()) names += std::string(toolname::rawValue(tool)) + "\n";
     const std::pair<const char*, std::string> cases[] = {
@@ -378,7 +378,7 @@ TEST(VorstelToolSchemasPrompts, FixedTextsMatchTheirGoldenFilesByteForByte) {
     }
 }
 
-TEST(VorstelToolSchemasPrompts, ReplyFormatStartsWithAnEmptyLine) {
+TEST(ToolSchemasPrompts, ReplyFormatStartsWithAnEmptyLine) {
     EXPECT_EQ(Schemas::toolCallReplyFormat,
               "\nReply with ONE line of JSON and nothing else:\n"
               "{\"tool\": \"<exact tool name>\", \"arguments\": {\"key\": \"value\"}}\n"

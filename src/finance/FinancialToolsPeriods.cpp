@@ -1,6 +1,6 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "finance/CaseInsensitiveNeedle.h"
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,19 +8,19 @@
 
 namespace vorstel {
 
-double VorstelFinancialTools::getRevenue(AccountingTimeScope period) const { return store_.incomeFor(period); }
+double FinancialTools::getRevenue(AccountingTimeScope period) const { return store_.incomeFor(period); }
 
-double VorstelFinancialTools::getExpenses(AccountingTimeScope period) const { return store_.expensesFor(period); }
+double FinancialTools::getExpenses(AccountingTimeScope period) const { return store_.expensesFor(period); }
 
-PeriodComparisonResult VorstelFinancialTools::compareSpending(AccountingTimeScope, AccountingTimeScope) const {
+PeriodComparisonResult FinancialTools::compareSpending(AccountingTimeScope, AccountingTimeScope) const {
     return store_.compareThisMonthVsLastMonth();
 }
 
-std::vector<ExpenseCategoryDriver> VorstelFinancialTools::getLargestExpenseChanges() const {
+std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() const {
     return store_.compareThisMonthVsLastMonth().topExpenseDrivers;
 }
 
-std::vector<Transaction> VorstelFinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
+std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
     std::vector<Transaction> window = store_.transactionsFor(period);
     std::vector<const Transaction*> expenses;
@@ -35,7 +35,7 @@ std::vector<Transaction> VorstelFinancialTools::getLargestExpenses(AccountingTim
     return largest;
 }
 
-std::vector<Transaction> VorstelFinancialTools::findTransactions(const TransactionFilterQuery& query) const {
+std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilterQuery& query) const {
     // An empty text filters nothing, exactly like an absent one.
     auto needleFor = [](const std::optional<std::string>& text) -> std::optional<CaseInsensitiveNeedle> {
         if (!text || text->empty()) return std::nullopt;

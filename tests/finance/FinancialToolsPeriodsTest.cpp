@@ -10,7 +10,7 @@ namespace {
 
 using Type = TransactionType;
 
-class VorstelFinancialToolsPeriodsTest : public FinancialToolsFixture {
+class FinancialToolsPeriodsTest : public FinancialToolsFixture {
 protected:
     static std::vector<std::string> titles(const std::vector<Transaction>& list) {
         std::vector<std::string> out;
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(VorstelFinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFirst) {
+TEST_F(FinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFirst) {
     searchBooks();
     const Date midnight = Calendar::utc().startOfDay(clock->now());
     const std::vector<std::string> all{"Lunch", "Coffee beans", "Rent", "Fish market", "Client A", "Hotel"};
@@ -62,14 +62,14 @@ TEST_F(VorstelFinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFi
     for (const auto& c : cases) EXPECT_EQ(titles(tools().findTransactions(c.query)), c.expected) << c.name;
 }
 
-TEST_F(VorstelFinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
+TEST_F(FinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
     store->setTransactions({entry("CAFÉ Nero", 5, Type::expense, "Food", daysFromNow(-1)),
                             entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "café"})), std::vector<std::string>{"CAFÉ Nero"});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "cafe"})), std::vector<std::string>{"Cafe Roma"});
 }
 
-TEST_F(VorstelFinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstKeepingTiesInOrder) {
+TEST_F(FinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstKeepingTiesInOrder) {
     std::vector<Transaction> list;
     const double amounts[] = {10, 50, 50, 20, 5, 70, 1};
     int n = 0;
@@ -89,7 +89,7 @@ TEST_F(VorstelFinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstK
     EXPECT_EQ(t.getLargestExpenses(AccountingTimeScope::month, 50).size(), 7u);
 }
 
-TEST_F(VorstelFinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheStore) {
+TEST_F(FinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheStore) {
     add("Client", 400, Type::income, "Sales", daysFromNow(-1));
     add("Paper", 40, Type::expense, "Supplies", daysFromNow(-1));
     add("Old paper", 100, Type::expense, "Printing", daysFromNow(-31));  // 8 April: last month
@@ -106,7 +106,7 @@ TEST_F(VorstelFinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheSt
     EXPECT_DOUBLE_EQ(drivers[0].change, -100);
 }
 
-TEST_F(VorstelFinancialToolsPeriodsTest, QuietBooksHaveNoDrivers) {
+TEST_F(FinancialToolsPeriodsTest, QuietBooksHaveNoDrivers) {
     EXPECT_TRUE(tools().getLargestExpenseChanges().empty());
     EXPECT_EQ(tools().compareSpending(AccountingTimeScope::day, AccountingTimeScope::day).summaryExplanation,
               "No expenses recorded across either period.");

@@ -1,4 +1,4 @@
-#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "ledger/LegacyJournalMigrator.h"
 
 #include "ledger/JournalChainTables.h"
 
@@ -39,7 +39,7 @@ bool markerExists(SqliteConnection& db) {
     auto table = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'");
     if (!table.step() || table.columnInt(0) == 0) return false;
     auto row = db.prepare("SELECT 1 FROM schema_version WHERE version = ?");
-    row.bind(1, UserDefaultsToSQLiteMigrator::targetSchemaVersion);
+    row.bind(1, LegacyJournalMigrator::targetSchemaVersion);
     return row.step();
 }
 
@@ -80,18 +80,18 @@ MigrationReport finish(MigrationReport report) {
 
 }  // namespace
 
-Result<std::vector<JournalEntry>, json::CodingError> UserDefaultsToSQLiteMigrator::decodeLegacyJournal(
+Result<std::vector<JournalEntry>, json::CodingError> LegacyJournalMigrator::decodeLegacyJournal(
     std::string_view text) {
     return json::decodeText<std::vector<JournalEntry>>(text);
 }
 
-std::string UserDefaultsToSQLiteMigrator::listedLine(const JournalEntry& entry, std::int64_t debitsCents,
+std::string LegacyJournalMigrator::listedLine(const JournalEntry& entry, std::int64_t debitsCents,
                                                      std::int64_t creditsCents) {
     return fmt::format("Entry [{}] '{}': Debits={}c, Credits={}c", entry.id.text(), entry.memo, debitsCents,
                        creditsCents);
 }
 
-LegacyScreening UserDefaultsToSQLiteMigrator::screen(const std::vector<JournalEntry>& entries,
+LegacyScreening LegacyJournalMigrator::screen(const std::vector<JournalEntry>& entries,
                                                      const std::set<std::string>& storedEntryIds,
                                                      const std::set<std::string>& storedLineIds) {
     LegacyScreening result;
@@ -138,13 +138,13 @@ LegacyScreening UserDefaultsToSQLiteMigrator::screen(const std::vector<JournalEn
     return result;
 }
 
-bool UserDefaultsToSQLiteMigrator::isMigrationComplete(AccountingDatabase& database) {
+bool LegacyJournalMigrator::isMigrationComplete(AccountingDatabase& database) {
     bool done = false;
     auto read = database.withWriter([&](SqliteConnection& db) { done = markerExists(db); });
     return read && done;
 }
 
-MigrationReport UserDefaultsToSQLiteMigrator::migrate(AccountingDatabase& database, const Settings& defaults,
+MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, const Settings& defaults,
                                                       const Clock& clock) {
     // 1–2. Already done: report what the database holds; a failed read counts as 0.
     if (isMigrationComplete(database)) {

@@ -2,7 +2,7 @@
 // The tools never change the books themselves: every change is a proposal written to the audit log
 // as proposed and carried out only by the store's commit.
 #include "finance/CaseInsensitiveNeedle.h"
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 
 #include "kit/NumberText.h"
 #include "kit/Text.h"
@@ -20,7 +20,7 @@ std::string_view kindText(TransactionType type) { return type == TransactionType
 
 }  // namespace
 
-bool VorstelFinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
+bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
     if (type != TransactionType::expense) return false;
     if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
     // The books remember how the person treats a category: the latest expense in it decides.
@@ -35,7 +35,7 @@ bool VorstelFinancialTools::defaultTaxDeductible(TransactionType type, const std
     return latest && latest->isTaxDeductible;
 }
 
-LedgerMutationProposal VorstelFinancialTools::proposeAddTransaction(
+LedgerMutationProposal FinancialTools::proposeAddTransaction(
     const std::string& title, double amount, TransactionType type, const std::string& category, Date date,
     std::optional<bool> isTaxDeductible, const std::optional<std::string>& notes,
     std::optional<RepeatFrequency> frequency, ProposalOrigin origin, const std::optional<std::string>& rawUtterance) {
@@ -79,7 +79,7 @@ LedgerMutationProposal VorstelFinancialTools::proposeAddTransaction(
     return proposal;
 }
 
-std::optional<LedgerMutationProposal> VorstelFinancialTools::proposeCorrectCategory(
+std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
     const Uuid& id, const std::string& newCategory, bool remember, ProposalOrigin origin,
     const std::optional<std::string>& rawUtterance) {
     // Deleted transactions are looked at too: a correction of one is still a proposal.

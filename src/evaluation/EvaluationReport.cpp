@@ -1,10 +1,10 @@
-#include "evaluation/VorstelEvaluationReport.h"
+#include "evaluation/EvaluationReport.h"
 
 namespace vorstel {
 
-VorstelEvaluationReport VorstelEvaluationReport::summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
+EvaluationReport EvaluationReport::summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
                                                          int notBuiltAssertions) {
-    VorstelEvaluationReport report;
+    EvaluationReport report;
     report.timestamp = timestamp;
     report.notBuiltAssertions = notBuiltAssertions;
     for (const auto& metric : metrics) {

@@ -1,8 +1,8 @@
 #pragma once
-// MutatingFinancialToolsProtocol: how the assistant asks for a change to the books. It never makes
+// MutatingFinancialTools: how the assistant asks for a change to the books. It never makes
 // one: each operation builds a LedgerMutationProposal, writes it to the proposal audit log as
 // proposed and returns it; only the store's commitProposal, after the person confirms, changes the
-// books. VorstelFinancialTools is the one implementation.
+// books. FinancialTools is the one implementation.
 //
 // Thread-safety: main thread only.
 
@@ -17,11 +17,11 @@
 
 namespace vorstel {
 
-class MutatingFinancialToolsProtocol {
+class MutatingFinancialTools {
 public:
-    virtual ~MutatingFinancialToolsProtocol() = default;
+    virtual ~MutatingFinancialTools() = default;
 
-    // `isTaxDeductible` absent: the books decide (see VorstelFinancialTools::defaultTaxDeductible).
+    // `isTaxDeductible` absent: the books decide (see FinancialTools::defaultTaxDeductible).
     virtual LedgerMutationProposal proposeAddTransaction(const std::string& title, double amount, TransactionType type,
                                                          const std::string& category, Date date,
                                                          std::optional<bool> isTaxDeductible,
@@ -34,9 +34,9 @@ public:
         const std::optional<std::string>& rawUtterance) = 0;
 
 protected:
-    MutatingFinancialToolsProtocol() = default;
-    MutatingFinancialToolsProtocol(const MutatingFinancialToolsProtocol&) = default;
-    MutatingFinancialToolsProtocol& operator=(const MutatingFinancialToolsProtocol&) = default;
+    MutatingFinancialTools() = default;
+    MutatingFinancialTools(const MutatingFinancialTools&) = default;
+    MutatingFinancialTools& operator=(const MutatingFinancialTools&) = default;
 };
 
 }  // namespace vorstel

@@ -9,7 +9,7 @@ namespace {
 
 using Type = TransactionType;
 
-class VorstelFinancialToolsProposalsTest : public FinancialToolsFixture {
+class FinancialToolsProposalsTest : public FinancialToolsFixture {
 protected:
     // Safe to spend 1,000: confirmed opening cash and nothing owed.
     void thousandSafe() {
@@ -30,7 +30,7 @@ protected:
     std::optional<ProposalAuditRecord> auditRow(const Uuid& id) { return database->fetchProposalAudit(id).value(); }
 };
 
-TEST_F(VorstelFinancialToolsProposalsTest, AddProposalIsExplainedAuditedAndChangesNothing) {
+TEST_F(FinancialToolsProposalsTest, AddProposalIsExplainedAuditedAndChangesNothing) {
     thousandSafe();
     const auto proposal = propose("  X \n", 12.5, Type::expense, "Y");
     EXPECT_EQ(proposal.explanation, "Proposed expense of $12.50 for X (Y). Runway impact: -$12.50 safe-to-spend.");
@@ -54,7 +54,7 @@ TEST_F(VorstelFinancialToolsProposalsTest, AddProposalIsExplainedAuditedAndChang
     EXPECT_TRUE(store->transactions().empty());
 }
 
-TEST_F(VorstelFinancialToolsProposalsTest, BlankTitlesAndEmptyCategoriesTakeDefaults) {
+TEST_F(FinancialToolsProposalsTest, BlankTitlesAndEmptyCategoriesTakeDefaults) {
     const struct {
         Type type;
         const char* title;
@@ -75,7 +75,7 @@ TEST_F(VorstelFinancialToolsProposalsTest, BlankTitlesAndEmptyCategoriesTakeDefa
     }
 }
 
-TEST_F(VorstelFinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
+TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
     thousandSafe();
     const struct {
         Type type;
@@ -95,7 +95,7 @@ TEST_F(VorstelFinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
     EXPECT_DOUBLE_EQ(propose("Laptop", 1500, Type::expense, "Equipment").safeToSpendDelta, -1500);
 }
 
-TEST_F(VorstelFinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNeverInPersonalUse) {
+TEST_F(FinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNeverInPersonalUse) {
     add("Officeworks", 40, Type::expense, "Supplies", daysFromNow(-10), /*deductible=*/true);
     add("Gift", 20, Type::expense, "Gifts", daysFromNow(-10), false);
     add("Old gift", 20, Type::expense, "gifts", daysFromNow(-40), true);  // older: does not decide
@@ -110,7 +110,7 @@ TEST_F(VorstelFinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryA
     EXPECT_FALSE(added(propose("Paper", 10, Type::expense, "Supplies", std::nullopt)).isTaxDeductible);
 }
 
-TEST_F(VorstelFinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide) {
+TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide) {
     const auto sale = add("Market stall", 80, Type::income, "Sales", daysFromNow(-2));
     auto proposal = tools().proposeCorrectCategory(sale.id, "Markets", true, ProposalOrigin::voice, std::nullopt);
     ASSERT_TRUE(proposal);

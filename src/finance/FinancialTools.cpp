@@ -1,5 +1,5 @@
 // The tools object itself, and its cash, tax-reserve and safe-to-spend calculations.
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 
 #include "engines/TaxEngine.h"
 #include "kit/LocaleFormat.h"
@@ -12,17 +12,17 @@
 
 namespace vorstel {
 
-VorstelFinancialTools::VorstelFinancialTools(AccountingStore& store, Environment environment)
+FinancialTools::FinancialTools(AccountingStore& store, Environment environment)
     : store_(store), env_(std::move(environment)) {}
 
-std::string VorstelFinancialTools::dollars(double amount) { return "$" + numbertext::fixed(amount, 0); }
+std::string FinancialTools::dollars(double amount) { return "$" + numbertext::fixed(amount, 0); }
 
-AccountingDatabase* VorstelFinancialTools::auditLog() const {
+AccountingDatabase* FinancialTools::auditLog() const {
     if (env_.auditLog) return env_.auditLog.get();
     return AccountingDatabase::shared().get();
 }
 
-std::string VorstelFinancialTools::lastRecordedNote() const {
+std::string FinancialTools::lastRecordedNote() const {
     const auto& active = store_.activeTransactions();
     if (active.empty()) return "nothing recorded yet";
     Date latest = active.front().date;
@@ -30,11 +30,11 @@ std::string VorstelFinancialTools::lastRecordedNote() const {
     return "as at " + formatDate(latest, FormatStyle::shortStyle, env_.localeId, env_.calendar.timeZoneId());
 }
 
-SafeToSpendBreakdown VorstelFinancialTools::getSafeToSpend(int horizonDays) const {
+SafeToSpendBreakdown FinancialTools::getSafeToSpend(int horizonDays) const {
     return store_.safeToSpendBreakdown(horizonDays);
 }
 
-CashPosition VorstelFinancialTools::ledgerCashPosition() const {
+CashPosition FinancialTools::ledgerCashPosition() const {
     // Expenses paid from the owner's own pocket never left the business's cash.
     const std::string code = store_.currencyCode();
     double personallyPaid = 0;
@@ -59,7 +59,7 @@ CashPosition VorstelFinancialTools::ledgerCashPosition() const {
     return position;
 }
 
-CashPosition VorstelFinancialTools::usableCashPosition(std::int64_t* activeAccounts) const {
+CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts) const {
     const auto& accounts = store_.financialAccounts();
     const auto active = std::count_if(accounts.begin(), accounts.end(),
                                       [](const FinancialAccount& account) { return !account.archivedAt; });
@@ -72,7 +72,7 @@ CashPosition VorstelFinancialTools::usableCashPosition(std::int64_t* activeAccou
     return position;
 }
 
-BusinessCashPositionResult VorstelFinancialTools::getCurrentCash() const {
+BusinessCashPositionResult FinancialTools::getCurrentCash() const {
     std::int64_t active = 0;
     const CashPosition position = usableCashPosition(&active);
     return BusinessCashPositionResult{
@@ -85,7 +85,7 @@ BusinessCashPositionResult VorstelFinancialTools::getCurrentCash() const {
     };
 }
 
-TaxReserveResult VorstelFinancialTools::getTaxReserve() const {
+TaxReserveResult FinancialTools::getTaxReserve() const {
     // The profit shown is the reserve's own base, so the two figures never tell different stories:
     // owner contributions are the owner's money, not profit.
     const double deductible = store_.totalDeductible();

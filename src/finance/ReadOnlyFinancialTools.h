@@ -1,7 +1,7 @@
 #pragma once
-// ReadOnlyFinancialToolsProtocol: the read calculations the assistant's tool executor and question
+// ReadOnlyFinancialTools: the read calculations the assistant's tool executor and question
 // router may run over the open books. None of them changes anything, keeps a cache or fails; each
-// reads the books afresh at the call. VorstelFinancialTools is the one implementation.
+// reads the books afresh at the call. FinancialTools is the one implementation.
 //
 // Thread-safety: main thread only, like the store the calculations read.
 
@@ -18,9 +18,9 @@
 
 namespace vorstel {
 
-class ReadOnlyFinancialToolsProtocol {
+class ReadOnlyFinancialTools {
 public:
-    virtual ~ReadOnlyFinancialToolsProtocol() = default;
+    virtual ~ReadOnlyFinancialTools() = default;
 
     virtual SafeToSpendBreakdown getSafeToSpend(int horizonDays) const = 0;
     virtual BusinessCashPositionResult getCurrentCash() const = 0;
@@ -36,9 +36,9 @@ public:
     virtual std::vector<Transaction> findTransactions(const TransactionFilterQuery& query) const = 0;
 
 protected:
-    ReadOnlyFinancialToolsProtocol() = default;
-    ReadOnlyFinancialToolsProtocol(const ReadOnlyFinancialToolsProtocol&) = default;
-    ReadOnlyFinancialToolsProtocol& operator=(const ReadOnlyFinancialToolsProtocol&) = default;
+    ReadOnlyFinancialTools() = default;
+    ReadOnlyFinancialTools(const ReadOnlyFinancialTools&) = default;
+    ReadOnlyFinancialTools& operator=(const ReadOnlyFinancialTools&) = default;
 };
 
 }  // namespace vorstel

@@ -1,5 +1,5 @@
 // Runway, what-if scenarios and the cash-tightness check. All three only read the books.
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -26,7 +26,7 @@ std::string whole(double amount) { return numbertext::fixed(amount, 0); }
 
 }  // namespace
 
-RunwayResult VorstelFinancialTools::getRunway() const {
+RunwayResult FinancialTools::getRunway() const {
     const Calendar& calendar = env_.calendar;
     const Date moment = now();
     const double cash = store_.safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
@@ -95,7 +95,7 @@ RunwayResult VorstelFinancialTools::getRunway() const {
     };
 }
 
-SimulationResult VorstelFinancialTools::simulateScenario(std::optional<double> hypotheticalExpense,
+SimulationResult FinancialTools::simulateScenario(std::optional<double> hypotheticalExpense,
                                                          std::optional<double> hypotheticalIncome,
                                                          const std::string& /*description*/,
                                                          std::optional<double> availableFunds,
@@ -171,7 +171,7 @@ SimulationResult VorstelFinancialTools::simulateScenario(std::optional<double> h
     };
 }
 
-CashTightnessDiagnosisResult VorstelFinancialTools::diagnoseCashTightness() const {
+CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
     CashTightnessDiagnosisResult result;
     result.currentCash = usableCashPosition().cash;
     result.thisMonthIncome = store_.thisMonthIncome();

@@ -1,5 +1,5 @@
 #pragma once
-// VorstelWidgetSnapshot: the headline figures the widget program shows, handed over through storage
+// WidgetSnapshot: the headline figures the widget program shows, handed over through storage
 // both programs can read, because the widget program never opens the books.
 //
 // JSON form (default record coding): one compact object with exactly these nine keys, all required;
@@ -29,7 +29,7 @@
 
 namespace vorstel {
 
-struct VorstelWidgetSnapshot {
+struct WidgetSnapshot {
     static constexpr std::string_view codingName = "VorstelWidgetSnapshot";
 
     double safeToSpend = 0;
@@ -43,7 +43,7 @@ struct VorstelWidgetSnapshot {
     Date lastUpdated{};
 
     // What a reader shows when nothing readable is stored: zeros, business use, "$", now.
-    static VorstelWidgetSnapshot defaultSnapshot(Date now);
+    static WidgetSnapshot defaultSnapshot(Date now);
 
     template <class Fields>
     void coding(Fields& f) {
@@ -58,7 +58,7 @@ struct VorstelWidgetSnapshot {
         f.required("lastUpdated", lastUpdated);
     }
 
-    bool operator==(const VorstelWidgetSnapshot&) const = default;
+    bool operator==(const WidgetSnapshot&) const = default;
 };
 
 // The recurring expenses falling due in a window of days: how many occurrences, and their total.

@@ -13,7 +13,7 @@ namespace {
 
 using Type = TransactionType;
 
-class VorstelFinancialToolsBillsTest : public FinancialToolsFixture {
+class FinancialToolsBillsTest : public FinancialToolsFixture {
 protected:
     // A bill of `amount` with no GST, so what is owed is the amount itself.
     static Bill bill(std::string supplier, double amount, Date due, BillLifecycle lifecycle) {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(VorstelFinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
+TEST_F(FinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
     auto t = tools();
     const auto bills = t.getUpcomingBills(30, clock->now());
     EXPECT_EQ(bills, (UpcomingBillsResult{0, 30, {}, "$0"}));
@@ -46,7 +46,7 @@ TEST_F(VorstelFinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
     EXPECT_TRUE(t.getRecurringCostReview().empty());
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAndIncomeIsNeverListed) {
+TEST_F(FinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAndIncomeIsNeverListed) {
     store->setRecurringItems({recurring("Cleaner", 10, Type::expense, 9, "Weekly", clock->now()),
                               recurring("Retainer", 900, Type::income, 12, "Monthly")});
     const auto bills = tools().getUpcomingBills(30, clock->now());
@@ -65,7 +65,7 @@ TEST_F(VorstelFinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAn
     EXPECT_NE(tools().getUpcomingBills(30, clock->now()), bills);
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlone) {
+TEST_F(FinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlone) {
     store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
     for (int days : {1, 0, -3}) {
         const auto bills = tools().getUpcomingBills(days, clock->now().addingSeconds(3600));
@@ -75,14 +75,14 @@ TEST_F(VorstelFinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlon
     EXPECT_TRUE(tools().getUpcomingBills(1, daysFromNow(1)).items.empty());
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, AWindowTooLongForTheCalendarGivesAnEmptyAnswer) {
+TEST_F(FinancialToolsBillsTest, AWindowTooLongForTheCalendarGivesAnEmptyAnswer) {
     store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
     settings.setText(AccountingStore::kCurrencySymbolKey, "£");
     const auto bills = tools().getUpcomingBills(std::numeric_limits<int>::max(), clock->now());
     EXPECT_EQ(bills, (UpcomingBillsResult{0, std::numeric_limits<int>::max(), {}, "$0"}));
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMonthAndSameDaysKeepItemOrder) {
+TEST_F(FinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMonthAndSameDaysKeepItemOrder) {
     store->setRecurringItems({recurring("Insurance", 80, Type::expense, 31, "Monthly"),
                               recurring("Phone", 40, Type::expense, 30, "Monthly")});
     const auto bills = tools().getUpcomingBills(20, daysFromNow(42));  // 20 June to 9 July
@@ -95,7 +95,7 @@ TEST_F(VorstelFinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMont
     EXPECT_EQ(bills.items[0].dueDate, bills.items[1].dueDate);
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAreListedLikeSafeToSpendCountsThem) {
+TEST_F(FinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAreListedLikeSafeToSpendCountsThem) {
     Bill paid = bill("Paid Co", 70, daysFromNow(2), BillLifecycle::posted);
     BillPayment payment;
     payment.amount = 70;
@@ -121,7 +121,7 @@ TEST_F(VorstelFinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAr
     EXPECT_DOUBLE_EQ(bills.totalAmount, store->upcomingBills(30, clock->now()));
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDateAlone) {
+TEST_F(FinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDateAlone) {
     clock->set(clock->now().addingSeconds(15 * 3600));  // mid-afternoon
     store->setInvoices({
         invoice("INV-1", 100, 60, 50, daysFromNow(10), InvoiceStatus::partiallyPaid),  // over-credited: owes 0
@@ -148,11 +148,11 @@ TEST_F(VorstelFinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdu
     EXPECT_EQ(owed.formattedTotal, "$400");
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
+TEST_F(FinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
     EXPECT_EQ(tools().getMoneyOwed(), (MoneyOwedResult{0, 0, 0, 0, {}, "$0"}));
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
+TEST_F(FinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
     store->setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
                               recurring("Salary", 5000, Type::income, 1, "Monthly"),
                               recurring("B", 1, Type::expense, 2, "Monthly"),
@@ -165,7 +165,7 @@ TEST_F(VorstelFinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmalle
     EXPECT_EQ(tools().getRecurringCostReview().size(), 3u);
 }
 
-TEST_F(VorstelFinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {
+TEST_F(FinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {
     store->setRecurringItems({recurring("Netflix", 19.99, Type::expense, 3, "Monthly"),
                               recurring("Cleaner", 10, Type::expense, 4, "Weekly"),
                               recurring("Gym", 30, Type::expense, 5, "Monthly")});

@@ -1,6 +1,6 @@
 #include "finance/PendingToolCall.h"
 #include "finance/StructuredToolCall.h"
-#include "finance/VorstelToolName.h"
+#include "finance/ToolName.h"
 #include "kit/JsonCoding.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace vorstel {
 namespace {
 
 // The raw texts are a stored format (saved conversations), so the full list is pinned here.
-TEST(VorstelToolName, SeventeenToolsInDeclarationOrder) {
+TEST(ToolName, SeventeenToolsInDeclarationOrder) {
     const std::vector<std::string> expected = {
         "getSafeToSpend",
         "getCurrentCash",
@@ -40,26 +40,26 @@ TEST(VorstelToolName, SeventeenToolsInDeclarationOrder) {
     }
 }
 
-TEST(VorstelToolName, ReadsOnlyTheExactRawText) {
-    EXPECT_EQ(toolname::fromRaw("getRunway"), VorstelToolName::getRunway);
+TEST(ToolName, ReadsOnlyTheExactRawText) {
+    EXPECT_EQ(toolname::fromRaw("getRunway"), ToolName::getRunway);
     for (const char* text : {"getrunway", "getRunway ", " getRunway", "GetRunway", "", "runway"})
         EXPECT_FALSE(toolname::fromRaw(text).has_value()) << '"' << text << '"';
 }
 
-TEST(VorstelToolName, OnlyTheTwoBookChangingToolsChangeTheBooks) {
+TEST(ToolName, OnlyTheTwoBookChangingToolsChangeTheBooks) {
     for (auto tool : toolname::allCases()) {
         const bool expected =
-            tool == VorstelToolName::addTransaction || tool == VorstelToolName::correctTransactionCategory;
+            tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
         EXPECT_EQ(toolname::changesBooks(tool), expected) << toolname::rawValue(tool);
     }
 }
 
-TEST(VorstelToolName, JsonIsTheRawTextAndOtherTextsFail) {
-    auto encoded = json::encode(VorstelToolName::getMoneyOwed);
+TEST(ToolName, JsonIsTheRawTextAndOtherTextsFail) {
+    auto encoded = json::encode(ToolName::getMoneyOwed);
     ASSERT_TRUE(encoded.ok());
     EXPECT_EQ(encoded.value(), json::Json("getMoneyOwed"));
-    EXPECT_FALSE(json::decode<VorstelToolName>(json::Json("getmoneyowed")).ok());
-    EXPECT_FALSE(json::decode<VorstelToolName>(json::Json(3)).ok());
+    EXPECT_FALSE(json::decode<ToolName>(json::Json("getmoneyowed")).ok());
+    EXPECT_FALSE(json::decode<ToolName>(json::Json(3)).ok());
 }
 
 TEST(StructuredToolCall, RequiresBothKeysAndStringArguments) {
@@ -85,12 +85,12 @@ TEST(StructuredToolCall, RequiresBothKeysAndStringArguments) {
     }
     auto empty = json::decodeText<StructuredToolCall>(R"({"tool": "getRunway", "arguments": {}})");
     ASSERT_TRUE(empty.ok());
-    EXPECT_EQ(empty.value().tool, VorstelToolName::getRunway);
+    EXPECT_EQ(empty.value().tool, ToolName::getRunway);
     EXPECT_TRUE(empty.value().arguments.empty());
 }
 
 TEST(StructuredToolCall, RoundTripsThroughJson) {
-    const StructuredToolCall call(VorstelToolName::addTransaction,
+    const StructuredToolCall call(ToolName::addTransaction,
                                   {{"amount", "12.50"}, {"merchant", " Café "}, {"type", "expense"}});
     auto encoded = json::encode(call);
     ASSERT_TRUE(encoded.ok());
@@ -110,17 +110,17 @@ TEST(StructuredToolCall, EqualityIgnoresArgumentOrderButNotLetterCase) {
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(first.value(), second.value());
 
-    const StructuredToolCall lower(VorstelToolName::findTransactions, {{"query", "coffee"}, {"limit", "3"}});
+    const StructuredToolCall lower(ToolName::findTransactions, {{"query", "coffee"}, {"limit", "3"}});
     EXPECT_NE(first.value(), lower);
-    const StructuredToolCall otherTool(VorstelToolName::getRunway, first.value().arguments);
+    const StructuredToolCall otherTool(ToolName::getRunway, first.value().arguments);
     EXPECT_NE(first.value(), otherTool);
-    const StructuredToolCall extraArgument(VorstelToolName::findTransactions,
+    const StructuredToolCall extraArgument(ToolName::findTransactions,
                                            {{"query", "Coffee"}, {"limit", "3"}, {"x", ""}});
     EXPECT_NE(first.value(), extraArgument);
 }
 
 TEST(PendingToolCall, AbsentClaimedFundsIsLeftOutAndReadsBackEqual) {
-    const PendingToolCall pending(StructuredToolCall(VorstelToolName::simulateScenario, {{"description", "bike"}}),
+    const PendingToolCall pending(StructuredToolCall(ToolName::simulateScenario, {{"description", "bike"}}),
                                   PendingQuestion::argument, "hypotheticalExpense", std::nullopt);
     auto encoded = json::encode(pending);
     ASSERT_TRUE(encoded.ok());
@@ -133,7 +133,7 @@ TEST(PendingToolCall, AbsentClaimedFundsIsLeftOutAndReadsBackEqual) {
 }
 
 TEST(PendingToolCall, ClaimedFundsOfZeroDiffersFromNone) {
-    const StructuredToolCall call(VorstelToolName::simulateScenario, {});
+    const StructuredToolCall call(ToolName::simulateScenario, {});
     const PendingToolCall none(call, PendingQuestion::outsideSavings, "availableFunds", std::nullopt);
     const PendingToolCall zero(call, PendingQuestion::outsideSavings, "availableFunds", 0.0);
     EXPECT_NE(none, zero);

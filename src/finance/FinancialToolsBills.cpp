@@ -1,5 +1,5 @@
 // What falls due and what is owed: upcoming bills, money owed and the recurring costs.
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 
 #include "finance/ToolAnswerText.h"
 
@@ -25,7 +25,7 @@ constexpr int kLongestWindowDays = 1'000'000'000;
 
 }  // namespace
 
-UpcomingBillsResult VorstelFinancialTools::getUpcomingBills(int days, Date referenceDate) const {
+UpcomingBillsResult FinancialTools::getUpcomingBills(int days, Date referenceDate) const {
     const Calendar& calendar = env_.calendar;
     const Date start = calendar.startOfDay(referenceDate);
     const int span = std::max(days - 1, 0);
@@ -67,7 +67,7 @@ UpcomingBillsResult VorstelFinancialTools::getUpcomingBills(int days, Date refer
     return result;
 }
 
-MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
+MoneyOwedResult FinancialTools::getMoneyOwed() const {
     const Date moment = now();
     const Calendar& calendar = env_.calendar;
     MoneyOwedResult result;
@@ -93,7 +93,7 @@ MoneyOwedResult VorstelFinancialTools::getMoneyOwed() const {
     return result;
 }
 
-std::vector<RecurringItem> VorstelFinancialTools::getRecurringSubscriptions() const {
+std::vector<RecurringItem> FinancialTools::getRecurringSubscriptions() const {
     // Costs only: a recurring income is money coming in, not something the person pays for.
     std::vector<RecurringItem> items;
     for (const auto& item : store_.recurringItems())
@@ -103,7 +103,7 @@ std::vector<RecurringItem> VorstelFinancialTools::getRecurringSubscriptions() co
     return items;
 }
 
-std::vector<CalculationLine> VorstelFinancialTools::getRecurringCostReview() const {
+std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
     const auto items = getRecurringSubscriptions();
     // One walk over the books finds the earliest date of each distinct title (books repeat their
     // titles); each title and each item name is case-folded once, and an item is first seen on the
