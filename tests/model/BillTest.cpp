@@ -123,7 +123,8 @@ TEST(BillRecord, EnumerationsUseTheirExactRawTexts) {
 
 TEST(BillRecord, EqualityComparesEveryFieldNotJustTheId) {
     const Bill bill = fullBill();
-    EXPECT_EQ(bill, bill);
+    const Bill copy = bill;
+    EXPECT_EQ(copy, bill) << "a copy is equal; each edit below makes it unequal";
 
     std::vector<std::pair<const char*, void (*)(Bill&)>> edits = {
         {"number", [](Bill& b) { b.number = "INV-8"; }},

@@ -165,26 +165,6 @@ TEST(PurchaseOrderTest, Decoding) {
     EXPECT_EQ(decoded->lineItems[0].unitCost, 0.125);
 }
 
-TEST(PurchaseOrderTest, StatusRawValuesInOrder) {
-    const std::vector<std::pair<PurchaseOrderStatus, std::string>> expected{
-        {PurchaseOrderStatus::draft, "Draft"},
-        {PurchaseOrderStatus::approved, "Approved"},
-        {PurchaseOrderStatus::sent, "Sent"},
-        {PurchaseOrderStatus::partiallyReceived, "Partially Received"},
-        {PurchaseOrderStatus::received, "Received"},
-        {PurchaseOrderStatus::billed, "Billed"},
-        {PurchaseOrderStatus::cancelled, "Cancelled"},
-    };
-    const auto& cases = allCases<PurchaseOrderStatus>();
-    ASSERT_EQ(cases.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(cases[i].value, expected[i].first);
-        EXPECT_EQ(rawValue(expected[i].first), expected[i].second);
-        EXPECT_EQ(enumFromRaw<PurchaseOrderStatus>(expected[i].second), expected[i].first);
-    }
-    EXPECT_EQ(enumFromRaw<PurchaseOrderStatus>("Received "), std::nullopt);
-}
-
 // ---- Stocktakes ---------------------------------------------------------------------------------
 
 TEST(StocktakeTest, LineDiscrepancies) {

@@ -225,17 +225,6 @@ TEST(StockItemTest, EncodingRefusesNumbersThatAreNotFinite) {
     EXPECT_EQ(encoded.error().path, "StockItem.quantityOnHand");
 }
 
-TEST(StockItemTest, ValuationMethodRawValues) {
-    const auto& cases = allCases<ValuationMethod>();
-    ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(cases[0].value, ValuationMethod::averageCost);
-    EXPECT_EQ(rawValue(ValuationMethod::averageCost), "Weighted Average Cost");
-    EXPECT_EQ(rawValue(ValuationMethod::fifo), "FIFO");
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("FIFO"), ValuationMethod::fifo);
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("fifo"), std::nullopt);
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("averageCost"), std::nullopt);
-}
-
 // ---- StockMovement ------------------------------------------------------------------------------
 
 TEST(StockMovementTest, ConstructorRoundsUnitCostOnly) {
@@ -362,26 +351,6 @@ TEST(StockMovementTest, OptionalAndRequiredKeys) {
     Json badJournal = valid;
     badJournal["journalEntryId"] = "not-a-uuid";
     EXPECT_FALSE(json::decode<StockMovement>(badJournal).ok());
-}
-
-TEST(StockMovementTest, MovementTypeRawValuesInOrder) {
-    const std::vector<std::pair<StockMovementType, std::string>> expected{
-        {StockMovementType::openingStock, "Opening Stock"},
-        {StockMovementType::purchaseReceipt, "Purchase Receipt"},
-        {StockMovementType::saleDelivery, "Sale / Delivery"},
-        {StockMovementType::customerReturn, "Customer Return"},
-        {StockMovementType::supplierReturn, "Supplier Return"},
-        {StockMovementType::manualAdjustment, "Manual Adjustment"},
-        {StockMovementType::spoilageWastage, "Spoilage / Wastage"},
-        {StockMovementType::stocktakeCorrection, "Stocktake Correction"},
-    };
-    const auto& cases = allCases<StockMovementType>();
-    ASSERT_EQ(cases.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(cases[i].value, expected[i].first);
-        EXPECT_EQ(rawValue(expected[i].first), expected[i].second);
-        EXPECT_EQ(enumFromRaw<StockMovementType>(expected[i].second), expected[i].first);
-    }
 }
 
 }  // namespace

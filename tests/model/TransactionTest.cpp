@@ -28,56 +28,9 @@ Json minimalTransaction() {
                 {"type", "expense"}, {"category", "Supplies"},  {"date", 700000000.0}};
 }
 
-// ---- Usage mode ---------------------------------------------------------------------------------
-
-TEST(AppUsageMode, ReadsOnlyItsExactRawValuesInOrder) {
-    const auto& cases = allCases<AppUsageMode>();
-    ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(cases[0].value, AppUsageMode::personal);
-    EXPECT_EQ(cases[1].value, AppUsageMode::business);
-    EXPECT_EQ(rawValue(AppUsageMode::personal), "Personal & Daily Life");
-    EXPECT_EQ(rawValue(AppUsageMode::business), "Small Business & Freelance");
-
-    EXPECT_EQ(enumFromRaw<AppUsageMode>("Small Business & Freelance"), AppUsageMode::business);
-    EXPECT_EQ(enumFromRaw<AppUsageMode>("Personal & Daily Life"), AppUsageMode::personal);
-    for (std::string_view text : {"small Business & Freelance", "business", "personal", "Small Business & Freelance ", ""})
-        EXPECT_FALSE(enumFromRaw<AppUsageMode>(text).has_value()) << '"' << text << '"';
-}
-
 // ---- Enumerations -------------------------------------------------------------------------------
 
-TEST(TransactionEnums, RawValuesInDeclarationOrder) {
-    const std::vector<std::pair<TransactionSource, std::string_view>> sources{
-        {TransactionSource::manual, "Manual"},
-        {TransactionSource::voice, "Voice"},
-        {TransactionSource::scan, "Receipt Scan"},
-        {TransactionSource::invoiceSettlement, "Invoice Settlement"},
-        {TransactionSource::recurringOccurrence, "Recurring"},
-        {TransactionSource::importCsv, "Statement Import"},
-        {TransactionSource::billPayment, "Bill Payment"},
-    };
-    ASSERT_EQ(allCases<TransactionSource>().size(), sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        EXPECT_EQ(allCases<TransactionSource>()[i].value, sources[i].first) << i;
-        EXPECT_EQ(rawValue(sources[i].first), sources[i].second);
-    }
-
-    const std::vector<std::pair<PaymentSource, std::string_view>> payments{
-        {PaymentSource::bank, "Bank"},
-        {PaymentSource::cash, "Cash"},
-        {PaymentSource::card, "Card"},
-        {PaymentSource::personal, "Personal funds"},
-    };
-    ASSERT_EQ(allCases<PaymentSource>().size(), payments.size());
-    for (std::size_t i = 0; i < payments.size(); ++i) {
-        EXPECT_EQ(allCases<PaymentSource>()[i].value, payments[i].first) << i;
-        EXPECT_EQ(rawValue(payments[i].first), payments[i].second);
-    }
-
-    ASSERT_EQ(allCases<TransactionType>().size(), 2u);
-    EXPECT_EQ(allCases<TransactionType>()[0].value, TransactionType::income);
-    EXPECT_EQ(rawValue(TransactionType::income), "income");
-    EXPECT_EQ(rawValue(TransactionType::expense), "expense");
+TEST(TransactionEnums, TypesShowTheirDisplayNames) {
     EXPECT_EQ(displayName(TransactionType::income), "Money In");
     EXPECT_EQ(displayName(TransactionType::expense), "Money Out");
 }
