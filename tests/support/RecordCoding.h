@@ -29,9 +29,9 @@ struct WrongValue {
 };
 
 struct RecordKeys {
-    std::vector<std::string> required;
-    std::vector<std::string> optional;
-    std::vector<WrongValue> wrong;
+    std::vector<std::string> required = {};
+    std::vector<std::string> optional = {};
+    std::vector<WrongValue> wrong = {};
 };
 
 // "lineItems[1].unitCost" as a JSON pointer: "/lineItems/1/unitCost".
