@@ -16,7 +16,7 @@ Window {
     visible: true
     color: Theme.surface
 
-    RootView {
+    Root {
         anchors.fill: parent
         root: rootModel
     }

@@ -29,62 +29,62 @@ struct FontToken {
 };
 
 const std::vector<ColorToken> kColorTokens = {
-    {"background", VorstelTheme::background},
-    {"surface", VorstelTheme::surface},
-    {"surfaceSecondary", VorstelTheme::surfaceSecondary},
-    {"surfaceTertiary", VorstelTheme::surfaceTertiary},
-    {"textPrimary", VorstelTheme::textPrimary},
-    {"textSecondary", VorstelTheme::textSecondary},
-    {"textTertiary", VorstelTheme::textTertiary},
-    {"textInverted", VorstelTheme::textInverted},
-    {"border", VorstelTheme::border},
-    {"borderSubtle", VorstelTheme::borderSubtle},
-    {"positive", VorstelTheme::positive},
-    {"destructive", VorstelTheme::destructive},
-    {"warning", VorstelTheme::warning},
-    {"shadowSubtle", VorstelTheme::shadowSubtle},
-    {"shadowHover", VorstelTheme::shadowHover},
-    {"shadowPopover", VorstelTheme::shadowPopover},
-    {"shadowDrawer", VorstelTheme::shadowDrawer},
-    {"fillDisabled", VorstelTheme::fillDisabled},
+    {"background", Theme::background},
+    {"surface", Theme::surface},
+    {"surfaceSecondary", Theme::surfaceSecondary},
+    {"surfaceTertiary", Theme::surfaceTertiary},
+    {"textPrimary", Theme::textPrimary},
+    {"textSecondary", Theme::textSecondary},
+    {"textTertiary", Theme::textTertiary},
+    {"textInverted", Theme::textInverted},
+    {"border", Theme::border},
+    {"borderSubtle", Theme::borderSubtle},
+    {"positive", Theme::positive},
+    {"destructive", Theme::destructive},
+    {"warning", Theme::warning},
+    {"shadowSubtle", Theme::shadowSubtle},
+    {"shadowHover", Theme::shadowHover},
+    {"shadowPopover", Theme::shadowPopover},
+    {"shadowDrawer", Theme::shadowDrawer},
+    {"fillDisabled", Theme::fillDisabled},
 };
 
 const std::vector<FontToken> kFontTokens = {
-    {"fontTitleLarge", VorstelTheme::fontTitleLarge},
-    {"fontTitle", VorstelTheme::fontTitle},
-    {"fontHeadline", VorstelTheme::fontHeadline},
-    {"fontBody", VorstelTheme::fontBody},
-    {"fontBodyMedium", VorstelTheme::fontBodyMedium},
-    {"fontBodyBold", VorstelTheme::fontBodyBold},
-    {"fontCaption", VorstelTheme::fontCaption},
-    {"fontCaptionMedium", VorstelTheme::fontCaptionMedium},
-    {"fontCaptionBold", VorstelTheme::fontCaptionBold},
-    {"fontOverline", VorstelTheme::fontOverline},
-    {"fontMonospacedNumber", VorstelTheme::fontMonospacedNumber},
-    {"fontMonospacedLarge", VorstelTheme::fontMonospacedLarge},
+    {"fontTitleLarge", Theme::fontTitleLarge},
+    {"fontTitle", Theme::fontTitle},
+    {"fontHeadline", Theme::fontHeadline},
+    {"fontBody", Theme::fontBody},
+    {"fontBodyMedium", Theme::fontBodyMedium},
+    {"fontBodyBold", Theme::fontBodyBold},
+    {"fontCaption", Theme::fontCaption},
+    {"fontCaptionMedium", Theme::fontCaptionMedium},
+    {"fontCaptionBold", Theme::fontCaptionBold},
+    {"fontOverline", Theme::fontOverline},
+    {"fontMonospacedNumber", Theme::fontMonospacedNumber},
+    {"fontMonospacedLarge", Theme::fontMonospacedLarge},
 };
 
 const std::map<std::string, double> kNumberTokens = {
-    {"space2", VorstelTheme::space2},
-    {"space4", VorstelTheme::space4},
-    {"space6", VorstelTheme::space6},
-    {"space8", VorstelTheme::space8},
-    {"space10", VorstelTheme::space10},
-    {"space12", VorstelTheme::space12},
-    {"space14", VorstelTheme::space14},
-    {"space16", VorstelTheme::space16},
-    {"space20", VorstelTheme::space20},
-    {"space24", VorstelTheme::space24},
-    {"space32", VorstelTheme::space32},
-    {"space40", VorstelTheme::space40},
-    {"radiusIcon", VorstelTheme::radiusIcon},
-    {"radiusCardSmall", VorstelTheme::radiusCardSmall},
-    {"radiusCard", VorstelTheme::radiusCard},
-    {"radiusCardLarge", VorstelTheme::radiusCardLarge},
-    {"radiusPill", VorstelTheme::radiusPill},
+    {"space2", Theme::space2},
+    {"space4", Theme::space4},
+    {"space6", Theme::space6},
+    {"space8", Theme::space8},
+    {"space10", Theme::space10},
+    {"space12", Theme::space12},
+    {"space14", Theme::space14},
+    {"space16", Theme::space16},
+    {"space20", Theme::space20},
+    {"space24", Theme::space24},
+    {"space32", Theme::space32},
+    {"space40", Theme::space40},
+    {"radiusIcon", Theme::radiusIcon},
+    {"radiusCardSmall", Theme::radiusCardSmall},
+    {"radiusCard", Theme::radiusCard},
+    {"radiusCardLarge", Theme::radiusCardLarge},
+    {"radiusPill", Theme::radiusPill},
 };
 
-TEST(VorstelTheme, ColourTokensHaveTheirValues) {
+TEST(Theme, ColourTokensHaveTheirValues) {
     const std::map<std::string, std::string> expected = {
         {"background", "#FAFAFA"},   {"surface", "#FFFFFF"},       {"surfaceSecondary", "#F4F4F6"},
         {"surfaceTertiary", "#EFEFF2"}, {"textPrimary", "#000000"}, {"textSecondary", "#8E8E93"},
@@ -100,24 +100,24 @@ TEST(VorstelTheme, ColourTokensHaveTheirValues) {
     }
 }
 
-TEST(VorstelTheme, ShadowsAreBlackAtExactOpacities) {
-    EXPECT_EQ(VorstelTheme::shadowSubtle(), (Color{0, 0, 0, 0.02}));
-    EXPECT_EQ(VorstelTheme::shadowHover(), (Color{0, 0, 0, 0.04}));
-    EXPECT_EQ(VorstelTheme::shadowPopover(), (Color{0, 0, 0, 0.12}));
-    EXPECT_EQ(VorstelTheme::shadowDrawer(), (Color{0, 0, 0, 0.1}));
+TEST(Theme, ShadowsAreBlackAtExactOpacities) {
+    EXPECT_EQ(Theme::shadowSubtle(), (Color{0, 0, 0, 0.02}));
+    EXPECT_EQ(Theme::shadowHover(), (Color{0, 0, 0, 0.04}));
+    EXPECT_EQ(Theme::shadowPopover(), (Color{0, 0, 0, 0.12}));
+    EXPECT_EQ(Theme::shadowDrawer(), (Color{0, 0, 0, 0.1}));
 }
 
-TEST(VorstelTheme, SharesOnlyWhiteBlackAndSurfaceWithThePalette) {
-    EXPECT_EQ(VorstelTheme::surface(), VorstelTheme::textInverted());
-    EXPECT_EQ(VorstelTheme::surface(), Color::uberWhite());
-    EXPECT_EQ(VorstelTheme::textPrimary(), VorstelTheme::positive());
-    EXPECT_EQ(VorstelTheme::textPrimary(), Color::uberBlack());
-    EXPECT_EQ(VorstelTheme::surfaceSecondary(), Color::uberSurface());
-    EXPECT_NE(VorstelTheme::border(), Color::uberBorder());
-    EXPECT_NE(VorstelTheme::textSecondary(), Color::uberGray());
+TEST(Theme, SharesOnlyWhiteBlackAndSurfaceWithThePalette) {
+    EXPECT_EQ(Theme::surface(), Theme::textInverted());
+    EXPECT_EQ(Theme::surface(), Color::uberWhite());
+    EXPECT_EQ(Theme::textPrimary(), Theme::positive());
+    EXPECT_EQ(Theme::textPrimary(), Color::uberBlack());
+    EXPECT_EQ(Theme::surfaceSecondary(), Color::uberSurface());
+    EXPECT_NE(Theme::border(), Color::uberBorder());
+    EXPECT_NE(Theme::textSecondary(), Color::uberGray());
 }
 
-TEST(VorstelTheme, FontTokensHaveTheirSizesAndWeights) {
+TEST(Theme, FontTokensHaveTheirSizesAndWeights) {
     struct Expected {
         double size;
         FontWeight weight;
@@ -144,19 +144,19 @@ TEST(VorstelTheme, FontTokensHaveTheirSizesAndWeights) {
     }
 }
 
-TEST(VorstelTheme, SpacingsAreTheNumberInTheirName) {
+TEST(Theme, SpacingsAreTheNumberInTheirName) {
     for (const auto& [name, value] : kNumberTokens) {
         if (name.rfind("space", 0) != 0) continue;
         EXPECT_EQ(value, std::stod(name.substr(5))) << name;
     }
 }
 
-TEST(VorstelTheme, RadiiHaveTheirValues) {
-    EXPECT_EQ(VorstelTheme::radiusIcon, 12);
-    EXPECT_EQ(VorstelTheme::radiusCardSmall, 14);
-    EXPECT_EQ(VorstelTheme::radiusCard, 18);
-    EXPECT_EQ(VorstelTheme::radiusCardLarge, 20);
-    EXPECT_EQ(VorstelTheme::radiusPill, 24);
+TEST(Theme, RadiiHaveTheirValues) {
+    EXPECT_EQ(Theme::radiusIcon, 12);
+    EXPECT_EQ(Theme::radiusCardSmall, 14);
+    EXPECT_EQ(Theme::radiusCard, 18);
+    EXPECT_EQ(Theme::radiusCardLarge, 20);
+    EXPECT_EQ(Theme::radiusPill, 24);
 }
 
 TEST(Font, NamedFontsAndMakers) {

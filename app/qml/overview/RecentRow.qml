@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 import "../shell"
 
 // One of the newest transactions: date, icon and title, category, and the signed amount (green
@@ -36,7 +37,7 @@ Rectangle {
                 height: 28
                 radius: 8
                 color: Theme.surfaceSecondary
-                SymbolIcon {
+                Symbol {
                     anchors.centerIn: parent
                     symbol: row.icon
                     size: 15

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 import "../shell"
 
 // One figure of the overview: a caption with its symbol and the amount. Not interactive.
@@ -23,7 +24,7 @@ Rectangle {
         spacing: 12
         Row {
             spacing: 6
-            SymbolIcon {
+            Symbol {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: card.icon
                 tint: "textSecondary"

@@ -48,7 +48,7 @@ Rectangle {
                 font: Theme.fontHeadline
                 color: Theme.textPrimary
             }
-            MacCloseButton {
+            CloseButton {
                 objectName: "drawerCloseButton"
                 onActivated: drawer.closeRequested()
             }
@@ -58,7 +58,7 @@ Rectangle {
             Layout.preferredHeight: 1
             color: Theme.border
         }
-        InsightsPanel {
+        Insights {
             Layout.fillWidth: true
             model: drawer.insights
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 
 // A page whose screens come later: its title and one line saying so. The invoices area keeps its
 // pill picker (Invoices, Quotes, Recurring) above.
@@ -16,10 +17,13 @@ Rectangle {
 
         PillPicker {
             objectName: "invoicePills"
+            font: Theme.fontCaptionMedium
+            pillHeight: 28
+            pillPadding: 14
             visible: page.shell.invoicesArea
             options: ["Invoices", "Quotes", "Recurring"]
             selection: page.shell.section
-            onPicked: (option) => page.shell.selectSection(option)
+            onChosen: option => page.shell.selectSection(option)
         }
         Text {
             objectName: "pageTitle"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 
 // The shell's sidebar: the mark (a click, or Ctrl+Shift+S, folds it to icons), the business
 // card, the Overview row and the groups of pages, then the assistant entry, "Send feedback" and
@@ -49,7 +50,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 10
                 spacing: 8
-                SymbolIcon {
+                Symbol {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "building.2"
                     size: 16

@@ -558,7 +558,7 @@ protected:
                 width: 440
                 height: 900
                 visible: true
-                MacAddTransactionPanel {
+                AddTransactionPanel {
                     objectName: "panel"
                     anchors.fill: parent
                     services: testServices

@@ -26,20 +26,20 @@
 namespace vorstel::testing {
 namespace {
 
-TEST(MacWorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
+TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
     struct Case {
         const char* text;
-        std::optional<MacWorkbench::Tab> tab;
+        std::optional<Workbench::Tab> tab;
     };
     const Case cases[] = {
-        {"Money out", MacWorkbench::Tab::out},      {"Money in", MacWorkbench::Tab::income},
-        {"Transfer", MacWorkbench::Tab::transfer},  {"Import", MacWorkbench::Tab::importFile},
+        {"Money out", Workbench::Tab::out},      {"Money in", Workbench::Tab::income},
+        {"Transfer", Workbench::Tab::transfer},  {"Import", Workbench::Tab::importFile},
         {"money out", std::nullopt},                {"Money out ", std::nullopt},
         {"out", std::nullopt},                      {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MacWorkbench::tabFromText(c.text), c.tab);
+        EXPECT_EQ(Workbench::tabFromText(c.text), c.tab);
     }
 }
 
@@ -141,7 +141,7 @@ protected:
                     width: 440
                     height: parent.height
                     active: testShell.addingTx
-                    sourceComponent: MacWorkbench {
+                    sourceComponent: Workbench {
                         services: testServices
                         shell: testShell
                     }

@@ -98,7 +98,7 @@ Rectangle {
                 Unavailable {
                     Layout.alignment: Qt.AlignTop
                     help: rules.categoriesHelp
-                    control: MacSecondaryButton {
+                    control: SecondaryButton {
                         objectName: "categoriesButton"
                         text: "Categories"
                         enabled: false
@@ -108,14 +108,14 @@ Rectangle {
                 Unavailable {
                     Layout.alignment: Qt.AlignTop
                     help: rules.importHelp
-                    control: MacSecondaryButton {
+                    control: SecondaryButton {
                         objectName: "importButton"
                         text: "Import"
                         enabled: false
                         opacity: 0.4
                     }
                 }
-                MacPrimaryButton {
+                PrimaryButton {
                     id: newButton
                     objectName: "newButton"
                     Layout.alignment: Qt.AlignTop
@@ -173,7 +173,7 @@ Rectangle {
                     return { spots: spots, height: y + lineHeight }
                 }
 
-                MacPillPicker {
+                PillPicker {
                     id: kindPills
                     objectName: "kindPills"
                     x: controls.placement.spots[0].x
@@ -182,7 +182,7 @@ Rectangle {
                     selection: rules.kind
                     onChosen: option => rules.kind = option
                 }
-                MacMenuPicker {
+                MenuPicker {
                     id: monthMenu
                     objectName: "monthMenu"
                     x: controls.placement.spots[1].x
@@ -193,7 +193,7 @@ Rectangle {
                     title: option => rules.rangeLabel(option)
                     onChosen: option => rules.monthsAgo = option
                 }
-                MacSearchField {
+                SearchField {
                     id: searchField
                     objectName: "transactionsSearch"
                     x: controls.placement.spots[2].x
@@ -209,7 +209,7 @@ Rectangle {
                     x: controls.placement.spots[3].x
                     y: controls.placement.spots[3].y
                     help: rules.exportHelp
-                    control: MacSecondaryButton {
+                    control: SecondaryButton {
                         objectName: "exportButton"
                         enabled: false
                         opacity: 0.4
@@ -241,14 +241,14 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 0
 
-                    MacTableHeader {
+                    TableHeader {
                         Layout.fillWidth: true
                         contentItem: RowLayout {
                             spacing: 0
                             Item {
                                 Layout.preferredWidth: 28
                                 Layout.fillHeight: true
-                                MacCheckBox {
+                                CheckBox {
                                     objectName: "selectAllBox"
                                     anchors.centerIn: parent
                                     opacity: rules.checkedCount > 0 || activeFocus ? 1 : 0
@@ -285,7 +285,7 @@ Rectangle {
                     Repeater {
                         objectName: "transactionRows"
                         model: rules.pageRows
-                        delegate: MacTableRow {
+                        delegate: TableRow {
                             id: row
                             objectName: "transactionRow"
                             Layout.fillWidth: true
@@ -295,13 +295,13 @@ Rectangle {
                             contentItem: RowLayout {
                                 spacing: 0
 
-                                MacRevealOnRow {
+                                RevealOnRow {
                                     Layout.preferredWidth: 28
                                     also: model.checked
                                     contentItem: Item {
                                         implicitWidth: 28
                                         implicitHeight: 28
-                                        MacCheckBox {
+                                        CheckBox {
                                             objectName: "rowCheckBox"
                                             anchors.centerIn: parent
                                             checked: model.checked
@@ -352,7 +352,7 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 8
 
-                                        MacRowIcon {
+                                        RowIcon {
                                             id: rowIcon
                                             anchors.verticalCenter: parent.verticalCenter
                                             title: model.title
@@ -451,9 +451,9 @@ Rectangle {
                                     font: amountMetrics.font
                                     color: model.income ? "#34C759" : Theme.textPrimary
                                 }
-                                MacRevealOnRow {
+                                RevealOnRow {
                                     Layout.preferredWidth: 28
-                                    contentItem: MacPressButton {
+                                    contentItem: PressButton {
                                         implicitWidth: 28
                                         implicitHeight: 28
                                         Accessible.name: "More"
@@ -465,14 +465,14 @@ Rectangle {
                                                 size: 16
                                             }
                                         }
-                                        MacMenu {
+                                        Menu {
                                             id: rowMenu
                                             objectName: "rowMenu"
-                                            MacMenuItem {
+                                            MenuItem {
                                                 text: "Duplicate"
                                                 onTriggered: rules.duplicate(model.uuid)
                                             }
-                                            MacMenuItem {
+                                            MenuItem {
                                                 text: "Void entry"
                                                 destructive: true
                                                 onTriggered: rules.voidEntry(model.uuid)
@@ -485,7 +485,7 @@ Rectangle {
                     }
                 }
 
-                MacPager {
+                Pager {
                     objectName: "transactionsPager"
                     Layout.fillWidth: true
                     page: rules.page
@@ -499,7 +499,7 @@ Rectangle {
                             text: rules.caption
                             font.weight: rules.checkedCount > 0 ? Font.DemiBold : Font.Normal
                         }
-                        MacSecondaryButton {
+                        SecondaryButton {
                             objectName: "markReviewedButton"
                             visible: rules.checkedCount > 0
                             text: "Mark reviewed"
@@ -508,7 +508,7 @@ Rectangle {
                             bottomPadding: 6
                             onClicked: rules.markReviewed()
                         }
-                        MacSecondaryButton {
+                        SecondaryButton {
                             id: bulkVoid
                             objectName: "bulkVoidButton"
                             visible: rules.checkedCount > 0

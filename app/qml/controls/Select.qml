@@ -47,7 +47,7 @@ Item {
         onOutsideClicked: select.open = false
     }
 
-    MacPressButton {
+    PressButton {
         id: box
         width: select.width
         height: layout.boxHeight
@@ -91,7 +91,7 @@ Item {
         width: select.width
         height: layout.listHeight
         sourceComponent: Item {
-            MacShadow {
+            Shadow {
                 anchors.fill: parent
                 radius: 12
             }
@@ -112,7 +112,7 @@ Item {
                     policy: select.options.length * layout.rowHeight > layout.listHeight ? Basic.ScrollBar.AlwaysOn
                                                                                            : Basic.ScrollBar.AlwaysOff
                 }
-                delegate: MacPressButton {
+                delegate: PressButton {
                     required property var modelData
                     objectName: "option " + select.title(modelData)
                     width: ListView.view.width

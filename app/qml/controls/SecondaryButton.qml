@@ -3,8 +3,8 @@ import Vorstel.Design
 
 // The quiet alternative beside a primary button: primary-coloured medium text in a white box with a
 // thin outline, grey while pressed. It does not change its look when disabled. Keyboard and focus
-// ring as MacPressButton.
-MacPressButton {
+// ring as PressButton.
+PressButton {
     id: button
 
     leftPadding: 14

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 
 // A pop-up menu in the design's look: a white card of corner radius 12 with a thin outline and a
-// soft shadow, 6 points of padding, its items (MacMenuItem) 34 points tall. Opens, moves and closes
+// soft shadow, 6 points of padding, its items (MenuItem) 34 points tall. Opens, moves and closes
 // as a platform menu does, with the keyboard too.
 Basic.Menu {
     id: menu
@@ -13,7 +13,7 @@ Basic.Menu {
 
     background: Item {
         implicitWidth: 200
-        MacShadow {
+        Shadow {
             anchors.fill: parent
             radius: 12
         }
@@ -25,5 +25,5 @@ Basic.Menu {
             border.color: Theme.border
         }
     }
-    delegate: MacMenuItem {}
+    delegate: MenuItem {}
 }

@@ -5,7 +5,7 @@ import Vorstel.Design
 // A body row of a desktop table. Give the cells as `contentItem` (a RowLayout); Labels in it take
 // the row's font (13 points) unless they set their own.
 //
-// The row is hot while hovered or selected; MacRevealOnRow cells inside read `macRowHot`.
+// The row is hot while hovered or selected; RevealOnRow cells inside read `macRowHot`.
 // Background: tertiary when selected, secondary while hovered, clear otherwise; a border line
 // along the bottom. A click anywhere in the row that no cell control takes, and Return or Space
 // while the row has keyboard focus, emit `activated` once. Tab moves focus onto rows; a focused row

@@ -40,7 +40,7 @@ Basic.Control {
                 { caption: qsTr("Previous"), name: "previous" },
                 { caption: qsTr("Next"), name: "next" }
             ]
-            MacPressButton {
+            PressButton {
                 required property var modelData
                 readonly property bool isNext: modelData.name === "next"
                 objectName: modelData.name

@@ -18,19 +18,19 @@
 namespace vorstel::testing {
 namespace {
 
-class MacTransactionsViewTest : public AppFixture {
+class TransactionsPageTest : public AppFixture {
 protected:
-    MacTransactionsViewTest() {
+    TransactionsPageTest() {
         WindowLoader::prepareProcess();
         engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors) warnings << error.toString();
         });
     }
-    ~MacTransactionsViewTest() override { delete page; }
+    ~TransactionsPageTest() override { delete page; }
 
     void openPage() {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/qml/money/MacTransactionsView.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/qml/money/TransactionsPage.qml")));
         QObject* made = component.createWithInitialProperties(
             {{"services", QVariant::fromValue<QObject*>(&services)}, {"shell", QVariant::fromValue<QObject*>(&shell)}});
         for (const QQmlError& error : component.errors()) warnings << error.toString();
@@ -75,7 +75,7 @@ protected:
     QStringList warnings;
 };
 
-TEST_F(MacTransactionsViewTest, ListsTheMonthWithItsCountAndOpensARowInTheDrawer) {
+TEST_F(TransactionsPageTest, ListsTheMonthWithItsCountAndOpensARowInTheDrawer) {
     addFixtureBooks();
     openPage();
     EXPECT_TRUE(shown("transactionsTitle"));
@@ -99,7 +99,7 @@ TEST_F(MacTransactionsViewTest, ListsTheMonthWithItsCountAndOpensARowInTheDrawer
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(MacTransactionsViewTest, NewClosesTheDrawerAndOpensTheWorkbench) {
+TEST_F(TransactionsPageTest, NewClosesTheDrawerAndOpensTheWorkbench) {
     addFixtureBooks();
     openPage();
     shell.setSelectedTx(rules()->property("pageRows").value<RowListModel*>()->value(0, "uuid").toString());
@@ -109,7 +109,7 @@ TEST_F(MacTransactionsViewTest, NewClosesTheDrawerAndOpensTheWorkbench) {
     EXPECT_TRUE(shell.addingTx());
 }
 
-TEST_F(MacTransactionsViewTest, ANarrowPageKeepsItsControlsInside) {
+TEST_F(TransactionsPageTest, ANarrowPageKeepsItsControlsInside) {
     Transaction wordy = entry("Quarterly subscription to the professional association of independent bookkeepers", 90,
                               TransactionType::expense, "Subscriptions", sydney(11));
     wordy.notes = "renewed early this year to keep the member discount on the conference";
@@ -133,7 +133,7 @@ TEST_F(MacTransactionsViewTest, ANarrowPageKeepsItsControlsInside) {
     EXPECT_EQ(amountEdges[1], amountEdges[2]);
 }
 
-TEST_F(MacTransactionsViewTest, LaterWorkIsShownDisabled) {
+TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
     openPage();
     for (const char* name : {"categoriesButton", "importButton", "exportButton"}) {
         ASSERT_TRUE(shown(name)) << name;
@@ -143,7 +143,7 @@ TEST_F(MacTransactionsViewTest, LaterWorkIsShownDisabled) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(MacTransactionsViewTest, AnEmptyMonthShowsNothingBelowTheControls) {
+TEST_F(TransactionsPageTest, AnEmptyMonthShowsNothingBelowTheControls) {
     openPage();
     EXPECT_TRUE(shown("transactionsTitle"));
     EXPECT_TRUE(shown("kindPills"));
@@ -154,7 +154,7 @@ TEST_F(MacTransactionsViewTest, AnEmptyMonthShowsNothingBelowTheControls) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(MacTransactionsViewTest, OpensOnTheLatestMonthWithEntries) {
+TEST_F(TransactionsPageTest, OpensOnTheLatestMonthWithEntries) {
     ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5, 9, 11))));
     processEvents();
     openPage();

@@ -32,7 +32,7 @@ Item {
                 anchors.fill: parent
                 color: Theme.surface
             }
-            OnboardingView {
+            Onboarding {
                 width: Math.min(480, parent.width)
                 height: parent.height
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -46,7 +46,7 @@ Item {
         objectName: "shellLoader"
         anchors.fill: parent
         active: view.root.route === "shell" && view.root.shell !== null
-        sourceComponent: ShellView {
+        sourceComponent: Shell {
             shell: view.root.shell
             overview: view.root.overview
             insights: view.root.insights

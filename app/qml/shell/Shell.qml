@@ -61,7 +61,7 @@ Item {
                     objectName: "overviewLoader"
                     anchors.fill: parent
                     active: view.shell.section === "Overview"
-                    sourceComponent: OverviewPage {
+                    sourceComponent: Overview {
                         model: view.overview
                         onAddRequested: view.shell.addingTx = true
                     }
@@ -71,7 +71,7 @@ Item {
                     anchors.fill: parent
                     // Made anew each time the section is chosen, so the page starts at its defaults.
                     active: view.shell.section === "Transactions" && view.services !== null
-                    sourceComponent: MacTransactionsView {
+                    sourceComponent: TransactionsPage {
                         services: view.services
                         shell: view.shell
                     }
@@ -102,7 +102,7 @@ Item {
                     objectName: "transactionDetailLoader"
                     anchors.fill: parent
                     active: view.shell.hasDetail && view.shell.selectedTx !== "" && view.services !== null
-                    sourceComponent: MacTransactionDetail {
+                    sourceComponent: TransactionDetail {
                         services: view.services
                         shell: view.shell
                         transactionId: view.shell.selectedTx
@@ -123,7 +123,7 @@ Item {
         anchors.topMargin: shellBanner.visible ? shellBanner.height : 0
         width: 440
         active: view.shell.addingTx && view.services !== null
-        sourceComponent: MacWorkbench {
+        sourceComponent: Workbench {
             services: view.services
             shell: view.shell
         }

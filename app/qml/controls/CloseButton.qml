@@ -4,7 +4,7 @@ import Vorstel.Design
 
 // The close control of drawers and panels: the "xmark.circle" symbol at 18 points with the press
 // feedback, tooltip and accessible name "Close".
-MacPressButton {
+PressButton {
     id: button
     signal activated()
     focusRadius: width / 2 + 3

@@ -31,7 +31,7 @@ Rectangle {
         if (workbench.shell) workbench.shell.addingTx = false
     }
 
-    MacShadow {
+    Shadow {
         anchors.fill: parent
         z: -1
         radius: 0
@@ -60,7 +60,7 @@ Rectangle {
 
             Repeater {
                 model: bench.tabs
-                MacPressButton {
+                PressButton {
                     id: tabButton
                     required property string modelData
                     readonly property bool current: modelData === bench.tab
@@ -86,7 +86,7 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            MacCloseButton {
+            CloseButton {
                 objectName: "workbenchClose"
                 onActivated: workbench.close()
             }
@@ -109,7 +109,7 @@ Rectangle {
 
     Component {
         id: moneyOut
-        MacAddTransactionPanel {
+        AddTransactionPanel {
             objectName: "moneyOutPanel"
             services: workbench.services
             initialType: "expense"
@@ -121,7 +121,7 @@ Rectangle {
     }
     Component {
         id: moneyIn
-        MacAddTransactionPanel {
+        AddTransactionPanel {
             objectName: "moneyInPanel"
             services: workbench.services
             initialType: "income"
@@ -167,7 +167,7 @@ Rectangle {
                     color: Theme.textSecondary
                 }
                 // The statement import sheet is not part of the application yet.
-                MacPrimaryButton {
+                PrimaryButton {
                     objectName: "chooseFileButton"
                     text: bench.importButton
                     enabled: false

@@ -127,12 +127,12 @@ Item {
                         color: Theme.textPrimary
                     }
                     Item { Layout.fillWidth: true }
-                    MacCloseButton {
+                    CloseButton {
                         objectName: "panelClose"
                         onActivated: panel.closed()
                     }
                 }
-                MacPillPicker {
+                PillPicker {
                     objectName: "typePicker"
                     options: form.typeOptions
                     selection: form.type
@@ -146,7 +146,7 @@ Item {
                 visible: form.canReadDocument
                 Layout.fillWidth: true
                 spacing: 10
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "readReceiptButton"
                     enabled: !form.reading
                     opacity: enabled ? 1 : 0.5
@@ -178,7 +178,7 @@ Item {
                 label: qsTr("Description")
                 required: true
                 error: form.titleError
-                MacField {
+                Field {
                     id: descriptionField
                     objectName: "descriptionField"
                     Layout.fillWidth: true
@@ -200,7 +200,7 @@ Item {
                     label: qsTr("Amount")
                     required: true
                     error: form.amountError
-                    MacField {
+                    Field {
                         objectName: "amountField"
                         Layout.fillWidth: true
                         placeholderText: "A$ 0.00"
@@ -213,7 +213,7 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
                     label: qsTr("GST")
-                    MacSelect {
+                    Select {
                         id: gstSelect
                         objectName: "gstSelect"
                         Layout.fillWidth: true
@@ -238,7 +238,7 @@ Item {
                     label: qsTr("Category")
                     required: true
                     error: form.categoryError
-                    MacSelect {
+                    Select {
                         id: categorySelect
                         objectName: "categorySelect"
                         Layout.fillWidth: true
@@ -254,7 +254,7 @@ Item {
                     Layout.fillWidth: true
                     label: qsTr("New category")
                     error: form.newCategoryError
-                    MacField {
+                    Field {
                         objectName: "newCategoryField"
                         Layout.fillWidth: true
                         placeholderText: qsTr("e.g. Insurance")
@@ -287,7 +287,7 @@ Item {
                             Layout.fillWidth: true
                             z: lineSelect.open ? 10 : 0
                             spacing: 8
-                            MacSelect {
+                            Select {
                                 id: lineSelect
                                 Layout.fillWidth: true
                                 options: form.splitCategoryOptions
@@ -297,7 +297,7 @@ Item {
                                 onChosen: option => form.setSplitCategory(line.index, option)
                                 onOpenChanged: splitEditor.anyOpen = open
                             }
-                            MacField {
+                            Field {
                                 Layout.preferredWidth: 100
                                 placeholderText: "0.00"
                                 text: line.amount
@@ -307,7 +307,7 @@ Item {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        MacPressButton {
+                        PressButton {
                             objectName: "addSplitLine"
                             onClicked: form.addSplitLine()
                             contentItem: Row {
@@ -352,7 +352,7 @@ Item {
                 z: 3
                 label: qsTr("Date")
                 required: true
-                MacDateField {
+                DateField {
                     objectName: "dateField"
                     Layout.fillWidth: true
                     selection: form.date
@@ -369,7 +369,7 @@ Item {
                 PanelField {
                     Layout.fillWidth: true
                     label: qsTr("Paid from")
-                    MacSelect {
+                    Select {
                         objectName: "paidFromSelect"
                         Layout.fillWidth: true
                         options: form.paidFromOptions
@@ -389,7 +389,7 @@ Item {
             }
 
             // 7. The details toggle.
-            MacPressButton {
+            PressButton {
                 objectName: "moreDetails"
                 Layout.fillWidth: true
                 implicitHeight: Math.max(32, detailsRow.implicitHeight)
@@ -429,7 +429,7 @@ Item {
                     visible: !form.editing
                     Layout.fillWidth: true
                     label: qsTr("Supplier")
-                    MacField {
+                    Field {
                         objectName: "supplierField"
                         Layout.fillWidth: true
                         placeholderText: qsTr("Optional")
@@ -441,7 +441,7 @@ Item {
                     visible: !form.editing
                     Layout.fillWidth: true
                     label: qsTr("Reference")
-                    MacField {
+                    Field {
                         objectName: "referenceField"
                         Layout.fillWidth: true
                         placeholderText: qsTr("e.g. INV-28457")
@@ -502,7 +502,7 @@ Item {
             }
 
             // 9. The bills link.
-            MacPressButton {
+            PressButton {
                 objectName: "billsLink"
                 visible: form.showBillsLink
                 Layout.fillWidth: true
@@ -522,14 +522,14 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "cancelButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: qsTr("Cancel")
                     onClicked: form.cancel()
                 }
-                MacSecondaryButton {
+                SecondaryButton {
                     id: saveAndAdd
                     objectName: "saveAndAddButton"
                     visible: !form.editing
@@ -549,7 +549,7 @@ Item {
                     }
                     onClicked: form.save(true)
                 }
-                MacPrimaryButton {
+                PrimaryButton {
                     objectName: "saveButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -588,7 +588,7 @@ Item {
         onLoaded: item.open()
     }
 
-    MacAlert {
+    Alert {
         objectName: "discardDialog"
         shown: form.confirmDiscard
         title: qsTr("Discard this entry?")

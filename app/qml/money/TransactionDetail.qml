@@ -34,7 +34,7 @@ Item {
         objectName: "editPanelLoader"
         anchors.fill: parent
         active: detail.found && detail.editing
-        sourceComponent: MacAddTransactionPanel {
+        sourceComponent: AddTransactionPanel {
             services: drawer.services
             editingId: detail.transactionId
             showHeader: true
@@ -101,7 +101,7 @@ Item {
                 color: Theme.textPrimary
                 elide: Text.ElideRight
             }
-            MacCloseButton {
+            CloseButton {
                 objectName: "detailCloseButton"
                 onActivated: drawer.close()
             }
@@ -187,25 +187,25 @@ Item {
             Flow {
                 Layout.fillWidth: true
                 spacing: Theme.space8
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "previewReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Preview"
                     onClicked: detail.previewReceipt()
                 }
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "downloadReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Download"
                     onClicked: saveDialogLoader.active = true
                 }
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "replaceReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Replace"
                     onClicked: openDialogLoader.active = true
                 }
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "removeReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Remove"
@@ -218,7 +218,7 @@ Item {
                     }
                     onClicked: detail.removeReceipt()
                 }
-                MacSecondaryButton {
+                SecondaryButton {
                     objectName: "attachReceiptButton"
                     visible: !detail.hasReceiptFile
                     text: "Attach receipt"
@@ -276,25 +276,25 @@ Item {
                     }
                 }
             }
-            MacSecondaryButton {
+            SecondaryButton {
                 objectName: "unmatchButton"
                 visible: detail.bankAction === "unmatch"
                 text: "Unmatch"
                 onClicked: detail.unmatchBankLine()
             }
-            MacSecondaryButton {
+            SecondaryButton {
                 id: matchButton
                 objectName: "matchButton"
                 visible: detail.bankAction === "match"
                 text: "Match to a bank line"
                 onClicked: matchMenu.open()
-                MacMenu {
+                Menu {
                     id: matchMenu
                     objectName: "matchMenu"
                     y: matchButton.height + 4
                     Repeater {
                         model: detail.bankCandidates
-                        MacMenuItem {
+                        MenuItem {
                             required property string lineId
                             required property string title
                             text: title
@@ -320,7 +320,7 @@ Item {
 
         Item { Layout.fillHeight: true }
 
-        MacSecondaryButton {
+        SecondaryButton {
             objectName: "reviewButton"
             visible: detail.isExpense
             Layout.fillWidth: true
@@ -331,7 +331,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.space8
-            MacPrimaryButton {
+            PrimaryButton {
                 objectName: "editButton"
                 visible: detail.canEdit
                 Layout.fillWidth: true
@@ -349,7 +349,7 @@ Item {
                 color: Theme.textSecondary
                 wrapMode: Text.Wrap
             }
-            MacPressButton {
+            PressButton {
                 id: moreButton
                 objectName: "moreButton"
                 Layout.alignment: Qt.AlignVCenter
@@ -364,16 +364,16 @@ Item {
                     }
                 }
                 Accessible.name: "More"
-                MacMenu {
+                Menu {
                     id: moreMenu
                     objectName: "drawerMenu"
                     y: -implicitHeight - 4
-                    MacMenuItem {
+                    MenuItem {
                         objectName: "duplicateItem"
                         text: "Duplicate"
                         onTriggered: detail.duplicate()
                     }
-                    MacMenuItem {
+                    MenuItem {
                         objectName: "voidItem"
                         text: "Void entry"
                         destructive: true

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 
-// One item of a MacMenu: the text in the body font, on a rounded tile while the pointer or the
+// One item of a Menu: the text in the body font, on a rounded tile while the pointer or the
 // keyboard is on it. A `destructive` item (voiding, removing) is written in the design's red.
 Basic.MenuItem {
     id: item

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
 import "../shell"
 
 // The overview page: title and business, "New", the period pills, the net profit, the six-month
@@ -55,9 +56,12 @@ Rectangle {
 
             PillPicker {
                 objectName: "periodPicker"
+                font: Theme.fontCaptionMedium
+                pillHeight: 28
+                pillPadding: 14
                 options: page.model.scopes
                 selection: page.model.scope
-                onPicked: (option) => page.model.scope = option
+                onChosen: option => page.model.scope = option
             }
 
             ColumnLayout {

@@ -3,13 +3,13 @@ import QtQuick.Controls.Basic as Basic
 
 // Row controls (edit, delete, a tick box) that show only where the user is working: visible while
 // the table row around them is hovered or selected, or while `also` is true; otherwise fully
-// transparent but still in their place, so the row does not reflow. Outside any MacTableRow they
+// transparent but still in their place, so the row does not reflow. Outside any TableRow they
 // are hidden unless `also`. A control reached with the keyboard shows with its focus ring. Give the
 // controls as `contentItem`.
 Basic.Control {
     id: reveal
     property bool also: false
-    // The nearest MacTableRow's hot state.
+    // The nearest TableRow's hot state.
     readonly property bool hot: {
         for (let item = parent; item; item = item.parent) {
             if (item.macRowHot !== undefined) return item.macRowHot

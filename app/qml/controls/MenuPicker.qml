@@ -20,7 +20,7 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    MacPressButton {
+    PressButton {
         id: box
         anchors.fill: parent
         leftPadding: 12
@@ -56,12 +56,12 @@ Item {
         }
     }
 
-    MacMenu {
+    Menu {
         id: menu
         y: picker.height + 4
         Repeater {
             model: picker.options
-            MacMenuItem {
+            MenuItem {
                 required property var modelData
                 text: picker.title(modelData)
                 onTriggered: picker.chosen(modelData)

@@ -49,7 +49,7 @@ Item {
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
 
         background: Item {
-            MacShadow {
+            Shadow {
                 anchors.fill: parent
                 radius: 14
                 blur: 24
@@ -85,7 +85,7 @@ Item {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
             }
-            MacPrimaryButton {
+            PrimaryButton {
                 id: primaryButton
                 objectName: alert.objectName + "Primary"
                 Layout.fillWidth: true
@@ -98,7 +98,7 @@ Item {
                     alert.primary()
                 }
             }
-            MacSecondaryButton {
+            SecondaryButton {
                 id: cancelButton
                 objectName: alert.objectName + "Cancel"
                 Layout.fillWidth: true

@@ -49,7 +49,7 @@ Item {
         onOutsideClicked: field.open = false
     }
 
-    MacPressButton {
+    PressButton {
         id: box
         width: field.width
         height: layout.boxHeight
@@ -93,7 +93,7 @@ Item {
             width: 292
             height: content.implicitHeight + 28
 
-            MacShadow {
+            Shadow {
                 anchors.fill: parent
                 radius: 14
             }
@@ -123,14 +123,14 @@ Item {
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                     }
-                    MacPressButton {
+                    PressButton {
                         id: previous
                         objectName: "previousMonth"
                         padding: 4
                         contentItem: Symbol { symbol: "chevron.left"; size: 14 }
                         onClicked: calendarModel.showPreviousMonth()
                     }
-                    MacPressButton {
+                    PressButton {
                         id: next
                         objectName: "nextMonth"
                         padding: 4
@@ -161,7 +161,7 @@ Item {
                             required property var modelData
                             width: calendar.cellWidth
                             height: 32
-                            MacPressButton {
+                            PressButton {
                                 objectName: cell.modelData.blank ? "" : "day" + cell.modelData.day
                                 anchors.centerIn: parent
                                 width: 32

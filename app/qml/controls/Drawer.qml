@@ -22,7 +22,7 @@ Item {
     implicitWidth: 440
     width: 440
 
-    MacShadow {
+    Shadow {
         anchors.fill: parent
         radius: 0
         blur: 18
@@ -70,7 +70,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            MacCloseButton {
+            CloseButton {
                 id: closeButton
                 onActivated: drawer.close()
             }

@@ -1,12 +1,12 @@
 import QtQuick
 import QtTest
-import "qrc:/vorstel/qml/shell"
+import Vorstel.Controls
 
 // The pill picker is controlled: a click reports the option and leaves the shown selection to
 // whoever owns it.
 TestCase {
     id: test
-    name: "ShellPillPicker"
+    name: "PillPicker"
     width: 400
     height: 100
     visible: true
@@ -22,7 +22,7 @@ TestCase {
 
     SignalSpy {
         id: picked
-        signalName: "picked"
+        signalName: "chosen"
     }
 
     function test_clickReportsTheOptionWithoutChangingTheSelection() {
@@ -35,7 +35,7 @@ TestCase {
         compare(picked.count, 1)
         compare(picked.signalArguments[0][0], "Week")
         compare(picker.selection, "Month")
-        verify(findChild(picker, "pill_Month").chosen)
-        verify(!week.chosen)
+        verify(findChild(picker, "pill_Month").current)
+        verify(!week.current)
     }
 }

@@ -47,7 +47,7 @@ Item {
                     Item {
                         Layout.preferredWidth: 32
                         Layout.preferredHeight: 24
-                        SymbolIcon {
+                        Symbol {
                             anchors.centerIn: parent
                             symbol: model.symbol
                             size: 22
@@ -85,7 +85,7 @@ Item {
         }
     }
 
-    MacAlert {
+    Alert {
         objectName: "existingBooksAlert"
         shown: view.model.existingBooksShown
         title: view.model.existingBooksTitle
