@@ -70,13 +70,3 @@ QString WorkbenchModel::transferMessage() const {
 }
 
 }  // namespace vorstel
-
-namespace {
-
-void registerWorkbenchTypes() {
-    qmlRegisterType<vorstel::WorkbenchModel>("Vorstel.EntryForms", 1, 0, "WorkbenchModel");
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerWorkbenchTypes)

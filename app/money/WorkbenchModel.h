@@ -20,6 +20,8 @@
 #include <optional>
 #include <string_view>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 struct Workbench {
@@ -41,6 +43,7 @@ struct EnumRaw<Workbench::Tab> {
 
 class WorkbenchModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
     // The caption of the tab shown; setting any other text changes nothing.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
-import Vorstel.ControlRules
+import Vorstel.Controls
 
 // The date input of the desktop forms: a 42-point box with a calendar symbol and the date in the
 // user's format. A click opens a one-month calendar 48 points below the box's top, on the month of

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
-import Vorstel.ControlRules
+import Vorstel.Controls
 
 // The footer of a paged list: the host's leading item (usually a count; Labels in it take 13
 // points in the secondary colour) on the left, "Previous" and "Next" on the right. The host owns

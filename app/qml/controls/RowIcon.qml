@@ -1,6 +1,6 @@
 import QtQuick
 import Vorstel.Design
-import Vorstel.ControlRules
+import Vorstel.Controls
 
 // The round icon at the start of a money row: the symbol that the design system's rules give for
 // the row's title, category and direction, at 14 points on a 34-point grey circle.

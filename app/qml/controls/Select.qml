@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
-import Vorstel.ControlRules
+import Vorstel.Controls
 
 // A drop-down select. The box (42 points, full width) shows the title of `selection`; a click
 // opens the list 48 points below the box's top, over what follows the control; a click on a row

@@ -1,6 +1,6 @@
 import QtQuick
 import Vorstel.Design
-import Vorstel.ControlRules
+import Vorstel.Controls
 
 // A symbol of the bundled icon set, pre-coloured in one of the theme's tints (the names of the
 // theme's text colour tokens: "textPrimary", "textSecondary", "textTertiary", "textInverted",

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
-import Vorstel.EntryForms
+import Vorstel.Money
 
 // The form that records a new entry or corrects one. `closed` tells the opener to clear its flag.
 // Every rule and text behind the fields lives in AddTransactionPanelModel.

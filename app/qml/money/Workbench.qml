@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
-import Vorstel.EntryForms
+import Vorstel.Money
 
 // The new-entry workbench: a 440-wide column over the right-hand side of the window. It closes by
 // clearing the shell's new-entry flag. Each tab's form is made anew whenever that tab is shown, so

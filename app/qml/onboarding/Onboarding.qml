@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
-import "../shell"
+import Vorstel.Shell
 
 // The start screen while nobody is signed in: the header, three promises, and the way in.
 Item {

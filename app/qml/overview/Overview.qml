@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
-import "../shell"
+import Vorstel.Shell
 
 // The overview page: title and business, "New", the period pills, the net profit, the six-month
 // chart, five cards and the eight newest transactions. Every figure comes ready from the model.

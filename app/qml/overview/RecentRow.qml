@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
-import "../shell"
+import Vorstel.Shell
 
 // One of the newest transactions: date, icon and title, category, and the signed amount (green
 // for money in). Only the hover highlight reacts to the pointer.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
-import "../shell"
+import Vorstel.Shell
 
 // One figure of the overview: a caption with its symbol and the amount. Not interactive.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import Vorstel.Design
-import "../onboarding"
-import "../shell"
+import Vorstel.Onboarding
+import Vorstel.Shell
 
 // Routes the window between the start screen and the desktop shell. While the books are still
 // being opened it shows the plain surface.

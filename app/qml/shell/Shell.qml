@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
-import "../overview"
-import "../money"
+import Vorstel.Overview
+import Vorstel.Money
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.

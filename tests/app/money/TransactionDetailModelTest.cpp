@@ -453,7 +453,7 @@ protected:
 
     std::unique_ptr<QQuickItem> load(const Uuid& id) {
         shell.setSelectedTx(QString::fromStdString(id.text()));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/qml/money/TransactionDetail.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionDetail.qml")));
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady()) return nullptr;
         std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.createWithInitialProperties(

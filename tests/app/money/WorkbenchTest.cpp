@@ -131,7 +131,7 @@ protected:
         component.setData(R"(
             import QtQuick
             import QtQuick.Window
-            import "qrc:/vorstel/qml/money"
+            import Vorstel.Money
             Window {
                 width: 900
                 height: 820
@@ -147,7 +147,7 @@ protected:
                     }
                 }
             }
-        )", QUrl(QStringLiteral("qrc:/vorstel/qml/money/WorkbenchHost.qml")));
+        )", QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/WorkbenchHost.qml")));
         holder.reset(component.create());
         if (!holder) ADD_FAILURE() << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(holder.get());
