@@ -5,12 +5,13 @@ import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
+import Vorstel.Shell
 
 // The form that records a new entry or corrects one. `closed` tells the opener to clear its flag.
 // Every rule and text behind the fields lives in AddTransactionPanelModel.
 Item {
     id: panel
-    property var services
+    required property ScreenServices services
     property string editingId: ""        // the transaction corrected; empty for a new entry
     property string initialType: "expense"
     property bool showHeader: false

@@ -5,13 +5,14 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
+import Vorstel.Shell
 
 // The right-hand drawer of one transaction; closes by clearing the shell's selection. Every text
 // and rule comes from the TransactionDetailModel; this file only lays them out.
 Item {
     id: drawer
-    property var services
-    property var shell
+    required property ScreenServices services
+    required property ShellModel shell
     property string transactionId
     readonly property alias detail: detail
 

@@ -4,14 +4,15 @@ import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
+import Vorstel.Shell
 
 // The transactions page: one month of entries with kind pills, a month menu, a title search, eight
 // rows to a page and the bulk actions on checked rows. Reads and sets the shell's selected
 // transaction and new-entry flag through the page's model; every rule lives there.
 Rectangle {
     id: page
-    property var services
-    property var shell
+    required property ScreenServices services
+    required property ShellModel shell
     color: Theme.background
 
     TransactionsPageModel {

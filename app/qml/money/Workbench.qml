@@ -3,14 +3,15 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
+import Vorstel.Shell
 
 // The new-entry workbench: a 440-wide column over the right-hand side of the window. It closes by
 // clearing the shell's new-entry flag. Each tab's form is made anew whenever that tab is shown, so
 // leaving a tab drops what was typed there. Escape does not close it.
 Rectangle {
     id: workbench
-    property var services
-    property var shell
+    required property ScreenServices services
+    required property ShellModel shell
     readonly property alias model: bench
     implicitWidth: 440
     color: Theme.surface

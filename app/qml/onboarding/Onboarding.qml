@@ -7,7 +7,7 @@ import Vorstel.Shell
 // The start screen while nobody is signed in: the header, three promises, and the way in.
 Item {
     id: view
-    property var model
+    required property OnboardingModel model
 
     ColumnLayout {
         anchors.fill: parent

@@ -8,7 +8,7 @@ import Vorstel.Shell
 // chart, five cards and the eight newest transactions. Every figure comes ready from the model.
 Rectangle {
     id: page
-    property var model
+    required property OverviewModel model
     signal addRequested()
     color: Theme.background
 

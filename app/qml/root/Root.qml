@@ -7,7 +7,7 @@ import Vorstel.Shell
 // being opened it shows the plain surface.
 Item {
     id: view
-    property var root
+    required property RootModel root
 
     Rectangle {
         anchors.fill: parent

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Shell
 
 // "Noticed": the first three overdue invoices, one line each, then a divider. Nothing at all
 // while no invoice is overdue.
 ColumnLayout {
     id: panel
     objectName: "insightsPanel"
-    property var model
+    required property InsightsModel model
     spacing: 0
     visible: model !== null && model.visible
 

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
+import Vorstel.Shell
 
 // A page whose screens come later: its title and one line saying so. The invoices area keeps its
 // pill picker (Invoices, Quotes, Recurring) above.
 Rectangle {
     id: page
-    property var shell
+    required property ShellModel shell
     color: Theme.background
 
     ColumnLayout {

@@ -3,15 +3,16 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Overview
 import Vorstel.Money
+import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
 Item {
     id: view
-    property var shell
-    property var overview
-    property var insights
-    property var services
+    required property ShellModel shell
+    required property OverviewModel overview
+    required property InsightsModel insights
+    required property ScreenServices services
 
     Shortcut {
         sequence: "Ctrl+Shift+S"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
+import Vorstel.Shell
 
 // The shell's sidebar: the mark (a click, or Ctrl+Shift+S, folds it to icons), the business
 // card, the Overview row and the groups of pages, then the assistant entry, "Send feedback" and
@@ -9,7 +10,7 @@ import Vorstel.Controls
 Rectangle {
     id: sidebar
     objectName: "sidebar"
-    property var shell
+    required property ShellModel shell
     width: shell.sidebarWidth
     color: Qt.rgba(0xF4 / 255, 0xF4 / 255, 0xF6 / 255, 0.6)
     clip: true
