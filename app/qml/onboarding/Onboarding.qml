@@ -9,8 +9,20 @@ Item {
     id: view
     required property OnboardingModel model
 
+    Banner {
+        id: onboardingBanner
+        objectName: "onboardingBanner"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: view.model.bannerVisible
+        symbol: view.model.bannerSymbol
+        text: view.model.bannerText
+    }
+
     ColumnLayout {
         anchors.fill: parent
+        anchors.topMargin: onboardingBanner.visible ? onboardingBanner.height : 0
         anchors.leftMargin: 24
         anchors.rightMargin: 24
         anchors.bottomMargin: 40
