@@ -9,6 +9,8 @@ OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
         {{"symbol", "percent"}, {"text", "See what to set aside for tax, as you earn."}},
         {{"symbol", "sparkles"}, {"text", "Ask anything about your money in plain words."}},
     });
+    const AccountingStore& store = context_.store;
+    banner_ = ShellModel::bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice());
 }
 
 QString OnboardingModel::note() const {

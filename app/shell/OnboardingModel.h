@@ -3,7 +3,8 @@
 // business workspace over empty books; when the books already hold records it first asks whether to
 // open them ("Open existing books") or to leave ("Cancel"). Restoring a backup and the cloud
 // account come later: their buttons are not offered while `restoreAvailable` and `cloudAvailable`
-// are false.
+// are false. Books that cannot be trusted (damaged, failing their integrity check, written by a
+// newer version) show the shell's banner here too, as they stood when the screen was made.
 //
 // Thread-safety: GUI thread only.
 
@@ -11,15 +12,21 @@
 #include "shell/AppContext.h"
 #endif
 #include "shell/RowListModel.h"
+#include "shell/ShellModel.h"
 
 #include <QObject>
 
+#include <optional>
 #include <string_view>
+
+#include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
 
-class OnboardingModel final : public QObject {
+class OnboardingModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString headline READ headline CONSTANT)
     Q_PROPERTY(vorstel::RowListModel* promises READ promises CONSTANT)
     Q_PROPERTY(QString note READ note CONSTANT)
@@ -28,6 +35,9 @@ class OnboardingModel final : public QObject {
     Q_PROPERTY(bool existingBooksShown READ existingBooksShown NOTIFY existingBooksShownChanged)
     Q_PROPERTY(QString existingBooksTitle READ existingBooksTitle CONSTANT)
     Q_PROPERTY(QString existingBooksMessage READ existingBooksMessage NOTIFY existingBooksShownChanged)
+    Q_PROPERTY(bool bannerVisible READ bannerVisible CONSTANT)
+    Q_PROPERTY(QString bannerSymbol READ bannerSymbol CONSTANT)
+    Q_PROPERTY(QString bannerText READ bannerText CONSTANT)
 public:
     static constexpr std::string_view kFirstRunPendingKey = "vorstel_first_run_pending";
 
@@ -53,6 +63,10 @@ public:
     QString existingBooksTitle() const;
     QString existingBooksMessage() const;
 
+    bool bannerVisible() const { return banner_.has_value(); }
+    QString bannerSymbol() const { return banner_ ? banner_->symbol : QString(); }
+    QString bannerText() const { return banner_ ? banner_->text : QString(); }
+
 signals:
     void existingBooksShownChanged();
 
@@ -64,6 +78,7 @@ private:
     AppContext context_;
     RowListModel promises_;
     bool existingBooksShown_ = false;
+    std::optional<ShellModel::Banner> banner_;
 };
 
 }  // namespace vorstel

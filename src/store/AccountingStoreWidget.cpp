@@ -1,7 +1,7 @@
 // The widget figures refreshed on every save request.
 #include "store/AccountingStore.h"
 
-#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetSnapshot.h"
 #include "store/WidgetDataManager.h"
 
 namespace vorstel {
@@ -10,7 +10,7 @@ void AccountingStore::updateWidgetSnapshot() {
     if (!services_.widgets) return;
     const WidgetFigures figures = services_.widgetFigures ? services_.widgetFigures(*this) : WidgetFigures{};
 
-    VorstelWidgetSnapshot snapshot;
+    WidgetSnapshot snapshot;
     snapshot.safeToSpend = figures.safeToSpend;
     snapshot.dailyPocketMoney = figures.dailyPocketMoney;
     snapshot.thisMonthIncome = figures.thisMonthIncome;

@@ -4,7 +4,9 @@
 
 #include "StoreFixture.h"
 
+#include "kit/Money.h"
 #include "ledger/ChainHeadCopy.h"
+#include "model/ChartOfAccounts.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
@@ -13,6 +15,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +145,60 @@ TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
     finishSaves();
     EXPECT_FALSE(database->loadStateSnapshot().value()) << "no empty book was saved over it";
 }
+
+// A read that fails for a moment (the file busy, an I/O error) is not a first start: nothing is
+// shown as if it were the books, nothing is saved over them, and the next good read brings them back.
+struct FailedRead {
+    const char* name;
+    bool journal;   // the journal's read failed, else the state row's
+    int sqliteCode;
+};
+
+class TransientReadTest : public FileBooksTest, public ::testing::WithParamInterface<FailedRead> {};
+
+TEST_P(TransientReadTest, IsNotAFirstStartAndTheNextReadBringsTheBooksBack) {
+    auto store = openStore();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    store->saveDataNow();
+    closeAll(store);
+
+    LogCapture quiet;
+    reopenBooks();
+    auto books = AccountingStore::readStoredBooks(*database, settings, *clock, nullptr, "AUD");
+    ASSERT_EQ(books.journal.size(), 3u);
+    const auto failure = LedgerStorageError::database("disk I/O error", GetParam().sqliteCode);
+    ASSERT_FALSE(failure.isDamage());
+    if (GetParam().journal) {
+        books.journal.clear();
+        books.journalError = failure;
+    } else {
+        books.hasSnapshotRow = false;
+        books.snapshot.reset();
+        books.snapshotError = failure;
+    }
+    store = std::make_unique<AccountingStore>(services(), std::move(books));
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kUnreadableFileMessage));
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kUnreadableFileMessage));
+    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    store->saveDataNow();
+    finishSaves();
+
+    store->loadData();
+    EXPECT_FALSE(store->readOnlyReason());
+    EXPECT_EQ(store->activeTransactions().size(), 3u);
+    EXPECT_EQ(store->journalEntries().size(), 3u);
+    closeAll(store);
+    reopenBooks();
+    store = openStore();
+    EXPECT_EQ(store->activeTransactions().size(), 3u) << "nothing was saved over the books";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, TransientReadTest,
+                         ::testing::Values(FailedRead{"journalIoError", true, SQLITE_IOERR_READ},
+                                           FailedRead{"journalBusy", true, SQLITE_BUSY},
+                                           FailedRead{"stateIoError", false, SQLITE_IOERR_READ},
+                                           FailedRead{"stateBusy", false, SQLITE_BUSY}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Newer files ----------------------------------------------------------------------------------
 
@@ -360,6 +418,39 @@ TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
     store = killAndReopen(std::move(store));
     EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
     EXPECT_TRUE(store->transactions()[0].isDeleted);
+}
+
+// A payment cut off after its settlement entry and before the state write: whatever the repair
+// does, the invoice and the receivable the journal carries for it must agree again, so the money
+// is neither counted twice nor owed twice.
+TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceivableAgreeing) {
+    auto store = openDoomed();
+    const Invoice invoice = sentInvoice("INV-0001", 100);
+    ASSERT_TRUE(store->addInvoice(invoice));
+    saveDoomed();
+    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    LogCapture log;
+    store = killAndReopen(std::move(store));
+    std::int64_t receivableCents = 0;
+    for (const auto& entry : store->journalEntries())
+        for (const auto& posting : entry.postings)
+            if (posting.accountId == CanonicalCOA::accountsReceivable().id)
+                receivableCents += (posting.direction == BalanceDirection::debit ? 1 : -1) *
+                                   toCents(posting.amount).valueOr(0);
+    ASSERT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(receivableCents, toCents(store->invoices()[0].balanceRemaining()).valueOr(-1));
+    EXPECT_TRUE(store->activeTransactions().empty()) << "no income without its invoice payment";
+    EXPECT_TRUE(log.contains("it settles was recorded but not saved"));
+    EXPECT_TRUE(database->verifyLedgerBalance().value().isBalanced);
+
+    // Paid again, it is all there, and a second opening finds nothing more to put right.
+    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    saveDoomed();
+    const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));
+    EXPECT_EQ(storedJournal().size(), journalSize);
+    EXPECT_EQ(store->invoices()[0].balanceRemaining(), 60);
+    EXPECT_EQ(store->activeTransactions().size(), 1u);
 }
 
 TEST_F(CutOffChangeTest, AnEntryThatCannotBeReadBackIsReversed) {
