@@ -14,6 +14,8 @@ packages=(
   # Modules the QML of the installed ones imports (the file dialog, a Basic style control); the
   # application's QML-imports test walks them all.
   qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
+  # qmllint, which the tests run over the window's QML.
+  qt6-declarative-dev-tools
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
   dbus dbus-daemon gnome-keyring libsecret-tools

@@ -15,12 +15,15 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class Calendar;
 
 class DateFieldModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // The host's date; shown and compared by its calendar day.
     Q_PROPERTY(QDateTime selection READ selection WRITE setSelection NOTIFY selectionChanged)
     // Any moment inside the month the calendar shows.

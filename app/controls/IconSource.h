@@ -1,15 +1,19 @@
 #pragma once
-// The icon table (IconNames) for QML, as the singleton `Icons` of the Vorstel.ControlRules module:
+// The icon table (IconNames) for QML, as the singleton `Icons` of the Vorstel.Controls module:
 // `Image { source: Icons.source("chevron.down", "textSecondary") }`.
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class IconSource : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Icons)
+    QML_SINGLETON
     // Pixels per typographic point, as Qt Quick converts font point sizes (the primary screen's
     // logical dots per inch over 72). Symbols sized in points use it to match the text beside them.
     Q_PROPERTY(double pixelsPerPoint READ pixelsPerPoint CONSTANT)

@@ -20,10 +20,13 @@
 
 class QQuickWindow;
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class OutsideClickMonitor : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QQuickItem* field READ field WRITE setField NOTIFY fieldChanged)
     Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)

@@ -9,10 +9,13 @@
 
 #include <QObject>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class PagerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY changed)
     Q_PROPERTY(int pageCount READ pageCount WRITE setPageCount NOTIFY changed)
     Q_PROPERTY(int shownPage READ shownPage NOTIFY changed)

@@ -6,10 +6,13 @@
 
 #include <QObject>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class SelectListLayout : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int optionCount READ optionCount WRITE setOptionCount NOTIFY optionCountChanged)
     Q_PROPERTY(double listHeight READ listHeight NOTIFY optionCountChanged)
     Q_PROPERTY(double boxHeight READ boxHeight CONSTANT)

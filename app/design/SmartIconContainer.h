@@ -25,8 +25,8 @@ struct SmartIconContainer {
     const std::string iconName;
     double size = 40;
     double iconSize = 16;
-    Color backgroundColor = VorstelTheme::surfaceSecondary();
-    Color foregroundColor = VorstelTheme::textPrimary();
+    Color backgroundColor = Theme::surfaceSecondary();
+    Color foregroundColor = Theme::textPrimary();
     double cornerRadius = 12;
 };
 

@@ -10,7 +10,7 @@ constexpr Color kBlack{0, 0, 0, 1};
 }  // namespace
 
 #define VORSTEL_THEME_COLOR(name, expression) \
-    const Color& VorstelTheme::name() {       \
+    const Color& Theme::name() {       \
         static const Color value = expression; \
         return value;                         \
     }
@@ -34,7 +34,7 @@ VORSTEL_THEME_COLOR(shadowHover, (Color{0, 0, 0, 0.04}))
 #undef VORSTEL_THEME_COLOR
 
 #define VORSTEL_THEME_FONT(name, size, fontWeight, digits)                                  \
-    const Font& VorstelTheme::name() {                                                      \
+    const Font& Theme::name() {                                                      \
         static const Font value{size, FontWeight::fontWeight, FontDesign::standard, digits}; \
         return value;                                                                       \
     }

@@ -18,8 +18,8 @@
 
 namespace vorstel {
 
-struct VorstelTheme {
-    VorstelTheme() = delete;
+struct Theme {
+    Theme() = delete;
 
     // Colours.
     static const Color& background();        // "FAFAFA"

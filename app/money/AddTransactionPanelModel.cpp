@@ -698,15 +698,3 @@ void AddTransactionPanelModel::resetForNextEntry() {
 }
 
 }  // namespace vorstel
-
-namespace {
-
-void registerEntryFormTypes() {
-    qmlRegisterType<vorstel::AddTransactionPanelModel>("Vorstel.EntryForms", 1, 0, "AddTransactionPanelModel");
-    qmlRegisterUncreatableType<vorstel::SplitListModel>("Vorstel.EntryForms", 1, 0, "SplitListModel",
-                                                        QStringLiteral("made by the entry form"));
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerEntryFormTypes)

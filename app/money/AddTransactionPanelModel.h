@@ -41,6 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 // One line of a split entry: a category and an amount as typed, both empty on a new line.
@@ -51,8 +53,10 @@ struct Split {
 };
 
 // The split lines for QML: roles `lineId`, `category`, `amount`. Changed only by the panel model.
-class SplitListModel final : public QAbstractListModel {
+class SplitListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the entry form")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     explicit SplitListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
@@ -78,6 +82,7 @@ private:
 
 class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     // Given by the opener before the form is filled.
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY openerChanged)

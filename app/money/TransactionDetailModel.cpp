@@ -271,13 +271,3 @@ QUrl TransactionDetailModel::suggestedDownloadUrl() const {
 }
 
 }  // namespace vorstel
-
-namespace {
-
-void registerTransactionDetailModel() {
-    qmlRegisterType<vorstel::TransactionDetailModel>("Vorstel.Money", 1, 0, "TransactionDetailModel");
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerTransactionDetailModel)

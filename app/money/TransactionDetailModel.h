@@ -25,10 +25,13 @@
 #include <optional>
 #include <string_view>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 class TransactionDetailModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString transactionId READ transactionId WRITE setTransactionId NOTIFY transactionIdChanged)
     Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)

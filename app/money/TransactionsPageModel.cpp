@@ -383,13 +383,3 @@ QString TransactionsPageModel::importHelp() const { return QStringLiteral("State
 QString TransactionsPageModel::exportHelp() const { return QStringLiteral("Export CSV is not available yet"); }
 
 }  // namespace vorstel
-
-namespace {
-
-void registerTransactionsPage() {
-    qmlRegisterType<vorstel::TransactionsPageModel>("Vorstel.Money", 1, 0, "TransactionsPageModel");
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerTransactionsPage)

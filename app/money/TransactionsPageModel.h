@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
 enum class TransactionsPageKind { all, moneyIn, moneyOut, review };
@@ -53,6 +55,7 @@ struct EnumRaw<TransactionsPageKind> {
 // Not final: QML makes it through a subclass of its own.
 class TransactionsPageModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // Set by QML (a ScreenServices and a ShellModel); tests use the constructor instead.
     Q_PROPERTY(QObject* services READ servicesObject WRITE setServicesObject NOTIFY servicesChanged)
     Q_PROPERTY(QObject* shell READ shellObject WRITE setShellObject NOTIFY shellChanged)

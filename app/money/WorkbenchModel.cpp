@@ -7,8 +7,8 @@
 
 namespace vorstel {
 
-std::optional<MacWorkbench::Tab> MacWorkbench::tabFromText(std::string_view text) {
-    return enumFromRaw<MacWorkbench::Tab>(text);
+std::optional<Workbench::Tab> Workbench::tabFromText(std::string_view text) {
+    return enumFromRaw<Workbench::Tab>(text);
 }
 
 WorkbenchModel::WorkbenchModel(QObject* parent) : QObject(parent) {}
@@ -26,7 +26,7 @@ void WorkbenchModel::setServices(ScreenServices* services) {
 
 QStringList WorkbenchModel::tabs() const {
     QStringList captions;
-    for (const auto& c : allCases<MacWorkbench::Tab>())
+    for (const auto& c : allCases<Workbench::Tab>())
         captions << QString::fromUtf8(c.raw.data(), qsizetype(c.raw.size()));
     return captions;
 }
@@ -37,7 +37,7 @@ QString WorkbenchModel::tab() const {
 }
 
 void WorkbenchModel::setTab(const QString& caption) {
-    const auto next = MacWorkbench::tabFromText(caption.toStdString());
+    const auto next = Workbench::tabFromText(caption.toStdString());
     if (!next || *next == tab_) return;
     tab_ = *next;
     emit tabChanged();
@@ -45,16 +45,16 @@ void WorkbenchModel::setTab(const QString& caption) {
 
 QString WorkbenchModel::formKey() const {
     switch (tab_) {
-        case MacWorkbench::Tab::out: return QStringLiteral("out");
-        case MacWorkbench::Tab::income: return QStringLiteral("in");
-        case MacWorkbench::Tab::transfer: return QStringLiteral("transfer");
-        case MacWorkbench::Tab::importFile: return QStringLiteral("import");
+        case Workbench::Tab::out: return QStringLiteral("out");
+        case Workbench::Tab::income: return QStringLiteral("in");
+        case Workbench::Tab::transfer: return QStringLiteral("transfer");
+        case Workbench::Tab::importFile: return QStringLiteral("import");
     }
     return {};
 }
 
 QString WorkbenchModel::entryType() const {
-    return tab_ == MacWorkbench::Tab::income ? QStringLiteral("income") : QStringLiteral("expense");
+    return tab_ == Workbench::Tab::income ? QStringLiteral("income") : QStringLiteral("expense");
 }
 
 int WorkbenchModel::usableAccountCount() const {
@@ -70,13 +70,3 @@ QString WorkbenchModel::transferMessage() const {
 }
 
 }  // namespace vorstel
-
-namespace {
-
-void registerWorkbenchTypes() {
-    qmlRegisterType<vorstel::WorkbenchModel>("Vorstel.EntryForms", 1, 0, "WorkbenchModel");
-}
-
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerWorkbenchTypes)

@@ -20,9 +20,11 @@
 #include <optional>
 #include <string_view>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-struct MacWorkbench {
+struct Workbench {
     // The tabs, in the order they are offered; the raw value is the tab's caption.
     enum class Tab { out, income, transfer, importFile };
     // Exactly one of the four captions; nothing for any other text.
@@ -30,17 +32,18 @@ struct MacWorkbench {
 };
 
 template <>
-struct EnumRaw<MacWorkbench::Tab> {
-    static constexpr std::array<EnumCase<MacWorkbench::Tab>, 4> cases{{
-        {MacWorkbench::Tab::out, "Money out"},
-        {MacWorkbench::Tab::income, "Money in"},
-        {MacWorkbench::Tab::transfer, "Transfer"},
-        {MacWorkbench::Tab::importFile, "Import"},
+struct EnumRaw<Workbench::Tab> {
+    static constexpr std::array<EnumCase<Workbench::Tab>, 4> cases{{
+        {Workbench::Tab::out, "Money out"},
+        {Workbench::Tab::income, "Money in"},
+        {Workbench::Tab::transfer, "Transfer"},
+        {Workbench::Tab::importFile, "Import"},
     }};
 };
 
 class WorkbenchModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
     // The caption of the tab shown; setting any other text changes nothing.
@@ -70,13 +73,13 @@ public:
     void setServices(ScreenServices* services);
 
     QStringList tabs() const;
-    MacWorkbench::Tab currentTab() const { return tab_; }
+    Workbench::Tab currentTab() const { return tab_; }
     QString tab() const;
     void setTab(const QString& caption);
     QString formKey() const;
-    bool hostsEntryForm() const { return tab_ == MacWorkbench::Tab::out || tab_ == MacWorkbench::Tab::income; }
+    bool hostsEntryForm() const { return tab_ == Workbench::Tab::out || tab_ == Workbench::Tab::income; }
     QString entryType() const;
-    bool entryHasBills() const { return tab_ == MacWorkbench::Tab::out; }
+    bool entryHasBills() const { return tab_ == Workbench::Tab::out; }
 
     // Bank, card and cash accounts that are not archived.
     int usableAccountCount() const;
@@ -95,7 +98,7 @@ signals:
 
 private:
     QPointer<ScreenServices> services_;
-    MacWorkbench::Tab tab_ = MacWorkbench::Tab::out;
+    Workbench::Tab tab_ = Workbench::Tab::out;
 };
 
 }  // namespace vorstel

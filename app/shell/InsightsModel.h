@@ -17,10 +17,14 @@
 
 #include <string>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class InsightsModel final : public QObject {
+class InsightsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QStringList lines READ lines NOTIFY linesChanged)
     Q_PROPERTY(bool visible READ visible NOTIFY linesChanged)
 public:

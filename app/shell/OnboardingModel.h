@@ -19,10 +19,14 @@
 #include <optional>
 #include <string_view>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class OnboardingModel final : public QObject {
+class OnboardingModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString headline READ headline CONSTANT)
     Q_PROPERTY(vorstel::RowListModel* promises READ promises CONSTANT)
     Q_PROPERTY(QString note READ note CONSTANT)

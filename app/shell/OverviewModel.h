@@ -19,10 +19,14 @@
 #include <string>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class OverviewModel final : public QObject {
+class OverviewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString businessName READ businessName NOTIFY figuresChanged)
     Q_PROPERTY(QStringList scopes READ scopes CONSTANT)
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged)

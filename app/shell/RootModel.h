@@ -26,10 +26,14 @@
 #include <memory>
 #include <optional>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class RootModel final : public QObject {
+class RootModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString route READ route NOTIFY routeChanged)
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
     Q_PROPERTY(vorstel::OnboardingModel* onboarding READ onboarding NOTIFY routeChanged)

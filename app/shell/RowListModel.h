@@ -9,10 +9,14 @@
 
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class RowListModel final : public QAbstractListModel {
+class RowListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     RowListModel(QStringList roles, QObject* parent = nullptr);

@@ -12,10 +12,14 @@
 
 #include <functional>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class SceneLifecycle final : public QObject {
+class SceneLifecycle : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString phase READ phaseName NOTIFY phaseChanged)
 public:
     enum class Phase { active, inactive, background };

@@ -26,10 +26,14 @@
 #include <memory>
 #include <string>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class ScreenServices final : public QObject {
+class ScreenServices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
                    Settings& settings, const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,

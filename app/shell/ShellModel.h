@@ -26,10 +26,14 @@
 #include <string>
 #include <string_view>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vorstel {
 
-class ShellModel final : public QObject {
+class ShellModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString section READ section WRITE selectSection NOTIFY sectionChanged)
     Q_PROPERTY(bool collapsed READ collapsed WRITE setCollapsed NOTIFY collapsedChanged)
     Q_PROPERTY(int sidebarWidth READ sidebarWidth NOTIFY collapsedChanged)

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlContext>
 #include <QQuickStyle>
 
 namespace vorstel {
@@ -16,8 +15,8 @@ void WindowLoader::prepareProcess() {
 }
 
 WindowLoader::WindowLoader(RootModel& root) {
-    engine_.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
-    engine_.rootContext()->setContextProperty(QStringLiteral("rootModel"), &root);
+    engine_.addImportPath(QString::fromLatin1(kImports));
+    engine_.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
 }
 
 QQuickWindow* WindowLoader::load() {

@@ -1,8 +1,8 @@
 #pragma once
 // WindowLoader: loads the window's QML over a root model, the same way for the application, the
 // screenshot tool and the window tests: the Basic style (every colour from the theme, so a dark
-// desktop theme cannot leak in), the application's modules on the import path, the root model
-// as the context property `rootModel`, and the application's icon on the window.
+// desktop theme cannot leak in), the application's QML modules on the import path, the root model
+// as the window's required property `root`, and the application's icon on the window.
 
 #include "shell/RootModel.h"
 
@@ -15,7 +15,9 @@ namespace vorstel {
 
 class WindowLoader {
 public:
-    static constexpr const char* kMainQml = "qrc:/vorstel/qml/Main.qml";
+    // Where the application's QML modules are (Vorstel.Root is at <kImports>/Vorstel/Root).
+    static constexpr const char* kImports = "qrc:/vorstel/imports";
+    static constexpr const char* kMainQml = "qrc:/vorstel/imports/Vorstel/Root/Main.qml";
     // The application's mark: the window icon and, installed, the desktop's icon.
     static constexpr const char* kIcon = ":/vorstel/assets/app-icon/vorstel.svg";
     // The desktop entry's name (vorstel.desktop), so the desktop matches the window to it.

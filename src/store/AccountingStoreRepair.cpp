@@ -13,8 +13,11 @@
 //   - in the state, not deleted, nothing unreversed, and its own entry reversed by a delete
 //     reversal (or by an edit whose newer entry a delete reversal reversed): it was being
 //     deleted, and is marked so.
-// Extra unreversed entries of one transaction beyond the one it keeps are reversed. What was put
-// right is saved at once; a second opening finds nothing to do.
+// Extra unreversed entries of one transaction beyond the one it keeps are reversed. An invoice's
+// settlement entry (written with the payment's transaction, which points at it) that no transaction
+// points at was a payment the state never saw: it is reversed, so the receivable again matches what
+// the invoice says is owed, and the person records the payment again. What was put right is saved
+// at once; a second opening finds nothing to do.
 #include "store/AccountingStore.h"
 
 #include "kit/Money.h"
@@ -203,6 +206,23 @@ void AccountingStore::repairJournalAgreement() {
         } else if (auto later = newestDeleteReversal.find(t.id); later != newestDeleteReversal.end()) {
             deleted.emplace_back(i, later->second);
         }
+    }
+
+    // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
+    // what the client owes) that no transaction points at.
+    std::unordered_set<Uuid> pointedAt;
+    for (const auto& t : transactions())
+        if (t.journalEntryId) pointedAt.insert(*t.journalEntryId);
+    const std::string& receivable = CanonicalCOA::accountsReceivable().id;
+    for (const auto& entry : journal) {
+        if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
+        const bool settles = std::any_of(entry.postings.begin(), entry.postings.end(), [&](const JournalPosting& p) {
+            return p.accountId == receivable && p.direction == BalanceDirection::credit;
+        });
+        if (!settles || pointedAt.contains(entry.id)) continue;
+        log::warning(kArea, "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
+                     entry.id.text(), entry.invoiceId->text());
+        toReverse.push_back(&entry);
     }
 
     if (restored.empty() && replaced.empty() && toReverse.empty() && deleted.empty()) return;

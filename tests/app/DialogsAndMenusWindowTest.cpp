@@ -104,7 +104,7 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     // The row menu: a rounded card, "Void entry" in red.
     QObject* rowMenu = popupNamed("rowMenu");
     ASSERT_NE(rowMenu, nullptr);
-    EXPECT_TRUE(typeName(rowMenu).startsWith("MacMenu")) << typeName(rowMenu).toStdString();
+    EXPECT_TRUE(typeName(rowMenu).startsWith("Menu")) << typeName(rowMenu).toStdString();
     ASSERT_TRUE(QMetaObject::invokeMethod(rowMenu, "open"));
     ASSERT_TRUE(waitUntil([&] { return rowMenu->property("visible").toBool(); }));
     settle();
@@ -119,17 +119,17 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     // The month menu and the drawer's menu are the same kind of menu.
     QObject* monthMenu = item("monthMenu")->property("menu").value<QObject*>();
     ASSERT_NE(monthMenu, nullptr);
-    EXPECT_TRUE(typeName(monthMenu).startsWith("MacMenu")) << typeName(monthMenu).toStdString();
+    EXPECT_TRUE(typeName(monthMenu).startsWith("Menu")) << typeName(monthMenu).toStdString();
     click("transactionRow");
     ASSERT_TRUE(waitUntil([this] { return shown("detailCloseButton"); }));
     QObject* drawerMenu = popupNamed("drawerMenu");
     ASSERT_NE(drawerMenu, nullptr);
-    EXPECT_TRUE(typeName(drawerMenu).startsWith("MacMenu"));
+    EXPECT_TRUE(typeName(drawerMenu).startsWith("Menu"));
 
     // Tick boxes.
     QQuickItem* tick = item("rowCheckBox");
     ASSERT_NE(tick, nullptr);
-    EXPECT_TRUE(typeName(tick).startsWith("MacCheckBox")) << typeName(tick).toStdString();
+    EXPECT_TRUE(typeName(tick).startsWith("CheckBox")) << typeName(tick).toStdString();
     QQuickItem* box = tick->property("indicator").value<QQuickItem*>();
     EXPECT_EQ(box->property("radius").toDouble(), 5);
     // The box sits inside its 28-point cell, clear of the date beside it.
@@ -137,11 +137,11 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     const QRectF boxArea = box->mapRectToItem(cell, QRectF(0, 0, box->width(), box->height()));
     EXPECT_GE(boxArea.left(), 0);
     EXPECT_LE(boxArea.right(), cell->width());
-    EXPECT_TRUE(typeName(item("selectAllBox")).startsWith("MacCheckBox"));
+    EXPECT_TRUE(typeName(item("selectAllBox")).startsWith("CheckBox"));
 
     // The close buttons of the drawers and the workbench are one control.
     const QString detailClose = typeName(item("detailCloseButton"));
-    EXPECT_TRUE(detailClose.startsWith("MacCloseButton")) << detailClose.toStdString();
+    EXPECT_TRUE(detailClose.startsWith("CloseButton")) << detailClose.toStdString();
     EXPECT_EQ(typeName(item("drawerCloseButton")), detailClose);
     app->root().shell()->setAddingTx(true);
     ASSERT_TRUE(waitUntil([this] { return shown("workbenchClose"); }));

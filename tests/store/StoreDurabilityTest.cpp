@@ -4,7 +4,9 @@
 
 #include "StoreFixture.h"
 
+#include "kit/Money.h"
 #include "ledger/ChainHeadCopy.h"
+#include "model/ChartOfAccounts.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
@@ -416,6 +418,39 @@ TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
     store = killAndReopen(std::move(store));
     EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
     EXPECT_TRUE(store->transactions()[0].isDeleted);
+}
+
+// A payment cut off after its settlement entry and before the state write: whatever the repair
+// does, the invoice and the receivable the journal carries for it must agree again, so the money
+// is neither counted twice nor owed twice.
+TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceivableAgreeing) {
+    auto store = openDoomed();
+    const Invoice invoice = sentInvoice("INV-0001", 100);
+    ASSERT_TRUE(store->addInvoice(invoice));
+    saveDoomed();
+    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    LogCapture log;
+    store = killAndReopen(std::move(store));
+    std::int64_t receivableCents = 0;
+    for (const auto& entry : store->journalEntries())
+        for (const auto& posting : entry.postings)
+            if (posting.accountId == CanonicalCOA::accountsReceivable().id)
+                receivableCents += (posting.direction == BalanceDirection::debit ? 1 : -1) *
+                                   toCents(posting.amount).valueOr(0);
+    ASSERT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(receivableCents, toCents(store->invoices()[0].balanceRemaining()).valueOr(-1));
+    EXPECT_TRUE(store->activeTransactions().empty()) << "no income without its invoice payment";
+    EXPECT_TRUE(log.contains("it settles was recorded but not saved"));
+    EXPECT_TRUE(database->verifyLedgerBalance().value().isBalanced);
+
+    // Paid again, it is all there, and a second opening finds nothing more to put right.
+    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    saveDoomed();
+    const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));
+    EXPECT_EQ(storedJournal().size(), journalSize);
+    EXPECT_EQ(store->invoices()[0].balanceRemaining(), 60);
+    EXPECT_EQ(store->activeTransactions().size(), 1u);
 }
 
 TEST_F(CutOffChangeTest, AnEntryThatCannotBeReadBackIsReversed) {

@@ -38,10 +38,10 @@ Rectangle {
             spacing: 14
 
             Caption { text: "SELECTION" }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "Paid from"
-                MacSelect {
+                Select {
                     Layout.fillWidth: true
                     options: ["Choose…", "Cash", "Business card", "Bank account"]
                     selection: gallery.payment
@@ -49,10 +49,10 @@ Rectangle {
                     onChosen: option => gallery.payment = option
                 }
             }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "Tax"
-                MacSelect {
+                Select {
                     Layout.fillWidth: true
                     options: ["GST 10%", "GST free", "Input taxed"]
                     selection: "GST 10%"
@@ -60,52 +60,52 @@ Rectangle {
             }
             RowLayout {
                 spacing: 10
-                MacMenuPicker {
+                MenuPicker {
                     options: ["This month", "Last month", "This year"]
                     selection: gallery.period
                     icon: "calendar"
                     onChosen: option => gallery.period = option
                 }
-                MacPillPicker { options: [] }
+                PillPicker { options: [] }
             }
-            MacPillPicker {
+            PillPicker {
                 options: ["Invoices", "Quotes", "Recurring"]
                 selection: gallery.tab
                 onChosen: option => gallery.tab = option
             }
 
             Caption { text: "DATE AND TEXT" }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "Date"
-                MacDateField {
+                DateField {
                     Layout.fillWidth: true
                     selection: gallery.day
                     onChosen: date => gallery.day = date
                 }
             }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "Description"
-                MacField { Layout.fillWidth: true; placeholderText: "What was it for?" }
+                Field { Layout.fillWidth: true; placeholderText: "What was it for?" }
             }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "Reference"
-                MacField { Layout.fillWidth: true; text: "INV-0042" }
+                Field { Layout.fillWidth: true; text: "INV-0042" }
             }
-            MacFormField {
+            FormField {
                 Layout.fillWidth: true
                 label: "PIN"
-                MacField { Layout.fillWidth: true; text: "123456"; echoMode: TextInput.Password }
+                Field { Layout.fillWidth: true; text: "123456"; echoMode: TextInput.Password }
             }
-            MacSearchField {
+            SearchField {
                 Layout.fillWidth: true
                 text: gallery.query
                 prompt: "Search transactions"
                 onEdited: text => gallery.query = text
             }
-            MacSearchField {
+            SearchField {
                 Layout.fillWidth: true
                 text: "coffee"
                 prompt: "Search transactions"
@@ -121,37 +121,37 @@ Rectangle {
             Caption { text: "BUTTONS" }
             RowLayout {
                 spacing: 10
-                MacPrimaryButton { text: "Save" }
-                MacPrimaryButton { text: "Save"; enabled: false }
-                MacSecondaryButton { text: "Cancel" }
-                MacSecondaryButton { text: "Cancel"; enabled: false }
-                MacPressButton { contentItem: Text { text: "Bare"; font: Theme.fontBody } }
-                MacCloseButton {}
+                PrimaryButton { text: "Save" }
+                PrimaryButton { text: "Save"; enabled: false }
+                SecondaryButton { text: "Cancel" }
+                SecondaryButton { text: "Cancel"; enabled: false }
+                PressButton { contentItem: Text { text: "Bare"; font: Theme.fontBody } }
+                CloseButton {}
             }
             RowLayout {
                 spacing: 10
-                PrimaryButton { title: "Import"; icon: "arrow.down.doc" }
-                PrimaryButton { title: "Loading"; isLoading: true }
-                PrimaryButton { title: "Continue"; isDisabled: true }
+                PrimaryButton { text: "Import"; symbol: "arrow.down.doc" }
+                PrimaryButton { text: "Delete"; destructive: true }
+                PrimaryButton { text: "Continue"; enabled: false }
             }
             RowLayout {
                 spacing: 8
-                MacBadge { text: "Paid"; color: Theme.textPrimary }
-                MacBadge { text: "Overdue"; color: Theme.destructive }
-                MacBadge { text: "Due soon"; color: Theme.warning }
-                MacBadge { text: "Draft" }
-                MacBadge { text: "" ; color: Theme.destructive }
+                Badge { text: "Paid"; color: Theme.textPrimary }
+                Badge { text: "Overdue"; color: Theme.destructive }
+                Badge { text: "Due soon"; color: Theme.warning }
+                Badge { text: "Draft" }
+                Badge { text: "" ; color: Theme.destructive }
             }
 
             Caption { text: "TABLE" }
-            MacCard {
+            Card {
                 Layout.fillWidth: true
                 Layout.preferredHeight: table.implicitHeight
                 ColumnLayout {
                     id: table
                     width: parent.width
                     spacing: 0
-                    MacTableHeader {
+                    TableHeader {
                         Layout.fillWidth: true
                         contentItem: RowLayout {
                             Basic.Label { text: "Name"; Layout.preferredWidth: 190 }
@@ -167,7 +167,7 @@ Rectangle {
                             { title: "Officeworks", category: "Supplies", amount: "−$86.10", income: false },
                             { title: "Refund", category: "", amount: "$20.00", income: true },
                         ]
-                        MacTableRow {
+                        TableRow {
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
@@ -178,19 +178,19 @@ Rectangle {
                                     Layout.preferredWidth: 190
                                     Layout.maximumWidth: 190
                                     spacing: 10
-                                    MacRowIcon { title: modelData.title; category: modelData.category; income: modelData.income }
+                                    RowIcon { title: modelData.title; category: modelData.category; income: modelData.income }
                                     Basic.Label { text: modelData.title; font.weight: Font.Medium; Layout.fillWidth: true; elide: Text.ElideRight }
                                 }
                                 Basic.Label { text: modelData.category; Layout.fillWidth: true; color: Theme.textSecondary }
                                 Basic.Label { text: modelData.amount; Layout.preferredWidth: 80 }
-                                MacRevealOnRow {
+                                RevealOnRow {
                                     Layout.preferredWidth: 30
                                     contentItem: Basic.Label { text: "Edit"; color: Theme.textSecondary }
                                 }
                             }
                         }
                     }
-                    MacPager {
+                    Pager {
                         Layout.fillWidth: true
                         Layout.margins: 12
                         page: gallery.page
@@ -200,7 +200,7 @@ Rectangle {
                     }
                 }
             }
-            MacPager {
+            Pager {
                 Layout.fillWidth: true
                 page: 0
                 pageCount: 0
@@ -208,19 +208,19 @@ Rectangle {
             }
         }
 
-        MacDrawer {
+        Drawer {
             Layout.fillHeight: true
             title: "New category"
             subtitle: "Group spending the way you think about it"
             ColumnLayout {
                 width: parent.width
                 spacing: 14
-                MacFormField {
+                FormField {
                     Layout.fillWidth: true
                     label: "Name"
-                    MacField { Layout.fillWidth: true; placeholderText: "Category name" }
+                    Field { Layout.fillWidth: true; placeholderText: "Category name" }
                 }
-                MacCard {
+                Card {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 80
                     Text {

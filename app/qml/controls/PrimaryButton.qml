@@ -1,63 +1,48 @@
 import QtQuick
-import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 
-// The full-width dark call to action of a screen: 52 points tall, radius 24, an optional symbol
-// before the title. Loading shows only a spinner; disabled turns the fill grey. Either blocks
-// `activated`. Fill, text and symbol are the theme's; the title is shown as given.
-Item {
+// The main call to action: white semibold text on a black capsule (red, `Theme.destructive`, for
+// an action that destroys something), with an optional symbol before the text. Pressed: fill at
+// 0.8 and scaled to 0.96; disabled: fill at 0.3, whatever the pressed state. Keyboard and focus
+// ring as PressButton.
+PressButton {
     id: button
-    property string title
-    property string icon: ""
-    property bool isLoading: false
-    property bool isDisabled: false
-    readonly property color fill: isDisabled ? Theme.fillDisabled : Theme.textPrimary
-    signal activated()
+    property color fillColor: destructive ? Theme.destructive : Theme.textPrimary
+    property bool destructive: false
+    property string symbol: ""
 
-    Layout.fillWidth: true
-    implicitWidth: row.implicitWidth + 48
-    implicitHeight: 52
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 11
+    bottomPadding: 11
+    font.pixelSize: 14
+    font.weight: Font.DemiBold
+    opacity: 1
+    focusRadius: height / 2 + 3
 
-    Basic.AbstractButton {
-        anchors.fill: parent
-        enabled: !button.isDisabled && !button.isLoading
-        hoverEnabled: true
-        onClicked: button.activated()
-        Accessible.name: button.title
+    readonly property real fillOpacity: !enabled ? 0.3 : (pressed ? 0.8 : 1)
 
-        contentItem: Item {
-            Row {
-                id: row
-                anchors.centerIn: parent
-                spacing: 8
-                visible: !button.isLoading
-                Symbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: button.icon !== ""
-                    symbol: button.icon
-                    tint: "textInverted"
-                    size: 15
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: button.title
-                    font: Theme.fontBodyBold
-                    color: Theme.textInverted
-                }
-            }
-            Basic.BusyIndicator {
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-                visible: button.isLoading
-                running: button.isLoading
-                palette.dark: Theme.textInverted
-            }
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: Theme.textInverted
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        leftPadding: mark.visible ? mark.width + 8 : 0
+
+        Symbol {
+            id: mark
+            anchors.verticalCenter: parent.verticalCenter
+            x: (parent.width - parent.contentWidth - parent.leftPadding) / 2
+            visible: button.symbol !== ""
+            symbol: button.symbol
+            tint: "textInverted"
+            size: 15
         }
-        background: Rectangle {
-            radius: 24
-            color: button.fill
-        }
+    }
+    background: Rectangle {
+        implicitHeight: 20
+        radius: height / 2
+        color: Qt.rgba(button.fillColor.r, button.fillColor.g, button.fillColor.b, button.fillOpacity)
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
-import "../shell"
+import Vorstel.Controls
+import Vorstel.Shell
 
 // One of the newest transactions: date, icon and title, category, and the signed amount (green
 // for money in). Only the hover highlight reacts to the pointer.
@@ -36,7 +37,7 @@ Rectangle {
                 height: 28
                 radius: 8
                 color: Theme.surfaceSecondary
-                SymbolIcon {
+                Symbol {
                     anchors.centerIn: parent
                     symbol: row.icon
                     size: 15

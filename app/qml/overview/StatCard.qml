@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
-import "../shell"
+import Vorstel.Controls
+import Vorstel.Shell
 
 // One figure of the overview: a caption with its symbol and the amount. Not interactive.
 Rectangle {
@@ -23,7 +24,7 @@ Rectangle {
         spacing: 12
         Row {
             spacing: 6
-            SymbolIcon {
+            Symbol {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: card.icon
                 tint: "textSecondary"

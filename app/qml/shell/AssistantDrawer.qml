@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
+import Vorstel.Shell
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and, later, the chat. It stays built; closed, the shell moves it off
@@ -10,7 +11,7 @@ import Vorstel.Controls
 Rectangle {
     id: drawer
     property bool open: false
-    property var insights
+    required property InsightsModel insights
     signal closeRequested()
     width: 440
     color: Theme.surface
@@ -48,7 +49,7 @@ Rectangle {
                 font: Theme.fontHeadline
                 color: Theme.textPrimary
             }
-            MacCloseButton {
+            CloseButton {
                 objectName: "drawerCloseButton"
                 onActivated: drawer.closeRequested()
             }
@@ -58,7 +59,7 @@ Rectangle {
             Layout.preferredHeight: 1
             color: Theme.border
         }
-        InsightsPanel {
+        Insights {
             Layout.fillWidth: true
             model: drawer.insights
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Vorstel.Design
+import Vorstel.Controls
 
 // The red warning line across the top of the shell: a symbol and the store's sentence, no button.
 Rectangle {
@@ -15,7 +16,7 @@ Rectangle {
         y: 12
         width: parent.width - 24
         spacing: 8
-        SymbolIcon {
+        Symbol {
             anchors.verticalCenter: parent.verticalCenter
             symbol: banner.symbol
             tint: "textInverted"

@@ -27,7 +27,7 @@ Rectangle {
     Row {
         anchors.centerIn: parent
         spacing: 8
-        SymbolIcon {
+        Symbol {
             visible: button.symbol !== ""
             anchors.verticalCenter: parent.verticalCenter
             symbol: button.symbol

@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
 
 // A page whose screens come later: its title and one line saying so. The invoices area keeps its
 // pill picker (Invoices, Quotes, Recurring) above.
 Rectangle {
     id: page
-    property var shell
+    required property ShellModel shell
     color: Theme.background
 
     ColumnLayout {
@@ -16,10 +18,13 @@ Rectangle {
 
         PillPicker {
             objectName: "invoicePills"
+            font: Theme.fontCaptionMedium
+            pillHeight: 28
+            pillPadding: 14
             visible: page.shell.invoicesArea
             options: ["Invoices", "Quotes", "Recurring"]
             selection: page.shell.section
-            onPicked: (option) => page.shell.selectSection(option)
+            onChosen: option => page.shell.selectSection(option)
         }
         Text {
             objectName: "pageTitle"

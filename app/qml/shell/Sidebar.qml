@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
 
 // The shell's sidebar: the mark (a click, or Ctrl+Shift+S, folds it to icons), the business
 // card, the Overview row and the groups of pages, then the assistant entry, "Send feedback" and
@@ -8,7 +10,7 @@ import Vorstel.Design
 Rectangle {
     id: sidebar
     objectName: "sidebar"
-    property var shell
+    required property ShellModel shell
     width: shell.sidebarWidth
     color: Qt.rgba(0xF4 / 255, 0xF4 / 255, 0xF6 / 255, 0.6)
     clip: true
@@ -49,7 +51,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 10
                 spacing: 8
-                SymbolIcon {
+                Symbol {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "building.2"
                     size: 16

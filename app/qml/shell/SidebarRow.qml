@@ -1,5 +1,6 @@
 import QtQuick
 import Vorstel.Design
+import Vorstel.Controls
 
 // One sidebar row: the symbol in a 24 × 20 frame and, unless folded, the title (semibold when
 // selected). A selected row sits on a rounded tile. `companion` draws the assistant's companion dot
@@ -29,7 +30,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 20
-                SymbolIcon {
+                Symbol {
                     anchors.centerIn: parent
                     visible: !row.companion
                     symbol: row.icon

@@ -17,7 +17,7 @@ Row {
             anchors.centerIn: parent
             text: "V"
             color: Theme.textInverted
-            font.pixelSize: mark.height * 0.62
+            font.pixelSize: Math.round(mark.height * 0.62)
             font.bold: true
         }
     }
@@ -26,7 +26,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: "Vorstel"
         color: Theme.textPrimary
-        font.pixelSize: mark.height * 0.72
+        font.pixelSize: Math.round(mark.height * 0.72)
         font.bold: true
     }
 }

@@ -552,13 +552,13 @@ protected:
         component.setData(QStringLiteral(R"(
             import QtQuick
             import QtQuick.Window
-            import "qrc:/vorstel/qml/money"
+            import Vorstel.Money
             Window {
                 property int closes: 0
                 width: 440
                 height: 900
                 visible: true
-                MacAddTransactionPanel {
+                AddTransactionPanel {
                     objectName: "panel"
                     anchors.fill: parent
                     services: testServices
@@ -568,7 +568,7 @@ protected:
                 }
             }
         )").arg(editingId, showHeader ? "true" : "false").toUtf8(),
-                          QUrl(QStringLiteral("qrc:/vorstel/qml/money/PanelHost.qml")));
+                          QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/PanelHost.qml")));
         holder.reset(component.create());
         ASSERT_NE(holder, nullptr) << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(holder.get());

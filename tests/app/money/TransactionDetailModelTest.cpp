@@ -442,9 +442,9 @@ TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndRem
 
 // The drawer as QML builds it over the same model, so that binding and type errors in the layout
 // fail here rather than in the window.
-class MacTransactionDetailQmlTest : public TransactionDetailModelTest {
+class TransactionDetailQmlTest : public TransactionDetailModelTest {
 protected:
-    MacTransactionDetailQmlTest() {
+    TransactionDetailQmlTest() {
         engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const QQmlError& w : list) warnings << w.toString();
@@ -453,7 +453,7 @@ protected:
 
     std::unique_ptr<QQuickItem> load(const Uuid& id) {
         shell.setSelectedTx(QString::fromStdString(id.text()));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/qml/money/MacTransactionDetail.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionDetail.qml")));
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady()) return nullptr;
         std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
@@ -484,7 +484,7 @@ protected:
     ShellModel shell{bridge, session->settings(), session->coordinator()};
 };
 
-TEST_F(MacTransactionDetailQmlTest, LaysOutTheDetailsAndClosesAfterVoiding) {
+TEST_F(TransactionDetailQmlTest, LaysOutTheDetailsAndClosesAfterVoiding) {
     Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
     t.taxAmount = 4.14;
     ASSERT_TRUE(store().addTransaction(t));
@@ -508,7 +508,7 @@ TEST_F(MacTransactionDetailQmlTest, LaysOutTheDetailsAndClosesAfterVoiding) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(MacTransactionDetailQmlTest, EditingSwapsInTheEntryPanelUntilItCloses) {
+TEST_F(TransactionDetailQmlTest, EditingSwapsInTheEntryPanelUntilItCloses) {
     const Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
     ASSERT_TRUE(store().addTransaction(t));
     auto drawer = load(t.id);
@@ -533,7 +533,7 @@ TEST_F(MacTransactionDetailQmlTest, EditingSwapsInTheEntryPanelUntilItCloses) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(MacTransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
+TEST_F(TransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
     store().setReconciliationItems({line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11))});
     const Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
     ASSERT_TRUE(store().addTransaction(t));

@@ -26,20 +26,20 @@
 namespace vorstel::testing {
 namespace {
 
-TEST(MacWorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
+TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
     struct Case {
         const char* text;
-        std::optional<MacWorkbench::Tab> tab;
+        std::optional<Workbench::Tab> tab;
     };
     const Case cases[] = {
-        {"Money out", MacWorkbench::Tab::out},      {"Money in", MacWorkbench::Tab::income},
-        {"Transfer", MacWorkbench::Tab::transfer},  {"Import", MacWorkbench::Tab::importFile},
+        {"Money out", Workbench::Tab::out},      {"Money in", Workbench::Tab::income},
+        {"Transfer", Workbench::Tab::transfer},  {"Import", Workbench::Tab::importFile},
         {"money out", std::nullopt},                {"Money out ", std::nullopt},
         {"out", std::nullopt},                      {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MacWorkbench::tabFromText(c.text), c.tab);
+        EXPECT_EQ(Workbench::tabFromText(c.text), c.tab);
     }
 }
 
@@ -131,7 +131,7 @@ protected:
         component.setData(R"(
             import QtQuick
             import QtQuick.Window
-            import "qrc:/vorstel/qml/money"
+            import Vorstel.Money
             Window {
                 width: 900
                 height: 820
@@ -141,13 +141,13 @@ protected:
                     width: 440
                     height: parent.height
                     active: testShell.addingTx
-                    sourceComponent: MacWorkbench {
+                    sourceComponent: Workbench {
                         services: testServices
                         shell: testShell
                     }
                 }
             }
-        )", QUrl(QStringLiteral("qrc:/vorstel/qml/money/WorkbenchHost.qml")));
+        )", QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/WorkbenchHost.qml")));
         holder.reset(component.create());
         if (!holder) ADD_FAILURE() << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(holder.get());

@@ -1,5 +1,5 @@
 // Runs every tests/app/qml/tst_*.qml offscreen, with the application's resource on the import path so
-// tests write `import Vorstel.Design`, `import Vorstel.Controls` or `import "qrc:/vorstel/qml/shell"`.
+// tests write `import Vorstel.Design` or `import Vorstel.Controls`.
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQuickTest>

@@ -16,7 +16,7 @@ Item {
             property var picked: []
             property int presses: 0
             anchors.fill: parent
-            MacDateField {
+            DateField {
                 id: field
                 x: 10; y: 10; width: 300
                 timeZoneId: "UTC"
@@ -41,7 +41,7 @@ Item {
         Item {
             property alias field: field
             anchors.fill: parent
-            MacDateField {
+            DateField {
                 id: field
                 x: 10; y: 10; width: 300
                 timeZoneId: "UTC"
@@ -53,7 +53,7 @@ Item {
     }
 
     TestCase {
-        name: "MacDateField"
+        name: "DateField"
         when: windowShown
 
         function openPage(firstWeekday) {

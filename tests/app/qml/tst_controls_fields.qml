@@ -9,12 +9,12 @@ Item {
 
     Component {
         id: fieldPage
-        MacField { width: 300 }
+        Field { width: 300 }
     }
 
     Component {
         id: searchPage
-        MacSearchField {
+        SearchField {
             property var edits: []
             width: 300
             prompt: "Search transactions"
@@ -24,15 +24,15 @@ Item {
 
     Component {
         id: formPage
-        MacFormField {
+        FormField {
             width: 300
             label: "Paid from"
-            MacSelect { width: 300; options: ["Cash"]; selection: "Cash" }
+            Select { width: 300; options: ["Cash"]; selection: "Cash" }
         }
     }
 
     TestCase {
-        name: "MacFields"
+        name: "Fields"
         when: windowShown
 
         function test_fieldIsNeverShorterThanFortyTwoPoints() {

@@ -10,7 +10,7 @@ Item {
 
     Component {
         id: pagerPage
-        MacPager {
+        Pager {
             property var requests: []
             width: 600
             leading: Label { text: "42 rows" }
@@ -19,7 +19,7 @@ Item {
     }
 
     TestCase {
-        name: "MacPager"
+        name: "Pager"
         when: windowShown
 
         function test_buttons_data() {

@@ -20,7 +20,7 @@ Item {
             property int activations: 0
             property int secondActivations: 0
             width: 600
-            MacTableRow {
+            TableRow {
                 id: first
                 width: parent.width
                 onActivated: activations += 1
@@ -28,20 +28,20 @@ Item {
                     spacing: 40
                     Label { text: "Coffee" }
                     Item { Layout.fillWidth: true }
-                    MacRevealOnRow {
+                    RevealOnRow {
                         id: reveal
                         contentItem: Button { text: "Edit" }
                     }
                 }
             }
-            MacTableRow {
+            TableRow {
                 id: second
                 width: parent.width
                 onActivated: secondActivations += 1
                 contentItem: RowLayout {
                     Label { text: "Rent" }
                     Item { Layout.fillWidth: true }
-                    MacRevealOnRow {
+                    RevealOnRow {
                         id: alsoReveal
                         also: true
                         contentItem: Button { text: "Delete" }
@@ -55,15 +55,14 @@ Item {
         id: primaryPage
         PrimaryButton {
             property int activations: 0
-            width: 300
-            title: "Continue"
-            onActivated: activations += 1
+            text: "Import"
+            onClicked: activations += 1
         }
     }
 
     Component {
         id: drawerPage
-        MacDrawer {
+        Drawer {
             property int closes: 0
             height: 500
             title: "Categories"
@@ -74,7 +73,7 @@ Item {
     }
 
     TestCase {
-        name: "MacTableRow"
+        name: "TableRow"
         when: windowShown
 
         function test_clickInTheGapBetweenCellsActivates() {
@@ -123,33 +122,35 @@ Item {
 
         function test_states_data() {
             return [
-                { tag: "ready", loading: false, disabled: false, fires: true, fill: "#000000" },
-                { tag: "loading", loading: true, disabled: false, fires: false, fill: "#000000" },
-                { tag: "disabled", loading: false, disabled: true, fires: false, fill: "#c7c7cc" },
-                { tag: "disabled and loading", loading: true, disabled: true, fires: false, fill: "#c7c7cc" },
+                { tag: "ready", enabled: true, symbol: "", fires: true },
+                { tag: "ready with a symbol", enabled: true, symbol: "arrow.down.doc", fires: true },
+                { tag: "disabled", enabled: false, symbol: "", fires: false },
+                { tag: "disabled with a symbol", enabled: false, symbol: "arrow.down.doc", fires: false },
             ]
         }
         function test_states(data) {
-            const button = createTemporaryObject(primaryPage, root, { isLoading: data.loading, isDisabled: data.disabled })
-            compare(button.height, 52)
-            compare(button.fill, data.fill)
+            const plain = createTemporaryObject(primaryPage, root)
+            const button = createTemporaryObject(primaryPage, root, { enabled: data.enabled, symbol: data.symbol })
+            // A symbol widens the button by itself and its gap, never changing the height.
+            compare(button.height, plain.height)
+            compare(button.width > plain.width, data.symbol !== "")
             mouseClick(button)
             compare(button.activations, data.fires ? 1 : 0)
         }
     }
 
     Component {
-        id: macPrimaryPage
-        MacPrimaryButton { text: "Save" }
+        id: savePage
+        PrimaryButton { text: "Save" }
     }
 
     Component {
         id: badgePage
-        MacBadge {}
+        Badge {}
     }
 
     TestCase {
-        name: "MacButtonsAndBadges"
+        name: "ButtonsAndBadges"
         when: windowShown
 
         function test_primaryFill_data() {
@@ -159,7 +160,7 @@ Item {
             ]
         }
         function test_primaryFill(data) {
-            const button = createTemporaryObject(macPrimaryPage, root, { enabled: data.enabled })
+            const button = createTemporaryObject(savePage, root, { enabled: data.enabled })
             compare(button.fillOpacity, data.resting)
             mousePress(button)
             compare(button.fillOpacity, data.pressed)
@@ -175,7 +176,7 @@ Item {
     }
 
     TestCase {
-        name: "MacDrawer"
+        name: "Drawer"
         when: windowShown
 
         function test_escapeClosesOnce() {

@@ -17,14 +17,14 @@ Item {
             property var picked: []
             property int presses: 0
             anchors.fill: parent
-            MacSelect {
+            Select {
                 id: select
                 x: 10; y: 10; width: 300
                 options: ["Cash", "Card", "Bank"]
                 selection: "Card"
                 onChosen: option => picked.push(option)
             }
-            MacSelect {
+            Select {
                 id: other
                 x: 330; y: 10; width: 280
                 options: ["GST", "No GST"]
@@ -40,7 +40,7 @@ Item {
     }
 
     TestCase {
-        name: "MacSelect"
+        name: "Select"
         when: windowShown
 
         function listOf(select) { return findChild(select, "list") }

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Vorstel.Design
+
+// A question the window asks before it goes on, in the design's look: the whole window dims behind
+// a card (corner radius 14, 20 points of padding, 12 between its parts) that holds the title, the
+// message, the action (a black capsule, or red when `destructive`) and "Cancel" below it.
+// Escape and "Cancel" emit `cancel`; the action emits `primary`.
+//
+// Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something;
+// Tab moves between the two and Space or Return presses the focused one.
+//
+// Controlled: the host binds `shown` and clears it from `primary` and `cancel`. The item itself
+// is visible exactly while the question is shown, so hosts and tests find it by its name.
+Item {
+    id: alert
+    property bool shown: false
+    property string title
+    property string message
+    property string primaryText
+    property bool destructive: false
+    property string cancelText: qsTr("Cancel")
+    signal primary()
+    signal cancel()
+    visible: shown
+
+    Basic.Popup {
+        id: popup
+        objectName: alert.objectName + "Card"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(380, parent ? parent.width - 32 : 380)
+        padding: 20
+        modal: true
+        dim: true
+        focus: true
+        visible: alert.shown
+        closePolicy: Basic.Popup.CloseOnEscape
+        // Set when a button answered, so closing afterwards is not also a "Cancel".
+        property bool answered: false
+        onAboutToShow: answered = false
+        onOpened: (alert.destructive ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
+        onClosed: if (!answered) alert.cancel()
+
+        T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
+
+        background: Item {
+            Shadow {
+                anchors.fill: parent
+                radius: 14
+                blur: 24
+                offsetY: 8
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.border
+            }
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                objectName: "alertTitle"
+                Layout.fillWidth: true
+                text: alert.title
+                font: Theme.fontHeadline
+                color: Theme.textPrimary
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Text {
+                objectName: "alertMessage"
+                Layout.fillWidth: true
+                visible: alert.message !== ""
+                text: alert.message
+                font: Theme.fontCaption
+                color: Theme.textPrimary
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            PrimaryButton {
+                id: primaryButton
+                objectName: alert.objectName + "Primary"
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                implicitHeight: 40
+                destructive: alert.destructive
+                text: alert.primaryText
+                onClicked: {
+                    popup.answered = true
+                    alert.primary()
+                }
+            }
+            SecondaryButton {
+                id: cancelButton
+                objectName: alert.objectName + "Cancel"
+                Layout.fillWidth: true
+                implicitHeight: 40
+                text: alert.cancelText
+                background: Rectangle {
+                    radius: height / 2
+                    color: cancelButton.pressed ? Theme.surfaceSecondary : Theme.surface
+                    border.width: 1
+                    border.color: Theme.border
+                }
+                focusRadius: height / 2 + 3
+                onClicked: {
+                    popup.answered = true
+                    alert.cancel()
+                }
+            }
+        }
+    }
+}

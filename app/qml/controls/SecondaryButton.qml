@@ -1,0 +1,32 @@
+import QtQuick
+import Vorstel.Design
+
+// The quiet alternative beside a primary button: primary-coloured medium text in a white box with a
+// thin outline, grey while pressed. It does not change its look when disabled. Keyboard and focus
+// ring as PressButton.
+PressButton {
+    id: button
+
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 11
+    bottomPadding: 11
+    font.pixelSize: 14
+    font.weight: Font.Medium
+    opacity: 1
+    focusRadius: 15
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: Theme.textPrimary
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 12
+        color: button.pressed ? Theme.surfaceSecondary : Theme.surface
+        border.width: 1
+        border.color: Theme.border
+    }
+}

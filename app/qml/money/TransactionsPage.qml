@@ -1,0 +1,534 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Money
+import Vorstel.Shell
+
+// The transactions page: one month of entries with kind pills, a month menu, a title search, eight
+// rows to a page and the bulk actions on checked rows. Reads and sets the shell's selected
+// transaction and new-entry flag through the page's model; every rule lives there.
+Rectangle {
+    id: page
+    required property ScreenServices services
+    required property ShellModel shell
+    color: Theme.background
+
+    TransactionsPageModel {
+        id: rules
+        objectName: "transactionsRules"
+        shell: page.shell
+        services: page.services
+    }
+
+    // The table's cells, worked out from the table's width and the widest figures of the page.
+    TextMetrics {
+        id: amountMetrics
+        font.family: Theme.fontMonospacedNumber.family
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        text: rules.widestAmount
+    }
+    TextMetrics {
+        id: gstMetrics
+        font.family: Theme.fontMonospacedNumber.family
+        font.pixelSize: 13
+        text: rules.widestGst
+    }
+    readonly property var columns: rules.columns(tableColumn.width, amountMetrics.advanceWidth, gstMetrics.advanceWidth)
+
+    // A control that comes with later work: shown dimmed and disabled, its hover help saying so.
+    component Unavailable: Item {
+        id: holder
+        property string help
+        property Item control
+        implicitWidth: control ? control.implicitWidth : 0
+        implicitHeight: control ? control.implicitHeight : 0
+        onControlChanged: if (control) control.parent = holder
+        HoverHandler { id: hover }
+        Basic.ToolTip {
+            visible: hover.hovered
+            delay: 500
+            text: holder.help
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 32
+            y: 32
+            width: scroller.width - 64
+            spacing: 20
+
+            // ---- Header ----
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                // Takes the room the buttons leave; the line wraps when the drawer narrows the page.
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    spacing: 4
+                    Text {
+                        objectName: "transactionsTitle"
+                        text: "Transactions"
+                        font: Theme.fontTitleLarge
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        text: "Everything that moves money: income, expenses and bill payments."
+                        font: Theme.fontBody
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                Unavailable {
+                    Layout.alignment: Qt.AlignTop
+                    help: rules.categoriesHelp
+                    control: SecondaryButton {
+                        objectName: "categoriesButton"
+                        text: "Categories"
+                        enabled: false
+                        opacity: 0.4
+                    }
+                }
+                Unavailable {
+                    Layout.alignment: Qt.AlignTop
+                    help: rules.importHelp
+                    control: SecondaryButton {
+                        objectName: "importButton"
+                        text: "Import"
+                        enabled: false
+                        opacity: 0.4
+                    }
+                }
+                PrimaryButton {
+                    id: newButton
+                    objectName: "newButton"
+                    Layout.alignment: Qt.AlignTop
+                    text: "New"
+                    onClicked: rules.newEntry()
+                    contentItem: Row {
+                        spacing: 6
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "plus"
+                            tint: "textInverted"
+                            size: 13
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: newButton.text
+                            font: newButton.font
+                            color: Theme.textInverted
+                        }
+                    }
+                }
+            }
+
+            // ---- Controls ----
+            // One line when everything fits. When the page is narrower (a drawer open beside it)
+            // the controls wrap onto further lines, each at its own width (the search keeps its
+            // 240); the export button stays at the trailing edge of the last line.
+            Item {
+                id: controls
+                objectName: "transactionsControls"
+                Layout.fillWidth: true
+                implicitHeight: placement.height
+                readonly property real spacing: 12
+                readonly property var placement: {
+                    const line = [kindPills, monthMenu, searchField]
+                    const trailing = exportHolder
+                    const spots = []
+                    let x = 0, y = 0, lineHeight = 0
+                    for (const control of line) {
+                        if (x > 0 && x + control.width > width) {
+                            x = 0
+                            y += lineHeight + spacing
+                            lineHeight = 0
+                        }
+                        spots.push({ x: x, y: y })
+                        x += control.width + spacing
+                        lineHeight = Math.max(lineHeight, control.height)
+                    }
+                    if (x > 0 && x + trailing.width > width) {
+                        y += lineHeight + spacing
+                        lineHeight = 0
+                    }
+                    lineHeight = Math.max(lineHeight, trailing.height)
+                    spots.push({ x: Math.max(0, width - trailing.width), y: y })
+                    return { spots: spots, height: y + lineHeight }
+                }
+
+                PillPicker {
+                    id: kindPills
+                    objectName: "kindPills"
+                    x: controls.placement.spots[0].x
+                    y: controls.placement.spots[0].y
+                    options: rules.kinds
+                    selection: rules.kind
+                    onChosen: option => rules.kind = option
+                }
+                MenuPicker {
+                    id: monthMenu
+                    objectName: "monthMenu"
+                    x: controls.placement.spots[1].x
+                    y: controls.placement.spots[1].y
+                    icon: "calendar"
+                    options: rules.monthOptions
+                    selection: rules.monthsAgo
+                    title: option => rules.rangeLabel(option)
+                    onChosen: option => rules.monthsAgo = option
+                }
+                SearchField {
+                    id: searchField
+                    objectName: "transactionsSearch"
+                    x: controls.placement.spots[2].x
+                    y: controls.placement.spots[2].y
+                    width: 240
+                    height: 40
+                    prompt: "Search transactions…"
+                    text: rules.search
+                    onEdited: text => rules.search = text
+                }
+                Unavailable {
+                    id: exportHolder
+                    x: controls.placement.spots[3].x
+                    y: controls.placement.spots[3].y
+                    help: rules.exportHelp
+                    control: SecondaryButton {
+                        objectName: "exportButton"
+                        enabled: false
+                        opacity: 0.4
+                        leftPadding: 10
+                        rightPadding: 10
+                        Accessible.name: "Export CSV"
+                        contentItem: Item {
+                            implicitWidth: 20
+                            implicitHeight: 18
+                            Symbol {
+                                anchors.centerIn: parent
+                                symbol: "square.and.arrow.down"
+                                size: 15
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- Table and pager: nothing at all while the list is empty ----
+            ColumnLayout {
+                id: tableColumn
+                objectName: "transactionsTable"
+                Layout.fillWidth: true
+                visible: !rules.empty
+                spacing: 12
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+
+                    TableHeader {
+                        Layout.fillWidth: true
+                        contentItem: RowLayout {
+                            spacing: 0
+                            Item {
+                                Layout.preferredWidth: 28
+                                Layout.fillHeight: true
+                                CheckBox {
+                                    objectName: "selectAllBox"
+                                    anchors.centerIn: parent
+                                    opacity: rules.checkedCount > 0 || activeFocus ? 1 : 0
+                                    checked: rules.allOnPageChecked
+                                    Accessible.name: "Select all on this page"
+                                    onToggled: rules.setAllOnPageChecked(checked)
+                                }
+                            }
+                            Basic.Label { Layout.preferredWidth: 70; text: "Date" }
+                            Basic.Label { Layout.fillWidth: true; Layout.minimumWidth: 0; text: "Description" }
+                            Basic.Label {
+                                objectName: "categoryHeader"
+                                visible: page.columns.category > 0
+                                Layout.preferredWidth: page.columns.category
+                                text: "Category"
+                                elide: Text.ElideRight
+                            }
+                            Basic.Label {
+                                objectName: "gstHeader"
+                                visible: page.columns.gst > 0
+                                Layout.preferredWidth: page.columns.gst
+                                horizontalAlignment: Text.AlignRight
+                                text: "GST"
+                            }
+                            Basic.Label {
+                                Layout.preferredWidth: page.columns.amount
+                                horizontalAlignment: Text.AlignRight
+                                text: "Amount"
+                            }
+                            Item { Layout.preferredWidth: 28 }
+                        }
+                    }
+
+                    Repeater {
+                        objectName: "transactionRows"
+                        model: rules.pageRows
+                        delegate: TableRow {
+                            id: row
+                            objectName: "transactionRow"
+                            Layout.fillWidth: true
+                            selected: page.shell ? page.shell.selectedTx === model.uuid : false
+                            onActivated: rules.openEntry(model.uuid)
+
+                            contentItem: RowLayout {
+                                spacing: 0
+
+                                RevealOnRow {
+                                    Layout.preferredWidth: 28
+                                    also: model.checked
+                                    contentItem: Item {
+                                        implicitWidth: 28
+                                        implicitHeight: 28
+                                        CheckBox {
+                                            objectName: "rowCheckBox"
+                                            anchors.centerIn: parent
+                                            checked: model.checked
+                                            Accessible.name: "Select " + model.title
+                                            onToggled: rules.setChecked(model.uuid, checked)
+                                        }
+                                    }
+                                }
+                                Basic.Label {
+                                    Layout.preferredWidth: 70
+                                    text: model.date
+                                }
+                                // Takes the remaining width; its pieces sit at the leading edge. When they
+                                // do not fit, an attention note keeps its room and the title gives way
+                                // (down to a few letters and "…") before the note elides with "…", so
+                                // the note is never cut into a wrong figure; plain notes give way to the
+                                // title instead.
+                                Item {
+                                    id: descriptionCell
+                                    objectName: "descriptionCell"
+                                    Layout.fillWidth: true
+                                    Layout.minimumWidth: 0
+                                    implicitHeight: descriptionRow.implicitHeight
+                                    clip: true
+
+                                    readonly property real gap: descriptionRow.spacing
+                                    readonly property string extra: model.attention !== "" ? model.attention : model.notes
+                                    // Everything but the title and the note, with the gaps before them.
+                                    readonly property real fixedWidth: rowIcon.width + gap +
+                                        (tagsRow.visible ? tagsRow.implicitWidth + gap : 0) +
+                                        (receiptSymbol.visible ? receiptSymbol.width + gap : 0) +
+                                        (attentionDot.visible ? attentionDot.width + gap : 0) +
+                                        (extra !== "" ? gap : 0)
+                                    readonly property real room: Math.max(0, width - fixedWidth)
+                                    readonly property real titleMinimum: Math.min(titleText.implicitWidth, 48)
+                                    readonly property real extraWidth: {
+                                        if (extra === "") return 0
+                                        if (model.attention !== "")
+                                            return Math.max(0, Math.min(extraText.implicitWidth, room - titleMinimum))
+                                        const left = room - titleText.implicitWidth
+                                        return left < 24 ? 0 : Math.min(extraText.implicitWidth, left)
+                                    }
+                                    readonly property real titleWidth: Math.max(0, Math.min(titleText.implicitWidth,
+                                                                                            room - extraWidth))
+
+                                    Row {
+                                        id: descriptionRow
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 8
+
+                                        RowIcon {
+                                            id: rowIcon
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            title: model.title
+                                            category: model.category
+                                            income: model.income
+                                        }
+                                        Text {
+                                            id: titleText
+                                            objectName: "titleText"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: descriptionCell.titleWidth
+                                            text: model.title
+                                            font.pixelSize: 13
+                                            font.weight: Font.Medium
+                                            color: Theme.textPrimary
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                        }
+                                        Row {
+                                            id: tagsRow
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: tags.length > 0
+                                            spacing: 8
+                                            Repeater {
+                                                model: tags
+                                                Rectangle {
+                                                    required property string modelData
+                                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                                    implicitWidth: tagText.implicitWidth + 12
+                                                    implicitHeight: tagText.implicitHeight + 4
+                                                    radius: height / 2
+                                                    color: Theme.surfaceSecondary
+                                                    Text {
+                                                        id: tagText
+                                                        anchors.centerIn: parent
+                                                        text: parent.modelData
+                                                        font: Theme.fontCaption
+                                                        color: Theme.textPrimary
+                                                    }
+                                                }
+                                            }
+                                        }
+                                        Symbol {
+                                            id: receiptSymbol
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: model.receipt
+                                            symbol: "doc.text"
+                                            tint: "textSecondary"
+                                            size: 13
+                                        }
+                                        Rectangle {
+                                            id: attentionDot
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: model.attention !== ""
+                                            width: 7
+                                            height: 7
+                                            radius: 3.5
+                                            color: Theme.warning
+                                        }
+                                        Text {
+                                            id: extraText
+                                            objectName: model.attention !== "" ? "attentionNote" : "rowNotes"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: descriptionCell.extra !== "" && descriptionCell.extraWidth > 0
+                                            width: descriptionCell.extraWidth
+                                            text: descriptionCell.extra
+                                            font: Theme.fontCaption
+                                            color: model.attention !== "" ? Theme.warning : Theme.textSecondary
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                        }
+                                    }
+                                }
+                                Basic.Label {
+                                    objectName: "categoryText"
+                                    visible: page.columns.category > 0
+                                    Layout.preferredWidth: page.columns.category
+                                    text: model.categoryText
+                                    color: Theme.textSecondary
+                                    elide: Text.ElideRight
+                                }
+                                Basic.Label {
+                                    objectName: "gstText"
+                                    visible: page.columns.gst > 0
+                                    Layout.preferredWidth: page.columns.gst
+                                    horizontalAlignment: Text.AlignRight
+                                    text: model.gst
+                                    color: Theme.textSecondary
+                                    font: gstMetrics.font
+                                }
+                                Basic.Label {
+                                    objectName: "amountText"
+                                    Layout.preferredWidth: page.columns.amount
+                                    horizontalAlignment: Text.AlignRight
+                                    text: model.amount
+                                    font: amountMetrics.font
+                                    color: model.income ? "#34C759" : Theme.textPrimary
+                                }
+                                RevealOnRow {
+                                    Layout.preferredWidth: 28
+                                    contentItem: PressButton {
+                                        implicitWidth: 28
+                                        implicitHeight: 28
+                                        Accessible.name: "More"
+                                        onClicked: rowMenu.popup()
+                                        contentItem: Item {
+                                            Symbol {
+                                                anchors.centerIn: parent
+                                                symbol: "ellipsis"
+                                                size: 16
+                                            }
+                                        }
+                                        Menu {
+                                            id: rowMenu
+                                            objectName: "rowMenu"
+                                            MenuItem {
+                                                text: "Duplicate"
+                                                onTriggered: rules.duplicate(model.uuid)
+                                            }
+                                            MenuItem {
+                                                text: "Void entry"
+                                                destructive: true
+                                                onTriggered: rules.voidEntry(model.uuid)
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Pager {
+                    objectName: "transactionsPager"
+                    Layout.fillWidth: true
+                    page: rules.page
+                    pageCount: rules.pageCount
+                    onPageRequested: requested => rules.page = requested
+                    leading: Row {
+                        spacing: 10
+                        Basic.Label {
+                            objectName: "pagerCaption"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: rules.caption
+                            font.weight: rules.checkedCount > 0 ? Font.DemiBold : Font.Normal
+                        }
+                        SecondaryButton {
+                            objectName: "markReviewedButton"
+                            visible: rules.checkedCount > 0
+                            text: "Mark reviewed"
+                            font.pixelSize: 13
+                            topPadding: 6
+                            bottomPadding: 6
+                            onClicked: rules.markReviewed()
+                        }
+                        SecondaryButton {
+                            id: bulkVoid
+                            objectName: "bulkVoidButton"
+                            visible: rules.checkedCount > 0
+                            text: "Void entry"
+                            font.pixelSize: 13
+                            topPadding: 6
+                            bottomPadding: 6
+                            onClicked: rules.voidChecked()
+                            contentItem: Text {
+                                text: bulkVoid.text
+                                font: bulkVoid.font
+                                color: Theme.destructive
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
+
+// The overview page: title and business, "New", the period pills, the net profit, the six-month
+// chart, five cards and the eight newest transactions. Every figure comes ready from the model.
+Rectangle {
+    id: page
+    required property OverviewModel model
+    signal addRequested()
+    color: Theme.background
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 64
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: column
+            x: 32
+            y: 32
+            width: scroller.width - 64
+            spacing: 20
+
+            RowLayout {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 4
+                    Text {
+                        text: "Overview"
+                        font: Theme.fontTitleLarge
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        objectName: "overviewBusinessName"
+                        text: page.model.businessName
+                        font: Theme.fontBody
+                        color: Theme.textSecondary
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                BlackButton {
+                    objectName: "newButton"
+                    Layout.alignment: Qt.AlignTop
+                    implicitHeight: 40
+                    text: "New"
+                    symbol: "plus"
+                    onClicked: page.addRequested()
+                }
+            }
+
+            PillPicker {
+                objectName: "periodPicker"
+                font: Theme.fontCaptionMedium
+                pillHeight: 28
+                pillPadding: 14
+                options: page.model.scopes
+                selection: page.model.scope
+                onChosen: option => page.model.scope = option
+            }
+
+            ColumnLayout {
+                spacing: 4
+                Text {
+                    objectName: "netProfitCaption"
+                    text: page.model.netProfitCaption
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                Text {
+                    objectName: "netProfitValue"
+                    text: page.model.netProfit
+                    font.pixelSize: 48
+                    font.bold: true
+                    color: Theme.textPrimary
+                }
+            }
+
+            ProfitChart {
+                objectName: "profitChart"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 130
+                months: page.model.months
+                upShare: page.model.chartUpShare
+                downShare: page.model.chartDownShare
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 3
+                columnSpacing: 16
+                rowSpacing: 16
+                Repeater {
+                    model: page.model.cards
+                    delegate: StatCard {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 10
+                        title: model.title
+                        icon: model.icon
+                        value: model.value
+                    }
+                }
+            }
+
+            Text {
+                text: "Recent transactions"
+                font: Theme.fontHeadline
+                color: Theme.textPrimary
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Repeater {
+                    objectName: "recentRows"
+                    model: page.model.recent
+                    delegate: RecentRow {
+                        Layout.fillWidth: true
+                        date: model.date
+                        title: model.title
+                        category: model.category
+                        icon: model.icon
+                        income: model.income
+                        amount: model.amount
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Vorstel.Design
+import Vorstel.Onboarding
+import Vorstel.Shell
+
+// Routes the window between the start screen and the desktop shell. While the books are still
+// being opened it shows the plain surface.
+Item {
+    id: view
+    required property RootModel root
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    Text {
+        anchors.centerIn: parent
+        visible: view.root.route === "starting"
+        text: "Opening your books…"
+        font: Theme.fontBody
+        color: Theme.textSecondary
+    }
+
+    Loader {
+        id: onboardingLoader
+        objectName: "onboardingLoader"
+        anchors.fill: parent
+        active: view.root.route === "onboarding" && view.root.onboarding !== null
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.surface
+            }
+            Onboarding {
+                width: Math.min(480, parent.width)
+                height: parent.height
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: view.root.onboarding
+            }
+        }
+    }
+
+    Loader {
+        id: shellLoader
+        objectName: "shellLoader"
+        anchors.fill: parent
+        active: view.root.route === "shell" && view.root.shell !== null
+        sourceComponent: Shell {
+            shell: view.root.shell
+            overview: view.root.overview
+            insights: view.root.insights
+            services: view.root.services
+        }
+    }
+}

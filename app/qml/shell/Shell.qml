@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+import Vorstel.Overview
+import Vorstel.Money
+import Vorstel.Shell
+
+// The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
+// right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
+Item {
+    id: view
+    required property ShellModel shell
+    required property OverviewModel overview
+    required property InsightsModel insights
+    required property ScreenServices services
+
+    Shortcut {
+        sequence: "Ctrl+Shift+S"
+        onActivated: view.shell.toggleCollapsed()
+    }
+    // The assistant drawer closes on Escape while it is open (the workbench does not).
+    Shortcut {
+        sequence: "Escape"
+        enabled: view.shell.showAI
+        onActivated: view.shell.showAI = false
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Banner {
+            id: shellBanner
+            objectName: "shellBanner"
+            Layout.fillWidth: true
+            visible: view.shell.bannerVisible
+            symbol: view.shell.bannerSymbol
+            text: view.shell.bannerText
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Sidebar {
+                Layout.fillHeight: true
+                Layout.preferredWidth: width
+                shell: view.shell
+            }
+            Rectangle {
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: Theme.border
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 560
+
+                Loader {
+                    objectName: "overviewLoader"
+                    anchors.fill: parent
+                    active: view.shell.section === "Overview"
+                    sourceComponent: Overview {
+                        model: view.overview
+                        onAddRequested: view.shell.addingTx = true
+                    }
+                }
+                Loader {
+                    objectName: "transactionsLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so the page starts at its defaults.
+                    active: view.shell.section === "Transactions" && view.services !== null
+                    sourceComponent: TransactionsPage {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
+                    objectName: "placeholderLoader"
+                    anchors.fill: parent
+                    active: view.shell.section !== "Overview" && view.shell.section !== "Transactions"
+                    sourceComponent: PlaceholderPage {
+                        shell: view.shell
+                    }
+                }
+            }
+            Rectangle {
+                visible: view.shell.hasDetail
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: Theme.border
+            }
+            Rectangle {
+                objectName: "detailPanel"
+                visible: view.shell.hasDetail
+                Layout.fillHeight: true
+                Layout.preferredWidth: 360
+                color: Theme.surface
+
+                Loader {
+                    objectName: "transactionDetailLoader"
+                    anchors.fill: parent
+                    active: view.shell.hasDetail && view.shell.selectedTx !== "" && view.services !== null
+                    sourceComponent: TransactionDetail {
+                        services: view.services
+                        shell: view.shell
+                        transactionId: view.shell.selectedTx
+                    }
+                }
+            }
+        }
+    }
+
+    // The new-entry workbench, over the right-hand side below the banner. Made anew at every
+    // opening, so it always starts on "Money out" with empty forms.
+    Loader {
+        id: workbenchLoader
+        objectName: "workbenchLoader"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.top: parent.top
+        anchors.topMargin: shellBanner.visible ? shellBanner.height : 0
+        width: 440
+        active: view.shell.addingTx && view.services !== null
+        sourceComponent: Workbench {
+            services: view.services
+            shell: view.shell
+        }
+        onLoaded: slideIn.restart()
+        NumberAnimation {
+            id: slideIn
+            target: workbenchLoader.item
+            property: "x"
+            from: 440
+            to: 0
+            duration: 200
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    AssistantDrawer {
+        objectName: "assistantDrawer"
+        y: 0
+        height: parent.height
+        open: view.shell.showAI
+        x: open ? parent.width - width : parent.width + 2000
+        insights: view.insights
+        onCloseRequested: view.shell.showAI = false
+        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+}

@@ -1,0 +1,168 @@
+// The transactions page's QML over the in-memory session, loaded on its own (offscreen) so that a
+// QML error in the page fails here, whatever the rest of the window holds.
+#include "app/AppFixture.h"
+
+#include "shell/RowListModel.h"
+#include "shell/ScreenServices.h"
+#include "shell/ShellModel.h"
+#include "shell/StoreBridge.h"
+#include "shell/WindowLoader.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+
+#include <functional>
+
+namespace vorstel::testing {
+namespace {
+
+class TransactionsPageTest : public AppFixture {
+protected:
+    TransactionsPageTest() {
+        WindowLoader::prepareProcess();
+        engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors) warnings << error.toString();
+        });
+    }
+    ~TransactionsPageTest() override { delete page; }
+
+    void openPage() {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionsPage.qml")));
+        QObject* made = component.createWithInitialProperties(
+            {{"services", QVariant::fromValue<QObject*>(&services)}, {"shell", QVariant::fromValue<QObject*>(&shell)}});
+        for (const QQmlError& error : component.errors()) warnings << error.toString();
+        page = qobject_cast<QQuickItem*>(made);
+        ASSERT_NE(page, nullptr) << warnings.join('\n').toStdString();
+        page->setSize({1100, 800});
+        processEvents();
+        ASSERT_NE(rules(), nullptr);
+    }
+    QObject* rules() { return page ? page->findChild<QObject*>("transactionsRules") : nullptr; }
+    // Items by name through the visual tree, where repeaters and loaders put them.
+    QList<QQuickItem*> named(const QString& name) {
+        QList<QQuickItem*> out;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name) out << item;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        if (page) walk(page);
+        return out;
+    }
+    QQuickItem* find(const char* name) {
+        const QList<QQuickItem*> items = named(QString::fromLatin1(name));
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    bool shown(const char* name) {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+    QList<QQuickItem*> rows() {
+        QList<QQuickItem*> out;
+        for (QQuickItem* item : named(QStringLiteral("transactionRow")))
+            if (item->isVisible()) out << item;
+        return out;
+    }
+    QString caption() { return find("pagerCaption") ? find("pagerCaption")->property("text").toString() : QString(); }
+
+    StoreBridge bridge{store()};
+    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ShellModel shell{bridge, session->settings(), session->coordinator()};
+    QQmlEngine engine;
+    QQuickItem* page = nullptr;
+    QStringList warnings;
+};
+
+TEST_F(TransactionsPageTest, ListsTheMonthWithItsCountAndOpensARowInTheDrawer) {
+    addFixtureBooks();
+    openPage();
+    EXPECT_TRUE(shown("transactionsTitle"));
+    ASSERT_TRUE(shown("transactionsTable"));
+    EXPECT_TRUE(shown("transactionsPager"));
+    EXPECT_EQ(caption(), "2 results");
+    EXPECT_FALSE(shown("markReviewedButton"));
+    ASSERT_EQ(rows().size(), 2);
+
+    QMetaObject::invokeMethod(rows().first(), "activated");
+    processEvents();
+    const QString first = rules()->property("pageRows").value<RowListModel*>()->value(0, "uuid").toString();
+    EXPECT_EQ(shell.selectedTx(), first);
+    EXPECT_TRUE(rows().first()->property("selected").toBool());
+
+    QMetaObject::invokeMethod(rules(), "setChecked", Q_ARG(QString, first), Q_ARG(bool, true));
+    processEvents();
+    EXPECT_EQ(caption(), "1 selected");
+    EXPECT_TRUE(shown("markReviewedButton"));
+    EXPECT_TRUE(shown("bulkVoidButton"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, NewClosesTheDrawerAndOpensTheWorkbench) {
+    addFixtureBooks();
+    openPage();
+    shell.setSelectedTx(rules()->property("pageRows").value<RowListModel*>()->value(0, "uuid").toString());
+    ASSERT_NE(find("newButton"), nullptr);
+    QMetaObject::invokeMethod(find("newButton"), "clicked");
+    EXPECT_EQ(shell.selectedTx(), "");
+    EXPECT_TRUE(shell.addingTx());
+}
+
+TEST_F(TransactionsPageTest, ANarrowPageKeepsItsControlsInside) {
+    Transaction wordy = entry("Quarterly subscription to the professional association of independent bookkeepers", 90,
+                              TransactionType::expense, "Subscriptions", sydney(11));
+    wordy.notes = "renewed early this year to keep the member discount on the conference";
+    ASSERT_TRUE(store().addTransaction(wordy));
+    addFixtureBooks();
+    openPage();
+    page->setSize({766, 800});
+    processEvents();
+    for (const char* name : {"newButton", "exportButton", "amountText", "transactionsPager"}) {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        const QPointF right = item->mapToItem(page, QPointF(item->width(), 0));
+        EXPECT_LE(right.x(), 766 - 32 + 0.5) << name;
+    }
+    // Every row's amount sits under the same edge, whatever its description holds.
+    QList<qreal> amountEdges;
+    for (QQuickItem* amount : named(QStringLiteral("amountText")))
+        amountEdges << amount->mapToItem(page, QPointF(amount->width(), 0)).x();
+    ASSERT_EQ(amountEdges.size(), 3);
+    EXPECT_EQ(amountEdges[0], amountEdges[1]);
+    EXPECT_EQ(amountEdges[1], amountEdges[2]);
+}
+
+TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
+    openPage();
+    for (const char* name : {"categoriesButton", "importButton", "exportButton"}) {
+        ASSERT_TRUE(shown(name)) << name;
+        EXPECT_FALSE(find(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(find("newButton")->isEnabled());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, AnEmptyMonthShowsNothingBelowTheControls) {
+    openPage();
+    EXPECT_TRUE(shown("transactionsTitle"));
+    EXPECT_TRUE(shown("kindPills"));
+    EXPECT_TRUE(shown("monthMenu"));
+    EXPECT_FALSE(shown("transactionsTable"));
+    EXPECT_FALSE(shown("transactionsPager"));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, OpensOnTheLatestMonthWithEntries) {
+    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    processEvents();
+    openPage();
+    EXPECT_EQ(rules()->property("monthsAgo").toInt(), 1);
+    ASSERT_TRUE(shown("transactionsTable"));
+    EXPECT_EQ(caption(), "1 result");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace vorstel::testing
