@@ -3,9 +3,10 @@
 // with a role and a status. These records carry data only: nothing here decides what a role may
 // do; the accounts service drives them.
 //
-// JSON form: keys are the field names, every non-optional key required with no fallback. A User
-// leaves out `name` and `appleUserId` when absent; a Membership always writes all six keys. Roles
-// and statuses are their raw texts ("View only", with its space).
+// JSON form: keys are the field names (cloudUserId is kept as "appleUserId"), every non-optional
+// key required with no fallback. A User leaves out "name" and "appleUserId" when absent; a
+// Membership always writes all six keys. Roles and statuses are their raw texts ("View only",
+// with its space).
 
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
@@ -25,7 +26,7 @@ struct User {
     Uuid id{};
     std::string email{};
     std::optional<std::string> name{};
-    std::optional<std::string> cloudUserId{};  // the cloud sign-in's user identifier, kept as "appleUserId"
+    std::optional<std::string> cloudUserId{};  // the cloud sign-in's user identifier
     Date createdAt{};
 
     template <class Fields>
