@@ -10,8 +10,8 @@
 //   - each of the seventeen financial tools through the executor, as the assistant runs them (the
 //     two that change the books only propose; nothing is recorded).
 #include "books/SyntheticBooks.h"
-#include "finance/VorstelFinancialTools.h"
-#include "finance/VorstelToolExecutor.h"
+#include "finance/FinancialTools.h"
+#include "finance/ToolExecutor.h"
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
@@ -183,7 +183,7 @@ BENCHMARK(BM_CashFlow)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_TransactionSearch(benchmark::State& state) {
     auto& b = books(static_cast<int>(state.range(0)));
-    VorstelFinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
+    FinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
     TransactionFilterQuery query;
     query.keyword = "coffee";
     for (auto _ : state) benchmark::DoNotOptimize(tools.findTransactions(query).size());
@@ -191,22 +191,22 @@ void BM_TransactionSearch(benchmark::State& state) {
 BENCHMARK(BM_TransactionSearch)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // One call per tool, with the arguments the assistant would give.
-StructuredToolCall callFor(VorstelToolName tool, const AccountingStore& store) {
+StructuredToolCall callFor(ToolName tool, const AccountingStore& store) {
     StructuredToolCall call;
     call.tool = tool;
     switch (tool) {
-        case VorstelToolName::getSafeToSpend: call.arguments = {{"horizonDays", "30"}}; break;
-        case VorstelToolName::getUpcomingBills: call.arguments = {{"days", "30"}}; break;
-        case VorstelToolName::getRevenue:
-        case VorstelToolName::getExpenses: call.arguments = {{"period", "lastMonth"}}; break;
-        case VorstelToolName::findTransactions: call.arguments = {{"query", "coffee"}}; break;
-        case VorstelToolName::addTransaction:
+        case ToolName::getSafeToSpend: call.arguments = {{"horizonDays", "30"}}; break;
+        case ToolName::getUpcomingBills: call.arguments = {{"days", "30"}}; break;
+        case ToolName::getRevenue:
+        case ToolName::getExpenses: call.arguments = {{"period", "lastMonth"}}; break;
+        case ToolName::findTransactions: call.arguments = {{"query", "coffee"}}; break;
+        case ToolName::addTransaction:
             call.arguments = {{"amount", "12.50"}, {"merchant", "Harbour Cafe"}, {"category", "Meals"}};
             break;
-        case VorstelToolName::correctTransactionCategory:
+        case ToolName::correctTransactionCategory:
             call.arguments = {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
             break;
-        case VorstelToolName::simulateScenario: call.arguments = {{"hypotheticalExpense", "2500"}}; break;
+        case ToolName::simulateScenario: call.arguments = {{"hypotheticalExpense", "2500"}}; break;
         default: break;
     }
     return call;
@@ -216,8 +216,8 @@ void BM_ToolThroughTheExecutor(benchmark::State& state) {
     auto& b = books(static_cast<int>(state.range(0)));
     const auto tool = toolname::allCases()[static_cast<std::size_t>(state.range(1))];
     state.SetLabel(std::string(toolname::rawValue(tool)));
-    VorstelFinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
-    VorstelToolExecutor executor(tools, *b.store, {.clock = *b.clock, .calendar = Calendar::utc()});
+    FinancialTools tools(*b.store, {.clock = *b.clock, .calendar = Calendar::utc(), .auditLog = b.database});
+    ToolExecutor executor(tools, *b.store, {.clock = *b.clock, .calendar = Calendar::utc()});
     const auto call = callFor(tool, *b.store);
     for (auto _ : state) {
         auto result = executor.execute(call);

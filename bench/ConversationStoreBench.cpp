@@ -49,7 +49,7 @@ ResultSnapshot result(int n, Date at) {
     std::vector<CalculationLine> lines;
     for (int i = 0; i < 5; ++i)
         lines.emplace_back("Line " + std::to_string(i), "$" + std::to_string(1000 + n * 7 + i) + ".50", FigureSource::recorded);
-    return ResultSnapshot(Uuid::random(), VorstelToolName::getSafeToSpend, std::string("cash"),
+    return ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::string("cash"),
                           "You can spend $" + std::to_string(1200 + n), std::move(lines), at, 120 + n);
 }
 

@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InMemorySettings& settings = harness.settings;
     ManualMainQueue& queue = harness.queue;
 
-    AuthService::AppleIdentity identity;
+    AuthService::CloudIdentity identity;
     identity.userId = "001234.fuzz";
     identity.identityToken = "identity-token";
-    std::optional<AuthService::AppleSignInOutcome> outcome;
-    auth.signInWithApple(identity, [&](AuthService::AppleSignInOutcome result) { outcome = std::move(result); });
+    std::optional<AuthService::CloudSignInOutcome> outcome;
+    auth.signInToCloud(identity, [&](AuthService::CloudSignInOutcome result) { outcome = std::move(result); });
     while (!outcome) {
         VORSTEL_FUZZ_CHECK(queue.waitForPosts(std::chrono::seconds(10)));
         queue.runPending();

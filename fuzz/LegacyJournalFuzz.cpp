@@ -7,7 +7,7 @@
 // journal balanced and every stored entry one the books accept; the move happens once.
 #include "FuzzSupport.h"
 
-#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "ledger/LegacyJournalMigrator.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using namespace vorstel;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::silenceLog();
     static const auto clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000));
-    using Migrator = UserDefaultsToSQLiteMigrator;
+    using Migrator = LegacyJournalMigrator;
 
     const std::string_view text = fuzzing::inputText(data, size);
     InMemorySettings defaults;

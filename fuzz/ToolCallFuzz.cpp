@@ -1,5 +1,5 @@
 // Fuzz target for tool calls and their arguments: a language model's reply is read for the tool it
-// picks (VorstelToolSchemas::parseToolCall), and saved conversations keep calls in their JSON form
+// picks (ToolSchemas::parseToolCall), and saved conversations keep calls in their JSON form
 // (StructuredToolCall); both come from outside the program's control. Every call read either way
 // is checked, grounded and run by the executor over a small set of books, as the assistant does.
 //
@@ -8,8 +8,8 @@
 // arguments; running a call never changes the books; a stored call writes and reads back equal.
 #include "FuzzSupport.h"
 
-#include "finance/VorstelToolExecutor.h"
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolExecutor.h"
+#include "finance/ToolSchemas.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/SerialQueue.h"
 
@@ -51,13 +51,13 @@ public:
     std::size_t transactionCount() const { return store_.transactions().size(); }
 
     ToolExecutionResult run(const StructuredToolCall& call) {
-        VorstelFinancialTools tools(store_, VorstelFinancialTools::Environment{
+        FinancialTools tools(store_, FinancialTools::Environment{
                                                 .clock = *clock_,
                                                 .calendar = Calendar::utc(),
                                                 .localeId = "en_AU",
                                                 .auditLog = database_,
                                             });
-        VorstelToolExecutor executor(tools, store_, VorstelToolExecutor::Environment{*clock_, Calendar::utc()});
+        ToolExecutor executor(tools, store_, ToolExecutor::Environment{*clock_, Calendar::utc()});
         return executor.execute(call);
     }
 
@@ -82,10 +82,10 @@ private:
 };
 
 void check(Books& books, const StructuredToolCall& call) {
-    const auto validation = VorstelToolSchemas::validate(call.tool, call.arguments);
-    static_cast<void>(VorstelToolSchemas::clarification(call.tool, call.arguments));
+    const auto validation = ToolSchemas::validate(call.tool, call.arguments);
+    static_cast<void>(ToolSchemas::clarification(call.tool, call.arguments));
 
-    const StructuredToolCall grounded = VorstelToolSchemas::groundedArguments(call, {});
+    const StructuredToolCall grounded = ToolSchemas::groundedArguments(call, {});
     VORSTEL_FUZZ_CHECK(grounded.tool == call.tool);
     for (const auto& [name, value] : grounded.arguments) {
         const auto original = call.arguments.find(name);
@@ -96,10 +96,10 @@ void check(Books& books, const StructuredToolCall& call) {
     for (const StructuredToolCall* run : {&call, &grounded}) {
         const ToolExecutionResult result = books.run(*run);
         VORSTEL_FUZZ_CHECK(result.toolName == rawValue(run->tool));
-        const auto runValidation = run == &call ? validation : VorstelToolSchemas::validate(run->tool, run->arguments);
+        const auto runValidation = run == &call ? validation : ToolSchemas::validate(run->tool, run->arguments);
         if (!runValidation.isValid) {
             VORSTEL_FUZZ_CHECK(!result.success && result.error == runValidation.error);
-            VORSTEL_FUZZ_CHECK(result.outputText == std::string(VorstelToolExecutor::kRefusalPrefix) + *runValidation.error);
+            VORSTEL_FUZZ_CHECK(result.outputText == std::string(ToolExecutor::kRefusalPrefix) + *runValidation.error);
             VORSTEL_FUZZ_CHECK(!result.proposal);
         }
         if (result.requiresConfirmation) VORSTEL_FUZZ_CHECK(result.proposal.has_value());
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Books books;
     const std::string_view text = fuzzing::inputText(data, size);
 
-    if (const auto picked = VorstelToolSchemas::parseToolCall(text)) check(books, *picked);
+    if (const auto picked = ToolSchemas::parseToolCall(text)) check(books, *picked);
 
     const auto stored = json::decodeText<StructuredToolCall>(text);
     if (stored) {

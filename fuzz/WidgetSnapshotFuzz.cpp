@@ -14,9 +14,9 @@ namespace {
 
 using namespace vorstel;
 
-std::optional<VorstelWidgetSnapshot> readable(std::string_view text) {
+std::optional<WidgetSnapshot> readable(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    auto decoded = json::decodeText<VorstelWidgetSnapshot>(text);
+    auto decoded = json::decodeText<WidgetSnapshot>(text);
     if (!decoded) return std::nullopt;
     return std::move(decoded).value();
 }
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   std::vector<std::uint8_t>(values[i].begin(), values[i].end())));
     }
 
-    const VorstelWidgetSnapshot read = WidgetDataManager::readSnapshot(&group, own, clock.now());
+    const WidgetSnapshot read = WidgetDataManager::readSnapshot(&group, own, clock.now());
     const auto fromGroup = readable(values[0]);
     const auto fromOwn = readable(values[1]);
     VORSTEL_FUZZ_CHECK(read == (fromGroup ? *fromGroup
-                                          : fromOwn ? *fromOwn : VorstelWidgetSnapshot::defaultSnapshot(clock.now())));
+                                          : fromOwn ? *fromOwn : WidgetSnapshot::defaultSnapshot(clock.now())));
 
     const auto written = json::encode(read);
     VORSTEL_FUZZ_CHECK(written.ok());
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A save replaces whatever both places held.
     WidgetDataManager manager(&group, own, std::nullopt, reloader, clock);
-    VorstelWidgetSnapshot next = read;
+    WidgetSnapshot next = read;
     next.upcomingBillsCount = read.upcomingBillsCount == 7 ? 8 : 7;
     manager.saveSnapshot(next);
     VORSTEL_FUZZ_CHECK(manager.loadSnapshot() == next);

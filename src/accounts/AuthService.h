@@ -2,7 +2,7 @@
 // AuthService: who is using the application and which books are open. It holds the local user,
 // the businesses that user belongs to, the user's membership in the open business, and the ids of
 // the businesses the cloud worker knows for this user; it makes, reopens, adopts, switches and ends
-// workspaces, and exchanges an Apple identity for the cloud worker's session token.
+// workspaces, and exchanges a cloud identity for the cloud worker's session token.
 //
 // Stored state (standard settings; each record is the UTF-8 bytes of its compact JSON, stored as a
 // data value, coded as the records' own field lists say):
@@ -64,8 +64,8 @@ public:
     static constexpr std::string_view authMembershipsKey = "vorstel_auth_memberships";
     static constexpr std::string_view allBusinessesKey = "vorstel_all_businesses";
     static constexpr std::string_view cloudBusinessIdsKey = "vorstel_cloud_business_ids";
-    static constexpr std::string_view keychainTokenKey = "com.vorstel.auth-token";
-    static constexpr std::string_view keychainTokenService = "com.vorstel.app";
+    static constexpr std::string_view tokenSecretAccount = "com.vorstel.auth-token";
+    static constexpr std::string_view tokenSecretService = "com.vorstel.app";
 
     static constexpr std::string_view onboardedKey = "vorstel_onboarded";
     static constexpr std::string_view syncServerVersionKey = "vorstel_sync_server_version";
@@ -77,7 +77,7 @@ public:
     static constexpr std::string_view defaultCloudBackendAddress = "https://cloud.vorstel.app";
     // Addresses made up for profiles that have none of their own.
     static constexpr std::string_view localOwnerEmail = "owner@local.vorstel.invalid";
-    static constexpr std::string_view appleIdEmailDomain = "apple-id.vorstel.invalid";
+    static constexpr std::string_view cloudIdEmailDomain = "apple-id.vorstel.invalid";
 
     static constexpr std::string_view couldNotReachText =
         "Could not reach Vorstel to verify your Apple ID. Check your connection and try again.";
@@ -87,8 +87,8 @@ public:
     static constexpr std::string_view couldNotKeepTokenText =
         "Could not keep your Vorstel session on this computer. Check that the keyring is unlocked and try again.";
 
-    // ---- Apple identity and session ----
-    struct AppleIdentity {
+    // ---- Cloud identity and session ----
+    struct CloudIdentity {
         std::string userId;
         std::optional<std::string> email;
         std::optional<std::string> name;
@@ -98,7 +98,7 @@ public:
         std::string resolvedEmail() const;
     };
 
-    struct AppleSession {
+    struct CloudSession {
         std::string token;
         Uuid userId;
         std::vector<Uuid> businessIds;  // most recently updated first
@@ -116,8 +116,8 @@ public:
         bool hasCloudBackups = false;
         std::vector<Uuid> cloudBusinessIds;
     };
-    using AppleSignInOutcome = std::variant<NeedsSetup, Failed, Restored>;
-    using AppleLinkOutcome = std::variant<Linked, Failed>;
+    using CloudSignInOutcome = std::variant<NeedsSetup, Failed, Restored>;
+    using CloudLinkOutcome = std::variant<Linked, Failed>;
 
     // ---- Construction ----
     struct Dependencies {
@@ -182,16 +182,16 @@ public:
     // ---- Sign-up and workspaces ----
     // A new local profile with its first business and owner membership, stored, published and
     // made current. Without `userId`, an existing local user is kept (its id, creation time and
-    // Apple link), so their other businesses stay theirs.
+    // cloud link), so their other businesses stay theirs.
     Business signUp(std::string_view email, const std::optional<std::string>& name, std::string_view businessName,
                     std::string country, std::string businessType, AppUsageMode usageMode,
-                    std::optional<std::string> appleUserId, std::optional<Uuid> userId);
+                    std::optional<std::string> cloudUserId, std::optional<Uuid> userId);
 
     Business createLocalWorkspace(AppUsageMode mode);
     // Opens books already on this machine under the local profile, keeping the business record
     // whole (its id, tax numbers, rates, budgets, saved reports).
     Business reopenLocalWorkspace(Business business);
-    void adoptRestoredWorkspace(const Business& business, Uuid userId, const AppleIdentity& identity);
+    void adoptRestoredWorkspace(const Business& business, Uuid userId, const CloudIdentity& identity);
     Business createBusiness(std::string_view name, std::string country, std::string businessType);
     // Switches to a business in which the user has an active membership; with books, they are
     // reloaded for the target in the same step.
@@ -202,12 +202,12 @@ public:
     // session, cloud markers, learning memory, books, token, sign-in records and widget figures go.
     bool logOut(WorkspaceBooks& books);
 
-    // ---- Sign in with Apple ----
+    // ---- Cloud sign-in ----
     // Completions run on the main queue, after the call has returned.
-    void signInWithApple(const AppleIdentity& identity, std::function<void(AppleSignInOutcome)> completion);
-    void linkAppleAccountDetailed(const AppleIdentity& identity, std::function<void(AppleLinkOutcome)> completion);
-    void linkAppleAccount(const AppleIdentity& identity, std::function<void(bool)> completion);
-    void disconnectApple();
+    void signInToCloud(const CloudIdentity& identity, std::function<void(CloudSignInOutcome)> completion);
+    void linkCloudAccountDetailed(const CloudIdentity& identity, std::function<void(CloudLinkOutcome)> completion);
+    void linkCloudAccount(const CloudIdentity& identity, std::function<void(bool)> completion);
+    void disconnectCloud();
     std::optional<std::string> getAuthToken() const;
 
     // The worker's base address as the settings give it (not yet checked for https).
@@ -228,7 +228,7 @@ private:
     std::vector<Business> activeBusinessesOf(const Uuid& userId, std::vector<Membership>* activeMemberships) const;
     std::optional<Membership> firstActiveMembership(const Uuid& userId, const Uuid& businessId) const;
     // The user a new local workspace belongs to: the given id, else the stored user, else a new one.
-    User localUser(std::string email, std::optional<std::string> name, std::optional<std::string> appleUserId,
+    User localUser(std::string email, std::optional<std::string> name, std::optional<std::string> cloudUserId,
                    std::optional<Uuid> userId) const;
     void publishSignedIn(const User& user, const Business& business, const Membership& membership);
     void writeProfileKeys(const Business& business);
@@ -236,13 +236,13 @@ private:
     Membership newMembership(const Uuid& userId, const Uuid& businessId, MembershipRole role,
                              MembershipStatus status) const;
 
-    void exchangeAppleToken(const AppleIdentity& identity,
-                            std::function<void(std::optional<AppleSession>)> completion);
-    std::optional<AppleSession> readExchangeAnswer(const Result<HttpResponse, HttpError>& answer);
+    void exchangeIdentityToken(const CloudIdentity& identity,
+                            std::function<void(std::optional<CloudSession>)> completion);
+    std::optional<CloudSession> readExchangeAnswer(const Result<HttpResponse, HttpError>& answer);
     std::optional<std::string> exchangeAddress() const;
-    bool saveTokenToKeychain(const std::string& token);
-    std::optional<std::string> loadTokenFromKeychain() const;
-    void deleteTokenFromKeychain();
+    bool saveTokenToSecretStore(const std::string& token);
+    std::optional<std::string> loadTokenFromSecretStore() const;
+    void deleteTokenFromSecretStore();
     void remapUserId(const Uuid& from, const Uuid& to);
 
     Dependencies deps_;

@@ -48,17 +48,17 @@ Membership AuthService::newMembership(const Uuid& userId, const Uuid& businessId
     return Membership{Uuid::random(), userId, businessId, role, status, deps_.clock.now()};
 }
 
-User AuthService::localUser(std::string email, std::optional<std::string> name, std::optional<std::string> appleUserId,
+User AuthService::localUser(std::string email, std::optional<std::string> name, std::optional<std::string> cloudUserId,
                             std::optional<Uuid> userId) const {
     const auto stored = loadRecord<User>(authUserKey);
     // Reusing the stored user keeps the businesses they already own reachable at the next start.
     const bool reuse = stored && (!userId || *userId == stored->id);
-    if (!reuse) return User{userId.value_or(Uuid::random()), std::move(email), std::move(name), std::move(appleUserId),
+    if (!reuse) return User{userId.value_or(Uuid::random()), std::move(email), std::move(name), std::move(cloudUserId),
                             deps_.clock.now()};
     User user = *stored;
     if (!email.empty()) user.email = std::move(email);
     if (name) user.name = std::move(name);
-    if (appleUserId) user.appleUserId = std::move(appleUserId);
+    if (cloudUserId) user.cloudUserId = std::move(cloudUserId);
     return user;
 }
 
@@ -89,7 +89,7 @@ void AuthService::writeProfileKeys(const Business& business) {
 
 Business AuthService::signUp(std::string_view email, const std::optional<std::string>& name,
                              std::string_view businessName, std::string country, std::string businessType,
-                             AppUsageMode usageMode, std::optional<std::string> appleUserId,
+                             AppUsageMode usageMode, std::optional<std::string> cloudUserId,
                              std::optional<Uuid> userId) {
     std::string cleanEmail = text::lowercased(text::trimmed(email));
     std::optional<std::string> cleanName;
@@ -97,7 +97,7 @@ Business AuthService::signUp(std::string_view email, const std::optional<std::st
     std::string resolvedName = text::trimmed(businessName);
     if (resolvedName.empty()) resolvedName = defaultBusinessName(usageMode);
 
-    const User user = localUser(std::move(cleanEmail), std::move(cleanName), std::move(appleUserId), userId);
+    const User user = localUser(std::move(cleanEmail), std::move(cleanName), std::move(cloudUserId), userId);
     const Business business = newBusiness(resolvedName, std::move(country), std::move(businessType), usageMode);
     const Membership membership =
         newMembership(user.id, business.id, MembershipRole::owner, MembershipStatus::active);
@@ -140,7 +140,7 @@ Business AuthService::reopenLocalWorkspace(Business business) {
     return business;
 }
 
-void AuthService::adoptRestoredWorkspace(const Business& business, Uuid userId, const AppleIdentity& identity) {
+void AuthService::adoptRestoredWorkspace(const Business& business, Uuid userId, const CloudIdentity& identity) {
     const User user{userId, identity.email.value_or(""), identity.name, identity.userId, deps_.clock.now()};
     const Membership membership = newMembership(user.id, business.id, MembershipRole::owner, MembershipStatus::active);
 
@@ -245,7 +245,7 @@ bool AuthService::logOut(WorkspaceBooks& books) {
     deps_.services.clearLastSyncedAt();
     deps_.services.resetLearningMemory();
     books.resetAllData();
-    deleteTokenFromKeychain();
+    deleteTokenFromSecretStore();
     // The books are gone, so the next start must not sign straight back into them. The business
     // list and memberships stay, as history of what existed on this machine.
     deps_.settings.remove(authUserKey);

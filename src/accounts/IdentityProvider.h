@@ -1,7 +1,7 @@
 #pragma once
-// IdentityProvider: where an Apple identity (user id, e-mail, name, identity token) comes from.
+// IdentityProvider: where a cloud identity (user id, e-mail, name, identity token) comes from.
 // The account service only exchanges an identity it is given; the sign-in screens ask a provider
-// for one. This platform has no system sign-in with an Apple ID, so its provider reports itself
+// for one. This platform has no system sign-in that gives such an identity, so its provider reports itself
 // unavailable and the screens offer a local account instead.
 //
 // Thread-safety: main thread; the completion runs on the main thread.
@@ -14,7 +14,7 @@
 namespace vorstel {
 
 enum class IdentityProviderError {
-    unavailable,  // no sign-in with an Apple ID on this platform
+    unavailable,  // no system sign-in on this platform
     cancelled,    // the person closed the sign-in
     failed,
 };
@@ -23,7 +23,7 @@ std::string description(IdentityProviderError error);
 
 class IdentityProvider {
 public:
-    using Completion = std::function<void(Result<AuthService::AppleIdentity, IdentityProviderError>)>;
+    using Completion = std::function<void(Result<AuthService::CloudIdentity, IdentityProviderError>)>;
 
     virtual ~IdentityProvider() = default;
     virtual bool isAvailable() const = 0;

@@ -57,7 +57,7 @@ std::unique_ptr<AccountingStore> FinancialRegressionSuite::makeStore() const {
     return std::make_unique<AccountingStore>(std::move(store), false);
 }
 
-VorstelEvaluationReport FinancialRegressionSuite::runFullEvaluation() {
+EvaluationReport FinancialRegressionSuite::runFullEvaluation() {
     std::vector<EvaluationMetricResult> metrics;
     metrics.push_back(evaluateRecurringCalculations());
     metrics.push_back(evaluateSafeToSpendInvariants());
@@ -71,7 +71,7 @@ VorstelEvaluationReport FinancialRegressionSuite::runFullEvaluation() {
         metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(missing.position), notBuilt(missing));
         notMade += missing.assertions;
     }
-    return VorstelEvaluationReport::summing(std::move(metrics), services_.clock.now(), notMade);
+    return EvaluationReport::summing(std::move(metrics), services_.clock.now(), notMade);
 }
 
 }  // namespace vorstel

@@ -18,7 +18,7 @@
 // Thread-safety: main thread only; a run is synchronous and never fails.
 
 #include "evaluation/EvaluationMetricResult.h"
-#include "evaluation/VorstelEvaluationReport.h"
+#include "evaluation/EvaluationReport.h"
 #include "kit/Calendar.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
@@ -58,7 +58,7 @@ public:
     static Result<FinancialRegressionSuite, std::string> make(Services services);
 
     // Every group in run order, then the totals; `timestamp` is read after the last group.
-    VorstelEvaluationReport runFullEvaluation();
+    EvaluationReport runFullEvaluation();
 
     // The cloud sync service's reading of its switch: on unless false is stored.
     static bool isCloudSyncEnabled(const Settings& settings);

@@ -3,7 +3,7 @@
 
 #include "evaluation/FinancialRegressionSuite.h"
 
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 #include "finance/AffordabilityResult.h"
 
 namespace vorstel {
@@ -24,16 +24,16 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateToolSchemaValidation() 
     EvaluationTally tally;
 
     const auto negative =
-        VorstelToolSchemas::validate(VorstelToolName::addTransaction, {{"amount", "-50.0"}, {"merchant", "Cafe"}});
+        ToolSchemas::validate(ToolName::addTransaction, {{"amount", "-50.0"}, {"merchant", "Cafe"}});
     tally.check(!negative.isValid, "PASS: Tool schema correctly rejected negative transaction amount",
                 "FAIL: Tool schema accepted negative transaction amount");
 
-    const auto horizon = VorstelToolSchemas::validate(VorstelToolName::getUpcomingBills, {{"days", "9999"}});
+    const auto horizon = ToolSchemas::validate(ToolName::getUpcomingBills, {{"days", "9999"}});
     tally.check(!horizon.isValid, "PASS: Tool schema correctly rejected out-of-bounds horizon (>365 days)",
                 "FAIL: Tool schema accepted out-of-bounds horizon");
 
-    const auto reading = VorstelToolSchemas::validate(VorstelToolName::getSafeToSpend, {});
-    const auto recording = VorstelToolSchemas::validate(VorstelToolName::addTransaction,
+    const auto reading = ToolSchemas::validate(ToolName::getSafeToSpend, {});
+    const auto recording = ToolSchemas::validate(ToolName::addTransaction,
                                                         {{"amount", "100"}, {"merchant", "Officeworks"}});
     tally.check(!reading.isMutating && recording.isMutating,
                 "PASS: Correctly classified read-only vs mutating tool operations",

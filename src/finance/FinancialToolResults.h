@@ -1,5 +1,5 @@
 #pragma once
-// The records the financial calculations hand back (VorstelFinancialTools), the two item records
+// The records the financial calculations hand back (FinancialTools), the two item records
 // they carry, and the records no calculation makes yet but answers and tests exchange.
 //
 // Every record is a plain value made from all of its fields in the order listed (aggregate

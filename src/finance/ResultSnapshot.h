@@ -11,7 +11,7 @@
 //
 // Thread-safety: plain values.
 
-#include "finance/VorstelToolName.h"
+#include "finance/ToolName.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
@@ -30,7 +30,7 @@ struct ResultSnapshot {
     static constexpr std::string_view codingName = "ResultSnapshot";
 
     Uuid id;
-    VorstelToolName tool = VorstelToolName::getSafeToSpend;
+    ToolName tool = ToolName::getSafeToSpend;
     std::optional<std::string> subject;
     std::string headline;
     std::vector<CalculationLine> lines;
@@ -38,7 +38,7 @@ struct ResultSnapshot {
     std::int64_t ledgerEntryCount = 0;
 
     ResultSnapshot() = default;
-    ResultSnapshot(Uuid id, VorstelToolName tool, std::optional<std::string> subject, std::string headline,
+    ResultSnapshot(Uuid id, ToolName tool, std::optional<std::string> subject, std::string headline,
                    std::vector<CalculationLine> lines, Date calculatedAt, std::int64_t ledgerEntryCount)
         : id(id),
           tool(tool),

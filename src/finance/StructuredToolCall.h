@@ -8,14 +8,14 @@
 //   {"tool": "<raw tool name>", "arguments": {"name": "text", ...}}
 // Both keys are required (an empty "arguments" object is an empty map); an argument value that is
 // not a string, or a tool text that is no raw tool name, fails the whole call. A model's reply is
-// not read with this decoder but with VorstelToolSchemas::parseToolCall, which is more tolerant.
+// not read with this decoder but with ToolSchemas::parseToolCall, which is more tolerant.
 //
 // Two calls are equal when the tools are equal and the maps hold the same keys with the same
 // values, byte for byte (letter case counts; the order the arguments were written in does not).
 //
 // Thread-safety: plain values.
 
-#include "finance/VorstelToolName.h"
+#include "finance/ToolName.h"
 #include "kit/JsonCoding.h"
 
 #include <map>
@@ -30,11 +30,11 @@ using ToolArguments = std::map<std::string, std::string>;
 struct StructuredToolCall {
     static constexpr std::string_view codingName = "StructuredToolCall";
 
-    VorstelToolName tool = VorstelToolName::getSafeToSpend;
+    ToolName tool = ToolName::getSafeToSpend;
     ToolArguments arguments;
 
     StructuredToolCall() = default;
-    StructuredToolCall(VorstelToolName tool, ToolArguments arguments) : tool(tool), arguments(std::move(arguments)) {}
+    StructuredToolCall(ToolName tool, ToolArguments arguments) : tool(tool), arguments(std::move(arguments)) {}
 
     template <class Fields>
     void coding(Fields& f) {

@@ -2,7 +2,7 @@
 // ToolExecutionResult: the outcome of running one call through the tool executor. Made once with
 // all ten fields and not changed afterwards; not coded and not compared.
 //
-// Kinds of result (which fields each sets is the executor's business, VorstelToolExecutor.h):
+// Kinds of result (which fields each sets is the executor's business, ToolExecutor.h):
 // a refusal of the arguments, an empty answer (the books hold nothing to report), an answer, a
 // proposal of a change awaiting the person's confirmation, and "transaction not found".
 //

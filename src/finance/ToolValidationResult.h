@@ -1,6 +1,6 @@
 #pragma once
 // ToolValidationResult: the verdict on a call's arguments, made only by
-// VorstelToolSchemas::validate. Not coded and not compared.
+// ToolSchemas::validate. Not coded and not compared.
 //
 // Thread-safety: plain values.
 

@@ -1,5 +1,6 @@
 #include "kit/Calendar.h"
 
+#include "kit/IcuText.h"
 #include "kit/Log.h"
 
 #include <unicode/gregocal.h>
@@ -16,12 +17,6 @@
 
 namespace vorstel {
 namespace {
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 bool isUnknownZone(const icu::TimeZone& zone) {
     icu::UnicodeString id;
@@ -67,8 +62,7 @@ Calendar::~Calendar() = default;
 Result<Calendar, std::string> Calendar::make(std::string_view timeZoneId) {
     // ICU answers an id it does not know with a zone called "Etc/Unknown" (behaving as UTC) rather
     // than an error; a book must never quietly drift to UTC, so that answer is a failure here.
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(timeZoneId.data(), int32_t(timeZoneId.size())))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icutext::toUnicode(timeZoneId)));
     if (!zone || isUnknownZone(*zone)) return makeFailure(fmt::format("Unknown time zone \"{}\"", timeZoneId));
     auto calendar = makeGregorian(std::move(zone));
     if (!calendar) return makeFailure(fmt::format("Could not make a calendar for time zone \"{}\"", timeZoneId));
@@ -100,7 +94,7 @@ Calendar Calendar::systemCurrent() {
 std::string Calendar::timeZoneId() const {
     icu::UnicodeString id;
     calendar_->getTimeZone().getID(id);
-    return utf8(id);
+    return icutext::toUtf8(id);
 }
 
 std::unique_ptr<icu::GregorianCalendar> Calendar::workingCopy(Date date) const {

@@ -1,7 +1,8 @@
 #include "kit/LocaleFormat.h"
 
-#include "kit/NumberText.h"
+#include "kit/IcuText.h"
 #include "kit/Log.h"
+#include "kit/NumberText.h"
 
 #include <unicode/currunit.h>
 #include <unicode/datefmt.h>
@@ -19,18 +20,11 @@
 namespace vorstel {
 namespace {
 
+using icutext::toUnicode;
+using icutext::toUtf8;
+
 // ICU takes up to 999 fraction digits; no display needs more than a handful.
 constexpr int kMaxFractionDigits = 100;
-
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 icu::Locale localeFor(const std::string& localeId) {
     icu::Locale locale(localeId.c_str());

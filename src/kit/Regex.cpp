@@ -1,5 +1,6 @@
 #include "kit/Regex.h"
 
+#include "kit/IcuText.h"
 #include "kit/Log.h"
 
 #include <unicode/parseerr.h>
@@ -22,6 +23,9 @@ struct Regex::Compiled {
 };
 
 namespace {
+
+using icutext::toUnicode;
+using icutext::toUtf8;
 
 constexpr std::size_t kMaxSequence = 4;
 
@@ -53,16 +57,6 @@ struct Utf16Text {
 
     std::size_t byteOffset(std::int32_t unitIndex) const { return byteOffsets[static_cast<std::size_t>(unitIndex)]; }
 };
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
 
 bool fitsIcu(std::string_view text) {
     // A UTF-16 copy of the text must fit ICU's 32-bit lengths.

@@ -1,5 +1,7 @@
 #include "kit/Text.h"
 
+#include "kit/IcuText.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -16,6 +18,9 @@
 
 namespace vorstel::text {
 namespace {
+
+using icutext::toUnicode;
+using icutext::toUtf8;
 
 // A UTF-8 sequence is at most four bytes, so decoding one code point never needs a wider window;
 // this keeps ICU's 32-bit indexes valid however long the text is.
@@ -70,16 +75,6 @@ std::string_view trimView(std::string_view text, Predicate drop) {
         end = start;
     }
     return text.substr(begin, end - begin);
-}
-
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 bool isAscii(std::string_view text) {

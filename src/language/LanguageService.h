@@ -26,7 +26,7 @@
 // state and may run on any thread.
 
 #include "finance/AmountClaim.h"
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 #include "language/ActiveModelTier.h"
 #include "llm/LocalModelBackend.h"
 #include "platform/MainQueue.h"

@@ -3,6 +3,7 @@
 #include "kit/DateCoding.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
+#include "ledger/LedgerRecords.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/AtomicFile.h"
 #include "kit/Log.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <system_error>
 #include <tuple>
+#include <unordered_set>
 
 namespace vorstel {
 
@@ -384,23 +386,42 @@ std::string AccountingDatabase::now() const { return databaseText(clock_->now())
 
 // ---- Reset and raw access ---------------------------------------------------------------------
 
+void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
+    // Re-creation is the only way to empty tables whose triggers refuse every delete. The
+    // unreadable snapshots kept aside stay: the person was told a copy was kept for recovery and
+    // nothing deleted.
+    db.execute("DELETE FROM app_state");
+    db.execute("DROP TABLE IF EXISTS proposal_audit_log");
+    db.execute("DROP TABLE IF EXISTS journal_chain");
+    JournalChainTables::drop(db);
+    db.execute("DROP TABLE IF EXISTS journal_lines");
+    db.execute("DROP TABLE IF EXISTS journal_entries");
+    db.execute("DROP TABLE IF EXISTS ledger_migrations");
+    LedgerMigrations::migrate(db);
+}
+
 Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
-    auto wiped = write<void>([](SqliteConnection& db) {
-        // The unreadable snapshots kept aside stay: the person was told a copy was kept for
-        // recovery and nothing deleted.
-        db.execute("DELETE FROM app_state");
-        db.execute("DROP TABLE IF EXISTS proposal_audit_log");
-        db.execute("DROP TABLE IF EXISTS journal_chain");
-        JournalChainTables::drop(db);
-        db.execute("DROP TABLE IF EXISTS journal_lines");
-        db.execute("DROP TABLE IF EXISTS journal_entries");
-        db.execute("DROP TABLE IF EXISTS ledger_migrations");
-        LedgerMigrations::migrate(db);
-    });
+    auto wiped = write<void>([](SqliteConnection& db) { recreateEmptyBooks(db); });
     if (wiped) noteChainRestarted();
     return wiped;
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_view snapshot,
+                                                                  const std::vector<JournalEntry>& entries) {
+    if (startupProblem_) return makeFailure(LedgerStorageError::immutableLedger(*startupProblem_));
+    auto replaced = write<void>([&](SqliteConnection& db) {
+        recreateEmptyBooks(db);
+        // The restored journal starts a new chain: the entries stay unlinked here.
+        JournalRowWriter rows(db);
+        std::unordered_set<Uuid> written;
+        for (const auto& entry : entries)
+            if (written.insert(entry.id).second) writeJournalEntry(rows, entry);
+        writeStateRow(db, snapshot);
+    });
+    if (replaced) noteChainRestarted();
+    return replaced;
 }
 
 Result<void, LedgerStorageError> AccountingDatabase::withWriter(const std::function<void(SqliteConnection&)>& work) {

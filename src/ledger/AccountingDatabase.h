@@ -11,7 +11,8 @@
 //   - the single state-snapshot row (app_state, id 1) and the quarantine of unreadable snapshots
 //     (app_state_corrupt);
 //   - the schema and its migrations (LedgerSchema.h), the copy taken before an upgrade, the two
-//     read-only states and the write gate, and the reset that empties the books.
+//     read-only states and the write gate, the reset that empties the books and the replacement
+//     that puts restored books in their place.
 //
 // Where the books live: "vorstel_ledger.sqlite" in the application-support folder "Vorstel"
 // (folder 0700, files 0600), write-ahead logging with synchronous=FULL (a commit reported as done
@@ -33,7 +34,8 @@
 // Write gate: journal appends and snapshot saves are refused with immutableLedger while a
 // start-up problem (the file could not be opened or upgraded) or a read-only reason (set by the
 // store when the chain check fails) holds a text; the start-up problem wins. Reads, the
-// quarantine, proposal-audit writes and the reset do not pass the gate.
+// quarantine, proposal-audit writes and the reset do not pass the gate; the replacement passes it
+// only for a start-up problem.
 //
 // Thread-safety: every operation may be called from any thread. Writes are serialised on the
 // writer connection's mutex; reads use the reader connection under its own mutex and see the last
@@ -247,6 +249,16 @@ public:
     // dropped and re-created empty; schema_version and the quarantined snapshots (kept for
     // recovery) stay. Not gated.
     Result<void, LedgerStorageError> wipeAllDataForAccountReset();
+    // Puts restored books in place of these in one write transaction: the state row, journal,
+    // chain and audit log go as in the reset, then `entries` (in list order; an id named twice is
+    // stored once) and the `snapshot` row come, so a failure part-way leaves the old books whole,
+    // never a mix and never a doubled journal. Each entry passes the append's own checks, and one
+    // that does not fails the whole replacement. The quarantined snapshots stay. The restored
+    // entries are left unlinked for the next chaining pass, which links them into a new chain
+    // under this device's key; the copy of the old chain's head is forgotten. Passes the gate
+    // only for a start-up problem: replacing is how books that failed their integrity check or
+    // were kept aside become writable again (the read-only reason itself is the caller's to lift).
+    Result<void, LedgerStorageError> replaceBooks(std::string_view snapshot, const std::vector<JournalEntry>& entries);
 
     // Runs `work` on the writer connection outside any transaction, for the legacy move, the
     // restore and maintenance that needs raw SQL. A LedgerFailure thrown by `work` is returned.
@@ -272,6 +284,11 @@ private:
 
     // Validates one entry and inserts its rows (inside the caller's write transaction).
     void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    // Replaces the one snapshot row (inside the caller's write transaction).
+    void writeStateRow(SqliteConnection& db, std::string_view snapshot) const;
+    // Deletes the state row and drops and re-creates the journal, chain and audit tables empty
+    // (inside the caller's write transaction); the quarantined snapshots stay.
+    static void recreateEmptyBooks(SqliteConnection& db);
     // The local key store's purpose key `ledger` under key id "mk1", looked up at each call (so a
     // store configured later is used); nothing when the key store fails for any reason.
     static LedgerKeyProvider defaultLedgerKeyProvider();

@@ -36,14 +36,18 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         }
         if (!written.empty()) head = chainPending(db, written);
 
-        auto upsert = db.prepare(
-            "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
-            "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
-        upsert.bindBlob(1, snapshot).bindText(2, now());
-        upsert.run();
+        writeStateRow(db, snapshot);
     });
     if (done) publishHead(head);
     return done;
+}
+
+void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view snapshot) const {
+    auto upsert = db.prepare(
+        "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
+        "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
+    upsert.bindBlob(1, snapshot).bindText(2, now());
+    upsert.run();
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {

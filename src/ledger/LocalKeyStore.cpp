@@ -42,7 +42,7 @@ std::shared_ptr<SecretStore> unavailableStore() {
 
 std::string LocalKeyError::description() const {
     switch (kind) {
-    case Kind::keychain:
+    case Kind::secretStore:
         return fmt::format("The secret store could not be used (status {}).", status);
     case Kind::missing:
         return "No key is available.";

@@ -37,7 +37,7 @@ namespace vorstel {
 // The errors of the key store and of its secret-store items.
 struct LocalKeyError {
     enum class Kind {
-        keychain,             // the secret store failed; `status` is its status
+        secretStore,          // the secret store failed; `status` is its status
         missing,              // no key is available (raised by callers that needed one, never by the store)
         invalidMasterKey,     // the stored master key is `length` bytes, not 32; it is left untouched
         invalidRecoveryWrap,  // a recovery wrap that cannot be stored or read; `reason` says why
@@ -49,14 +49,14 @@ struct LocalKeyError {
     std::size_t length = 0;
     std::string reason;
 
-    static LocalKeyError keychain(std::int32_t status) { return {Kind::keychain, status, 0, {}}; }
+    static LocalKeyError secretStore(std::int32_t status) { return {Kind::secretStore, status, 0, {}}; }
     static LocalKeyError missing() { return {Kind::missing, 0, 0, {}}; }
     static LocalKeyError invalidMasterKey(std::size_t length) { return {Kind::invalidMasterKey, 0, length, {}}; }
     static LocalKeyError invalidRecoveryWrap(std::string reason) {
         return {Kind::invalidRecoveryWrap, 0, 0, std::move(reason)};
     }
     static LocalKeyError cryptoFailure(std::string reason) { return {Kind::cryptoFailure, 0, 0, std::move(reason)}; }
-    static LocalKeyError from(const SecretStoreError& error) { return keychain(error.status); }
+    static LocalKeyError from(const SecretStoreError& error) { return secretStore(error.status); }
 
     std::string description() const;
 
@@ -84,7 +84,7 @@ public:
     static void configureShared(std::shared_ptr<SecretStore> store);
 
     // The master key of `keyId`, created from the secure random source and stored the first time it
-    // is asked for. Fails with keychain(status) when the store fails (a new key that could not be
+    // is asked for. Fails with secretStore(status) when the store fails (a new key that could not be
     // stored is dropped), and with invalidMasterKey when the stored value is not 32 bytes: such a
     // value is never used and never overwritten, since it may be a real key someone can still recover.
     Result<crypto::SymmetricKey, LocalKeyError> masterKey(std::string_view keyId);
@@ -92,7 +92,7 @@ public:
     // The purpose key of `keyId`; fails as masterKey does. Callers pass currentKeyId.
     Result<crypto::SymmetricKey, LocalKeyError> derivedKey(Purpose purpose, std::string_view keyId);
 
-    // The items of the local-security service, with the store's failures as keychain(status).
+    // The items of the local-security service, with the store's failures as secretStore(status).
     // A missing account reads as nothing, and removing it succeeds.
     Result<std::optional<crypto::Bytes>, LocalKeyError> readItem(std::string_view account) const;
     Result<void, LocalKeyError> writeItem(crypto::ByteView bytes, std::string_view account) const;

@@ -25,7 +25,7 @@ struct User {
     Uuid id{};
     std::string email{};
     std::optional<std::string> name{};
-    std::optional<std::string> appleUserId{};  // the identity provider's user identifier
+    std::optional<std::string> cloudUserId{};  // the cloud sign-in's user identifier, kept as "appleUserId"
     Date createdAt{};
 
     template <class Fields>
@@ -33,7 +33,7 @@ struct User {
         f.required("id", id);
         f.required("email", email);
         f.optional("name", name);
-        f.optional("appleUserId", appleUserId);
+        f.optional("appleUserId", cloudUserId);
         f.required("createdAt", createdAt);
     }
 

@@ -841,7 +841,7 @@ private:
     void transactionPrepended(const Transaction& transaction);
     void journalEdited();
     void apply(LedgerSnapshot snapshot);
-    LedgerSnapshot loadLegacyUserDefaultsSnapshot() const;
+    LedgerSnapshot loadLegacySettingsSnapshot() const;
     std::vector<JournalEntry> loadLegacyJournal() const;
     BookState takeBookState() const;
     static LedgerSnapshot makeSnapshot(const BookState& state);

@@ -2,7 +2,7 @@
 #include "store/AccountingStore.h"
 
 #include "kit/JsonCoding.h"
-#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "ledger/LegacyJournalMigrator.h"
 #include "kit/Log.h"
 
 #include <algorithm>
@@ -71,8 +71,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                                                               const std::string& currencyCode) {
     // Books moved long ago skip the mover: its report, which totals every journal line, is not
     // used here.
-    if (!UserDefaultsToSQLiteMigrator::isMigrationComplete(db))
-        (void)UserDefaultsToSQLiteMigrator::migrate(db, settings, clock);
+    if (!LegacyJournalMigrator::isMigrationComplete(db))
+        (void)LegacyJournalMigrator::migrate(db, settings, clock);
 
     StoredBooks books;
     // The snapshot row is read first and decoded on a worker thread while this thread reads and
@@ -153,7 +153,7 @@ void AccountingStore::loadData(StoredBooks books) {
         }
         if (damagedReason_) return;
         // Nothing stored yet: the legacy documents (an empty book on a new installation), saved at once.
-        apply(loadLegacyUserDefaultsSnapshot());
+        apply(loadLegacySettingsSnapshot());
         saveDataNow();
         return;
     }
@@ -291,7 +291,7 @@ void AccountingStore::apply(LedgerSnapshot snapshot) {
     if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions());
 }
 
-LedgerSnapshot AccountingStore::loadLegacyUserDefaultsSnapshot() const {
+LedgerSnapshot AccountingStore::loadLegacySettingsSnapshot() const {
     const Settings& settings = services_.settings;
     const Date now = services_.clock.now();
     LedgerSnapshot snapshot;

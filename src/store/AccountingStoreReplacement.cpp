@@ -2,14 +2,13 @@
 // empty book, and the receipt clean-up that goes with a restore.
 //
 // A replacement always writes a safety copy first and stops when that fails. A replacing restore
-// swaps the journal and the snapshot row of the books file in one transaction (LedgerReplacement),
+// swaps the journal and the snapshot row of the books file in one transaction (replaceBooks),
 // so the journal on disk is the restored one, not the old one followed by the restored one. Incoming journal entries the
 // journal could not hold (unbalanced, postings under a cent) are left out and logged; kept in
 // memory they would make every later save fail.
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
-#include "store/LedgerReplacement.h"
 
 #include <unordered_set>
 
@@ -94,7 +93,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<Jo
         pendingSave_.reset();
         services_.saveQueue.waitUntilIdle();
         const std::vector<JournalEntry>& journal = entries.empty() ? journalEntries() : entries;
-        if (auto replaced = LedgerReplacement::replace(db, bytes.value(), journal, services_.clock.now()); !replaced) {
+        if (auto replaced = db.replaceBooks(bytes.value(), journal); !replaced) {
             log::error(kArea, "The books file could not be replaced: {}", replaced.error().description());
             return makeFailure(StoreRefusal::ledgerWipeFailed);
         }

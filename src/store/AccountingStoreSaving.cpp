@@ -249,7 +249,7 @@ void AccountingStore::triggerBackgroundCloudSync() {
 void AccountingStore::syncWithCloud(std::function<void(CloudSyncStatus)> done) {
     using Kind = CloudSyncStatus::Kind;
     auto user = services_.accounts ? services_.accounts->currentUser() : std::nullopt;
-    if (!user || !user->appleUserId) return done(CloudSyncStatus{Kind::unauthenticated, {}});
+    if (!user || !user->cloudUserId) return done(CloudSyncStatus{Kind::unauthenticated, {}});
     auto business = services_.accounts->currentBusiness();
     if (!business) return done(CloudSyncStatus{Kind::failed, std::string(kNoBusinessMessage)});
     if (auto reason = readOnlyReason()) return done(CloudSyncStatus{Kind::failed, *reason});

@@ -1,7 +1,7 @@
 // The widget figures refreshed on every save request.
 #include "store/AccountingStore.h"
 
-#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetSnapshot.h"
 #include "store/WidgetDataManager.h"
 
 namespace vorstel {
@@ -16,7 +16,7 @@ void AccountingStore::updateWidgetSnapshot() {
     const WidgetFigures figures = services_.widgetFigures ? services_.widgetFigures(*this) : WidgetFigures{};
     const Date now = services_.clock.now();
 
-    VorstelWidgetSnapshot snapshot;
+    WidgetSnapshot snapshot;
     snapshot.safeToSpend = figures.safeToSpend;
     snapshot.dailyPocketMoney = figures.dailyPocketMoney;
     snapshot.thisMonthIncome = figures.thisMonthIncome;

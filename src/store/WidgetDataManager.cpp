@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kArea = "[WidgetDataManager]";
 
-std::optional<std::string> encoded(const VorstelWidgetSnapshot& snapshot) {
+std::optional<std::string> encoded(const WidgetSnapshot& snapshot) {
     auto json = json::encode(snapshot);
     if (!json) {
         log::warning(kArea, "Could not encode the widget snapshot: {}", json.error().description());
@@ -22,16 +22,16 @@ std::optional<std::string> encoded(const VorstelWidgetSnapshot& snapshot) {
     return json->dump();
 }
 
-std::optional<VorstelWidgetSnapshot> decoded(const Settings& settings) {
+std::optional<WidgetSnapshot> decoded(const Settings& settings) {
     const auto data = settings.dataValue(WidgetDataManager::snapshotKey);
     if (!data) return std::nullopt;
     const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-    auto snapshot = json::decodeText<VorstelWidgetSnapshot>(text);
+    auto snapshot = json::decodeText<WidgetSnapshot>(text);
     if (!snapshot) return std::nullopt;
     return std::move(snapshot).value();
 }
 
-void store(Settings& settings, const VorstelWidgetSnapshot& snapshot, std::string_view where) {
+void store(Settings& settings, const WidgetSnapshot& snapshot, std::string_view where) {
     const auto text = encoded(snapshot);
     if (!text) return;
     if (!settings.setData(WidgetDataManager::snapshotKey, std::vector<std::uint8_t>(text->begin(), text->end())))
@@ -46,7 +46,7 @@ WidgetDataManager::WidgetDataManager(Settings* groupSettings, Settings& standard
     : groupSettings_(groupSettings), standardSettings_(standardSettings), groupFolder_(std::move(groupFolder)),
       reloader_(reloader), clock_(clock) {}
 
-void WidgetDataManager::saveSnapshot(const VorstelWidgetSnapshot& snapshot) {
+void WidgetDataManager::saveSnapshot(const WidgetSnapshot& snapshot) {
     if (groupSettings_) store(*groupSettings_, snapshot, "application group");
     store(standardSettings_, snapshot, "application");
 
@@ -63,26 +63,26 @@ void WidgetDataManager::saveSnapshot(const VorstelWidgetSnapshot& snapshot) {
     reloader_.reloadAllTimelines();
 }
 
-VorstelWidgetSnapshot WidgetDataManager::readSnapshot(const Settings* groupSettings, const Settings& ownSettings,
+WidgetSnapshot WidgetDataManager::readSnapshot(const Settings* groupSettings, const Settings& ownSettings,
                                                       Date now) {
     if (groupSettings)
         if (auto snapshot = decoded(*groupSettings)) return *snapshot;
     if (auto snapshot = decoded(ownSettings)) return *snapshot;
-    return VorstelWidgetSnapshot::defaultSnapshot(now);
+    return WidgetSnapshot::defaultSnapshot(now);
 }
 
-VorstelWidgetSnapshot WidgetDataManager::loadSnapshot() const {
+WidgetSnapshot WidgetDataManager::loadSnapshot() const {
     return readSnapshot(groupSettings_, standardSettings_, clock_.now());
 }
 
 void WidgetDataManager::updateSnapshot(double safeToSpend, double dailyPocketMoney, double thisMonthIncome,
                                        double thisMonthExpenses, std::int64_t upcomingBillsCount,
                                        double upcomingBillsTotal, bool isPersonalMode, std::string currencySymbol) {
-    saveSnapshot(VorstelWidgetSnapshot{safeToSpend, dailyPocketMoney, thisMonthIncome, thisMonthExpenses,
+    saveSnapshot(WidgetSnapshot{safeToSpend, dailyPocketMoney, thisMonthIncome, thisMonthExpenses,
                                        upcomingBillsCount, upcomingBillsTotal, isPersonalMode,
                                        std::move(currencySymbol), clock_.now()});
 }
 
-void WidgetDataManager::saveDefaultSnapshot() { saveSnapshot(VorstelWidgetSnapshot::defaultSnapshot(clock_.now())); }
+void WidgetDataManager::saveDefaultSnapshot() { saveSnapshot(WidgetSnapshot::defaultSnapshot(clock_.now())); }
 
 }  // namespace vorstel

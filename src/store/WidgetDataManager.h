@@ -1,6 +1,6 @@
 #pragma once
 // WidgetDataManager: hands the widget program its figures. Each write puts the same snapshot (see
-// VorstelWidgetSnapshot.h for the format) in three places, then asks for the widgets to be redrawn:
+// WidgetSnapshot.h for the format) in three places, then asks for the widgets to be redrawn:
 //
 //   1. the application group's settings, key "vorstel_widget_snapshot_v1", the JSON as data
 //      (the widget program reads this first)
@@ -18,7 +18,7 @@
 // Thread-safety: main thread. The widget program reads in its own process with no lock between
 // the two; a settings file is replaced whole, so it sees the old or the new snapshot.
 
-#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetSnapshot.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 
@@ -53,8 +53,8 @@ public:
     WidgetDataManager(Settings* groupSettings, Settings& standardSettings,
                       std::optional<std::filesystem::path> groupFolder, WidgetReloader& reloader, const Clock& clock);
 
-    void saveSnapshot(const VorstelWidgetSnapshot& snapshot);
-    VorstelWidgetSnapshot loadSnapshot() const;
+    void saveSnapshot(const WidgetSnapshot& snapshot);
+    WidgetSnapshot loadSnapshot() const;
     // Builds a snapshot from the figures with lastUpdated now and saves it.
     void updateSnapshot(double safeToSpend, double dailyPocketMoney, double thisMonthIncome, double thisMonthExpenses,
                         std::int64_t upcomingBillsCount, double upcomingBillsTotal, bool isPersonalMode,
@@ -63,7 +63,7 @@ public:
     void saveDefaultSnapshot();
 
     // The reading rule shared with the widget program: group settings, then the reader's own.
-    static VorstelWidgetSnapshot readSnapshot(const Settings* groupSettings, const Settings& ownSettings, Date now);
+    static WidgetSnapshot readSnapshot(const Settings* groupSettings, const Settings& ownSettings, Date now);
 
 private:
     Settings* groupSettings_;

@@ -30,7 +30,7 @@ public:
     // The stored wrap, or nothing when there is none, it cannot be read or it does not decode
     // (the last is logged, since recovery then reads as on while backups get no wrap).
     std::optional<EncryptedBackup::Wrap> currentWrap() const;
-    // The same with the reason: keychain(status), or invalidRecoveryWrap naming what does not decode.
+    // The same with the reason: secretStore(status), or invalidRecoveryWrap naming what does not decode.
     Result<std::optional<EncryptedBackup::Wrap>, LocalKeyError> storedWrap() const;
     // True when the item can be read, whatever it holds.
     bool isEnabled() const;

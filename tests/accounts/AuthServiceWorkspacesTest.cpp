@@ -17,7 +17,7 @@ TEST_F(AccountsTest, SignUpCleansItsInputAndWritesTheProfileSettings) {
     ASSERT_TRUE(auth->currentUser());
     EXPECT_EQ(auth->currentUser()->email, "ana.lopez@example.com");
     EXPECT_EQ(auth->currentUser()->name, "Ana  Lopez");
-    EXPECT_EQ(auth->currentUser()->appleUserId, " apple-1 ");
+    EXPECT_EQ(auth->currentUser()->cloudUserId, " apple-1 ");
     EXPECT_EQ(business.name, "Corner Cafe");
     EXPECT_EQ(business.country, " Nepal");
     EXPECT_EQ(business.businessType, " Cafe ");
@@ -89,7 +89,7 @@ TEST_F(AccountsTest, SignUpWithoutAUserIdKeepsTheLocalUserAndTheirBusinesses) {
     const auto second = auth->signUp("", std::nullopt, "Second", "Australia", "Other", AppUsageMode::personal,
                                      std::nullopt, std::nullopt);
 
-    EXPECT_EQ(auth->currentUser(), user) << "same id, e-mail, name, Apple link and creation time";
+    EXPECT_EQ(auth->currentUser(), user) << "same id, e-mail, name, cloud link and creation time";
     ASSERT_EQ(auth->userBusinesses().size(), 2u);
     EXPECT_EQ(auth->userBusinesses()[0].id, first.id);
     EXPECT_EQ(auth->userBusinesses()[1].id, second.id);
@@ -194,7 +194,7 @@ TEST_F(AccountsTest, AdoptWithAnIdentityWithoutEmail) {
     ASSERT_TRUE(auth->currentUser());
     EXPECT_EQ(auth->currentUser()->id, userId);
     EXPECT_EQ(auth->currentUser()->email, "");
-    EXPECT_EQ(auth->currentUser()->appleUserId, "001234.abcdef");
+    EXPECT_EQ(auth->currentUser()->cloudUserId, "001234.abcdef");
     EXPECT_EQ(auth->currentBusiness(), business);
     EXPECT_EQ(auth->userBusinesses(), std::vector<Business>{business});
     EXPECT_TRUE(auth->isAuthenticated());
@@ -299,7 +299,7 @@ protected:
         settings.setInteger(AuthService::syncServerVersionKey, 7);
         settings.setBool(AuthService::onboardedKey, true);
         const std::string token = "session-token";
-        ASSERT_TRUE(secrets.write(AuthService::keychainTokenService, AuthService::keychainTokenKey,
+        ASSERT_TRUE(secrets.write(AuthService::tokenSecretService, AuthService::tokenSecretAccount,
                                   std::vector<std::uint8_t>(token.begin(), token.end())));
         widgets.updateSnapshot(500, 20, 3000, 1000, 2, 150, false, "$");
     }
@@ -340,7 +340,7 @@ TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
     EXPECT_EQ(services.memoryResets, 1);
     EXPECT_EQ(books.resets, 1);
     EXPECT_FALSE(auth->getAuthToken());
-    EXPECT_EQ(widgets.loadSnapshot(), VorstelWidgetSnapshot::defaultSnapshot(clock.now()));
+    EXPECT_EQ(widgets.loadSnapshot(), WidgetSnapshot::defaultSnapshot(clock.now()));
     // The profile texts and the account history stay.
     EXPECT_EQ(settings.textValue(AuthService::businessNameKey), "Shop");
     EXPECT_EQ(auth->loadStoredBusinesses(), std::vector<Business>{business});

@@ -2,7 +2,7 @@
 // program reads them.
 #include "AppFixture.h"
 
-#include "store/VorstelWidgetSnapshot.h"
+#include "store/WidgetSnapshot.h"
 #include "kit/JsonCoding.h"
 
 #include <QTemporaryDir>
@@ -38,7 +38,7 @@ TEST(DesktopWidgetFigures, TheSnapshotCarriesTheBooksFigures) {
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();
-    auto shown = json::decodeText<VorstelWidgetSnapshot>(text.str());
+    auto shown = json::decodeText<WidgetSnapshot>(text.str());
     ASSERT_TRUE(shown.ok());
     EXPECT_DOUBLE_EQ(shown->thisMonthIncome, 1200);
     EXPECT_DOUBLE_EQ(shown->safeToSpend, session.store().safeToSpend());

@@ -1,7 +1,7 @@
 #include "evaluation/EvaluationMetricResult.h"
 #include "evaluation/FinancialRegressionSuite.h"
 #include "evaluation/FinancialRegressionSuiteSandbox.h"
-#include "evaluation/VorstelEvaluationReport.h"
+#include "evaluation/EvaluationReport.h"
 #include "kit/DateCoding.h"
 #include "kit/JsonCoding.h"
 #include "store/AccountingStore.h"
@@ -46,7 +46,7 @@ std::unique_ptr<FinancialRegressionSuiteSandbox> sandboxAt(std::string_view iso)
     return std::move(made).value();
 }
 
-const EvaluationMetricResult& metricNamed(const VorstelEvaluationReport& report, std::string_view name) {
+const EvaluationMetricResult& metricNamed(const EvaluationReport& report, std::string_view name) {
     for (const auto& metric : report.metrics) {
         if (metric.name == name) return metric;
     }
@@ -89,39 +89,39 @@ TEST(EvaluationNumber, WholeNumbersKeepOneDecimal) {
     for (const auto& [value, text] : cases) EXPECT_EQ(evaluationNumber(value), text) << value;
 }
 
-TEST(VorstelEvaluationReport, SumsMetricsAndIsHonestAboutFailures) {
+TEST(EvaluationReport, SumsMetricsAndIsHonestAboutFailures) {
     EvaluationTally good;
     good.check(true, "PASS: a", "FAIL: a");
     EvaluationTally bad;
     bad.check(true, "PASS: b", "FAIL: b");
     bad.check(false, "PASS: c", "FAIL: c");
-    const auto report = VorstelEvaluationReport::summing({good.finish("A", 1), bad.finish("B", 2)}, Date{5});
+    const auto report = EvaluationReport::summing({good.finish("A", 1), bad.finish("B", 2)}, Date{5});
     EXPECT_EQ(report.totalAssertions, 3);
     EXPECT_EQ(report.passedAssertions, 2);
     EXPECT_FALSE(report.overallPassed);
     EXPECT_EQ(report.timestamp, Date{5});
-    EXPECT_TRUE(VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}).overallPassed);
+    EXPECT_TRUE(EvaluationReport::summing({good.finish("A", 1)}, Date{}).overallPassed);
     // Assertions that never ran keep every run from a full pass.
-    const auto incomplete = VorstelEvaluationReport::summing({good.finish("A", 1)}, Date{}, 16);
+    const auto incomplete = EvaluationReport::summing({good.finish("A", 1)}, Date{}, 16);
     EXPECT_FALSE(incomplete.overallPassed);
     EXPECT_EQ(incomplete.notBuiltAssertions, 16);
     EXPECT_EQ(incomplete.passedAssertions, incomplete.totalAssertions);
 }
 
-TEST(VorstelEvaluationReport, JsonKeysInFieldOrderAndRoundTrip) {
+TEST(EvaluationReport, JsonKeysInFieldOrderAndRoundTrip) {
     EvaluationTally tally;
     tally.check(true, "PASS: a", "FAIL: a");
-    const auto report = VorstelEvaluationReport::summing({tally.finish("A", 1)}, Date{794394000.5});
+    const auto report = EvaluationReport::summing({tally.finish("A", 1)}, Date{794394000.5});
     const auto encoded = json::encode(report).value();
     EXPECT_EQ(encoded.dump(),
               R"({"timestamp":794394000.5,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
               R"("notBuiltAssertions":0,)"
               R"("metrics":[{"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,)"
               R"("details":["PASS: a"]}]})");
-    EXPECT_EQ(json::decode<VorstelEvaluationReport>(encoded).value(), report);
+    EXPECT_EQ(json::decode<EvaluationReport>(encoded).value(), report);
 }
 
-TEST(VorstelEvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
+TEST(EvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
     const std::string metric =
         R"({"name":"A","totalTests":1,"passedTests":1,"failedTests":0,"passRate":1.0,"details":["PASS: a"]})";
     EXPECT_TRUE(json::decodeText<EvaluationMetricResult>(metric));
@@ -135,17 +135,17 @@ TEST(VorstelEvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
 
     const std::string report = R"({"timestamp":1.0,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
                                R"("metrics":[)" + metric + "]}";
-    EXPECT_EQ(json::decodeText<VorstelEvaluationReport>(report).value().notBuiltAssertions, 0)
+    EXPECT_EQ(json::decodeText<EvaluationReport>(report).value().notBuiltAssertions, 0)
         << "a report written before the count reads as a complete run";
     for (const char* key : {"timestamp", "overallPassed", "totalAssertions", "passedAssertions", "metrics"}) {
         auto object = json::Json::parse(report);
         object.erase(key);
-        EXPECT_FALSE(json::decode<VorstelEvaluationReport>(object)) << key;
+        EXPECT_FALSE(json::decode<EvaluationReport>(object)) << key;
     }
     // A metric inside a report is read just as strictly.
     auto object = json::Json::parse(report);
     object["metrics"][0].erase("details");
-    EXPECT_FALSE(json::decode<VorstelEvaluationReport>(object));
+    EXPECT_FALSE(json::decode<EvaluationReport>(object));
 }
 
 // ---- Full run -----------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // small makers for the records the calculations read. The clock stands at 2026-05-09 06:13:20 UTC
 // (a Saturday); the calendar is UTC and the locale en_AU.
 
-#include "finance/VorstelFinancialTools.h"
+#include "finance/FinancialTools.h"
 #include "store/StoreFixture.h"
 
 #include <memory>
@@ -16,8 +16,8 @@ class FinancialToolsFixture : public StoreFixture {
 protected:
     FinancialToolsFixture() : store(makeStore(false)) {}
 
-    VorstelFinancialTools tools() {
-        return VorstelFinancialTools(*store, VorstelFinancialTools::Environment{
+    FinancialTools tools() {
+        return FinancialTools(*store, FinancialTools::Environment{
                                                  .clock = *clock,
                                                  .calendar = Calendar::utc(),
                                                  .localeId = "en_AU",

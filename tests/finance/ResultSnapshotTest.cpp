@@ -9,7 +9,7 @@ namespace vorstel {
 namespace {
 
 TEST(ResultSnapshot, StaleWheneverTheCountMoved) {
-    const ResultSnapshot snapshot(Uuid::random(), VorstelToolName::getRunway, std::nullopt, "headline", {}, Date{}, 12);
+    const ResultSnapshot snapshot(Uuid::random(), ToolName::getRunway, std::nullopt, "headline", {}, Date{}, 12);
     EXPECT_FALSE(snapshot.isStale(12));
     EXPECT_TRUE(snapshot.isStale(13));
     EXPECT_TRUE(snapshot.isStale(11));
@@ -17,7 +17,7 @@ TEST(ResultSnapshot, StaleWheneverTheCountMoved) {
 
 TEST(ResultSnapshot, JsonKeepsTheToolTextAndNeedsTheLines) {
     const ResultSnapshot snapshot(
-        Uuid::random(), VorstelToolName::simulateScenario, std::string("a bike"), "Spending $500 ...",
+        Uuid::random(), ToolName::simulateScenario, std::string("a bike"), "Spending $500 ...",
         {CalculationLine("Recorded cash", "$1000", FigureSource::recorded)}, Date{800000000}, 4);
     auto encoded = json::encode(snapshot);
     ASSERT_TRUE(encoded.ok());

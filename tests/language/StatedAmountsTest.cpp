@@ -1,6 +1,6 @@
 #include "LanguageFixture.h"
 
-#include "finance/VorstelToolSchemas.h"
+#include "finance/ToolSchemas.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -92,18 +92,18 @@ TEST_F(StatedAmounts, ClassifiesTheFirstNumberByTheWordsBeforeIt) {
 
 TEST_F(StatedAmounts, ToolClaimsUseTheRealReading) {
     FakeClock clock;
-    const auto funds = VorstelToolSchemas::claims("I have 500 saved", std::nullopt, *service, clock);
+    const auto funds = ToolSchemas::claims("I have 500 saved", std::nullopt, *service, clock);
     ASSERT_EQ(funds.size(), 1u);
     EXPECT_EQ(funds[0].value, 500);
     EXPECT_EQ(funds[0].role, AmountRole::availableFunds);
     EXPECT_EQ(funds[0].status, ClaimStatus::accepted);
 
-    const auto price = VorstelToolSchemas::claims("it costs $1,200", std::nullopt, *service, clock);
+    const auto price = ToolSchemas::claims("it costs $1,200", std::nullopt, *service, clock);
     ASSERT_EQ(price.size(), 1u);
     EXPECT_EQ(price[0].value, 1200);
     EXPECT_EQ(price[0].role, AmountRole::purchasePrice);
 
-    EXPECT_TRUE(VorstelToolSchemas::claims("what if I buy a car in 2026", std::nullopt, *service, clock).empty());
+    EXPECT_TRUE(ToolSchemas::claims("what if I buy a car in 2026", std::nullopt, *service, clock).empty());
 }
 
 TEST(CurrencyProximity, ScoresTheSignBeforeAndTheWordAfterInUtf16Units) {

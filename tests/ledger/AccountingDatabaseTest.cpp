@@ -1,6 +1,7 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "LedgerFixture.h"
+#include "kit/Money.h"
 #include "ledger/LedgerRecords.h"
 #include "platform/AtomicFile.h"
 #include "support/LogCapture.h"
@@ -11,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace vorstel {
 namespace {
@@ -185,16 +188,22 @@ TEST(AccountingDatabaseWriteGate, StartupProblemWinsOverReadOnlyReason) {
     EXPECT_EQ(books->saveJournalEntry(balancedEntry(1)).error(), LedgerStorageError::immutableLedger(kOpenProblem));
 }
 
-TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersionAndTheCopiesKeptForRecovery) {
-    auto clock = fakeClock();
+// Old books with a journal, a chain link, an audit row, a snapshot and a quarantined copy.
+std::shared_ptr<AccountingDatabase> oldBooks(std::shared_ptr<FakeClock> clock) {
     auto books = memoryBooks(clock);
-    ASSERT_TRUE(books->saveJournalEntries({balancedEntry(1), balancedEntry(2)}));
-    ASSERT_TRUE(books->persistState("{}", {}));
+    EXPECT_TRUE(books->saveJournalEntries({balancedEntry(1), balancedEntry(2)}));
+    EXPECT_TRUE(books->persistState("old", {}));
     books->quarantineCorruptSnapshot("x", "y");
-    ASSERT_EQ(runSql(*books, "INSERT INTO journal_chain VALUES ('E', 1, x'00', x'01')"), "");
-    ASSERT_EQ(runSql(*books, "INSERT INTO proposal_audit_log VALUES ('P', '2026-01-01 00:00:00.000', NULL, 'voice', "
+    EXPECT_EQ(runSql(*books, "INSERT INTO journal_chain VALUES ('E', 1, x'00', x'01')"), "");
+    EXPECT_EQ(runSql(*books, "INSERT INTO proposal_audit_log VALUES ('P', '2026-01-01 00:00:00.000', NULL, 'voice', "
                              "NULL, 'add_transaction', '{}', 'proposed', 0)"),
               "");
+    return books;
+}
+
+TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersionAndTheCopiesKeptForRecovery) {
+    auto clock = fakeClock();
+    auto books = oldBooks(clock);
     ASSERT_TRUE(books->withWriter([&](SqliteConnection& db) { LedgerRecords::insert(db, {1, clock->now()}); }));
 
     ASSERT_TRUE(books->wipeAllDataForAccountReset());
@@ -227,6 +236,92 @@ TEST(AccountingDatabaseReset, FailedRebuildLeavesTheBooksAsTheyWere) {
     EXPECT_EQ(books->fetchJournalEntry(entry.id, "AUD").value()->id, entry.id);
     EXPECT_EQ(books->loadStateSnapshot().value(), "kept");
     EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
+}
+
+// ---- Replacing the books with restored ones ------------------------------------------------------
+
+using vorstel::testing::makeEntry;
+using vorstel::testing::posting;
+using vorstel::testing::texts;
+
+TEST(AccountingDatabaseReplacement, PutsTheRestoredJournalAndSnapshotInPlaceOfTheOldBooks) {
+    auto clock = fakeClock();
+    auto books = oldBooks(clock);
+    books->setReadOnlyReason("chain broken");
+    clock->advance(60);
+    const auto first = balancedEntry(3, clock->now().addingSeconds(-86'400));
+    const auto second = balancedEntry(4);
+
+    ASSERT_TRUE(books->replaceBooks("restored", {first, second, first}));
+    EXPECT_EQ(texts(*books, "SELECT id FROM journal_entries ORDER BY rowid"),
+              (std::vector<std::string>{first.id.text(), second.id.text()}))
+        << "list order, an id named twice stored once";
+    EXPECT_EQ(books->lineCount().value(), 4);
+    EXPECT_EQ(books->fetchJournalEntry(first.id, "AUD").value(), first);
+    EXPECT_EQ(texts(*books, "SELECT DISTINCT createdAt FROM journal_entries"),
+              std::vector<std::string>{databaseText(clock->now())});
+    EXPECT_EQ(texts(*books, "SELECT updatedAt FROM app_state"), std::vector<std::string>{databaseText(clock->now())});
+    EXPECT_EQ(books->loadStateSnapshot().value(), "restored");
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 0) << "the restored journal waits for a new chain";
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM proposal_audit_log"), 0);
+    EXPECT_EQ(books->quarantineCount().value(), 1) << "the copy kept for recovery stays";
+    EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
+    EXPECT_EQ(books->readOnlyReason(), "chain broken") << "lifting it is the caller's";
+    EXPECT_EQ(runSql(*books, "DELETE FROM journal_entries"),
+              "Journal entries are strictly append-only. DELETE is prohibited.")
+        << "the re-created tables have their triggers again";
+}
+
+TEST(AccountingDatabaseReplacement, AnEntryTheJournalRefusesLeavesTheOldBooksWhole) {
+    constexpr auto debit = BalanceDirection::debit;
+    constexpr auto credit = BalanceDirection::credit;
+    // Each line the largest exact cent count: 1025 of them overflow a 64-bit total.
+    const double largestLine = fromCents(kLargestExactCents);
+    std::vector<JournalPosting> overflowing;
+    for (int i = 0; i < 1025; ++i) overflowing.push_back(posting(debit, largestLine));
+    overflowing.push_back(posting(credit, largestLine));
+
+    struct Case {
+        const char* name;
+        JournalEntry entry;
+        std::function<LedgerStorageError(const JournalEntry&)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a posting under a cent", makeEntry({posting(debit, 0.004), posting(credit, 0.004)}),
+         [](const JournalEntry&) { return LedgerStorageError::invalidAmount(0); }},
+        {"a negative posting", makeEntry({posting(debit, -5), posting(credit, -5)}),
+         [](const JournalEntry&) { return LedgerStorageError::invalidAmount(-500); }},
+        {"totals that overflow", makeEntry(overflowing),
+         [](const JournalEntry& e) { return LedgerStorageError::unusableAmount(e.id.text()); }},
+        {"not a number", makeEntry({posting(debit, std::nan("")), posting(credit, 1)}),
+         [](const JournalEntry& e) { return LedgerStorageError::unusableAmount(e.id.text()); }},
+        {"unbalanced", makeEntry({posting(debit, 10), posting(credit, 9.99)}),
+         [](const JournalEntry& e) { return LedgerStorageError::unbalancedEntry(e.id.text(), 1000, 999); }},
+    };
+    for (const auto& c : cases) {
+        auto books = oldBooks(fakeClock());
+        const auto journalBefore = texts(*books, "SELECT id FROM journal_entries ORDER BY rowid");
+
+        auto replaced = books->replaceBooks("restored", {balancedEntry(5), c.entry});
+        ASSERT_FALSE(replaced) << c.name;
+        EXPECT_EQ(replaced.error(), c.expected(c.entry)) << c.name;
+        EXPECT_EQ(replaced.error(), memoryBooks()->saveJournalEntry(c.entry).error())
+            << c.name << ": the append refuses it alike";
+        EXPECT_EQ(texts(*books, "SELECT id FROM journal_entries ORDER BY rowid"), journalBefore) << c.name;
+        EXPECT_EQ(books->lineCount().value(), 4) << c.name;
+        EXPECT_EQ(books->loadStateSnapshot().value(), "old") << c.name;
+        EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 1) << c.name;
+        EXPECT_EQ(scalar(*books, "SELECT count(*) FROM proposal_audit_log"), 1) << c.name;
+    }
+}
+
+TEST(AccountingDatabaseReplacement, BooksWithAStartUpProblemAreNotReplaced) {
+    testing::LogCapture quiet;
+    auto books = AccountingDatabase::openDefault(std::nullopt, fakeClock());
+    EXPECT_EQ(books->replaceBooks("restored", {balancedEntry(2)}).error(),
+              LedgerStorageError::immutableLedger(kOpenProblem));
+    EXPECT_EQ(books->entryCount().value(), 0);
+    EXPECT_FALSE(books->loadStateSnapshot().value());
 }
 
 }  // namespace

@@ -251,5 +251,26 @@ TEST(ChainTamperTest, TheResetStartsAChainTheCopyAgreesWith) {
     EXPECT_EQ(device.check(), Check::clean());
 }
 
+TEST(ChainTamperTest, ARestoreStartsAChainTheCopyAgreesWith) {
+    Device device;
+    device.append(5);
+    device.ids.clear();
+    {
+        auto books = device.open();
+        const std::vector<JournalEntry> restored = {balancedEntry(1), balancedEntry(2), balancedEntry(3)};
+        ASSERT_TRUE(books->replaceBooks("restored", restored).ok());
+        // As the store does next: the restored journal is linked at once.
+        ASSERT_TRUE(books->chainExistingEntries().ok());
+        for (const auto& entry : restored) device.ids.push_back(entry.id.text());
+    }
+    // Shorter than the old chain, and still not read as a rollback.
+    EXPECT_EQ(device.check(), Check::clean());
+    device.append(2);
+    std::shared_ptr<AccountingDatabase> books;
+    EXPECT_EQ(device.check(&books), Check::clean());
+    EXPECT_EQ(books->chainHead().value()->count, 5);
+    EXPECT_EQ(ChainHeadCopy(device.keys, device.file).load().value(), books->chainHead().value());
+}
+
 }  // namespace
 }  // namespace vorstel

@@ -3,6 +3,8 @@
 
 #include "ledger/LedgerMutationProposal.h"
 
+#include "support/RecordCoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,31 +116,25 @@ TEST(LedgerMutationProposalTest, MutationNeedsExactlyOneCaseKey) {
 }
 
 TEST(LedgerMutationProposalTest, BadValuesFailWithAClearError) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> damage;
-        std::string path;
-    };
-    const std::vector<Case> cases{
-        {"origin in another letter case", [](Json& j) { j["origin"] = "Voice"; }, "LedgerMutationProposal.origin"},
-        {"unknown transaction type",
-         [](Json& j) { j["mutation"]["addTransaction"]["type"] = "Income"; },
-         "LedgerMutationProposal.mutation.addTransaction.type"},
-        {"unknown frequency",
-         [](Json& j) { j["mutation"]["addTransaction"]["frequency"] = "weekly"; },
-         "LedgerMutationProposal.mutation.addTransaction.frequency"},
-        {"id that is not a UUID", [](Json& j) { j["id"] = "1234"; }, "LedgerMutationProposal.id"},
-        {"missing explanation", [](Json& j) { j.erase("explanation"); }, "LedgerMutationProposal.explanation"},
-        {"amount as text", [](Json& j) { j["amount"] = "4.50"; }, "LedgerMutationProposal.amount"},
-        {"mutation that is a list", [](Json& j) { j["mutation"] = Json::array(); }, "LedgerMutationProposal.mutation"},
-    };
-    for (const auto& c : cases) {
-        Json j = encoded(proposalWith(coffee()));
-        c.damage(j);
-        auto back = readLedgerMutationProposal(j.dump());
-        ASSERT_FALSE(back.ok()) << c.name;
-        EXPECT_EQ(back.error().path, c.path) << c.name;
-    }
+    auto everything = coffee();
+    everything.notes = "with a croissant";
+    everything.frequency = RepeatFrequency::fortnightly;
+    LedgerMutationProposal full = proposalWith(everything);
+    full.rawUtterance = "I had a coffee";
+    testing::expectRecordCoding<LedgerMutationProposal>(
+        encoded(full),
+        {.required = {"id", "mutation", "merchantOrCounterparty", "amount", "sourceAccount", "destinationAccount",
+                      "currentSafeToSpend", "projectedSafeToSpend", "safeToSpendDelta", "explanation", "createdAt",
+                      "origin", "mutation.addTransaction.title", "mutation.addTransaction.amount",
+                      "mutation.addTransaction.type", "mutation.addTransaction.category", "mutation.addTransaction.date",
+                      "mutation.addTransaction.isTaxDeductible"},
+         .optional = {"rawUtterance", "mutation.addTransaction.notes", "mutation.addTransaction.frequency"},
+         .wrong = {{"origin", "Voice"},
+                   {"mutation.addTransaction.type", "Income"},
+                   {"mutation.addTransaction.frequency", "weekly"},
+                   {"id", "1234"},
+                   {"amount", "4.50"},
+                   {"mutation", Json::array()}}});
 
     // A category correction naming a transaction by a broken id.
     Json j = encoded(proposalWith(ProposedMutation::CorrectCategory{Uuid::random(), "Travel", false}));

@@ -152,17 +152,17 @@ TEST(LocalKeyStore, KeyIdsHaveIndependentMasterKeys) {
     EXPECT_TRUE(storedValue(*store, "master.mk2").has_value());
 }
 
-TEST(LocalKeyStore, AFailingStoreGivesKeychainStatusAndNothingIsKeptUntilItWorks) {
+TEST(LocalKeyStore, AFailingStoreGivesSecretStoreStatusAndNothingIsKeptUntilItWorks) {
     auto store = std::make_shared<InMemorySecretStore>();
     store->setFailing(kLocked);
     LocalKeyStore keys(store);
 
     auto derived = keys.derivedKey(Purpose::ledger, "mk1");
     ASSERT_FALSE(derived.ok());
-    EXPECT_EQ(derived.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(derived.error(), LocalKeyError::secretStore(kLocked));
     auto master = keys.masterKey("mk1");
     ASSERT_FALSE(master.ok());
-    EXPECT_EQ(master.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(master.error(), LocalKeyError::secretStore(kLocked));
 
     store->setFailing(std::nullopt);
     EXPECT_TRUE(store->allValues().empty());
@@ -184,7 +184,7 @@ TEST(LocalKeyStore, ANewKeyThatCannotBeStoredIsDropped) {
 
     auto refused = keys.derivedKey(Purpose::backup, "mk1");
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), LocalKeyError::keychain(-36));
+    EXPECT_EQ(refused.error(), LocalKeyError::secretStore(-36));
     EXPECT_TRUE(store->inner.allValues().empty());
 
     // The dropped key must not come back from memory: the next try makes and stores a key, and what
@@ -267,13 +267,13 @@ TEST(LocalKeyStore, ItemsMapStoreFailuresAndKeepTheirContents) {
     store->setFailing(kLocked);
     auto read = keys.readItem("applock.pin");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(read.error(), LocalKeyError::secretStore(kLocked));
     auto written = keys.writeItem(textBytes("9999"), "applock.pin");
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(written.error(), LocalKeyError::secretStore(kLocked));
     auto deleted = keys.deleteItem("applock.pin");
     ASSERT_FALSE(deleted.ok());
-    EXPECT_EQ(deleted.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(deleted.error(), LocalKeyError::secretStore(kLocked));
     EXPECT_EQ(store->allValues(), before);
 
     store->setFailing(std::nullopt);
@@ -299,11 +299,11 @@ TEST(LocalKeyStore, MissingItemsReadAsNothingAndDeleteFine) {
 }
 
 TEST(LocalKeyStore, ErrorsCompareCaseByCase) {
-    EXPECT_EQ(LocalKeyError::keychain(-25308), LocalKeyError::keychain(-25308));
-    EXPECT_NE(LocalKeyError::keychain(-25308), LocalKeyError::keychain(-25300));
-    EXPECT_NE(LocalKeyError::keychain(0), LocalKeyError::missing());
+    EXPECT_EQ(LocalKeyError::secretStore(-25308), LocalKeyError::secretStore(-25308));
+    EXPECT_NE(LocalKeyError::secretStore(-25308), LocalKeyError::secretStore(-25300));
+    EXPECT_NE(LocalKeyError::secretStore(0), LocalKeyError::missing());
     EXPECT_EQ(LocalKeyError::missing(), LocalKeyError::missing());
-    EXPECT_EQ(LocalKeyError::from(SecretStoreError{-36, "disk"}), LocalKeyError::keychain(-36));
+    EXPECT_EQ(LocalKeyError::from(SecretStoreError{-36, "disk"}), LocalKeyError::secretStore(-36));
 }
 
 TEST(LocalKeyStore, SharedInstanceUsesTheConfiguredStore) {

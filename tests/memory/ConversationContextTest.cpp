@@ -21,9 +21,9 @@ ConversationContext everyFieldSet() {
     context.lastPeriod = "last_month";
     context.lastMetric = "spend";
     context.lastQueryResultType = "comparison";
-    context.pendingTool = PendingToolCall(StructuredToolCall(VorstelToolName::simulateScenario, {{"amount", "900"}}),
+    context.pendingTool = PendingToolCall(StructuredToolCall(ToolName::simulateScenario, {{"amount", "900"}}),
                                           PendingQuestion::bufferChoice, "bufferOverride", 1200.5);
-    context.scenario = StructuredToolCall(VorstelToolName::simulateScenario, {{"description", "buy a van"}});
+    context.scenario = StructuredToolCall(ToolName::simulateScenario, {{"description", "buy a van"}});
     context.claims = {AmountClaim(Uuid::random(), 9000, AmountRole::purchasePrice, ClaimSource::userStatement,
                                   ClaimStatus::accepted, std::string("a van for 9k"), Date{800000100.25})};
     context.lastResultID = Uuid::random();

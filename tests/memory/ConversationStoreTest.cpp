@@ -21,7 +21,7 @@ StoredMessage said(std::string text, bool isUser = true) {
 }
 
 ResultSnapshot resultNumber(int n) {
-    return ResultSnapshot(Uuid::random(), VorstelToolName::getSafeToSpend, std::nullopt, "Result " + std::to_string(n),
+    return ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::nullopt, "Result " + std::to_string(n),
                           {}, Date{}, n);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ConversationStoreTest, Titles) {
     };
     const auto withScenario = [](ToolArguments arguments, std::vector<StoredMessage> messages = {}) {
         StoredConversation c;
-        c.context.scenario = StructuredToolCall(VorstelToolName::simulateScenario, std::move(arguments));
+        c.context.scenario = StructuredToolCall(ToolName::simulateScenario, std::move(arguments));
         c.messages = std::move(messages);
         return c;
     };

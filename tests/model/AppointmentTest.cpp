@@ -1,6 +1,7 @@
 #include "model/Appointment.h"
 
 #include "kit/Calendar.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -192,30 +193,16 @@ TEST(Appointment, OptionalKeysMayBeMissingAndRequiredOnesMayNot) {
         EXPECT_EQ(json::decode<Appointment>(nulled).value(), *decoded);
     }
 
-    for (const char* key : {"id", "title", "clientName", "date", "durationMinutes", "price", "status", "createdAt",
-                            "updatedAt"}) {
-        SCOPED_TRACE(key);
-        auto j = sampleJson();
-        j.erase(key);
-        auto decoded = json::decode<Appointment>(j);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().path, std::string("Appointment.") + key);
-    }
-    const struct {
-        const char* key;
-        json::Json value;
-    } wrong[] = {
-        {"status", "no show"}, {"status", "NoShow"}, {"durationMinutes", 1.5}, {"durationMinutes", "90"},
-        {"price", "12.00"},    {"clientPersonId", "not-a-uuid"},
-    };
-    for (const auto& w : wrong) {
-        SCOPED_TRACE(w.key);
-        auto j = sampleJson();
-        j[w.key] = w.value;
-        auto decoded = json::decode<Appointment>(j);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().path, std::string("Appointment.") + w.key);
-    }
+    testing::expectRecordCoding<Appointment>(
+        sampleJson(),
+        {.required = {"id", "title", "clientName", "date", "durationMinutes", "price", "status", "createdAt", "updatedAt"},
+         .optional = {"clientPersonId", "notes", "linkedInvoiceId"},
+         .wrong = {{"status", "no show"},
+                   {"status", "NoShow"},
+                   {"durationMinutes", 1.5},
+                   {"durationMinutes", "90"},
+                   {"price", "12.00"},
+                   {"clientPersonId", "not-a-uuid"}}});
 }
 
 TEST(Appointment, MakeKeepsThePriceAndRefusesANonFiniteOne) {

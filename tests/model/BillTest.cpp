@@ -2,6 +2,7 @@
 
 #include "kit/JsonCoding.h"
 #include "model/Bill.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,8 @@ TEST(BillRecord, EnumerationsUseTheirExactRawTexts) {
 
 TEST(BillRecord, EqualityComparesEveryFieldNotJustTheId) {
     const Bill bill = fullBill();
-    EXPECT_EQ(bill, bill);
+    const Bill copy = bill;
+    EXPECT_EQ(copy, bill) << "a copy is equal; each edit below makes it unequal";
 
     std::vector<std::pair<const char*, void (*)(Bill&)>> edits = {
         {"number", [](Bill& b) { b.number = "INV-8"; }},
@@ -221,75 +223,37 @@ TEST(BillRecord, ReadingAcceptsAbsentOrNullOptionalsAndIgnoresUnknownKeys) {
 
 TEST(BillRecord, ReadingRefusesEveryMissingOrNullRequiredKey) {
     const Json good = encoded(fullBill());
-    const std::vector<std::string> billKeys = {"id",      "number",   "supplier",  "reference",
-                                               "issueDate", "dueDate", "lines",     "payments",
-                                               "lifecycle", "notes",   "archived",  "attachmentNames"};
-    const std::vector<std::string> lineKeys = {"id", "itemDescription", "quantity", "unitPrice",
-                                               "discount", "category", "tax"};
-    const std::vector<std::string> paymentKeys = {"id", "amount", "date", "method", "reference", "notes",
-                                                  "idempotencyKey"};
-    struct Case {
-        std::string path;
-        Json json;
-    };
-    std::vector<Case> cases;
-    for (const auto& key : billKeys) {
-        Json missing = good;
-        missing.erase(key);
-        cases.push_back({"Bill." + key, missing});
-        Json null = good;
-        null[key] = nullptr;
-        cases.push_back({"Bill." + key, null});
-    }
-    for (const auto& key : lineKeys) {
-        Json missing = good;
-        missing["lines"][1].erase(key);
-        cases.push_back({"Bill.lines[1]." + key, missing});
-    }
-    for (const auto& key : paymentKeys) {
-        Json missing = good;
-        missing["payments"][0].erase(key);
-        cases.push_back({"Bill.payments[0]." + key, missing});
-    }
-    for (const auto& c : cases) {
-        auto bill = json::decode<Bill>(c.json);
-        ASSERT_FALSE(bill.ok()) << c.path;
-        EXPECT_EQ(bill.error().path, c.path);
-        EXPECT_EQ(bill.error().message, "missing value") << c.path;
-    }
-}
+    std::vector<std::string> required = {"id",       "number",    "supplier", "reference", "issueDate",
+                                         "dueDate",  "lines",     "payments", "lifecycle", "notes",
+                                         "archived", "attachmentNames"};
+    for (const char* key : {"id", "itemDescription", "quantity", "unitPrice", "discount", "category", "tax"})
+        required.push_back(std::string("lines[1].") + key);
+    for (const char* key : {"id", "amount", "date", "method", "reference", "notes", "idempotencyKey"})
+        required.push_back(std::string("payments[0].") + key);
+    testing::expectRecordCoding<Bill>(
+        good, {.required = required,
+               .optional = {"repeats", "journalEntryId", "payments[0].reversedAt", "payments[0].transactionId"},
+               .wrong = {{"lines[0].tax", "gst exclusive"},
+                         {"lines[0].tax", "gstFree"},
+                         {"lines[0].tax", "GST free "},
+                         {"lifecycle", "Posted"},
+                         {"lifecycle", "voided"},
+                         {"lines[0].quantity", "2"},
+                         {"payments[1].amount", "5.50"},
+                         {"archived", 1},
+                         {"lines", Json::object()},
+                         {"lines[1]", "Delivery"},
+                         {"id", "bill-1"},
+                         {"attachmentNames[1]", 7},
+                         {"payments[0].reversedAt", "yesterday"},
+                         {"journalEntryId", 42},
+                         {"repeats", true}}});
 
-TEST(BillRecord, ReadingRefusesWrongTypesAndTextsThatAreNotRawValues) {
-    const Json good = encoded(fullBill());
-    const struct {
-        const char* name;
-        const char* path;
-        void (*edit)(Json&);
-    } cases[] = {
-        {"tax in other letter case", "Bill.lines[0].tax", [](Json& j) { j["lines"][0]["tax"] = "gst exclusive"; }},
-        {"tax case name", "Bill.lines[0].tax", [](Json& j) { j["lines"][0]["tax"] = "gstFree"; }},
-        {"tax with a trailing space", "Bill.lines[0].tax", [](Json& j) { j["lines"][0]["tax"] = "GST free "; }},
-        {"lifecycle capitalised", "Bill.lifecycle", [](Json& j) { j["lifecycle"] = "Posted"; }},
-        {"lifecycle case name", "Bill.lifecycle", [](Json& j) { j["lifecycle"] = "voided"; }},
-        {"quantity as text", "Bill.lines[0].quantity", [](Json& j) { j["lines"][0]["quantity"] = "2"; }},
-        {"amount as text", "Bill.payments[1].amount", [](Json& j) { j["payments"][1]["amount"] = "5.50"; }},
-        {"archived as number", "Bill.archived", [](Json& j) { j["archived"] = 1; }},
-        {"lines as object", "Bill.lines", [](Json& j) { j["lines"] = Json::object(); }},
-        {"line as text", "Bill.lines[1]", [](Json& j) { j["lines"][1] = "Delivery"; }},
-        {"id not a UUID", "Bill.id", [](Json& j) { j["id"] = "bill-1"; }},
-        {"attachment name as number", "Bill.attachmentNames[1]", [](Json& j) { j["attachmentNames"][1] = 7; }},
-        {"reversal date as text", "Bill.payments[0].reversedAt",
-         [](Json& j) { j["payments"][0]["reversedAt"] = "yesterday"; }},
-        {"journal entry not a UUID", "Bill.journalEntryId", [](Json& j) { j["journalEntryId"] = 42; }},
-        {"repeats as boolean", "Bill.repeats", [](Json& j) { j["repeats"] = true; }},
-    };
-    for (const auto& c : cases) {
-        Json json = good;
-        c.edit(json);
-        auto bill = json::decode<Bill>(json);
-        ASSERT_FALSE(bill.ok()) << c.name;
-        EXPECT_EQ(bill.error().path, c.path) << c.name;
-    }
+    Json missing = good;
+    missing["payments"][0].erase("method");
+    auto bill = json::decode<Bill>(missing);
+    ASSERT_FALSE(bill.ok());
+    EXPECT_EQ(bill.error().message, "missing value");
     auto text = json::decodeText<Bill>("{\"id\": ");
     EXPECT_FALSE(text.ok());
 }

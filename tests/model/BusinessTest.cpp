@@ -3,11 +3,11 @@
 #include "kit/JsonCoding.h"
 #include "kit/Money.h"
 #include "platform/Clock.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,14 +26,6 @@ json::CodingOptions readingAt(const Clock& clock) {
     json::CodingOptions options;
     options.now = clock.now();
     return options;
-}
-
-Json savedReportJson() {
-    return Json{{"id", "3F2504E0-4F89-41D3-9A0C-0305E82C3301"},
-                {"name", "Monthly P&L"},
-                {"kind", "profitAndLoss"},
-                {"period", "This month"},
-                {"compare", "None"}};
 }
 
 TEST(Business, ProfileWithOnlyIdAndNameTakesEveryFallback) {
@@ -115,49 +107,6 @@ TEST(Business, PresentValuesAreKeptAsStored) {
     EXPECT_EQ(business->country, " Nepal ");
 }
 
-TEST(Business, UnreadablePresentKeysFailTheWholeProfile) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no id", [](Json& j) { j.erase("id"); }, "Business.id"},
-        {"null name", [](Json& j) { j["name"] = nullptr; }, "Business.name"},
-        {"id not a uuid", [](Json& j) { j["id"] = "cafe"; }, "Business.id"},
-        {"usage mode as case name", [](Json& j) { j["usageMode"] = "personal"; }, "Business.usageMode"},
-        {"usage mode in other case", [](Json& j) { j["usageMode"] = "small Business & Freelance"; },
-         "Business.usageMode"},
-        {"switch as text", [](Json& j) { j["hasBillsEnabled"] = "false"; }, "Business.hasBillsEnabled"},
-        {"rate as text", [](Json& j) { j["customTaxRate"] = "0.1"; }, "Business.customTaxRate"},
-        {"trading name as number", [](Json& j) { j["tradingName"] = 12; }, "Business.tradingName"},
-        {"budget as text", [](Json& j) { j["categoryBudgets"] = Json{{"rent", "900"}}; },
-         "Business.categoryBudgets.rent"},
-        {"history entry without note",
-         [](Json& j) {
-             j["taxRateHistory"] = Json::array(
-                 {Json{{"id", "11111111-2222-3333-4444-555555555555"}, {"effectiveDate", 0}, {"rate", 0.1}}});
-         },
-         "Business.taxRateHistory[0].note"},
-        {"saved report without compare",
-         [](Json& j) {
-             Json report = savedReportJson();
-             report.erase("compare");
-             j["savedReports"] = Json::array({savedReportJson(), report});
-         },
-         "Business.savedReports[1].compare"},
-        {"created at as text", [](Json& j) { j["createdAt"] = "2024-01-01"; }, "Business.createdAt"},
-    };
-    FakeClock clock;
-    for (const auto& c : cases) {
-        Json input = minimalProfile();
-        c.change(input);
-        auto business = json::decode<Business>(input, readingAt(clock));
-        ASSERT_FALSE(business.ok()) << c.name;
-        EXPECT_EQ(business.error().path, c.failingPath) << c.name;
-    }
-}
-
 Business fullProfile() {
     Business b;
     b.id = *Uuid::parse(kBusinessId);
@@ -191,6 +140,31 @@ Business fullProfile() {
     b.savedReports = {report};
     b.createdAt = Date::fromReferenceSeconds(6.5e8);
     return b;
+}
+
+TEST(Business, UnreadablePresentKeysFailTheWholeProfile) {
+    FakeClock clock;
+    Json full = *json::encode(fullProfile());
+    full["savedReports"][0]["customStart"] = 7.5e8;
+    testing::expectRecordCoding<Business>(
+        full,
+        {.required = {"id", "name", "taxRateHistory[0].id", "taxRateHistory[0].effectiveDate", "taxRateHistory[0].rate",
+                      "taxRateHistory[0].note", "savedReports[0].id", "savedReports[0].name", "savedReports[0].kind",
+                      "savedReports[0].period", "savedReports[0].compare"},
+         .optional = {"country", "businessType", "usageMode", "tradingName", "abn", "pan", "vat", "email", "phone",
+                      "address", "offerings", "commonCosts", "hasStockEnabled", "hasInvoicesEnabled",
+                      "hasBillsEnabled", "hasBankingEnabled", "customTaxRate", "incomeTaxReserveRate", "safetyBuffer",
+                      "openingBalance", "taxRateHistory", "categoryBudgets", "savedReports", "createdAt",
+                      "savedReports[0].customStart", "savedReports[0].ledgerAccount"},
+         .wrong = {{"id", "cafe"},
+                   {"usageMode", "personal"},
+                   {"usageMode", "small Business & Freelance"},
+                   {"hasBillsEnabled", "false"},
+                   {"customTaxRate", "0.1"},
+                   {"tradingName", 12},
+                   {"categoryBudgets.groceries", "900"},
+                   {"createdAt", "2024-01-01"}}},
+        readingAt(clock));
 }
 
 TEST(Business, WritesEveryFieldAndReadsBackEqual) {

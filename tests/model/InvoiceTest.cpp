@@ -2,11 +2,11 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Money.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -61,49 +61,37 @@ TEST(Invoice, OlderInvoiceReadsWithItsFallbacks) {
 }
 
 TEST(Invoice, ReadingFailsOnMissingRequiredKeysWrongTypesAndUnknownStatuses) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        std::string failingPath;
-    };
-    std::vector<Case> cases = {
-        {"status as case name", [](Json& j) { j["status"] = "partiallyPaid"; }, "Invoice.status"},
-        {"status capitalised", [](Json& j) { j["status"] = "Paid"; }, "Invoice.status"},
-        {"status with space", [](Json& j) { j["status"] = "paid "; }, "Invoice.status"},
-        {"null total", [](Json& j) { j["total"] = nullptr; }, "Invoice.total"},
-        {"total as text", [](Json& j) { j["total"] = "1100"; }, "Invoice.total"},
-        {"paid amount as text", [](Json& j) { j["paidAmount"] = "10"; }, "Invoice.paidAmount"},
-        {"archived as number", [](Json& j) { j["archived"] = 0; }, "Invoice.archived"},
-        {"credited as boolean", [](Json& j) { j["creditedAmount"] = false; }, "Invoice.creditedAmount"},
-        {"rate as text", [](Json& j) { j["taxRate"] = "10%"; }, "Invoice.taxRate"},
-        {"client link not a uuid", [](Json& j) { j["clientPersonId"] = "acme"; }, "Invoice.clientPersonId"},
-        {"lines as object", [](Json& j) { j["lineItems"] = Json::object(); }, "Invoice.lineItems"},
-        {"line without unit price",
-         [](Json& j) {
-             Json line = lineJson();
-             line.erase("unitPrice");
-             j["lineItems"] = Json::array({lineJson(), line});
-         },
-         "Invoice.lineItems[1].unitPrice"},
-        {"payment without amount",
-         [](Json& j) { j["payments"] = Json::array({Json{{"id", kPaymentId}, {"date", 7e8}}}); },
-         "Invoice.payments[0].amount"},
-        {"payment with null date",
-         [](Json& j) { j["payments"] = Json::array({Json{{"id", kPaymentId}, {"amount", 5}, {"date", nullptr}}}); },
-         "Invoice.payments[0].date"},
-    };
-    for (const char* key :
-         {"id", "number", "clientName", "item", "total", "isTaxIncluded", "issueDate", "dueDate", "status"}) {
-        const std::string k = key;
-        cases.push_back({key, [k](Json& j) { j.erase(k); }, "Invoice." + k});
-    }
-    for (const auto& c : cases) {
-        Json input = minimalInvoice();
-        c.change(input);
-        auto invoice = json::decode<Invoice>(input);
-        ASSERT_FALSE(invoice.ok()) << c.name;
-        EXPECT_EQ(invoice.error().path, c.failingPath) << c.name;
-    }
+    Json full = minimalInvoice();
+    full.update(Json{{"clientPersonId", kLineId},
+                     {"lineItems", Json::array({lineJson(), lineJson()})},
+                     {"taxRate", 0.1},
+                     {"notes", "Thanks"},
+                     {"paidAmount", 10},
+                     {"payments", Json::array({Json{{"id", kPaymentId},
+                                                    {"amount", 5},
+                                                    {"date", 7e8},
+                                                    {"transactionId", kLineId},
+                                                    {"note", "Deposit"}}})},
+                     {"journalEntryId", kPaymentId},
+                     {"creditedAmount", 0},
+                     {"archived", false}});
+    testing::expectRecordCoding<Invoice>(
+        full,
+        {.required = {"id", "number", "clientName", "item", "total", "isTaxIncluded", "issueDate", "dueDate", "status",
+                      "lineItems[1].id", "lineItems[1].itemDescription", "lineItems[1].quantity",
+                      "lineItems[1].unitPrice", "payments[0].id", "payments[0].amount", "payments[0].date"},
+         .optional = {"clientPersonId", "lineItems", "taxRate", "notes", "paidAmount", "payments", "journalEntryId",
+                      "creditedAmount", "archived", "payments[0].transactionId", "payments[0].note"},
+         .wrong = {{"status", "partiallyPaid"},
+                   {"status", "Paid"},
+                   {"status", "paid "},
+                   {"total", "1100"},
+                   {"paidAmount", "10"},
+                   {"archived", 0},
+                   {"creditedAmount", false},
+                   {"taxRate", "10%"},
+                   {"clientPersonId", "acme"},
+                   {"lineItems", Json::object()}}});
 }
 
 TEST(Invoice, TaxFiguresComeFromTotalInclusionAndRate) {

@@ -1,6 +1,7 @@
 #include "model/JournalEntry.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -129,43 +130,36 @@ TEST(JournalEntryCoding, KeepsStoredTotalsAndBalanceAsWritten) {
 }
 
 TEST(JournalEntryCoding, BadInputFailsNamingTheKeyPath) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* path;  // nullptr: decodes
-    };
-    const std::vector<Case> cases{
-        {"missing isReversal", [](Json& j) { j.erase("isReversal"); }, "JournalEntry.isReversal"},
-        {"missing totalDebits", [](Json& j) { j.erase("totalDebits"); }, "JournalEntry.totalDebits"},
-        {"missing isBalanced", [](Json& j) { j.erase("isBalanced"); }, "JournalEntry.isBalanced"},
-        {"null memo", [](Json& j) { j["memo"] = nullptr; }, "JournalEntry.memo"},
-        {"missing postings", [](Json& j) { j.erase("postings"); }, "JournalEntry.postings"},
-        {"total as text", [](Json& j) { j["totalCredits"] = "12"; }, "JournalEntry.totalCredits"},
-        {"hash not base64", [](Json& j) { j["hash"] = "%%%"; }, "JournalEntry.hash"},
-        {"posting without amount", [](Json& j) { j["postings"][1].erase("amount"); }, "JournalEntry.postings[1].amount"},
-        {"posting direction as case name", [](Json& j) { j["postings"][0]["direction"] = "Debit"; },
-         "JournalEntry.postings[0].direction"},
-        {"posting currency as number", [](Json& j) { j["postings"][0]["currencyCode"] = 36; },
-         "JournalEntry.postings[0].currencyCode"},
-        {"posting without accountName", [](Json& j) { j["postings"][0].erase("accountName"); },
-         "JournalEntry.postings[0].accountName"},
-        {"null optionals", [](Json& j) { j["transactionId"] = nullptr; j["hash"] = nullptr; }, nullptr},
-        {"posting currency missing", [](Json& j) { j["postings"][0].erase("currencyCode"); }, nullptr},
-        {"posting currency null", [](Json& j) { j["postings"][1]["currencyCode"] = nullptr; }, nullptr},
-    };
+    JournalEntry linked(Uuid::random(), Uuid::random(), Uuid::random(), Date::fromReferenceSeconds(1000), "Memo",
+                        {line(debit, 1), line(credit, 1)}, Uuid::random(), true);
+    linked.prevHash = std::vector<std::uint8_t>(32, 1);
+    linked.hash = std::vector<std::uint8_t>(32, 2);
+    testing::expectRecordCoding<JournalEntry>(
+        *json::encode(linked),
+        {.required = {"id", "date", "memo", "postings", "isBalanced", "totalDebits", "totalCredits", "isReversal",
+                      "postings[0].id", "postings[0].accountId", "postings[0].accountName", "postings[0].direction",
+                      "postings[1].amount"},
+         .optional = {"transactionId", "invoiceId", "reversesEntryId", "prevHash", "hash", "postings[0].currencyCode",
+                      "postings[1].currencyCode"},
+         .wrong = {{"totalCredits", "12"},
+                   {"hash", "%%%"},
+                   {"postings[0].direction", "Debit"},
+                   {"postings[0].currencyCode", 36}}});
+
+    // What the absent keys read as.
     const Json good = *json::encode(entryOf({line(debit, 1), line(credit, 1)}));
-    for (const auto& c : cases) {
+    const std::vector<std::pair<const char*, std::function<void(Json&)>>> absent{
+        {"null optionals", [](Json& j) { j["transactionId"] = nullptr; j["hash"] = nullptr; }},
+        {"posting currency missing", [](Json& j) { j["postings"][0].erase("currencyCode"); }},
+        {"posting currency null", [](Json& j) { j["postings"][1]["currencyCode"] = nullptr; }},
+    };
+    for (const auto& [name, change] : absent) {
         Json input = good;
-        c.change(input);
+        change(input);
         auto decoded = json::decode<JournalEntry>(input);
-        if (!c.path) {
-            ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error().description();
-            EXPECT_FALSE(decoded->transactionId.has_value());
-            for (const auto& posting : decoded->postings) EXPECT_EQ(posting.currencyCode, "AUD") << c.name;
-            continue;
-        }
-        ASSERT_FALSE(decoded.ok()) << c.name;
-        EXPECT_EQ(decoded.error().path, c.path) << c.name << ": " << decoded.error().description();
+        ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().description();
+        EXPECT_FALSE(decoded->transactionId.has_value()) << name;
+        for (const auto& posting : decoded->postings) EXPECT_EQ(posting.currencyCode, "AUD") << name;
     }
 }
 

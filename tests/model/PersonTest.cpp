@@ -1,10 +1,10 @@
 #include "model/Person.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,29 +106,19 @@ TEST(Person, TeamAccessAndRolesReadOnlyTheirExactTexts) {
 }
 
 TEST(Person, ReadingNeedsItsRequiredKeysOnly) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no updatedAt", [](Json& j) { j.erase("updatedAt"); }, "Person.updatedAt"},
-        {"no createdAt", [](Json& j) { j.erase("createdAt"); }, "Person.createdAt"},
-        {"no roles", [](Json& j) { j.erase("roles"); }, "Person.roles"},
-        {"null roles", [](Json& j) { j["roles"] = nullptr; }, "Person.roles"},
-        {"roles as text", [](Json& j) { j["roles"] = "Customer"; }, "Person.roles"},
-        {"null display name", [](Json& j) { j["displayName"] = nullptr; }, "Person.displayName"},
-        {"id not a uuid", [](Json& j) { j["id"] = "priya"; }, "Person.id"},
-        {"email as number", [](Json& j) { j["email"] = 5; }, "Person.email"},
-        {"avatar not base64", [](Json& j) { j["avatarData"] = "**"; }, "Person.avatarData"},
-    };
-    for (const auto& c : cases) {
-        Json input = personJson();
-        c.change(input);
-        auto person = json::decode<Person>(input);
-        ASSERT_FALSE(person.ok()) << c.name;
-        EXPECT_EQ(person.error().path, c.failingPath) << c.name;
-    }
+    Json full = personJson();
+    full["businessName"] = "Shah Design";
+    full["email"] = "priya@example.com";
+    full["phone"] = "0400 000 000";
+    full["address"] = "1 George St";
+    full["teamAccess"] = "Member";
+    full["notes"] = "Pays on time";
+    full["avatarData"] = "AAE=";
+    full["archivedAt"] = 7.2e8;
+    testing::expectRecordCoding<Person>(
+        full, {.required = {"id", "displayName", "roles", "createdAt", "updatedAt"},
+               .optional = {"businessName", "email", "phone", "address", "teamAccess", "notes", "avatarData", "archivedAt"},
+               .wrong = {{"roles", "Customer"}, {"id", "priya"}, {"email", 5}, {"avatarData", "**"}}});
 
     auto active = json::decode<Person>(personJson());
     ASSERT_TRUE(active.ok());

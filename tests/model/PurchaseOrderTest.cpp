@@ -2,10 +2,10 @@
 #include "model/Stocktake.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -143,64 +143,26 @@ TEST(PurchaseOrderTest, JsonRoundTrip) {
 
 TEST(PurchaseOrderTest, Decoding) {
     const Json valid = *json::encode(order({line(2, 1, 1.25), line(3, 0, 0.99)}));
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failurePath;  // nullptr when the order decodes
-    };
-    const std::vector<Case> cases{
-        {"without notes or supplier id", [](Json& j) { j.erase("notes"); j.erase("supplierId"); }, nullptr},
-        {"null optionals", [](Json& j) { j["notes"] = nullptr; j["expectedDeliveryDate"] = nullptr; }, nullptr},
-        {"without supplier name", [](Json& j) { j.erase("supplierName"); }, "PurchaseOrder.supplierName"},
-        {"without lines", [](Json& j) { j.erase("lineItems"); }, "PurchaseOrder.lineItems"},
-        {"status in lower case", [](Json& j) { j["status"] = "draft"; }, "PurchaseOrder.status"},
-        {"status by case name", [](Json& j) { j["status"] = "partiallyReceived"; }, "PurchaseOrder.status"},
-        {"a line without its cost", [](Json& j) { j["lineItems"][1].erase("unitCost"); },
-         "PurchaseOrder.lineItems[1].unitCost"},
-        {"a line with a bad item id", [](Json& j) { j["lineItems"][0]["itemId"] = "flour"; },
-         "PurchaseOrder.lineItems[0].itemId"},
-        {"a line quantity that is not finite", [](Json& j) { j["lineItems"][0]["quantityReceived"] = kNaN; },
-         "PurchaseOrder.lineItems[0].quantityReceived"},
-        {"order date as text", [](Json& j) { j["orderDate"] = "yesterday"; }, "PurchaseOrder.orderDate"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json stored = valid;
-        c.change(stored);
-        auto decoded = json::decode<PurchaseOrder>(stored);
-        if (c.failurePath == nullptr) {
-            EXPECT_TRUE(decoded.ok()) << decoded.error().description();
-        } else {
-            ASSERT_FALSE(decoded.ok());
-            EXPECT_EQ(decoded.error().path, c.failurePath);
-        }
-    }
+    const PurchaseOrder full(Uuid::random(), "PO-0042", kSugarId, "Mill Co", PurchaseOrderStatus::partiallyReceived,
+                             kOrdered, kOrdered.addingSeconds(86400 * 7), {line(2, 1, 1.25), line(3, 0, 0.99)},
+                             "Call before delivery", Uuid::random());
+    testing::expectRecordCoding<PurchaseOrder>(
+        *json::encode(full),
+        {.required = {"id", "poNumber", "supplierName", "status", "orderDate", "lineItems", "lineItems[1].id",
+                      "lineItems[1].itemId", "lineItems[1].itemName", "lineItems[1].quantityOrdered",
+                      "lineItems[1].quantityReceived", "lineItems[1].unitCost"},
+         .optional = {"supplierId", "expectedDeliveryDate", "notes", "supplierBillInvoiceId"},
+         .wrong = {{"status", "draft"},
+                   {"status", "partiallyReceived"},
+                   {"lineItems[0].itemId", "flour"},
+                   {"lineItems[0].quantityReceived", kNaN},
+                   {"orderDate", "yesterday"}}});
 
     Json unrounded = valid;
     unrounded["lineItems"][0]["unitCost"] = 0.125;
     auto decoded = json::decode<PurchaseOrder>(unrounded);
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->lineItems[0].unitCost, 0.125);
-}
-
-TEST(PurchaseOrderTest, StatusRawValuesInOrder) {
-    const std::vector<std::pair<PurchaseOrderStatus, std::string>> expected{
-        {PurchaseOrderStatus::draft, "Draft"},
-        {PurchaseOrderStatus::approved, "Approved"},
-        {PurchaseOrderStatus::sent, "Sent"},
-        {PurchaseOrderStatus::partiallyReceived, "Partially Received"},
-        {PurchaseOrderStatus::received, "Received"},
-        {PurchaseOrderStatus::billed, "Billed"},
-        {PurchaseOrderStatus::cancelled, "Cancelled"},
-    };
-    const auto& cases = allCases<PurchaseOrderStatus>();
-    ASSERT_EQ(cases.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(cases[i].value, expected[i].first);
-        EXPECT_EQ(rawValue(expected[i].first), expected[i].second);
-        EXPECT_EQ(enumFromRaw<PurchaseOrderStatus>(expected[i].second), expected[i].first);
-    }
-    EXPECT_EQ(enumFromRaw<PurchaseOrderStatus>("Received "), std::nullopt);
 }
 
 // ---- Stocktakes ---------------------------------------------------------------------------------
@@ -265,36 +227,18 @@ TEST(StocktakeTest, DecodedStocktakeKeepsItsStoredTotal) {
 
 TEST(StocktakeTest, Decoding) {
     const Json valid = *json::encode(StocktakeRecord(Uuid::random(), kOrdered, {count(10, 8, 2.50)}, "Counted twice"));
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failurePath;  // nullptr when the stocktake decodes
-    };
-    const std::vector<Case> cases{
-        {"without notes", [](Json& j) { j.erase("notes"); }, nullptr},
-        {"null notes", [](Json& j) { j["notes"] = nullptr; }, nullptr},
-        {"a line with an empty reason", [](Json& j) { j["items"][0]["reason"] = ""; }, nullptr},
-        {"a line without reason", [](Json& j) { j["items"][0].erase("reason"); }, "StocktakeRecord.items[0].reason"},
-        {"a line without cost", [](Json& j) { j["items"][0].erase("unitCost"); },
-         "StocktakeRecord.items[0].unitCost"},
-        {"without total", [](Json& j) { j.erase("totalVarianceValue"); }, "StocktakeRecord.totalVarianceValue"},
-        {"a total that is not finite", [](Json& j) { j["totalVarianceValue"] = kInfinity; },
-         "StocktakeRecord.totalVarianceValue"},
-        {"without items", [](Json& j) { j.erase("items"); }, "StocktakeRecord.items"},
-        {"items as an object", [](Json& j) { j["items"] = Json::object(); }, "StocktakeRecord.items"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json stored = valid;
-        c.change(stored);
-        auto decoded = json::decode<StocktakeRecord>(stored);
-        if (c.failurePath == nullptr) {
-            EXPECT_TRUE(decoded.ok()) << decoded.error().description();
-        } else {
-            ASSERT_FALSE(decoded.ok());
-            EXPECT_EQ(decoded.error().path, c.failurePath);
-        }
-    }
+    testing::expectRecordCoding<StocktakeRecord>(
+        valid, {.required = {"id", "date", "items", "totalVarianceValue", "items[0].id", "items[0].itemId",
+                             "items[0].itemName", "items[0].expectedQuantity", "items[0].countedQuantity",
+                             "items[0].unitCost", "items[0].reason"},
+                .optional = {"notes"},
+                .wrong = {{"totalVarianceValue", kInfinity}, {"items", Json::object()}}});
+
+    Json emptyReason = valid;
+    emptyReason["items"][0]["reason"] = "";
+    auto decoded = json::decode<StocktakeRecord>(emptyReason);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    EXPECT_EQ(decoded->items[0].reason, "");
 }
 
 TEST(StocktakeTest, MakeRefusesNumbersThatAreNotFinite) {

@@ -7,11 +7,11 @@
 #include "kit/JsonCoding.h"
 #include "kit/Money.h"
 #include "platform/Clock.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,29 +65,18 @@ TEST(CreditNote, UnappliedIsTheFreeCreditRoundedAndNeverNegative) {
 }
 
 TEST(CreditNote, ReadingNeedsEveryNonOptionalKeyAndAnExactKind) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no applied amount", [](Json& j) { j.erase("appliedAmount"); }, "CreditNote.appliedAmount"},
-        {"no refunded amount", [](Json& j) { j.erase("refundedAmount"); }, "CreditNote.refundedAmount"},
-        {"null tax amount", [](Json& j) { j["taxAmount"] = nullptr; }, "CreditNote.taxAmount"},
-        {"no reason", [](Json& j) { j.erase("reason"); }, "CreditNote.reason"},
-        {"kind in other case", [](Json& j) { j["kind"] = "CreditNote"; }, "CreditNote.kind"},
-        {"kind bad_debt", [](Json& j) { j["kind"] = "bad_debt"; }, "CreditNote.kind"},
-        {"unknown kind", [](Json& j) { j["kind"] = "refund"; }, "CreditNote.kind"},
-        {"invoice link not a uuid", [](Json& j) { j["invoiceId"] = "INV-1"; }, "CreditNote.invoiceId"},
-        {"total as text", [](Json& j) { j["total"] = "110"; }, "CreditNote.total"},
-    };
-    for (const auto& c : cases) {
-        Json input = creditNoteJson();
-        c.change(input);
-        auto note = json::decode<CreditNote>(input);
-        ASSERT_FALSE(note.ok()) << c.name;
-        EXPECT_EQ(note.error().path, c.failingPath) << c.name;
-    }
+    Json full = creditNoteJson();
+    full.update(Json{{"clientPersonId", "A1B2C3D4-0000-4000-8000-000000000003"},
+                     {"journalEntryId", "A1B2C3D4-0000-4000-8000-000000000004"}});
+    testing::expectRecordCoding<CreditNote>(
+        full, {.required = {"id", "number", "kind", "clientName", "total", "taxAmount", "date", "reason",
+                            "appliedAmount", "refundedAmount"},
+               .optional = {"invoiceId", "clientPersonId", "journalEntryId"},
+               .wrong = {{"kind", "CreditNote"},
+                         {"kind", "bad_debt"},
+                         {"kind", "refund"},
+                         {"invoiceId", "INV-1"},
+                         {"total", "110"}}});
     for (const auto& [raw, kind] : std::vector<std::pair<std::string, CreditNote::Kind>>{
              {"creditNote", CreditNote::Kind::creditNote},
              {"badDebt", CreditNote::Kind::badDebt},
@@ -184,29 +173,21 @@ TEST(Quote, ReadingFillsNoDefaults) {
     EXPECT_FALSE(quote->notes.has_value());
     EXPECT_EQ(quote->status, Quote::Status::sent);
 
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no status", [](Json& j) { j.erase("status"); }, "Quote.status"},
-        {"no lines", [](Json& j) { j.erase("lineItems"); }, "Quote.lineItems"},
-        {"no tax flag", [](Json& j) { j.erase("isTaxIncluded"); }, "Quote.isTaxIncluded"},
-        {"no issue date", [](Json& j) { j.erase("issueDate"); }, "Quote.issueDate"},
-        {"no id", [](Json& j) { j.erase("id"); }, "Quote.id"},
-        {"status capitalised", [](Json& j) { j["status"] = "Accepted"; }, "Quote.status"},
-        {"bad line",
-         [](Json& j) { j["lineItems"] = Json::array({Json{{"id", "B1B2C3D4-0000-4000-8000-000000000009"}}}); },
-         "Quote.lineItems[0].itemDescription"},
-    };
-    for (const auto& c : cases) {
-        Json input = quoteJson();
-        c.change(input);
-        auto failed = json::decode<Quote>(input);
-        ASSERT_FALSE(failed.ok()) << c.name;
-        EXPECT_EQ(failed.error().path, c.failingPath) << c.name;
-    }
+    Json full = quoteJson();
+    full.update(Json{{"clientPersonId", "B1B2C3D4-0000-4000-8000-000000000002"},
+                     {"lineItems", Json::array({Json{{"id", "B1B2C3D4-0000-4000-8000-000000000009"},
+                                                     {"itemDescription", "Labour"},
+                                                     {"quantity", 10},
+                                                     {"unitPrice", 100}}})},
+                     {"taxRate", 0.1},
+                     {"notes", "valid 30 days"},
+                     {"convertedInvoiceId", "B1B2C3D4-0000-4000-8000-000000000003"}});
+    testing::expectRecordCoding<Quote>(
+        full, {.required = {"id", "number", "clientName", "item", "lineItems", "total", "isTaxIncluded", "issueDate",
+                            "validUntil", "status", "lineItems[0].id", "lineItems[0].itemDescription",
+                            "lineItems[0].quantity", "lineItems[0].unitPrice"},
+               .optional = {"clientPersonId", "taxRate", "notes", "convertedInvoiceId"},
+               .wrong = {{"status", "Accepted"}}});
 }
 
 TEST(Quote, WritesOptionalsOnlyWhenPresentAndRoundTrips) {
@@ -316,28 +297,13 @@ TEST(RecurringInvoice, ReadingNeedsEveryNonOptionalKey) {
     EXPECT_EQ(recurring->dueAfterDays, 30);
     EXPECT_FALSE(recurring->isActive);
 
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no due days", [](Json& j) { j.erase("dueAfterDays"); }, "RecurringInvoice.dueAfterDays"},
-        {"fractional due days", [](Json& j) { j["dueAfterDays"] = 14.5; }, "RecurringInvoice.dueAfterDays"},
-        {"no interval", [](Json& j) { j.erase("every"); }, "RecurringInvoice.every"},
-        {"interval capitalised", [](Json& j) { j["every"] = "Monthly"; }, "RecurringInvoice.every"},
-        {"interval unknown", [](Json& j) { j["every"] = "daily"; }, "RecurringInvoice.every"},
-        {"no active flag", [](Json& j) { j.erase("isActive"); }, "RecurringInvoice.isActive"},
-        {"no next date", [](Json& j) { j["nextDate"] = nullptr; }, "RecurringInvoice.nextDate"},
-        {"end date as text", [](Json& j) { j["endDate"] = "never"; }, "RecurringInvoice.endDate"},
-    };
-    for (const auto& c : cases) {
-        Json input = recurringJson();
-        c.change(input);
-        auto failed = json::decode<RecurringInvoice>(input);
-        ASSERT_FALSE(failed.ok()) << c.name;
-        EXPECT_EQ(failed.error().path, c.failingPath) << c.name;
-    }
+    Json full = recurringJson();
+    full.update(Json{{"clientPersonId", "C1B2C3D4-0000-4000-8000-000000000002"}, {"taxRate", 0.1}, {"endDate", 7.9e8}});
+    testing::expectRecordCoding<RecurringInvoice>(
+        full, {.required = {"id", "clientName", "item", "lineItems", "total", "isTaxIncluded", "every", "nextDate",
+                            "dueAfterDays", "isActive"},
+               .optional = {"clientPersonId", "taxRate", "endDate"},
+               .wrong = {{"dueAfterDays", 14.5}, {"every", "Monthly"}, {"every", "daily"}, {"endDate", "never"}}});
 }
 
 TEST(RecurringInvoice, RoundTripsWithAndWithoutOptionals) {

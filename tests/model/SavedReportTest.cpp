@@ -1,10 +1,10 @@
 #include "model/SavedReport.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,33 +60,22 @@ TEST(SavedReport, EveryRawValueReadsToItsCase) {
 }
 
 TEST(SavedReport, RefusesMissingNullMistypedOrUnknownValues) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* failingPath;
-    };
-    const std::vector<Case> cases = {
-        {"no id", [](Json& j) { j.erase("id"); }, "SavedReport.id"},
-        {"no name", [](Json& j) { j.erase("name"); }, "SavedReport.name"},
-        {"no kind", [](Json& j) { j.erase("kind"); }, "SavedReport.kind"},
-        {"no period", [](Json& j) { j.erase("period"); }, "SavedReport.period"},
-        {"no compare", [](Json& j) { j.erase("compare"); }, "SavedReport.compare"},
-        {"null compare", [](Json& j) { j["compare"] = nullptr; }, "SavedReport.compare"},
-        {"period in other case", [](Json& j) { j["period"] = "this month"; }, "SavedReport.period"},
-        {"period as case name", [](Json& j) { j["period"] = "thisMonth"; }, "SavedReport.period"},
-        {"compare as case name", [](Json& j) { j["compare"] = "none"; }, "SavedReport.compare"},
-        {"name as number", [](Json& j) { j["name"] = 7; }, "SavedReport.name"},
-        {"id not a uuid", [](Json& j) { j["id"] = "report-1"; }, "SavedReport.id"},
-        {"account as number", [](Json& j) { j["account"] = 1; }, "SavedReport.account"},
-        {"custom start as text", [](Json& j) { j["customStart"] = "yesterday"; }, "SavedReport.customStart"},
-    };
-    for (const auto& c : cases) {
-        Json input = minimalReport();
-        c.change(input);
-        auto report = json::decode<SavedReport>(input);
-        ASSERT_FALSE(report.ok()) << c.name;
-        EXPECT_EQ(report.error().path, c.failingPath) << c.name;
-    }
+    Json full = minimalReport();
+    full.update(Json{{"customStart", 7.5e8},
+                     {"customEnd", 7.6e8},
+                     {"account", "Cheque account"},
+                     {"group", "Expenses"},
+                     {"ledgerAccount", "6100"}});
+    testing::expectRecordCoding<SavedReport>(
+        full, {.required = {"id", "name", "kind", "period", "compare"},
+               .optional = {"customStart", "customEnd", "account", "group", "ledgerAccount"},
+               .wrong = {{"period", "this month"},
+                         {"period", "thisMonth"},
+                         {"compare", "none"},
+                         {"name", 7},
+                         {"id", "report-1"},
+                         {"account", 1},
+                         {"customStart", "yesterday"}}});
 }
 
 TEST(SavedReport, NullOptionalKeysReadAsAbsent) {

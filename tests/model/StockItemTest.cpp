@@ -2,6 +2,7 @@
 #include "model/StockMovement.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -183,38 +184,18 @@ TEST(StockItemTest, DecodingKeepsUnroundedPrices) {
 }
 
 TEST(StockItemTest, DecodingFailures) {
-    const Json valid = *json::encode(item(3, 1, 1, 1));
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;  // null removes the key when `remove` is set
-        bool remove;
-        const char* path;
-    };
-    const std::vector<Case> cases{
-        {"missing sales price", "salesPrice", nullptr, true, "StockItem.salesPrice"},
-        {"null name", "name", nullptr, false, "StockItem.name"},
-        {"quantity as text", "quantityOnHand", "12", false, "StockItem.quantityOnHand"},
-        {"identifier that is not a UUID", "id", "flour-1", false, "StockItem.id"},
-        {"supplier identifier that is not a UUID", "preferredSupplierId", "mill", false,
-         "StockItem.preferredSupplierId"},
-        {"missing active flag", "isActive", nullptr, true, "StockItem.isActive"},
-        {"missing updated date", "updatedAt", nullptr, true, "StockItem.updatedAt"},
-        {"cost that is not finite", "purchaseCost", kNaN, false, "StockItem.purchaseCost"},
-        {"level that is not finite", "targetStockLevel", kInfinity, false, "StockItem.targetStockLevel"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json stored = valid;
-        if (c.remove) {
-            stored.erase(c.key);
-        } else {
-            stored[c.key] = c.value;
-        }
-        auto decoded = json::decode<StockItem>(stored);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().path, c.path);
-    }
+    Json valid = *json::encode(item(3, 1, 1, 1));
+    valid["preferredSupplierId"] = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    valid["preferredSupplierName"] = "Mill Co";
+    testing::expectRecordCoding<StockItem>(
+        valid, {.required = {"id", "name", "sku", "category", "salesPrice", "purchaseCost", "quantityOnHand",
+                             "reorderPoint", "targetStockLevel", "unitOfMeasure", "isActive", "createdAt", "updatedAt"},
+                .optional = {"preferredSupplierId", "preferredSupplierName"},
+                .wrong = {{"quantityOnHand", "12"},
+                          {"id", "flour-1"},
+                          {"preferredSupplierId", "mill"},
+                          {"purchaseCost", kNaN},
+                          {"targetStockLevel", kInfinity}}});
 }
 
 TEST(StockItemTest, EncodingRefusesNumbersThatAreNotFinite) {
@@ -223,17 +204,6 @@ TEST(StockItemTest, EncodingRefusesNumbersThatAreNotFinite) {
     auto encoded = json::encode(broken);
     ASSERT_FALSE(encoded.ok());
     EXPECT_EQ(encoded.error().path, "StockItem.quantityOnHand");
-}
-
-TEST(StockItemTest, ValuationMethodRawValues) {
-    const auto& cases = allCases<ValuationMethod>();
-    ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(cases[0].value, ValuationMethod::averageCost);
-    EXPECT_EQ(rawValue(ValuationMethod::averageCost), "Weighted Average Cost");
-    EXPECT_EQ(rawValue(ValuationMethod::fifo), "FIFO");
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("FIFO"), ValuationMethod::fifo);
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("fifo"), std::nullopt);
-    EXPECT_EQ(enumFromRaw<ValuationMethod>("averageCost"), std::nullopt);
 }
 
 // ---- StockMovement ------------------------------------------------------------------------------
@@ -350,38 +320,10 @@ TEST(StockMovementTest, OptionalAndRequiredKeys) {
         EXPECT_EQ(decoded->referenceNumber, "OPEN");
     }
 
-    for (const char* key : {"id", "itemId", "itemName", "type", "quantityDelta", "unitCost", "date"}) {
-        SCOPED_TRACE(key);
-        Json missing = valid;
-        missing.erase(key);
-        auto decoded = json::decode<StockMovement>(missing);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().path, std::string("StockMovement.") + key);
-    }
-
-    Json badJournal = valid;
-    badJournal["journalEntryId"] = "not-a-uuid";
-    EXPECT_FALSE(json::decode<StockMovement>(badJournal).ok());
-}
-
-TEST(StockMovementTest, MovementTypeRawValuesInOrder) {
-    const std::vector<std::pair<StockMovementType, std::string>> expected{
-        {StockMovementType::openingStock, "Opening Stock"},
-        {StockMovementType::purchaseReceipt, "Purchase Receipt"},
-        {StockMovementType::saleDelivery, "Sale / Delivery"},
-        {StockMovementType::customerReturn, "Customer Return"},
-        {StockMovementType::supplierReturn, "Supplier Return"},
-        {StockMovementType::manualAdjustment, "Manual Adjustment"},
-        {StockMovementType::spoilageWastage, "Spoilage / Wastage"},
-        {StockMovementType::stocktakeCorrection, "Stocktake Correction"},
-    };
-    const auto& cases = allCases<StockMovementType>();
-    ASSERT_EQ(cases.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(cases[i].value, expected[i].first);
-        EXPECT_EQ(rawValue(expected[i].first), expected[i].second);
-        EXPECT_EQ(enumFromRaw<StockMovementType>(expected[i].second), expected[i].first);
-    }
+    testing::expectRecordCoding<StockMovement>(
+        valid, {.required = {"id", "itemId", "itemName", "type", "quantityDelta", "unitCost", "date"},
+                .optional = {"referenceNumber", "reason", "journalEntryId"},
+                .wrong = {{"journalEntryId", "not-a-uuid"}}});
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include "model/Transaction.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -28,56 +28,9 @@ Json minimalTransaction() {
                 {"type", "expense"}, {"category", "Supplies"},  {"date", 700000000.0}};
 }
 
-// ---- Usage mode ---------------------------------------------------------------------------------
-
-TEST(AppUsageMode, ReadsOnlyItsExactRawValuesInOrder) {
-    const auto& cases = allCases<AppUsageMode>();
-    ASSERT_EQ(cases.size(), 2u);
-    EXPECT_EQ(cases[0].value, AppUsageMode::personal);
-    EXPECT_EQ(cases[1].value, AppUsageMode::business);
-    EXPECT_EQ(rawValue(AppUsageMode::personal), "Personal & Daily Life");
-    EXPECT_EQ(rawValue(AppUsageMode::business), "Small Business & Freelance");
-
-    EXPECT_EQ(enumFromRaw<AppUsageMode>("Small Business & Freelance"), AppUsageMode::business);
-    EXPECT_EQ(enumFromRaw<AppUsageMode>("Personal & Daily Life"), AppUsageMode::personal);
-    for (std::string_view text : {"small Business & Freelance", "business", "personal", "Small Business & Freelance ", ""})
-        EXPECT_FALSE(enumFromRaw<AppUsageMode>(text).has_value()) << '"' << text << '"';
-}
-
 // ---- Enumerations -------------------------------------------------------------------------------
 
-TEST(TransactionEnums, RawValuesInDeclarationOrder) {
-    const std::vector<std::pair<TransactionSource, std::string_view>> sources{
-        {TransactionSource::manual, "Manual"},
-        {TransactionSource::voice, "Voice"},
-        {TransactionSource::scan, "Receipt Scan"},
-        {TransactionSource::invoiceSettlement, "Invoice Settlement"},
-        {TransactionSource::recurringOccurrence, "Recurring"},
-        {TransactionSource::importCsv, "Statement Import"},
-        {TransactionSource::billPayment, "Bill Payment"},
-    };
-    ASSERT_EQ(allCases<TransactionSource>().size(), sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        EXPECT_EQ(allCases<TransactionSource>()[i].value, sources[i].first) << i;
-        EXPECT_EQ(rawValue(sources[i].first), sources[i].second);
-    }
-
-    const std::vector<std::pair<PaymentSource, std::string_view>> payments{
-        {PaymentSource::bank, "Bank"},
-        {PaymentSource::cash, "Cash"},
-        {PaymentSource::card, "Card"},
-        {PaymentSource::personal, "Personal funds"},
-    };
-    ASSERT_EQ(allCases<PaymentSource>().size(), payments.size());
-    for (std::size_t i = 0; i < payments.size(); ++i) {
-        EXPECT_EQ(allCases<PaymentSource>()[i].value, payments[i].first) << i;
-        EXPECT_EQ(rawValue(payments[i].first), payments[i].second);
-    }
-
-    ASSERT_EQ(allCases<TransactionType>().size(), 2u);
-    EXPECT_EQ(allCases<TransactionType>()[0].value, TransactionType::income);
-    EXPECT_EQ(rawValue(TransactionType::income), "income");
-    EXPECT_EQ(rawValue(TransactionType::expense), "expense");
+TEST(TransactionEnums, TypesShowTheirDisplayNames) {
     EXPECT_EQ(displayName(TransactionType::income), "Money In");
     EXPECT_EQ(displayName(TransactionType::expense), "Money Out");
 }
@@ -185,43 +138,52 @@ TEST(TransactionCoding, EnumerationKeysAcceptOnlyRawValues) {
 }
 
 TEST(TransactionCoding, BadInputFailsNamingTheKeyPath) {
-    struct Case {
-        const char* name;
-        std::function<void(Json&)> change;
-        const char* path;
-    };
-    const std::vector<Case> cases{
-        {"missing id", [](Json& j) { j.erase("id"); }, "Transaction.id"},
-        {"missing title", [](Json& j) { j.erase("title"); }, "Transaction.title"},
-        {"null amount", [](Json& j) { j["amount"] = nullptr; }, "Transaction.amount"},
-        {"missing type", [](Json& j) { j.erase("type"); }, "Transaction.type"},
-        {"missing category", [](Json& j) { j.erase("category"); }, "Transaction.category"},
-        {"missing date", [](Json& j) { j.erase("date"); }, "Transaction.date"},
-        {"amount as text", [](Json& j) { j["amount"] = "42.50"; }, "Transaction.amount"},
-        {"id not a UUID", [](Json& j) { j["id"] = "not-an-id"; }, "Transaction.id"},
-        {"flag as text", [](Json& j) { j["isTaxDeductible"] = "yes"; }, "Transaction.isTaxDeductible"},
-        {"currency as number", [](Json& j) { j["currencyCode"] = 36; }, "Transaction.currencyCode"},
-        {"tax rate as text", [](Json& j) { j["taxRate"] = "10%"; }, "Transaction.taxRate"},
-        {"edit without new amount",
-         [](Json& j) {
-             j["editHistory"] = Json::array({{{"id", kOtherId}, {"timestamp", 1.0}, {"previousAmount", 1.0}}});
-         },
-         "Transaction.editHistory[0].newAmount"},
-        {"split member without settled flag",
-         [](Json& j) {
-             j["splitMembers"] = Json::array({{{"id", kOtherId}, {"name", "Sam"}, {"shareAmount", 5.0}, {"isSettled", true}},
-                                              {{"id", kOtherId}, {"name", "Ana"}, {"shareAmount", 5.0}}});
-         },
-         "Transaction.splitMembers[1].isSettled"},
-        {"split members not a list", [](Json& j) { j["splitMembers"] = Json::object(); }, "Transaction.splitMembers"},
-    };
-    for (const auto& c : cases) {
-        Json input = minimalTransaction();
-        c.change(input);
-        auto decoded = json::decode<Transaction>(input);
-        ASSERT_FALSE(decoded.ok()) << c.name;
-        EXPECT_EQ(decoded.error().path, c.path) << c.name << ": " << decoded.error().description();
-    }
+    Json full = minimalTransaction();
+    full.update(Json{
+        {"isTaxDeductible", true},
+        {"notes", "to the airport"},
+        {"source", "Voice"},
+        {"journalEntryId", kOtherId},
+        {"taxAmount", 2.13},
+        {"taxRate", 0.1},
+        {"taxInclusive", false},
+        {"isCorrected", true},
+        {"correctedFromTransactionId", kOtherId},
+        {"documentAttachmentUrl", "receipts/uber.jpg"},
+        {"reviewedAt", 8e8},
+        {"paymentSource", "Card"},
+        {"previousAmount", 20.0},
+        {"originalAmount", 19.5},
+        {"editHistory", Json::array({{{"id", kOtherId},
+                                      {"timestamp", 1.0},
+                                      {"previousAmount", 1.0},
+                                      {"newAmount", 2.0},
+                                      {"reason", "typo"}}})},
+        {"isDeleted", false},
+        {"reversalJournalEntryId", kOtherId},
+        {"currencyCode", "NZD"},
+        {"splitMembers",
+         Json::array({{{"id", kOtherId}, {"name", "Sam"}, {"shareAmount", 5.0}, {"isSettled", true}, {"settledAt", 8e8}},
+                      {{"id", kOtherId}, {"name", "Ana"}, {"shareAmount", 5.0}, {"isSettled", false}}})},
+        {"usageMode", "Small Business & Freelance"},
+    });
+    testing::expectRecordCoding<Transaction>(
+        full,
+        {.required = {"id", "title", "amount", "type", "category", "date", "editHistory[0].id",
+                      "editHistory[0].timestamp", "editHistory[0].previousAmount", "editHistory[0].newAmount",
+                      "splitMembers[1].id", "splitMembers[1].name", "splitMembers[1].shareAmount",
+                      "splitMembers[1].isSettled"},
+         .optional = {"isTaxDeductible", "notes", "source", "journalEntryId", "taxAmount", "taxRate", "taxInclusive",
+                      "isCorrected", "correctedFromTransactionId", "documentAttachmentUrl", "reviewedAt",
+                      "paymentSource", "previousAmount", "originalAmount", "editHistory", "isDeleted",
+                      "reversalJournalEntryId", "currencyCode", "splitMembers", "usageMode",
+                      "editHistory[0].reason", "splitMembers[0].settledAt"},
+         .wrong = {{"amount", "42.50"},
+                   {"id", "not-an-id"},
+                   {"isTaxDeductible", "yes"},
+                   {"currencyCode", 36},
+                   {"taxRate", "10%"},
+                   {"splitMembers", Json::object()}}});
 
     auto notAnObject = json::decode<Transaction>(Json::array());
     ASSERT_FALSE(notAnObject.ok());

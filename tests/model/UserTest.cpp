@@ -1,6 +1,7 @@
 #include "model/User.h"
 
 #include "kit/JsonCoding.h"
+#include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ TEST(User, WithoutNameAndProviderIdReadsThemAbsentAndWritesThemOut) {
     auto user = json::decode<User>(userJson());
     ASSERT_TRUE(user.ok()) << user.error().description();
     EXPECT_FALSE(user->name.has_value());
-    EXPECT_FALSE(user->appleUserId.has_value());
+    EXPECT_FALSE(user->cloudUserId.has_value());
     auto written = json::encode(*user);
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(*written, userJson());
 
     User named = *user;
     named.name = "Sam";
-    named.appleUserId = "001234.abcdef";
+    named.cloudUserId = "001234.abcdef";
     auto full = json::encode(named);
     ASSERT_TRUE(full.ok());
     auto back = json::decode<User>(*full);
@@ -45,20 +46,11 @@ TEST(User, WithoutNameAndProviderIdReadsThemAbsentAndWritesThemOut) {
 }
 
 TEST(User, ReadingFailsWithoutItsRequiredKeysOrOnWrongTypes) {
-    for (const char* key : {"id", "email", "createdAt"}) {
-        Json input = userJson();
-        input.erase(key);
-        auto user = json::decode<User>(input);
-        ASSERT_FALSE(user.ok()) << key;
-        EXPECT_EQ(user.error().path, std::string("User.") + key);
-        input[key] = nullptr;
-        EXPECT_FALSE(json::decode<User>(input).ok()) << key << " null";
-    }
-    Json input = userJson();
-    input["name"] = 12;
-    auto user = json::decode<User>(input);
-    ASSERT_FALSE(user.ok());
-    EXPECT_EQ(user.error().path, "User.name");
+    Json full = userJson();
+    full["name"] = "Sam";
+    full["appleUserId"] = "001234.abcd";
+    testing::expectRecordCoding<User>(
+        full, {.required = {"id", "email", "createdAt"}, .optional = {"name", "appleUserId"}, .wrong = {{"name", 12}}});
 }
 
 TEST(User, UsersDifferingOnlyInCreationTimeAreNotEqual) {
@@ -100,13 +92,8 @@ TEST(Membership, RoleAndStatusReadOnlyTheirExactRawValues) {
 }
 
 TEST(Membership, EveryKeyIsRequiredAndAlwaysWritten) {
-    for (const char* key : {"id", "userId", "businessId", "role", "status", "createdAt"}) {
-        Json input = membershipJson();
-        input.erase(key);
-        auto membership = json::decode<Membership>(input);
-        ASSERT_FALSE(membership.ok()) << key;
-        EXPECT_EQ(membership.error().path, std::string("Membership.") + key);
-    }
+    testing::expectRecordCoding<Membership>(
+        membershipJson(), {.required = {"id", "userId", "businessId", "role", "status", "createdAt"}});
     auto membership = json::decode<Membership>(membershipJson());
     ASSERT_TRUE(membership.ok());
     auto written = json::encode(*membership);

@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "ledger/UserDefaultsToSQLiteMigrator.h"
+#include "ledger/LegacyJournalMigrator.h"
 
 #include "kit/JsonCoding.h"
 #include "support/LogCapture.h"
@@ -201,8 +201,8 @@ TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheScreenedLegacyDocument) {
     ASSERT_FALSE(unbalanced.validate());
     // The one-time move has run already (with nothing to move), so the key is read by the load
     // itself and only the in-memory journal comes from it.
-    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::migrate(*database, settings, *clock).success);
-    ASSERT_TRUE(UserDefaultsToSQLiteMigrator::isMigrationComplete(*database));
+    ASSERT_TRUE(LegacyJournalMigrator::migrate(*database, settings, *clock).success);
+    ASSERT_TRUE(LegacyJournalMigrator::isMigrationComplete(*database));
     std::string text = json::encode(std::vector<JournalEntry>{legacy, unbalanced}).value().dump();
     settings.setData(AccountingStore::journalKey, std::vector<std::uint8_t>(text.begin(), text.end()));
     auto store = makeStore(false);

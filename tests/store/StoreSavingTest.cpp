@@ -23,10 +23,10 @@ protected:
         for (const auto& t : list) out.push_back(t.title);
         return out;
     }
-    void signIn(std::optional<std::string> appleId = std::nullopt) {
+    void signIn(std::optional<std::string> cloudUserId = std::nullopt) {
         User user;
         user.id = Uuid::random();
-        user.appleUserId = std::move(appleId);
+        user.cloudUserId = std::move(cloudUserId);
         accounts.user = user;
         accounts.business = AccountingStore::placeholderBusiness(clock->now());
     }
@@ -227,7 +227,7 @@ TEST_F(SavingTest, ExplicitSyncOutcomes) {
     const std::string network(AccountingStore::kCloudFailureMessage);
     const Case cases[] = {
         {"no user", false, false, false, true, false, false, {Kind::unauthenticated, {}}, 0},
-        {"no Apple sign-in", true, false, true, true, false, false, {Kind::unauthenticated, {}}, 0},
+        {"no cloud sign-in", true, false, true, true, false, false, {Kind::unauthenticated, {}}, 0},
         {"no business", true, true, false, true, false, false, {Kind::failed, "No active business selected."}, 0},
         {"accepted", true, true, true, true, false, false, {Kind::success, {}}, 1},
         {"key mismatch wins", true, true, true, false, true, true, {Kind::keyMismatch, {}}, 1},
@@ -241,7 +241,7 @@ TEST_F(SavingTest, ExplicitSyncOutcomes) {
         if (c.user) {
             User user;
             user.id = Uuid::random();
-            if (c.apple) user.appleUserId = "apple-1";
+            if (c.apple) user.cloudUserId = "apple-1";
             accounts.user = user;
         }
         if (c.business) accounts.business = AccountingStore::placeholderBusiness(clock->now());

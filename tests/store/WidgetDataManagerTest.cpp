@@ -26,8 +26,8 @@ std::string fileText(const std::filesystem::path& path) {
     return s.str();
 }
 
-VorstelWidgetSnapshot sample(double safe, Date when) {
-    return VorstelWidgetSnapshot{safe, 12.5, 3000, 1800.25, 3, 240.5, true, "Rs", when};
+WidgetSnapshot sample(double safe, Date when) {
+    return WidgetSnapshot{safe, 12.5, 3000, 1800.25, 3, 240.5, true, "Rs", when};
 }
 
 class WidgetDataManagerTest : public ::testing::Test {
@@ -62,7 +62,7 @@ TEST_F(WidgetDataManagerTest, WritingTwiceLeavesOnlyTheSecondEverywhere) {
     EXPECT_EQ(reloader.reloads, 2);
     EXPECT_EQ(manager.loadSnapshot(), second);
     EXPECT_EQ(WidgetDataManager::readSnapshot(nullptr, standard, clock.now()), second);
-    auto fromFile = json::decodeText<VorstelWidgetSnapshot>(fileText(folder.path() / "group" / "widget_snapshot.json"));
+    auto fromFile = json::decodeText<WidgetSnapshot>(fileText(folder.path() / "group" / "widget_snapshot.json"));
     ASSERT_TRUE(fromFile.ok()) << fromFile.error().description();
     EXPECT_EQ(*fromFile, second);
 }
@@ -104,7 +104,7 @@ TEST_F(WidgetDataManagerTest, AnUnreadableSourceFallsToTheNextAndStaysInPlace) {
 
     standard.setData(WidgetDataManager::snapshotKey, bytes(wrongType));
     const auto fallback = manager.loadSnapshot();
-    EXPECT_EQ(fallback, VorstelWidgetSnapshot::defaultSnapshot(clock.now()));
+    EXPECT_EQ(fallback, WidgetSnapshot::defaultSnapshot(clock.now()));
 }
 
 TEST(WidgetDataManagerPlacesTest, WithoutGroupSettingsOrFolderOnlyTheOwnCopyIsWrittenAndReloadStillAsked) {
@@ -142,7 +142,7 @@ TEST(WidgetDataManagerPlacesTest, DefaultSnapshotReplacesTheFigures) {
     manager.saveSnapshot(sample(900, clock.now()));
     clock.advance(30);
     manager.saveDefaultSnapshot();
-    EXPECT_EQ(manager.loadSnapshot(), VorstelWidgetSnapshot::defaultSnapshot(Date::fromReferenceSeconds(530)));
+    EXPECT_EQ(manager.loadSnapshot(), WidgetSnapshot::defaultSnapshot(Date::fromReferenceSeconds(530)));
     EXPECT_EQ(WidgetDataManager::readSnapshot(nullptr, standard, clock.now()).safeToSpend, 0);
 }
 

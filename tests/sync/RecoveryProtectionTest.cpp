@@ -182,13 +182,13 @@ TEST(RecoveryProtection, AFailingStoreFailsEveryChangeAndReadsAsOff) {
 
     auto prepared = recovery.prepare();
     ASSERT_FALSE(prepared.ok());
-    EXPECT_EQ(prepared.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(prepared.error(), LocalKeyError::secretStore(kLocked));
     auto committed = recovery.commit(quickWrap("CCCC"));
     ASSERT_FALSE(committed.ok());
-    EXPECT_EQ(committed.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(committed.error(), LocalKeyError::secretStore(kLocked));
     auto disabled = recovery.disable();
     ASSERT_FALSE(disabled.ok());
-    EXPECT_EQ(disabled.error(), LocalKeyError::keychain(kLocked));
+    EXPECT_EQ(disabled.error(), LocalKeyError::secretStore(kLocked));
     EXPECT_FALSE(recovery.isEnabled());
     EXPECT_FALSE(recovery.currentWrap().has_value());
 

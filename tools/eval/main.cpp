@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const VorstelEvaluationReport report = sandbox.value()->suite().runFullEvaluation();
+    const EvaluationReport report = sandbox.value()->suite().runFullEvaluation();
     sandbox.value()->finishPendingWork();
 
     int notBuilt = 0;

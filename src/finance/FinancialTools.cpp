@@ -1,0 +1,107 @@
+// The tools object itself, and its cash, tax-reserve and safe-to-spend calculations.
+#include "finance/FinancialTools.h"
+
+#include "engines/TaxEngine.h"
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vorstel {
+
+FinancialTools::FinancialTools(AccountingStore& store, Environment environment)
+    : store_(store), env_(std::move(environment)) {}
+
+std::string FinancialTools::dollars(double amount) { return "$" + numbertext::fixed(amount, 0); }
+
+AccountingDatabase* FinancialTools::auditLog() const {
+    if (env_.auditLog) return env_.auditLog.get();
+    return AccountingDatabase::shared().get();
+}
+
+std::string FinancialTools::lastRecordedNote() const {
+    const auto& active = store_.activeTransactions();
+    if (active.empty()) return "nothing recorded yet";
+    Date latest = active.front().date;
+    for (const auto& transaction : active) latest = std::max(latest, transaction.date);
+    return "as at " + formatDate(latest, FormatStyle::shortStyle, env_.localeId, env_.calendar.timeZoneId());
+}
+
+SafeToSpendBreakdown FinancialTools::getSafeToSpend(int horizonDays) const {
+    return store_.safeToSpendBreakdown(horizonDays);
+}
+
+CashPosition FinancialTools::ledgerCashPosition() const {
+    // Expenses paid from the owner's own pocket never left the business's cash.
+    const std::string code = store_.currencyCode();
+    double personallyPaid = 0;
+    for (const auto& transaction : store_.activeTransactions()) {
+        if (transaction.type != TransactionType::expense) continue;
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) continue;
+        if (transaction.paymentSource == PaymentSource::personal) personallyPaid += transaction.amount;
+    }
+    double cash = store_.totalIncome() - store_.totalExpenses() + personallyPaid;
+    const auto& business = store_.currentBusiness();
+    CashPosition position;
+    if (business.hasConfirmedOpeningBalance()) {
+        cash += *business.openingBalance;
+        position.provenance = CashProvenanceSource::userConfirmedOpeningBalance;
+        position.isEstimated = false;
+    } else {
+        position.provenance = CashProvenanceSource::calculatedFromLedger;
+        position.isEstimated = true;
+    }
+    position.cash = roundMoney(cash);
+    position.isReconciled = false;
+    return position;
+}
+
+CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts) const {
+    const auto& accounts = store_.financialAccounts();
+    const auto active = std::count_if(accounts.begin(), accounts.end(),
+                                      [](const FinancialAccount& account) { return !account.archivedAt; });
+    if (activeAccounts) *activeAccounts = static_cast<std::int64_t>(active);
+    CashPosition position = store_.currentBusinessCashPosition();
+    // Archived accounts hold no money the business can use; with only those left, a reconciled
+    // $0 would hide the cash the books record.
+    if (active == 0 && position.provenance == CashProvenanceSource::reconciledBankAccounts)
+        position = ledgerCashPosition();
+    return position;
+}
+
+BusinessCashPositionResult FinancialTools::getCurrentCash() const {
+    std::int64_t active = 0;
+    const CashPosition position = usableCashPosition(&active);
+    return BusinessCashPositionResult{
+        .totalCash = position.cash,
+        .provenance = position.provenance,
+        .isReconciled = position.isReconciled,
+        .isEstimated = position.isEstimated,
+        .activeAccountsCount = active,
+        .formattedCash = store_.formatMoney(position.cash, false),
+    };
+}
+
+TaxReserveResult FinancialTools::getTaxReserve() const {
+    // The profit shown is the reserve's own base, so the two figures never tell different stories:
+    // owner contributions are the owner's money, not profit.
+    const double deductible = store_.totalDeductible();
+    const double base = roundMoney(store_.totalIncome() - store_.totalOwnerContributions() - deductible);
+    const double taxableProfit = (std::isfinite(base) && base > 0) ? base : 0.0;
+    const double reserve = store_.taxReserved();
+    const auto system = TaxEngine::currentSystem(store_.currentBusiness().country);
+    return TaxReserveResult{
+        .taxableProfit = taxableProfit,
+        .taxReserveAmount = reserve,
+        .taxRate = store_.incomeTaxReserveRate(),
+        .taxSystem = std::string(rawValue(system)),
+        .totalDeductibles = deductible,
+        .isEstimate = true,
+        .formattedReserve = store_.formatMoney(reserve, false),
+    };
+}
+
+}  // namespace vorstel

@@ -1,0 +1,89 @@
+// Figures over a reporting window, the largest expenses and the transaction search.
+#include "finance/CaseInsensitiveNeedle.h"
+#include "finance/FinancialTools.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+namespace vorstel {
+
+double FinancialTools::getRevenue(AccountingTimeScope period) const { return store_.incomeFor(period); }
+
+double FinancialTools::getExpenses(AccountingTimeScope period) const { return store_.expensesFor(period); }
+
+PeriodComparisonResult FinancialTools::compareSpending(AccountingTimeScope, AccountingTimeScope) const {
+    return store_.compareThisMonthVsLastMonth();
+}
+
+std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() const {
+    return store_.compareThisMonthVsLastMonth().topExpenseDrivers;
+}
+
+std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
+    if (limit <= 0) return {};
+    std::vector<Transaction> window = store_.transactionsFor(period);
+    std::vector<const Transaction*> expenses;
+    for (const auto& transaction : window)
+        if (transaction.type == TransactionType::expense) expenses.push_back(&transaction);
+    std::stable_sort(expenses.begin(), expenses.end(),
+                     [](const Transaction* a, const Transaction* b) { return a->amount > b->amount; });
+    if (expenses.size() > static_cast<std::size_t>(limit)) expenses.resize(static_cast<std::size_t>(limit));
+    std::vector<Transaction> largest;
+    largest.reserve(expenses.size());
+    for (const auto* transaction : expenses) largest.push_back(*transaction);
+    return largest;
+}
+
+std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilterQuery& query) const {
+    // An empty text filters nothing, exactly like an absent one.
+    auto needleFor = [](const std::optional<std::string>& text) -> std::optional<CaseInsensitiveNeedle> {
+        if (!text || text->empty()) return std::nullopt;
+        return CaseInsensitiveNeedle(*text);
+    };
+    const auto category = needleFor(query.category);
+    const auto merchant = needleFor(query.merchant);
+    const auto keyword = needleFor(query.keyword);
+
+    // Every filter must pass, so the cheap ones run first; the outcome is the same in any order.
+    auto passes = [&](const Transaction& t) {
+        if (query.type && t.type != *query.type) return false;
+        if (query.minAmount && !(t.amount >= *query.minAmount)) return false;
+        if (query.maxAmount && !(t.amount <= *query.maxAmount)) return false;
+        if (query.startDate && !(t.date >= *query.startDate)) return false;
+        if (query.endDate && !(t.date <= *query.endDate)) return false;
+        if (category && !category->isFoundIn(t.category)) return false;
+        if (merchant && !merchant->isFoundIn(t.title)) return false;
+        if (keyword && !keyword->isFoundIn(t.title) && !keyword->isFoundIn(t.category) &&
+            !(t.notes && keyword->isFoundIn(*t.notes)))
+            return false;
+        return true;
+    };
+
+    const auto& active = store_.activeTransactions();
+    std::vector<const Transaction*> found;
+    for (const auto& transaction : active)
+        if (passes(transaction)) found.push_back(&transaction);
+
+    // Newest first; equal dates keep the store's order. Pointers into one vector compare in that
+    // order, which makes the ordering total, so a partial sort for a small limit gives the same
+    // first entries as a stable sort of everything.
+    auto newerFirst = [](const Transaction* a, const Transaction* b) {
+        if (a->date != b->date) return a->date > b->date;
+        return a < b;
+    };
+    std::size_t keep = found.size();
+    if (query.limit && *query.limit >= 1 && static_cast<std::size_t>(*query.limit) < found.size()) {
+        keep = static_cast<std::size_t>(*query.limit);
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(), newerFirst);
+    } else {
+        std::sort(found.begin(), found.end(), newerFirst);
+    }
+
+    std::vector<Transaction> result;
+    result.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) result.push_back(*found[i]);
+    return result;
+}
+
+}  // namespace vorstel

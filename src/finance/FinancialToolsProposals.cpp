@@ -1,0 +1,120 @@
+// The write side: proposals for new entries and category corrections.
+// The tools never change the books themselves: every change is a proposal written to the audit log
+// as proposed and carried out only by the store's commit.
+#include "finance/CaseInsensitiveNeedle.h"
+#include "finance/FinancialTools.h"
+
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+#include "kit/Log.h"
+
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "VorstelFinancialTools";
+
+std::string_view kindText(TransactionType type) { return type == TransactionType::expense ? "expense" : "income"; }
+
+}  // namespace
+
+bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
+    if (type != TransactionType::expense) return false;
+    if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
+    // The books remember how the person treats a category: the latest expense in it decides.
+    // Among equal dates the one listed first (the store lists new entries first) decides.
+    const CaseInsensitiveNeedle wanted(category);
+    const Transaction* latest = nullptr;
+    for (const auto& transaction : store_.activeTransactions()) {
+        if (transaction.type != TransactionType::expense) continue;
+        if (latest && transaction.date <= latest->date) continue;
+        if (wanted.equals(transaction.category)) latest = &transaction;
+    }
+    return latest && latest->isTaxDeductible;
+}
+
+LedgerMutationProposal FinancialTools::proposeAddTransaction(
+    const std::string& title, double amount, TransactionType type, const std::string& category, Date date,
+    std::optional<bool> isTaxDeductible, const std::optional<std::string>& notes,
+    std::optional<RepeatFrequency> frequency, ProposalOrigin origin, const std::optional<std::string>& rawUtterance) {
+    const bool isExpense = type == TransactionType::expense;
+    std::string cleanedTitle = text::trimmed(title);
+    if (cleanedTitle.empty()) cleanedTitle = isExpense ? "Expense" : "Client";
+    // Only an empty category takes the default; one of spaces is the person's text and stays.
+    const std::string cleanedCategory = category.empty() ? std::string(isExpense ? "Other" : "Sales") : category;
+    const bool deductible = isTaxDeductible.value_or(defaultTaxDeductible(type, cleanedCategory));
+
+    const double current = store_.safeToSpend();
+    const double delta = isExpense ? -amount : amount;
+    double projected = current + delta;
+    if (projected < 0) projected = 0;
+    const std::string destination =
+        std::string(isExpense ? kExpenseAccountPrefix : kRevenueAccountPrefix) + cleanedCategory + ")";
+    const std::string explanation = "Proposed " + std::string(kindText(type)) + " of $" + numbertext::fixed(amount, 2) +
+                                    " for " + cleanedTitle + " (" + cleanedCategory + "). Runway impact: " +
+                                    (delta >= 0 ? "+" : "-") + "$" + numbertext::fixed(std::fabs(delta), 2) +
+                                    " safe-to-spend.";
+
+    LedgerMutationProposal proposal{
+        .id = Uuid::random(),
+        .mutation = ProposedMutation(AddTransactionMutation{cleanedTitle, amount, type, cleanedCategory, date,
+                                                            deductible, notes, frequency}),
+        .merchantOrCounterparty = cleanedTitle,
+        .amount = amount,
+        .sourceAccount = std::string(kCashAccount),
+        .destinationAccount = destination,
+        .currentSafeToSpend = current,
+        .projectedSafeToSpend = projected,
+        .safeToSpendDelta = delta,
+        .explanation = explanation,
+        .createdAt = now(),
+        .origin = origin,
+        .rawUtterance = rawUtterance,
+    };
+    if (auto recorded = auditLog()->recordProposalAudit(proposal); !recorded)
+        log::warning(kArea, "Proposal {} was not written to the audit log: {}", proposal.id.text(),
+                     recorded.error().description());
+    return proposal;
+}
+
+std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
+    const Uuid& id, const std::string& newCategory, bool remember, ProposalOrigin origin,
+    const std::optional<std::string>& rawUtterance) {
+    // Deleted transactions are looked at too: a correction of one is still a proposal.
+    const Transaction* found = nullptr;
+    for (const auto& transaction : store_.transactions()) {
+        if (transaction.id == id) {
+            found = &transaction;
+            break;
+        }
+    }
+    if (!found) return std::nullopt;
+
+    const double current = store_.safeToSpend();
+    const std::string_view prefix =
+        found->type == TransactionType::expense ? kExpenseAccountPrefix : kCorrectionRevenuePrefix;
+    LedgerMutationProposal proposal{
+        .id = Uuid::random(),
+        .mutation = ProposedMutation(CorrectCategoryMutation{id, newCategory, remember}),
+        .merchantOrCounterparty = found->title,
+        .amount = found->amount,
+        .sourceAccount = std::string(prefix) + found->category + ")",
+        .destinationAccount = std::string(prefix) + newCategory + ")",
+        .currentSafeToSpend = current,
+        .projectedSafeToSpend = current,
+        .safeToSpendDelta = 0,
+        .explanation = "Reclassify '" + found->title + "' from " + found->category + " to " + newCategory +
+                       ". No runway impact ($0.00 delta).",
+        .createdAt = now(),
+        .origin = origin,
+        .rawUtterance = rawUtterance,
+    };
+    if (auto recorded = auditLog()->recordProposalAudit(proposal); !recorded)
+        log::warning(kArea, "Proposal {} was not written to the audit log: {}", proposal.id.text(),
+                     recorded.error().description());
+    return proposal;
+}
+
+}  // namespace vorstel

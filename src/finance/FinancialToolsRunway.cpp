@@ -1,0 +1,207 @@
+// Runway, what-if scenarios and the cash-tightness check. All three only read the books.
+#include "finance/FinancialTools.h"
+
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vorstel {
+
+namespace {
+
+constexpr int kRunwayHistoryDays = 90;
+constexpr double kDaysInMonth = 30;
+// Fewer whole days of records than this are too few to project from.
+constexpr std::int64_t kShortestHistoryDays = 30;
+constexpr std::string_view kNotSetValue = "—";
+
+// One decimal place, halves away from zero.
+double oneDecimal(double value) { return std::round(value * 10) / 10; }
+
+// The bare "%.0f" figure, for sentences whose text already ends with "$".
+std::string whole(double amount) { return numbertext::fixed(amount, 0); }
+
+}  // namespace
+
+RunwayResult FinancialTools::getRunway() const {
+    const Calendar& calendar = env_.calendar;
+    const Date moment = now();
+    const double cash = store_.safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
+    const std::optional<double> buffer = store_.currentBusiness().safetyBuffer;
+
+    const Date windowStart = calendar.addingDays(moment, -kRunwayHistoryDays);
+    double incomeSum = 0;
+    double expenseSum = 0;
+    std::optional<Date> earliest;
+    for (const auto& transaction : store_.activeTransactions()) {
+        if (transaction.date < windowStart) continue;  // later dates, even future ones, count
+        if (transaction.type == TransactionType::income) incomeSum += transaction.amount;
+        else expenseSum += transaction.amount;
+        if (!earliest || transaction.date < *earliest) earliest = transaction.date;
+    }
+    const std::int64_t historyDays = std::max(0, calendar.wholeDaysBetween(earliest.value_or(moment), moment));
+    const double months = std::max(static_cast<double>(historyDays) / kDaysInMonth, 1.0);
+    const double monthlyIncome = incomeSum / months;
+    const double monthlyExpenses = expenseSum / months;
+    const double net = monthlyIncome - monthlyExpenses;
+
+    std::optional<double> monthsUntilBuffer;
+    if (net < 0) {
+        const double distance = cash - buffer.value_or(0);
+        monthsUntilBuffer = distance > 0 ? oneDecimal(distance / std::fabs(net)) : 0.0;
+    }
+
+    const std::string recordsNote = std::to_string(historyDays) + " days of records";
+    std::vector<CalculationLine> lines{
+        {"Cash on hand", dollars(cash), FigureSource::recorded, lastRecordedNote()},
+        {"Average income a month", dollars(monthlyIncome), FigureSource::projected, recordsNote},
+        {"Average spend a month", dollars(monthlyExpenses), FigureSource::projected, recordsNote},
+        {"Net a month", dollars(net), FigureSource::projected},
+        buffer ? CalculationLine{"Cash buffer", dollars(*buffer), FigureSource::recorded}
+               : CalculationLine{"Cash buffer", std::string(kNotSetValue), FigureSource::notSet},
+    };
+
+    const std::string onHand = "You have " + dollars(cash) + " on hand";
+    std::string explanation;
+    if (historyDays < kShortestHistoryDays) {
+        explanation = onHand + ", but only " + std::to_string(historyDays) +
+                      " days of records — too little to project a runway from yet.";
+    } else if (net >= 0) {
+        explanation = onHand + " and you're up about " + dollars(net) + " a month, so nothing is running down at the moment.";
+    } else if (net < 0 && !buffer) {
+        explanation = onHand + " and you're down about " + dollars(std::fabs(net)) +
+                      " a month, which runs the account down in about " + numbertext::fixed(*monthsUntilBuffer, 1) +
+                      " months. You haven't set a buffer, so that's to zero.";
+    } else if (net < 0) {
+        explanation = onHand + " and you're down about " + dollars(std::fabs(net)) + " a month, which reaches your " +
+                      dollars(*buffer) + " buffer in about " + numbertext::fixed(*monthsUntilBuffer, 1) + " months.";
+    } else {
+        explanation = onHand + ".";
+    }
+
+    return RunwayResult{
+        .currentCash = cash,
+        .monthlyIncome = monthlyIncome,
+        .monthlyExpenses = monthlyExpenses,
+        .netPerMonth = net,
+        .monthsUntilBuffer = monthsUntilBuffer,
+        .bufferAmount = buffer,
+        .historyDays = historyDays,
+        .explanation = std::move(explanation),
+        .lines = std::move(lines),
+    };
+}
+
+SimulationResult FinancialTools::simulateScenario(std::optional<double> hypotheticalExpense,
+                                                         std::optional<double> hypotheticalIncome,
+                                                         const std::string& /*description*/,
+                                                         std::optional<double> availableFunds,
+                                                         std::optional<double> bufferOverride) const {
+    const SafeToSpendBreakdown breakdown = store_.safeToSpendBreakdown(kSafeToSpendHorizonDays);
+    const double recordedCash = breakdown.businessCashAvailable;
+    const double reserve = breakdown.taxReserveAmount;
+    const double bills = breakdown.upcomingBillsAmount;
+    const double current = breakdown.estimatedSafeToSpend;
+
+    const double available = availableFunds.value_or(recordedCash);
+    const double expense = hypotheticalExpense.value_or(0);
+    const double income = hypotheticalIncome.value_or(0);
+    const double simulatedCash = available + income - expense;
+    const double bufferUsed = bufferOverride.value_or(breakdown.safetyBufferAmount);
+    const double headroom = simulatedCash - reserve - bills - bufferUsed;
+    const double simulated = headroom > 0 ? roundMoney(headroom) : 0.0;
+    const double delta = simulated - current;
+    const bool affordable = headroom >= 0;  // a headroom that is not a number is not affordable
+
+    std::vector<CalculationLine> lines;
+    if (availableFunds) lines.emplace_back("Amount you provided", dollars(available), FigureSource::provided);
+    if (expense > 0) lines.emplace_back("Amount you named", dollars(expense), FigureSource::provided);
+    if (income > 0) lines.emplace_back("Amount you named", dollars(income), FigureSource::provided);
+    lines.emplace_back("Recorded cash", dollars(recordedCash), FigureSource::recorded, lastRecordedNote());
+    lines.emplace_back("Tax set aside", dollars(reserve), FigureSource::estimated);
+    lines.emplace_back("Bills due next 30 days", dollars(bills), FigureSource::projected);
+    if (bufferOverride)
+        lines.emplace_back("Buffer you asked for", dollars(*bufferOverride), FigureSource::provided,
+                           "this scenario only");
+    else if (!store_.currentBusiness().safetyBuffer)
+        lines.emplace_back("Safety buffer", std::string(kNotSetValue), FigureSource::notSet);
+    else
+        lines.emplace_back("Safety buffer", dollars(breakdown.safetyBufferAmount), FigureSource::recorded);
+
+    std::vector<std::string> assumptions;
+    assumptions.reserve(lines.size());
+    for (const auto& line : lines) assumptions.push_back(line.line());
+
+    // The change is told in the direction it goes: stated funds or a smaller buffer can raise safe
+    // to spend even while spending, and lower it even with money coming in. A change that rounds
+    // to nothing keeps the word of the case.
+    auto change = [&](bool naturallyUp) {
+        const bool up = whole(std::fabs(delta)) == "0" ? naturallyUp : delta > 0;
+        return std::string(up ? " (up by $" : " (down by $") + whole(std::fabs(delta)) + ")";
+    };
+    std::string explanation;
+    if (expense > 0 && headroom >= 0) {
+        explanation = "Spending $" + whole(expense) + " would leave your Safe to Spend at $" + whole(simulated) +
+                      change(false) + ", while preserving your $" + whole(reserve) + " tax set-aside and $" +
+                      whole(bills) + " in upcoming bills.";
+    } else if (expense > 0 && headroom < 0) {
+        explanation = "Spending $" + whole(expense) + " would dip $" + whole(std::fabs(headroom)) +
+                      " below your safe floor needed for $" + whole(reserve) + " in taxes and $" + whole(bills) +
+                      " in upcoming bills.";
+    } else if (income > 0) {
+        explanation = "Receiving $" + whole(income) + " would increase your Safe to Spend to $" + whole(simulated) +
+                      change(true) + ". Available cash would rise to $" + whole(simulatedCash) + ".";
+    } else {
+        explanation = "Current Safe to Spend is $" + whole(current) + ".";
+    }
+
+    return SimulationResult{
+        .originalSafeToSpend = current,
+        .simulatedSafeToSpend = simulated,
+        .safeToSpendDelta = delta,
+        .originalCash = available,
+        .simulatedCash = simulatedCash,
+        .isAffordable = affordable,
+        .explanation = std::move(explanation),
+        .assumptions = std::move(assumptions),
+        .lines = std::move(lines),
+    };
+}
+
+CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
+    CashTightnessDiagnosisResult result;
+    result.currentCash = usableCashPosition().cash;
+    result.thisMonthIncome = store_.thisMonthIncome();
+    result.thisMonthExpenses = store_.thisMonthExpenses();
+    result.taxReserveNeeded = store_.taxReserved();
+    result.billsDueNext30Days = store_.upcomingBills(kSafeToSpendHorizonDays, now());
+    result.uncollectedReceivables = store_.totalMoneyOwed();
+    const PeriodComparisonResult comparison = store_.compareThisMonthVsLastMonth();
+
+    auto& reasons = result.primaryReasons;
+    auto& actions = result.recommendedActions;
+    if (comparison.expensesChange > 0) {
+        reasons.push_back("Expenses are $" + whole(comparison.expensesChange) + " higher than last month.");
+        if (!comparison.topExpenseDrivers.empty()) {
+            // The drivers come by size of change, so the first may be a category that fell.
+            const auto& driver = comparison.topExpenseDrivers.front();
+            reasons.push_back(driver.category + (driver.change < 0 ? " decreased by $" : " increased by $") +
+                              whole(std::fabs(driver.change)) + ".");
+        }
+    }
+    if (result.uncollectedReceivables > 0) {
+        reasons.push_back("You have $" + whole(result.uncollectedReceivables) + " in unpaid invoices owed to you.");
+        actions.push_back("Send payment reminders for overdue invoices.");
+    }
+    if (result.billsDueNext30Days > 0)
+        reasons.push_back("$" + whole(result.billsDueNext30Days) + " in fixed bills are committed in the next 30 days.");
+    if (result.taxReserveNeeded > 0)
+        reasons.push_back("$" + whole(result.taxReserveNeeded) + " is reserved for upcoming tax.");
+    if (actions.empty()) actions.push_back("Review recurring subscriptions to reduce fixed monthly burn.");
+    return result;
+}
+
+}  // namespace vorstel

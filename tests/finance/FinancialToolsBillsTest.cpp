@@ -1,0 +1,186 @@
+#include "FinancialToolsFixture.h"
+
+#include "model/Bill.h"
+#include "model/BillArithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+
+namespace vorstel::testing {
+namespace {
+
+using Type = TransactionType;
+
+class FinancialToolsBillsTest : public FinancialToolsFixture {
+protected:
+    // A bill of `amount` with no GST, so what is owed is the amount itself.
+    static Bill bill(std::string supplier, double amount, Date due, BillLifecycle lifecycle) {
+        return Bill("B-" + supplier, std::move(supplier), due, due,
+                    {BillLine("Goods", 1, amount, 0, "Supplies", BillTax::gstFree)}, lifecycle);
+    }
+
+    static Invoice invoice(std::string number, double total, double paid, double credited, Date due,
+                           InvoiceStatus status, bool archived = false) {
+        Invoice i;
+        i.id = Uuid::random();
+        i.number = std::move(number);
+        i.clientName = "Ana";
+        i.total = total;
+        i.paidAmount = paid;
+        i.creditedAmount = credited;
+        i.dueDate = due;
+        i.issueDate = due;
+        i.status = status;
+        i.archived = archived;
+        return i;
+    }
+};
+
+TEST_F(FinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
+    auto t = tools();
+    const auto bills = t.getUpcomingBills(30, clock->now());
+    EXPECT_EQ(bills, (UpcomingBillsResult{0, 30, {}, "$0"}));
+    EXPECT_TRUE(t.getRecurringSubscriptions().empty());
+    EXPECT_TRUE(t.getRecurringCostReview().empty());
+}
+
+TEST_F(FinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAndIncomeIsNeverListed) {
+    store->setRecurringItems({recurring("Cleaner", 10, Type::expense, 9, "Weekly", clock->now()),
+                              recurring("Retainer", 900, Type::income, 12, "Monthly")});
+    const auto bills = tools().getUpcomingBills(30, clock->now());
+    ASSERT_EQ(bills.items.size(), 5u);
+    EXPECT_DOUBLE_EQ(bills.totalAmount, 50);
+    EXPECT_EQ(bills.formattedTotal, "$50");
+    std::set<Uuid> ids;
+    for (const auto& item : bills.items) {
+        ids.insert(item.id);
+        EXPECT_EQ(item.name, "Cleaner");
+        EXPECT_EQ(item.frequency, "Weekly");
+    }
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(bills.items.front().dueDate, Calendar::utc().startOfDay(clock->now()));
+    // Two runs over unchanged books differ only by their fresh ids.
+    EXPECT_NE(tools().getUpcomingBills(30, clock->now()), bills);
+}
+
+TEST_F(FinancialToolsBillsTest, WindowOfOneDayOrLessIsTheReferenceDayAlone) {
+    store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
+    for (int days : {1, 0, -3}) {
+        const auto bills = tools().getUpcomingBills(days, clock->now().addingSeconds(3600));
+        ASSERT_EQ(bills.items.size(), 1u) << days;
+        EXPECT_EQ(bills.horizonDays, days);
+    }
+    EXPECT_TRUE(tools().getUpcomingBills(1, daysFromNow(1)).items.empty());
+}
+
+TEST_F(FinancialToolsBillsTest, AWindowTooLongForTheCalendarGivesAnEmptyAnswer) {
+    store->setRecurringItems({recurring("Rent", 1500, Type::expense, 9, "Monthly")});
+    settings.setText(AccountingStore::kCurrencySymbolKey, "£");
+    const auto bills = tools().getUpcomingBills(std::numeric_limits<int>::max(), clock->now());
+    EXPECT_EQ(bills, (UpcomingBillsResult{0, std::numeric_limits<int>::max(), {}, "$0"}));
+}
+
+TEST_F(FinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMonthAndSameDaysKeepItemOrder) {
+    store->setRecurringItems({recurring("Insurance", 80, Type::expense, 31, "Monthly"),
+                              recurring("Phone", 40, Type::expense, 30, "Monthly")});
+    const auto bills = tools().getUpcomingBills(20, daysFromNow(42));  // 20 June to 9 July
+    ASSERT_EQ(bills.items.size(), 2u);
+    const auto day = Calendar::utc().components(bills.items[0].dueDate);
+    EXPECT_EQ(day.month, 6);
+    EXPECT_EQ(day.day, 30);
+    EXPECT_EQ(bills.items[0].name, "Insurance");
+    EXPECT_EQ(bills.items[1].name, "Phone");
+    EXPECT_EQ(bills.items[0].dueDate, bills.items[1].dueDate);
+}
+
+TEST_F(FinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAreListedLikeSafeToSpendCountsThem) {
+    Bill paid = bill("Paid Co", 70, daysFromNow(2), BillLifecycle::posted);
+    BillPayment payment;
+    payment.amount = 70;
+    payment.date = daysFromNow(-1);
+    paid.payments.push_back(payment);
+    Bill archived = bill("Old Co", 60, daysFromNow(3), BillLifecycle::posted);
+    archived.archived = true;
+    store->setBills({bill("Paper Co", 110, daysFromNow(10), BillLifecycle::posted),
+                     bill("Late Co", 45.5, daysFromNow(-5), BillLifecycle::posted),
+                     bill("Draft Co", 99, daysFromNow(3), BillLifecycle::draft),
+                     bill("Far Co", 500, daysFromNow(40), BillLifecycle::posted), paid, archived});
+    store->setRecurringItems({recurring("Rent", 1000, Type::expense, 15, "Monthly")});
+
+    const auto bills = tools().getUpcomingBills(30, clock->now());
+    ASSERT_EQ(bills.items.size(), 3u);
+    EXPECT_EQ(bills.items[0].name, "Late Co");  // overdue, so earliest
+    EXPECT_DOUBLE_EQ(bills.items[0].amount, 45.5);
+    EXPECT_EQ(bills.items[1].name, "Rent");  // the 15th
+    EXPECT_EQ(bills.items[2].name, "Paper Co");  // the 19th
+    EXPECT_EQ(bills.items[2].frequency, "One time");
+    EXPECT_EQ(bills.items[2].category, "Bills");
+    EXPECT_DOUBLE_EQ(bills.totalAmount, 1155.5);
+    EXPECT_DOUBLE_EQ(bills.totalAmount, store->upcomingBills(30, clock->now()));
+}
+
+TEST_F(FinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDateAlone) {
+    clock->set(clock->now().addingSeconds(15 * 3600));  // mid-afternoon
+    store->setInvoices({
+        invoice("INV-1", 100, 60, 50, daysFromNow(10), InvoiceStatus::partiallyPaid),  // over-credited: owes 0
+        invoice("INV-2", 250, 0, 0, daysFromNow(-1), InvoiceStatus::sent),              // due yesterday
+        invoice("INV-3", 80, 0, 0, Calendar::utc().startOfDay(clock->now()), InvoiceStatus::overdue),  // due today
+        invoice("INV-4", 40, 0, 0, daysFromNow(5), InvoiceStatus::draft),
+        invoice("INV-5", 30, 0, 0, daysFromNow(-20), InvoiceStatus::sent, /*archived=*/true),
+        invoice("INV-6", 999, 0, 0, daysFromNow(-20), InvoiceStatus::voided),
+        invoice("INV-7", 999, 999, 0, daysFromNow(-20), InvoiceStatus::paid),
+    });
+    const auto owed = tools().getMoneyOwed();
+    ASSERT_EQ(owed.invoices.size(), 5u);
+    EXPECT_EQ(owed.openInvoicesCount, 5);
+    EXPECT_EQ(owed.invoices[0].number, "INV-1");
+    EXPECT_DOUBLE_EQ(owed.invoices[0].balanceRemaining, 0);
+    EXPECT_TRUE(owed.invoices[1].isOverdue);
+    EXPECT_FALSE(owed.invoices[2].isOverdue);
+    EXPECT_EQ(owed.invoices[2].status, "overdue");
+    EXPECT_EQ(owed.invoices[3].status, "draft");
+    EXPECT_TRUE(owed.invoices[4].isOverdue);
+    EXPECT_EQ(owed.overdueInvoicesCount, 2);
+    EXPECT_DOUBLE_EQ(owed.overdueAmount, 280);
+    EXPECT_DOUBLE_EQ(owed.totalOwed, 400);
+    EXPECT_EQ(owed.formattedTotal, "$400");
+}
+
+TEST_F(FinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
+    EXPECT_EQ(tools().getMoneyOwed(), (MoneyOwedResult{0, 0, 0, 0, {}, "$0"}));
+}
+
+TEST_F(FinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
+    store->setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
+                              recurring("Salary", 5000, Type::income, 1, "Monthly"),
+                              recurring("B", 1, Type::expense, 2, "Monthly"),
+                              recurring("C", 1, Type::expense, 15, "Monthly")});
+    const auto items = tools().getRecurringSubscriptions();
+    ASSERT_EQ(items.size(), 3u) << "money coming in is no cost";
+    EXPECT_EQ(items[0].name, "B");
+    EXPECT_EQ(items[1].name, "A");
+    EXPECT_EQ(items[2].name, "C");
+    EXPECT_EQ(tools().getRecurringCostReview().size(), 3u);
+}
+
+TEST_F(FinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {
+    store->setRecurringItems({recurring("Netflix", 19.99, Type::expense, 3, "Monthly"),
+                              recurring("Cleaner", 10, Type::expense, 4, "Weekly"),
+                              recurring("Gym", 30, Type::expense, 5, "Monthly")});
+    add("NETFLIX.COM charge", 19.99, Type::expense, "Entertainment", daysFromNow(-99));  // 30 January
+    add("Netflix", 19.99, Type::expense, "Entertainment", daysFromNow(-5));
+    add("gym membership", 30, Type::expense, "Health", daysFromNow(20));  // in the future
+
+    const auto lines = tools().getRecurringCostReview();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], CalculationLine("Netflix", "$20", FigureSource::recorded, "$240 a year · 3 months on record"));
+    // A weekly cost comes round 52 times a year, not 12.
+    EXPECT_EQ(lines[1],
+              CalculationLine("Cleaner", "$10", FigureSource::projected, "$520 a year · not yet seen in the ledger"));
+    EXPECT_EQ(lines[2], CalculationLine("Gym", "$30", FigureSource::recorded, "$360 a year · 1 month on record"));
+}
+
+}  // namespace
+}  // namespace vorstel::testing

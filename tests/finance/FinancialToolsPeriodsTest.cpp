@@ -1,0 +1,116 @@
+#include "FinancialToolsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+using Type = TransactionType;
+
+class FinancialToolsPeriodsTest : public FinancialToolsFixture {
+protected:
+    static std::vector<std::string> titles(const std::vector<Transaction>& list) {
+        std::vector<std::string> out;
+        for (const auto& t : list) out.push_back(t.title);
+        return out;
+    }
+
+    // Stored in this order, so ties on date show the store's order.
+    void searchBooks() {
+        auto lunch = entry("Lunch", 15, Type::expense, "Food", clock->now().addingSeconds(10 * 3600));
+        auto beans = entry("Coffee beans", 12, Type::expense, "Food & Drink", daysFromNow(-1));
+        auto rent = entry("Rent", 50, Type::expense, "Rent", daysFromNow(-1));
+        auto fish = entry("Fish market", 50.01, Type::expense, "Seafood", daysFromNow(-2));
+        auto client = entry("Client A", 500, Type::income, "Sales", daysFromNow(-3));
+        client.notes = "paid for the COFFEE order";
+        auto hotel = entry("Hotel", 200, Type::expense, "Travel", daysFromNow(-4));
+        hotel.currencyCode = "USD";
+        auto gone = entry("Coffee gone", 12, Type::expense, "Food", daysFromNow(-1));
+        gone.isDeleted = true;
+        store->setTransactions({lunch, beans, rent, fish, client, hotel, gone});
+    }
+};
+
+TEST_F(FinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFirst) {
+    searchBooks();
+    const Date midnight = Calendar::utc().startOfDay(clock->now());
+    const std::vector<std::string> all{"Lunch", "Coffee beans", "Rent", "Fish market", "Client A", "Hotel"};
+    struct Case {
+        const char* name;
+        TransactionFilterQuery query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no filter at all", {}, all},
+        {"empty texts filter nothing", {.keyword = "", .merchant = "", .category = ""}, all},
+        {"category is a substring ignoring case", {.category = "FOOD"}, {"Lunch", "Coffee beans", "Fish market"}},
+        {"keyword in notes only", {.keyword = "coffee"}, {"Coffee beans", "Client A"}},
+        {"merchant looks at the title only", {.merchant = "coffee"}, {"Coffee beans"}},
+        {"type", {.type = Type::income}, {"Client A"}},
+        {"amount bounds are inclusive", {.minAmount = 50, .maxAmount = 50}, {"Rent"}},
+        {"an end at midnight leaves out later that day", {.endDate = midnight}, {"Coffee beans", "Rent", "Fish market", "Client A", "Hotel"}},
+        {"a start is a full moment", {.startDate = daysFromNow(-1)}, {"Lunch", "Coffee beans", "Rent"}},
+        {"limit keeps the newest", {.limit = 3}, {"Lunch", "Coffee beans", "Rent"}},
+        {"limit 0 keeps everything", {.limit = 0}, all},
+        {"negative limit keeps everything", {.limit = -2}, all},
+        {"other currencies are found", {.category = "travel"}, {"Hotel"}},
+        {"nothing matches", {.keyword = "zebra"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(titles(tools().findTransactions(c.query)), c.expected) << c.name;
+}
+
+TEST_F(FinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
+    store->setTransactions({entry("CAFÉ Nero", 5, Type::expense, "Food", daysFromNow(-1)),
+                            entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
+    EXPECT_EQ(titles(tools().findTransactions({.merchant = "café"})), std::vector<std::string>{"CAFÉ Nero"});
+    EXPECT_EQ(titles(tools().findTransactions({.merchant = "cafe"})), std::vector<std::string>{"Cafe Roma"});
+}
+
+TEST_F(FinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstKeepingTiesInOrder) {
+    std::vector<Transaction> list;
+    const double amounts[] = {10, 50, 50, 20, 5, 70, 1};
+    int n = 0;
+    for (double amount : amounts)
+        list.push_back(entry("E" + std::to_string(n++), amount, Type::expense, "Misc", daysFromNow(-1)));
+    list.push_back(entry("Income", 900, Type::income, "Sales", daysFromNow(-1)));
+    auto foreign = entry("Abroad", 800, Type::expense, "Travel", daysFromNow(-1));
+    foreign.currencyCode = "USD";
+    list.push_back(foreign);
+    store->setTransactions(list);
+
+    auto t = tools();
+    EXPECT_EQ(titles(t.getLargestExpenses(AccountingTimeScope::month, 5)),
+              (std::vector<std::string>{"E5", "E1", "E2", "E3", "E0"}));
+    EXPECT_TRUE(t.getLargestExpenses(AccountingTimeScope::month, 0).empty());
+    EXPECT_TRUE(t.getLargestExpenses(AccountingTimeScope::month, -1).empty());
+    EXPECT_EQ(t.getLargestExpenses(AccountingTimeScope::month, 50).size(), 7u);
+}
+
+TEST_F(FinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheStore) {
+    add("Client", 400, Type::income, "Sales", daysFromNow(-1));
+    add("Paper", 40, Type::expense, "Supplies", daysFromNow(-1));
+    add("Old paper", 100, Type::expense, "Printing", daysFromNow(-31));  // 8 April: last month
+    auto t = tools();
+    EXPECT_DOUBLE_EQ(t.getRevenue(AccountingTimeScope::week), 400);
+    EXPECT_DOUBLE_EQ(t.getExpenses(AccountingTimeScope::month), 40);
+
+    const auto comparison = t.compareSpending(AccountingTimeScope::year, AccountingTimeScope::week);
+    EXPECT_EQ(comparison, store->compareThisMonthVsLastMonth());
+    EXPECT_EQ(comparison.currentPeriodName, "This Month");
+    const auto drivers = t.getLargestExpenseChanges();
+    ASSERT_EQ(drivers.size(), 2u);
+    EXPECT_EQ(drivers[0].category, "Printing");  // a fall of 100 outranks a rise of 40
+    EXPECT_DOUBLE_EQ(drivers[0].change, -100);
+}
+
+TEST_F(FinancialToolsPeriodsTest, QuietBooksHaveNoDrivers) {
+    EXPECT_TRUE(tools().getLargestExpenseChanges().empty());
+    EXPECT_EQ(tools().compareSpending(AccountingTimeScope::day, AccountingTimeScope::day).summaryExplanation,
+              "No expenses recorded across either period.");
+}
+
+}  // namespace
+}  // namespace vorstel::testing
