@@ -25,6 +25,8 @@ packages=(
   desktop-file-utils shared-mime-info
   # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
   clang libclang-rt-14-dev llvm
+  # formatting changed code (.clang-format)
+  clang-format
 )
 
 missing=()
