@@ -7,10 +7,9 @@
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 
-#include <sqlite3.h>
+#include "support/DamagedPage.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace vorstel::testing {
 namespace {
@@ -21,33 +20,6 @@ class DamagedBooksWindowTest : public DesktopAppFixture {
 protected:
     fs::path booksFile() const {
         return paths().applicationSupport / std::string(AccountingDatabase::kFileName);
-    }
-
-    // Overwrites the first page of the journal's table with garbage, as a failing disk would.
-    void damageTheJournal() {
-        const fs::path file = booksFile();
-        ASSERT_TRUE(fs::exists(file)) << file;
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        // Everything into the main file first, so the garbage below is what the next start reads.
-        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_stmt* query = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'journal_entries'", -1,
-                                     &query, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-        const std::int64_t page = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
-        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &query, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-        const std::int64_t pageSize = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
-        sqlite3_close(db);
-
-        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-        out.seekp((page - 1) * pageSize);
-        const std::string garbage(static_cast<std::size_t>(pageSize), '\x5A');
-        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     }
 };
 
@@ -65,7 +37,7 @@ TEST_F(DamagedBooksWindowTest, TheStartScreenOverDamagedBooksShowsTheBanner) {
     ASSERT_TRUE(waitUntil([this] { return app->leaving(); })) << logText();
     stop();
 
-    damageTheJournal();
+    overwriteFirstPageOf(booksFile(), "journal_entries");
     // Nobody signed in: the settings that named the person are gone.
     ASSERT_TRUE(fs::remove(paths().config / std::string(FileSettings::kStandardFileName)));
 

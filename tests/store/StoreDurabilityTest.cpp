@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "accounts/StoreWorkspaceBooks.h"
+#include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -84,24 +85,8 @@ TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
     auto store = openStore();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
     store->saveDataNow();
-    std::int64_t page = 0;
-    std::int64_t pageSize = 0;
-    ASSERT_TRUE(database->withWriter([&](SqliteConnection& db) {
-        auto query = db.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?");
-        query.bindText(1, GetParam().table);
-        ASSERT_TRUE(query.step());
-        page = query.columnInt(0);
-        auto size = db.prepare("PRAGMA page_size");
-        ASSERT_TRUE(size.step());
-        pageSize = size.columnInt(0);
-    }));
     closeAll(store);
-    {
-        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-        out.seekp((page - 1) * pageSize);
-        const std::string garbage(static_cast<std::size_t>(pageSize), '\x5A');
-        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-    }
+    overwriteFirstPageOf(file, GetParam().table);
     const std::string damaged = fileBytes(file);
     ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "the books were closed whole";
 
