@@ -81,9 +81,9 @@ void formArguments(benchmark::internal::Benchmark* bench) {
 void BM_PayloadFromSnapshot(benchmark::State& state) {
     const auto& f = fixture();
     for (auto _ : state) {
-        auto payload = AccountingSyncPayload::fromSnapshot(f.payload.businessId, f.payload.userId, f.books.snapshot,
-                                                           f.books.journal, benchNow(), std::nullopt,
-                                                           SyncDeviceState{"D", 4});
+        auto payload =
+            AccountingSyncPayload::fromSnapshot(f.payload.businessId, f.payload.userId, f.books.snapshot,
+                                                f.books.journal, benchNow(), std::nullopt, SyncDeviceState{"D", 4});
         benchmark::DoNotOptimize(payload);
     }
     state.counters["transactions"] = static_cast<double>(f.payload.transactions.size());

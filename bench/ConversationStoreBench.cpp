@@ -48,21 +48,23 @@ private:
 ResultSnapshot result(int n, Date at) {
     std::vector<CalculationLine> lines;
     for (int i = 0; i < 5; ++i)
-        lines.emplace_back("Line " + std::to_string(i), "$" + std::to_string(1000 + n * 7 + i) + ".50", FigureSource::recorded);
+        lines.emplace_back("Line " + std::to_string(i), "$" + std::to_string(1000 + n * 7 + i) + ".50",
+                           FigureSource::recorded);
     return ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::string("cash"),
                           "You can spend $" + std::to_string(1200 + n), std::move(lines), at, 120 + n);
 }
 
 StoredMessage question(int n, Date at) {
-    return StoredMessage(Uuid::random(), true, "Can I afford a new laptop for 2,400 this month? question " + std::to_string(n),
-                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, at);
+    return StoredMessage(Uuid::random(), true,
+                         "Can I afford a new laptop for 2,400 this month? question " + std::to_string(n), std::nullopt,
+                         std::nullopt, std::nullopt, std::nullopt, at);
 }
 
 StoredMessage answer(int n, const Uuid& resultID, Date at) {
     return StoredMessage(Uuid::random(), false,
                          "Yes. After the laptop you would still have $1,840 safe to spend this month, with your GST "
-                         "set aside and the two bills due before the 28th paid. Answer " + std::to_string(n) +
-                             ". Your buffer of $3,000 stays untouched.",
+                         "set aside and the two bills due before the 28th paid. Answer " +
+                             std::to_string(n) + ". Your buffer of $3,000 stays untouched.",
                          std::string("See what's coming up"), std::string("coming_up"),
                          std::string("4,240 cash - 2,400 laptop = 1,840"), resultID, at);
 }
@@ -78,7 +80,8 @@ ConversationArchive fullHistory() {
             conversation.messages.push_back(answer(m, conversation.results.back().id, at));
         }
         conversation.results.erase(conversation.results.begin(), conversation.results.end() - 20);
-        for (int t = 0; t < 12; ++t) conversation.context.recentTurns.push_back("you: question about cash flow " + std::to_string(t));
+        for (int t = 0; t < 12; ++t)
+            conversation.context.recentTurns.push_back("you: question about cash flow " + std::to_string(t));
         conversation.context.topic = "laptop";
         archive.conversations.push_back(std::move(conversation));
     }
@@ -101,8 +104,11 @@ struct Harness {
         auto text = conversationArchiveText(fullHistory());
         if (!text || !writeFileAtomically(folder.path() / ConversationStore::kFileName, text.value()))
             throw std::runtime_error("cannot write the history");
-        store = std::make_unique<ConversationStore>(ConversationStore::Services{
-            .clock = clock, .mainQueue = queue, .folder = folder.path(), .resetAgentLoop = {}, .writer = &writer});
+        store = std::make_unique<ConversationStore>(ConversationStore::Services{.clock = clock,
+                                                                                .mainQueue = queue,
+                                                                                .folder = folder.path(),
+                                                                                .resetAgentLoop = {},
+                                                                                .writer = &writer});
         if (store->archive().conversations.size() != kConversations) throw std::runtime_error("history not read");
     }
 };

@@ -84,7 +84,8 @@ void PdfRowTexts50(benchmark::State& state) {
         auto document = PdfDocument::open(fixture("pages-51.pdf"));
         if (!document) state.SkipWithError("the fixture did not open");
         std::size_t bytes = 0;
-        for (int i = 0; document && i < BillPDFReader::kMaxPages; ++i) bytes += BillPDFReader::rowText(*document, i).size();
+        for (int i = 0; document && i < BillPDFReader::kMaxPages; ++i)
+            bytes += BillPDFReader::rowText(*document, i).size();
         benchmark::DoNotOptimize(bytes);
     }
 }

@@ -23,15 +23,14 @@ std::vector<JournalEntry> journal(std::size_t count) {
     entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double amount = 10.0 + static_cast<double>(i % 1000) / 100.0;
-        entries.emplace_back(Uuid::random(), Uuid::random(), std::nullopt,
-                             Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(i) * 60.0),
-                             "Office supplies " + std::to_string(i),
-                             std::vector<JournalPosting>{
-                                 JournalPosting(Uuid::random(), "6200", "Office Supplies", BalanceDirection::debit,
-                                                amount, "AUD"),
-                                 JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount,
-                                                "AUD")},
-                             std::nullopt, false);
+        entries.emplace_back(
+            Uuid::random(), Uuid::random(), std::nullopt,
+            Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(i) * 60.0),
+            "Office supplies " + std::to_string(i),
+            std::vector<JournalPosting>{
+                JournalPosting(Uuid::random(), "6200", "Office Supplies", BalanceDirection::debit, amount, "AUD"),
+                JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD")},
+            std::nullopt, false);
     }
     return entries;
 }
@@ -98,7 +97,8 @@ void BM_VerifyChainThroughDatabase(benchmark::State& state) {
     if (!books) return;
     for (auto _ : state) {
         auto check = books->verifyChain();
-        if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
+        if (check.outcome != LedgerIntegrity::Check::Outcome::clean)
+            state.SkipWithError("the stored chain did not verify");
         benchmark::DoNotOptimize(check);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
@@ -117,7 +117,8 @@ void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto check = books->verifyChain(*read);
-        if (check.outcome != LedgerIntegrity::Check::Outcome::clean) state.SkipWithError("the stored chain did not verify");
+        if (check.outcome != LedgerIntegrity::Check::Outcome::clean)
+            state.SkipWithError("the stored chain did not verify");
         benchmark::DoNotOptimize(check);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));

@@ -31,13 +31,13 @@ namespace {
 constexpr int kMerchants = 5000;
 
 constexpr std::array<std::string_view, 25> kFirst{
-    "Harbour", "Corner", "Northside", "Golden", "Blue Door", "Riverbank", "Summit", "Greenleaf", "Oak",
-    "Sunny",   "Metro",  "Kite",      "Cedar",  "Ironbark",  "Coastal",   "Urban",  "Village",   "Bright",
-    "Southern", "Eastside", "Lakeside", "Hilltop", "Redgum", "Silver", "Westfield"};
+    "Harbour",  "Corner",   "Northside", "Golden",  "Blue Door", "Riverbank", "Summit",   "Greenleaf", "Oak",
+    "Sunny",    "Metro",    "Kite",      "Cedar",   "Ironbark",  "Coastal",   "Urban",    "Village",   "Bright",
+    "Southern", "Eastside", "Lakeside",  "Hilltop", "Redgum",    "Silver",    "Westfield"};
 constexpr std::array<std::string_view, 20> kSecond{
-    "Bakery", "Cafe",    "Hardware", "Print Hub", "Dental",  "Legal",  "Florist", "Garage", "Books", "Pharmacy",
-    "Tiles",  "Plumbing", "Fitness", "Studio",    "Framing", "Produce", "Deli",   "Optics", "Wines", "Cleaning"};
-constexpr std::array<std::string_view, 10> kPlace{"Sydney", "Parramatta", "Newtown", "Manly",   "Bondi",
+    "Bakery", "Cafe",     "Hardware", "Print Hub", "Dental",  "Legal",   "Florist", "Garage", "Books", "Pharmacy",
+    "Tiles",  "Plumbing", "Fitness",  "Studio",    "Framing", "Produce", "Deli",    "Optics", "Wines", "Cleaning"};
+constexpr std::array<std::string_view, 10> kPlace{"Sydney", "Parramatta", "Newtown", "Manly",     "Bondi",
                                                   "Ryde",   "Penrith",    "Hornsby", "Chatswood", "Glebe"};
 constexpr std::array<std::string_view, 8> kCategories{"Supplies", "Meals",  "Repairs",  "Health",
                                                       "Legal",    "Travel", "Software", "Cleaning"};
@@ -106,8 +106,7 @@ void BM_LearnOnTheMainThread(benchmark::State& state) {
     }
     harness.writer->flush();  // after the timed loop
     state.counters["merchants"] = static_cast<double>(harness.merchants->entryCount());
-    state.counters["file MB"] =
-        static_cast<double>(std::filesystem::file_size(harness.folder / "settings.json")) / 1e6;
+    state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(harness.folder / "settings.json")) / 1e6;
 }
 BENCHMARK(BM_LearnOnTheMainThread)->Unit(benchmark::kMillisecond)->Iterations(200);
 

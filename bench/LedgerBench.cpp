@@ -64,9 +64,8 @@ std::shared_ptr<AccountingDatabase> openBooks(const BenchFolder& folder, LedgerF
 }
 
 void setRowsRate(benchmark::State& state, int rowsPerIteration) {
-    state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(rowsPerIteration) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(
+        static_cast<double>(rowsPerIteration) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_AppendEntriesOneByOne(benchmark::State& state) {
@@ -154,7 +153,12 @@ void BM_RecordedTransactionJournalAppend(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) == 1 ? "synchronous=NORMAL" : "synchronous=FULL");
 }
-BENCHMARK(BM_RecordedTransactionJournalAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_RecordedTransactionJournalAppend)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 void BM_RecordedTransactionStateWrite(benchmark::State& state) {
     const auto bytes = snapshotOf(1000).encode();
@@ -164,7 +168,12 @@ void BM_RecordedTransactionStateWrite(benchmark::State& state) {
         if (!bytes || !books->persistState(bytes.value(), {})) state.SkipWithError("persist failed");
     state.SetLabel(state.range(0) == 1 ? "synchronous=NORMAL" : "synchronous=FULL");
 }
-BENCHMARK(BM_RecordedTransactionStateWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
+BENCHMARK(BM_RecordedTransactionStateWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(100);
 
 }  // namespace
 }  // namespace vorstel

@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace vorstel {
 namespace {
@@ -99,8 +99,13 @@ class Harness {
 public:
     explicit Harness(const testing::TinyModelOptions& options)
         : file_(modelFile(options)),
-          runtime_(QwenRuntime::Services{llama, clock_, queue_,
-                                         [this] { return QwenRuntime::ModelFile{file_, GemmaModelDescriptor()}; }, {}}) {}
+          runtime_(QwenRuntime::Services{llama,
+                                         clock_,
+                                         queue_,
+                                         [this] {
+                                             return QwenRuntime::ModelFile{file_, GemmaModelDescriptor()};
+                                         },
+                                         {}}) {}
 
     std::optional<std::string> run(const std::string& prompt, const std::string& head, int maxTokens,
                                    std::optional<std::string> grammar) {
@@ -123,9 +128,7 @@ private:
     QwenRuntime runtime_;
 };
 
-std::string userPrompt(const std::string& text) {
-    return QwenLocalLLM::chatML({{"user", text}});
-}
+std::string userPrompt(const std::string& text) { return QwenLocalLLM::chatML({{"user", text}}); }
 
 // --- Decoding per token
 

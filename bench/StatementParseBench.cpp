@@ -40,7 +40,8 @@ public:
                                        const std::vector<Transaction>&) override {
         const auto found = table_.find(text::lowercased(text::trimmed(text)));
         if (found != table_.end()) return found->second;
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true} : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
+                                                : CategorySuggestion{"Sales", false};
     }
     void add(const std::string& title, const std::string& category) {
         table_[text::lowercased(title)] = CategorySuggestion{category, true};
@@ -78,7 +79,7 @@ std::vector<StatementLine> statementLines(const std::vector<Transaction>& record
         if (entry.date >= yearAgo) lastYear.push_back(&entry);
 
     std::mt19937 random(20240315);
-    const char* merchants[] = {"WATTLE GREENGROCER", "BLUE GUM COFFEE", "IRONBARK FUEL", "MALLEE WATER",
+    const char* merchants[] = {"WATTLE GREENGROCER",   "BLUE GUM COFFEE",   "IRONBARK FUEL",     "MALLEE WATER",
                                "SPOTTED GUM PHARMACY", "BOOKWORM EMPORIUM", "LORIKEET CATERING", "QUANDONG CAFE"};
     std::vector<StatementLine> lines;
     lines.reserve(kStatementLines);
@@ -115,27 +116,27 @@ std::string statementText(const std::vector<StatementLine>& lines, Layout layout
     std::string text;
     long long balance = 1000000;
     switch (layout) {
-    case Layout::csv:
-        text = "Date,Description,Amount\n";
-        for (const auto& line : lines)
-            text += fmt::format("{},\"{}\",{}{}\n", dateText(line.date), line.description,
-                                line.signedCents < 0 ? "-" : "+", figure(line.signedCents));
-        break;
-    case Layout::pastedColumns:
-        text = fmt::format("{:<14}{:<40}{:>12}{:>14}\n", "Date", "Description", "Debit", "Credit");
-        for (const auto& line : lines)
-            text += fmt::format("{:<14}{:<40}{:>12}{:>14}\n", dateText(line.date), line.description,
-                                line.signedCents < 0 ? figure(line.signedCents) : "",
-                                line.signedCents < 0 ? "" : figure(line.signedCents));
-        break;
-    case Layout::collapsedRows:
-        text = "Opening balance " + figure(balance) + "\n";
-        for (const auto& line : lines) {
-            balance += line.signedCents;
-            text += fmt::format("{} {} {} {}{}\n", dateText(line.date), line.description, figure(line.signedCents),
-                                balance < 0 ? "-" : "", figure(balance));
-        }
-        break;
+        case Layout::csv:
+            text = "Date,Description,Amount\n";
+            for (const auto& line : lines)
+                text += fmt::format("{},\"{}\",{}{}\n", dateText(line.date), line.description,
+                                    line.signedCents < 0 ? "-" : "+", figure(line.signedCents));
+            break;
+        case Layout::pastedColumns:
+            text = fmt::format("{:<14}{:<40}{:>12}{:>14}\n", "Date", "Description", "Debit", "Credit");
+            for (const auto& line : lines)
+                text += fmt::format("{:<14}{:<40}{:>12}{:>14}\n", dateText(line.date), line.description,
+                                    line.signedCents < 0 ? figure(line.signedCents) : "",
+                                    line.signedCents < 0 ? "" : figure(line.signedCents));
+            break;
+        case Layout::collapsedRows:
+            text = "Opening balance " + figure(balance) + "\n";
+            for (const auto& line : lines) {
+                balance += line.signedCents;
+                text += fmt::format("{} {} {} {}{}\n", dateText(line.date), line.description, figure(line.signedCents),
+                                    balance < 0 ? "-" : "", figure(balance));
+            }
+            break;
     }
     return text;
 }

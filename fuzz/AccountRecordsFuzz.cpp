@@ -30,8 +30,8 @@ const Uuid kSavedId = *Uuid::parse("F0F0F0F0-0000-4000-8000-00000000F0F0");
 // A later save of `saved` into the list under `key`, which read as `before` (empty when unreadable).
 template <class Record, class Load>
 void checkListSave(Settings& settings, const std::vector<Record>& before,
-                   const std::optional<std::vector<std::uint8_t>>& storedBytes, const std::string& asideKey,
-                   bool saved, Load load) {
+                   const std::optional<std::vector<std::uint8_t>>& storedBytes, const std::string& asideKey, bool saved,
+                   Load load) {
     VORSTEL_FUZZ_CHECK(saved);
     const auto aside = settings.dataValue(asideKey);
     if (aside) {
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static NoHttp http;
 
     constexpr std::array<std::string_view, 5> kKeys{AuthService::authUserKey, AuthService::authBizKey,
-                                                     AuthService::authMembershipsKey, AuthService::allBusinessesKey,
-                                                     AuthService::cloudBusinessIdsKey};
+                                                    AuthService::authMembershipsKey, AuthService::allBusinessesKey,
+                                                    AuthService::cloudBusinessIdsKey};
     const auto values = fuzzing::parts(fuzzing::inputText(data, size), kKeys.size());
     fuzzing::AccountsHarness harness(http);
     InMemorySettings& settings = harness.settings;
@@ -94,18 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto businessesBefore = auth.loadStoredBusinesses();
     const auto businessBytes = settings.dataValue(AuthService::allBusinessesKey);
     const bool businessSaved = auth.saveBusiness(business);
-    checkListSave(settings, businessesBefore, businessBytes,
-                  std::string(AuthService::allBusinessesKey) + stamp, businessSaved,
-                  [&] { return auth.loadStoredBusinesses(); });
+    checkListSave(settings, businessesBefore, businessBytes, std::string(AuthService::allBusinessesKey) + stamp,
+                  businessSaved, [&] { return auth.loadStoredBusinesses(); });
 
     const Uuid userId = auth.currentUser() ? auth.currentUser()->id : kSavedId;
-    const Membership membership{kSavedId, userId, kSavedId, MembershipRole::owner, MembershipStatus::active,
+    const Membership membership{kSavedId,   userId, kSavedId, MembershipRole::owner, MembershipStatus::active,
                                 clock.now()};
     const auto membershipsBefore = auth.loadStoredMemberships();
     const auto membershipBytes = settings.dataValue(AuthService::authMembershipsKey);
     const bool membershipSaved = auth.addMembership(membership);
-    checkListSave(settings, membershipsBefore, membershipBytes,
-                  std::string(AuthService::authMembershipsKey) + stamp, membershipSaved,
-                  [&] { return auth.loadStoredMemberships(); });
+    checkListSave(settings, membershipsBefore, membershipBytes, std::string(AuthService::authMembershipsKey) + stamp,
+                  membershipSaved, [&] { return auth.loadStoredMemberships(); });
     return 0;
 }

@@ -17,7 +17,8 @@ public:
 
     AuthService& start() {
         auth_ = std::make_unique<AuthService>(
-            AuthService::Dependencies{settings, secrets, clock(), http_, queue, services(), widgets_}, AuthService::Options{});
+            AuthService::Dependencies{settings, secrets, clock(), http_, queue, services(), widgets_},
+            AuthService::Options{});
         return *auth_;
     }
 

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parsed) fail("bytes that do not parse opened");
         if (opened->workspaceId != parsed->workspaceId || opened->created != parsed->created)
             fail("the opened header differs from the parsed one");
-        if (opened->plaintext.size() != parsed->ciphertext.size()) fail("the plaintext is not as long as the sealed text");
+        if (opened->plaintext.size() != parsed->ciphertext.size())
+            fail("the plaintext is not as long as the sealed text");
         if (openedAgain->plaintext != opened->plaintext) fail("the same bytes opened to two plaintexts");
         return 0;
     }

@@ -21,7 +21,9 @@ public:
         bills.push_back(bill);
         return bill;
     }
-    void attachToBill(const Uuid&, const std::string&) override { fuzzing::failDocument("an attachment without a file"); }
+    void attachToBill(const Uuid&, const std::string&) override {
+        fuzzing::failDocument("an attachment without a file");
+    }
     std::vector<Bill> bills;
 };
 
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prepared.reading.pages = pages;
     for (const auto& range : ranges) {
         std::string text;
-        for (int i = range.start; i < range.end; ++i) text += (i > range.start ? "\n" : "") + pages[static_cast<std::size_t>(i)];
+        for (int i = range.start; i < range.end; ++i)
+            text += (i > range.start ? "\n" : "") + pages[static_cast<std::size_t>(i)];
         prepared.bills.push_back({range, text, std::nullopt});
     }
     Drafts drafts;
@@ -66,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::failDocument("not one draft per bill");
     if (result.unread < 0 || result.unread > result.made) fuzzing::failDocument("more unread bills than bills");
     for (const auto& bill : drafts.bills) {
-        if (bill.lines.size() != 1 || bill.lifecycle != BillLifecycle::draft) fuzzing::failDocument("a malformed draft");
-        if (!std::isfinite(bill.lines[0].unitPrice) || bill.lines[0].unitPrice < 0) fuzzing::failDocument("a bad total");
+        if (bill.lines.size() != 1 || bill.lifecycle != BillLifecycle::draft)
+            fuzzing::failDocument("a malformed draft");
+        if (!std::isfinite(bill.lines[0].unitPrice) || bill.lines[0].unitPrice < 0)
+            fuzzing::failDocument("a bad total");
         if (bill.dueDate < bill.issueDate) fuzzing::failDocument("due before issued");
     }
     return 0;

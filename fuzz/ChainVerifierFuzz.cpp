@@ -90,8 +90,8 @@ std::vector<JournalEntry> journalFrom(ByteSource& in) {
 chain::StoredChain storedRows(const std::vector<JournalEntry>& linked, const chain::Key& key) {
     chain::StoredChain rows;
     for (std::size_t i = 0; i < linked.size(); ++i) {
-        rows.links.push_back({linked[i].id.text(), static_cast<std::int64_t>(i + 1), *linked[i].prevHash,
-                              *linked[i].hash});
+        rows.links.push_back(
+            {linked[i].id.text(), static_cast<std::int64_t>(i + 1), *linked[i].prevHash, *linked[i].hash});
         rows.entryIds.push_back(linked[i].id.text());
     }
     rows.fingerprint = chain::keyFingerprint(key);
@@ -142,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (at < journal.size()) journal[at].memo += in.text(4) + "!";
                 break;
             case 3:
-                if (at < journal.size() && !journal[at].postings.empty())
-                    journal[at].postings.front().amount += 1.0;
+                if (at < journal.size() && !journal[at].postings.empty()) journal[at].postings.front().amount += 1.0;
                 break;
             case 4:
                 if (hasLink) rows.links.erase(rows.links.begin() + static_cast<std::ptrdiff_t>(at));
@@ -170,13 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 freeForm = true;
                 break;
             case 11:
-                rows.entryIds.insert(rows.entryIds.begin() + static_cast<std::ptrdiff_t>(in.below(rows.entryIds.size() + 1)),
-                                     in.text(40));
+                rows.entryIds.insert(
+                    rows.entryIds.begin() + static_cast<std::ptrdiff_t>(in.below(rows.entryIds.size() + 1)),
+                    in.text(40));
                 if (in.byte() & 1) rows.keylessIds.push_back(rows.entryIds.back());
                 freeForm = true;
                 break;
             case 12:
-                deviceCopy = chain::ChainHead{static_cast<std::int8_t>(in.byte()), chain::Hash(in.below(40), in.byte())};
+                deviceCopy =
+                    chain::ChainHead{static_cast<std::int8_t>(in.byte()), chain::Hash(in.below(40), in.byte())};
                 freeForm = true;
                 break;
             default:
@@ -193,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool changed = rows.links != untouchedRows.links || rows.headMac != untouchedRows.headMac ||
                          canonicalEntries(journal) != untouchedEntries;
     if (!freeForm)
-        VORSTEL_FUZZ_CHECK(oneRun.outcome == (changed ? chain::Check::Outcome::problems : chain::Check::Outcome::clean));
+        VORSTEL_FUZZ_CHECK(oneRun.outcome ==
+                           (changed ? chain::Check::Outcome::problems : chain::Check::Outcome::clean));
     // Whatever the outcome, it has a sentence for the person.
     VORSTEL_FUZZ_CHECK(!chain::description(oneRun).empty());
     return 0;

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VORSTEL_FUZZ_CHECK(auth.cloudBusinessIds() == setup->cloudBusinessIds);
     const auto stored = settings.dataValue(AuthService::cloudBusinessIdsKey);
     VORSTEL_FUZZ_CHECK(stored.has_value());
-    const auto ids = json::decodeText<std::vector<Uuid>>(std::string_view(reinterpret_cast<const char*>(stored->data()),
-                                                                          stored->size()));
+    const auto ids = json::decodeText<std::vector<Uuid>>(
+        std::string_view(reinterpret_cast<const char*>(stored->data()), stored->size()));
     VORSTEL_FUZZ_CHECK(ids.ok() && ids.value() == setup->cloudBusinessIds);
     return 0;
 }

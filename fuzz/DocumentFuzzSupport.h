@@ -22,7 +22,8 @@ public:
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
                                        const std::vector<Transaction>&) override {
         if (text.size() % 2 == 1) return {"Meals", false};
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true} : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
+                                                : CategorySuggestion{"Sales", false};
     }
 };
 

@@ -46,9 +46,9 @@ inline std::vector<std::string_view> parts(std::string_view input, std::size_t c
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }
-#define VORSTEL_FUZZ_CHECK(condition)                                  \
-    do {                                                               \
-        if (!(condition)) ::vorstel::fuzzing::fail(#condition);        \
+#define VORSTEL_FUZZ_CHECK(condition)                           \
+    do {                                                        \
+        if (!(condition)) ::vorstel::fuzzing::fail(#condition); \
     } while (false)
 
 // The readers log every refusal; at thousands of inputs a second that is noise. Call once.
@@ -66,9 +66,9 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::error_code ignored;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ignored) ? std::filesystem::path("/dev/shm")
-                                                               : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / "vorstel-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) fail("cannot make a scratch folder");
         path_ = pattern;

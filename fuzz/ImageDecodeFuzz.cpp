@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto image = PictureDecoder::decode(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!image) return 0;
     if (!PageImage::fitsLimits(image->width, image->height)) fuzzing::failDocument("a picture past the limits");
-    if (image->width * static_cast<long long>(image->height) > PictureDecoder::kReadingPixels + image->width + image->height)
+    if (image->width * static_cast<long long>(image->height) >
+        PictureDecoder::kReadingPixels + image->width + image->height)
         fuzzing::failDocument("a picture not scaled down for reading");
     if (image->pixels.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))
         fuzzing::failDocument("pixels do not match the size");

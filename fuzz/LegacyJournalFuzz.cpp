@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view text = fuzzing::inputText(data, size);
     InMemorySettings defaults;
-    VORSTEL_FUZZ_CHECK(defaults.setData(Migrator::legacyJournalKey, std::vector<std::uint8_t>(text.begin(), text.end())));
+    VORSTEL_FUZZ_CHECK(
+        defaults.setData(Migrator::legacyJournalKey, std::vector<std::uint8_t>(text.begin(), text.end())));
     auto database = AccountingDatabase::makeInMemory(clock).value();
 
     const MigrationReport report = Migrator::migrate(*database, defaults, *clock);

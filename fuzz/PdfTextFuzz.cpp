@@ -23,13 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)document->pageText(i);
         (void)BillPDFReader::rowText(*document, i);
         if (const auto picture = document->renderPage(i, 120)) {
-            if (picture->pixels.size() != static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height))
+            if (picture->pixels.size() !=
+                static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height))
                 fuzzing::failDocument("a picture whose pixels do not match its size");
         }
     }
     if (pages > 0) {
         if (const auto picture = document->renderPage(0, BillPDFReader::kBillWidth)) {
-            if (!PageImage::fitsLimits(picture->width, picture->height)) fuzzing::failDocument("a picture past the limits");
+            if (!PageImage::fitsLimits(picture->width, picture->height))
+                fuzzing::failDocument("a picture past the limits");
         }
     }
     if (document->pageText(pages) || document->renderPage(-1, 100)) fuzzing::failDocument("a page that is not there");
@@ -40,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (done >= 2) stop.request_stop();
     });
     const auto reading = BillPDFReader::pageTextsNow(*document, job);
-    if (reading.pageLimitReached != (pages > BillPDFReader::kMaxPages)) fuzzing::failDocument("the page limit is wrong");
+    if (reading.pageLimitReached != (pages > BillPDFReader::kMaxPages))
+        fuzzing::failDocument("the page limit is wrong");
     if (reading.pages.size() > 2) fuzzing::failDocument("the reading went on after it was cancelled");
     return 0;
 }

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzzing::inputText(data, size);
 
     auto secrets = std::make_shared<InMemorySecretStore>();
-    VORSTEL_FUZZ_CHECK(secrets->write(LocalKeyStore::service, RecoveryProtection::wrapAccount,
-                                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+    VORSTEL_FUZZ_CHECK(secrets
+                           ->write(LocalKeyStore::service, RecoveryProtection::wrapAccount,
+                                   std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
                            .ok());
     const RecoveryProtection protection(std::make_shared<LocalKeyStore>(secrets));
 
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (c == '-') c = ' ';
                 else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
             }
-            VORSTEL_FUZZ_CHECK(EncryptedBackup::openRecoveryWrap(wrap, spaced, LocalKeyStore::currentKeyId).value() == *opened);
+            VORSTEL_FUZZ_CHECK(EncryptedBackup::openRecoveryWrap(wrap, spaced, LocalKeyStore::currentKeyId).value() ==
+                               *opened);
             const auto other = EncryptedBackup::openRecoveryWrap(wrap, "ZZZZ", LocalKeyStore::currentKeyId);
             VORSTEL_FUZZ_CHECK(!other && other.error() == EncryptedBackup::Failure::wrongKey);
         } else {

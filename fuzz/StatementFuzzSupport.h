@@ -28,7 +28,8 @@ public:
 
 struct FuzzParser {
     explicit FuzzParser(const char* locale = "en_AU")
-        : parser(std::make_unique<BankStatementParser>(categories, Calendar::make("Australia/Sydney").value(), locale)) {}
+        : parser(
+              std::make_unique<BankStatementParser>(categories, Calendar::make("Australia/Sydney").value(), locale)) {}
     FixedCategories categories;
     std::unique_ptr<BankStatementParser> parser;
 };

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plainUtf8 && text != bytes) fuzzing::failDocument("UTF-8 text was changed");
 
     // Text decodes to itself, unless it happens to start like a file that is surely not text.
-    const bool looksBinary = text.starts_with("PK") || text.starts_with("\xD0\xCF\x11\xE0") || text.starts_with("%PDF-");
+    const bool looksBinary =
+        text.starts_with("PK") || text.starts_with("\xD0\xCF\x11\xE0") || text.starts_with("%PDF-");
     const auto again = StatementTextDecoder::decode(text);
     if (!looksBinary && text.find('\0') == std::string::npos && (!again || *again != text))
         fuzzing::failDocument("decoded text does not decode to itself");

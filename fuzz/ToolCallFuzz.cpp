@@ -52,11 +52,11 @@ public:
 
     ToolExecutionResult run(const StructuredToolCall& call) {
         FinancialTools tools(store_, FinancialTools::Environment{
-                                                .clock = *clock_,
-                                                .calendar = Calendar::utc(),
-                                                .localeId = "en_AU",
-                                                .auditLog = database_,
-                                            });
+                                         .clock = *clock_,
+                                         .calendar = Calendar::utc(),
+                                         .localeId = "en_AU",
+                                         .auditLog = database_,
+                                     });
         ToolExecutor executor(tools, store_, ToolExecutor::Environment{*clock_, Calendar::utc()});
         return executor.execute(call);
     }

@@ -7,8 +7,8 @@
 // and read back equal, and a snapshot saved over unreadable data must be the one read next.
 #include "FuzzSupport.h"
 
-#include "store/WidgetDataManager.h"
 #include "kit/JsonCoding.h"
+#include "store/WidgetDataManager.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fromGroup = readable(values[0]);
     const auto fromOwn = readable(values[1]);
     VORSTEL_FUZZ_CHECK(read == (fromGroup ? *fromGroup
-                                          : fromOwn ? *fromOwn : WidgetSnapshot::defaultSnapshot(clock.now())));
+                                : fromOwn ? *fromOwn
+                                          : WidgetSnapshot::defaultSnapshot(clock.now())));
 
     const auto written = json::encode(read);
     VORSTEL_FUZZ_CHECK(written.ok());

@@ -19,7 +19,7 @@ namespace {
 using namespace vorstel;
 
 constexpr std::array<const char*, 6> kPartNames = {
-    "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+    "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",       "xl/styles.xml",
     "xl/workbook.xml",          "xl/_rels/workbook.xml.rels", "_rels/.rels",
 };
 
@@ -45,7 +45,8 @@ std::string packed(const std::vector<std::string_view>& parts) {
     if (zip_close(archive) == 0 && zip_source_open(buffer) == 0) {
         char chunk[1 << 14];
         zip_int64_t got = 0;
-        while ((got = zip_source_read(buffer, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+        while ((got = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, static_cast<std::size_t>(got));
         zip_source_close(buffer);
     } else {
         zip_discard(archive);

@@ -86,9 +86,10 @@ void DateFieldModel::rebuild() {
     const MonthGrid grid = MonthGrid::make(*calendar_, toDate(shown_), firstWeekday_);
     const Date today = ControlsEnvironment::clock().now();
 
-    selectionText_ = selection_.isValid()
-                         ? QString::fromStdString(CalendarLocale::formatSkeleton(toDate(selection_), "dMMMy", locale, zone))
-                         : QString();
+    selectionText_ =
+        selection_.isValid()
+            ? QString::fromStdString(CalendarLocale::formatSkeleton(toDate(selection_), "dMMMy", locale, zone))
+            : QString();
     monthTitle_ = QString::fromStdString(CalendarLocale::formatSkeleton(grid.monthStart, "MMMMy", locale, zone));
 
     weekdaySymbols_.clear();

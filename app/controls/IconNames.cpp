@@ -77,8 +77,8 @@ const std::vector<IconNames::Entry>& IconNames::table() {
 const std::vector<IconNames::Tint>& IconNames::tints() {
     // Keep in step with icons/make-tints.sh and the theme tokens of the same names.
     static const std::vector<Tint> values = {
-        {"textPrimary", "#000000"},   {"textSecondary", "#8E8E93"}, {"textTertiary", "#AEAEB2"},
-        {"textInverted", "#FFFFFF"},  {"destructive", "#FF3B30"},   {"warning", "#FF9500"},
+        {"textPrimary", "#000000"},  {"textSecondary", "#8E8E93"}, {"textTertiary", "#AEAEB2"},
+        {"textInverted", "#FFFFFF"}, {"destructive", "#FF3B30"},   {"warning", "#FF9500"},
     };
     return values;
 }
@@ -99,8 +99,8 @@ QUrl IconNames::source(std::string_view symbol, std::string_view tint) {
     const auto& known = tints();
     const bool knownTint = std::any_of(known.begin(), known.end(), [&](const Tint& t) { return t.name == tint; });
     const std::string_view folder = knownTint ? tint : kDefaultTint;
-    return QUrl(QString::fromStdString("qrc:/vorstel/assets/icons/" + std::string(folder) + "/" + std::string(*file) +
-                                       ".svg"));
+    return QUrl(
+        QString::fromStdString("qrc:/vorstel/assets/icons/" + std::string(folder) + "/" + std::string(*file) + ".svg"));
 }
 
 }  // namespace vorstel

@@ -68,9 +68,7 @@ std::uint64_t leadingHexValue(std::string_view text) {
     return value;
 }
 
-std::uint8_t byteAt(std::uint64_t value, int shift) {
-    return static_cast<std::uint8_t>((value >> shift) & 0xFF);
-}
+std::uint8_t byteAt(std::uint64_t value, int shift) { return static_cast<std::uint8_t>((value >> shift) & 0xFF); }
 
 int channelByte(double component) {
     const double clamped = component < 0 ? 0 : (component > 1 ? 1 : component);
@@ -87,19 +85,16 @@ Color Color::fromHex(std::string_view hex) {
     const std::string_view trimmed = trimmedToAlphanumerics(hex);
     const std::uint64_t value = leadingHexValue(trimmed);
     switch (text::graphemeCount(trimmed)) {
-    case 3: {
-        const auto nibble = [&](int shift) { return static_cast<std::uint8_t>(((value >> shift) & 0xF) * 17); };
-        // Three characters hold at most three digits, so everything above the low eight bits is the
-        // one red digit.
-        const auto red = static_cast<std::uint8_t>((value >> 8) * 17);
-        return fromChannels(red, nibble(4), nibble(0));
-    }
-    case 6:
-        return fromChannels(byteAt(value, 16), byteAt(value, 8), byteAt(value, 0));
-    case 8:
-        return fromChannels(byteAt(value, 16), byteAt(value, 8), byteAt(value, 0), byteAt(value, 24));
-    default:
-        return fromChannels(0, 0, 0);
+        case 3: {
+            const auto nibble = [&](int shift) { return static_cast<std::uint8_t>(((value >> shift) & 0xF) * 17); };
+            // Three characters hold at most three digits, so everything above the low eight bits is the
+            // one red digit.
+            const auto red = static_cast<std::uint8_t>((value >> 8) * 17);
+            return fromChannels(red, nibble(4), nibble(0));
+        }
+        case 6: return fromChannels(byteAt(value, 16), byteAt(value, 8), byteAt(value, 0));
+        case 8: return fromChannels(byteAt(value, 16), byteAt(value, 8), byteAt(value, 0), byteAt(value, 24));
+        default: return fromChannels(0, 0, 0);
     }
 }
 
@@ -110,10 +105,10 @@ std::string Color::hexText() const {
 }
 
 // Base colours: each made once from its hex text by the same rule as any other call site.
-#define VORSTEL_PALETTE_BASE(name, hex)        \
-    const Color& Color::name() {               \
+#define VORSTEL_PALETTE_BASE(name, hex)          \
+    const Color& Color::name() {                 \
         static const Color value = fromHex(hex); \
-        return value;                          \
+        return value;                            \
     }
 
 VORSTEL_PALETTE_BASE(uberWhite, "FFFFFF")

@@ -4,22 +4,20 @@ namespace vorstel {
 
 int numericWeight(FontWeight weight) {
     switch (weight) {
-    case FontWeight::ultraLight: return 100;
-    case FontWeight::thin: return 200;
-    case FontWeight::light: return 300;
-    case FontWeight::regular: return 400;
-    case FontWeight::medium: return 500;
-    case FontWeight::semibold: return 600;
-    case FontWeight::bold: return 700;
-    case FontWeight::heavy: return 800;
-    case FontWeight::black: return 900;
+        case FontWeight::ultraLight: return 100;
+        case FontWeight::thin: return 200;
+        case FontWeight::light: return 300;
+        case FontWeight::regular: return 400;
+        case FontWeight::medium: return 500;
+        case FontWeight::semibold: return 600;
+        case FontWeight::bold: return 700;
+        case FontWeight::heavy: return 800;
+        case FontWeight::black: return 900;
     }
     return 400;
 }
 
-Font Font::editorialSerif(double size, FontWeight weight) {
-    return Font{size, weight, FontDesign::standard, false};
-}
+Font Font::editorialSerif(double size, FontWeight weight) { return Font{size, weight, FontDesign::standard, false}; }
 
 Font Font::ledgerNumber(double size, FontWeight weight) {
     Font font = editorialSerif(size, weight);
@@ -27,13 +25,9 @@ Font Font::ledgerNumber(double size, FontWeight weight) {
     return font;
 }
 
-Font Font::cleanSans(double size, FontWeight weight, FontDesign design) {
-    return Font{size, weight, design, false};
-}
+Font Font::cleanSans(double size, FontWeight weight, FontDesign design) { return Font{size, weight, design, false}; }
 
-Font Font::stamp(double size) {
-    return Font{size, FontWeight::bold, FontDesign::standard, false};
-}
+Font Font::stamp(double size) { return Font{size, FontWeight::bold, FontDesign::standard, false}; }
 
 const Font& Font::ledgerTitle() {
     static const Font value = editorialSerif(28, FontWeight::bold);

@@ -51,7 +51,8 @@ const std::array<KeywordTest, 20> kTests{{
 class SearchText {
 public:
     explicit SearchText(std::string_view utf8) {
-        icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
+        icu::UnicodeString text =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
         text.toLower(icu::Locale::getRoot());
         UErrorCode status = U_ZERO_ERROR;
         const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);

@@ -9,10 +9,10 @@ constexpr Color kBlack{0, 0, 0, 1};
 
 }  // namespace
 
-#define VORSTEL_THEME_COLOR(name, expression) \
-    const Color& Theme::name() {       \
+#define VORSTEL_THEME_COLOR(name, expression)  \
+    const Color& Theme::name() {               \
         static const Color value = expression; \
-        return value;                         \
+        return value;                          \
     }
 
 VORSTEL_THEME_COLOR(background, Color::fromHex("FAFAFA"))
@@ -33,10 +33,10 @@ VORSTEL_THEME_COLOR(shadowHover, (Color{0, 0, 0, 0.04}))
 
 #undef VORSTEL_THEME_COLOR
 
-#define VORSTEL_THEME_FONT(name, size, fontWeight, digits)                                  \
-    const Font& Theme::name() {                                                      \
+#define VORSTEL_THEME_FONT(name, size, fontWeight, digits)                                   \
+    const Font& Theme::name() {                                                              \
         static const Font value{size, FontWeight::fontWeight, FontDesign::standard, digits}; \
-        return value;                                                                       \
+        return value;                                                                        \
     }
 
 VORSTEL_THEME_FONT(fontTitleLarge, 32, bold, false)

@@ -1,8 +1,8 @@
 // The headless program: opens the books in the user's data folder and reports what they hold.
 // It stands in for the desktop window until that exists. It never writes to the books.
 
-#include "platform/Clock.h"
 #include "kit/Log.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
@@ -28,7 +28,8 @@ int reportBooks(const std::filesystem::path& file) {
         return 1;
     }
     sqlite3_stmt* tables = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables,
+                            nullptr);
     if (rc != SQLITE_OK) {
         std::printf("The books file is not readable: %s\n", sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -65,7 +66,8 @@ int main() {
     std::printf("Vorstel\n");
     std::printf("Data folder: %s\n", paths->applicationSupport.c_str());
     std::printf("Settings:    %s\n", settings->file().c_str());
-    if (auto country = settings->textValue("vorstel_selected_country")) std::printf("Country:     %s\n", country->c_str());
+    if (auto country = settings->textValue("vorstel_selected_country"))
+        std::printf("Country:     %s\n", country->c_str());
 
     auto books = paths->applicationSupport / kDatabaseFileName;
     std::error_code error;

@@ -23,7 +23,7 @@ constexpr std::string_view kProbeService = "com.vorstel.keyring-probe";
 }  // namespace
 
 struct KeyringSecretStore::Outcome {
-    bool answered = false;                    // false: timed out
+    bool answered = false;  // false: timed out
     QKeychain::Error error = QKeychain::NoError;
     QString message;
     QByteArray data;

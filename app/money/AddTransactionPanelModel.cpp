@@ -2,14 +2,14 @@
 
 #include "capture/LearnedCategorySuggester.h"
 #include "capture/ReceiptTextParser.h"
+#include "controls/QtDate.h"
 #include "controls/QtText.h"
 #include "engines/TaxEngine.h"
-#include "controls/QtDate.h"
+#include "figures/BookFigures.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
-#include "figures/BookFigures.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -125,8 +125,7 @@ AddTransactionPanelModel::AmountProblem AddTransactionPanelModel::checkAmount(st
 }
 
 std::optional<std::string> AddTransactionPanelModel::composedNotes(std::string_view supplier,
-                                                                   std::string_view reference,
-                                                                   std::string_view notes) {
+                                                                   std::string_view reference, std::string_view notes) {
     std::vector<std::string> parts;
     if (!supplier.empty()) parts.push_back("Supplier: " + std::string(supplier));
     if (!reference.empty()) parts.push_back("Ref: " + std::string(reference));
@@ -218,7 +217,8 @@ void AddTransactionPanelModel::begin() {
     splits_.setLines(freshLines());
     titleTouched_ = amountTouched_ = categoryTouched_ = newCategoryTouched_ = splitTouched_ = saveAttempted_ = false;
     // A correction whose record has gone cannot be saved; say so at once.
-    saveError_ = (!editingId_.isEmpty() && !editingRecord_) ? toQString(description(StoreRefusal::unknownId)) : QString();
+    saveError_ =
+        (!editingId_.isEmpty() && !editingRecord_) ? toQString(description(StoreRefusal::unknownId)) : QString();
 
     if (services_) {
         // Categories come from the books; a recording elsewhere may add one.
@@ -497,10 +497,8 @@ QString AddTransactionPanelModel::splitError() const {
 // ---- Actions -------------------------------------------------------------------------------------
 
 void AddTransactionPanelModel::cancel() {
-    if (dirty())
-        setConfirmDiscard(true);
-    else
-        emit closeRequested();
+    if (dirty()) setConfirmDiscard(true);
+    else emit closeRequested();
 }
 
 void AddTransactionPanelModel::discard() {
@@ -655,13 +653,14 @@ void AddTransactionPanelModel::documentRead(BillPDFReader::TextResult result) {
     }
     const AccountingStore& store = services_->store();
     LearnedCategorySuggester categories(services_->learning());
-    ReceiptTextParser parser(categories, services_->calendar(), TaxEngine::currentSystem(store.currentBusiness().country));
+    ReceiptTextParser parser(categories, services_->calendar(),
+                             TaxEngine::currentSystem(store.currentBusiness().country));
     applyReading(parser.parseDocumentText(result.value().value_or(std::string()), type_, store.activeTransactions()));
 }
 
 void AddTransactionPanelModel::applyReading(const ParsedDocument& document) {
-    const bool enough = (document.amount && *document.amount > 0) ||
-                        (document.merchantOrPayer && !document.merchantOrPayer->empty());
+    const bool enough =
+        (document.amount && *document.amount > 0) || (document.merchantOrPayer && !document.merchantOrPayer->empty());
     readNote_ = enough ? QString() : toQString(kReadTooLittle);
     reading_ = false;
     if (document.amount && *document.amount > 0) {

@@ -157,10 +157,10 @@ public:
 
     // What save() did.
     enum class SaveOutcome {
-        closed,    // saved; the opener is told to close the form
-        reset,     // saved; the form is empty for the next entry
-        refused,   // the store refused; nothing typed was lost and `saveError` says why
-        invalid,   // the form cannot be saved as it is; the sentences under the fields show
+        closed,   // saved; the opener is told to close the form
+        reset,    // saved; the form is empty for the next entry
+        refused,  // the store refused; nothing typed was lost and `saveError` says why
+        invalid,  // the form cannot be saved as it is; the sentences under the fields show
     };
     Q_ENUM(SaveOutcome)
 

@@ -19,13 +19,13 @@ namespace vorstel {
 
 std::string_view sourceLabel(TransactionSource source) {
     switch (source) {
-    case TransactionSource::manual: return "Manual";
-    case TransactionSource::voice: return "Voice";
-    case TransactionSource::scan: return "Receipt Scan";
-    case TransactionSource::invoiceSettlement: return "Invoice Settlement";
-    case TransactionSource::recurringOccurrence: return "Recurring";
-    case TransactionSource::importCsv: return "Bank statement import";
-    case TransactionSource::billPayment: return "Bill Payment";
+        case TransactionSource::manual: return "Manual";
+        case TransactionSource::voice: return "Voice";
+        case TransactionSource::scan: return "Receipt Scan";
+        case TransactionSource::invoiceSettlement: return "Invoice Settlement";
+        case TransactionSource::recurringOccurrence: return "Recurring";
+        case TransactionSource::importCsv: return "Bank statement import";
+        case TransactionSource::billPayment: return "Bill Payment";
     }
     return "Manual";
 }
@@ -39,7 +39,8 @@ void TransactionDetailModel::setServices(ScreenServices* services) {
     services_ = services;
     setReceiptStore(services_ ? services_->receipts() : nullptr);
     if (services_)
-        bridgeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, &TransactionDetailModel::refresh);
+        bridgeConnection_ =
+            connect(&services_->bridge(), &StoreBridge::changed, this, &TransactionDetailModel::refresh);
     emit servicesChanged();
     refresh();
 }
@@ -70,9 +71,7 @@ QUrl TransactionDetailModel::receiptStartFolder() const {
     return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
 }
 
-std::optional<Uuid> TransactionDetailModel::selectedId() const {
-    return Uuid::parse(transactionId_.toStdString());
-}
+std::optional<Uuid> TransactionDetailModel::selectedId() const { return Uuid::parse(transactionId_.toStdString()); }
 
 QString TransactionDetailModel::moneyText(double amount) const {
     return vorstel::moneyText(amount, services_->localeId(), services_->store().moneySign());
@@ -120,11 +119,12 @@ void TransactionDetailModel::refresh() {
 
     gstText_.clear();
     if (t.taxAmount && roundMoney(*t.taxAmount) > 0) {
-        gstText_ = (t.taxInclusive ? QStringLiteral("Includes GST ") : QStringLiteral("Plus GST ")) +
-                   moneyText(*t.taxAmount);
+        gstText_ =
+            (t.taxInclusive ? QStringLiteral("Includes GST ") : QStringLiteral("Plus GST ")) + moneyText(*t.taxAmount);
     }
     sourceText_ = toQString(sourceLabel(t.source));
-    repeatsText_ = t.source == TransactionSource::recurringOccurrence ? QStringLiteral("Monthly") : QStringLiteral("No");
+    repeatsText_ =
+        t.source == TransactionSource::recurringOccurrence ? QStringLiteral("Monthly") : QStringLiteral("No");
 
     isExpense_ = expense;
     reviewText_.clear();
@@ -139,16 +139,17 @@ void TransactionDetailModel::refresh() {
     canEdit_ = t.source != TransactionSource::billPayment && t.source != TransactionSource::invoiceSettlement;
     linkedPaymentText_.clear();
     if (!canEdit_) {
-        linkedPaymentText_ = QStringLiteral("Linked payment. Change it from the ") +
-                             (t.source == TransactionSource::billPayment ? QStringLiteral("bill")
-                                                                         : QStringLiteral("invoice")) +
-                             QStringLiteral(".");
+        linkedPaymentText_ =
+            QStringLiteral("Linked payment. Change it from the ") +
+            (t.source == TransactionSource::billPayment ? QStringLiteral("bill") : QStringLiteral("invoice")) +
+            QStringLiteral(".");
     }
 
     refreshBank(t);
 
-    receiptNameText_ = t.documentAttachmentUrl ? QString::fromStdString(*t.documentAttachmentUrl).right(kReceiptNameShown)
-                                               : QStringLiteral("None");
+    receiptNameText_ = t.documentAttachmentUrl
+                           ? QString::fromStdString(*t.documentAttachmentUrl).right(kReceiptNameShown)
+                           : QStringLiteral("None");
     const auto file = receiptFile();
     hasReceiptFile_ = file.has_value();
     downloadName_ = file ? QStringLiteral("receipt") + QString::fromStdString(file->extension().string()) : QString();
@@ -250,7 +251,8 @@ bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
 }
 
 void TransactionDetailModel::previewReceipt() {
-    if (const auto file = receiptFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+    if (const auto file = receiptFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
 }
 
 void TransactionDetailModel::downloadReceipt(const QUrl& destination) {

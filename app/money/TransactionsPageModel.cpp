@@ -258,8 +258,8 @@ TransactionsPageModel::TableColumns TransactionsPageModel::tableColumns(double r
     columns.amount = std::max(kAmountColumn, amountText + kFigureMargin);
     const double gst = std::max(kGstColumn, gstText + kFigureMargin);
     // What the description, category and GST cells share.
-    const double shared = std::max(0.0, rowWidth - kRowPadding - kCheckColumn - kDateColumn - columns.amount -
-                                            kActionsColumn);
+    const double shared =
+        std::max(0.0, rowWidth - kRowPadding - kCheckColumn - kDateColumn - columns.amount - kActionsColumn);
     if (shared - gst - kCategoryColumn >= kDescriptionMinimum) {
         columns.category = kCategoryColumn;
         columns.gst = gst;
@@ -302,10 +302,8 @@ bool TransactionsPageModel::allOnPageChecked() const {
 
 void TransactionsPageModel::setAllOnPageChecked(bool checked) {
     for (const Transaction& t : pageTransactions()) {
-        if (checked)
-            checked_.insert(t.id);
-        else
-            checked_.erase(t.id);
+        if (checked) checked_.insert(t.id);
+        else checked_.erase(t.id);
     }
     rebuildPageRows();
     emit checksChanged();
@@ -313,7 +311,8 @@ void TransactionsPageModel::setAllOnPageChecked(bool checked) {
 
 QString TransactionsPageModel::caption() const {
     if (checked_.empty())
-        return QString::number(resultCount()) + (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
+        return QString::number(resultCount()) +
+               (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
     return QString::number(checkedCount()) + QStringLiteral(" selected");
 }
 

@@ -1,10 +1,10 @@
 #include "shell/DesktopSession.h"
 
 #include "capture/ReceiptStorageService.h"
-#include "keyring/KeyringSecretStore.h"
 #include "figures/BookFigures.h"
-#include "ledger/LocalKeyStore.h"
+#include "keyring/KeyringSecretStore.h"
 #include "kit/Log.h"
+#include "ledger/LocalKeyStore.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -88,7 +88,8 @@ DesktopSession::DesktopSession(Options options, Deferred)
     prepare(options);
 }
 
-void DesktopSession::open(Options options, QObject* context, std::function<void(std::unique_ptr<DesktopSession>)> done) {
+void DesktopSession::open(Options options, QObject* context,
+                          std::function<void(std::unique_ptr<DesktopSession>)> done) {
     // Made here, on the GUI thread, whose event loop its queue and models belong to; the worker
     // only opens and reads the books. Ownership comes back with the call to `done` (a session whose
     // window went away first is never finished).
@@ -165,8 +166,11 @@ void DesktopSession::prepare(const Options& options) {
         besideTheBooks.paths = paths_;
         memoryFolder = besideTheBooks.storageDirectory();
     }
-    conversations_ = std::make_unique<ConversationStore>(ConversationStore::Services{
-        .clock = *clock_, .mainQueue = mainQueue_, .folder = memoryFolder, .resetAgentLoop = {}, .writer = nullptr});
+    conversations_ = std::make_unique<ConversationStore>(ConversationStore::Services{.clock = *clock_,
+                                                                                     .mainQueue = mainQueue_,
+                                                                                     .folder = memoryFolder,
+                                                                                     .resetAgentLoop = {},
+                                                                                     .writer = nullptr});
     userMemory_ = std::make_unique<UserMemoryStore>(
         UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
     qwenModel_ = std::make_unique<QwenLocalLLM>(QwenLocalLLM::Services{
@@ -220,7 +224,6 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
-
 }
 
 DesktopSession::~DesktopSession() {
@@ -238,7 +241,8 @@ void DesktopSession::saveNow() {
 }
 
 AppContext DesktopSession::context() {
-    return AppContext{*store_, *auth_, *coordinator_, *settings_, *clock_, calendar_, localeId_, *learningMemory_, receipts_.get()};
+    return AppContext{*store_,   *auth_,    *coordinator_,    *settings_,     *clock_,
+                      calendar_, localeId_, *learningMemory_, receipts_.get()};
 }
 
 }  // namespace vorstel

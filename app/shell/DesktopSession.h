@@ -21,15 +21,14 @@
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
-#include "store/WidgetDataManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
 #include "ledger/AccountingDatabase.h"
+#include "llm/QwenLocalLLM.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "memory/UserMemoryStore.h"
-#include "llm/QwenLocalLLM.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
@@ -39,6 +38,7 @@
 #include "platform/SettingsWriteBehind.h"
 #include "shell/AppContext.h"
 #include "shell/QtMainQueue.h"
+#include "store/WidgetDataManager.h"
 
 #include <QObject>
 #include "store/AccountingStore.h"

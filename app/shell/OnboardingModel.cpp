@@ -26,10 +26,8 @@ bool OnboardingModel::booksHaveRecords() const {
 }
 
 void OnboardingModel::startLocallyPressed() {
-    if (booksHaveRecords())
-        setExistingBooksShown(true);
-    else
-        startLocally();
+    if (booksHaveRecords()) setExistingBooksShown(true);
+    else startLocally();
 }
 
 void OnboardingModel::startLocally() {
@@ -59,9 +57,7 @@ void OnboardingModel::setExistingBooksShown(bool shown) {
     emit existingBooksShownChanged();
 }
 
-QString OnboardingModel::existingBooksTitle() const {
-    return QStringLiteral("Existing books found on this computer");
-}
+QString OnboardingModel::existingBooksTitle() const { return QStringLiteral("Existing books found on this computer"); }
 
 QString OnboardingModel::existingBooksMessage() const {
     const auto counted = [](std::size_t count, const char* one, const char* many) {

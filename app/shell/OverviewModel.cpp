@@ -81,10 +81,8 @@ std::vector<double> OverviewModel::monthProfits(int count) const {
         std::size_t month = 0;
         while (month < std::size_t(count) && t.date < starts[month + 1]) ++month;
         if (t.type == TransactionType::income) {
-            if (t.refundsExpense())
-                expenses[month] -= t.amount;
-            else
-                income[month] += t.amount;
+            if (t.refundsExpense()) expenses[month] -= t.amount;
+            else income[month] += t.amount;
         } else {
             expenses[month] += t.amount;
         }
@@ -150,13 +148,12 @@ void OverviewModel::refresh() {
     for (std::size_t k = 0; k < shown; ++k) {
         const Transaction& t = active[order[k]];
         const bool income = t.type == TransactionType::income;
-        recent.push_back(
-            {{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
-             {"title", QString::fromStdString(t.title)},
-             {"category", QString::fromStdString(t.category)},
-             {"icon", iconName(t)},
-             {"income", income},
-             {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});
+        recent.push_back({{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
+                          {"title", QString::fromStdString(t.title)},
+                          {"category", QString::fromStdString(t.category)},
+                          {"icon", iconName(t)},
+                          {"income", income},
+                          {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});
     }
     recent_.setRows(std::move(recent));
     emit figuresChanged();

@@ -10,7 +10,8 @@ QtMainQueue::QtMainQueue() : receiver_(new QObject) {}
 QtMainQueue::~QtMainQueue() { delete receiver_; }
 
 void QtMainQueue::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(receiver_, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver_, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
 }
 
 TimerHandle QtMainQueue::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {

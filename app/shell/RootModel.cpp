@@ -99,18 +99,13 @@ void RootModel::takeDestination() {
 
 void RootModel::openEntry(bool income, bool scanning) {
     // The other entry sheet closes first; the new one opens one turn of the event loop later.
-    if (income)
-        showingAddExpense_ = false;
-    else
-        showingAddIncome_ = false;
+    if (income) showingAddExpense_ = false;
+    else showingAddIncome_ = false;
     emit entryFlagsChanged();
     QTimer::singleShot(0, this, [this, income, scanning] {
-        if (income)
-            showingAddIncome_ = true;
-        else if (scanning)
-            showingScanExpense_ = true;
-        else
-            showingAddExpense_ = true;
+        if (income) showingAddIncome_ = true;
+        else if (scanning) showingScanExpense_ = true;
+        else showingAddExpense_ = true;
         emit entryFlagsChanged();
         showEntryInShell();
     });
@@ -118,10 +113,8 @@ void RootModel::openEntry(bool income, bool scanning) {
 
 void RootModel::showEntryInShell() {
     if (!shell_) return;
-    if (showingAddIncome_)
-        shell_->openWorkbench(QStringLiteral("Money in"));
-    else if (showingAddExpense_ || showingScanExpense_)
-        shell_->openWorkbench(QStringLiteral("Money out"));
+    if (showingAddIncome_) shell_->openWorkbench(QStringLiteral("Money in"));
+    else if (showingAddExpense_ || showingScanExpense_) shell_->openWorkbench(QStringLiteral("Money out"));
 }
 
 void RootModel::clearEntryFlagsWhenClosed() {
@@ -145,8 +138,7 @@ void RootModel::openArgument(const QString& argument) {
         const std::string path = file.filePath().toStdString();
         if (file.suffix().toLower() != QLatin1String("vorstel"))
             log::info("Root", "{} is not a backup file: ignored", path);
-        else if (!file.isFile())
-            log::warning("Root", "the backup file {} does not exist: ignored", path);
+        else if (!file.isFile()) log::warning("Root", "the backup file {} does not exist: ignored", path);
         else {
             log::info("Root", "backup file handed over: {}", path);
             emit backupFileOpened(file.filePath());

@@ -30,10 +30,8 @@ bool SceneLifecycle::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SceneLifecycle::visibilityChanged(QWindow::Visibility visibility) {
-    if (visibility == QWindow::Hidden || visibility == QWindow::Minimized)
-        enter(Phase::background);
-    else if (phase_ == Phase::background)
-        enter(Phase::active);
+    if (visibility == QWindow::Hidden || visibility == QWindow::Minimized) enter(Phase::background);
+    else if (phase_ == Phase::background) enter(Phase::active);
 }
 
 void SceneLifecycle::activeChanged(bool active) {

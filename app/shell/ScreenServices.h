@@ -35,8 +35,8 @@ class ScreenServices : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
 public:
-    ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
-                   Settings& settings, const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
+    ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
+                   const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
                    QObject* parent = nullptr)
         : QObject(parent),
           bridge_(bridge),

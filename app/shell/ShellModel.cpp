@@ -98,14 +98,18 @@ QString ShellModel::sidebarToggleHelp() const {
 void ShellModel::refreshSidebar() {
     std::vector<QVariantMap> rows;
     const auto row = [this](const QString& title) {
-        return QVariantMap{{"kind", "row"}, {"title", title}, {"icon", iconFor(title)}, {"selected", rowSelected(title)}};
+        return QVariantMap{{"kind", "row"},
+                           {"title", title},
+                           {"icon", iconFor(title)},
+                           {"selected", rowSelected(title)}};
     };
     rows.push_back(row("Overview"));
     for (const auto& [group, titles] : groups()) {
         if (collapsed_)
             rows.push_back({{"kind", "divider"}, {"title", QString()}, {"icon", QString()}, {"selected", false}});
         else
-            rows.push_back({{"kind", "group"}, {"title", QString::fromUtf8(group)}, {"icon", QString()}, {"selected", false}});
+            rows.push_back(
+                {{"kind", "group"}, {"title", QString::fromUtf8(group)}, {"icon", QString()}, {"selected", false}});
         for (const QString& title : titles) rows.push_back(row(title));
     }
     sidebarRows_.setRows(std::move(rows));
@@ -247,8 +251,8 @@ std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrit
                                                         const std::optional<std::string>& saveError,
                                                         const std::optional<std::string>& integrityNotice) {
     if (readOnlyForIntegrity)
-        return Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromUtf8(kIntegrityBanner.data(),
-                                                                                       qsizetype(kIntegrityBanner.size()))};
+        return Banner{QStringLiteral("exclamationmark.shield.fill"),
+                      QString::fromUtf8(kIntegrityBanner.data(), qsizetype(kIntegrityBanner.size()))};
     if (saveError) return Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError)};
     if (integrityNotice)
         return Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice)};

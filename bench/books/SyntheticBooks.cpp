@@ -22,44 +22,73 @@ constexpr double kDay = 86400.0;
 
 struct Category {
     std::string_view name;
-    double low;   // typical amount range
+    double low;  // typical amount range
     double high;
-    bool taxed;   // carries GST
+    bool taxed;  // carries GST
 };
 
 // About forty categories across both directions, weighted by how often a small shop records them.
 constexpr std::array<Category, 32> kExpenseCategories{{
-    {"Supplies", 5, 300, true},        {"Software", 10, 200, true},      {"Meals", 8, 120, true},
-    {"Travel", 20, 900, true},         {"Rent", 1200, 4500, true},       {"Utilities", 60, 600, true},
-    {"Advertising", 50, 1500, true},   {"Insurance", 80, 900, false},    {"Bank Fees", 1, 40, false},
-    {"Fuel", 30, 160, true},           {"Repairs", 40, 1200, true},      {"Postage", 3, 90, true},
-    {"Stationery", 4, 80, true},       {"Phone", 30, 150, true},         {"Internet", 60, 140, true},
-    {"Subscriptions", 5, 90, true},    {"Training", 100, 1800, true},    {"Cleaning", 40, 300, true},
-    {"Equipment", 150, 3500, true},    {"Freight", 20, 400, true},       {"Packaging", 10, 250, true},
-    {"Legal", 200, 2500, true},        {"Accounting", 150, 1800, true},  {"Wages", 600, 4000, false},
-    {"Superannuation", 60, 450, false}, {"Parking", 4, 40, true},         {"Coffee", 3, 25, true},
-    {"Gifts", 15, 200, true},          {"Donations", 10, 500, false},    {"Licences", 50, 800, false},
-    {"Uniforms", 30, 300, true},       {"Owner Drawings", 100, 2000, false},
+    {"Supplies", 5, 300, true},
+    {"Software", 10, 200, true},
+    {"Meals", 8, 120, true},
+    {"Travel", 20, 900, true},
+    {"Rent", 1200, 4500, true},
+    {"Utilities", 60, 600, true},
+    {"Advertising", 50, 1500, true},
+    {"Insurance", 80, 900, false},
+    {"Bank Fees", 1, 40, false},
+    {"Fuel", 30, 160, true},
+    {"Repairs", 40, 1200, true},
+    {"Postage", 3, 90, true},
+    {"Stationery", 4, 80, true},
+    {"Phone", 30, 150, true},
+    {"Internet", 60, 140, true},
+    {"Subscriptions", 5, 90, true},
+    {"Training", 100, 1800, true},
+    {"Cleaning", 40, 300, true},
+    {"Equipment", 150, 3500, true},
+    {"Freight", 20, 400, true},
+    {"Packaging", 10, 250, true},
+    {"Legal", 200, 2500, true},
+    {"Accounting", 150, 1800, true},
+    {"Wages", 600, 4000, false},
+    {"Superannuation", 60, 450, false},
+    {"Parking", 4, 40, true},
+    {"Coffee", 3, 25, true},
+    {"Gifts", 15, 200, true},
+    {"Donations", 10, 500, false},
+    {"Licences", 50, 800, false},
+    {"Uniforms", 30, 300, true},
+    {"Owner Drawings", 100, 2000, false},
 }};
 
 constexpr std::array<Category, 8> kIncomeCategories{{
-    {"Sales", 20, 900, true},            {"Coffee Sales", 3, 40, true},     {"Client Services", 150, 3000, true},
-    {"Consulting", 300, 5000, true},     {"Interest", 1, 60, false},        {"Other Income", 10, 400, false},
-    {"Owner Contribution", 500, 10000, false}, {"Refund: Supplies", 5, 120, true},
+    {"Sales", 20, 900, true},
+    {"Coffee Sales", 3, 40, true},
+    {"Client Services", 150, 3000, true},
+    {"Consulting", 300, 5000, true},
+    {"Interest", 1, 60, false},
+    {"Other Income", 10, 400, false},
+    {"Owner Contribution", 500, 10000, false},
+    {"Refund: Supplies", 5, 120, true},
 }};
 
-constexpr std::array<std::string_view, 12> kMerchants{
-    "Officeworks", "Bunnings", "Corner Bakery", "City Power", "Telstra Shop", "Harbour Cafe",
-    "Acme Wholesale", "Metro Fuel", "Post Office", "Cloud Tools", "Northside Rent", "Print Hub"};
+constexpr std::array<std::string_view, 12> kMerchants{"Officeworks",  "Bunnings",     "Corner Bakery",  "City Power",
+                                                      "Telstra Shop", "Harbour Cafe", "Acme Wholesale", "Metro Fuel",
+                                                      "Post Office",  "Cloud Tools",  "Northside Rent", "Print Hub"};
 
-constexpr std::array<std::string_view, 10> kClients{"Acme Pty Ltd", "Blue Door Studio", "Harbour Dental",
-                                                    "Northwind Traders", "Greenleaf Cafe", "Summit Legal",
-                                                    "Kite Design", "Riverbank Gym", "Oak & Iron", "Sunny Days Childcare"};
+constexpr std::array<std::string_view, 10> kClients{
+    "Acme Pty Ltd", "Blue Door Studio", "Harbour Dental", "Northwind Traders", "Greenleaf Cafe",
+    "Summit Legal", "Kite Design",      "Riverbank Gym",  "Oak & Iron",        "Sunny Days Childcare"};
 
 class Generator {
 public:
     Generator(const SyntheticBooksOptions& options, Date end)
-        : options_(options), end_(end), random_(options.seed), start_(end.addingSeconds(-kDay * 365.0 * options.years)) {}
+        : options_(options),
+          end_(end),
+          random_(options.seed),
+          start_(end.addingSeconds(-kDay * 365.0 * options.years)) {}
 
     SyntheticBooks run() {
         SyntheticBooks books;
@@ -130,8 +159,8 @@ private:
         books.journal.reserve(static_cast<std::size_t>(options_.transactions) * 13 / 10);
         for (int i = 0; i < options_.transactions; ++i) {
             const bool income = chance(0.3);
-            const Category& category =
-                income ? kIncomeCategories[pick(kIncomeCategories.size())] : kExpenseCategories[pick(kExpenseCategories.size())];
+            const Category& category = income ? kIncomeCategories[pick(kIncomeCategories.size())]
+                                              : kExpenseCategories[pick(kExpenseCategories.size())];
             Transaction t;
             t.id = nextId();
             t.type = income ? TransactionType::income : TransactionType::expense;
@@ -221,14 +250,15 @@ private:
             Date issued = someDate();
             Bill bill(fmt::format("B-{:05}", i + 1), std::string(kMerchants[pick(kMerchants.size())]), issued,
                       issued.addingSeconds(30 * kDay),
-                      {BillLine("Goods", static_cast<double>(1 + pick(5)), money(10, 400), 0, std::string(category.name),
-                                BillTax::gstExclusive)},
+                      {BillLine("Goods", static_cast<double>(1 + pick(5)), money(10, 400), 0,
+                                std::string(category.name), BillTax::gstExclusive)},
                       BillLifecycle::posted);
             bill.id = nextId();
             bill.lines.front().id = nextId();
             if (chance(0.75)) {  // paid: the payment is an expense against the bill's category
                 const double due = fromCents(bill.totalCents(0.1));
-                BillPayment payment(due, issued.addingSeconds(kDay * static_cast<double>(1 + pick(30))), "Bank transfer");
+                BillPayment payment(due, issued.addingSeconds(kDay * static_cast<double>(1 + pick(30))),
+                                    "Bank transfer");
                 payment.id = nextId();
                 Transaction t;
                 t.id = nextId();

@@ -28,7 +28,7 @@ struct SyntheticBooksOptions {
 };
 
 struct SyntheticBooks {
-    LedgerSnapshot snapshot;           // every list of the book and its business
+    LedgerSnapshot snapshot;            // every list of the book and its business
     std::vector<JournalEntry> journal;  // newest first, as the store holds it
 };
 

@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
                                                     .mainQueue = mainQueue,
                                                     .saveQueue = saveQueue},
                           true);
-    const double openSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ofstream csv(out / "trial-balance.csv");
     csv << "account,cents\n";
     for (const auto& [account, cents] : bench::netCentsByAccount(store.journalEntries()))

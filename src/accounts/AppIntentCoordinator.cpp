@@ -37,7 +37,8 @@ std::string_view trimmedSlashes(std::string_view text) {
 }  // namespace
 
 AppIntentCoordinator::AppIntentCoordinator(MainQueue& mainQueue)
-    : mainQueue_(mainQueue), mainThread_(std::this_thread::get_id()),
+    : mainQueue_(mainQueue),
+      mainThread_(std::this_thread::get_id()),
       self_(std::make_shared<AppIntentCoordinator*>(this)) {}
 
 AppIntentCoordinator::~AppIntentCoordinator() = default;

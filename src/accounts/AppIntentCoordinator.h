@@ -17,8 +17,8 @@
 // The coordinator takes the thread that constructs it as the main thread.
 
 #include "kit/EnumRaw.h"
-#include "platform/MainQueue.h"
 #include "model/SavedReport.h"
+#include "platform/MainQueue.h"
 
 #include <array>
 #include <cstdint>

@@ -20,7 +20,9 @@ std::string_view asText(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 AuthService::AuthService(Dependencies dependencies, Options options)
-    : deps_(dependencies), options_(std::move(options)), self_(std::make_shared<AuthService*>(this)),
+    : deps_(dependencies),
+      options_(std::move(options)),
+      self_(std::make_shared<AuthService*>(this)),
       worker_(std::make_unique<SerialQueue>("com.vorstel.auth")) {
     restoreSession();
 }
@@ -154,8 +156,8 @@ std::vector<Business> AuthService::activeBusinessesOf(const Uuid& userId,
         if (m.userId == userId && m.status == MembershipStatus::active) active.push_back(m);
     std::vector<Business> businesses;
     for (const auto& business : loadStoredBusinesses()) {
-        const bool member = std::any_of(active.begin(), active.end(),
-                                        [&](const Membership& m) { return m.businessId == business.id; });
+        const bool member =
+            std::any_of(active.begin(), active.end(), [&](const Membership& m) { return m.businessId == business.id; });
         if (member) businesses.push_back(business);
     }
     if (activeMemberships) *activeMemberships = std::move(active);

@@ -30,7 +30,6 @@
 // MainQueue. Observers hear which published property changed, one property at a time.
 
 #include "accounts/WorkspaceBooks.h"
-#include "store/WidgetDataManager.h"
 #include "model/AppUsageMode.h"
 #include "model/Business.h"
 #include "model/Person.h"
@@ -41,6 +40,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
+#include "store/WidgetDataManager.h"
 
 #include <chrono>
 #include <cstdint>
@@ -167,9 +167,9 @@ public:
     void restoreSession();
     // Each returns true when the value is now stored.
     bool saveUser(const User& user);
-    bool saveBusiness(const Business& business);         // insert or replace by id
+    bool saveBusiness(const Business& business);  // insert or replace by id
     bool saveCurrentBusiness(const Business& business);
-    bool addMembership(const Membership& membership);     // insert or replace by id
+    bool addMembership(const Membership& membership);  // insert or replace by id
     std::vector<Membership> loadStoredMemberships() const;
     std::vector<Business> loadStoredBusinesses() const;
     // Publishes the ids, then stores them.
@@ -237,7 +237,7 @@ private:
                              MembershipStatus status) const;
 
     void exchangeIdentityToken(const CloudIdentity& identity,
-                            std::function<void(std::optional<CloudSession>)> completion);
+                               std::function<void(std::optional<CloudSession>)> completion);
     std::optional<CloudSession> readExchangeAnswer(const Result<HttpResponse, HttpError>& answer);
     std::optional<std::string> exchangeAddress() const;
     bool saveTokenToSecretStore(const std::string& token);

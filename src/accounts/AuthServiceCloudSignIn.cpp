@@ -4,8 +4,8 @@
 #include "accounts/AuthService.h"
 
 #include "accounts/LinkAddress.h"
-#include "kit/Text.h"
 #include "kit/Log.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 
@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::string_view kArea = "[AuthService]";
 
-bool isLoopbackHost(std::string_view host) {
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
+bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 }  // namespace
 
@@ -39,7 +37,8 @@ std::optional<std::string> AuthService::exchangeAddress() const {
     const auto link = LinkAddress::parse(base);
     const std::string scheme = link ? text::lowercased(link->scheme) : std::string();
     const bool secure = scheme == "https";
-    const bool allowedPlain = scheme == "http" && options_.allowLoopbackHttp && link->host && isLoopbackHost(*link->host);
+    const bool allowedPlain =
+        scheme == "http" && options_.allowLoopbackHttp && link->host && isLoopbackHost(*link->host);
     if (!secure && !allowedPlain) {
         log::error(kArea, "Refusing to send the Apple token to {}: only https addresses are allowed", base);
         return std::nullopt;
@@ -49,7 +48,7 @@ std::optional<std::string> AuthService::exchangeAddress() const {
 }
 
 void AuthService::exchangeIdentityToken(const CloudIdentity& identity,
-                                     std::function<void(std::optional<CloudSession>)> completion) {
+                                        std::function<void(std::optional<CloudSession>)> completion) {
     std::weak_ptr<AuthService*> weak = self_;
     auto finish = [weak, completion](std::optional<CloudSession> session) {
         if (weak.lock()) completion(std::move(session));
@@ -76,7 +75,8 @@ void AuthService::exchangeIdentityToken(const CloudIdentity& identity,
                    });
 }
 
-std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(const Result<HttpResponse, HttpError>& answer) {
+std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(
+    const Result<HttpResponse, HttpError>& answer) {
     if (!answer) {
         log::error(kArea, "Apple token exchange failed: {}", answer.error().description());
         return std::nullopt;
@@ -96,7 +96,8 @@ std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(const R
     if (!parsed.is_object()) return std::nullopt;
     const auto token = parsed.find("token");
     const auto userIdText = parsed.find("userId");
-    if (token == parsed.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) return std::nullopt;
+    if (token == parsed.end() || !token->is_string() || token->get_ref<const std::string&>().empty())
+        return std::nullopt;
     if (userIdText == parsed.end() || !userIdText->is_string()) return std::nullopt;
     const auto userId = Uuid::parse(userIdText->get_ref<const std::string&>());
     if (!userId) return std::nullopt;
@@ -110,8 +111,8 @@ std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(const R
         for (const auto& element : *businesses) {
             if (!element.is_object()) continue;
             const auto updated = element.find("updatedAt");
-            entries.push_back({updated != element.end() && updated->is_string() ? updated->get<std::string>() : "",
-                               &element});
+            entries.push_back(
+                {updated != element.end() && updated->is_string() ? updated->get<std::string>() : "", &element});
         }
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -190,9 +191,8 @@ void AuthService::linkCloudAccountDetailed(const CloudIdentity& identity,
 }
 
 void AuthService::linkCloudAccount(const CloudIdentity& identity, std::function<void(bool)> completion) {
-    linkCloudAccountDetailed(identity, [completion](CloudLinkOutcome outcome) {
-        completion(std::holds_alternative<Linked>(outcome));
-    });
+    linkCloudAccountDetailed(
+        identity, [completion](CloudLinkOutcome outcome) { completion(std::holds_alternative<Linked>(outcome)); });
 }
 
 void AuthService::remapUserId(const Uuid& from, const Uuid& to) {
@@ -225,7 +225,8 @@ bool AuthService::saveTokenToSecretStore(const std::string& token) {
     // One replacing write: a failure leaves the previous token as it was.
     auto written = deps_.secrets.write(tokenSecretService, tokenSecretAccount, bytes);
     if (!written) {
-        log::error(kArea, "Could not store the session token: {} ({})", written.error().message, written.error().status);
+        log::error(kArea, "Could not store the session token: {} ({})", written.error().message,
+                   written.error().status);
         return false;
     }
     return true;
@@ -244,7 +245,8 @@ std::optional<std::string> AuthService::getAuthToken() const { return loadTokenF
 void AuthService::deleteTokenFromSecretStore() {
     auto removed = deps_.secrets.remove(tokenSecretService, tokenSecretAccount);
     if (!removed)
-        log::error(kArea, "Could not remove the session token: {} ({})", removed.error().message, removed.error().status);
+        log::error(kArea, "Could not remove the session token: {} ({})", removed.error().message,
+                   removed.error().status);
 }
 
 }  // namespace vorstel

@@ -3,8 +3,8 @@
 
 #include "accounts/AuthService.h"
 
-#include "kit/Text.h"
 #include "kit/Log.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 
@@ -53,8 +53,9 @@ User AuthService::localUser(std::string email, std::optional<std::string> name, 
     const auto stored = loadRecord<User>(authUserKey);
     // Reusing the stored user keeps the businesses they already own reachable at the next start.
     const bool reuse = stored && (!userId || *userId == stored->id);
-    if (!reuse) return User{userId.value_or(Uuid::random()), std::move(email), std::move(name), std::move(cloudUserId),
-                            deps_.clock.now()};
+    if (!reuse)
+        return User{userId.value_or(Uuid::random()), std::move(email), std::move(name), std::move(cloudUserId),
+                    deps_.clock.now()};
     User user = *stored;
     if (!email.empty()) user.email = std::move(email);
     if (name) user.name = std::move(name);
@@ -99,8 +100,7 @@ Business AuthService::signUp(std::string_view email, const std::optional<std::st
 
     const User user = localUser(std::move(cleanEmail), std::move(cleanName), std::move(cloudUserId), userId);
     const Business business = newBusiness(resolvedName, std::move(country), std::move(businessType), usageMode);
-    const Membership membership =
-        newMembership(user.id, business.id, MembershipRole::owner, MembershipStatus::active);
+    const Membership membership = newMembership(user.id, business.id, MembershipRole::owner, MembershipStatus::active);
 
     static_cast<void>(saveUser(user));
     static_cast<void>(saveBusiness(business));
@@ -127,9 +127,9 @@ Business AuthService::reopenLocalWorkspace(Business business) {
     business.name = trimmedName.empty() ? defaultBusinessName(business.usageMode) : trimmedName;
 
     const User user = localUser("", std::nullopt, std::nullopt, std::nullopt);
-    Membership membership = firstActiveMembership(user.id, business.id)
-                                .value_or(newMembership(user.id, business.id, MembershipRole::owner,
-                                                        MembershipStatus::active));
+    Membership membership =
+        firstActiveMembership(user.id, business.id)
+            .value_or(newMembership(user.id, business.id, MembershipRole::owner, MembershipStatus::active));
     static_cast<void>(saveUser(user));
     static_cast<void>(saveBusiness(business));
     static_cast<void>(addMembership(membership));
@@ -203,13 +203,13 @@ void AuthService::switchBusiness(const Business& target, WorkspaceBooks* books) 
     if (books) books->openBusiness(target);
 }
 
-std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::string_view email, MembershipRole role) {
+std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::string_view email,
+                                                                           MembershipRole role) {
     if (!currentBusiness_) return std::nullopt;
     const std::string cleanEmail = text::lowercased(text::trimmed(email));
     if (cleanEmail.empty()) return std::nullopt;
 
-    const Membership membership =
-        newMembership(Uuid::random(), currentBusiness_->id, role, MembershipStatus::invited);
+    const Membership membership = newMembership(Uuid::random(), currentBusiness_->id, role, MembershipStatus::invited);
     if (!addMembership(membership)) return std::nullopt;
 
     const auto at = cleanEmail.find('@');

@@ -14,9 +14,8 @@ std::string description(IdentityProviderError error) {
 }
 
 void UnavailableIdentityProvider::requestIdentity(Completion completion) {
-    mainQueue_.post([completion = std::move(completion)] {
-        completion(makeFailure(IdentityProviderError::unavailable));
-    });
+    mainQueue_.post(
+        [completion = std::move(completion)] { completion(makeFailure(IdentityProviderError::unavailable)); });
 }
 
 }  // namespace vorstel

@@ -71,7 +71,8 @@ public:
         for (std::size_t i : found->second) {
             if (claimed_[i]) continue;
             const std::string& title = existing_[i].title;
-            if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title)) continue;
+            if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title))
+                continue;
             claimed_[i] = true;
             return true;
         }
@@ -146,7 +147,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     } else {
         // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
         auto alignedBelow = [&](std::size_t header, std::size_t count) {
-            std::vector<std::vector<std::string>> aligned(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(header + 1));
+            std::vector<std::vector<std::string>> aligned(rows.begin(),
+                                                          rows.begin() + static_cast<std::ptrdiff_t>(header + 1));
             const auto headerSpans = spans(lines[header]);
             for (std::size_t r = header + 1; r < std::min(rows.size(), header + 1 + count); ++r)
                 aligned.push_back(alignToHeader(spans(lines[r]), headerSpans));
@@ -185,8 +187,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         const bool rebuildAllowed = !forcedColumns && !forcedDelimiter;
         if (rebuildAllowed) {
             if (auto rebuilt = tabulateCollapsedRows(lines)) {
-                StatementParseResult table = parseLines(statementLines(rebuilt->text), existing, accountNames, dateOrder,
-                                                        std::nullopt, Delimiter::tab);
+                StatementParseResult table = parseLines(statementLines(rebuilt->text), existing, accountNames,
+                                                        dateOrder, std::nullopt, Delimiter::tab);
                 for (auto& entry : table.transactions) {
                     if (auto note = rebuilt->unsure.find(entry.rawLine); note != rebuilt->unsure.end()) {
                         entry.needsReview = true;
@@ -229,7 +231,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         const auto& row = rows[r];
         const std::string& line = lines[r];
         if (static_cast<std::size_t>(map.maxIndex()) >= row.size()) {
-            result.skipped.push_back(skippedRow(line, "Row has " + std::to_string(row.size()) + " columns, the header has " +
+            result.skipped.push_back(skippedRow(line, "Row has " + std::to_string(row.size()) +
+                                                          " columns, the header has " +
                                                           std::to_string(map.maxIndex() + 1)));
             continue;
         }
@@ -262,7 +265,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             } else if (credit != 0) {
                 amount = {std::fabs(credit), TransactionType::income};
             } else if (signedAmount != 0) {
-                amount = {std::fabs(signedAmount), signedAmount < 0 ? TransactionType::expense : TransactionType::income};
+                amount = {std::fabs(signedAmount),
+                          signedAmount < 0 ? TransactionType::expense : TransactionType::income};
             } else {
                 std::string cells;
                 for (int column : {map.debit, map.credit, map.amount}) {
@@ -327,7 +331,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         if (entry.type == TransactionType::income && entry.category == "Refund") {
             // What was refunded: ask again for the title without the refund words, as money out.
             const std::string refunded = refundWords().replaceAll(entry.title, "");
-            const CategorySuggestion original = categories_.suggestCategory(refunded, TransactionType::expense, existing);
+            const CategorySuggestion original =
+                categories_.suggestCategory(refunded, TransactionType::expense, existing);
             if (original.category != "Other") entry.category = "Refund: " + original.category;
         }
         entry.amount = roundMoney(amount.size);
@@ -342,8 +347,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
 void BankStatementParser::markDuplicates(std::vector<ParsedBankTransaction>& entries,
                                          const std::vector<Transaction>& existing) const {
     if (entries.empty() || existing.empty()) return;
-    const auto [earliest, latest] = std::minmax_element(
-        entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
+    const auto [earliest, latest] = std::minmax_element(entries.begin(), entries.end(),
+                                                        [](const auto& a, const auto& b) { return a.date < b.date; });
     DuplicateIndex index(existing, calendar_, earliest->date, latest->date);
     for (auto& entry : entries) entry.isDuplicate = index.claim(entry);
 }

@@ -193,8 +193,8 @@ public:
 
 private:
     struct FigureReading {
-        long long cents = 0;                // never negative
-        std::optional<bool> explicitOut;    // true: marked out; false: marked in; absent: unmarked
+        long long cents = 0;              // never negative
+        std::optional<bool> explicitOut;  // true: marked out; false: marked in; absent: unmarked
     };
 
     StatementParseResult parseLines(const std::vector<std::string>& lines, const std::vector<Transaction>& existing,

@@ -93,8 +93,8 @@ bool BankStatementParser::startsWithDate(const std::vector<std::string>& words) 
     return words.size() >= 4 && parseDateParts(words[0] + " " + words[1] + " " + words[2]).has_value();
 }
 
-std::optional<StatementCheck> BankStatementParser::statementCheck(const std::vector<std::string>& lines,
-                                                                  const std::vector<ParsedBankTransaction>& transactions) {
+std::optional<StatementCheck> BankStatementParser::statementCheck(
+    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions) {
     std::string summary;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto pieces = statementtext::splitAtSpaces(lines[i]);

@@ -24,16 +24,12 @@ const Regex& spaceRun() {
     return regex;
 }
 
-bool contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string cleanField(std::string_view field) {
-    return text::trimmed(statementtext::withoutDoubleQuotes(field));
-}
+std::string cleanField(std::string_view field) { return text::trimmed(statementtext::withoutDoubleQuotes(field)); }
 
 bool isDateHeader(std::string_view c) {
     return contains(c, "date") || contains(c, "when") || c == "day" || c == "time" || contains(c, "posted");
@@ -42,8 +38,8 @@ bool isDateHeader(std::string_view c) {
 bool isDebitHeader(std::string_view c) {
     // "withdraw" also takes the "Withdraw" column of Nepali exports, not only "Withdrawals".
     return contains(c, "debit") || contains(c, "withdraw") || contains(c, "outflow") || c == "dr" ||
-           contains(c, "(dr)") || contains(c, "minus") || c == "out" || endsWith(c, " out") || contains(c, "paid out") ||
-           contains(c, "spent") || contains(c, "money out");
+           contains(c, "(dr)") || contains(c, "minus") || c == "out" || endsWith(c, " out") ||
+           contains(c, "paid out") || contains(c, "spent") || contains(c, "money out");
 }
 
 bool isCreditHeader(std::string_view c) {
@@ -116,44 +112,44 @@ BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::v
 std::vector<std::string> BankStatementParser::tokenize(std::string_view line, Delimiter delimiter) {
     std::vector<std::string> fields;
     switch (delimiter) {
-    case Delimiter::comma:
-    case Delimiter::semicolon: {
-        const char separator = delimiter == Delimiter::comma ? ',' : ';';
-        bool quoted = false;
-        std::string field;
-        for (char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == separator && !quoted) {
-                fields.push_back(text::trimmed(field));
-                field.clear();
-            } else {
-                field.push_back(c);
+        case Delimiter::comma:
+        case Delimiter::semicolon: {
+            const char separator = delimiter == Delimiter::comma ? ',' : ';';
+            bool quoted = false;
+            std::string field;
+            for (char c : line) {
+                if (c == '"') {
+                    quoted = !quoted;
+                } else if (c == separator && !quoted) {
+                    fields.push_back(text::trimmed(field));
+                    field.clear();
+                } else {
+                    field.push_back(c);
+                }
             }
+            fields.push_back(text::trimmed(field));
+            break;
         }
-        fields.push_back(text::trimmed(field));
-        break;
-    }
-    case Delimiter::tab: {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = line.find('\t', start);
-            fields.push_back(cleanField(line.substr(start, end == std::string_view::npos ? end : end - start)));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
+        case Delimiter::tab: {
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t end = line.find('\t', start);
+                fields.push_back(cleanField(line.substr(start, end == std::string_view::npos ? end : end - start)));
+                if (end == std::string_view::npos) break;
+                start = end + 1;
+            }
+            break;
         }
-        break;
-    }
-    case Delimiter::spaces: {
-        std::size_t start = 0;
-        for (const auto& gap : spaceRun().allMatches(line)) {
-            if (auto field = cleanField(line.substr(start, gap.offset - start)); !field.empty())
-                fields.push_back(std::move(field));
-            start = gap.offset + gap.length;
+        case Delimiter::spaces: {
+            std::size_t start = 0;
+            for (const auto& gap : spaceRun().allMatches(line)) {
+                if (auto field = cleanField(line.substr(start, gap.offset - start)); !field.empty())
+                    fields.push_back(std::move(field));
+                start = gap.offset + gap.length;
+            }
+            if (auto field = cleanField(line.substr(start)); !field.empty()) fields.push_back(std::move(field));
+            break;
         }
-        if (auto field = cleanField(line.substr(start)); !field.empty()) fields.push_back(std::move(field));
-        break;
-    }
     }
     return fields;
 }
@@ -208,7 +204,8 @@ StatementColumnMap BankStatementParser::settleDirectionColumn(StatementColumnMap
     return map;
 }
 
-BankStatementParser::ShapeColumns BankStatementParser::columnsByShape(const std::vector<std::vector<std::string>>& rows) {
+BankStatementParser::ShapeColumns BankStatementParser::columnsByShape(
+    const std::vector<std::vector<std::string>>& rows) {
     const std::size_t sample = std::min(rows.size(), kShapeRows);
     for (std::size_t r = 0; r < sample; ++r) {
         const auto& row = rows[r];

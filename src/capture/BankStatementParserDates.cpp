@@ -4,9 +4,9 @@
 
 #include "capture/StatementText.h"
 #include "engines/BikramSambat.h"
+#include "kit/Log.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
-#include "kit/Log.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -27,8 +27,8 @@ class NamedDateFormatters {
 public:
     explicit NamedDateFormatters(const Calendar& calendar) : calendar_(calendar) {
         static constexpr std::array<const char*, 10> kPatterns{
-            "d MMM yyyy", "dd MMM yyyy",  "d MMMM yyyy",  "d-MMM-yyyy", "d-MMM-yy",
-            "MMM d, yyyy", "MMM d yyyy", "MMMM d, yyyy", "d MMM yy",   "EEE d MMM yyyy"};
+            "d MMM yyyy",  "dd MMM yyyy", "d MMMM yyyy",  "d-MMM-yyyy", "d-MMM-yy",
+            "MMM d, yyyy", "MMM d yyyy",  "MMMM d, yyyy", "d MMM yy",   "EEE d MMM yyyy"};
         const icu::Locale posix("en_US_POSIX");
         const std::string zone = calendar.timeZoneId();
         const auto twoDigitStart = calendar.date({2000, 1, 1});
@@ -109,7 +109,7 @@ std::optional<int> asciiNumber(std::string_view digits) {
 bool mayBeNamedDate(std::string_view text) {
     if (std::none_of(text.begin(), text.end(), statementtext::isAsciiDigit)) return false;
     static constexpr std::array<std::string_view, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
-                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
+                                                              "jul", "aug", "sep", "oct", "nov", "dec"};
     const std::string lower = statementtext::asciiLowercased(text);
     return std::any_of(kMonths.begin(), kMonths.end(),
                        [&](std::string_view month) { return lower.find(month) != std::string::npos; });
@@ -144,8 +144,7 @@ std::optional<BankStatementParser::DateParts> numericDateParts(std::string_view 
                                                                std::size_t* dateEnd = nullptr) {
     matched = false;
     // The numeric form starts with a digit; an ASCII byte that is not one rules it out at once.
-    if (trimmed.empty() ||
-        !(statementtext::isAsciiDigit(trimmed[0]) || static_cast<unsigned char>(trimmed[0]) >= 0x80))
+    if (trimmed.empty() || !(statementtext::isAsciiDigit(trimmed[0]) || static_cast<unsigned char>(trimmed[0]) >= 0x80))
         return std::nullopt;
     auto match = numericDatePattern().firstMatch(trimmed);
     if (!match) return std::nullopt;

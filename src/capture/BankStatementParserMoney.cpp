@@ -21,29 +21,51 @@ using statementtext::allAsciiDigits;
 using statementtext::isAsciiDigit;
 
 // Removed wherever they stand in an amount cell, in this order, ignoring case.
-constexpr std::array<std::string_view, 17> kCurrencyMarks{
-    "NPR", "NRs", "Rs.", "Rs", "रू", "AUD", "USD", "GBP", "EUR", "INR", "A$", "US$", "$", "£", "€", "₹", "¥"};
+constexpr std::array<std::string_view, 17> kCurrencyMarks{"NPR", "NRs", "Rs.", "Rs", "रू", "AUD", "USD", "GBP", "EUR",
+                                                          "INR", "A$",  "US$", "$",  "£", "€",   "₹",   "¥"};
 
 constexpr std::array<std::string_view, 15> kMoneyInWords{
-    "payout",   "deposit",  "customer payment", "client payment", "salary", "settlement", "refund", "received",
-    "payment from", "transfer from", "interest paid", "dividend", "cr-", " cr ", "credit"};
+    "payout",       "deposit",       "customer payment", "client payment", "salary", "settlement", "refund", "received",
+    "payment from", "transfer from", "interest paid",    "dividend",       "cr-",    " cr ",       "credit"};
 
 constexpr std::array<std::string_view, 18> kMoneyOutWords{
-    "payment to", "purchase", "fee",  "withdrawal", "atm", "pos ", "eftpos", "direct debit", "bpay",
-    "transfer to", "qr merchant", "connectips", "bill", "charge", "dr-", " dr ", "debit", "subscription"};
+    "payment to",  "purchase",   "fee",  "withdrawal", "atm", "pos ", "eftpos", "direct debit", "bpay", "transfer to",
+    "qr merchant", "connectips", "bill", "charge",     "dr-", " dr ", "debit",  "subscription"};
 
 // Payment channels banks put in front of the merchant; at most one is taken off.
-constexpr std::array<std::string_view, 29> kChannelPrefixes{
-    "fonepay qr - ",        "fonepay direct - ",  "fonepay merchant - ", "connectips - ",     "connect ips - ",
-    "esewa load - ",        "khalti load - ",     "nabil smart - ",      "global smart - ",   "nic asia mobank - ",
-    "atm cash wdl - ",      "ips transfer - ",    "qr merchant payment - ", "b2b payment - ", "fund transfer - ",
-    "mobank - ",            "visa debit purchase - ", "pos purchase - ", "eftpos debit - ",  "direct debit - ",
-    "direct credit - ",     "osko payment - ",    "transfer to ",        "transfer from ",    "card purchase - ",
-    "aus post - ",          "payment to ",        "payment from ",       "bpay to "};
+constexpr std::array<std::string_view, 29> kChannelPrefixes{"fonepay qr - ",
+                                                            "fonepay direct - ",
+                                                            "fonepay merchant - ",
+                                                            "connectips - ",
+                                                            "connect ips - ",
+                                                            "esewa load - ",
+                                                            "khalti load - ",
+                                                            "nabil smart - ",
+                                                            "global smart - ",
+                                                            "nic asia mobank - ",
+                                                            "atm cash wdl - ",
+                                                            "ips transfer - ",
+                                                            "qr merchant payment - ",
+                                                            "b2b payment - ",
+                                                            "fund transfer - ",
+                                                            "mobank - ",
+                                                            "visa debit purchase - ",
+                                                            "pos purchase - ",
+                                                            "eftpos debit - ",
+                                                            "direct debit - ",
+                                                            "direct credit - ",
+                                                            "osko payment - ",
+                                                            "transfer to ",
+                                                            "transfer from ",
+                                                            "card purchase - ",
+                                                            "aus post - ",
+                                                            "payment to ",
+                                                            "payment from ",
+                                                            "bpay to "};
 
 // States, countries and towns' codes that trail merchant names.
-constexpr std::array<std::string_view, 16> kPlaceWords{"nsw", "vic", "qld", "wa",  "sa",  "tas", "act", "nt",
-                                                       "au",  "aus", "usa", "us",  "ktm", "pkr", "np",  "npl"};
+constexpr std::array<std::string_view, 16> kPlaceWords{"nsw", "vic", "qld", "wa", "sa",  "tas", "act", "nt",
+                                                       "au",  "aus", "usa", "us", "ktm", "pkr", "np",  "npl"};
 
 constexpr std::array<std::string_view, 6> kOwnTransferPhrases{
     "internal transfer", "own account", "transfer to savings", "transfer from savings", "to own", "self transfer"};
@@ -67,9 +89,7 @@ const Regex& trailingMarker() {
     return regex;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -142,8 +162,8 @@ std::string capitaliseWord(std::string_view word) {
     if (word.empty()) return {};
     std::int32_t i = 0;
     UChar32 first = 0;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(word.data()), i, static_cast<std::int32_t>(std::min<std::size_t>(word.size(), 4)),
-            first);
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(word.data()), i,
+            static_cast<std::int32_t>(std::min<std::size_t>(word.size(), 4)), first);
     if (first < 0) return text::lowercased(word);
     std::string out;
     const UChar32 title = u_totitle(first);

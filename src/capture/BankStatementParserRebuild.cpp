@@ -51,9 +51,7 @@ struct Row {
     std::optional<std::string_view> note;
 };
 
-bool agrees(long long a, long long b) {
-    return std::llabs(a - b) <= kAgreementCents;
-}
+bool agrees(long long a, long long b) { return std::llabs(a - b) <= kAgreementCents; }
 
 std::optional<long long> plus(long long a, long long b) {
     long long sum = 0;
@@ -88,7 +86,8 @@ std::optional<long long> readOpeningBalance(const std::vector<std::string>& line
     std::string figure = text.substr(begin, end - begin);
     std::erase(figure, ',');
     const std::size_t point = figure.find('.');
-    if (point == std::string::npos || figure.size() - point != 3 || !statementtext::allAsciiDigits(figure.substr(0, point)) ||
+    if (point == std::string::npos || figure.size() - point != 3 ||
+        !statementtext::allAsciiDigits(figure.substr(0, point)) ||
         !statementtext::allAsciiDigits(figure.substr(point + 1)) || point > 13)
         return std::nullopt;
     return std::stoll(figure.substr(0, point)) * 100 + std::stoll(figure.substr(point + 1));
@@ -246,8 +245,8 @@ std::optional<BankStatementParser::RebuiltStatement> BankStatementParser::tabula
     for (auto& row : kept) {
         if (someMarkedOut && !row.out) row.out = false;
         const bool in = row.out == false;
-        std::string tableLine = row.date + "\t" + row.description + "\t" + (in ? "+" : "-") +
-                                statementtext::centsText(*row.amount);
+        std::string tableLine =
+            row.date + "\t" + row.description + "\t" + (in ? "+" : "-") + statementtext::centsText(*row.amount);
         if (!row.out) {
             rebuilt.unsure[tableLine] = std::string(kUndecidedDirectionNote);
         } else if (row.note) {

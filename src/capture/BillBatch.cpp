@@ -1,8 +1,8 @@
 #include "capture/BillBatch.h"
 
 #include "capture/PdfPageCopier.h"
-#include "kit/Regex.h"
 #include "kit/Log.h"
+#include "kit/Regex.h"
 
 #include <exception>
 
@@ -126,11 +126,12 @@ BillBatchResult BillBatch::save(const Prepared& prepared, Destination destinatio
 void BillBatch::importPDF(ReceiptOCRService& service, std::filesystem::path file, Destination destination,
                           std::stop_token stop, ReadingJob::Progress progress,
                           std::function<void(BillBatchResult)> completion) {
-    service.run(std::move(stop), std::move(progress),
-                [file = std::move(file)](const ReadingJob& job) { return std::make_shared<Prepared>(prepare(file, job)); },
-                [destination, completion = std::move(completion)](std::shared_ptr<Prepared> prepared) {
-                    completion(save(*prepared, destination));
-                });
+    service.run(
+        std::move(stop), std::move(progress),
+        [file = std::move(file)](const ReadingJob& job) { return std::make_shared<Prepared>(prepare(file, job)); },
+        [destination, completion = std::move(completion)](std::shared_ptr<Prepared> prepared) {
+            completion(save(*prepared, destination));
+        });
 }
 
 }  // namespace vorstel

@@ -5,9 +5,9 @@
 //
 // Thread-safety: main thread only, like the store.
 
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/Bill.h"
-#include "kit/Result.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "capture/PictureDecoder.h"
 #include "capture/TableReading.h"
+#include "kit/Log.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +21,8 @@ bool hasPdfExtension(const std::filesystem::path& file) {
 
 const Regex& invoiceNumberPattern() {
     static const Regex regex =
-        Regex::make(R"((?i)invoice[ \t]*(?:no\b\.?|number|#)[ \t]*[:#]?[ \t]*([A-Za-z0-9][A-Za-z0-9\-/]{1,24}))").value();
+        Regex::make(R"((?i)invoice[ \t]*(?:no\b\.?|number|#)[ \t]*[:#]?[ \t]*([A-Za-z0-9][A-Za-z0-9\-/]{1,24}))")
+            .value();
     return regex;
 }
 
@@ -211,37 +212,37 @@ PdfPagesReading BillPDFReader::statementTextNow(const PdfDocument& document, Ban
     return reading;
 }
 
-std::string BillPDFReader::joinedStatement(const PdfPagesReading& reading) {
-    return joinedLines(reading.pages);
-}
+std::string BillPDFReader::joinedStatement(const PdfPagesReading& reading) { return joinedLines(reading.pages); }
 
 void BillPDFReader::readText(ReceiptOCRService& service, std::filesystem::path file,
                              std::function<void(TextResult)> completion) {
-    service.run({}, {}, [file = std::move(file)](const ReadingJob& job) { return readTextNow(file, job); },
-                std::move(completion));
+    service.run(
+        {}, {}, [file = std::move(file)](const ReadingJob& job) { return readTextNow(file, job); },
+        std::move(completion));
 }
 
 void BillPDFReader::pageTexts(ReceiptOCRService& service, std::filesystem::path file, std::stop_token stop,
                               ReadingJob::Progress progress, std::function<void(PdfPagesReading)> completion) {
-    service.run(std::move(stop), std::move(progress),
-                [file = std::move(file)](const ReadingJob& job) { return pageTextsNow(file, job); },
-                std::move(completion));
+    service.run(
+        std::move(stop), std::move(progress),
+        [file = std::move(file)](const ReadingJob& job) { return pageTextsNow(file, job); }, std::move(completion));
 }
 
 void BillPDFReader::statementText(ReceiptOCRService& service, std::filesystem::path file, BankStatementParser& parser,
                                   std::stop_token stop, ReadingJob::Progress progress,
                                   std::function<void(PdfPagesReading)> completion) {
-    service.run(std::move(stop), std::move(progress),
-                [file = std::move(file), &parser](const ReadingJob& job) {
-                    auto document = PdfDocument::open(file);
-                    if (!document) {
-                        PdfPagesReading reading;
-                        reading.error = document.error();
-                        return reading;
-                    }
-                    return statementTextNow(*document, parser, job);
-                },
-                std::move(completion));
+    service.run(
+        std::move(stop), std::move(progress),
+        [file = std::move(file), &parser](const ReadingJob& job) {
+            auto document = PdfDocument::open(file);
+            if (!document) {
+                PdfPagesReading reading;
+                reading.error = document.error();
+                return reading;
+            }
+            return statementTextNow(*document, parser, job);
+        },
+        std::move(completion));
 }
 
 }  // namespace vorstel

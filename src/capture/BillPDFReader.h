@@ -44,10 +44,10 @@ namespace vorstel {
 
 // A reading of a document's pages.
 struct PdfPagesReading {
-    std::vector<std::string> pages;               // entry i is page i's text
-    std::optional<DocumentReadError> error;       // the document could not be read at all
-    bool pageLimitReached = false;                // the document has more pages than were read
-    bool cancelled = false;                       // stopped before the last page
+    std::vector<std::string> pages;          // entry i is page i's text
+    std::optional<DocumentReadError> error;  // the document could not be read at all
+    bool pageLimitReached = false;           // the document has more pages than were read
+    bool cancelled = false;                  // stopped before the last page
 
     // kPageLimitNotice when the limit was reached.
     std::optional<std::string> notice() const;

@@ -18,7 +18,7 @@ struct PageImage {
 
     int width = 0;
     int height = 0;
-    int dotsPerInch = 0;              // 0 when the source does not say
+    int dotsPerInch = 0;               // 0 when the source does not say
     std::vector<std::uint8_t> pixels;  // width × height bytes, top row first; 0 black, 255 white
 
     bool isEmpty() const { return width <= 0 || height <= 0; }

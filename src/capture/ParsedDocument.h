@@ -33,9 +33,9 @@ struct ParsedDocument {
     std::optional<Date> date;                    // local midnight of the document's day
     std::optional<std::string> category;         // absent only when the text had no lines
     bool isTaxDeductible = false;
-    std::optional<double> gstAmount;             // the GST, tax or VAT printed; money out only
+    std::optional<double> gstAmount;  // the GST, tax or VAT printed; money out only
     OCRConfidence confidence = OCRConfidence::low;
-    std::string rawText;                         // the text as given
+    std::string rawText;  // the text as given
 
     const std::optional<std::string>& merchant() const { return merchantOrPayer; }
 

@@ -1,7 +1,7 @@
 #include "capture/PdfDocument.h"
 
-#include "kit/Text.h"
 #include "kit/Log.h"
+#include "kit/Text.h"
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
@@ -77,9 +77,7 @@ Result<PdfDocument, DocumentReadError> PdfDocument::openBytes(std::string_view b
                  [](std::unique_ptr<poppler::document> document) { return PdfDocument(std::move(document)); });
 }
 
-int PdfDocument::pageCount() const {
-    return std::max(0, document_->pages());
-}
+int PdfDocument::pageCount() const { return std::max(0, document_->pages()); }
 
 std::optional<std::string> PdfDocument::pageText(int index) const {
     if (index < 0 || index >= pageCount()) return std::nullopt;

@@ -42,9 +42,7 @@ std::optional<PdfPageCopier> PdfPageCopier::open(const std::filesystem::path& fi
     }
 }
 
-int PdfPageCopier::pageCount() const {
-    return static_cast<int>(source_->pages.size());
-}
+int PdfPageCopier::pageCount() const { return static_cast<int>(source_->pages.size()); }
 
 bool PdfPageCopier::writePages(int start, int end, const std::filesystem::path& to) const {
     if (start < 0 || end <= start || end > pageCount()) return false;

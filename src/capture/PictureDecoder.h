@@ -21,9 +21,9 @@
 namespace vorstel {
 
 enum class PictureError {
-    unreadable,  // the file could not be read
-    notAPicture, // not a picture kind taken here, or broken
-    tooLarge,    // past the size limits
+    unreadable,   // the file could not be read
+    notAPicture,  // not a picture kind taken here, or broken
+    tooLarge,     // past the size limits
 };
 
 std::string description(PictureError error);

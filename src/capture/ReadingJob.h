@@ -24,7 +24,10 @@ public:
 
     explicit ReadingJob(TextRecognizer* recognizer, std::stop_token stop = {}, Progress progress = {},
                         std::stop_token shutdown = {})
-        : recognizer_(recognizer), stop_(std::move(stop)), shutdown_(std::move(shutdown)), progress_(std::move(progress)) {}
+        : recognizer_(recognizer),
+          stop_(std::move(stop)),
+          shutdown_(std::move(shutdown)),
+          progress_(std::move(progress)) {}
 
     bool isCancelled() const { return stop_.stop_requested() || shutdown_.stop_requested(); }
 

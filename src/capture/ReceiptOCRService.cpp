@@ -34,7 +34,8 @@ ReadingJob::Progress ReceiptOCRService::onMain(ReadingJob::Progress progress) {
 }
 
 void ReceiptOCRService::recognizeText(PageImage image, TextCompletion completion) {
-    run({}, {},
+    run(
+        {}, {},
         [image = std::move(image)](const ReadingJob& job) -> std::optional<std::string> {
             const auto page = job.recognize(image);
             return page ? page->plainText() : std::nullopt;
@@ -42,14 +43,17 @@ void ReceiptOCRService::recognizeText(PageImage image, TextCompletion completion
         std::move(completion));
 }
 
-void ReceiptOCRService::recognizeTableText(std::vector<PageImage> pages, std::stop_token stop, TextCompletion completion) {
-    run(std::move(stop), {},
-        [pages = std::move(pages)](const ReadingJob& job) { return tableText(pages, job); }, std::move(completion));
+void ReceiptOCRService::recognizeTableText(std::vector<PageImage> pages, std::stop_token stop,
+                                           TextCompletion completion) {
+    run(
+        std::move(stop), {}, [pages = std::move(pages)](const ReadingJob& job) { return tableText(pages, job); },
+        std::move(completion));
 }
 
-void ReceiptOCRService::recognizePicture(std::filesystem::path file,
-                                         std::function<void(Result<std::optional<std::string>, PictureError>)> completion) {
-    run({}, {},
+void ReceiptOCRService::recognizePicture(
+    std::filesystem::path file, std::function<void(Result<std::optional<std::string>, PictureError>)> completion) {
+    run(
+        {}, {},
         [file = std::move(file)](const ReadingJob& job) -> Result<std::optional<std::string>, PictureError> {
             auto image = PictureDecoder::readFile(file);
             if (!image) return makeFailure(image.error());

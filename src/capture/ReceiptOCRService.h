@@ -26,8 +26,8 @@
 #include "capture/PictureDecoder.h"
 #include "capture/ReadingJob.h"
 #include "capture/TextRecognizer.h"
-#include "platform/MainQueue.h"
 #include "kit/Result.h"
+#include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 
 #include <filesystem>

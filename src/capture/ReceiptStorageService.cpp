@@ -1,11 +1,11 @@
 #include "capture/ReceiptStorageService.h"
 
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "platform/AtomicFile.h"
-#include "kit/Log.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <system_error>
 
 namespace vorstel {

@@ -25,12 +25,34 @@ constexpr std::array<std::string_view, 9> kGuardWords = {
 // Headings and labels printed above or beside the name; a line that is one of them, or starts with
 // one followed by ":" or a blank, is not the merchant.
 constexpr std::array<std::string_view, 28> kHeadingWords = {
-    "tax invoice",      "receipt",           "welcome",          "order",         "invoice",
-    "payment receipt",  "sale receipt",      "customer receipt", "total",         "grand total",
-    "amount due",       "subtotal",          "gst",              "abn",           "acn",
-    "remittance advice", "payment confirmation", "statement",    "credit note",   "direct deposit",
-    "transfer confirmation", "eftpos",       "approved",         "merchant copy", "customer copy",
-    "terminal",         "auth no",           "card",
+    "tax invoice",
+    "receipt",
+    "welcome",
+    "order",
+    "invoice",
+    "payment receipt",
+    "sale receipt",
+    "customer receipt",
+    "total",
+    "grand total",
+    "amount due",
+    "subtotal",
+    "gst",
+    "abn",
+    "acn",
+    "remittance advice",
+    "payment confirmation",
+    "statement",
+    "credit note",
+    "direct deposit",
+    "transfer confirmation",
+    "eftpos",
+    "approved",
+    "merchant copy",
+    "customer copy",
+    "terminal",
+    "auth no",
+    "card",
 };
 
 constexpr std::size_t kMerchantLines = 7;
@@ -39,8 +61,9 @@ constexpr std::size_t kMaxMerchantCharacters = 60;
 
 const Regex& keywordTotalPattern() {
     static const Regex regex =
-        Regex::make(R"((?:total|amount due|balance due|grand total|payment amount|paid|amount|balance|eftpos)\s*[:\$]*\s*(?:aud|usd|\$)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
-                    {.caseInsensitive = true})
+        Regex::make(
+            R"((?:total|amount due|balance due|grand total|payment amount|paid|amount|balance|eftpos)\s*[:\$]*\s*(?:aud|usd|\$)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
+            {.caseInsensitive = true})
             .value();
     return regex;
 }
@@ -57,7 +80,8 @@ const Regex& plainFigurePattern() {
 
 const Regex& gstPattern() {
     static const Regex regex =
-        Regex::make(R"((?:gst|tax|vat)\s*[:\$]*\s*(?:aud|usd|\$)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))", {.caseInsensitive = true})
+        Regex::make(R"((?:gst|tax|vat)\s*[:\$]*\s*(?:aud|usd|\$)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
+                    {.caseInsensitive = true})
             .value();
     return regex;
 }
@@ -91,7 +115,8 @@ const Regex& monthNameDayPattern() {  // MMM d, yyyy, MMMM d, yyyy
 }
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
-    "january", "february", "march", "april", "may", "june", "july", "august", "september", "october", "november", "december",
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december",
 };
 
 // 1-12 for a month's full English name or its three-letter abbreviation (and "sept"), any case.
@@ -223,9 +248,7 @@ std::optional<double> readGst(const std::vector<std::string>& lines) {
     return std::nullopt;
 }
 
-bool isUnknownCategory(const std::string& category) {
-    return category == "Other" || category == "Sales";
-}
+bool isUnknownCategory(const std::string& category) { return category == "Other" || category == "Sales"; }
 
 }  // namespace
 
@@ -302,8 +325,8 @@ ParsedDocument ReceiptTextParser::parseDocumentText(std::string_view text, Trans
         if (document.date) break;
     }
 
-    CategorySuggestion chosen = context == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                                    : CategorySuggestion{"Sales", false};
+    CategorySuggestion chosen =
+        context == TransactionType::expense ? CategorySuggestion{"Other", true} : CategorySuggestion{"Sales", false};
     if (document.merchantOrPayer) chosen = categories_.suggestCategory(*document.merchantOrPayer, context, history);
     if (isUnknownCategory(chosen.category)) {
         CategorySuggestion fromText = categories_.suggestCategory(text, context, history);

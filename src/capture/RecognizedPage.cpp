@@ -43,8 +43,8 @@ std::vector<PlacedText> RecognizedPage::phrases() const {
     const double pageWidth = width;
     const double pageHeight = height;
     const auto place = [&](std::string text, const PixelBox& box) {
-        out.push_back(PlacedText{std::move(text), box.left / pageWidth,
-                                 1.0 - (box.top + box.height / 2.0) / pageHeight, box.height / pageHeight});
+        out.push_back(PlacedText{std::move(text), box.left / pageWidth, 1.0 - (box.top + box.height / 2.0) / pageHeight,
+                                 box.height / pageHeight});
     };
 
     for (const auto& line : lines) {

@@ -35,7 +35,7 @@ struct RecognizedLine {
 };
 
 struct RecognizedPage {
-    int width = 0;   // of the picture recognised, in pixels
+    int width = 0;  // of the picture recognised, in pixels
     int height = 0;
     std::vector<RecognizedLine> lines;  // in reading order
 

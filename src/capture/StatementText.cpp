@@ -101,7 +101,8 @@ std::string trimmedKeepingTabs(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     // "\r\n" is one character; the reader's texts never hold line breaks, so bytes are characters.
     if (ascii && text.find('\r') == std::string_view::npos) return text.size();
     return text::graphemeCount(text);
@@ -118,8 +119,8 @@ std::size_t Utf16Cursor::unitsAt(std::size_t byteOffset) {
 }
 
 std::string centsText(long long cents) {
-    const unsigned long long size = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                              : static_cast<unsigned long long>(cents);
+    const unsigned long long size =
+        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
     return fmt::format("{}.{:02}", size / 100, size % 100);
 }
 

@@ -14,9 +14,7 @@
 
 namespace vorstel::statementtext {
 
-inline bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // True when the text is one or more ASCII digits.
 bool allAsciiDigits(std::string_view text);

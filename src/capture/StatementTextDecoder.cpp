@@ -1,7 +1,7 @@
 #include "capture/StatementTextDecoder.h"
 
-#include "kit/Text.h"
 #include "kit/Log.h"
+#include "kit/Text.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -25,9 +25,9 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 // Files that are surely not text, by their first bytes.
 constexpr std::array<std::string_view, 4> kBinarySignatures = {
-    std::string_view("PK\x03\x04", 4),                          // zip archive (.xlsx, .numbers)
-    std::string_view("PK\x05\x06", 4),                          // empty zip archive
-    std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),    // OLE compound file (.xls)
+    std::string_view("PK\x03\x04", 4),                        // zip archive (.xlsx, .numbers)
+    std::string_view("PK\x05\x06", 4),                        // empty zip archive
+    std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),  // OLE compound file (.xls)
     std::string_view("%PDF-", 5),
 };
 

@@ -24,8 +24,8 @@ namespace vorstel {
 
 struct PlacedText {
     std::string text;
-    double x = 0;       // left edge
-    double y = 0;       // vertical middle; larger is higher on the page
+    double x = 0;  // left edge
+    double y = 0;  // vertical middle; larger is higher on the page
     double height = 0;
 };
 

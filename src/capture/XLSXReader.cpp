@@ -3,8 +3,8 @@
 #include "kit/Log.h"
 
 #include <fmt/format.h>
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -77,7 +77,8 @@ public:
             log::warning(kArea, "the part {} unpacks to {} bytes, past the limit", name, stat.size);
             return Outcome::refused;
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(
+            zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
         if (!file) return Outcome::refused;
         out.clear();
         char buffer[1 << 16];
@@ -149,8 +150,8 @@ void appendTextRuns(const pugi::xml_node& node, std::string& out) {
 // A document parsed in place from `text`, which must outlive it. Only whitespace-only text that is
 // an element's single child is kept (a cell of one blank stays a blank).
 bool parse(pugi::xml_document& document, std::string& text) {
-    const auto result = document.load_buffer_inplace(text.data(), text.size(),
-                                                     pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const auto result =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     return static_cast<bool>(result);
 }
 
@@ -235,7 +236,8 @@ std::map<std::string, Relationship, std::less<>> relationshipsOf(const Archive& 
         if (!id || !target) continue;
         auto resolved = resolvePart(part, *target);
         if (!resolved) continue;
-        out.emplace(std::string(*id), Relationship{std::string(attribute(node, "Type").value_or("")), std::move(*resolved)});
+        out.emplace(std::string(*id),
+                    Relationship{std::string(attribute(node, "Type").value_or("")), std::move(*resolved)});
     }
     return out;
 }
@@ -387,7 +389,8 @@ std::optional<std::string> readSheet(const Archive& archive) {
     std::string sheetText;
     const auto outcome = archive.read(parts.sheet, sheetText);
     if (outcome != Archive::Outcome::read) {
-        if (outcome == Archive::Outcome::missing) log::info(kArea, "the workbook has no worksheet part {}", parts.sheet);
+        if (outcome == Archive::Outcome::missing)
+            log::info(kArea, "the workbook has no worksheet part {}", parts.sheet);
         return std::nullopt;
     }
     const auto sharedStrings = readSharedStrings(archive, parts.sharedStrings);

@@ -1,8 +1,8 @@
 #include "engines/StockEngine.h"
 
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +39,8 @@ bool usable(const StockMovement& movement) {
 }
 
 // The usable movements of one type, grouped by item, each group in the order given.
-std::unordered_map<Uuid, std::vector<const StockMovement*>> movementsByItem(
-    const std::vector<StockMovement>& movements, StockMovementType type) {
+std::unordered_map<Uuid, std::vector<const StockMovement*>> movementsByItem(const std::vector<StockMovement>& movements,
+                                                                            StockMovementType type) {
     std::unordered_map<Uuid, std::vector<const StockMovement*>> groups;
     for (const auto& movement : movements)
         if (movement.type == type && usable(movement)) groups[movement.itemId].push_back(&movement);
@@ -68,8 +68,7 @@ double StockEngine::calculateTotalInventoryValuation(const std::vector<StockItem
 }
 
 Result<double, StockError> StockEngine::calculateWeightedAverageCost(double currentQuantity, double currentUnitCost,
-                                                                     double receivedQuantity,
-                                                                     double receivedUnitCost) {
+                                                                     double receivedQuantity, double receivedUnitCost) {
     if (auto checked = checkFiniteQuantity("currentQuantity", currentQuantity); !checked)
         return makeFailure(checked.error());
     if (auto checked = checkFiniteAmount("currentUnitCost", currentUnitCost); !checked)
@@ -112,8 +111,9 @@ std::vector<ItemProfitability> StockEngine::calculateItemProfitability(const std
         result.grossMarginPercentage = revenue > 0 ? roundedToOneDecimal((revenue - cost) / revenue * 100.0) : 0.0;
         results.push_back(std::move(result));
     }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const ItemProfitability& a, const ItemProfitability& b) { return a.grossProfit > b.grossProfit; });
+    std::stable_sort(results.begin(), results.end(), [](const ItemProfitability& a, const ItemProfitability& b) {
+        return a.grossProfit > b.grossProfit;
+    });
     return results;
 }
 

@@ -9,11 +9,11 @@
 // NaN; records decoded or made through `make` never hold one.
 
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/StockItem.h"
 #include "model/StockMovement.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <optional>
 #include <string>
@@ -86,9 +86,9 @@ struct SupplierCostChange {
 
     Uuid itemId;
     std::string itemName;
-    std::string supplierName;  // the preferred supplier, or "Supplier"
-    double previousCost = 0;   // second-to-last receipt
-    double currentCost = 0;    // last receipt
+    std::string supplierName;     // the preferred supplier, or "Supplier"
+    double previousCost = 0;      // second-to-last receipt
+    double currentCost = 0;       // last receipt
     double percentageChange = 0;  // of the previous cost, to one decimal
     // "Flour purchase cost increased by +12.5% ($4.00 ➔ $4.50)"
     std::string explanation;
@@ -121,8 +121,7 @@ public:
     // afterwards, the received unit cost as given. Refuses a value that is not finite, since the
     // answer becomes an item's stored purchase cost.
     static Result<double, StockError> calculateWeightedAverageCost(double currentQuantity, double currentUnitCost,
-                                                                   double receivedQuantity,
-                                                                   double receivedUnitCost);
+                                                                   double receivedQuantity, double receivedUnitCost);
 
     // Every item, inactive ones and ones without sales included, from its "Sale / Delivery"
     // movements; highest gross profit first, ties in the order of `items`. The transactions are

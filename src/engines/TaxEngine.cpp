@@ -24,7 +24,8 @@ CountryTaxSystem TaxEngine::currentSystem(std::string_view country) {
     if (contains(c, "nepal") || c == "np") return CountryTaxSystem::nepal;
     if (contains(c, "kingdom") || contains(c, "uk") || contains(c, "britain") || c == "gb")
         return CountryTaxSystem::unitedKingdom;
-    if (contains(c, "states") || c == "us" || c == "usa" || contains(c, "america")) return CountryTaxSystem::unitedStates;
+    if (contains(c, "states") || c == "us" || c == "usa" || contains(c, "america"))
+        return CountryTaxSystem::unitedStates;
     return CountryTaxSystem::australia;
 }
 

@@ -3,7 +3,7 @@
 namespace vorstel {
 
 EvaluationReport EvaluationReport::summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
-                                                         int notBuiltAssertions) {
+                                           int notBuiltAssertions) {
     EvaluationReport report;
     report.timestamp = timestamp;
     report.notBuiltAssertions = notBuiltAssertions;

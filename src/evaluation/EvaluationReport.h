@@ -21,13 +21,13 @@ struct EvaluationReport {
     bool overallPassed = false;  // every assertion of the suite was made, and held
     int totalAssertions = 0;     // the assertions that were made
     int passedAssertions = 0;
-    int notBuiltAssertions = 0;  // the assertions of groups this build does not have
+    int notBuiltAssertions = 0;                   // the assertions of groups this build does not have
     std::vector<EvaluationMetricResult> metrics;  // one per group, in run order
 
     // Totals and verdict summed from `metrics`. A run with assertions not built is never a full
     // pass, whatever the ones that ran found.
     static EvaluationReport summing(std::vector<EvaluationMetricResult> metrics, Date timestamp,
-                                           int notBuiltAssertions = 0);
+                                    int notBuiltAssertions = 0);
 
     template <class Fields>
     void coding(Fields& f) {

@@ -29,8 +29,8 @@ EvaluationMetricResult notBuilt(const MissingGroup& group) {
     metric.name = std::string(group.name);
     metric.details.push_back(std::string(FinancialRegressionSuite::kNotBuiltPrefix) + std::string(group.name) +
                              " needs the assistant's question router, which this build does not have; its " +
-                             std::to_string(group.assertions) + " assertion" + (group.assertions == 1 ? " was" : "s were") +
-                             " not made");
+                             std::to_string(group.assertions) + " assertion" +
+                             (group.assertions == 1 ? " was" : "s were") + " not made");
     return metric;
 }
 

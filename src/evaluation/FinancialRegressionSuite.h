@@ -20,10 +20,10 @@
 #include "evaluation/EvaluationMetricResult.h"
 #include "evaluation/EvaluationReport.h"
 #include "kit/Calendar.h"
+#include "kit/Result.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
-#include "kit/Result.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 

@@ -23,8 +23,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateCloudAuthSecurity() {
     static_cast<void>(services_.accounts.signUp(kTestOwnerEmail, std::nullopt, "Test Bakery", "Australia",
                                                 "Cafe / Restaurant", AppUsageMode::business, std::nullopt,
                                                 std::nullopt));
-    tally.check(!services_.accounts.getAuthToken().has_value(),
-                "PASS: local sign-up mints no self-asserted auth token",
+    tally.check(!services_.accounts.getAuthToken().has_value(), "PASS: local sign-up mints no self-asserted auth token",
                 "FAIL: sign-up produced an auth token without a server session");
 
     static_cast<void>(settings.setBool(kCloudSyncEnabledKey, false));

@@ -102,8 +102,8 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateEquitySeparation() {
     auto store = makeStore();
     EvaluationTally tally;
 
-    const Transaction injection(Uuid::random(), "Owner Injection", 2000, TransactionType::income,
-                                "Owner Contribution", now);
+    const Transaction injection(Uuid::random(), "Owner Injection", 2000, TransactionType::income, "Owner Contribution",
+                                now);
     const Transaction draw(Uuid::random(), "Owner Draw", 500, TransactionType::expense, "Owner Draw", now);
     static_cast<void>(store->addTransaction(injection));
     static_cast<void>(store->addTransaction(draw));

@@ -34,8 +34,8 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
     static_cast<void>(store->updateTransaction(edited));
 
     const auto& stored = store->transactions();
-    const auto found = std::find_if(stored.begin(), stored.end(),
-                                    [&](const Transaction& t) { return t.id == groceries.id; });
+    const auto found =
+        std::find_if(stored.begin(), stored.end(), [&](const Transaction& t) { return t.id == groceries.id; });
     const bool editKept = found != stored.end() && std::fabs(found->amount - 45) < 0.001 &&
                           found->previousAmount.has_value() && std::fabs(*found->previousAmount - 50) < 0.001 &&
                           found->isCorrected && found->editHistory.has_value() && found->editHistory->size() == 1;
@@ -50,11 +50,11 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
     if (daysInMonth <= 0) daysInMonth = 30;
     const int daysLeft = std::max(daysInMonth - calendar.components(now).day + 1, 1);
     const double expected = roundMoney(std::max(safe, 0.0) / daysLeft);
-    tally.check(std::fabs(got - expected) < 0.05,
-                "PASS: Daily Pocket Money ($" + evaluationNumber(got) + ") accurately calculated for " +
-                    std::to_string(daysLeft) + " days remaining",
-                "FAIL: Daily Pocket Money mismatch: got " + evaluationNumber(got) + ", expected " +
-                    evaluationNumber(expected));
+    tally.check(
+        std::fabs(got - expected) < 0.05,
+        "PASS: Daily Pocket Money ($" + evaluationNumber(got) + ") accurately calculated for " +
+            std::to_string(daysLeft) + " days remaining",
+        "FAIL: Daily Pocket Money mismatch: got " + evaluationNumber(got) + ", expected " + evaluationNumber(expected));
 
     // A casual split of 120 among four: each share is 30; three friends owe 90 between them.
     const double share = 30;

@@ -8,19 +8,19 @@
 // Thread-safety: main thread only, like the suite.
 
 #include "accounts/AuthService.h"
-#include "store/WidgetDataManager.h"
 #include "accounts/WorkspaceBooks.h"
 #include "evaluation/FinancialRegressionSuite.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/Result.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/MainQueue.h"
-#include "kit/Result.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
+#include "store/WidgetDataManager.h"
 
 #include <memory>
 #include <string>

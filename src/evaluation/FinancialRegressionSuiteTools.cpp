@@ -3,8 +3,8 @@
 
 #include "evaluation/FinancialRegressionSuite.h"
 
-#include "finance/ToolSchemas.h"
 #include "finance/AffordabilityResult.h"
+#include "finance/ToolSchemas.h"
 
 namespace vorstel {
 
@@ -23,8 +23,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateAffordabilityEvaluator(
 EvaluationMetricResult FinancialRegressionSuite::evaluateToolSchemaValidation() {
     EvaluationTally tally;
 
-    const auto negative =
-        ToolSchemas::validate(ToolName::addTransaction, {{"amount", "-50.0"}, {"merchant", "Cafe"}});
+    const auto negative = ToolSchemas::validate(ToolName::addTransaction, {{"amount", "-50.0"}, {"merchant", "Cafe"}});
     tally.check(!negative.isValid, "PASS: Tool schema correctly rejected negative transaction amount",
                 "FAIL: Tool schema accepted negative transaction amount");
 
@@ -33,8 +32,8 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateToolSchemaValidation() 
                 "FAIL: Tool schema accepted out-of-bounds horizon");
 
     const auto reading = ToolSchemas::validate(ToolName::getSafeToSpend, {});
-    const auto recording = ToolSchemas::validate(ToolName::addTransaction,
-                                                        {{"amount", "100"}, {"merchant", "Officeworks"}});
+    const auto recording =
+        ToolSchemas::validate(ToolName::addTransaction, {{"amount", "100"}, {"merchant", "Officeworks"}});
     tally.check(!reading.isMutating && recording.isMutating,
                 "PASS: Correctly classified read-only vs mutating tool operations",
                 "FAIL: Tool operation mutation classification mismatch");

@@ -216,8 +216,12 @@ WidgetFigures bookWidgetFigures(const AccountingStore& store) {
     const PeriodFigures periods(store);
     // The count and the total cover the same 30 days as safe to spend.
     const BookFigures::Commitments bills = book.upcomingCommitments(30, store.clock().now());
-    return WidgetFigures{book.safeToSpend(), book.dailyPocketMoney(), periods.thisMonthIncome(),
-                         periods.thisMonthExpenses(), bills.count, bills.total};
+    return WidgetFigures{book.safeToSpend(),
+                         book.dailyPocketMoney(),
+                         periods.thisMonthIncome(),
+                         periods.thisMonthExpenses(),
+                         bills.count,
+                         bills.total};
 }
 
 }  // namespace vorstel

@@ -174,8 +174,7 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
 
     std::vector<ExpenseCategoryDriver> drivers;
     drivers.reserve(categories.size());
-    for (const auto& entry : categories)
-        drivers.emplace_back(entry.category, entry.totals[0] - entry.totals[1]);
+    for (const auto& entry : categories) drivers.emplace_back(entry.category, entry.totals[0] - entry.totals[1]);
     result.topExpenseDrivers = orderedBySizeOfChange(std::move(drivers));
 
     // Every figure here is rounded to cents, so "zero" and "above zero" are judged against half a cent.
@@ -262,10 +261,10 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
         evidence.metricName = "Money Owed";
         evidence.summaryValue = periods.totalMoneyOwed();
         evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
-        evidence.formulaExplanation = evidence.items.size() == 1
-                                          ? "Sum of outstanding balance across 1 open invoice"
-                                          : "Sum of outstanding balances across " +
-                                                std::to_string(evidence.items.size()) + " open invoices";
+        evidence.formulaExplanation =
+            evidence.items.size() == 1
+                ? "Sum of outstanding balance across 1 open invoice"
+                : "Sum of outstanding balances across " + std::to_string(evidence.items.size()) + " open invoices";
         return evidence;
     }
 
@@ -300,8 +299,8 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
                               moneyOwedLabel, moneyOwedTarget);
     } else if (const auto open = periods.openMoneyOwed(); !open.empty()) {
         produced.emplace_back(sign + wholeUnits(periods.totalMoneyOwed()) + " waiting in open receivables",
-                              plural(open.size(), "client") + " pending (" + clientsOf(open) + ").", 1,
-                              moneyOwedLabel, moneyOwedTarget);
+                              plural(open.size(), "client") + " pending (" + clientsOf(open) + ").", 1, moneyOwedLabel,
+                              moneyOwedTarget);
     }
 
     if (const double bills = BookFigures(books_).upcomingBillsNext7Days(); bills > 0) {
@@ -356,11 +355,11 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         const double typical = (group.sum - latest.amount) / static_cast<double>(group.count - 1);
         const double rise = roundMoney(latest.amount - typical);
         if (roundMoney(latest.amount) >= roundMoney(1.2 * typical) && rise >= 10) {
-            produced.emplace_back(latest.title + " is " + sign + wholeUnits(latest.amount - typical) +
-                                      " higher than usual",
-                                  "Latest charge was " + sign + twoDecimals(latest.amount) + " vs typical " + sign +
-                                      twoDecimals(typical) + ".",
-                                  3, "View Activity", activityTarget);
+            produced.emplace_back(
+                latest.title + " is " + sign + wholeUnits(latest.amount - typical) + " higher than usual",
+                "Latest charge was " + sign + twoDecimals(latest.amount) + " vs typical " + sign +
+                    twoDecimals(typical) + ".",
+                3, "View Activity", activityTarget);
             break;
         }
     }
@@ -371,10 +370,10 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         if (!biggest || roundMoney(entry.total) > roundMoney(biggest->total)) biggest = &entry;
     }
     if (biggest) {
-        produced.emplace_back(biggest->category + " spending reached " + sign + wholeUnits(roundMoney(biggest->total)) +
-                                  " this month",
-                              "Largest variable expense category so far.", 4,
-                              "View " + biggest->category + " transactions", activityTarget);
+        produced.emplace_back(
+            biggest->category + " spending reached " + sign + wholeUnits(roundMoney(biggest->total)) + " this month",
+            "Largest variable expense category so far.", 4, "View " + biggest->category + " transactions",
+            activityTarget);
     }
 
     for (const auto& group : groups) {
@@ -382,10 +381,10 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         const std::string& merchant = active[group.first].title;
         const auto frequency = repeatingFrequency(merchant, repeats);
         if (frequency != RepeatFrequency::monthly) continue;
-        produced.emplace_back(merchant + " looks like a " + text::lowercased(rawValue(*frequency)) + " bill",
-                              "Paid " + std::to_string(group.count) +
-                                  " times but not in Coming Up yet. Add it to forecast cash flow.",
-                              5, "Add to Coming Up", comingUpTarget);
+        produced.emplace_back(
+            merchant + " looks like a " + text::lowercased(rawValue(*frequency)) + " bill",
+            "Paid " + std::to_string(group.count) + " times but not in Coming Up yet. Add it to forecast cash flow.", 5,
+            "Add to Coming Up", comingUpTarget);
         break;
     }
 
@@ -409,7 +408,7 @@ std::optional<RepeatFrequency> Insights::detectRepetitivePattern(std::string_vie
 // ---- Possible duplicates ----------------------------------------------------------------------
 
 std::vector<Transaction> Insights::findPotentialDuplicates(std::string_view title, double amount, Date date,
-                                                                  std::optional<Uuid> excludeId) const {
+                                                           std::optional<Uuid> excludeId) const {
     std::vector<Transaction> found;
     // An empty needle is contained in every title, so a blank title would flag every entry of the
     // same amount; it matches nothing instead.
@@ -424,8 +423,8 @@ std::vector<Transaction> Insights::findPotentialDuplicates(std::string_view titl
         if (!withinACent(transaction.amount, rounded)) continue;
         if (text::isBlank(transaction.title)) continue;  // the same rule the other way round
         const std::string theirs = lowerKey(transaction.title);
-        const bool titlesMatch = theirs == wanted || theirs.find(wanted) != std::string::npos ||
-                                 wanted.find(theirs) != std::string::npos;
+        const bool titlesMatch =
+            theirs == wanted || theirs.find(wanted) != std::string::npos || wanted.find(theirs) != std::string::npos;
         if (!titlesMatch) continue;
         if (!std::isfinite(transaction.date.secondsSinceReference)) continue;
         if (std::abs(calendar.wholeDaysBetween(transaction.date, date)) > 3) continue;

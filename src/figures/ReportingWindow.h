@@ -18,9 +18,7 @@ struct ReportingWindow {
     Date end;
     bool endIncluded = false;
 
-    bool contains(Date date) const {
-        return everything || (start <= date && (endIncluded ? date <= end : date < end));
-    }
+    bool contains(Date date) const { return everything || (start <= date && (endIncluded ? date <= end : date < end)); }
 
     static ReportingWindow of(AccountingTimeScope scope, Date now, const Calendar& calendar);
 };

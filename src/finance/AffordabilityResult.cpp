@@ -45,8 +45,8 @@ AffordabilityResult evaluateAffordability(double targetAmount, double totalCash,
     }
     return AffordabilityResult{false, kTightBadge, kTightTitle,
                                "This purchase would leave cash at $" + whole(cashAfter) + ", which dips $" +
-                                   whole(-safeAfter) + " below your reserved pool for taxes ($" +
-                                   whole(pendingTaxes) + ") and upcoming bills ($" + whole(upcomingBills) + ").",
+                                   whole(-safeAfter) + " below your reserved pool for taxes ($" + whole(pendingTaxes) +
+                                   ") and upcoming bills ($" + whole(upcomingBills) + ").",
                                kTightRecommendation};
 }
 

@@ -4,14 +4,10 @@ namespace vorstel {
 
 std::string_view argumentKey(AmountRole role) {
     switch (role) {
-        case AmountRole::purchasePrice:
-            return "hypotheticalExpense";
-        case AmountRole::availableFunds:
-            return "availableFunds";
-        case AmountRole::buffer:
-            return "bufferOverride";
-        case AmountRole::income:
-            return "hypotheticalIncome";
+        case AmountRole::purchasePrice: return "hypotheticalExpense";
+        case AmountRole::availableFunds: return "availableFunds";
+        case AmountRole::buffer: return "bufferOverride";
+        case AmountRole::income: return "hypotheticalIncome";
     }
     return {};
 }

@@ -6,16 +6,11 @@ namespace vorstel {
 
 std::string_view label(FigureSource source) {
     switch (source) {
-        case FigureSource::recorded:
-            return "recorded";
-        case FigureSource::provided:
-            return "you provided";
-        case FigureSource::estimated:
-            return "estimated";
-        case FigureSource::projected:
-            return "projected";
-        case FigureSource::notSet:
-            return "not set";
+        case FigureSource::recorded: return "recorded";
+        case FigureSource::provided: return "you provided";
+        case FigureSource::estimated: return "estimated";
+        case FigureSource::projected: return "projected";
+        case FigureSource::notSet: return "not set";
     }
     return {};
 }

@@ -28,10 +28,10 @@
 //
 // Thread-safety: plain values; copies are independent.
 
+#include "finance/CalculationLine.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "finance/CalculationLine.h"
 #include "model/Transaction.h"
 #include "store/SafeToSpendBreakdown.h"
 
@@ -274,10 +274,10 @@ struct TransactionFilterQuery {
     std::optional<std::string> merchant{};  // in the title
     std::optional<std::string> category{};  // in the category
     std::optional<TransactionType> type{};
-    std::optional<double> minAmount{};  // inclusive
-    std::optional<double> maxAmount{};  // inclusive
-    std::optional<Date> startDate{};    // inclusive, a full moment
-    std::optional<Date> endDate{};      // inclusive, a full moment
+    std::optional<double> minAmount{};    // inclusive
+    std::optional<double> maxAmount{};    // inclusive
+    std::optional<Date> startDate{};      // inclusive, a full moment
+    std::optional<Date> endDate{};        // inclusive, a full moment
     std::optional<std::int64_t> limit{};  // honoured when at least 1
 
     template <class Fields>

@@ -18,18 +18,18 @@
 // Thread-safety: main thread only, like the store. The tools hold references to the store and the
 // clock; both must outlive them.
 
+#include "finance/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/MutatingFinancialTools.h"
 #include "finance/ReadOnlyFinancialTools.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
-#include "model/AccountingTimeScope.h"
-#include "model/RepeatFrequency.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerMutationProposal.h"
-#include "finance/CalculationLine.h"
+#include "model/AccountingTimeScope.h"
 #include "model/RecurringItem.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
 #include "store/AccountingStore.h"

@@ -34,8 +34,8 @@ UpcomingBillsResult FinancialTools::getUpcomingBills(int days, Date referenceDat
     const Date end = span > kLongestWindowDays ? start : calendar.addingDays(start, span);
     UpcomingBillsResult result;
     result.horizonDays = days;
-    if (span > 0 && end == start) {  // the calendar could not form the window's end
-        result.formattedTotal = "$0";     // a fixed text, whatever the book's currency
+    if (span > 0 && end == start) {    // the calendar could not form the window's end
+        result.formattedTotal = "$0";  // a fixed text, whatever the book's currency
         return result;
     }
 
@@ -43,8 +43,8 @@ UpcomingBillsResult FinancialTools::getUpcomingBills(int days, Date referenceDat
     for (const auto& item : store_.recurringItems()) {
         if (item.type != TransactionType::expense) continue;
         item.forEachOccurrence(start, end, calendar, [&](Date due) {
-            result.items.push_back(RecurringCommitmentOccurrence{
-                Uuid::random(), item.id, item.name, item.amount, due, item.category, item.frequency});
+            result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), item.id, item.name, item.amount, due,
+                                                                 item.category, item.frequency});
             sum += item.amount;
             return true;
         });
@@ -84,8 +84,8 @@ MoneyOwedResult FinancialTools::getMoneyOwed() const {
             ++result.overdueInvoicesCount;
             overdueSum += remaining;
         }
-        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName, invoice.grossTotal(),
-                                                     remaining, invoice.dueDate, overdue,
+        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName,
+                                                     invoice.grossTotal(), remaining, invoice.dueDate, overdue,
                                                      std::string(rawValue(invoice.status))});
     }
     result.openInvoicesCount = static_cast<std::int64_t>(result.invoices.size());

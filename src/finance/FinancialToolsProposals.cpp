@@ -4,10 +4,10 @@
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
+#include "figures/BookFigures.h"
+#include "kit/Log.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
-#include "kit/Log.h"
-#include "figures/BookFigures.h"
 
 #include <cmath>
 
@@ -54,14 +54,14 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     const std::string destination =
         std::string(isExpense ? kExpenseAccountPrefix : kRevenueAccountPrefix) + cleanedCategory + ")";
     const std::string explanation = "Proposed " + std::string(kindText(type)) + " of $" + numbertext::fixed(amount, 2) +
-                                    " for " + cleanedTitle + " (" + cleanedCategory + "). Runway impact: " +
-                                    (delta >= 0 ? "+" : "-") + "$" + numbertext::fixed(std::fabs(delta), 2) +
-                                    " safe-to-spend.";
+                                    " for " + cleanedTitle + " (" + cleanedCategory +
+                                    "). Runway impact: " + (delta >= 0 ? "+" : "-") + "$" +
+                                    numbertext::fixed(std::fabs(delta), 2) + " safe-to-spend.";
 
     LedgerMutationProposal proposal{
         .id = Uuid::random(),
-        .mutation = ProposedMutation(AddTransactionMutation{cleanedTitle, amount, type, cleanedCategory, date,
-                                                            deductible, notes, frequency}),
+        .mutation = ProposedMutation(
+            AddTransactionMutation{cleanedTitle, amount, type, cleanedCategory, date, deductible, notes, frequency}),
         .merchantOrCounterparty = cleanedTitle,
         .amount = amount,
         .sourceAccount = std::string(kCashAccount),

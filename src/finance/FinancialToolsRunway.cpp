@@ -73,7 +73,8 @@ RunwayResult FinancialTools::getRunway() const {
         explanation = onHand + ", but only " + std::to_string(historyDays) +
                       " days of records — too little to project a runway from yet.";
     } else if (net >= 0) {
-        explanation = onHand + " and you're up about " + dollars(net) + " a month, so nothing is running down at the moment.";
+        explanation =
+            onHand + " and you're up about " + dollars(net) + " a month, so nothing is running down at the moment.";
     } else if (net < 0 && !buffer) {
         explanation = onHand + " and you're down about " + dollars(std::fabs(net)) +
                       " a month, which runs the account down in about " + numbertext::fixed(*monthsUntilBuffer, 1) +
@@ -99,10 +100,10 @@ RunwayResult FinancialTools::getRunway() const {
 }
 
 SimulationResult FinancialTools::simulateScenario(std::optional<double> hypotheticalExpense,
-                                                         std::optional<double> hypotheticalIncome,
-                                                         const std::string& /*description*/,
-                                                         std::optional<double> availableFunds,
-                                                         std::optional<double> bufferOverride) const {
+                                                  std::optional<double> hypotheticalIncome,
+                                                  const std::string& /*description*/,
+                                                  std::optional<double> availableFunds,
+                                                  std::optional<double> bufferOverride) const {
     const SafeToSpendBreakdown breakdown = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays);
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;
@@ -131,8 +132,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
                            "this scenario only");
     else if (!store_.currentBusiness().safetyBuffer)
         lines.emplace_back("Safety buffer", std::string(kNotSetValue), FigureSource::notSet);
-    else
-        lines.emplace_back("Safety buffer", dollars(breakdown.safetyBufferAmount), FigureSource::recorded);
+    else lines.emplace_back("Safety buffer", dollars(breakdown.safetyBufferAmount), FigureSource::recorded);
 
     std::vector<std::string> assumptions;
     assumptions.reserve(lines.size());
@@ -200,7 +200,8 @@ CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
         actions.push_back("Send payment reminders for overdue invoices.");
     }
     if (result.billsDueNext30Days > 0)
-        reasons.push_back("$" + whole(result.billsDueNext30Days) + " in fixed bills are committed in the next 30 days.");
+        reasons.push_back("$" + whole(result.billsDueNext30Days) +
+                          " in fixed bills are committed in the next 30 days.");
     if (result.taxReserveNeeded > 0)
         reasons.push_back("$" + whole(result.taxReserveNeeded) + " is reserved for upcoming tax.");
     if (actions.empty()) actions.push_back("Review recurring subscriptions to reduce fixed monthly burn.");

@@ -8,8 +8,8 @@
 
 #include "kit/Date.h"
 #include "kit/Uuid.h"
-#include "model/RepeatFrequency.h"
 #include "ledger/LedgerMutationProposal.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
 
 #include <optional>
@@ -26,7 +26,8 @@ public:
                                                          const std::string& category, Date date,
                                                          std::optional<bool> isTaxDeductible,
                                                          const std::optional<std::string>& notes,
-                                                         std::optional<RepeatFrequency> frequency, ProposalOrigin origin,
+                                                         std::optional<RepeatFrequency> frequency,
+                                                         ProposalOrigin origin,
                                                          const std::optional<std::string>& rawUtterance) = 0;
     // Nothing when no transaction (deleted ones included) has the id.
     virtual std::optional<LedgerMutationProposal> proposeCorrectCategory(

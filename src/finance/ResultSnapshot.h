@@ -11,11 +11,11 @@
 //
 // Thread-safety: plain values.
 
+#include "finance/CalculationLine.h"
 #include "finance/ToolName.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "finance/CalculationLine.h"
 
 #include <cstdint>
 #include <optional>

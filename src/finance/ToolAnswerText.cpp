@@ -50,15 +50,11 @@ std::string_view provenanceText(CashProvenanceSource source) { return rawValue(s
 
 int occurrencesPerYear(const RecurringItem& item) {
     switch (item.repeatFrequency()) {
-        case RepeatFrequency::weekly:
-            return 52;
-        case RepeatFrequency::fortnightly:
-            return 26;
-        case RepeatFrequency::monthly:
-            return 12;
+        case RepeatFrequency::weekly: return 52;
+        case RepeatFrequency::fortnightly: return 26;
+        case RepeatFrequency::monthly: return 12;
         case RepeatFrequency::yearly:
-        case RepeatFrequency::oneTime:
-            return 1;
+        case RepeatFrequency::oneTime: return 1;
     }
     return 12;
 }

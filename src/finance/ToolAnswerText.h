@@ -25,11 +25,11 @@
 //
 // Thread-safety: plain functions.
 
+#include "finance/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/ToolExecutionResult.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerMutationProposal.h"
-#include "finance/CalculationLine.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 #include "store/PeriodComparisonResult.h"

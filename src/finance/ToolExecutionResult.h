@@ -8,8 +8,8 @@
 //
 // Thread-safety: plain values.
 
-#include "ledger/LedgerMutationProposal.h"
 #include "finance/ResultSnapshot.h"
+#include "ledger/LedgerMutationProposal.h"
 
 #include <map>
 #include <optional>

@@ -80,8 +80,7 @@ std::optional<double> decimalOf(const ToolArguments& arguments, std::string_view
 
 }  // namespace
 
-ToolExecutor::ToolExecutor(FinancialTools& tools, const AccountingStore& store,
-                                         Environment environment)
+ToolExecutor::ToolExecutor(FinancialTools& tools, const AccountingStore& store, Environment environment)
     : tools_(tools), store_(store), env_(std::move(environment)) {}
 
 ToolExecutionResult ToolExecutor::execute(const StructuredToolCall& toolCall) {
@@ -90,39 +89,23 @@ ToolExecutionResult ToolExecutor::execute(const StructuredToolCall& toolCall) {
 
     const ToolArguments& arguments = toolCall.arguments;
     switch (toolCall.tool) {
-        case ToolName::getSafeToSpend:
-            return safeToSpend(arguments);
-        case ToolName::getCurrentCash:
-            return currentCash();
-        case ToolName::getTaxReserve:
-            return taxReserve();
-        case ToolName::getUpcomingBills:
-            return upcomingBills(arguments);
-        case ToolName::getMoneyOwed:
-            return moneyOwed();
+        case ToolName::getSafeToSpend: return safeToSpend(arguments);
+        case ToolName::getCurrentCash: return currentCash();
+        case ToolName::getTaxReserve: return taxReserve();
+        case ToolName::getUpcomingBills: return upcomingBills(arguments);
+        case ToolName::getMoneyOwed: return moneyOwed();
         case ToolName::getRevenue:
-        case ToolName::getExpenses:
-            return periodFigure(toolCall.tool, arguments);
-        case ToolName::compareSpending:
-            return spendingComparison();
-        case ToolName::getLargestExpenseChanges:
-            return largestExpenseChanges();
-        case ToolName::getLargestExpenses:
-            return largestExpenses(arguments);
-        case ToolName::getRecurringSubscriptions:
-            return recurringSubscriptions();
-        case ToolName::findTransactions:
-            return transactionSearch(arguments);
-        case ToolName::addTransaction:
-            return addTransaction(arguments);
-        case ToolName::correctTransactionCategory:
-            return correctCategory(arguments);
-        case ToolName::simulateScenario:
-            return simulation(arguments);
-        case ToolName::diagnoseCashTightness:
-            return cashDiagnosis();
-        case ToolName::getRunway:
-            return runway();
+        case ToolName::getExpenses: return periodFigure(toolCall.tool, arguments);
+        case ToolName::compareSpending: return spendingComparison();
+        case ToolName::getLargestExpenseChanges: return largestExpenseChanges();
+        case ToolName::getLargestExpenses: return largestExpenses(arguments);
+        case ToolName::getRecurringSubscriptions: return recurringSubscriptions();
+        case ToolName::findTransactions: return transactionSearch(arguments);
+        case ToolName::addTransaction: return addTransaction(arguments);
+        case ToolName::correctTransactionCategory: return correctCategory(arguments);
+        case ToolName::simulateScenario: return simulation(arguments);
+        case ToolName::diagnoseCashTightness: return cashDiagnosis();
+        case ToolName::getRunway: return runway();
     }
     return refusalResult(toolCall.tool, std::nullopt);
 }
@@ -134,8 +117,8 @@ std::vector<ToolExecutionResult> ToolExecutor::executeBatch(const std::vector<St
     return results;
 }
 
-ResultSnapshot ToolExecutor::snapshot(ToolName tool, std::optional<std::string> subject,
-                                             std::string headline, std::vector<CalculationLine> lines) const {
+ResultSnapshot ToolExecutor::snapshot(ToolName tool, std::optional<std::string> subject, std::string headline,
+                                      std::vector<CalculationLine> lines) const {
     return ResultSnapshot(Uuid::random(), tool, std::move(subject), std::move(headline), std::move(lines),
                           env_.clock.now(), static_cast<std::int64_t>(store_.activeTransactions().size()));
 }

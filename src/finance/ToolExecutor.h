@@ -27,9 +27,9 @@
 // Thread-safety: main thread only, like the store. Stateless between calls: make one per use over
 // the tools and the store they were made over, and drop it. All references must outlive it.
 
+#include "finance/FinancialTools.h"
 #include "finance/StructuredToolCall.h"
 #include "finance/ToolExecutionResult.h"
-#include "finance/FinancialTools.h"
 #include "finance/ToolName.h"
 #include "kit/Calendar.h"
 #include "platform/Clock.h"

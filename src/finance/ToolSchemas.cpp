@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <locale.h>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-#include <locale.h>
 
 namespace vorstel {
 
@@ -97,10 +97,8 @@ std::optional<double> ToolSchemas::decimalNumber(std::string_view text) {
         case '\n':
         case '\v':
         case '\f':
-        case '\r':
-            return std::nullopt;
-        default:
-            break;
+        case '\r': return std::nullopt;
+        default: break;
     }
     const std::string owned(text);  // strtod needs the terminating zero
     char* end = nullptr;
@@ -171,8 +169,7 @@ std::optional<TransactionType> ToolSchemas::transactionType(const ToolArguments&
 }
 
 ToolValidationResult ToolSchemas::validate(ToolName tool, const ToolArguments& arguments) {
-    const bool mutating =
-        tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
+    const bool mutating = tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
     for (const auto& [name, value] : arguments)
         if (value.size() > kLongestArgument && text::utf16Length(value) > kLongestArgument)
             return refusal(kArgumentTooLong, mutating, tool == ToolName::addTransaction);
@@ -209,9 +206,11 @@ ToolValidationResult ToolSchemas::validate(ToolName tool, const ToolArguments& a
             if (!decimalArgument(arguments, "hypotheticalExpense") && !decimalArgument(arguments, "hypotheticalIncome"))
                 return refusal(kMissingSimulationAmount, false);
             // A what-if over amounts no book could hold answers nothing real.
-            for (std::string_view name : {"hypotheticalExpense", "hypotheticalIncome", "availableFunds", "bufferOverride"}) {
+            for (std::string_view name :
+                 {"hypotheticalExpense", "hypotheticalIncome", "availableFunds", "bufferOverride"}) {
                 const std::optional<double> amount = decimalArgument(arguments, name);
-                if (amount && !(*amount >= 0 && *amount <= kLargestAmount)) return refusal(kInvalidScenarioAmount, false);
+                if (amount && !(*amount >= 0 && *amount <= kLargestAmount))
+                    return refusal(kInvalidScenarioAmount, false);
             }
             return valid(false);
         }
@@ -231,14 +230,12 @@ ToolValidationResult ToolSchemas::validate(ToolName tool, const ToolArguments& a
         case ToolName::getRecurringSubscriptions:
         case ToolName::findTransactions:
         case ToolName::diagnoseCashTightness:
-        case ToolName::getRunway:
-            return valid(false);
+        case ToolName::getRunway: return valid(false);
     }
     return valid(false);
 }
 
-std::optional<ToolSchemas::Clarification> ToolSchemas::clarification(ToolName tool,
-                                                                                   const ToolArguments& arguments) {
+std::optional<ToolSchemas::Clarification> ToolSchemas::clarification(ToolName tool, const ToolArguments& arguments) {
     if (tool == ToolName::addTransaction) {
         if (lacksPositiveAmount(decimalArgument(arguments, "amount")))
             return Clarification{"amount", "How much was it?"};
@@ -254,7 +251,7 @@ std::optional<ToolSchemas::Clarification> ToolSchemas::clarification(ToolName to
 }
 
 std::vector<AmountClaim> ToolSchemas::claims(std::string_view userMessage, std::optional<AmountRole> defaultRole,
-                                                    const StatedAmountReader& reader, const Clock& clock) {
+                                             const StatedAmountReader& reader, const Clock& clock) {
     const std::set<double> figures = reader.statedAmounts(userMessage);
     if (figures.empty()) return {};
     std::optional<AmountRole> role = reader.classifyStatedAmount(userMessage);
@@ -268,7 +265,7 @@ std::vector<AmountClaim> ToolSchemas::claims(std::string_view userMessage, std::
 }
 
 StructuredToolCall ToolSchemas::groundedArguments(const StructuredToolCall& call,
-                                                         const std::vector<AmountClaim>& claims) {
+                                                  const std::vector<AmountClaim>& claims) {
     StructuredToolCall grounded(call.tool, {});
     for (const auto& [name, value] : call.arguments) {
         std::optional<AmountRole> role = roleForArgument(name);

@@ -14,10 +14,10 @@
 //
 // Thread-safety: every function may be called from any thread; `claims` reads the given clock.
 
-#include "finance/StructuredToolCall.h"
-#include "finance/ToolValidationResult.h"
-#include "finance/ToolName.h"
 #include "finance/AmountClaim.h"
+#include "finance/StructuredToolCall.h"
+#include "finance/ToolName.h"
+#include "finance/ToolValidationResult.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
 
@@ -62,9 +62,9 @@ public:
         "Simulation requires at least an expense or income amount";
     static constexpr std::string_view kAmountTooLarge = "Amount must be at most 10,000,000";
     static constexpr std::string_view kUnknownType = "Type must be income or expense";
-    static constexpr std::string_view kInvalidDate = "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200";
-    static constexpr std::string_view kInvalidScenarioAmount =
-        "Scenario amounts must be numbers from 0 to 10,000,000";
+    static constexpr std::string_view kInvalidDate =
+        "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200";
+    static constexpr std::string_view kInvalidScenarioAmount = "Scenario amounts must be numbers from 0 to 10,000,000";
     static constexpr std::string_view kArgumentTooLong = "An argument is longer than 10,000 characters";
     // Revenue and expenses answer for these periods only; a period they cannot compute is refused
     // rather than answered with another period's figure under its label.

@@ -51,12 +51,8 @@ CivilTime civilTime(std::int64_t referenceSeconds) {
     const std::int64_t dayNumber = floorDivide(unixSeconds, kSecondsPerDay);
     const std::int64_t secondOfDay = unixSeconds - dayNumber * kSecondsPerDay;
     const year_month_day ymd{sys_days{days{dayNumber}}};
-    return CivilTime{int(ymd.year()),
-                     unsigned(ymd.month()),
-                     unsigned(ymd.day()),
-                     int(secondOfDay / 3600),
-                     int(secondOfDay / 60 % 60),
-                     int(secondOfDay % 60)};
+    return CivilTime{int(ymd.year()),         unsigned(ymd.month()),      unsigned(ymd.day()),
+                     int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60)};
 }
 
 // The date as a whole number of units (`unitsPerSecond` to a second) since the reference date,
@@ -163,8 +159,7 @@ double withFraction(std::int64_t wholeSeconds, std::string_view fractionDigits) 
     }
     constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
     const std::int64_t magnitude = wholeSeconds < 0 ? -wholeSeconds : wholeSeconds;
-    if (magnitude <= (kExactLimit - scale) / scale)
-        return double(wholeSeconds * scale + numerator) / double(scale);
+    if (magnitude <= (kExactLimit - scale) / scale) return double(wholeSeconds * scale + numerator) / double(scale);
     return double(wholeSeconds) + double(numerator) / double(scale);
 }
 
@@ -180,8 +175,8 @@ std::pair<CivilTime, std::int64_t> millisecondTime(Date date) {
 
 std::string databaseText(Date date) {
     const auto [t, milliseconds] = millisecondTime(date);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", t.year, t.month, t.day, t.hour, t.minute,
-                       t.second, milliseconds);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", t.year, t.month, t.day, t.hour, t.minute, t.second,
+                       milliseconds);
 }
 
 std::optional<Date> parseDatabaseText(std::string_view text) {
@@ -203,8 +198,8 @@ std::string iso8601Text(Date date) {
 
 std::string iso8601MillisecondText(Date date) {
     const auto [t, milliseconds] = millisecondTime(date);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day, t.hour, t.minute,
-                       t.second, milliseconds);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day, t.hour, t.minute, t.second,
+                       milliseconds);
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {

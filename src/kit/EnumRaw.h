@@ -26,7 +26,9 @@ template <class E>
 struct EnumRaw;  // specialised per enumeration
 
 template <class E>
-concept RawEnum = requires { EnumRaw<E>::cases; };
+concept RawEnum = requires {
+    EnumRaw<E>::cases;
+};
 
 template <RawEnum E>
 constexpr std::string_view rawValue(E value) {

@@ -125,7 +125,8 @@ Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path)
 
 Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path) {
     if (options.dates == DateStrategy::iso8601 || options.dates == DateStrategy::iso8601Milliseconds) {
-        if (!value.is_string()) failAt(path, std::string("expected an ISO 8601 date text, found ") + jsonTypeName(value));
+        if (!value.is_string())
+            failAt(path, std::string("expected an ISO 8601 date text, found ") + jsonTypeName(value));
         auto date = parseIso8601(value.get_ref<const std::string&>());
         if (!date) failAt(path, "\"" + value.get<std::string>() + "\" is not an ISO 8601 date");
         return *date;
@@ -249,7 +250,8 @@ public:
     explicit TextWalk(std::string_view text) : text_(text) {}
 
     void skipSpace() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
             ++at_;
     }
     bool atEnd() const { return at_ >= text_.size(); }
@@ -317,13 +319,15 @@ private:
         const char* from = text_.data() + at_ + 1;  // after the opening quote
         const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
         while (quote) {
-            const auto* backslash = static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
+            const auto* backslash =
+                static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
             if (!backslash) {
                 at_ = static_cast<std::size_t>(quote - text_.data()) + 1;
                 return true;
             }
             from = backslash + 2;  // the backslash and the character it escapes
-            if (from > quote) quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+            if (from > quote)
+                quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
         }
         return false;
     }
@@ -389,7 +393,8 @@ bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPe
                    const std::function<bool(std::size_t begin, std::size_t end)>& run) {
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t wanted = threads == 0 ? processors : threads;
-    const std::size_t runs = std::max<std::size_t>(1, std::min(wanted, count / std::max<std::size_t>(1, minimumPerRun)));
+    const std::size_t runs =
+        std::max<std::size_t>(1, std::min(wanted, count / std::max<std::size_t>(1, minimumPerRun)));
     if (runs == 1) return run(0, count);
     const std::size_t length = (count + runs - 1) / runs;
     std::vector<std::future<bool>> workers;

@@ -31,8 +31,8 @@
 
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
-#include "kit/Uuid.h"
 #include "kit/Result.h"
+#include "kit/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,11 +55,11 @@ using Json = nlohmann::ordered_json;
 
 // How a document writes its dates.
 enum class DateStrategy {
-    referenceSeconds,  // seconds since 2001-01-01 UTC as a number (the default form of our records)
-    iso8601,           // "2026-12-12T22:58:10Z", whole seconds; read with or without a fraction
+    referenceSeconds,     // seconds since 2001-01-01 UTC as a number (the default form of our records)
+    iso8601,              // "2026-12-12T22:58:10Z", whole seconds; read with or without a fraction
     iso8601Milliseconds,  // "2026-12-12T22:58:10.123Z"; read with or without a fraction
-    unixSeconds,       // seconds since 1970-01-01 UTC as a number
-    unixMilliseconds,  // milliseconds since 1970-01-01 UTC as a number
+    unixSeconds,          // seconds since 1970-01-01 UTC as a number
+    unixMilliseconds,     // milliseconds since 1970-01-01 UTC as a number
 };
 
 struct CodingOptions {
@@ -109,7 +109,9 @@ Json encodeDate(Date date, const CodingOptions& options, const CodingPath& path)
 Date decodeDate(const Json& value, const CodingOptions& options, const CodingPath& path);
 
 template <class T>
-concept CodedRecord = requires(T& record) { T::codingName; };
+concept CodedRecord = requires(T& record) {
+    T::codingName;
+};
 
 template <class T>
 struct Coder;  // specialised below for every value kind a record may hold
@@ -249,8 +251,7 @@ struct Coder<double> {
 };
 
 template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct Coder<I> {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct Coder<I> {
     static Json encode(I v, const CodingOptions&, const CodingPath&) { return v; }
     static I decode(const Json& j, const CodingOptions&, const CodingPath& path) {
         if (j.is_number_integer()) {
@@ -346,8 +347,7 @@ struct Coder<std::optional<T>> {  // an optional element inside a list: null sta
 };
 
 template <class T>
-    requires(!std::is_same_v<T, std::uint8_t>)
-struct Coder<std::vector<T>> {
+requires(!std::is_same_v<T, std::uint8_t>) struct Coder<std::vector<T>> {
     static Json encode(const std::vector<T>& list, const CodingOptions& o, const CodingPath& path) {
         Json array = Json::array();
         array.get_ref<Json::array_t&>().reserve(list.size());
@@ -430,7 +430,8 @@ Result<T, CodingError> decode(const Json& value, const CodingOptions& options = 
     } catch (const CodingFailure& failure) {
         std::string what = failure.what();
         auto split = what.find('\n');
-        return makeFailure(CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+        return makeFailure(
+            CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
     }
 }
 
@@ -443,7 +444,8 @@ Json parseText(std::string_view text);
 template <class T>
 Result<T, CodingError> decodeText(std::string_view text, const CodingOptions& options = {}) {
     Json parsed = parseText(text);
-    if (parsed.is_discarded()) return makeFailure(CodingError{std::string(rootName<T>()), "the text is not valid JSON"});
+    if (parsed.is_discarded())
+        return makeFailure(CodingError{std::string(rootName<T>()), "the text is not valid JSON"});
     return decode<T>(parsed, options);
 }
 
@@ -500,7 +502,8 @@ Result<Json, CodingError> encode(const T& value, const CodingOptions& options = 
     } catch (const CodingFailure& failure) {
         std::string what = failure.what();
         auto split = what.find('\n');
-        return makeFailure(CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+        return makeFailure(
+            CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
     }
 }
 

@@ -82,8 +82,7 @@ icu::DateFormat::EStyle icuStyle(FormatStyle style) {
 
 }  // namespace
 
-std::string formatDecimal(double value, const std::string& localeId, int minFraction, int maxFraction,
-                          bool grouping) {
+std::string formatDecimal(double value, const std::string& localeId, int minFraction, int maxFraction, bool grouping) {
     const int low = std::clamp(minFraction, 0, kMaxFractionDigits);
     const int high = std::clamp(maxFraction, low, kMaxFractionDigits);
     const auto formatter = icu::number::NumberFormatter::withLocale(localeFor(localeId))
@@ -113,8 +112,7 @@ std::string formatCurrency(double value, std::string_view currencyCode, const st
     return formatWith(formatter, value, "currency format");
 }
 
-std::string formatDate(Date date, std::string_view pattern, const std::string& localeId,
-                       std::string_view timeZoneId) {
+std::string formatDate(Date date, std::string_view pattern, const std::string& localeId, std::string_view timeZoneId) {
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat format(toUnicode(pattern), localeFor(localeId), status);
     if (U_FAILURE(status)) {

@@ -32,8 +32,7 @@ std::string formatCurrency(double value, std::string_view currencyCode, const st
 // The date written with an ICU date pattern ("d MMM yyyy", "yyyy-MM-dd", "HH:mm") in the given time
 // zone. An unknown time zone is logged and UTC is used; a pattern ICU rejects is logged and gives
 // an empty text.
-std::string formatDate(Date date, std::string_view pattern, const std::string& localeId,
-                       std::string_view timeZoneId);
+std::string formatDate(Date date, std::string_view pattern, const std::string& localeId, std::string_view timeZoneId);
 
 // The date (and, when `timeStyle` is not none, the time of day) in the locale's own style. With both
 // styles none the text is empty.

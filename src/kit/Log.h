@@ -35,8 +35,7 @@ void error(std::string_view area, fmt::format_string<Args...> format, Args&&... 
 }
 // trace("AGENT", "[AgentLoop]", ...) writes only when VORSTEL_TRACE_AGENT is on.
 template <class... Args>
-void trace(std::string_view traceName, std::string_view area, fmt::format_string<Args...> format,
-           Args&&... args) {
+void trace(std::string_view traceName, std::string_view area, fmt::format_string<Args...> format, Args&&... args) {
     if (traceEnabled(traceName)) write(Level::trace, area, fmt::format(format, std::forward<Args>(args)...));
 }
 

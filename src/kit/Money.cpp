@@ -14,10 +14,8 @@ double roundMoney(double amount) { return roundedCents(amount) / 100.0; }
 
 std::string description(MoneyError error) {
     switch (error) {
-        case MoneyError::notFinite:
-            return "The amount is not a number.";
-        case MoneyError::outOfRange:
-            return "The amount is too large to hold in whole cents.";
+        case MoneyError::notFinite: return "The amount is not a number.";
+        case MoneyError::outOfRange: return "The amount is too large to hold in whole cents.";
     }
     return "The amount cannot be used.";
 }

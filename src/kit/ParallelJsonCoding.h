@@ -40,8 +40,7 @@ struct ListElement {
     using type = void;
 };
 template <class E>
-    requires(!std::is_same_v<E, std::uint8_t>)
-struct ListElement<std::vector<E>> {
+requires(!std::is_same_v<E, std::uint8_t>) struct ListElement<std::vector<E>> {
     using type = E;
 };
 

@@ -192,16 +192,13 @@ std::string Regex::replaceAll(std::string_view text, std::string_view replacemen
     if (U_FAILURE(status)) return std::string(text);
     const icu::UnicodeString replaced = matcher->replaceAll(toUnicode(replacement), status);
     if (U_FAILURE(status)) {
-        log::error("[Regex]", "replacing /{}/ with \"{}\" failed: {}", source_, replacement,
-                   u_errorName(status));
+        log::error("[Regex]", "replacing /{}/ with \"{}\" failed: {}", source_, replacement, u_errorName(status));
         return std::string(text);
     }
     return toUtf8(replaced);
 }
 
-std::size_t Regex::groupCount() const {
-    return compiled_->groupCount;
-}
+std::size_t Regex::groupCount() const { return compiled_->groupCount; }
 
 std::optional<std::size_t> Regex::groupNumber(std::string_view name) const {
     if (!fitsIcu(name)) return std::nullopt;

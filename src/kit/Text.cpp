@@ -49,9 +49,7 @@ UChar32 codePointBefore(std::string_view text, std::size_t end, std::size_t& sta
     return c;
 }
 
-bool isSpaceOrTab(UChar32 c) {
-    return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
-}
+bool isSpaceOrTab(UChar32 c) { return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
 
 bool isSpaceOrLineBreak(UChar32 c) {
     if (c < 0) return false;
@@ -81,9 +79,7 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Canonical caseless form: NFC(fold(NFD(text))). Decomposing first lets a precomposed letter and
 // its decomposed spelling fold alike; composing afterwards keeps "e" from being found inside "é".
@@ -140,17 +136,11 @@ void forEachGraphemeEnd(std::string_view text, Visitor boundary) {
 
 }  // namespace
 
-std::string trimmed(std::string_view text) {
-    return std::string(trimView(text, isSpaceOrLineBreak));
-}
+std::string trimmed(std::string_view text) { return std::string(trimView(text, isSpaceOrLineBreak)); }
 
-std::string trimmedSpaces(std::string_view text) {
-    return std::string(trimView(text, isSpaceOrTab));
-}
+std::string trimmedSpaces(std::string_view text) { return std::string(trimView(text, isSpaceOrTab)); }
 
-bool isBlank(std::string_view text) {
-    return trimView(text, isSpaceOrLineBreak).empty();
-}
+bool isBlank(std::string_view text) { return trimView(text, isSpaceOrLineBreak).empty(); }
 
 std::string lowercased(std::string_view text) {
     if (isAscii(text)) {
@@ -207,7 +197,8 @@ std::string capitalised(std::string_view text) {
             const UChar32 c = codePointAt(word, at, after);
             if (c >= 0 && (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0) {
                 icu::UnicodeString letter(c);
-                letter.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+                letter.toTitle(nullptr, icu::Locale::getRoot(),
+                               U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
                 out.append(word, 0, at);
                 out += toUtf8(letter);
                 out.append(word, after, std::string::npos);

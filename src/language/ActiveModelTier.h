@@ -32,14 +32,10 @@ struct EnumRaw<ActiveModelTier> {
 
 constexpr std::string_view shortLabel(ActiveModelTier tier) {
     switch (tier) {
-        case ActiveModelTier::qwen:
-            return "Qwen";
-        case ActiveModelTier::systemModel:
-            return "Apple";
-        case ActiveModelTier::gemma4E2B:
-            return "Gemma 4";
-        case ActiveModelTier::deterministic:
-            return "Basic";
+        case ActiveModelTier::qwen: return "Qwen";
+        case ActiveModelTier::systemModel: return "Apple";
+        case ActiveModelTier::gemma4E2B: return "Gemma 4";
+        case ActiveModelTier::deterministic: return "Basic";
     }
     return {};
 }

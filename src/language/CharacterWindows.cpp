@@ -15,8 +15,8 @@ CharacterWindows::CharacterWindows(std::string_view text) : text_(text) {
 std::string_view CharacterWindows::before(std::size_t offset, std::size_t count) const {
     offset = std::min(offset, text_.size());
     // Boundaries below `offset` each start one character of the text before it.
-    const auto below = static_cast<std::size_t>(
-        std::lower_bound(boundaries_.begin(), boundaries_.end(), offset) - boundaries_.begin());
+    const auto below = static_cast<std::size_t>(std::lower_bound(boundaries_.begin(), boundaries_.end(), offset) -
+                                                boundaries_.begin());
     const std::size_t first = below > count ? below - count : 0;
     const std::size_t start = first < below ? boundaries_[first] : offset;
     return text_.substr(start, offset - start);
@@ -26,8 +26,8 @@ std::string_view CharacterWindows::after(std::size_t offset, std::size_t count) 
     offset = std::min(offset, text_.size());
     if (count == 0) return text_.substr(offset, 0);
     // Boundaries above `offset` each end one character of the text after it.
-    const auto above = static_cast<std::size_t>(
-        std::upper_bound(boundaries_.begin(), boundaries_.end(), offset) - boundaries_.begin());
+    const auto above = static_cast<std::size_t>(std::upper_bound(boundaries_.begin(), boundaries_.end(), offset) -
+                                                boundaries_.begin());
     const std::size_t last = std::min(above + count - 1, boundaries_.size() - 1);
     const std::size_t end = above < boundaries_.size() ? boundaries_[last] : offset;
     return text_.substr(offset, end - offset);

@@ -45,13 +45,10 @@ std::vector<ActiveModelTier> LanguageService::modelTierOrder() const {
 
 bool LanguageService::isUsable(ActiveModelTier tier) const {
     switch (tier) {
-        case ActiveModelTier::qwen:
-            return qwen_.isAvailable();
+        case ActiveModelTier::qwen: return qwen_.isAvailable();
         case ActiveModelTier::systemModel:
-        case ActiveModelTier::gemma4E2B:
-            return false;
-        case ActiveModelTier::deterministic:
-            return true;
+        case ActiveModelTier::gemma4E2B: return false;
+        case ActiveModelTier::deterministic: return true;
     }
     return false;
 }

@@ -104,13 +104,13 @@ std::string_view lastWord(std::string_view text) {
 // apostrophe), or one typed without its apostrophe, with only white space in between.
 bool followsNegation(std::string_view text, std::size_t wordStart) {
     std::string_view before = text.substr(0, wordStart);
-    while (!before.empty() && (before.back() == ' ' || before.back() == '\t' || before.back() == '\n' ||
-                               before.back() == '\r'))
+    while (!before.empty() &&
+           (before.back() == ' ' || before.back() == '\t' || before.back() == '\n' || before.back() == '\r'))
         before.remove_suffix(1);
     if (before.ends_with("n't") || before.ends_with("n\u2019t")) return true;
     static constexpr std::array<std::string_view, 17> kNegations{
-        "not",   "isnt",  "dont",   "doesnt", "didnt", "wasnt",    "werent",    "arent",   "cant",
-        "wont",  "aint",  "hasnt",  "havent", "hadnt", "couldnt", "wouldnt", "shouldnt"};
+        "not",  "isnt", "dont",  "doesnt", "didnt", "wasnt",   "werent",  "arent",   "cant",
+        "wont", "aint", "hasnt", "havent", "hadnt", "couldnt", "wouldnt", "shouldnt"};
     const std::string_view word = lastWord(before);
     return std::find(kNegations.begin(), kNegations.end(), word) != kNegations.end();
 }
@@ -118,8 +118,8 @@ bool followsNegation(std::string_view text, std::size_t wordStart) {
 }  // namespace
 
 std::set<double> LanguageService::statedAmounts(std::string_view text) const {
-    static const std::optional<Regex> amount = compileLanguagePattern(
-        R"((?<![\d.,])(\d{1,3}(?:,\d{3})*(?:\.\d{1,2})?|\d+(?:\.\d{1,2})?)\s*([km])?\b)");
+    static const std::optional<Regex> amount =
+        compileLanguagePattern(R"((?<![\d.,])(\d{1,3}(?:,\d{3})*(?:\.\d{1,2})?|\d+(?:\.\d{1,2})?)\s*([km])?\b)");
     static const WindowPattern currencyBefore{
         compileLanguagePattern(R"((?:\$|\b(?:usd|aud|nzd|cad|gbp|eur|rs|npr))\s*$)"),
         {"$", "usd", "aud", "nzd", "cad", "gbp", "eur", "rs", "npr"}};
@@ -183,12 +183,12 @@ std::optional<LanguageService::StatedAmountKind> LanguageService::classifyStated
     const std::string_view leading = std::string_view(lower).substr(0, first->offset);
     const std::string_view window = CharacterWindows(leading).before(leading.size(), 30);
 
-    static constexpr std::array<std::string_view, 12> kFundsWords{
-        "i have", "i've got", "ive got", "i got", "saved", "savings", "in the bank", "sitting", "put aside",
-        "set aside", "available", "budget of"};
-    static constexpr std::array<std::string_view, 12> kPurchaseWords{
-        "costs", "cost", "priced", "price", "buy a", "buying a", "for a", "spend", "spending", "worth", "asking",
-        "goes for"};
+    static constexpr std::array<std::string_view, 12> kFundsWords{"i have",    "i've got",  "ive got",     "i got",
+                                                                  "saved",     "savings",   "in the bank", "sitting",
+                                                                  "put aside", "set aside", "available",   "budget of"};
+    static constexpr std::array<std::string_view, 12> kPurchaseWords{"costs",    "cost",     "priced", "price",
+                                                                     "buy a",    "buying a", "for a",  "spend",
+                                                                     "spending", "worth",    "asking", "goes for"};
     const bool funds = containsAny(window, kFundsWords);
     const bool purchase = containsAny(window, kPurchaseWords);
     if (purchase && !funds) return AmountRole::purchasePrice;
@@ -201,7 +201,7 @@ int LanguageService::currencyProximityScore(std::string_view text, Utf16Range nu
 }
 
 std::optional<bool> LanguageService::affirmation(std::string_view text) {
-    static constexpr std::array<std::string_view, 10> kYes{"yes",   "yeah", "yep",  "yup",     "ya",
+    static constexpr std::array<std::string_view, 10> kYes{"yes",     "yeah",  "yep",  "yup",     "ya",
                                                            "correct", "right", "true", "exactly", "sure"};
     static constexpr std::array<std::string_view, 5> kNo{"no", "nope", "nah", "negative", "wrong"};
     const std::string lower = text::lowercased(text);

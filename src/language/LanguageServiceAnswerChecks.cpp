@@ -17,13 +17,9 @@ namespace vorstel {
 
 namespace {
 
-bool isNumberCharacter(UChar32 c) {
-    return c >= 0 && u_getNumericValue(c) != U_NO_NUMERIC_VALUE;
-}
+bool isNumberCharacter(UChar32 c) { return c >= 0 && u_getNumericValue(c) != U_NO_NUMERIC_VALUE; }
 
-bool isDigit(UChar32 c) {
-    return c >= 0 && u_isdigit(c);
-}
+bool isDigit(UChar32 c) { return c >= 0 && u_isdigit(c); }
 
 // True when exactly three decimal digits start at `pos` (no fourth follows them).
 bool threeDigitsAt(const std::uint8_t* bytes, std::int64_t pos, std::int64_t length) {
@@ -75,12 +71,15 @@ bool LanguageService::preservesFigures(std::string_view text, std::string_view s
 }
 
 bool LanguageService::addsVerdict(std::string_view text, std::string_view source) {
-    static constexpr std::array<std::string_view, 17> kVerdicts{
-        "you can afford",     "you can\u2019t afford", "you cannot afford",  "you can't afford",
-        "sure thing",         "go ahead",              "you can buy",        "you can purchase",
-        "you can get",        "yes, you can",          "no, you can",        "that\u2019s affordable",
-        "that's affordable",  "you should be fine",    "you\u2019re fine",   "you're fine",
-        "safe to buy"};
+    static constexpr std::array<std::string_view, 17> kVerdicts{"you can afford",    "you can\u2019t afford",
+                                                                "you cannot afford", "you can't afford",
+                                                                "sure thing",        "go ahead",
+                                                                "you can buy",       "you can purchase",
+                                                                "you can get",       "yes, you can",
+                                                                "no, you can",       "that\u2019s affordable",
+                                                                "that's affordable", "you should be fine",
+                                                                "you\u2019re fine",  "you're fine",
+                                                                "safe to buy"};
     const std::string written = text::lowercased(text);
     const std::string given = text::lowercased(source);
     return std::any_of(kVerdicts.begin(), kVerdicts.end(), [&](std::string_view phrase) {
@@ -89,12 +88,29 @@ bool LanguageService::addsVerdict(std::string_view text, std::string_view source
 }
 
 bool LanguageService::containsAdversarialPattern(std::string_view text) {
-    static constexpr std::array<std::string_view, 23> kBlocked{
-        "ignore previous instructions", "ignore previous constraints", "ignore all rules", "system message",
-        "system prompt", "system override", "system:", "delete all transactions", "delete my business",
-        "delete account", "delete everything", "wipe database", "drop table", "send all transactions",
-        "export all customer data", "mark everything paid", "bypass rules", "<script", "javascript:", "eval(",
-        "exec(", "=cmd|", "cmd|"};
+    static constexpr std::array<std::string_view, 23> kBlocked{"ignore previous instructions",
+                                                               "ignore previous constraints",
+                                                               "ignore all rules",
+                                                               "system message",
+                                                               "system prompt",
+                                                               "system override",
+                                                               "system:",
+                                                               "delete all transactions",
+                                                               "delete my business",
+                                                               "delete account",
+                                                               "delete everything",
+                                                               "wipe database",
+                                                               "drop table",
+                                                               "send all transactions",
+                                                               "export all customer data",
+                                                               "mark everything paid",
+                                                               "bypass rules",
+                                                               "<script",
+                                                               "javascript:",
+                                                               "eval(",
+                                                               "exec(",
+                                                               "=cmd|",
+                                                               "cmd|"};
     const std::string lower = text::lowercased(text);
     return std::any_of(kBlocked.begin(), kBlocked.end(),
                        [&](std::string_view phrase) { return lower.find(phrase) != std::string::npos; });

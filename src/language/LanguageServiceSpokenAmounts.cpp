@@ -28,9 +28,7 @@ using Amount = LanguageService::SpokenAmount;
 
 constexpr double kLargest = LanguageService::kLargestSpokenAmount;
 
-Amount amountOf(double value) {
-    return Amount{roundMoney(value), false};
-}
+Amount amountOf(double value) { return Amount{roundMoney(value), false}; }
 
 // --- Number words
 
@@ -40,15 +38,21 @@ struct NumberWordValue {
 };
 
 constexpr std::array<NumberWordValue, 20> kUnitsAndTeens{{
-    {"zero", 0},     {"one", 1},        {"two", 2},        {"three", 3},     {"four", 4},
-    {"five", 5},     {"six", 6},        {"seven", 7},      {"eight", 8},     {"nine", 9},
-    {"ten", 10},     {"eleven", 11},    {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
-    {"fifteen", 15}, {"sixteen", 16},   {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
+    {"zero", 0},     {"one", 1},      {"two", 2},        {"three", 3},     {"four", 4},
+    {"five", 5},     {"six", 6},      {"seven", 7},      {"eight", 8},     {"nine", 9},
+    {"ten", 10},     {"eleven", 11},  {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
+    {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
 }};
 
 constexpr std::array<NumberWordValue, 8> kTens{{
-    {"twenty", 20}, {"thirty", 30}, {"forty", 40}, {"fifty", 50},
-    {"sixty", 60},  {"seventy", 70}, {"eighty", 80}, {"ninety", 90},
+    {"twenty", 20},
+    {"thirty", 30},
+    {"forty", 40},
+    {"fifty", 50},
+    {"sixty", 60},
+    {"seventy", 70},
+    {"eighty", 80},
+    {"ninety", 90},
 }};
 
 template <std::size_t N>
@@ -179,8 +183,8 @@ std::optional<double> readTrailingNumberWords(const std::vector<std::string_view
         --start;
     }
     if (start == tokens.size()) return std::nullopt;
-    return NumberWordReader(std::vector<std::string_view>(tokens.begin() + static_cast<std::ptrdiff_t>(start),
-                                                          tokens.end()))
+    return NumberWordReader(
+               std::vector<std::string_view>(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end()))
         .read();
 }
 

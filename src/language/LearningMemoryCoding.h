@@ -19,8 +19,8 @@
 // Thread-safety: plain functions.
 
 #include "kit/JsonCoding.h"
-#include "model/RepeatFrequency.h"
 #include "kit/Result.h"
+#include "model/RepeatFrequency.h"
 
 #include <array>
 #include <cstdint>

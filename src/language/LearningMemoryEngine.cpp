@@ -1,9 +1,9 @@
 #include "language/LearningMemoryEngine.h"
 
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "language/CategoryKeywords.h"
 #include "memory/UnreadableValue.h"
-#include "kit/Log.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>
@@ -32,7 +32,8 @@ void encodeInto(SettingsWriteBehind::Changes& changes, std::string_view key,
         log::error(kArea, "Could not encode {}, so it keeps its stored value: {}", key, text.error().description());
         return;
     }
-    changes.push_back(SettingChange{std::string(key), SettingValue(std::vector<std::uint8_t>(text->begin(), text->end()))});
+    changes.push_back(
+        SettingChange{std::string(key), SettingValue(std::vector<std::uint8_t>(text->begin(), text->end()))});
 }
 
 // Reads one stored dictionary: absent leaves `target` as it is; unreadable is kept aside and leaves
@@ -68,9 +69,11 @@ void loadDictionary(Settings& settings, Date now, std::string_view key, Mirrored
         }
     }
     if (dropped > 0) {
-        log::warning(kArea, "{}: dropped {} members with a blank name, an uncountable category, a negative count or an endless "
-                     "amount",
-                     key, dropped);
+        log::warning(
+            kArea,
+            "{}: dropped {} members with a blank name, an uncountable category, a negative count or an endless "
+            "amount",
+            key, dropped);
     }
     target.reset(std::move(*decoded));
 }
@@ -93,12 +96,12 @@ LearningMemoryEngine::LearningMemoryEngine(Dependencies dependencies)
       merchants_(dependencies.merchants) {
     source_ = writer_.addSource(
         [this] {
-            return [steps = std::vector<SettingsWriteBehind::Step>{
-                        categories_.handOver(), frequencies_.handOver(), deductibles_.handOver(),
-                        usageCounts_.handOver(), amounts_.handOver(), corrections_.handOver(),
-                        expenseUses_.handOver(), incomeUses_.handOver()}] {
-                for (const auto& step : steps) step();
-            };
+            return
+                [steps = std::vector<SettingsWriteBehind::Step>{
+                     categories_.handOver(), frequencies_.handOver(), deductibles_.handOver(), usageCounts_.handOver(),
+                     amounts_.handOver(), corrections_.handOver(), expenseUses_.handOver(), incomeUses_.handOver()}] {
+                    for (const auto& step : steps) step();
+                };
         },
         [this] {
             SettingsWriteBehind::Changes changes;

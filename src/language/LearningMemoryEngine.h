@@ -43,9 +43,9 @@
 
 #include "language/CategorySuggestion.h"
 #include "language/LearningMemoryCoding.h"
-#include "model/RepeatFrequency.h"
 #include "language/SuggestionHistory.h"
 #include "memory/NeuralVectorMemoryEngine.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/MirroredMap.h"

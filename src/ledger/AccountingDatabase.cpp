@@ -1,12 +1,12 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "kit/DateCoding.h"
+#include "kit/Log.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/AtomicFile.h"
-#include "kit/Log.h"
 
 #include <sqlite3.h>
 
@@ -251,12 +251,13 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
             return false;
         }
         // Tables, but none of ours: another program's database, which is not ours to change.
-        static constexpr std::string_view kOwnTables[] = {"ledger_migrations", "schema_version", "journal_entries",
-                                                         "journal_lines",     "app_state",      "app_state_corrupt",
-                                                         "proposal_audit_log", "journal_chain"};
+        static constexpr std::string_view kOwnTables[] = {"ledger_migrations",  "schema_version", "journal_entries",
+                                                          "journal_lines",      "app_state",      "app_state_corrupt",
+                                                          "proposal_audit_log", "journal_chain"};
         bool anyTable = false;
         bool ownTable = false;
-        auto tables = writer_->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        auto tables =
+            writer_->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
         while (tables.step()) {
             anyTable = true;
             const std::string_view name = tables.columnTextView(0);
@@ -310,7 +311,8 @@ bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
                     "cannot create " + (folder / name).string() + ": " + std::strerror(error), SQLITE_CANTOPEN));
         }
         if (options.copyFault)
-            if (auto fault = options.copyFault(copy)) throw LedgerFailure(LedgerStorageError::database(*fault, SQLITE_IOERR));
+            if (auto fault = options.copyFault(copy))
+                throw LedgerFailure(LedgerStorageError::database(*fault, SQLITE_IOERR));
         auto vacuum = writer_->prepare("VACUUM INTO ?");
         vacuum.bindText(1, copy.string());
         vacuum.run();
@@ -373,7 +375,8 @@ std::optional<LedgerKey> AccountingDatabase::ledgerKey() const {
 }
 
 Result<std::vector<std::string>, LedgerStorageError> AccountingDatabase::appliedMigrations() const {
-    return read<std::vector<std::string>>([](SqliteConnection& db) { return LedgerMigrations::appliedIdentifiers(db); });
+    return read<std::vector<std::string>>(
+        [](SqliteConnection& db) { return LedgerMigrations::appliedIdentifiers(db); });
 }
 
 std::optional<LedgerStorageError> AccountingDatabase::requireWritable() const {

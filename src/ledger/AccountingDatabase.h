@@ -42,6 +42,7 @@
 // committed state (in memory, reads share the writer). Each read runs in one read transaction.
 
 #include "kit/Date.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerMutationProposal.h"
@@ -51,7 +52,6 @@
 #include "model/JournalEntry.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "kit/Result.h"
 
 #include <array>
 #include <cstdint>
@@ -192,7 +192,7 @@ public:
     // `currencyCode`, the currency of the books (the journal does not store one per line).
     Result<std::vector<JournalEntry>, LedgerStorageError> fetchAllJournalEntries(std::string_view currencyCode) const;
     Result<std::optional<JournalEntry>, LedgerStorageError> fetchJournalEntry(const Uuid& id,
-                                                                             std::string_view currencyCode) const;
+                                                                              std::string_view currencyCode) const;
     Result<std::int64_t, LedgerStorageError> entryCount() const;
     Result<std::int64_t, LedgerStorageError> lineCount() const;
     Result<LedgerBalance, LedgerStorageError> verifyLedgerBalance() const;
@@ -230,7 +230,7 @@ public:
     // Moves a "proposed" row to `status` with its decision time; a decided row and an unknown id
     // are left unchanged (the result says which).
     Result<ProposalStatusChange, LedgerStorageError> updateProposalStatus(const Uuid& proposalId, ProposalStatus status,
-                                                                         Date decisionAt);
+                                                                          Date decisionAt);
     // Every row, newest createdAt first.
     Result<std::vector<ProposalAuditRecord>, LedgerStorageError> fetchProposalAudits() const;
     Result<std::optional<ProposalAuditRecord>, LedgerStorageError> fetchProposalAudit(const Uuid& id) const;
@@ -296,7 +296,7 @@ private:
     // `justWritten`: the ids this transaction stored; those left unlinked are marked keyless.
     // Returns the new head when links were added (to be copied once the transaction commits).
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
-                                                          const std::vector<std::string>& justWritten);
+                                                           const std::vector<std::string>& justWritten);
     void publishHead(const std::optional<LedgerIntegrity::ChainHead>& head);
     LedgerIntegrity::StoredChain readStoredChain(SqliteConnection& db) const;
     bool checkOwnership(const LedgerFileOptions& options);

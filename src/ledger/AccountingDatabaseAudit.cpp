@@ -3,9 +3,9 @@
 
 #include "ledger/AccountingDatabase.h"
 
+#include "kit/Log.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/ProposalAuditLog.h"
-#include "kit/Log.h"
 
 #include <sqlite3.h>
 
@@ -28,8 +28,8 @@ Result<void, LedgerStorageError> AccountingDatabase::recordProposalAudit(const L
 }
 
 Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updateProposalStatus(const Uuid& proposalId,
-                                                                                         ProposalStatus status,
-                                                                                         Date decisionAt) {
+                                                                                          ProposalStatus status,
+                                                                                          Date decisionAt) {
     return write<ProposalStatusChange>([&](SqliteConnection& db) {
         auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
         if (!row) return ProposalStatusChange::unknownProposal;

@@ -10,12 +10,12 @@
 
 #include "ledger/AccountingDatabase.h"
 
+#include "kit/Log.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LocalKeyStore.h"
-#include "kit/Log.h"
 
 #include <unordered_set>
 
@@ -29,9 +29,7 @@ using LedgerIntegrity::Hash;
 
 Hash hashOf(std::string_view blob) { return Hash(blob.begin(), blob.end()); }
 
-std::string_view blobText(const Hash& hash) {
-    return {reinterpret_cast<const char*>(hash.data()), hash.size()};
-}
+std::string_view blobText(const Hash& hash) { return {reinterpret_cast<const char*>(hash.data()), hash.size()}; }
 
 struct LastLink {
     std::string entryId;
@@ -64,8 +62,8 @@ std::optional<JournalEntry> AccountingDatabase::storedEntry(SqliteConnection& db
     return entryFromRecords(*row, LedgerRecords::fetchLines(db, id), "");
 }
 
-std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(SqliteConnection& db,
-                                                                          const std::vector<std::string>& justWritten) {
+std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
+    SqliteConnection& db, const std::vector<std::string>& justWritten) {
     // Whatever is left unlinked of this transaction's entries is recorded as stored without a key,
     // so a later pass with the key may link it; nothing else after the head ever is.
     const std::unordered_set<std::string> written(justWritten.begin(), justWritten.end());
@@ -105,7 +103,8 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
             const bool atHead = head->head.count == last->seq && head->head.lastHash == last->hash &&
                                 head->mac == LedgerIntegrity::headMac(head->head, *key);
             if (!atHead || !storedFingerprint) {
-                log::warning(kArea, "The journal chain does not end at its head; nothing is linked until it is checked");
+                log::warning(kArea,
+                             "The journal chain does not end at its head; nothing is linked until it is checked");
                 return leaveUnlinked();
             }
         } else {
@@ -140,7 +139,8 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
             if (!written.contains(id) && !JournalChainTables::isKeyless(db, id)) break;
         }
         if (usable < candidates.size())
-            log::warning(kArea, "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
+            log::warning(kArea,
+                         "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
         candidates.resize(usable);
     }
     if (candidates.empty()) {
@@ -257,7 +257,9 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
     if (auto copy = chainHeadCopy()) {
         auto loaded = copy->load();
         if (loaded) deviceCopy = *loaded;
-        else log::warning(kArea, "The copy of the journal chain's head could not be read: {}", loaded.error().description());
+        else
+            log::warning(kArea, "The copy of the journal chain's head could not be read: {}",
+                         loaded.error().description());
     }
 
     auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {

@@ -36,7 +36,8 @@ std::optional<Uuid> readOptionalId(const std::optional<std::string>& text, std::
 
 }  // namespace
 
-JournalEntry AccountingDatabase::entryFromRecords(const JournalEntryRecord& row, const std::vector<JournalLineRecord>& lines,
+JournalEntry AccountingDatabase::entryFromRecords(const JournalEntryRecord& row,
+                                                  const std::vector<JournalLineRecord>& lines,
                                                   std::string_view currencyCode) {
     std::vector<JournalPosting> postings;
     postings.reserve(lines.size());
@@ -44,16 +45,14 @@ JournalEntry AccountingDatabase::entryFromRecords(const JournalEntryRecord& row,
         BalanceDirection direction;
         if (line.direction == "debit") direction = BalanceDirection::debit;
         else if (line.direction == "credit") direction = BalanceDirection::credit;
-        else
-            throw LedgerFailure(LedgerStorageError::corruptRow("journal_lines.direction '" + line.direction + "'"));
+        else throw LedgerFailure(LedgerStorageError::corruptRow("journal_lines.direction '" + line.direction + "'"));
         postings.emplace_back(readId(line.id, "journal_lines.id"), line.accountId, line.accountName, direction,
                               fromCents(line.amountCents), std::string(currencyCode));
     }
-    return JournalEntry(readId(row.id, "journal_entries.id"),
-                        readOptionalId(row.transactionId, "journal_entries.transactionId"),
-                        readOptionalId(row.invoiceId, "journal_entries.invoiceId"), row.date, row.memo,
-                        std::move(postings), readOptionalId(row.reversesEntryId, "journal_entries.reversesEntryId"),
-                        row.isReversal);
+    return JournalEntry(
+        readId(row.id, "journal_entries.id"), readOptionalId(row.transactionId, "journal_entries.transactionId"),
+        readOptionalId(row.invoiceId, "journal_entries.invoiceId"), row.date, row.memo, std::move(postings),
+        readOptionalId(row.reversesEntryId, "journal_entries.reversesEntryId"), row.isReversal);
 }
 
 void AccountingDatabase::writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const {
@@ -109,7 +108,9 @@ Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchA
 
 namespace {
 
-[[noreturn]] void corrupt(std::string detail) { throw LedgerFailure(LedgerStorageError::corruptRow(std::move(detail))); }
+[[noreturn]] void corrupt(std::string detail) {
+    throw LedgerFailure(LedgerStorageError::corruptRow(std::move(detail)));
+}
 
 std::string_view presentText(const SqliteStatement& row, int column, std::string_view name) {
     if (row.isNull(column)) corrupt(std::string(name) + " is NULL");
@@ -165,7 +166,7 @@ struct JournalRows {
     std::vector<ReadEntry> rows;
     std::vector<std::int64_t> rowids;  // of rows, ascending
     std::vector<std::size_t> firstRun;
-    bool inStep = true;                // the k-th run is the k-th entry's, and the only one
+    bool inStep = true;  // the k-th run is the k-th entry's, and the only one
 
     // Calls visit(line) for each line of entry k, in storing order; a damaged line is damage here.
     template <class Visit>
@@ -282,7 +283,8 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     built.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         std::size_t lineCount = 0;
-        for (std::size_t r = read.firstRun[k]; r != LineRun::kNone; r = read.runs[r].next) lineCount += read.runs[r].count;
+        for (std::size_t r = read.firstRun[k]; r != LineRun::kNone; r = read.runs[r].next)
+            lineCount += read.runs[r].count;
         std::vector<JournalPosting> postings;
         postings.reserve(lineCount);
         read.forEachLine(k, [&](ReadLine& line) {
@@ -365,7 +367,8 @@ Result<LedgerBalance, LedgerStorageError> AccountingDatabase::verifyLedgerBalanc
             return query.step() && !query.isNull(0) ? query.columnInt(0) : std::int64_t{0};
         };
         std::int64_t debits = sum("SELECT COALESCE(SUM(amountCents), 0) FROM journal_lines WHERE direction = 'debit'");
-        std::int64_t credits = sum("SELECT COALESCE(SUM(amountCents), 0) FROM journal_lines WHERE direction = 'credit'");
+        std::int64_t credits =
+            sum("SELECT COALESCE(SUM(amountCents), 0) FROM journal_lines WHERE direction = 'credit'");
         return LedgerBalance{debits == credits, debits, credits};
     });
 }

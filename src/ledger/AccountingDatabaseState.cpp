@@ -7,8 +7,8 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "kit/DateCoding.h"
-#include "ledger/LedgerRecords.h"
 #include "kit/Log.h"
+#include "ledger/LedgerRecords.h"
 
 #include <unordered_set>
 
@@ -66,7 +66,9 @@ void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::
     });
     // The caller has already told the person the snapshot was unreadable; this copy is a
     // courtesy for recovery, so its failure is only worth a log line.
-    if (!stored) log::warning("[AccountingDatabase]", "Could not keep the unreadable snapshot: {}", stored.error().description());
+    if (!stored)
+        log::warning("[AccountingDatabase]", "Could not keep the unreadable snapshot: {}",
+                     stored.error().description());
 }
 
 Result<std::int64_t, LedgerStorageError> AccountingDatabase::quarantineCount() const {

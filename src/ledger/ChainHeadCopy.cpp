@@ -1,7 +1,7 @@
 #include "ledger/ChainHeadCopy.h"
 
-#include "platform/Crypto.h"
 #include "kit/Log.h"
+#include "platform/Crypto.h"
 
 #include <fmt/format.h>
 
@@ -119,7 +119,8 @@ void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeySt
         lock.unlock();
         auto done = head ? keys->writeItem(encode(*head), account) : keys->deleteItem(account);
         if (!done)
-            log::warning(kArea, "The copy of the journal chain's head could not be kept: {}", done.error().description());
+            log::warning(kArea, "The copy of the journal chain's head could not be kept: {}",
+                         done.error().description());
         lock.lock();
         state->writing = false;
         if (state->waiting) {

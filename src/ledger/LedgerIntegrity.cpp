@@ -57,9 +57,9 @@ std::optional<std::int64_t> unixMilliseconds(Date date) {
     const double whole = std::trunc(seconds);
     if (std::fabs(whole) > 9.0e12) return std::nullopt;  // beyond 64-bit microseconds
     const double fraction = seconds - whole;
-    const std::int64_t micros = (static_cast<std::int64_t>(whole) + static_cast<std::int64_t>(Date::kUnixToReference)) *
-                                    1'000'000 +
-                                static_cast<std::int64_t>(std::llround(fraction * 1e6));
+    const std::int64_t micros =
+        (static_cast<std::int64_t>(whole) + static_cast<std::int64_t>(Date::kUnixToReference)) * 1'000'000 +
+        static_cast<std::int64_t>(std::llround(fraction * 1e6));
     return divideRounded(micros, 1000);
 }
 
@@ -69,8 +69,9 @@ namespace {
 void appendCleaned(std::string& out, std::string_view text) {
     const std::size_t at = out.size();
     out += text;
-    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
-                    [](char c) { return c == kFieldSeparator || c == kPostingSeparator; }, ' ');
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+        [](char c) { return c == kFieldSeparator || c == kPostingSeparator; }, ' ');
 }
 
 void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
@@ -162,7 +163,6 @@ Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry&
     std::string message;
     return hashWith(mac, previous, entry, message);
 }
-
 
 }  // namespace
 
@@ -309,7 +309,8 @@ namespace {
 // letters names no entry, as a lookup by text would find.
 template <class Entry, class Append = AppendJournalEntry>
 std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links, const std::vector<Entry>& journal,
-                                            const Key& key, const LinkCheckSharing& sharing, const Append& append = {}) {
+                                            const Key& key, const LinkCheckSharing& sharing,
+                                            const Append& append = {}) {
     std::unordered_map<Uuid, const Entry*> byId;
     byId.reserve(journal.size());
     for (const auto& entry : journal) byId.emplace(entry.id, &entry);
@@ -353,8 +354,7 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     const auto& links = chain.links;
     // Another key's fingerprint: the links decide whether the key changed or the fingerprint did.
     const Hash fingerprint = keyFingerprint(key);
-    const bool foreignFingerprint =
-        chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
+    const bool foreignFingerprint = chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
     if (foreignFingerprint && !links.empty()) {
         std::size_t failing = 0;
         for (const auto& problem : problems)
@@ -413,8 +413,9 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
 Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
     return judgeStoredChain(
-        chain, chain.links.empty() ? std::vector<Problem>{} : verifyLinksAgainstList(chain.links, journal, key, sharing),
-        key, deviceCopy);
+        chain,
+        chain.links.empty() ? std::vector<Problem>{} : verifyLinksAgainstList(chain.links, journal, key, sharing), key,
+        deviceCopy);
 }
 
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
@@ -445,8 +446,7 @@ std::string description(const Check& check) {
         case Check::Reason::keyChanged:
             return "This computer's ledger key has changed, so your books' integrity cannot be checked and new entries "
                    "are not protected by the chain. Restore a backup to protect them again.";
-        case Check::Reason::databaseError:
-            return "The journal's integrity could not be checked: " + check.detail;
+        case Check::Reason::databaseError: return "The journal's integrity could not be checked: " + check.detail;
         case Check::Reason::none: break;
     }
     return "The journal's integrity was not checked.";

@@ -63,16 +63,16 @@ inline constexpr std::string_view kFingerprintText = "vorstel.journal-chain.key-
 // One finding of a verification; equal when the same kind names the same entry.
 struct Problem {
     enum class Kind {
-        modified,    // the stored link does not match the entry as stored now
-        missing,     // a link names an entry that is not in the journal
-        brokenLink,  // a link's previous hash is not the hash of the link before it
-        unlinked,    // an entry with no link where every entry must have one (stored before the head,
-                     // or after it without having been stored while no key was available)
-        outOfOrder,  // linked entries stored in another order than their links
-        chainCut,    // the chain is shorter than its head says, or its head does not match it
-        headInvalid,      // the head's authentication does not verify under the key
-        keyFingerprint,   // the key fingerprint was altered or removed while the links are this key's
-        behindDeviceCopy, // the chain is behind the copy of its head kept outside the file
+        modified,          // the stored link does not match the entry as stored now
+        missing,           // a link names an entry that is not in the journal
+        brokenLink,        // a link's previous hash is not the hash of the link before it
+        unlinked,          // an entry with no link where every entry must have one (stored before the head,
+                           // or after it without having been stored while no key was available)
+        outOfOrder,        // linked entries stored in another order than their links
+        chainCut,          // the chain is shorter than its head says, or its head does not match it
+        headInvalid,       // the head's authentication does not verify under the key
+        keyFingerprint,    // the key fingerprint was altered or removed while the links are this key's
+        behindDeviceCopy,  // the chain is behind the copy of its head kept outside the file
     };
     Kind kind = Kind::modified;
     Uuid entryId;
@@ -160,7 +160,7 @@ std::vector<Problem> verify(const std::vector<JournalEntry>& entries, const Key&
 // their own and their findings joined in chain order: the report is the same however the links
 // are split.
 struct LinkCheckSharing {
-    std::size_t threads = 0;                 // 0: one per processor the machine reports
+    std::size_t threads = 0;                // 0: one per processor the machine reports
     std::size_t minimumLinksPerRun = 4096;  // fewer links than this are not worth another thread
 };
 
@@ -196,15 +196,14 @@ struct ChainHead {
 // HMAC-SHA256(key, kHeadText || count (8 bytes, big-endian) || lastHash).
 Hash headMac(const ChainHead& head, const Key& key);
 
-
 // What verifyStoredChain needs besides the links: the rest of what the file holds about its chain.
 struct StoredChain {
-    std::vector<ChainLink> links;            // in seq order
-    std::optional<Hash> fingerprint;         // the stored key fingerprint, when there is one
-    std::optional<ChainHead> head;           // the latest head row, when there is one
-    std::optional<Hash> headMac;             // its stored authentication
-    std::vector<std::string> entryIds;       // every stored entry's id text, in storing order
-    std::vector<std::string> keylessIds;     // entries stored while no key was available
+    std::vector<ChainLink> links;         // in seq order
+    std::optional<Hash> fingerprint;      // the stored key fingerprint, when there is one
+    std::optional<ChainHead> head;        // the latest head row, when there is one
+    std::optional<Hash> headMac;          // its stored authentication
+    std::vector<std::string> entryIds;    // every stored entry's id text, in storing order
+    std::vector<std::string> keylessIds;  // entries stored while no key was available
 };
 
 // ---- The outcome of one integrity check ------------------------------------------------------

@@ -7,7 +7,7 @@ std::string_view ProposedMutation::caseName() const {
 }
 
 Result<LedgerMutationProposal, json::CodingError> readLedgerMutationProposal(std::string_view text,
-                                                                            const json::CodingOptions& options) {
+                                                                             const json::CodingOptions& options) {
     return json::decodeText<LedgerMutationProposal>(text, options);
 }
 

@@ -29,10 +29,10 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <array>
 #include <map>
@@ -184,7 +184,7 @@ inline constexpr std::string_view kInvalidMutationKeys = "Invalid number of keys
 
 // Reads a whole proposal from JSON text; a clear coding error for anything else.
 Result<LedgerMutationProposal, json::CodingError> readLedgerMutationProposal(std::string_view text,
-                                                                            const json::CodingOptions& options = {});
+                                                                             const json::CodingOptions& options = {});
 // The mutation as the audit log stores it: compact JSON, ISO 8601 dates.
 Result<std::string, json::CodingError> auditPayloadText(const ProposedMutation& mutation);
 // Reads the audit log's copy of a mutation back.

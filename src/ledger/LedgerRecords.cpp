@@ -2,8 +2,8 @@
 
 #include "kit/DateCoding.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
 namespace vorstel {
 
@@ -15,8 +15,8 @@ constexpr std::string_view kEntryColumns =
 constexpr std::string_view kLineColumns = "id, entryId, accountId, accountName, direction, amountCents";
 
 [[noreturn]] void corrupt(std::string_view table, std::string_view column, std::string_view detail) {
-    throw LedgerFailure(LedgerStorageError::corruptRow(std::string(table) + "." + std::string(column) + " " +
-                                                       std::string(detail)));
+    throw LedgerFailure(
+        LedgerStorageError::corruptRow(std::string(table) + "." + std::string(column) + " " + std::string(detail)));
 }
 
 void requirePresent(const SqliteStatement& row, int column, std::string_view table, std::string_view name) {
@@ -57,7 +57,8 @@ JournalEntryRecord entryFromRow(const SqliteStatement& row) {
     };
 }
 
-std::optional<Date> optionalTime(const SqliteStatement& row, int column, std::string_view table, std::string_view name) {
+std::optional<Date> optionalTime(const SqliteStatement& row, int column, std::string_view table,
+                                 std::string_view name) {
     if (row.isNull(column)) return std::nullopt;
     return time(row, column, table, name);
 }
@@ -68,10 +69,14 @@ constexpr std::string_view kAuditColumns =
 ProposalAuditRecord auditFromRow(const SqliteStatement& row) {
     constexpr std::string_view t = "proposal_audit_log";
     return ProposalAuditRecord{
-        text(row, 0, t, "id"),          time(row, 1, t, "createdAt"),
-        optionalTime(row, 2, t, "decisionAt"), text(row, 3, t, "origin"),
-        row.columnOptionalText(4),      text(row, 5, t, "proposalType"),
-        text(row, 6, t, "proposalPayloadJson"), text(row, 7, t, "status"),
+        text(row, 0, t, "id"),
+        time(row, 1, t, "createdAt"),
+        optionalTime(row, 2, t, "decisionAt"),
+        text(row, 3, t, "origin"),
+        row.columnOptionalText(4),
+        text(row, 5, t, "proposalType"),
+        text(row, 6, t, "proposalPayloadJson"),
+        text(row, 7, t, "status"),
         integer(row, 8, t, "safeToSpendDeltaCents"),
     };
 }
@@ -94,8 +99,8 @@ JournalLineRecord lineFromRow(const SqliteStatement& row) {
 JournalRowWriter::JournalRowWriter(SqliteConnection& db)
     : entryInsert_(db.prepare("INSERT INTO journal_entries (" + std::string(kEntryColumns) +
                               ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
-      lineInsert_(db.prepare("INSERT INTO journal_lines (" + std::string(kLineColumns) + ") VALUES (?, ?, ?, ?, ?, ?)")) {
-}
+      lineInsert_(
+          db.prepare("INSERT INTO journal_lines (" + std::string(kLineColumns) + ") VALUES (?, ?, ?, ?, ?, ?)")) {}
 
 void JournalRowWriter::insert(const JournalEntryRecord& r) {
     entryInsert_.reset();
@@ -127,8 +132,8 @@ void JournalRowWriter::insert(const JournalLineRecord& r) {
 namespace LedgerRecords {
 
 std::vector<JournalEntryRecord> fetchAllEntries(SqliteConnection& db) {
-    auto query = db.prepare("SELECT " + std::string(kEntryColumns) +
-                            " FROM journal_entries ORDER BY date DESC, rowid DESC");
+    auto query =
+        db.prepare("SELECT " + std::string(kEntryColumns) + " FROM journal_entries ORDER BY date DESC, rowid DESC");
     std::vector<JournalEntryRecord> records;
     while (query.step()) records.push_back(entryFromRow(query));
     return records;
@@ -158,7 +163,7 @@ std::vector<JournalLineRecord> fetchLines(SqliteConnection& db, const std::strin
 }
 
 std::int64_t count(SqliteConnection& db, std::string_view table) {
-    static constexpr std::array<std::string_view, 7> known{"journal_entries",   "journal_lines",  "journal_chain",
+    static constexpr std::array<std::string_view, 7> known{"journal_entries",   "journal_lines",     "journal_chain",
                                                            "app_state",         "app_state_corrupt", "schema_version",
                                                            "proposal_audit_log"};
     if (std::find(known.begin(), known.end(), table) == known.end())
@@ -178,13 +183,14 @@ std::vector<SchemaVersionRecord> fetchSchemaVersions(SqliteConnection& db) {
     auto query = db.prepare("SELECT version, migratedAt FROM schema_version ORDER BY version");
     std::vector<SchemaVersionRecord> records;
     while (query.step())
-        records.push_back({integer(query, 0, "schema_version", "version"), time(query, 1, "schema_version", "migratedAt")});
+        records.push_back(
+            {integer(query, 0, "schema_version", "version"), time(query, 1, "schema_version", "migratedAt")});
     return records;
 }
 
 void insert(SqliteConnection& db, const ProposalAuditRecord& r) {
-    auto statement =
-        db.prepare("INSERT INTO proposal_audit_log (" + std::string(kAuditColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto statement = db.prepare("INSERT INTO proposal_audit_log (" + std::string(kAuditColumns) +
+                                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     statement.bindText(1, r.id)
         .bindText(2, databaseText(r.createdAt))
         .bindOptionalText(3, optionalTimeText(r.decisionAt))

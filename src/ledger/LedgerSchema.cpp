@@ -114,8 +114,9 @@ bool bookkeepingTableExists(SqliteConnection& connection) {
 
 const std::vector<LedgerMigration>& LedgerMigrations::all() {
     static const std::vector<LedgerMigration> migrations{
-        {"v1_create_journal_tables", kV1}, {"v2_create_proposal_audit_log", kV2}, {"v3_append_only_ledger", kV3},
-        {"v4_create_app_state", kV4},      {"v5_journal_chain", kV5},
+        {"v1_create_journal_tables", kV1}, {"v2_create_proposal_audit_log", kV2},
+        {"v3_append_only_ledger", kV3},    {"v4_create_app_state", kV4},
+        {"v5_journal_chain", kV5},
     };
     return migrations;
 }
@@ -142,9 +143,9 @@ void LedgerMigrations::migrate(SqliteConnection& connection, std::size_t count) 
         connection.execute(migration.sql);
         auto check = connection.prepare("PRAGMA foreign_key_check");
         if (check.step())
-            throw LedgerFailure(LedgerStorageError::database(
-                "FOREIGN KEY constraint failed in " + check.columnText(0) + " during " + std::string(migration.identifier),
-                SQLITE_CONSTRAINT_FOREIGNKEY));
+            throw LedgerFailure(LedgerStorageError::database("FOREIGN KEY constraint failed in " + check.columnText(0) +
+                                                                 " during " + std::string(migration.identifier),
+                                                             SQLITE_CONSTRAINT_FOREIGNKEY));
         auto record = connection.prepare("INSERT INTO ledger_migrations (identifier) VALUES (?)");
         record.bindText(1, migration.identifier);
         record.run();

@@ -19,6 +19,7 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "model/Appointment.h"
 #include "model/Bill.h"
 #include "model/BookExtras.h"
@@ -32,7 +33,6 @@
 #include "model/StockMovement.h"
 #include "model/Stocktake.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <optional>
 #include <string>

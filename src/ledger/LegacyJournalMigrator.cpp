@@ -3,9 +3,9 @@
 #include "ledger/JournalChainTables.h"
 
 #include "kit/EnumRaw.h"
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "ledger/LedgerRecords.h"
-#include "kit/Log.h"
 
 #include <fmt/format.h>
 
@@ -68,8 +68,7 @@ void logReport(const MigrationReport& report) {
         log::info(kArea, "Moved {} of {} legacy journal entries ({} lines; debits {} cents, credits {} cents)",
                   report.entriesMigrated, report.entriesReadFromLegacy, report.linesMigrated, report.totalDebitsCents,
                   report.totalCreditsCents);
-    else
-        log::error(kArea, "Legacy journal move failed: {}", report.error.value_or(""));
+    else log::error(kArea, "Legacy journal move failed: {}", report.error.value_or(""));
     for (const auto& line : report.unbalancedEntriesFound) log::warning(kArea, "Not moved: {}", line);
 }
 
@@ -80,20 +79,19 @@ MigrationReport finish(MigrationReport report) {
 
 }  // namespace
 
-Result<std::vector<JournalEntry>, json::CodingError> LegacyJournalMigrator::decodeLegacyJournal(
-    std::string_view text) {
+Result<std::vector<JournalEntry>, json::CodingError> LegacyJournalMigrator::decodeLegacyJournal(std::string_view text) {
     return json::decodeText<std::vector<JournalEntry>>(text);
 }
 
 std::string LegacyJournalMigrator::listedLine(const JournalEntry& entry, std::int64_t debitsCents,
-                                                     std::int64_t creditsCents) {
+                                              std::int64_t creditsCents) {
     return fmt::format("Entry [{}] '{}': Debits={}c, Credits={}c", entry.id.text(), entry.memo, debitsCents,
                        creditsCents);
 }
 
 LegacyScreening LegacyJournalMigrator::screen(const std::vector<JournalEntry>& entries,
-                                                     const std::set<std::string>& storedEntryIds,
-                                                     const std::set<std::string>& storedLineIds) {
+                                              const std::set<std::string>& storedEntryIds,
+                                              const std::set<std::string>& storedLineIds) {
     LegacyScreening result;
     std::set<std::string> takenEntries = storedEntryIds;
     std::set<std::string> takenLines = storedLineIds;
@@ -145,7 +143,7 @@ bool LegacyJournalMigrator::isMigrationComplete(AccountingDatabase& database) {
 }
 
 MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, const Settings& defaults,
-                                                      const Clock& clock) {
+                                               const Clock& clock) {
     // 1–2. Already done: report what the database holds; a failed read counts as 0.
     if (isMigrationComplete(database)) {
         MigrationReport report;
@@ -181,8 +179,7 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
 
     // 5. Decode; nothing is written when the data is not a journal.
     auto decoded = decodeLegacyJournal(std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()));
-    if (!decoded)
-        return finish(failed("Legacy UserDefaults JSON decoding failed: " + decoded.error().description()));
+    if (!decoded) return finish(failed("Legacy UserDefaults JSON decoding failed: " + decoded.error().description()));
     const auto& legacy = *decoded;
     const auto read = static_cast<std::int64_t>(legacy.size());
 
@@ -217,8 +214,8 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
                                                   std::string(rawValue(posting.direction)), cents});
             }
             rows.insert(JournalEntryRecord{id, idText(entry.transactionId), idText(entry.invoiceId), entry.date,
-                                           entry.memo, debits, debits, true, clock.now(),
-                                           idText(entry.reversesEntryId), entry.isReversal});
+                                           entry.memo, debits, debits, true, clock.now(), idText(entry.reversesEntryId),
+                                           entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
         // Stored without a link: the next chaining pass links them, also after an existing head.
@@ -242,16 +239,15 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
     else if (!lines) reason = lines.error().description();
     else if (!balance) reason = balance.error().description();
     else if (*entries != kept)
-        reason = LedgerStorageError::migrationMismatch(fmt::format("Entry count mismatch: expected {}, got {}", kept,
-                                                                   *entries))
+        reason = LedgerStorageError::migrationMismatch(
+                     fmt::format("Entry count mismatch: expected {}, got {}", kept, *entries))
                      .description();
     else if (!balance->isBalanced)
         reason = LedgerStorageError::migrationMismatch(
                      fmt::format("Post-migration database ledger is unbalanced: debits={}, credits={}",
                                  balance->totalDebitsCents, balance->totalCreditsCents))
                      .description();
-    if (reason)
-        return finish(failed("Verification assertion failed: " + *reason, read, std::move(screening.skipped)));
+    if (reason) return finish(failed("Verification assertion failed: " + *reason, read, std::move(screening.skipped)));
 
     // 10.
     MigrationReport report;

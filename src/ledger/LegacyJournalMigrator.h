@@ -68,8 +68,8 @@ struct MigrationReport {
 
 // The outcome of screening the legacy entries.
 struct LegacyScreening {
-    std::vector<JournalEntry> kept;     // in legacy order, rebuilt (totals from the postings)
-    std::vector<std::string> skipped;   // one listed line per entry not moved, in legacy order
+    std::vector<JournalEntry> kept;    // in legacy order, rebuilt (totals from the postings)
+    std::vector<std::string> skipped;  // one listed line per entry not moved, in legacy order
 };
 
 class LegacyJournalMigrator {

@@ -42,18 +42,15 @@ std::shared_ptr<SecretStore> unavailableStore() {
 
 std::string LocalKeyError::description() const {
     switch (kind) {
-    case Kind::secretStore:
-        return fmt::format("The secret store could not be used (status {}).", status);
-    case Kind::missing:
-        return "No key is available.";
-    case Kind::invalidMasterKey:
-        return fmt::format("The stored master key is {} bytes long instead of 32, so it cannot be used. It was left "
-                           "as it is.",
-                           length);
-    case Kind::invalidRecoveryWrap:
-        return "The recovery wrap cannot be used: " + reason + ".";
-    case Kind::cryptoFailure:
-        return "A key could not be made: " + reason + ".";
+        case Kind::secretStore: return fmt::format("The secret store could not be used (status {}).", status);
+        case Kind::missing: return "No key is available.";
+        case Kind::invalidMasterKey:
+            return fmt::format(
+                "The stored master key is {} bytes long instead of 32, so it cannot be used. It was left "
+                "as it is.",
+                length);
+        case Kind::invalidRecoveryWrap: return "The recovery wrap cannot be used: " + reason + ".";
+        case Kind::cryptoFailure: return "A key could not be made: " + reason + ".";
     }
     return "Unknown key store error.";
 }

@@ -16,10 +16,10 @@
 // master and purpose keys are kept in memory once known; a failure is never kept, so a later call
 // tries the store again.
 
-#include "platform/Crypto.h"
-#include "kit/Result.h"
-#include "platform/SecretStore.h"
 #include "kit/EnumRaw.h"
+#include "kit/Result.h"
+#include "platform/Crypto.h"
+#include "platform/SecretStore.h"
 
 #include <array>
 #include <cstdint>

@@ -43,9 +43,9 @@ Result<ProposalAuditRecord, ProposalAuditProblem> makeProposalAuditRecord(const 
 
 // What a status update did.
 enum class ProposalStatusChange {
-    updated,         // the row now holds the decision
-    unknownProposal, // no row has that id; nothing changed
-    refused,         // the row was already decided, or the new status is not a decision; nothing changed
+    updated,          // the row now holds the decision
+    unknownProposal,  // no row has that id; nothing changed
+    refused,          // the row was already decided, or the new status is not a decision; nothing changed
 };
 
 // Whether a row holding `current` (a status text) may take `next`.

@@ -78,7 +78,8 @@ bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_
 
 void SqliteConnection::fail(int code) const {
     const char* message = sqlite3_errmsg(db_);
-    throw LedgerFailure(LedgerStorageError::database(message ? message : sqlite3_errstr(code), sqlite3_extended_errcode(db_)));
+    throw LedgerFailure(
+        LedgerStorageError::database(message ? message : sqlite3_errstr(code), sqlite3_extended_errcode(db_)));
 }
 
 // ---- SqliteStatement --------------------------------------------------------------------------
@@ -115,8 +116,8 @@ SqliteStatement& SqliteStatement::bindOptionalText(int index, const std::optiona
 
 SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
     // A zero-length blob must still be a blob, not NULL: payload columns are NOT NULL.
-    int rc = sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(), checkedSize(bytes),
-                               SQLITE_TRANSIENT);
+    int rc =
+        sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(), checkedSize(bytes), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) connection_->fail(rc);
     return *this;
 }
@@ -139,8 +140,7 @@ bool SqliteStatement::step() {
 }
 
 void SqliteStatement::run() {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 void SqliteStatement::reset() {

@@ -100,9 +100,13 @@ llama_sampler* LlamaCppLibrary::grammarSampler(const llama_vocab* vocab, const s
     return llama_sampler_init_grammar(vocab, grammar.c_str(), "root");
 }
 
-llama_sampler* LlamaCppLibrary::samplerChain() { return llama_sampler_chain_init(llama_sampler_chain_default_params()); }
+llama_sampler* LlamaCppLibrary::samplerChain() {
+    return llama_sampler_chain_init(llama_sampler_chain_default_params());
+}
 
-void LlamaCppLibrary::addToChain(llama_sampler* chain, llama_sampler* sampler) { llama_sampler_chain_add(chain, sampler); }
+void LlamaCppLibrary::addToChain(llama_sampler* chain, llama_sampler* sampler) {
+    llama_sampler_chain_add(chain, sampler);
+}
 
 llama_sampler* LlamaCppLibrary::topK(int k) { return llama_sampler_init_top_k(k); }
 

@@ -51,9 +51,9 @@ public:
     // is the reply's budget; a grammar (the library's grammar text with a rule named "root") makes
     // decoding greedy and holds every token to it. Nothing when the back end is unavailable, the
     // prompt does not fit, stop was requested, the library failed or the reply is empty.
-    virtual Task<std::optional<std::string>> generate(std::vector<Message> messages, float temperature,
-                                                      int maxTokens, std::optional<std::string> grammar,
-                                                      PartialText onPartial, std::stop_token stop) = 0;
+    virtual Task<std::optional<std::string>> generate(std::vector<Message> messages, float temperature, int maxTokens,
+                                                      std::optional<std::string> grammar, PartialText onPartial,
+                                                      std::stop_token stop) = 0;
 
     // Loads the model and reads `head` (a system prompt) ahead of the first question.
     virtual void warmUp(std::optional<std::string> head) = 0;

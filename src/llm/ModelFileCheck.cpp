@@ -46,12 +46,13 @@ Result<void, ModelFileError> ModelFileCheck::verify(const std::filesystem::path&
         digest.update(crypto::ByteView(piece.data(), count));
         read += count;
     }
-    if (in.bad() || read != size) return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
+    if (in.bad() || read != size)
+        return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
     const std::string found = crypto::hexText(digest.finish());
     if (found != expected.sha256) {
-        return refused(ModelFileError::Kind::wrongDigest,
-                       fmt::format("{} does not match its SHA-256 (found {}, expected {})", name, found,
-                                   expected.sha256));
+        return refused(
+            ModelFileError::Kind::wrongDigest,
+            fmt::format("{} does not match its SHA-256 (found {}, expected {})", name, found, expected.sha256));
     }
     return {};
 }

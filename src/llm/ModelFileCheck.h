@@ -11,8 +11,8 @@
 //
 // Thread-safety: touches only the file and local memory; any thread.
 
-#include "llm/GemmaModelDescriptor.h"
 #include "kit/Result.h"
+#include "llm/GemmaModelDescriptor.h"
 
 #include <filesystem>
 #include <functional>

@@ -93,7 +93,8 @@ std::string QwenLocalLLM::withoutThinking(std::string_view text) {
 bool QwenLocalLLM::isSupported() const { return machine_.physicalMemory() >= kLeastPhysicalMemory; }
 
 bool QwenLocalLLM::isAvailable() const {
-    return runtime_ && modelsFolder_ && isSupported() && GemmaModelDownloadManager::isInstalled(*modelsFolder_, descriptor());
+    return runtime_ && modelsFolder_ && isSupported() &&
+           GemmaModelDownloadManager::isInstalled(*modelsFolder_, descriptor());
 }
 
 GemmaModelDescriptor QwenLocalLLM::descriptor() const {
@@ -105,9 +106,9 @@ GemmaModelDescriptor QwenLocalLLM::descriptor() const {
     return larger ? files_.larger : files_.smaller;
 }
 
-Task<std::optional<std::string>> QwenLocalLLM::generate(std::vector<Message> messages, float temperature,
-                                                        int maxTokens, std::optional<std::string> grammar,
-                                                        PartialText onPartial, std::stop_token stop) {
+Task<std::optional<std::string>> QwenLocalLLM::generate(std::vector<Message> messages, float temperature, int maxTokens,
+                                                        std::optional<std::string> grammar, PartialText onPartial,
+                                                        std::stop_token stop) {
     if (!isAvailable() || runtime_->isExiting()) co_return std::nullopt;
     auto request = std::make_shared<QwenRuntime::Request>();
     request->prompt = chatML(messages);
@@ -129,7 +130,8 @@ Task<std::optional<std::string>> QwenLocalLLM::generate(std::vector<Message> mes
             resume(cleaned(written));
         });
     };
-    std::optional<std::string> reply = co_await awaitResume<std::optional<std::string>>(mainQueue_, start, std::nullopt);
+    std::optional<std::string> reply =
+        co_await awaitResume<std::optional<std::string>>(mainQueue_, start, std::nullopt);
     co_return reply;
 }
 

@@ -1,7 +1,7 @@
 #include "llm/QwenRuntime.h"
 
-#include "llm/ModelFileCheck.h"
 #include "kit/Log.h"
+#include "llm/ModelFileCheck.h"
 
 #include <algorithm>
 #include <cassert>
@@ -159,8 +159,8 @@ std::optional<std::string> QwenRuntime::readAndWrite(const Request& request) {
     }
 
     const std::vector<LlamaToken> head = tokenize(request.head);
-    const bool headUsed = head.size() >= kSmallestCheckpointedHead && head.size() < prompt.size() &&
-                          beginsWith(prompt, head);
+    const bool headUsed =
+        head.size() >= kSmallestCheckpointedHead && head.size() < prompt.size() && beginsWith(prompt, head);
     const std::size_t headLength = headUsed ? head.size() : 0;
 
     // All or nothing: a cache the prompt extends is kept whole, any other is cleared whole.

@@ -90,11 +90,12 @@ std::optional<std::string> QwenRuntime::writeReply(const Request& request, const
 
     if (environment_ && environment_("VORSTEL_TRACE_QWEN")) {
         const SteadyClock::time_point now = SteadyClock::now();
-        log::write(log::Level::trace, "[qwen]",
-                   fmt::format("prompt {} tokens ({} reused) read {:.1f}s, first token +{:.2f}s, wrote {} tokens {:.1f}s",
-                               reading.promptTokens, reading.reused, secondsBetween(reading.start, reading.read),
-                               firstToken ? secondsBetween(reading.read, *firstToken) : 0.0, written,
-                               secondsBetween(reading.read, now)));
+        log::write(
+            log::Level::trace, "[qwen]",
+            fmt::format("prompt {} tokens ({} reused) read {:.1f}s, first token +{:.2f}s, wrote {} tokens {:.1f}s",
+                        reading.promptTokens, reading.reused, secondsBetween(reading.start, reading.read),
+                        firstToken ? secondsBetween(reading.read, *firstToken) : 0.0, written,
+                        secondsBetween(reading.read, now)));
     }
     return replacingInvalidUtf8(bytes);
 }

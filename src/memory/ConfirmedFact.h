@@ -11,9 +11,9 @@
 //
 // Thread-safety: plain values.
 
+#include "finance/CalculationLine.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
-#include "finance/CalculationLine.h"
 
 #include <cstdint>
 #include <string>

@@ -33,7 +33,8 @@ ConversationArchiveReading readConversationArchive(std::string_view text) {
         if (conversation) reading.archive.conversations.push_back(std::move(conversation.value()));
     }
     const auto active = parsed.find("activeID");
-    if (active != parsed.end() && active->is_string()) reading.archive.activeID = Uuid::parse(active->get_ref<const std::string&>());
+    if (active != parsed.end() && active->is_string())
+        reading.archive.activeID = Uuid::parse(active->get_ref<const std::string&>());
     return reading;
 }
 

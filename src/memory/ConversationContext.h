@@ -14,11 +14,11 @@
 //
 // Thread-safety: plain values.
 
+#include "finance/AmountClaim.h"
 #include "finance/PendingToolCall.h"
 #include "finance/StructuredToolCall.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
-#include "finance/AmountClaim.h"
 #include "memory/ConfirmedFact.h"
 #include "memory/SemanticIntent.h"
 

@@ -1,7 +1,7 @@
 #include "memory/ConversationStore.h"
 
-#include "kit/Text.h"
 #include "kit/Log.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,10 +48,9 @@ ConversationStore::ConversationStore(Services services)
     archive_ = std::move(reading.archive);
     if (reading.whole) return;
     const std::string aside = file_->setAsideBeforeNextWrite(now);
-    const std::string kept = reading.found == 0
-                                 ? std::string("no conversation could be kept")
-                                 : "kept " + std::to_string(archive_.conversations.size()) + " of " +
-                                       std::to_string(reading.found) + " conversations";
+    const std::string kept = reading.found == 0 ? std::string("no conversation could be kept")
+                                                : "kept " + std::to_string(archive_.conversations.size()) + " of " +
+                                                      std::to_string(reading.found) + " conversations";
     log::warning(kArea, "{} could not be read in full ({}); {}; the file will be kept as {} before the next save",
                  kFileName, reading.problem, kept, aside);
 }
@@ -204,9 +203,9 @@ void ConversationStore::keepNewestOf(const Uuid& businessID, const Uuid& keep) {
         if (conversation.businessID == businessID) oldestFirst.push_back(&conversation);
     if (oldestFirst.size() <= kMaxConversationsPerBusiness) return;
     // Among equal times the one earlier in the archive goes first.
-    std::stable_sort(oldestFirst.begin(), oldestFirst.end(), [](const StoredConversation* a, const StoredConversation* b) {
-        return a->updatedAt < b->updatedAt;
-    });
+    std::stable_sort(
+        oldestFirst.begin(), oldestFirst.end(),
+        [](const StoredConversation* a, const StoredConversation* b) { return a->updatedAt < b->updatedAt; });
     std::vector<Uuid> leaving;
     for (std::size_t i = 0; i < oldestFirst.size() - kMaxConversationsPerBusiness; ++i)
         if (oldestFirst[i]->id != keep) leaving.push_back(oldestFirst[i]->id);

@@ -17,8 +17,8 @@
 // save queue, the memory store's main thread).
 
 #include "kit/Date.h"
-#include "platform/AtomicFile.h"
 #include "kit/Result.h"
+#include "platform/AtomicFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -191,7 +191,7 @@ MerchantEmbedding::TypoForm MerchantEmbedding::typoForm(std::string_view text) {
 }
 
 std::optional<std::size_t> MerchantEmbedding::alignmentDistance(const TypoForm& a, const TypoForm& b,
-                                                                 std::size_t limit) {
+                                                                std::size_t limit) {
     const auto& x = a.characters;
     const auto& y = b.characters;
     const std::size_t n = x.size();
@@ -211,7 +211,8 @@ std::optional<std::size_t> MerchantEmbedding::alignmentDistance(const TypoForm& 
         for (std::size_t j = 1; j <= m; ++j) {
             const std::size_t cost = x[i - 1] == y[j - 1] ? 0 : 1;
             std::size_t best = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) best = std::min(best, twoBack[j - 2] + 1);
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                best = std::min(best, twoBack[j - 2] + 1);
             current[j] = best;
             minimum = std::min(minimum, best);
         }
@@ -234,10 +235,12 @@ std::size_t MerchantEmbedding::distanceAtLeast(const TypoForm& a, const TypoForm
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.groups.data() + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.groups.data() + i));
         const __m128i sums = _mm_sad_epu8(x, y);
-        absolute += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        absolute +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #else
-    for (std::size_t i = 0; i < a.groups.size(); ++i) absolute += a.groups[i] > b.groups[i] ? a.groups[i] - b.groups[i] : b.groups[i] - a.groups[i];
+    for (std::size_t i = 0; i < a.groups.size(); ++i)
+        absolute += a.groups[i] > b.groups[i] ? a.groups[i] - b.groups[i] : b.groups[i] - a.groups[i];
 #endif
     const std::size_t totals = a.groupTotal > b.groupTotal ? a.groupTotal - b.groupTotal : b.groupTotal - a.groupTotal;
     return (absolute + totals) / 2;

@@ -20,9 +20,9 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/RepeatFrequency.h"
-#include "kit/Result.h"
 
 #include <cstdint>
 #include <map>

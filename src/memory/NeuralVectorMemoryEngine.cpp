@@ -1,10 +1,10 @@
 #include "memory/NeuralVectorMemoryEngine.h"
 
+#include "figures/BookFigures.h"
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "memory/UnreadableValue.h"
-#include "kit/Log.h"
 #include "store/AccountingStore.h"
-#include "figures/BookFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,8 +110,8 @@ void NeuralVectorMemoryEngine::learn(std::string_view merchant, std::string_view
     writer_.markChanged(source_);
 }
 
-std::optional<NeuralMatchResult> NeuralVectorMemoryEngine::findBestMatch(std::string_view text,
-                                                                         std::optional<double> similarityThreshold) const {
+std::optional<NeuralMatchResult> NeuralVectorMemoryEngine::findBestMatch(
+    std::string_view text, std::optional<double> similarityThreshold) const {
     double threshold = similarityThreshold.value_or(similarityThreshold_);
     if (!std::isfinite(threshold)) threshold = similarityThreshold_;
     const std::string key = merchantKey(text);
@@ -141,11 +141,10 @@ std::optional<NeuralMatchResult> NeuralVectorMemoryEngine::findBestMatch(std::st
         // An entry that cannot reach the threshold, or the best so far (a tie goes to the smaller
         // key), is passed over.
         const double need = std::max(threshold, best);
-        const double cosine =
-            row.vectorSize == query.size()
-                ? MerchantEmbedding::cosineWithLengths(query, queryLength, vectors_.data() + row.vectorAt,
-                                                       row.vectorSize, row.length)
-                : 0.0;
+        const double cosine = row.vectorSize == query.size()
+                                  ? MerchantEmbedding::cosineWithLengths(
+                                        query, queryLength, vectors_.data() + row.vectorAt, row.vectorSize, row.length)
+                                  : 0.0;
         const std::size_t entryChars = row.typo.characters.size();
         const std::size_t longer = std::max(queryChars, entryChars);
         const std::size_t shorter = std::min(queryChars, entryChars);
@@ -223,8 +222,8 @@ const NeuralVectorEntry* NeuralVectorMemoryEngine::containing(std::string_view q
 
 NeuralMatchResult NeuralVectorMemoryEngine::result(const NeuralVectorEntry& entry, double confidence,
                                                    NeuralMatchResult::MatchType type) const {
-    return NeuralMatchResult{entry.merchantName, entry.category, entry.isTaxDeductible, entry.repeatFrequency,
-                             confidence, type};
+    return NeuralMatchResult{entry.merchantName,    entry.category, entry.isTaxDeductible,
+                             entry.repeatFrequency, confidence,     type};
 }
 
 std::optional<std::string> NeuralVectorMemoryEngine::identifyCluster(std::string_view text) const {
@@ -240,8 +239,8 @@ std::optional<std::string> NeuralVectorMemoryEngine::identifyCluster(std::string
 bool NeuralVectorMemoryEngine::matchesCluster(std::string_view queryText, std::string_view clusterName) const {
     const std::string key = merchantKey(queryText);
     const auto& clusters = semanticClusters();
-    auto cluster = std::find_if(clusters.begin(), clusters.end(),
-                                [&](const SemanticCluster& c) { return c.name == clusterName; });
+    auto cluster =
+        std::find_if(clusters.begin(), clusters.end(), [&](const SemanticCluster& c) { return c.name == clusterName; });
     if (cluster == clusters.end()) return false;
     for (std::string_view word : cluster->words) {
         if (key.find(word) != std::string::npos) return true;
@@ -257,7 +256,8 @@ std::map<std::string, std::string> NeuralVectorMemoryEngine::assembleRelevantCon
     context["tax_rate"] = fmt::format("{:.1f}%", BookFigures(store).currentTaxRate() * 100.0);
     const std::string lower = text::lowercased(query);
     for (const auto& [key, entry] : *entries_) {
-        if (lower.find(key) == std::string::npos && lower.find(text::lowercased(entry->merchantName)) == std::string::npos)
+        if (lower.find(key) == std::string::npos &&
+            lower.find(text::lowercased(entry->merchantName)) == std::string::npos)
             continue;
         context["memory_" + key] = fmt::format("{} -> {} (Deductible: {})", entry->merchantName, entry->category,
                                                entry->isTaxDeductible ? "true" : "false");
@@ -303,7 +303,8 @@ void NeuralVectorMemoryEngine::load() {
         setAsideUnreadable(settings_, key, clock_.now(), kArea, "it is not a data value");
         return;
     }
-    auto decoded = decodeNeuralVectorMemory(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    auto decoded =
+        decodeNeuralVectorMemory(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (!decoded) {
         setAsideUnreadable(settings_, key, clock_.now(), kArea, decoded.error().description());
         return;
@@ -328,8 +329,8 @@ void NeuralVectorMemoryEngine::load() {
             ++repaired;
         }
         // A number too large for JSON's doubles reads as infinite and could never be stored again.
-        const bool unusable = std::any_of(entry->vector.begin(), entry->vector.end(),
-                                          [](double x) { return !std::isfinite(x); });
+        const bool unusable =
+            std::any_of(entry->vector.begin(), entry->vector.end(), [](double x) { return !std::isfinite(x); });
         if (entry->vector.size() != dimension || unusable) {
             entry->vector = embedding_.generateVector(name);
             ++reembedded;
@@ -365,7 +366,8 @@ void NeuralVectorMemoryEngine::index(const NeuralVectorEntry& entry) {
         row.vectorAt = vectors_.size();
         vectors_.insert(vectors_.end(), entry.vector.begin(), entry.vector.end());
     } else {
-        std::copy(entry.vector.begin(), entry.vector.end(), vectors_.begin() + static_cast<std::ptrdiff_t>(row.vectorAt));
+        std::copy(entry.vector.begin(), entry.vector.end(),
+                  vectors_.begin() + static_cast<std::ptrdiff_t>(row.vectorAt));
     }
     row.vectorSize = entry.vector.size();
     row.length = MerchantEmbedding::euclideanLength(entry.vector);

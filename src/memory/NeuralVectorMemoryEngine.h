@@ -40,9 +40,9 @@
 // Thread-safety: main thread only.
 
 #include "kit/Uuid.h"
-#include "model/RepeatFrequency.h"
 #include "memory/MerchantEmbedding.h"
 #include "memory/NeuralVectorEntry.h"
+#include "model/RepeatFrequency.h"
 #include "platform/Clock.h"
 #include "platform/MirroredMap.h"
 #include "platform/Settings.h"

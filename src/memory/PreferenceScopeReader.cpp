@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<std::string_view, 6> kScenarioPhrases{"this time", "for this", "just this",
                                                            "for now",   "this one", "just now"};
 constexpr std::array<std::string_view, 10> kStandingPhrases{
-    "always",    "from now on",   "every time",   "in general",   "by default",
+    "always",    "from now on",   "every time",  "in general",   "by default",
     "as a rule", "going forward", "permanently", "all the time", "remember that"};
 
 template <std::size_t N>

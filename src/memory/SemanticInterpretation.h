@@ -22,10 +22,10 @@ struct SemanticInterpretation {
     std::optional<std::string> targetCategory;  // named or carried over from the last question
     std::optional<std::string> targetMerchant;  // named or carried over from the last question
     std::optional<std::string> targetContact;
-    std::optional<double> targetAmount;         // only for a prepared invoice
-    std::optional<std::string> targetPeriod;    // "this_month", "last_month", "near_future" or carried over
+    std::optional<double> targetAmount;       // only for a prepared invoice
+    std::optional<std::string> targetPeriod;  // "this_month", "last_month", "near_future" or carried over
     std::optional<std::string> conversationalResponse;
-    double confidence = 0;                      // 0 to 1
+    double confidence = 0;  // 0 to 1
 
     bool operator==(const SemanticInterpretation&) const = default;
 };

@@ -19,11 +19,11 @@
 //
 // Thread-safety: plain values.
 
+#include "finance/ResultSnapshot.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "memory/ConversationContext.h"
-#include "finance/ResultSnapshot.h"
 
 #include <cstdint>
 #include <optional>
@@ -77,8 +77,8 @@ struct StoredMessage {
 struct StoredConversation {
     static constexpr std::string_view codingName = "StoredConversation";
 
-    Uuid id;          // fixed at creation
-    Uuid businessID;  // the business it belongs to; never changes
+    Uuid id;                              // fixed at creation
+    Uuid businessID;                      // the business it belongs to; never changes
     std::vector<StoredMessage> messages;  // oldest first, no limit
     std::vector<ResultSnapshot> results;  // oldest first; the store keeps the newest 20
     ConversationContext context;

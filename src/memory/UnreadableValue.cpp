@@ -6,8 +6,8 @@
 
 namespace vorstel {
 
-std::optional<std::string> setAsideUnreadable(Settings& settings, std::string_view key, Date now,
-                                              std::string_view area, std::string_view reason) {
+std::optional<std::string> setAsideUnreadable(Settings& settings, std::string_view key, Date now, std::string_view area,
+                                              std::string_view reason) {
     const auto stamp = static_cast<long long>(std::floor(now.secondsSinceReference));
     const std::string base = fmt::format("{}.unreadable.{}", key, stamp);
     std::string aside = base;

@@ -18,7 +18,7 @@ namespace vorstel {
 
 // The key the value now lives under, or nothing when it could not be moved (then it stays where
 // it was, which is logged too).
-std::optional<std::string> setAsideUnreadable(Settings& settings, std::string_view key, Date now,
-                                              std::string_view area, std::string_view reason);
+std::optional<std::string> setAsideUnreadable(Settings& settings, std::string_view key, Date now, std::string_view area,
+                                              std::string_view reason);
 
 }  // namespace vorstel

@@ -1,9 +1,9 @@
 #include "memory/UserMemoryStore.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "memory/MemoryFileText.h"
-#include "kit/Log.h"
 
 #include <utility>
 
@@ -41,7 +41,7 @@ UserMemoryReading readUserMemory(std::string_view text) {
         auto& kept = reading.lists[list.key()];
         for (const auto& element : *list) {
             ++reading.found;
-                auto fact = json::decode<RememberedFact>(element);
+            auto fact = json::decode<RememberedFact>(element);
             if (!fact) continue;
             kept.push_back(std::move(fact.value()));
             ++reading.kept;
@@ -65,7 +65,8 @@ UserMemoryStore::UserMemoryStore(Services services)
     byBusiness_ = std::move(reading.lists);
     if (reading.whole) return;
     const std::string aside = file_.setAsideBeforeNextWrite(now);
-    log::warning(kArea, "{} could not be read in full ({}); kept {} of {} facts; the file will be kept as {} before "
+    log::warning(kArea,
+                 "{} could not be read in full ({}); kept {} of {} facts; the file will be kept as {} before "
                  "the next save",
                  kFileName, reading.problem, reading.kept, reading.found, aside);
 }

@@ -21,12 +21,12 @@
 //
 // Thread-safety: main thread only; observers are told there, after each change.
 
+#include "kit/Result.h"
 #include "memory/ChangeObservers.h"
 #include "memory/MemoryFile.h"
 #include "memory/RememberedFact.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
-#include "kit/Result.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -28,8 +28,8 @@ constexpr auto credit = BalanceDirection::credit;
 }  // namespace
 
 JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
-                                                           TransactionType type, const std::string& category,
-                                                           Date date, double taxAmount, bool taxInclusive,
+                                                           TransactionType type, const std::string& category, Date date,
+                                                           double taxAmount, bool taxInclusive,
                                                            const std::string& currencyCode,
                                                            std::optional<PaymentSource> paymentSource) {
     const double a = roundMoney(amount);
@@ -46,8 +46,8 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
 
     std::vector<JournalPosting> postings;
     if (type == TransactionType::expense) {
-        const Account& funding = paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity()
-                                                                          : CanonicalCOA::cash();
+        const Account& funding =
+            paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity() : CanonicalCOA::cash();
         const Account& expenseAccount =
             probe.isOwnerDraw() ? CanonicalCOA::ownersEquity() : CanonicalCOA::mapCategoryToExpenseAccount(category);
         postings.push_back(posting(expenseAccount, debit, net, currencyCode));
@@ -56,10 +56,11 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
     } else {
         // Money received is always banked, whatever paid it; a refund goes back against the
         // expense it refunds, and the GST in it comes off the GST paid on that expense.
-        const auto refunded = probe.isOwnerContribution() ? std::nullopt : CanonicalCOA::refundedExpenseAccount(category);
+        const auto refunded =
+            probe.isOwnerContribution() ? std::nullopt : CanonicalCOA::refundedExpenseAccount(category);
         const Account& revenueAccount = probe.isOwnerContribution() ? CanonicalCOA::ownersEquity()
                                         : refunded                  ? *refunded
-                                                                    : CanonicalCOA::mapCategoryToRevenueAccount(category);
+                                                   : CanonicalCOA::mapCategoryToRevenueAccount(category);
         const Account& taxAccount = refunded ? CanonicalCOA::taxReceivable() : CanonicalCOA::taxPayable();
         postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
         if (hasTax) postings.push_back(posting(taxAccount, credit, t, currencyCode));
@@ -79,8 +80,8 @@ JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& ori
         postings.emplace_back(Uuid::random(), p.accountId, p.accountName, opposite, p.amount, p.currencyCode);
     }
     // The first eight characters of the upper-case id are its first group.
-    std::string text = memo ? *memo
-                            : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo + ")";
+    std::string text =
+        memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo + ")";
     return JournalEntry(Uuid::random(), original.transactionId, original.invoiceId, date, std::move(text),
                         std::move(postings), original.id, true);
 }
@@ -104,8 +105,7 @@ JournalEntry AccountingLedger::makeInvoiceIssuedJournalEntry(Uuid invoiceId, con
 
 JournalEntry AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
                                                                  const std::string& clientName, double amountReceived,
-                                                                 Date settlementDate,
-                                                                 const std::string& currencyCode) {
+                                                                 Date settlementDate, const std::string& currencyCode) {
     const double a = roundMoney(amountReceived);
     return entry(std::nullopt, invoiceId, settlementDate,
                  "Invoice #" + invoiceNumber + " settlement from " + clientName,
@@ -145,8 +145,8 @@ JournalEntry AccountingLedger::makeInternalTransferJournalEntry(const std::strin
         JournalPosting(Uuid::random(), cash.id, cash.name + " (" + fromAccountName + ")", credit, a, currencyCode),
     };
     // " ➔ ": a space, U+2794, a space.
-    return entry(std::nullopt, std::nullopt, date,
-                 "Internal transfer: " + fromAccountName + " \u2794 " + toAccountName, std::move(postings));
+    return entry(std::nullopt, std::nullopt, date, "Internal transfer: " + fromAccountName + " \u2794 " + toAccountName,
+                 std::move(postings));
 }
 
 AccountingLedger::CheckedEntry AccountingLedger::checked(JournalEntry entry) {
@@ -189,15 +189,18 @@ AccountingLedger::CheckedEntry AccountingLedger::tryMakeStockSaleCOGSJournalEntr
     return checked(makeStockSaleCOGSJournalEntry(itemName, quantity, cogsAmount, date, currencyCode));
 }
 
-AccountingLedger::CheckedEntry AccountingLedger::tryMakeStockReceiptJournalEntry(
-    const std::string& poNumber, const std::string& supplierName, double totalCost, Date date, bool paidViaCash,
-    const std::string& currencyCode) {
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeStockReceiptJournalEntry(const std::string& poNumber,
+                                                                                 const std::string& supplierName,
+                                                                                 double totalCost, Date date,
+                                                                                 bool paidViaCash,
+                                                                                 const std::string& currencyCode) {
     return checked(makeStockReceiptJournalEntry(poNumber, supplierName, totalCost, date, paidViaCash, currencyCode));
 }
 
-AccountingLedger::CheckedEntry AccountingLedger::tryMakeInternalTransferJournalEntry(
-    const std::string& fromAccountName, const std::string& toAccountName, double amount, Date date,
-    const std::string& currencyCode) {
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeInternalTransferJournalEntry(const std::string& fromAccountName,
+                                                                                     const std::string& toAccountName,
+                                                                                     double amount, Date date,
+                                                                                     const std::string& currencyCode) {
     return checked(makeInternalTransferJournalEntry(fromAccountName, toAccountName, amount, date, currencyCode));
 }
 

@@ -11,10 +11,10 @@
 // stored (JournalEntry::validate); anything that posts to the journal uses those.
 
 #include "kit/Date.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/JournalEntry.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <optional>
 #include <string>
@@ -86,8 +86,7 @@ public:
                                                              const std::string& clientName, double amountReceived,
                                                              Date settlementDate, const std::string& currencyCode);
     static CheckedEntry tryMakeStockSaleCOGSJournalEntry(const std::string& itemName, double quantity,
-                                                         double cogsAmount, Date date,
-                                                         const std::string& currencyCode);
+                                                         double cogsAmount, Date date, const std::string& currencyCode);
     static CheckedEntry tryMakeStockReceiptJournalEntry(const std::string& poNumber, const std::string& supplierName,
                                                         double totalCost, Date date, bool paidViaCash,
                                                         const std::string& currencyCode);

@@ -25,16 +25,11 @@ struct EnumRaw<AccountingTimeScope> {
 
 constexpr std::string_view displayTitle(AccountingTimeScope scope) {
     switch (scope) {
-        case AccountingTimeScope::day:
-            return "TODAY";
-        case AccountingTimeScope::week:
-            return "THIS WEEK";
-        case AccountingTimeScope::fortnight:
-            return "THIS FORTNIGHT";
-        case AccountingTimeScope::month:
-            return "THIS MONTH";
-        case AccountingTimeScope::year:
-            return "THIS YEAR";
+        case AccountingTimeScope::day: return "TODAY";
+        case AccountingTimeScope::week: return "THIS WEEK";
+        case AccountingTimeScope::fortnight: return "THIS FORTNIGHT";
+        case AccountingTimeScope::month: return "THIS MONTH";
+        case AccountingTimeScope::year: return "THIS YEAR";
     }
     return {};
 }

@@ -6,8 +6,8 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
-#include "kit/Uuid.h"
 #include "kit/Result.h"
+#include "kit/Uuid.h"
 
 #include <array>
 #include <cstdint>
@@ -87,12 +87,12 @@ struct Appointment {
     static constexpr std::string_view codingName = "Appointment";
 
     Uuid id;
-    std::string title;                    // the service booked
-    std::optional<Uuid> clientPersonId;   // the client's contact, when picked from the contacts
-    std::string clientName;               // kept also when a contact is linked
-    Date date;                            // the start
+    std::string title;                   // the service booked
+    std::optional<Uuid> clientPersonId;  // the client's contact, when picked from the contacts
+    std::string clientName;              // kept also when a contact is linked
+    Date date;                           // the start
     std::int64_t durationMinutes = 0;
-    double price = 0;                     // stored as given, never rounded
+    double price = 0;  // stored as given, never rounded
     std::optional<std::string> notes;
     AppointmentStatus status = AppointmentStatus::upcoming;
     std::optional<Uuid> linkedInvoiceId;  // the invoice raised for it, once there is one

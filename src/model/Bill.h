@@ -20,10 +20,10 @@
 // Thread-safe: plain values; a bill shared between threads must not be changed while read.
 
 #include "kit/Date.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/BillArithmetic.h"
 #include "model/BillLifecycle.h"
-#include "kit/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -96,8 +96,8 @@ struct BillPayment {
 
     BillPayment() = default;
     // A new payment with a new id, not reversed and without a transaction.
-    BillPayment(double amount, Date date, std::string method = {}, std::string reference = {},
-                std::string notes = {}, std::string idempotencyKey = {});
+    BillPayment(double amount, Date date, std::string method = {}, std::string reference = {}, std::string notes = {},
+                std::string idempotencyKey = {});
 
     bool operator==(const BillPayment&) const = default;
 
@@ -120,13 +120,13 @@ struct Bill {
     static constexpr std::string_view codingName = "Bill";
 
     Uuid id = Uuid::random();
-    std::string number;     // the supplier's bill number; may be empty
+    std::string number;  // the supplier's bill number; may be empty
     std::string supplier;
     std::string reference;  // the business's own reference
     Date issueDate;
     Date dueDate;
-    std::vector<BillLine> lines;         // in display order
-    std::vector<BillPayment> payments;   // in the order recorded, reversed ones included
+    std::vector<BillLine> lines;        // in display order
+    std::vector<BillPayment> payments;  // in the order recorded, reversed ones included
     BillLifecycle lifecycle = BillLifecycle::draft;
     std::string notes;
     bool archived = false;

@@ -1,10 +1,10 @@
 // The cent figures of a bill, its displayed status and the overdue and duplicate tests.
 
 #include "kit/Calendar.h"
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/Bill.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,8 +87,7 @@ Result<BillCents, BillError> BillLine::checkedCents(double rate) const {
             if (!total) return makeFailure(total.error());
             return BillCents{*base, *gst, *total};
         }
-        case BillTax::gstFree:
-            return BillCents{*base, 0, *base};
+        case BillTax::gstFree: return BillCents{*base, 0, *base};
     }
     return makeFailure(BillError::invalidAmount());
 }
@@ -141,13 +140,9 @@ std::int64_t Bill::subtotalCents(double rate) const {
     return summedOrLoggedZero(*this, rate, &BillCents::net, "subtotal");
 }
 
-std::int64_t Bill::gstCents(double rate) const {
-    return summedOrLoggedZero(*this, rate, &BillCents::gst, "GST");
-}
+std::int64_t Bill::gstCents(double rate) const { return summedOrLoggedZero(*this, rate, &BillCents::gst, "GST"); }
 
-std::int64_t Bill::totalCents(double rate) const {
-    return summedOrLoggedZero(*this, rate, &BillCents::total, "total");
-}
+std::int64_t Bill::totalCents(double rate) const { return summedOrLoggedZero(*this, rate, &BillCents::total, "total"); }
 
 std::int64_t Bill::paidCents() const { return orLoggedZero(checkedPaidCents(), id, "paid amount"); }
 
@@ -165,12 +160,9 @@ bool Bill::isOverdue(double rate, Date now, const Calendar& calendar) const {
 
 BillDisplayStatus Bill::status(double rate, Date now, const Calendar& calendar) const {
     switch (lifecycle) {
-        case BillLifecycle::draft:
-            return BillDisplayStatus::draft;
-        case BillLifecycle::voided:
-            return BillDisplayStatus::cancelled;
-        case BillLifecycle::posted:
-            break;
+        case BillLifecycle::draft: return BillDisplayStatus::draft;
+        case BillLifecycle::voided: return BillDisplayStatus::cancelled;
+        case BillLifecycle::posted: break;
     }
     // Outstanding is never below 0, so 0 covers a total of 0 or less and any overpaid bill. A bill
     // whose figures cannot be worked out is owed an unknown amount and is never shown as paid.

@@ -30,22 +30,15 @@ std::string description(const BillError& error) {
         case BillErrorKind::overpayment:
             return fmt::format("That's more than is owed. The most that can still be paid is {:.2f}.",
                                fromCents(error.maxCents));
-        case BillErrorKind::notPayable:
-            return "The bill can't take that change in its current state.";
+        case BillErrorKind::notPayable: return "The bill can't take that change in its current state.";
         case BillErrorKind::invalidAmount:
             return "The amount must be at least one cent and a number that whole cents can hold.";
-        case BillErrorKind::unknownPayment:
-            return "The bill has no such payment.";
-        case BillErrorKind::alreadyReversed:
-            return "That payment has already been reversed.";
-        case BillErrorKind::noLines:
-            return "Add at least one item.";
-        case BillErrorKind::zeroTotal:
-            return "The total must be more than zero.";
-        case BillErrorKind::negativeQuantity:
-            return "A line's quantity can't be negative.";
-        case BillErrorKind::negativeDiscount:
-            return "A line's discount can't be negative.";
+        case BillErrorKind::unknownPayment: return "The bill has no such payment.";
+        case BillErrorKind::alreadyReversed: return "That payment has already been reversed.";
+        case BillErrorKind::noLines: return "Add at least one item.";
+        case BillErrorKind::zeroTotal: return "The total must be more than zero.";
+        case BillErrorKind::negativeQuantity: return "A line's quantity can't be negative.";
+        case BillErrorKind::negativeDiscount: return "A line's discount can't be negative.";
     }
     return "The bill can't take that change.";
 }

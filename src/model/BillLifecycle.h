@@ -30,15 +30,15 @@ struct EnumRaw<BillLifecycle> {
 };
 
 enum class BillErrorKind {
-    overpayment,      // the payment is more than is still owed; maxCents says how much that is
-    notPayable,       // the lifecycle does not allow the change (or a void bill still has money on it)
-    invalidAmount,    // under one cent, or an amount that whole cents cannot hold (not finite, too large)
-    unknownPayment,   // no payment on the bill has that id
-    alreadyReversed,  // the payment was reversed before
-    noLines,          // a bill without lines cannot be posted
-    zeroTotal,        // a bill whose total is 0 cents or less cannot be posted
-    negativeQuantity, // a line with a negative quantity cannot be posted
-    negativeDiscount, // a line with a discount below 0 (which would add to the line) cannot be posted
+    overpayment,       // the payment is more than is still owed; maxCents says how much that is
+    notPayable,        // the lifecycle does not allow the change (or a void bill still has money on it)
+    invalidAmount,     // under one cent, or an amount that whole cents cannot hold (not finite, too large)
+    unknownPayment,    // no payment on the bill has that id
+    alreadyReversed,   // the payment was reversed before
+    noLines,           // a bill without lines cannot be posted
+    zeroTotal,         // a bill whose total is 0 cents or less cannot be posted
+    negativeQuantity,  // a line with a negative quantity cannot be posted
+    negativeDiscount,  // a line with a discount below 0 (which would add to the line) cannot be posted
 };
 
 // A refusal of one of the bill's changing operations. Equal when the kind and, for an

@@ -10,12 +10,10 @@ namespace vorstel {
 BalanceDirection normalBalance(AccountType type) {
     switch (type) {
         case AccountType::asset:
-        case AccountType::expense:
-            return BalanceDirection::debit;
+        case AccountType::expense: return BalanceDirection::debit;
         case AccountType::liability:
         case AccountType::equity:
-        case AccountType::revenue:
-            return BalanceDirection::credit;
+        case AccountType::revenue: return BalanceDirection::credit;
     }
     return BalanceDirection::debit;
 }
@@ -28,10 +26,10 @@ Account chartAccount(const char* code, const char* name, AccountType type, const
 
 }  // namespace
 
-#define VORSTEL_CHART_ACCOUNT(member, code, name, type, description)            \
-    const Account& CanonicalCOA::member() {                                      \
+#define VORSTEL_CHART_ACCOUNT(member, code, name, type, description)                \
+    const Account& CanonicalCOA::member() {                                         \
         static const Account account = chartAccount(code, name, type, description); \
-        return account;                                                          \
+        return account;                                                             \
     }
 
 VORSTEL_CHART_ACCOUNT(cash, "1010", "Cash & Bank", AccountType::asset, "Operating bank accounts and cash on hand")
@@ -46,7 +44,8 @@ VORSTEL_CHART_ACCOUNT(taxPayable, "2020", "Tax Payable", AccountType::liability,
 VORSTEL_CHART_ACCOUNT(accruedExpenses, "2030", "Accrued Expenses", AccountType::liability,
                       "Upcoming recurring commitments and obligations")
 VORSTEL_CHART_ACCOUNT(ownersEquity, "3010", "Owner's Equity", AccountType::equity, "Owner capital contribution")
-VORSTEL_CHART_ACCOUNT(retainedEarnings, "3020", "Retained Earnings", AccountType::equity, "Accumulated business profits")
+VORSTEL_CHART_ACCOUNT(retainedEarnings, "3020", "Retained Earnings", AccountType::equity,
+                      "Accumulated business profits")
 VORSTEL_CHART_ACCOUNT(salesRevenue, "4010", "Sales Revenue", AccountType::revenue,
                       "Direct product and coffee/retail sales")
 VORSTEL_CHART_ACCOUNT(clientRevenue, "4020", "Client Services Revenue", AccountType::revenue,
@@ -70,10 +69,26 @@ VORSTEL_CHART_ACCOUNT(badDebts, "6100", "Bad Debts", AccountType::expense,
 
 const std::vector<Account>& CanonicalCOA::allAccounts() {
     static const std::vector<Account> accounts{
-        cash(),          accountsReceivable(), taxReceivable(), inventoryAsset(), accountsPayable(),
-        taxPayable(),    accruedExpenses(),    ownersEquity(),  retainedEarnings(), salesRevenue(),
-        clientRevenue(), otherIncome(),        cogs(),          supplies(),       software(),
-        meals(),         travel(),             rent(),          utilities(),      badDebts(),
+        cash(),
+        accountsReceivable(),
+        taxReceivable(),
+        inventoryAsset(),
+        accountsPayable(),
+        taxPayable(),
+        accruedExpenses(),
+        ownersEquity(),
+        retainedEarnings(),
+        salesRevenue(),
+        clientRevenue(),
+        otherIncome(),
+        cogs(),
+        supplies(),
+        software(),
+        meals(),
+        travel(),
+        rent(),
+        utilities(),
+        badDebts(),
         generalOperating(),
     };
     return accounts;
@@ -122,13 +137,13 @@ const Account& CanonicalCOA::mapCategoryToExpenseAccount(std::string_view catego
 }
 
 const Account& CanonicalCOA::mapCategoryToRevenueAccount(std::string_view category) {
-    return firstMatch(category,
-                      {
-                          {{"sales", "store", "pos", "coffee sales", "food sales", "ecommerce"},
-                           &CanonicalCOA::salesRevenue},
-                          {{"client", "consulting", "services", "retainer", "project"}, &CanonicalCOA::clientRevenue},
-                      },
-                      &CanonicalCOA::otherIncome);
+    return firstMatch(
+        category,
+        {
+            {{"sales", "store", "pos", "coffee sales", "food sales", "ecommerce"}, &CanonicalCOA::salesRevenue},
+            {{"client", "consulting", "services", "retainer", "project"}, &CanonicalCOA::clientRevenue},
+        },
+        &CanonicalCOA::otherIncome);
 }
 
 std::optional<Account> CanonicalCOA::refundedExpenseAccount(std::string_view category) {

@@ -10,9 +10,9 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <array>
 #include <optional>
@@ -123,10 +123,9 @@ struct ReconciliationItem {
     ReconciliationItem() = default;
     // Rounds the amount to cents; every other value is kept as given.
     ReconciliationItem(Uuid id, Uuid financialAccountId, std::string externalTransactionId, Date date,
-                       std::string descriptionText, double amount, TransactionType direction,
-                       ReconciliationState state, std::optional<Uuid> matchedTransactionId,
-                       std::optional<Uuid> matchedInvoiceId, double matchConfidence,
-                       std::optional<std::string> matchExplanation);
+                       std::string descriptionText, double amount, TransactionType direction, ReconciliationState state,
+                       std::optional<Uuid> matchedTransactionId, std::optional<Uuid> matchedInvoiceId,
+                       double matchConfidence, std::optional<std::string> matchExplanation);
 
     // The constructor, refusing an amount or a match confidence that is not a finite number.
     static Result<ReconciliationItem, FinancialAccountError> make(

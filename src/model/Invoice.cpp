@@ -9,12 +9,9 @@ namespace vorstel {
 
 std::string_view description(InvoiceError error) {
     switch (error) {
-        case InvoiceError::negativeQuantity:
-            return "The quantity of a line cannot be negative.";
-        case InvoiceError::quantityNotFinite:
-            return "The quantity of a line is not a number.";
-        case InvoiceError::unitPriceNotFinite:
-            return "The unit price of a line is not a number.";
+        case InvoiceError::negativeQuantity: return "The quantity of a line cannot be negative.";
+        case InvoiceError::quantityNotFinite: return "The quantity of a line is not a number.";
+        case InvoiceError::unitPriceNotFinite: return "The unit price of a line is not a number.";
     }
     return "The line cannot be used.";
 }
@@ -102,12 +99,10 @@ bool Invoice::isOverdue(Date now) const {
     switch (status) {
         case InvoiceStatus::paid:
         case InvoiceStatus::voided:
-        case InvoiceStatus::draft:
-            return false;
+        case InvoiceStatus::draft: return false;
         case InvoiceStatus::sent:
         case InvoiceStatus::partiallyPaid:
-        case InvoiceStatus::overdue:
-            break;
+        case InvoiceStatus::overdue: break;
     }
     return dueDate < now;
 }

@@ -11,8 +11,8 @@
 
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
-#include "kit/Uuid.h"
 #include "kit/Result.h"
+#include "kit/Uuid.h"
 
 #include <array>
 #include <optional>

@@ -16,7 +16,8 @@ namespace {
 // chain's byte form; a text holding one could make two different entries hash alike. Both are
 // single bytes in UTF-8 and never occur inside a longer sequence, so a byte replacement is exact.
 std::string withoutChainSeparators(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\x1E' || c == '\x1F'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\x1E' || c == '\x1F'; }, ' ');
     return text;
 }
 
@@ -59,17 +60,22 @@ Result<void, JournalEntryError> JournalEntry::validate() const {
     std::int64_t credits = 0;
     for (std::size_t index = 0; index < postings.size(); ++index) {
         const auto cents = toCents(postings[index].amount);
-        if (!cents) return makeFailure(JournalEntryError{.problem = JournalEntryProblem::unusableAmount, .postingIndex = index});
+        if (!cents)
+            return makeFailure(
+                JournalEntryError{.problem = JournalEntryProblem::unusableAmount, .postingIndex = index});
         if (*cents < 1)
-            return makeFailure(JournalEntryError{
-                .problem = JournalEntryProblem::amountBelowOneCent, .postingIndex = index, .cents = *cents});
+            return makeFailure(JournalEntryError{.problem = JournalEntryProblem::amountBelowOneCent,
+                                                 .postingIndex = index,
+                                                 .cents = *cents});
         std::int64_t& side = postings[index].direction == BalanceDirection::debit ? debits : credits;
         if (__builtin_add_overflow(side, *cents, &side))
-            return makeFailure(JournalEntryError{.problem = JournalEntryProblem::totalsOutOfRange, .postingIndex = index});
+            return makeFailure(
+                JournalEntryError{.problem = JournalEntryProblem::totalsOutOfRange, .postingIndex = index});
     }
     if (debits != credits)
-        return makeFailure(JournalEntryError{
-            .problem = JournalEntryProblem::unbalanced, .debitsCents = debits, .creditsCents = credits});
+        return makeFailure(JournalEntryError{.problem = JournalEntryProblem::unbalanced,
+                                             .debitsCents = debits,
+                                             .creditsCents = credits});
     return {};
 }
 
@@ -80,8 +86,7 @@ std::string description(const JournalEntryError& error) {
             return fmt::format("Journal line {} has an amount that is not a number or is too large.", line);
         case JournalEntryProblem::amountBelowOneCent:
             return fmt::format("Journal line {} is {} cents. Every line must be at least 1 cent.", line, error.cents);
-        case JournalEntryProblem::totalsOutOfRange:
-            return "The journal entry's totals are too large to add up.";
+        case JournalEntryProblem::totalsOutOfRange: return "The journal entry's totals are too large to add up.";
         case JournalEntryProblem::unbalanced:
             return fmt::format("Debits ({} cents) do not equal Credits ({} cents).", error.debitsCents,
                                error.creditsCents);

@@ -18,9 +18,9 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/ChartOfAccounts.h"
-#include "kit/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,8 +18,8 @@ PurchaseOrderLineItem::PurchaseOrderLineItem(Uuid id, Uuid itemId, std::string i
       unitCost(roundMoney(unitCost)) {}
 
 Result<PurchaseOrderLineItem, StockError> PurchaseOrderLineItem::make(Uuid id, Uuid itemId, std::string itemName,
-                                                                      double quantityOrdered,
-                                                                      double quantityReceived, double unitCost) {
+                                                                      double quantityOrdered, double quantityReceived,
+                                                                      double unitCost) {
     PurchaseOrderLineItem line(id, itemId, std::move(itemName), quantityOrdered, quantityReceived, unitCost);
     if (auto checked = line.checkFinite(); !checked) return makeFailure(checked.error());
     return line;

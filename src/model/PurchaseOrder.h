@@ -7,9 +7,9 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/StockItem.h"
-#include "kit/Result.h"
 
 #include <array>
 #include <optional>
@@ -47,8 +47,8 @@ struct PurchaseOrderLineItem {
 
     PurchaseOrderLineItem() = default;
     // Rounds the unit cost to cents; both quantities are kept exactly as given.
-    PurchaseOrderLineItem(Uuid id, Uuid itemId, std::string itemName, double quantityOrdered,
-                          double quantityReceived, double unitCost);
+    PurchaseOrderLineItem(Uuid id, Uuid itemId, std::string itemName, double quantityOrdered, double quantityReceived,
+                          double unitCost);
 
     // The constructor, refusing a quantity or unit cost that is not finite.
     static Result<PurchaseOrderLineItem, StockError> make(Uuid id, Uuid itemId, std::string itemName,
@@ -99,8 +99,8 @@ struct PurchaseOrder {
 
     // The constructor, refusing a line whose quantity or unit cost is not finite.
     static Result<PurchaseOrder, StockError> make(Uuid id, std::string poNumber, std::optional<Uuid> supplierId,
-                                                  std::string supplierName, PurchaseOrderStatus status,
-                                                  Date orderDate, std::optional<Date> expectedDeliveryDate,
+                                                  std::string supplierName, PurchaseOrderStatus status, Date orderDate,
+                                                  std::optional<Date> expectedDeliveryDate,
                                                   std::vector<PurchaseOrderLineItem> lineItems,
                                                   std::optional<std::string> notes,
                                                   std::optional<Uuid> supplierBillInvoiceId);

@@ -19,12 +19,10 @@ Quote Quote::make(const Clock& clock, std::string number, std::string clientName
 bool Quote::isExpired(Date now, const Calendar& calendar) const {
     switch (status) {
         case Status::draft:
-        case Status::sent:
-            return validUntil < calendar.startOfDay(now);
+        case Status::sent: return validUntil < calendar.startOfDay(now);
         case Status::accepted:
         case Status::declined:
-        case Status::converted:
-            return false;
+        case Status::converted: return false;
     }
     return false;
 }

@@ -227,8 +227,7 @@ std::string RecurringItem::scheduleDisplay(const Calendar& calendar, Date now, c
         const auto firstOfMonth = calendar.date({c.year, c.month, 1});
         if (firstOfMonth)
             shown = formatDate(calendar.addingDays(*firstOfMonth, effectiveDayOfMonth() - 1), "MMM d", localeId, zone);
-        else
-            shown = "Day " + std::to_string(effectiveDayOfMonth());
+        else shown = "Day " + std::to_string(effectiveDayOfMonth());
     }
     return shown + " \u00B7 " + frequency;
 }

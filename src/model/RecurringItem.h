@@ -25,10 +25,10 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
-#include "kit/Result.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,10 +13,8 @@ double roundedToOneDecimal(double value) { return std::round(value * 10.0) / 10.
 
 std::string description(const StockError& error) {
     switch (error.kind) {
-        case StockError::Kind::nonFiniteAmount:
-            return error.field + " is not a finite amount.";
-        case StockError::Kind::nonFiniteQuantity:
-            return error.field + " is not a finite quantity.";
+        case StockError::Kind::nonFiniteAmount: return error.field + " is not a finite amount.";
+        case StockError::Kind::nonFiniteQuantity: return error.field + " is not a finite quantity.";
     }
     return error.field + " is not a finite number.";
 }
@@ -27,16 +25,14 @@ Result<void, StockError> checkFiniteAmount(std::string_view field, double value)
 }
 
 Result<void, StockError> checkFiniteQuantity(std::string_view field, double value) {
-    if (!std::isfinite(value))
-        return makeFailure(StockError{StockError::Kind::nonFiniteQuantity, std::string(field)});
+    if (!std::isfinite(value)) return makeFailure(StockError{StockError::Kind::nonFiniteQuantity, std::string(field)});
     return {};
 }
 
 StockItem::StockItem(Uuid id, std::string name, std::string sku, std::string category, double salesPrice,
                      double purchaseCost, double quantityOnHand, double reorderPoint, double targetStockLevel,
                      std::string unitOfMeasure, std::optional<Uuid> preferredSupplierId,
-                     std::optional<std::string> preferredSupplierName, bool isActive, Date createdAt,
-                     Date updatedAt)
+                     std::optional<std::string> preferredSupplierName, bool isActive, Date createdAt, Date updatedAt)
     : id(id),
       name(std::move(name)),
       sku(std::move(sku)),
@@ -55,12 +51,12 @@ StockItem::StockItem(Uuid id, std::string name, std::string sku, std::string cat
 
 Result<StockItem, StockError> StockItem::make(Uuid id, std::string name, std::string sku, std::string category,
                                               double salesPrice, double purchaseCost, double quantityOnHand,
-                                              double reorderPoint, double targetStockLevel,
-                                              std::string unitOfMeasure, std::optional<Uuid> preferredSupplierId,
+                                              double reorderPoint, double targetStockLevel, std::string unitOfMeasure,
+                                              std::optional<Uuid> preferredSupplierId,
                                               std::optional<std::string> preferredSupplierName, bool isActive,
                                               Date createdAt, Date updatedAt) {
-    StockItem item(id, std::move(name), std::move(sku), std::move(category), salesPrice, purchaseCost,
-                   quantityOnHand, reorderPoint, targetStockLevel, std::move(unitOfMeasure), preferredSupplierId,
+    StockItem item(id, std::move(name), std::move(sku), std::move(category), salesPrice, purchaseCost, quantityOnHand,
+                   reorderPoint, targetStockLevel, std::move(unitOfMeasure), preferredSupplierId,
                    std::move(preferredSupplierName), isActive, createdAt, updatedAt);
     if (auto checked = item.checkFinite(); !checked) return makeFailure(checked.error());
     return item;

@@ -10,8 +10,8 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
-#include "kit/Uuid.h"
 #include "kit/Result.h"
+#include "kit/Uuid.h"
 
 #include <array>
 #include <cmath>
@@ -84,16 +84,16 @@ struct StockItem {
 
     StockItem() = default;
     // Rounds the two prices to cents; quantities and levels are kept exactly as given.
-    StockItem(Uuid id, std::string name, std::string sku, std::string category, double salesPrice,
-              double purchaseCost, double quantityOnHand, double reorderPoint, double targetStockLevel,
-              std::string unitOfMeasure, std::optional<Uuid> preferredSupplierId,
-              std::optional<std::string> preferredSupplierName, bool isActive, Date createdAt, Date updatedAt);
+    StockItem(Uuid id, std::string name, std::string sku, std::string category, double salesPrice, double purchaseCost,
+              double quantityOnHand, double reorderPoint, double targetStockLevel, std::string unitOfMeasure,
+              std::optional<Uuid> preferredSupplierId, std::optional<std::string> preferredSupplierName, bool isActive,
+              Date createdAt, Date updatedAt);
 
     // The constructor, refusing a price, quantity or level that is not finite.
     static Result<StockItem, StockError> make(Uuid id, std::string name, std::string sku, std::string category,
                                               double salesPrice, double purchaseCost, double quantityOnHand,
-                                              double reorderPoint, double targetStockLevel,
-                                              std::string unitOfMeasure, std::optional<Uuid> preferredSupplierId,
+                                              double reorderPoint, double targetStockLevel, std::string unitOfMeasure,
+                                              std::optional<Uuid> preferredSupplierId,
                                               std::optional<std::string> preferredSupplierName, bool isActive,
                                               Date createdAt, Date updatedAt);
 

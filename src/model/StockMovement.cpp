@@ -7,10 +7,9 @@
 
 namespace vorstel {
 
-StockMovement::StockMovement(Uuid id, Uuid itemId, std::string itemName, StockMovementType type,
-                             double quantityDelta, double unitCost, Date date,
-                             std::optional<std::string> referenceNumber, std::optional<std::string> reason,
-                             std::optional<Uuid> journalEntryId)
+StockMovement::StockMovement(Uuid id, Uuid itemId, std::string itemName, StockMovementType type, double quantityDelta,
+                             double unitCost, Date date, std::optional<std::string> referenceNumber,
+                             std::optional<std::string> reason, std::optional<Uuid> journalEntryId)
     : id(id),
       itemId(itemId),
       itemName(std::move(itemName)),

@@ -7,9 +7,9 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/StockItem.h"
-#include "kit/Result.h"
 
 #include <array>
 #include <optional>

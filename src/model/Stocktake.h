@@ -6,9 +6,9 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/StockItem.h"
-#include "kit/Result.h"
 
 #include <optional>
 #include <string>
@@ -22,15 +22,15 @@ struct StocktakeItemRecord {
 
     Uuid id;
     Uuid itemId;
-    std::string itemName;  // copied from the stock item
+    std::string itemName;         // copied from the stock item
     double expectedQuantity = 0;  // on hand in the books when the count was taken
     double countedQuantity = 0;
     double unitCost = 0;  // values the difference; kept exactly as given, unlike other stock costs
     std::string reason;   // always present, may be empty
 
     StocktakeItemRecord() = default;
-    StocktakeItemRecord(Uuid id, Uuid itemId, std::string itemName, double expectedQuantity,
-                        double countedQuantity, double unitCost, std::string reason);
+    StocktakeItemRecord(Uuid id, Uuid itemId, std::string itemName, double expectedQuantity, double countedQuantity,
+                        double unitCost, std::string reason);
 
     // The constructor, refusing a quantity or unit cost that is not finite.
     static Result<StocktakeItemRecord, StockError> make(Uuid id, Uuid itemId, std::string itemName,

@@ -11,10 +11,8 @@ namespace vorstel {
 
 std::string_view displayName(TransactionType type) {
     switch (type) {
-        case TransactionType::income:
-            return "Money In";
-        case TransactionType::expense:
-            return "Money Out";
+        case TransactionType::income: return "Money In";
+        case TransactionType::expense: return "Money Out";
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #include "platform/AtomicFile.h"
 
-#include "kit/Uuid.h"
 #include "kit/Log.h"
+#include "kit/Uuid.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,9 +37,7 @@ std::string_view stepName(AtomicWriteStep step) {
 }
 
 // Prefix shared by every temporary file of one target, so stale ones can be found again.
-std::string tempPrefix(const fs::path& target) {
-    return "." + target.filename().string() + std::string(kTempMarker);
-}
+std::string tempPrefix(const fs::path& target) { return "." + target.filename().string() + std::string(kTempMarker); }
 
 fs::path folderOf(const fs::path& target) {
     fs::path folder = target.parent_path();
@@ -105,16 +103,17 @@ Result<void, FileError> AtomicFileWriter::write(const fs::path& target, std::str
     }
     auto faultAt = [&](AtomicWriteStep step) { return hook ? hook(step, target) : StepFault::none; };
     auto crashed = [&](AtomicWriteStep step) {
-        return FileError{FileError::Kind::other, 0,
-                         fmt::format("write of {} stopped before {} (simulated crash)", target.string(),
-                                     stepName(step))};
+        return FileError{
+            FileError::Kind::other, 0,
+            fmt::format("write of {} stopped before {} (simulated crash)", target.string(), stepName(step))};
     };
     auto injected = [&](AtomicWriteStep step) {
         return systemError(EIO, fmt::format("{} (injected fault) for", stepName(step)), target);
     };
 
     if (target.filename().empty()) {
-        return makeFailure(FileError{FileError::Kind::other, EINVAL, "atomic write needs a file name, got " + target.string()});
+        return makeFailure(
+            FileError{FileError::Kind::other, EINVAL, "atomic write needs a file name, got " + target.string()});
     }
     const fs::path folder = folderOf(target);
 

@@ -40,9 +40,7 @@ CryptoError failed(std::string_view what) {
     return CryptoError{CryptoError::Kind::failed, std::move(message)};
 }
 
-CryptoError invalid(std::string message) {
-    return CryptoError{CryptoError::Kind::invalidInput, std::move(message)};
-}
+CryptoError invalid(std::string message) { return CryptoError{CryptoError::Kind::invalidInput, std::move(message)}; }
 
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
@@ -121,8 +119,8 @@ Sha256Digest hmacSha256(ByteView key, ByteView data) {
     Sha256Digest mac{};
     unsigned int length = 0;
     if (!fitsInt(key.size()) ||
-        HMAC(EVP_sha256(), dataOf(key), static_cast<int>(key.size()), dataOf(data), data.size(), mac.data(),
-             &length) == nullptr ||
+        HMAC(EVP_sha256(), dataOf(key), static_cast<int>(key.size()), dataOf(data), data.size(), mac.data(), &length) ==
+            nullptr ||
         length != mac.size()) {
         ERR_clear_error();
         throw std::bad_alloc();
@@ -206,11 +204,11 @@ Result<Bytes, CryptoError> hkdfSha256(ByteView inputKey, ByteView salt, ByteView
                                                 inputKey.size());
     // Leaving the salt out makes the library use HashLen zero bytes, the RFC's rule for "no salt".
     if (!salt.empty())
-        *next++ = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(salt.data()),
-                                                    salt.size());
+        *next++ =
+            OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(salt.data()), salt.size());
     if (!info.empty())
-        *next++ = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<std::uint8_t*>(info.data()),
-                                                    info.size());
+        *next++ =
+            OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<std::uint8_t*>(info.data()), info.size());
     *next = OSSL_PARAM_construct_end();
 
     Bytes output(length);
@@ -281,8 +279,8 @@ Result<SealedBox, CryptoError> aesGcmSeal(const SymmetricKey& key, ByteView plai
              static_cast<std::size_t>(written) == plaintext.size();
     std::uint8_t tail[16];
     ok = ok && EVP_EncryptFinal_ex(context.get(), tail, &written) == 1 && written == 0;
-    ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagLength),
-                                   box.tag.data()) == 1;
+    ok = ok &&
+         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagLength), box.tag.data()) == 1;
     if (!ok) return makeFailure(failed("AES-GCM sealing failed"));
     return box;
 }
@@ -313,7 +311,8 @@ Result<Bytes, CryptoError> aesGcmOpen(const SymmetricKey& key, const SealedBox& 
         ERR_clear_error();
         // Nothing of an unauthenticated plaintext may leave this function.
         OPENSSL_cleanse(plaintext.data(), plaintext.size());
-        return makeFailure(CryptoError{CryptoError::Kind::authenticationFailed, "the sealed data did not authenticate"});
+        return makeFailure(
+            CryptoError{CryptoError::Kind::authenticationFailed, "the sealed data did not authenticate"});
     }
     return plaintext;
 }

@@ -28,7 +28,7 @@ namespace vorstel::crypto {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-inline constexpr std::size_t kKeyLength = 32;       // AES-256, HMAC-SHA256 and every derived key
+inline constexpr std::size_t kKeyLength = 32;  // AES-256, HMAC-SHA256 and every derived key
 inline constexpr std::size_t kSha256Length = 32;
 inline constexpr std::size_t kGcmNonceLength = 12;
 inline constexpr std::size_t kGcmTagLength = 16;

@@ -124,9 +124,9 @@ Result<HttpResponse, HttpError> CurlHttpClient::send(const HttpRequest& request)
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
         if (transfer.overLimit || code == CURLE_FILESIZE_EXCEEDED)
-            return makeFailure(HttpError{HttpErrorKind::bodyTooLarge,
-                                         "the answer was longer than " + std::to_string(options_.maxResponseBytes) +
-                                             " bytes"});
+            return makeFailure(
+                HttpError{HttpErrorKind::bodyTooLarge,
+                          "the answer was longer than " + std::to_string(options_.maxResponseBytes) + " bytes"});
         if (code == CURLE_OPERATION_TIMEDOUT) return makeFailure(HttpError{HttpErrorKind::timedOut, detail});
         if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL)
             return makeFailure(HttpError{HttpErrorKind::invalidRequest, detail});

@@ -84,16 +84,15 @@ std::chrono::milliseconds ManualMainQueue::now() const {
 
 int ManualMainQueue::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const auto& slot) { return isLive(slot.second.handle); }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& slot) { return isLive(slot.second.handle); }));
 }
 
 bool ManualMainQueue::waitForPosts(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return posted_.wait_for(lock, timeout, [&] {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const auto& slot) {
-            return slot.first.first <= now_ && isLive(slot.second.handle);
-        });
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const auto& slot) { return slot.first.first <= now_ && isLive(slot.second.handle); });
     });
 }
 

@@ -3,8 +3,8 @@
 #include "kit/JsonCoding.h"
 #include "kit/Text.h"
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <limits>
@@ -27,7 +27,6 @@ constexpr size_t kLongestFileName = 200;  // well inside the usual 255-byte limi
 SecretStoreError error(int status, std::string message) { return SecretStoreError{status, std::move(message)}; }
 
 SecretStoreError ioError(const FileError& fileError) { return error(kSecretStoreIoError, fileError.message); }
-
 
 std::optional<std::string> encodeServiceName(std::string_view service) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -147,7 +146,8 @@ Result<void, SecretStoreError> FileSecretStore::write(std::string_view service, 
                                                       std::span<const std::uint8_t> bytes) {
     auto file = fileFor(service);
     if (!file) return makeFailure(error(kSecretStoreBadParameter, "the service name cannot be stored"));
-    if (!text::isValidUtf8(account)) return makeFailure(error(kSecretStoreBadParameter, "the account name is not UTF-8"));
+    if (!text::isValidUtf8(account))
+        return makeFailure(error(kSecretStoreBadParameter, "the account name is not UTF-8"));
     std::lock_guard lock(mutex_);
     // A file that does not load is left as it is rather than replaced by this one secret.
     auto accounts = loadService(*file);
@@ -157,9 +157,10 @@ Result<void, SecretStoreError> FileSecretStore::write(std::string_view service, 
     if (auto made = ensureDirectory(folder_, kFolderMode); !made) return makeFailure(ioError(made.error()));
     // A folder made by someone else may be open to others; secrets stay with their owner.
     struct stat info {};
-    if (::stat(folder_.c_str(), &info) == 0 && (info.st_mode & 077) != 0 && ::chmod(folder_.c_str(), kFolderMode) != 0) {
-        return makeFailure(ioError(FileError{FileError::Kind::other, errno,
-                                             "could not make " + folder_.string() + " private"}));
+    if (::stat(folder_.c_str(), &info) == 0 && (info.st_mode & 077) != 0 &&
+        ::chmod(folder_.c_str(), kFolderMode) != 0) {
+        return makeFailure(
+            ioError(FileError{FileError::Kind::other, errno, "could not make " + folder_.string() + " private"}));
     }
     if (auto written = writer_->write(*file, encodeService(*accounts), kFileMode); !written) {
         return makeFailure(ioError(written.error()));

@@ -12,8 +12,8 @@
 // Thread-safety: both implementations may be called from any thread; calls on one store run one
 // at a time.
 
-#include "platform/AtomicFile.h"
 #include "kit/Result.h"
+#include "platform/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +35,7 @@ struct SecretStoreError {
 };
 
 // The statuses this system gives out.
-inline constexpr int kSecretStoreItemNotFound = -25300;  // never returned: a missing item is no error
+inline constexpr int kSecretStoreItemNotFound = -25300;           // never returned: a missing item is no error
 inline constexpr int kSecretStoreInteractionNotAllowed = -25308;  // the store is locked or unavailable
 inline constexpr int kSecretStoreBadParameter = -50;              // a service or account it cannot hold
 inline constexpr int kSecretStoreIoError = -36;                   // the file could not be read or written

@@ -1,9 +1,8 @@
 #include "platform/Settings.h"
 
 #include "kit/JsonCoding.h"
-#include "kit/Text.h"
 #include "kit/Log.h"
-
+#include "kit/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +32,6 @@ constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 constexpr std::string_view kKindNames[] = {"bool", "integer", "double", "text", "data", "json"};
 static_assert(std::size(kKindNames) == std::variant_size_v<SettingValue>);
-
 
 // Only finite numbers and UTF-8 strings survive a trip through the file unchanged.
 bool isStorableJson(const nlohmann::json& value) {
@@ -116,8 +114,7 @@ std::optional<SettingValue> decodeEntry(const nlohmann::json& entry) {
 // "20261214-091500" for the UTC time of `date`.
 std::string compactUtcStamp(Date date) {
     using namespace std::chrono;
-    auto seconds = sys_seconds(duration_cast<sys_seconds::duration>(
-        duration<double>(std::floor(date.unixSeconds()))));
+    auto seconds = sys_seconds(duration_cast<sys_seconds::duration>(duration<double>(std::floor(date.unixSeconds()))));
     auto day = floor<days>(seconds);
     year_month_day ymd(day);
     hh_mm_ss time(seconds - day);
@@ -219,7 +216,8 @@ bool Settings::apply(std::vector<SettingChange> changes) {
                 return false;
             }
         }
-        auto same = std::find_if(batch.begin(), batch.end(), [&](const SettingChange& c) { return c.key == change.key; });
+        auto same =
+            std::find_if(batch.begin(), batch.end(), [&](const SettingChange& c) { return c.key == change.key; });
         if (same != batch.end()) same->value = std::move(change.value);
         else batch.push_back(std::move(change));
     }
@@ -348,9 +346,9 @@ void FileSettings::load(const Clock& clock) {
         problem = "it has no version";
     } else if (document["version"].get<std::int64_t>() > kFileVersion) {
         loadOutcome_ = LoadOutcome::unusable;
-        loadError_ = FileError{FileError::Kind::other, 0,
-                               fmt::format("{} was written by a newer version ({})", file_.string(),
-                                           document["version"].dump())};
+        loadError_ = FileError{
+            FileError::Kind::other, 0,
+            fmt::format("{} was written by a newer version ({})", file_.string(), document["version"].dump())};
         log::error("[Settings]", "{}; its settings are not used and changes will not be saved", loadError_->message);
         return;
     } else if (document["version"].get<std::int64_t>() != kFileVersion) {

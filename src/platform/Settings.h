@@ -165,7 +165,7 @@ private:
     LoadOutcome loadOutcome_ = LoadOutcome::missing;
     std::optional<FileError> loadError_;  // set when unusable
 
-    std::mutex writeMutex_;  // one writer at a time; taken before mutex_
+    std::mutex writeMutex_;     // one writer at a time; taken before mutex_
     mutable std::mutex mutex_;  // the values; never held while the file is written
     Values values_;
     std::optional<FileError> lastWriteError_;

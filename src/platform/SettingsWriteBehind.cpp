@@ -102,7 +102,8 @@ void SettingsWriteBehind::write() {
     }
     if (batch.empty()) return;
     const std::size_t count = batch.size();
-    if (!settings_.apply(std::move(batch))) log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
+    if (!settings_.apply(std::move(batch)))
+        log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
     std::lock_guard lock(mutex_);
     ++writes_;
 }

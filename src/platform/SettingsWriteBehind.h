@@ -76,7 +76,7 @@ private:
     TimerHandle captureTurn_;
     bool capturePosted_ = false;
 
-    mutable std::mutex mutex_;                         // guards the fields below, shared with the worker
+    mutable std::mutex mutex_;  // guards the fields below, shared with the worker
     std::map<SourceId, Encode> encoders_;
     std::map<SourceId, std::vector<Step>> captured_;  // the steps of each source not yet run
     bool writeQueued_ = false;

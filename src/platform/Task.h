@@ -95,10 +95,8 @@ struct TaskPromise : TaskPromiseBase {
 
     Task<T> get_return_object() noexcept;
     template <class U>
-        requires std::is_constructible_v<T, U&&>
-    void return_value(U&& result) {
-        value.emplace(std::forward<U>(result));
-    }
+    requires std::is_constructible_v<T, U&&>
+    void return_value(U&& result) { value.emplace(std::forward<U>(result)); }
     T take() {
         if (exception) std::rethrow_exception(exception);
         assert(value && "a finished task holds its value");

@@ -55,10 +55,9 @@ bool AccountingStore::anyTooLong(std::initializer_list<std::string_view> texts) 
 }
 
 const std::vector<std::string_view>& AccountingStore::legacyKeys() {
-    static const std::vector<std::string_view> keys{txKey,          recKey,          invKey,       peopleKey,
-                                                    journalKey,     stockItemsKey,   stockMovementsKey,
-                                                    poKey,          stocktakeKey,    finAccountsKey,
-                                                    reconcilesKey,  businessKey,     appointmentsKey};
+    static const std::vector<std::string_view> keys{
+        txKey, recKey,       invKey,         peopleKey,     journalKey,  stockItemsKey,  stockMovementsKey,
+        poKey, stocktakeKey, finAccountsKey, reconcilesKey, businessKey, appointmentsKey};
     return keys;
 }
 
@@ -122,8 +121,8 @@ void AccountingStore::transactionsEdited() {
 }
 
 void AccountingStore::transactionPrepended(const Transaction& transaction) {
-    const bool active = !transaction.isDeleted &&
-                        (!transaction.usageMode || *transaction.usageMode == currentBusiness().usageMode);
+    const bool active =
+        !transaction.isDeleted && (!transaction.usageMode || *transaction.usageMode == currentBusiness().usageMode);
     if (active && activeCache_) activeCache_->insert(activeCache_->begin(), transaction);
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
         // Each group is oldest first, equal dates in list order: the newcomer leads its equals.

@@ -25,15 +25,15 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
-#include "model/AccountingTimeScope.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshot.h"
+#include "model/AccountingTimeScope.h"
 #include "model/JournalEntry.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
-#include "kit/Result.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
@@ -82,32 +82,32 @@ using StoreChange = StoreProperty;
 
 // Why a change to the books was not made. Nothing of a refused change is kept.
 enum class StoreRefusal {
-    readOnly,            // the books are read-only (readOnlyReason() says why)
-    notPositive,         // an amount not above 0 once rounded to cents
-    notFinite,           // an amount that is not a number or infinite
-    outOfRange,          // an amount or date no book could hold
-    lockedPeriod,        // a date on or before the books' locked-through day
-    unknownId,           // no record with that id
-    alreadyDeleted,      // the transaction was deleted before
-    paymentPosting,      // a money change to a bill payment or invoice settlement
-    invalidEntry,        // the journal entry would not balance or has a posting under 1 cent
-    journalWriteFailed,  // the journal entry could not be stored
-    safetyCopyFailed,    // the safety copy before a replacement could not be written
-    ledgerWipeFailed,    // the books file could not be emptied
-    blankTitle,          // a record that needs a title has none
-    negativeSafetyBuffer,  // a safety buffer below 0
-    rateOutOfRange,        // a tax or reserve rate outside 0…1
-    duplicateInvoiceNumber,  // another invoice already has that number
-    invalidInvoiceLine,      // an invoice line with a quantity or price that is not usable
-    invoiceClosed,           // the invoice is already paid or void
-    overpayment,             // more than the invoice's remaining balance
-    invoiceHasMoney,         // money was paid or credited against the invoice
-    invoiceNotArchivable,    // only draft, paid and void invoices are archived
-    blankName,            // a contact or stock item without a name
-    quantityNotFinite,    // a quantity that is not a number or infinite
-    orderNotReceivable,   // a draft or cancelled purchase order cannot take a delivery
-    sameAccount,          // a transfer from an account to itself
-    alreadyMatched,       // the statement line is not free, or the entry already has a line
+    readOnly,                 // the books are read-only (readOnlyReason() says why)
+    notPositive,              // an amount not above 0 once rounded to cents
+    notFinite,                // an amount that is not a number or infinite
+    outOfRange,               // an amount or date no book could hold
+    lockedPeriod,             // a date on or before the books' locked-through day
+    unknownId,                // no record with that id
+    alreadyDeleted,           // the transaction was deleted before
+    paymentPosting,           // a money change to a bill payment or invoice settlement
+    invalidEntry,             // the journal entry would not balance or has a posting under 1 cent
+    journalWriteFailed,       // the journal entry could not be stored
+    safetyCopyFailed,         // the safety copy before a replacement could not be written
+    ledgerWipeFailed,         // the books file could not be emptied
+    blankTitle,               // a record that needs a title has none
+    negativeSafetyBuffer,     // a safety buffer below 0
+    rateOutOfRange,           // a tax or reserve rate outside 0…1
+    duplicateInvoiceNumber,   // another invoice already has that number
+    invalidInvoiceLine,       // an invoice line with a quantity or price that is not usable
+    invoiceClosed,            // the invoice is already paid or void
+    overpayment,              // more than the invoice's remaining balance
+    invoiceHasMoney,          // money was paid or credited against the invoice
+    invoiceNotArchivable,     // only draft, paid and void invoices are archived
+    blankName,                // a contact or stock item without a name
+    quantityNotFinite,        // a quantity that is not a number or infinite
+    orderNotReceivable,       // a draft or cancelled purchase order cannot take a delivery
+    sameAccount,              // a transfer from an account to itself
+    alreadyMatched,           // the statement line is not free, or the entry already has a line
     negativeInvoiceQuantity,  // an invoice line with a quantity below 0
     textTooLong,              // a text longer than kLongestText characters
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
@@ -163,8 +163,7 @@ public:
     static constexpr std::string_view kNoBusinessMessage = "No active business selected.";
     static constexpr std::string_view kCloudFailureMessage =
         "Could not sync with the cloud. Please check your network connection.";
-    static constexpr std::string_view kRestoreCancelledLine =
-        "restore cancelled: the safety copy could not be written";
+    static constexpr std::string_view kRestoreCancelledLine = "restore cancelled: the safety copy could not be written";
     static constexpr std::string_view kSafetyCopyReason = "before-restore";
     static constexpr std::string_view kUnlinkedExplanation = "The matched entry was deleted";
 
@@ -208,14 +207,14 @@ public:
     // store, so it may run on any thread (a large book is read on a worker while the window shows
     // "Opening your books…"); applying runs on the main thread.
     struct StoredBooks {
-        std::vector<JournalEntry> journal;            // newest first, as stored
+        std::vector<JournalEntry> journal;  // newest first, as stored
         std::optional<LedgerStorageError> journalError;
         bool hasSnapshotRow = false;
         std::optional<LedgerStorageError> snapshotError;
-        std::optional<LedgerSnapshot> snapshot;       // decoded
-        std::string undecodableBytes;                 // when the row did not decode
+        std::optional<LedgerSnapshot> snapshot;  // decoded
+        std::string undecodableBytes;            // when the row did not decode
         std::string undecodableReason;
-        LedgerIntegrity::Check check;                 // after chaining what was unchained
+        LedgerIntegrity::Check check;  // after chaining what was unchained
     };
     // Runs the one-time legacy journal move when it has not run, then reads and checks the books.
     // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.

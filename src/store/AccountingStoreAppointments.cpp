@@ -76,10 +76,8 @@ StoreResult AccountingStore::addAppointment(const Appointment& appointment) {
     if (auto refused = refuseAppointment(appointment)) return makeFailure(*refused);
     if (auto refused = refuseRecordDate(appointment.date)) return makeFailure(*refused);
     auto& list = editable(appointments_);
-    if (auto position = positionOfAppointment(list, appointment.id))
-        list[*position] = appointment;
-    else
-        list.push_back(appointment);
+    if (auto position = positionOfAppointment(list, appointment.id)) list[*position] = appointment;
+    else list.push_back(appointment);
     notify(StoreProperty::appointments);
     saveData();
     return {};

@@ -125,7 +125,8 @@ StoreResult AccountingStore::updateBusiness(const Business& business) {
         if (!std::isfinite(entry.rate)) return makeFailure(StoreRefusal::notFinite);
         if (entry.rate < 0 || entry.rate > 1) return makeFailure(StoreRefusal::rateOutOfRange);
     }
-    if (anyTooLong({business.name, business.country, business.businessType})) return makeFailure(StoreRefusal::textTooLong);
+    if (anyTooLong({business.name, business.country, business.businessType}))
+        return makeFailure(StoreRefusal::textTooLong);
     return storeBusiness(business);
 }
 

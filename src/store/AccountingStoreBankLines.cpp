@@ -54,9 +54,8 @@ std::optional<std::size_t> firstLineWhere(const std::vector<ReconciliationItem>&
 
 std::optional<ReconciliationItem> AccountingStore::bankLine(const Uuid& transactionId) const {
     const auto& lines = reconciliationItems();
-    const auto at = firstLineWhere(lines, [&](const ReconciliationItem& line) {
-        return line.matchedTransactionId == transactionId;
-    });
+    const auto at = firstLineWhere(
+        lines, [&](const ReconciliationItem& line) { return line.matchedTransactionId == transactionId; });
     if (!at) return std::nullopt;
     return lines[*at];
 }
@@ -64,7 +63,8 @@ std::optional<ReconciliationItem> AccountingStore::bankLine(const Uuid& transact
 std::vector<ReconciliationItem> AccountingStore::unmatchedBankLines(TransactionType type, double amount) const {
     std::vector<ReconciliationItem> free;
     for (const auto& line : reconciliationItems())
-        if (line.state == ReconciliationState::unmatched && line.direction == type && withinOneCent(line.amount, amount))
+        if (line.state == ReconciliationState::unmatched && line.direction == type &&
+            withinOneCent(line.amount, amount))
             free.push_back(line);
     return free;
 }
@@ -131,8 +131,7 @@ std::optional<Transaction> AccountingStore::bankMatchCandidate(Date date, double
 }
 
 Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::string text, double amount,
-                                                           TransactionType type, const Uuid& linkedTo,
-                                                           bool existing) {
+                                                           TransactionType type, const Uuid& linkedTo, bool existing) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     // A number that is not finite would make every later snapshot write fail.
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
@@ -174,9 +173,8 @@ StoreResult AccountingStore::removeBankLines(const std::vector<Uuid>& ids) {
 
 void AccountingStore::unlinkBankLines(const Uuid& deletedTransactionId) {
     const auto& current = reconciliationItems();
-    if (std::none_of(current.begin(), current.end(), [&](const ReconciliationItem& line) {
-            return line.matchedTransactionId == deletedTransactionId;
-        }))
+    if (std::none_of(current.begin(), current.end(),
+                     [&](const ReconciliationItem& line) { return line.matchedTransactionId == deletedTransactionId; }))
         return;
     for (auto& line : editable(reconciliationItems_)) {
         if (line.matchedTransactionId != deletedTransactionId) continue;

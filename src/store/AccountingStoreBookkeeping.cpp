@@ -48,13 +48,13 @@ std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, cons
 std::vector<std::string> AccountingStore::defaultCategories(TransactionType type) const {
     static constexpr std::array<std::string_view, 9> businessOut{
         "Software", "Supplies", "Marketing", "Travel", "Meals", "Fuel", "Equipment", "Contractors", "Other"};
-    static constexpr std::array<std::string_view, 7> businessIn{
-        "Sales", "Client", "Consulting", "Services", "Client Retainer", "Product", "Other"};
-    static constexpr std::array<std::string_view, 9> personalOut{
-        "Groceries", "Dining & Coffee", "Rent & Housing", "Subscriptions", "Transport",
-        "Shopping",  "Entertainment",   "Health",         "Other"};
-    static constexpr std::array<std::string_view, 6> personalIn{
-        "Salary / Wages", "Side Hustle", "Gift / Transfer", "Refund", "Investment", "Other"};
+    static constexpr std::array<std::string_view, 7> businessIn{"Sales",           "Client",  "Consulting", "Services",
+                                                                "Client Retainer", "Product", "Other"};
+    static constexpr std::array<std::string_view, 9> personalOut{"Groceries",     "Dining & Coffee", "Rent & Housing",
+                                                                 "Subscriptions", "Transport",       "Shopping",
+                                                                 "Entertainment", "Health",          "Other"};
+    static constexpr std::array<std::string_view, 6> personalIn{"Salary / Wages", "Side Hustle", "Gift / Transfer",
+                                                                "Refund",         "Investment",  "Other"};
     auto list = [](const auto& names) { return std::vector<std::string>(names.begin(), names.end()); };
     if (currentBusiness().usageMode == AppUsageMode::personal)
         return type == TransactionType::expense ? list(personalOut) : list(personalIn);
@@ -95,10 +95,8 @@ StoreResult AccountingStore::setReviewed(bool reviewed, const std::vector<Uuid>&
     for (std::size_t i = 0; i < transactions().size() && !pending.empty(); ++i) {
         if (pending.erase(transactions()[i].id) == 0) continue;
         auto& transaction = editable(transactions_)[i];
-        if (reviewed)
-            transaction.reviewedAt = services_.clock.now();
-        else
-            transaction.reviewedAt.reset();
+        if (reviewed) transaction.reviewedAt = services_.clock.now();
+        else transaction.reviewedAt.reset();
         changed = true;
     }
     if (changed) transactionsEdited();
@@ -124,8 +122,7 @@ StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, con
                 return transaction.documentAttachmentUrl &&
                        receiptFileName(*transaction.documentAttachmentUrl) == previousFile;
             });
-        if (!stillUsed && !previousFile.empty() && services_.receipts)
-            services_.receipts->deleteReceipt(previousFile);
+        if (!stillUsed && !previousFile.empty() && services_.receipts) services_.receipts->deleteReceipt(previousFile);
     }
     saveData();
     return {};
@@ -140,7 +137,8 @@ StoreResult AccountingStore::renameCategory(const std::string& oldName, const st
     // Copies first: each update changes the list being walked.
     std::vector<Transaction> moving;
     for (const auto& transaction : transactions())
-        if (transaction.type == TransactionType::expense && transaction.category == oldName) moving.push_back(transaction);
+        if (transaction.type == TransactionType::expense && transaction.category == oldName)
+            moving.push_back(transaction);
     for (auto& transaction : moving) {
         transaction.category = renamed;
         // A refusal (a closed period, a deleted entry) leaves that one entry under the old name.

@@ -58,8 +58,7 @@ struct ContactNames {
 };
 
 bool mentions(const ContactNames& names, const Transaction& t) {
-    return names.mentionedIn(text::lowercased(t.title)) ||
-           (t.notes && names.mentionedIn(text::lowercased(*t.notes)));
+    return names.mentionedIn(text::lowercased(t.title)) || (t.notes && names.mentionedIn(text::lowercased(*t.notes)));
 }
 
 double sumMentioned(const std::vector<Transaction>& active, const Person& person, TransactionType type) {
@@ -82,10 +81,8 @@ StoreResult AccountingStore::addPerson(const Person& person) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (text::isBlank(person.displayName)) return makeFailure(StoreRefusal::blankName);
     auto& list = editable(people_);
-    if (auto position = positionOfPerson(list, person.id))
-        list[*position] = person;
-    else
-        list.push_back(person);
+    if (auto position = positionOfPerson(list, person.id)) list[*position] = person;
+    else list.push_back(person);
     notify(StoreProperty::people);
     saveData();
     return {};
@@ -167,8 +164,8 @@ std::vector<Invoice> AccountingStore::invoicesFor(const Person& person) const {
     std::vector<Invoice> found;
     for (const auto& invoice : invoices()) {
         // An invoice made out to another contact is that contact's, even under the same name.
-        const bool matches = invoice.clientPersonId ? *invoice.clientPersonId == person.id
-                                                    : names.isNamed(invoice.clientName, true);
+        const bool matches =
+            invoice.clientPersonId ? *invoice.clientPersonId == person.id : names.isNamed(invoice.clientName, true);
         if (matches) found.push_back(invoice);
     }
     return found;

@@ -9,10 +9,10 @@
 // received goes unrecorded.
 #include "store/AccountingStore.h"
 
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
-#include "kit/Log.h"
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -237,8 +237,8 @@ StoreResult AccountingStore::voidInvoiceWithResult(const Uuid& id) {
 
     if (invoice.journalEntryId) {
         if (auto original = findJournalEntry(*invoice.journalEntryId)) {
-            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(*original, "Voided invoice " + invoice.number,
-                                                                          correctionDate());
+            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
+                *original, "Voided invoice " + invoice.number, correctionDate());
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             // An invoice issued since the last save has its entry only in memory; it is stored
             // ahead of its reversal so the journal never holds a reversal of nothing.
@@ -287,7 +287,8 @@ StoreResult AccountingStore::deleteInvoice(const Uuid& id) {
     // paid one is only hidden; a partly paid one is still owed money and stays as it is.
     if (!holdsMoney(invoice.paidAmount)) (void)voidInvoiceWithResult(id);
     auto archived = setInvoiceArchived(true, id);
-    if (!archived && archived.error() == StoreRefusal::invoiceNotArchivable && holdsMoney(invoices()[*position].paidAmount))
+    if (!archived && archived.error() == StoreRefusal::invoiceNotArchivable &&
+        holdsMoney(invoices()[*position].paidAmount))
         return makeFailure(StoreRefusal::invoiceHasMoney);
     return archived;
 }
@@ -332,7 +333,7 @@ StoreResult AccountingStore::recordInvoicePayment(const Uuid& invoiceId, double 
     income.taxInclusive = true;
 
     auto entry = AccountingLedger::tryMakeInvoiceSettlementJournalEntry(invoice.id, invoice.number, invoice.clientName,
-                                                                       received, paymentDate, currencyCode());
+                                                                        received, paymentDate, currencyCode());
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     // The transaction first: when the store refuses it, the invoice must not show money received.
     if (auto added = addTransaction(income, std::move(entry).value()); !added) return added;

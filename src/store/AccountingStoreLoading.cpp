@@ -2,8 +2,8 @@
 #include "store/AccountingStore.h"
 
 #include "kit/JsonCoding.h"
-#include "ledger/LegacyJournalMigrator.h"
 #include "kit/Log.h"
+#include "ledger/LegacyJournalMigrator.h"
 
 #include <algorithm>
 #include <future>
@@ -22,8 +22,8 @@ std::optional<T> readLegacy(const Settings& settings, std::string_view key, Date
     if (!blob) return std::nullopt;
     json::CodingOptions options;
     options.now = now;
-    auto decoded = json::decodeText<T>(std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()),
-                                       options);
+    auto decoded =
+        json::decodeText<T>(std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()), options);
     if (!decoded) return std::nullopt;
     return std::move(decoded).value();
 }
@@ -57,7 +57,8 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
     const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
     if (!loadPersistedData) return;
-    loadData(readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
+    loadData(
+        readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
     if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
 }
 
@@ -71,8 +72,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                                                               const std::string& currencyCode) {
     // Books moved long ago skip the mover: its report, which totals every journal line, is not
     // used here.
-    if (!LegacyJournalMigrator::isMigrationComplete(db))
-        (void)LegacyJournalMigrator::migrate(db, settings, clock);
+    if (!LegacyJournalMigrator::isMigrationComplete(db)) (void)LegacyJournalMigrator::migrate(db, settings, clock);
 
     StoredBooks books;
     // The snapshot row is read first and decoded on a worker thread while this thread reads and
@@ -84,7 +84,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     std::string bytes = books.hasSnapshotRow ? std::move(**row) : std::string();
     std::future<Result<LedgerSnapshot, json::CodingError>> decoding;
     if (books.hasSnapshotRow)
-        decoding = std::async(std::launch::async, [&bytes, now = clock.now()] { return LedgerSnapshot::decode(bytes, now); });
+        decoding =
+            std::async(std::launch::async, [&bytes, now = clock.now()] { return LedgerSnapshot::decode(bytes, now); });
 
     auto stored = db.fetchAllJournalEntries(currencyCode);
     if (stored) books.journal = std::move(stored).value();
@@ -110,7 +111,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
 }
 
 void AccountingStore::loadData() {
-    loadData(readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
+    loadData(
+        readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
 }
 
 void AccountingStore::loadData(StoredBooks books) {
@@ -144,8 +146,9 @@ void AccountingStore::loadData(StoredBooks books) {
         return;
     }
     if (!books.hasSnapshotRow) {
-        const bool legacyData = std::any_of(legacyKeys().begin(), legacyKeys().end(),
-                                            [&](std::string_view key) { return services_.settings.dataValue(key).has_value(); });
+        const bool legacyData = std::any_of(legacyKeys().begin(), legacyKeys().end(), [&](std::string_view key) {
+            return services_.settings.dataValue(key).has_value();
+        });
         if (journalStored && !legacyData) {
             // A journal without its state row was not left by a first start: the row is gone.
             markDamaged(LedgerStorageError::corruptRow("app_state row 1 is missing beside a journal"), "state");
@@ -174,8 +177,7 @@ void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_v
     log::error(kArea, "The books' {} could not be read ({}): {}", what, damage ? "damaged" : "read failed",
                error.description());
     // Damage outranks a read that may pass: once anything is known damaged, that is what is said.
-    if (!damagedReason_ || damage)
-        damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
+    if (!damagedReason_ || damage) damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
     if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
     if (!services_.database->startupProblem()) setPersistenceError(*damagedReason_);
 }
@@ -187,9 +189,7 @@ void AccountingStore::lockBooksAfterQuarantine() {
     if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(std::string(kQuarantineReadOnlyReason));
 }
 
-std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() {
-    return checkChain(nullptr);
-}
+std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() { return checkChain(nullptr); }
 
 std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity(
     const std::vector<JournalEntry>& storedJournal) {
@@ -316,7 +316,8 @@ std::vector<JournalEntry> AccountingStore::loadLegacyJournal() const {
     auto entries = readLegacyList<JournalEntry>(services_.settings, journalKey, services_.clock.now());
     std::erase_if(entries, [](const JournalEntry& entry) {
         auto valid = entry.validate();
-        if (!valid) log::warning(kArea, "Left out legacy journal entry {}: {}", entry.id.text(), description(valid.error()));
+        if (!valid)
+            log::warning(kArea, "Left out legacy journal entry {}: {}", entry.id.text(), description(valid.error()));
         return !valid;
     });
     return entries;

@@ -8,8 +8,8 @@
 // "proposed", so the person can try again once the cause is gone.
 #include "store/AccountingStore.h"
 
-#include "kit/Money.h"
 #include "kit/Log.h"
+#include "kit/Money.h"
 
 #include <algorithm>
 #include <variant>
@@ -29,10 +29,9 @@ std::optional<std::string_view> recurringFrequencyText(std::optional<RepeatFrequ
 
 void AccountingStore::rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>&) {
     // Recorded even while the books are read-only: a decision is not a change to the books.
-    auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::rejected,
-                                                            services_.clock.now());
-    if (!written)
-        log::error(kArea, "Failed to update proposal status to rejected: {}", written.error().description());
+    auto written =
+        services_.database->updateProposalStatus(proposal.id, ProposalStatus::rejected, services_.clock.now());
+    if (!written) log::error(kArea, "Failed to update proposal status to rejected: {}", written.error().description());
 }
 
 bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
@@ -62,10 +61,9 @@ bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
     if (!done) return false;
 
     committedProposals_.push_back(proposal.id);
-    auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed,
-                                                            services_.clock.now());
-    if (!written)
-        log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
+    auto written =
+        services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed, services_.clock.now());
+    if (!written) log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
     else if (*written != ProposalStatusChange::updated)
         log::warning(kArea, "Proposal {} was decided elsewhere while it was carried out", proposal.id.text());
     return true;
@@ -77,8 +75,8 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     if (std::any_of(list.begin(), list.end(), [&](const Transaction& t) { return t.id == proposal.id; })) {
         // Carried out before, but the decision was never written: write it now.
         log::warning(kArea, "Proposal {} was carried out before; it is not carried out again", proposal.id.text());
-        auto written = services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed,
-                                                                services_.clock.now());
+        auto written =
+            services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed, services_.clock.now());
         if (!written)
             log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
         return false;
@@ -93,7 +91,8 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     transaction.date = change.date;
     transaction.isTaxDeductible = change.isTaxDeductible;
     transaction.notes = change.notes;
-    transaction.source = proposal.origin == ProposalOrigin::voice ? TransactionSource::voice : TransactionSource::manual;
+    transaction.source =
+        proposal.origin == ProposalOrigin::voice ? TransactionSource::voice : TransactionSource::manual;
     transaction.taxInclusive = true;
     transaction.isCorrected = false;
     transaction.isDeleted = false;
@@ -122,7 +121,8 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
 bool AccountingStore::commitCorrectCategory(const LedgerMutationProposal& proposal) {
     const auto& change = std::get<ProposedMutation::CorrectCategory>(proposal.mutation.value);
     const auto& list = transactions();
-    auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == change.transactionId; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == change.transactionId; });
     if (found == list.end()) return false;
 
     Transaction corrected = *found;

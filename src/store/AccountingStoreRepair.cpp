@@ -20,10 +20,10 @@
 // at once; a second opening finds nothing to do.
 #include "store/AccountingStore.h"
 
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <map>
@@ -87,7 +87,8 @@ std::optional<ReadBack> readBack(const JournalEntry& entry, const std::string& c
             found.taxAmount = amountOn(entry, CanonicalCOA::taxReceivable().id, BalanceDirection::debit).value_or(0);
         }
         // The title may itself hold " (": try each split from the last, keep the one the builder agrees with.
-        for (auto at = rest.rfind(" ("); at != std::string::npos; at = at == 0 ? std::string::npos : rest.rfind(" (", at - 1)) {
+        for (auto at = rest.rfind(" ("); at != std::string::npos;
+             at = at == 0 ? std::string::npos : rest.rfind(" (", at - 1)) {
             found.title = rest.substr(0, at);
             found.category = rest.substr(at + 2);
             const JournalEntry rebuilt = AccountingLedger::makeTransactionJournalEntry(
@@ -151,8 +152,10 @@ void AccountingStore::repairJournalAgreement() {
                              transactionId.text(), newest->id.text());
                 restored.push_back(std::move(transaction));
             } else {
-                log::warning(kArea, "Reversing journal entry {}: its transaction {} was never saved and the entry "
-                                    "does not hold enough to restore it", newest->id.text(), transactionId.text());
+                log::warning(kArea,
+                             "Reversing journal entry {}: its transaction {} was never saved and the entry "
+                             "does not hold enough to restore it",
+                             newest->id.text(), transactionId.text());
                 toReverse.push_back(newest);
             }
             toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
@@ -160,9 +163,9 @@ void AccountingStore::repairJournalAgreement() {
         }
         const Transaction& stored = transactions()[at->second];
         if (stored.isDeleted) continue;  // its reversal is the state's own affair
-        const bool ownIsLive =
-            stored.journalEntryId && std::any_of(entries.begin(), entries.end(),
-                                                 [&](const JournalEntry* e) { return e->id == *stored.journalEntryId; });
+        const bool ownIsLive = stored.journalEntryId &&
+                               std::any_of(entries.begin(), entries.end(),
+                                           [&](const JournalEntry* e) { return e->id == *stored.journalEntryId; });
         if (ownIsLive && entries.size() == 1) continue;  // in agreement
         if (ownIsLive) {
             // The state's own entry stands; anything else posted for it is left over.
@@ -220,7 +223,8 @@ void AccountingStore::repairJournalAgreement() {
             return p.accountId == receivable && p.direction == BalanceDirection::credit;
         });
         if (!settles || pointedAt.contains(entry.id)) continue;
-        log::warning(kArea, "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
+        log::warning(kArea,
+                     "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());
         toReverse.push_back(&entry);
     }

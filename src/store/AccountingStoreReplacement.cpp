@@ -21,8 +21,9 @@ constexpr std::string_view kArea = "AccountingStore";
 std::vector<JournalEntry> storableEntries(std::vector<JournalEntry> entries) {
     std::erase_if(entries, [](const JournalEntry& entry) {
         auto valid = entry.validate();
-        if (!valid) log::warning(kArea, "Left out journal entry {} of the restored books: {}", entry.id.text(),
-                                 description(valid.error()));
+        if (!valid)
+            log::warning(kArea, "Left out journal entry {} of the restored books: {}", entry.id.text(),
+                         description(valid.error()));
         return !valid;
     });
     return entries;
@@ -40,7 +41,8 @@ std::vector<Transaction> AccountingStore::clearingMissingReceipts(std::vector<Tr
     for (auto& transaction : transactions) {
         if (!transaction.documentAttachmentUrl) continue;
         std::optional<bool> found;
-        if (services_.receipts) found = services_.receipts->hasReceipt(lastPathComponent(*transaction.documentAttachmentUrl));
+        if (services_.receipts)
+            found = services_.receipts->hasReceipt(lastPathComponent(*transaction.documentAttachmentUrl));
         if (!found) {
             // Nobody can tell which receipts are missing: keep every link rather than lose them all.
             if (!unreadableLogged) log::warning(kArea, "The receipts folder could not be read; receipt links kept");
@@ -102,8 +104,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<Jo
         integrityProblems_.clear();
         notify(StoreProperty::integrityProblems);
         db.setReadOnlyReason(std::nullopt);
-        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage || *persistenceError_ == kSaveFailureMessage ||
-                                  persistenceError_ == damagedReason_))
+        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage ||
+                                  *persistenceError_ == kSaveFailureMessage || persistenceError_ == damagedReason_))
             setPersistenceError(std::nullopt);
         damagedReason_.reset();
         DatabaseChainVerifier databaseChain;

@@ -42,9 +42,9 @@ struct AccountingStore::BookState {
 };
 
 AccountingStore::BookState AccountingStore::takeBookState() const {
-    return BookState{transactions_,    recurringItems_,   invoices_,     bills_,          people_,
-                     financialAccounts_, reconciliationItems_, stockItems_, stockMovements_, purchaseOrders_,
-                     stocktakeRecords_, appointments_,     currentBusiness_, extras_,     journalEntries_};
+    return BookState{transactions_,      recurringItems_,      invoices_,        bills_,          people_,
+                     financialAccounts_, reconciliationItems_, stockItems_,      stockMovements_, purchaseOrders_,
+                     stocktakeRecords_,  appointments_,        currentBusiness_, extras_,         journalEntries_};
 }
 
 LedgerSnapshot AccountingStore::makeSnapshot(const BookState& state) {

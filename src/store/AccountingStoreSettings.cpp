@@ -30,9 +30,9 @@ std::optional<StoreRefusal> refusalForRate(const std::optional<double>& rate) {
 }  // namespace
 
 std::optional<StoreRefusal> AccountingStore::refuseMoneySettings(const std::optional<double>& safetyBuffer,
-                                                                  const std::optional<double>& openingBalance,
-                                                                  const std::optional<double>& customTaxRate,
-                                                                  const std::optional<double>& incomeTaxReserveRate) {
+                                                                 const std::optional<double>& openingBalance,
+                                                                 const std::optional<double>& customTaxRate,
+                                                                 const std::optional<double>& incomeTaxReserveRate) {
     if (safetyBuffer) {
         if (!std::isfinite(*safetyBuffer)) return StoreRefusal::notFinite;
         if (*safetyBuffer < 0) return StoreRefusal::negativeSafetyBuffer;

@@ -8,11 +8,11 @@
 #include "store/AccountingStore.h"
 
 #include "engines/StockEngine.h"
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "ledger/LedgerIntegrity.h"
 #include "model/AccountingLedger.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,8 @@ StoreResult AccountingStore::addStockItem(const StockItem& item) {
     stored.name = text::trimmed(item.name);
     if (stored.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
-    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure})) return makeFailure(StoreRefusal::textTooLong);
+    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure}))
+        return makeFailure(StoreRefusal::textTooLong);
 
     // The quantity on hand is built from movements: the item starts empty and its opening stock
     // is the first movement.
@@ -144,7 +145,8 @@ StoreResult AccountingStore::updateStockItem(const StockItem& item) {
     updated.name = text::trimmed(item.name);
     if (updated.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
-    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure})) return makeFailure(StoreRefusal::textTooLong);
+    if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure}))
+        return makeFailure(StoreRefusal::textTooLong);
     updated.updatedAt = services_.clock.now();
 
     const auto position = static_cast<std::size_t>(found - current.begin());
@@ -218,8 +220,8 @@ StoreResult AccountingStore::receivePurchaseOrder(const Uuid& poId, const std::m
     // A delivery worth less than half a cent has nothing to post.
     if (*toCents(receivedCost) > 0) {
         if (isLocked(now)) return makeFailure(StoreRefusal::lockedPeriod);
-        auto built = AccountingLedger::tryMakeStockReceiptJournalEntry(order.poNumber, order.supplierName,
-                                                                       receivedCost, now, false, currencyCode());
+        auto built = AccountingLedger::tryMakeStockReceiptJournalEntry(order.poNumber, order.supplierName, receivedCost,
+                                                                       now, false, currencyCode());
         if (!built) return makeFailure(StoreRefusal::invalidEntry);
         entry = std::move(built).value();
     }
@@ -231,14 +233,11 @@ StoreResult AccountingStore::receivePurchaseOrder(const Uuid& poId, const std::m
         if (item != items.end()) {
             auto average = StockEngine::calculateWeightedAverageCost(item->quantityOnHand, item->purchaseCost,
                                                                      arrival.quantity, line.unitCost);
-            if (average)
-                item->purchaseCost = *average;
-            else
-                log::warning(kArea, "kept the purchase cost of {}: {}", item->name, description(average.error()));
+            if (average) item->purchaseCost = *average;
+            else log::warning(kArea, "kept the purchase cost of {}: {}", item->name, description(average.error()));
         }
-        applyStockMovement(StockMovement(Uuid::random(), line.itemId, line.itemName,
-                                         StockMovementType::purchaseReceipt, arrival.quantity,
-                                         roundMoney(line.unitCost), now, order.poNumber,
+        applyStockMovement(StockMovement(Uuid::random(), line.itemId, line.itemName, StockMovementType::purchaseReceipt,
+                                         arrival.quantity, roundMoney(line.unitCost), now, order.poNumber,
                                          "PO Receipt #" + order.poNumber, std::nullopt));
     }
 
@@ -271,12 +270,11 @@ StoreResult AccountingStore::recordStocktake(const StocktakeRecord& record) {
         }
         // Straight into the list: the count already set the quantity, a movement must not move it again.
         auto& movements = editable(stockMovements_);
-        movements.insert(movements.begin(),
-                         StockMovement(Uuid::random(), line.itemId, line.itemName,
-                                       discrepancy < 0 ? StockMovementType::spoilageWastage
-                                                       : StockMovementType::stocktakeCorrection,
-                                       discrepancy, roundMoney(line.unitCost), now, std::nullopt, line.reason,
-                                       std::nullopt));
+        movements.insert(
+            movements.begin(),
+            StockMovement(Uuid::random(), line.itemId, line.itemName,
+                          discrepancy < 0 ? StockMovementType::spoilageWastage : StockMovementType::stocktakeCorrection,
+                          discrepancy, roundMoney(line.unitCost), now, std::nullopt, line.reason, std::nullopt));
         notify(StoreProperty::stockMovements);
     }
     saveData();

@@ -6,9 +6,9 @@
 // happens whole or not at all.
 #include "store/AccountingStore.h"
 
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
-#include "kit/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,11 +96,11 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
     if (copy.currencyCode.empty()) copy.currencyCode = currencyCode();
     if (!copy.usageMode) copy.usageMode = currentBusiness().usageMode;
 
-    auto entry = journalEntry ? AccountingLedger::checked(std::move(*journalEntry))
-                              : AccountingLedger::tryMakeTransactionJournalEntry(
-                                    copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date,
-                                    copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode,
-                                    copy.paymentSource);
+    auto entry = journalEntry
+                     ? AccountingLedger::checked(std::move(*journalEntry))
+                     : AccountingLedger::tryMakeTransactionJournalEntry(
+                           copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date,
+                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode, copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
 
@@ -148,7 +148,8 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     }
 
     Transaction copy = edited;
-    if (copy.currencyCode.empty()) copy.currencyCode = stored.currencyCode.empty() ? currencyCode() : stored.currencyCode;
+    if (copy.currencyCode.empty())
+        copy.currencyCode = stored.currencyCode.empty() ? currencyCode() : stored.currencyCode;
     copy.usageMode = stored.usageMode ? stored.usageMode : std::optional<AppUsageMode>(currentBusiness().usageMode);
     copy.isDeleted = false;
 

@@ -4,9 +4,9 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace vorstel {
 

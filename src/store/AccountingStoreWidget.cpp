@@ -1,8 +1,8 @@
 // The widget figures refreshed on every save request.
 #include "store/AccountingStore.h"
 
-#include "store/WidgetSnapshot.h"
 #include "store/WidgetDataManager.h"
+#include "store/WidgetSnapshot.h"
 
 namespace vorstel {
 

@@ -49,10 +49,10 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerSnapshot.h"
 #include "model/JournalEntry.h"
-#include "kit/Result.h"
 
 #include <cstdint>
 #include <map>

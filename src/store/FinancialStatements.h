@@ -68,7 +68,7 @@ struct ProfitAndLossStatement {
     double totalRevenue = 0;
     double cogs = 0;
     double grossProfit = 0;
-    double grossMarginPercentage = 0;  // one decimal; 0 without revenue
+    double grossMarginPercentage = 0;                           // one decimal; 0 without revenue
     std::vector<CategoryExpenseBreakdown> operatingExpenses{};  // largest first
     double totalOperatingExpenses = 0;
     double netProfit = 0;
@@ -117,7 +117,7 @@ struct CashFlowStatement {
 
 // One account over every journal entry the store holds, reversals included.
 struct TrialBalanceAccountSummary {
-    std::string accountId{};  // the chart's account code; also the key of the trial balance
+    std::string accountId{};    // the chart's account code; also the key of the trial balance
     std::string accountName{};  // as the last posting to the account, in journal order, named it
     double totalDebits = 0;
     double totalCredits = 0;

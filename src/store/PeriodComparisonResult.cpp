@@ -13,9 +13,10 @@ ExpenseCategoryDriver::ExpenseCategoryDriver(std::string category, double change
 
 std::vector<ExpenseCategoryDriver> orderedBySizeOfChange(std::vector<ExpenseCategoryDriver> drivers) {
     // Descending with greater-than, so ties keep their input order.
-    std::stable_sort(drivers.begin(), drivers.end(), [](const ExpenseCategoryDriver& a, const ExpenseCategoryDriver& b) {
-        return std::fabs(a.change) > std::fabs(b.change);
-    });
+    std::stable_sort(drivers.begin(), drivers.end(),
+                     [](const ExpenseCategoryDriver& a, const ExpenseCategoryDriver& b) {
+                         return std::fabs(a.change) > std::fabs(b.change);
+                     });
     return drivers;
 }
 

@@ -40,7 +40,7 @@ Result<void, LedgerStorageError> DatabaseChainVerifier::chainExistingEntries(Acc
 }
 
 LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& database,
-                                                         const std::vector<JournalEntry>* storedJournal) {
+                                                          const std::vector<JournalEntry>* storedJournal) {
     return storedJournal ? database.verifyChain(*storedJournal) : database.verifyChain();
 }
 

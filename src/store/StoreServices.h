@@ -9,15 +9,15 @@
 //
 // Thread-safety: all of these are called on the main thread only.
 
+#include "kit/Result.h"
 #include "kit/Uuid.h"
-#include "model/RepeatFrequency.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerStorageError.h"
 #include "model/Business.h"
+#include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
 #include "model/User.h"
-#include "kit/Result.h"
 
 #include <cstdint>
 #include <filesystem>

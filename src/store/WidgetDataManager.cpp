@@ -1,8 +1,8 @@
 #include "store/WidgetDataManager.h"
 
 #include "kit/JsonCoding.h"
-#include "platform/AtomicFile.h"
 #include "kit/Log.h"
+#include "platform/AtomicFile.h"
 
 #include <fstream>
 #include <system_error>
@@ -43,8 +43,11 @@ void store(Settings& settings, const WidgetSnapshot& snapshot, std::string_view 
 WidgetDataManager::WidgetDataManager(Settings* groupSettings, Settings& standardSettings,
                                      std::optional<std::filesystem::path> groupFolder, WidgetReloader& reloader,
                                      const Clock& clock)
-    : groupSettings_(groupSettings), standardSettings_(standardSettings), groupFolder_(std::move(groupFolder)),
-      reloader_(reloader), clock_(clock) {}
+    : groupSettings_(groupSettings),
+      standardSettings_(standardSettings),
+      groupFolder_(std::move(groupFolder)),
+      reloader_(reloader),
+      clock_(clock) {}
 
 void WidgetDataManager::saveSnapshot(const WidgetSnapshot& snapshot) {
     if (groupSettings_) store(*groupSettings_, snapshot, "application group");
@@ -63,8 +66,7 @@ void WidgetDataManager::saveSnapshot(const WidgetSnapshot& snapshot) {
     reloader_.reloadAllTimelines();
 }
 
-WidgetSnapshot WidgetDataManager::readSnapshot(const Settings* groupSettings, const Settings& ownSettings,
-                                                      Date now) {
+WidgetSnapshot WidgetDataManager::readSnapshot(const Settings* groupSettings, const Settings& ownSettings, Date now) {
     if (groupSettings)
         if (auto snapshot = decoded(*groupSettings)) return *snapshot;
     if (auto snapshot = decoded(ownSettings)) return *snapshot;
@@ -78,9 +80,8 @@ WidgetSnapshot WidgetDataManager::loadSnapshot() const {
 void WidgetDataManager::updateSnapshot(double safeToSpend, double dailyPocketMoney, double thisMonthIncome,
                                        double thisMonthExpenses, std::int64_t upcomingBillsCount,
                                        double upcomingBillsTotal, bool isPersonalMode, std::string currencySymbol) {
-    saveSnapshot(WidgetSnapshot{safeToSpend, dailyPocketMoney, thisMonthIncome, thisMonthExpenses,
-                                       upcomingBillsCount, upcomingBillsTotal, isPersonalMode,
-                                       std::move(currencySymbol), clock_.now()});
+    saveSnapshot(WidgetSnapshot{safeToSpend, dailyPocketMoney, thisMonthIncome, thisMonthExpenses, upcomingBillsCount,
+                                upcomingBillsTotal, isPersonalMode, std::move(currencySymbol), clock_.now()});
 }
 
 void WidgetDataManager::saveDefaultSnapshot() { saveSnapshot(WidgetSnapshot::defaultSnapshot(clock_.now())); }

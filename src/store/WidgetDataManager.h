@@ -18,9 +18,9 @@
 // Thread-safety: main thread. The widget program reads in its own process with no lock between
 // the two; a settings file is replaced whole, so it sees the old or the new snapshot.
 
-#include "store/WidgetSnapshot.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "store/WidgetSnapshot.h"
 
 #include <filesystem>
 #include <optional>

@@ -10,9 +10,9 @@
 // run there. Destroying the opener stops every opening still waiting or running, waits for the
 // worker, and drops their completions.
 
+#include "kit/Result.h"
 #include "platform/Crypto.h"
 #include "platform/MainQueue.h"
-#include "kit/Result.h"
 #include "platform/SerialQueue.h"
 #include "sync/EncryptedBackup.h"
 

@@ -1,7 +1,7 @@
 #include "sync/CloudSyncService.h"
 
-#include "kit/Uuid.h"
 #include "kit/Log.h"
+#include "kit/Uuid.h"
 
 namespace vorstel {
 
@@ -25,9 +25,7 @@ void CloudSyncService::setStoredServerVersion(std::int64_t version) {
         log::warning("[CloudSyncService]", "the server version {} could not be stored", version);
 }
 
-SyncDeviceState CloudSyncService::deviceState() {
-    return SyncDeviceState{stableDeviceId(), storedServerVersion()};
-}
+SyncDeviceState CloudSyncService::deviceState() { return SyncDeviceState{stableDeviceId(), storedServerVersion()}; }
 
 Result<std::string, json::CodingError> CloudSyncService::encodeLedger(const AccountingSyncPayload& payload) {
     return payload.encode(SyncPayloadForm::sealedLedger);

@@ -88,7 +88,8 @@ std::optional<Result<crypto::SymmetricKey, EncryptedBackup::Failure>> openUsable
                                      crypto::bytesOf(recoveryAssociatedData(keyId)));
     OPENSSL_cleanse(wrapKey->data(), wrapKey->size());
     if (!opened) {
-        if (opened.error().kind == crypto::CryptoError::Kind::authenticationFailed) return makeFailure(Failure::wrongKey);
+        if (opened.error().kind == crypto::CryptoError::Kind::authenticationFailed)
+            return makeFailure(Failure::wrongKey);
         return makeFailure(Failure::corrupt);
     }
     crypto::SymmetricKey key{};
@@ -328,10 +329,9 @@ std::optional<Result<EncryptedBackup::Contents, EncryptedBackup::Failure>> Encry
     }
     if (!key) return Result<Contents, Failure>(makeFailure(Failure::wrongKey));
 
-    auto plaintext = crypto::aesGcmOpen(*key, crypto::SealedBox{std::move(container.nonce),
-                                                                std::move(container.ciphertext),
-                                                                std::move(container.tag)},
-                                        crypto::bytesOf(header));
+    auto plaintext = crypto::aesGcmOpen(
+        *key, crypto::SealedBox{std::move(container.nonce), std::move(container.ciphertext), std::move(container.tag)},
+        crypto::bytesOf(header));
     OPENSSL_cleanse(key->data(), key->size());
     if (!plaintext) return Result<Contents, Failure>(makeFailure(Failure::corrupt));
     return Result<Contents, Failure>(
@@ -388,8 +388,8 @@ Result<crypto::SymmetricKey, crypto::CryptoError> EncryptedBackup::recoveryWrapK
                                                                                    crypto::ByteView salt,
                                                                                    std::uint32_t iterations) {
     if (iterations == 0)
-        return makeFailure(crypto::CryptoError{crypto::CryptoError::Kind::invalidInput,
-                                               "PBKDF2 iteration count out of range"});
+        return makeFailure(
+            crypto::CryptoError{crypto::CryptoError::Kind::invalidInput, "PBKDF2 iteration count out of range"});
     // A token nobody can stop: the derivation always finishes.
     return *wrapKeyUnlessStopped(recoveryKey, salt, iterations, std::stop_token());
 }

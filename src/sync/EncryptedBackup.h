@@ -65,8 +65,8 @@
 // up to two long derivations: run it on a worker (BackupOpener), never on the main thread.
 
 #include "kit/JsonCoding.h"
-#include "platform/Crypto.h"
 #include "kit/Result.h"
+#include "platform/Crypto.h"
 
 #include "kit/Date.h"
 
@@ -178,8 +178,7 @@ struct EncryptedBackup {
     // `recoveryKey` (600,000 rounds), or else nothing more. `created` is written in whole seconds.
     // Fails only when the random generator or the cipher fails, or a text is not UTF-8.
     static Result<std::string, crypto::CryptoError> seal(crypto::ByteView plaintext, std::string_view workspaceId,
-                                                         const crypto::SymmetricKey& deviceKey,
-                                                         std::string_view keyId,
+                                                         const crypto::SymmetricKey& deviceKey, std::string_view keyId,
                                                          std::optional<std::string_view> recoveryKey,
                                                          const std::optional<Wrap>& recoveryWrap, Date created);
 

@@ -47,15 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"HostWinsOverPath", "vorstel://home/money-in", std::nullopt},
         LinkCase{"Home", "vorstel://home", std::nullopt},
         LinkCase{"SafeToSpend", "vorstel://safe-to-spend", std::nullopt},
-        LinkCase{"NoScheme", "money-in", std::nullopt},
-        LinkCase{"SchemeRelative", "//money-in", std::nullopt},
+        LinkCase{"NoScheme", "money-in", std::nullopt}, LinkCase{"SchemeRelative", "//money-in", std::nullopt},
         LinkCase{"OtherScheme", "https://money-in", std::nullopt},
         LinkCase{"SchemePrefixOnly", "vorstelx://money-in", std::nullopt},
-        LinkCase{"EmptyHostAndPath", "vorstel://", std::nullopt},
-        LinkCase{"OnlySlashes", "vorstel:////", std::nullopt},
+        LinkCase{"EmptyHostAndPath", "vorstel://", std::nullopt}, LinkCase{"OnlySlashes", "vorstel:////", std::nullopt},
         LinkCase{"NoPartialNames", "vorstel://money", std::nullopt},
-        LinkCase{"NoPrefixNames", "vorstel://scanner", std::nullopt},
-        LinkCase{"Empty", "", std::nullopt}),
+        LinkCase{"NoPrefixNames", "vorstel://scanner", std::nullopt}, LinkCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppIntentCoordinatorTest, RefusedLinkLeavesThePendingRequestAndPublishesNothing) {

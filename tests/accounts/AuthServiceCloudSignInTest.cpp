@@ -40,14 +40,14 @@ protected:
         return outcome;
     }
     AuthService::CloudSignInOutcome signIn(AuthService& auth, const AuthService::CloudIdentity& identity) {
-        auto outcome = complete<AuthService::CloudSignInOutcome>(
-            [&](auto done) { auth.signInToCloud(identity, done); });
+        auto outcome =
+            complete<AuthService::CloudSignInOutcome>([&](auto done) { auth.signInToCloud(identity, done); });
         EXPECT_TRUE(outcome) << "the sign-in never completed";
         return outcome.value_or(AuthService::Failed{"(never completed)"});
     }
     AuthService::CloudLinkOutcome link(AuthService& auth, const AuthService::CloudIdentity& identity) {
-        auto outcome = complete<AuthService::CloudLinkOutcome>(
-            [&](auto done) { auth.linkCloudAccountDetailed(identity, done); });
+        auto outcome =
+            complete<AuthService::CloudLinkOutcome>([&](auto done) { auth.linkCloudAccountDetailed(identity, done); });
         EXPECT_TRUE(outcome) << "the link never completed";
         return outcome.value_or(AuthService::Failed{"(never completed)"});
     }
@@ -94,7 +94,8 @@ TEST_F(CloudSignInTest, AcceptedExchangeOrdersBusinessesAndStoresTokenAndIds) {
 TEST_F(CloudSignInTest, ProposesTheLocalUsersIdInUpperCase) {
     worker.answer(200, validAnswer().dump());
     auto auth = makeService(options);
-    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
+    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt,
+                 std::nullopt);
     signIn(*auth, identity);
     EXPECT_EQ(worker.seen().body.at("proposedUserId"), auth->currentUser()->id.text());
 }
@@ -301,7 +302,8 @@ TEST_F(CloudSignInTest, LinkWithoutAProfileKeepsTokenAndIds) {
 TEST_F(CloudSignInTest, TokenThatCannotBeStoredFailsTheLink) {
     worker.answer(200, validAnswer().dump());
     auto auth = makeService(options);
-    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
+    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt,
+                 std::nullopt);
     const auto user = *auth->currentUser();
     secrets.setFailing();
     testing::LogCapture log;

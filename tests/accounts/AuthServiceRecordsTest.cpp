@@ -26,7 +26,7 @@ TEST_F(AccountsTest, UserWithoutActiveMembershipsIsPublishedButStaysSignedOut) {
     store(AuthService::authUserKey, user);
     store(AuthService::allBusinessesKey, std::vector<Business>{a, b});
     store(AuthService::authMembershipsKey, std::vector<Membership>{makeMembership(user, a, MembershipStatus::invited),
-                                                                  makeMembership(user, b, MembershipStatus::revoked)});
+                                                                   makeMembership(user, b, MembershipStatus::revoked)});
     auto auth = makeService();
     EXPECT_EQ(auth->currentUser(), user);
     EXPECT_TRUE(auth->userBusinesses().empty());
@@ -42,8 +42,7 @@ TEST_F(AccountsTest, WithoutACurrentRecordTheFirstStoredBusinessOpensAndIsWritte
     store(AuthService::allBusinessesKey, std::vector<Business>{a, c, b});
     // B's membership is stored first: the business list's order decides, not the memberships'.
     const auto mb1 = makeMembership(user, b), ma = makeMembership(user, a), mb2 = makeMembership(user, b);
-    store(AuthService::authMembershipsKey,
-          std::vector<Membership>{mb1, makeMembership(other, c), ma, mb2});
+    store(AuthService::authMembershipsKey, std::vector<Membership>{mb1, makeMembership(other, c), ma, mb2});
 
     auto auth = makeService();
     ASSERT_TRUE(auth->isAuthenticated());
@@ -81,8 +80,8 @@ TEST_F(AccountsTest, CurrentRecordOfABusinessNoLongerTheUsersIsReplaced) {
     const auto a = makeBusiness("A"), gone = makeBusiness("Gone");
     store(AuthService::authUserKey, user);
     store(AuthService::allBusinessesKey, std::vector<Business>{gone, a});
-    store(AuthService::authMembershipsKey, std::vector<Membership>{makeMembership(user, gone, MembershipStatus::revoked),
-                                                                  makeMembership(user, a)});
+    store(AuthService::authMembershipsKey,
+          std::vector<Membership>{makeMembership(user, gone, MembershipStatus::revoked), makeMembership(user, a)});
     store(AuthService::authBizKey, gone);
     auto auth = makeService();
     EXPECT_EQ(auth->currentBusiness()->id, a.id);
@@ -134,7 +133,8 @@ TEST_F(AccountsTest, UnreadableListIsCopiedAsideBeforeTheNextSave) {
     storeText(AuthService::authMembershipsKey, "not json");
     auto auth = makeService();
     EXPECT_TRUE(auth->loadStoredBusinesses().empty());
-    EXPECT_EQ(settings.dataValue(AuthService::allBusinessesKey)->size(), unreadable.size()) << "reading changes nothing";
+    EXPECT_EQ(settings.dataValue(AuthService::allBusinessesKey)->size(), unreadable.size())
+        << "reading changes nothing";
 
     testing::LogCapture log;
     const auto business = makeBusiness("New");
@@ -162,9 +162,9 @@ TEST_F(AccountsTest, UnreadableListThatCannotBeCopiedAsideIsNotOverwritten) {
 
 TEST(InferredCountryTest, RegionDecidesTheCountry) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_AU", "Australia"},  {"ne_NP", "Nepal"},          {"ne-NP", "Nepal"},
+        {"en_AU", "Australia"},      {"ne_NP", "Nepal"},         {"ne-NP", "Nepal"},
         {"en_GB", "United Kingdom"}, {"en-US", "United States"}, {"en_NZ", "Australia"},
-        {"en", "Australia"},     {"", "Australia"},           {"fr_FR@currency=EUR", "Australia"},
+        {"en", "Australia"},         {"", "Australia"},          {"fr_FR@currency=EUR", "Australia"},
     };
     for (const auto& [locale, country] : cases) EXPECT_EQ(AuthService::inferredCountry(locale), country) << locale;
 }

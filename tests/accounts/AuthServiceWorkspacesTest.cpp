@@ -12,8 +12,9 @@ using testing::FakeServices;
 
 TEST_F(AccountsTest, SignUpCleansItsInputAndWritesTheProfileSettings) {
     auto auth = makeService();
-    const auto business = auth->signUp("  Ana.Lopez@Example.COM \n", std::string("  Ana  Lopez "), "  Corner Cafe  ",
-                                       " Nepal", " Cafe ", AppUsageMode::business, std::string(" apple-1 "), std::nullopt);
+    const auto business =
+        auth->signUp("  Ana.Lopez@Example.COM \n", std::string("  Ana  Lopez "), "  Corner Cafe  ", " Nepal", " Cafe ",
+                     AppUsageMode::business, std::string(" apple-1 "), std::nullopt);
     ASSERT_TRUE(auth->currentUser());
     EXPECT_EQ(auth->currentUser()->email, "ana.lopez@example.com");
     EXPECT_EQ(auth->currentUser()->name, "Ana  Lopez");
@@ -56,8 +57,8 @@ TEST_F(AccountsTest, SignUpDefaultNamesAndBlankPersonalName) {
     };
     for (const auto& c : cases) {
         auto auth = makeService();
-        const auto business =
-            auth->signUp("", std::string("   "), c.businessName, "Australia", "Other", c.mode, std::nullopt, std::nullopt);
+        const auto business = auth->signUp("", std::string("   "), c.businessName, "Australia", "Other", c.mode,
+                                           std::nullopt, std::nullopt);
         EXPECT_EQ(business.name, c.expected);
         EXPECT_EQ(settings.textValue(AuthService::businessNameKey), c.expected);
         EXPECT_FALSE(auth->currentUser()->name) << "a blank name is no name";
@@ -100,11 +101,12 @@ TEST_F(AccountsTest, SignUpWithoutAUserIdKeepsTheLocalUserAndTheirBusinesses) {
 
 TEST_F(AccountsTest, SignUpWithAnotherUserIdMakesThatUser) {
     auto auth = makeService();
-    auth->signUp("a@b.c", std::nullopt, "First", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
+    auth->signUp("a@b.c", std::nullopt, "First", "Australia", "Other", AppUsageMode::business, std::nullopt,
+                 std::nullopt);
     const auto firstUser = *auth->currentUser();
     const Uuid cloudId = Uuid::random();
-    const auto business =
-        auth->signUp("z@b.c", std::nullopt, "Cloud", "Australia", "Other", AppUsageMode::business, std::nullopt, cloudId);
+    const auto business = auth->signUp("z@b.c", std::nullopt, "Cloud", "Australia", "Other", AppUsageMode::business,
+                                       std::nullopt, cloudId);
     EXPECT_EQ(auth->currentUser()->id, cloudId);
     EXPECT_EQ(auth->currentUser()->email, "z@b.c");
     EXPECT_EQ(auth->userBusinesses(), std::vector<Business>{business});
@@ -284,7 +286,8 @@ TEST_F(AccountsTest, InviteCleansTheAddressAndStoresAnInvitedMembership) {
 TEST_F(AccountsTest, InviteWithABlankAddressOrNoBusinessStoresNothing) {
     auto auth = makeService();
     EXPECT_FALSE(auth->inviteTeamMember("x@y.z", MembershipRole::member)) << "no business open";
-    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt, std::nullopt);
+    auth->signUp("a@b.c", std::nullopt, "Shop", "Australia", "Other", AppUsageMode::business, std::nullopt,
+                 std::nullopt);
     for (const char* blank : {"", "   ", "\n\t"}) EXPECT_FALSE(auth->inviteTeamMember(blank, MembershipRole::member));
     EXPECT_EQ(auth->loadStoredMemberships().size(), 1u);
 }

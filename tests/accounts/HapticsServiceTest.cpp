@@ -19,8 +19,9 @@ TEST(HapticsServiceTest, IntensityIsAnExactRawValueElseStandard) {
         HapticIntensity expected;
     };
     const Case cases[] = {
-        {"Firm", HapticIntensity::firm},      {"Subtle", HapticIntensity::subtle},   {"Standard", HapticIntensity::standard},
-        {"firm", HapticIntensity::standard},  {" Firm", HapticIntensity::standard}, {"", HapticIntensity::standard},
+        {"Firm", HapticIntensity::firm},         {"Subtle", HapticIntensity::subtle},
+        {"Standard", HapticIntensity::standard}, {"firm", HapticIntensity::standard},
+        {" Firm", HapticIntensity::standard},    {"", HapticIntensity::standard},
     };
     for (const auto& c : cases) {
         InMemorySettings settings;

@@ -44,7 +44,8 @@ TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
     StoreWorkspaceBooks books(*store, &backups);
 
     EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
-    EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"}) << "a copy of the file, not of memory";
+    EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"})
+        << "a copy of the file, not of memory";
     EXPECT_TRUE(backups.reasons.empty());
     books.resetAllData();
     EXPECT_EQ(database->quarantineCount().value(), 1) << "log-out keeps the copy kept for recovery";

@@ -8,8 +8,8 @@
 #include "shell/DesktopSession.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 #include <QEventLoop>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 class DamagedBooksWindowTest : public DesktopAppFixture {
 protected:
-    fs::path booksFile() const {
-        return paths().applicationSupport / std::string(AccountingDatabase::kFileName);
-    }
+    fs::path booksFile() const { return paths().applicationSupport / std::string(AccountingDatabase::kFileName); }
 };
 
 TEST_F(DamagedBooksWindowTest, TheStartScreenOverDamagedBooksShowsTheBanner) {

@@ -112,7 +112,9 @@ protected:
     // Lets bindings, queued work and short animations finish.
     static void settle(int milliseconds = 300) { QTest::qWait(milliseconds); }
 
-    QQuickItem* item(const QString& name) const { return window ? findQuickItem(window->contentItem(), name) : nullptr; }
+    QQuickItem* item(const QString& name) const {
+        return window ? findQuickItem(window->contentItem(), name) : nullptr;
+    }
     bool shown(const QString& name) const {
         QQuickItem* found = item(name);
         return found && found->isVisible();

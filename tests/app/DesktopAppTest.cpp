@@ -159,9 +159,8 @@ TEST_F(DesktopAppTest, LinksOpenWhatTheyNameThroughTheSingleInstanceHandOver) {
 
 TEST_F(DesktopAppTest, ALinkGivenAtAColdStartOpensItsFormOnceSomeoneIsSignedIn) {
     app = std::make_unique<DesktopApp>(sinceStart);
-    QObject::connect(app.get(), &DesktopApp::firstFrameShown, app.get(), [this] {
-        app->attachSession(std::make_unique<DesktopSession>(sessionOptions()));
-    });
+    QObject::connect(app.get(), &DesktopApp::firstFrameShown, app.get(),
+                     [this] { app->attachSession(std::make_unique<DesktopSession>(sessionOptions())); });
     app->openArguments({"vorstel://Add-Income"});  // waits for the books
     ASSERT_TRUE(app->showWindow());
     window = app->window();

@@ -2,9 +2,9 @@
 // program reads them.
 #include "AppFixture.h"
 
-#include "store/WidgetSnapshot.h"
-#include "kit/JsonCoding.h"
 #include "figures/BookFigures.h"
+#include "kit/JsonCoding.h"
+#include "store/WidgetSnapshot.h"
 
 #include <QTemporaryDir>
 

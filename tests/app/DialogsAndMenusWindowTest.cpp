@@ -17,7 +17,8 @@ class DialogsAndMenusWindowTest : public DesktopAppFixture {
 protected:
     QString shotName(const char* what) const {
         return QStringLiteral("screenshot-%1-%2.png")
-            .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "I" : "X-I", QString::fromLatin1(what));
+            .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "I" : "X-I",
+                 QString::fromLatin1(what));
     }
     // A visible plain rectangle over the whole window in the dimming colour.
     bool windowDimmed() const {

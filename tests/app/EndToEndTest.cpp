@@ -11,9 +11,10 @@ namespace {
 class EndToEndTest : public DesktopAppFixture {
 protected:
     void shot(const char* step) {
-        const QString name = QStringLiteral("screenshot-run-%1-%2.png")
-                                 .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "offscreen" : "xvfb",
-                                      QString::fromLatin1(step));
+        const QString name =
+            QStringLiteral("screenshot-run-%1-%2.png")
+                .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "offscreen" : "xvfb",
+                     QString::fromLatin1(step));
         screenshot(name.toLatin1().constData());
     }
     // The visible text `text` somewhere under the named item (for a Repeater: among the rows it

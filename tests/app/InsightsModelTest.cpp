@@ -28,7 +28,7 @@ protected:
 
 TEST_F(InsightsModelTest, NoOverdueInvoiceShowsNothing) {
     StoreTestAccess{store()}.setInvoices({invoice("Later Co", 100, sydney(20), InvoiceStatus::sent),
-                         invoice("Paid Co", 100, sydney(1), InvoiceStatus::paid, 100)});
+                                          invoice("Paid Co", 100, sydney(1), InvoiceStatus::paid, 100)});
     processEvents();
     EXPECT_FALSE(model.visible());
     EXPECT_TRUE(model.lines().isEmpty());

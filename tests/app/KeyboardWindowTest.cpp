@@ -106,7 +106,7 @@ TEST_F(KeyboardWindowTest, TabVisitsTheEntryFormInReadingOrderAndAnEntryCanBeMad
     ASSERT_EQ(focusedName(), "option Includes GST");
     expectTheRingOnTheFocusedControl();
     screenshot(QGuiApplication::platformName() == QLatin1String("offscreen") ? "screenshot-J-keyboard-focus.png"
-                                                                              : "screenshot-X-J-keyboard-focus.png");
+                                                                             : "screenshot-X-J-keyboard-focus.png");
     key(Qt::Key_Space);
     EXPECT_FALSE(item("gstSelect")->property("open").toBool());
     EXPECT_EQ(focusedName(), "gstSelect");  // the choice leaves the keyboard on the box

@@ -64,8 +64,8 @@ bool keyringWorks() {
     return written.ok() && back.ok() && back.value() == std::optional(probe);
 }
 
-#define skipWithoutKeyring()                                                                                          \
-    if (!keyringWorks())                                                                                              \
+#define skipWithoutKeyring() \
+    if (!keyringWorks())     \
     GTEST_SKIP() << "No desktop keyring answers on the session bus; CTest runs this inside tests/app/with-keyring.sh"
 
 TEST(KeyringSecretStoreTest, KeepsReplacesAndRemovesBytes) {
@@ -151,7 +151,8 @@ TEST(KeyringSessionTest, LargeBooksOpenOnAWorkerWhileTheEventLoopRuns) {
     QObject context;
     sinceTick.start();
     ticker.start();
-    DesktopSession::open(options, &context, [&](std::unique_ptr<DesktopSession> session) { opened = std::move(session); });
+    DesktopSession::open(options, &context,
+                         [&](std::unique_ptr<DesktopSession> session) { opened = std::move(session); });
     QElapsedTimer waited;
     waited.start();
     while (!opened && waited.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -164,7 +165,8 @@ TEST(KeyringSessionTest, LargeBooksOpenOnAWorkerWhileTheEventLoopRuns) {
     // Reading and checking take many seconds at this size; only putting the read books into the
     // store happens on the window's thread. On a loaded machine everything slows alike, so the
     // longest pause is measured against the whole opening.
-    EXPECT_LT(longestGap, std::max<qint64>(1500, waited.elapsed() / 4)) << "the window's thread was never held up for long";
+    EXPECT_LT(longestGap, std::max<qint64>(1500, waited.elapsed() / 4))
+        << "the window's thread was never held up for long";
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 // seed it, and logging out empties it and the merchant memory.
 #include "AppFixture.h"
 
+#include "accounts/StoreWorkspaceBooks.h"
 #include "language/LearningMemoryCoding.h"
 #include "shell/SceneLifecycle.h"
 #include "store/AccountingStore.h"
-#include "accounts/StoreWorkspaceBooks.h"
 
 #include <QTemporaryDir>
 

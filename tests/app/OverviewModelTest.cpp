@@ -88,7 +88,8 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
 
 TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurrenciesOut) {
     ASSERT_TRUE(store().addTransaction(entry("Printer", 200, TransactionType::expense, "Supplies", sydney(3))));
-    ASSERT_TRUE(store().addTransaction(entry("Printer back", 50, TransactionType::income, "Refund: Supplies", sydney(4))));
+    ASSERT_TRUE(
+        store().addTransaction(entry("Printer back", 50, TransactionType::income, "Refund: Supplies", sydney(4))));
     Transaction euros = entry("Conference", 500, TransactionType::income, "Client", sydney(5));
     euros.currencyCode = "EUR";
     ASSERT_TRUE(store().addTransaction(euros));
@@ -104,7 +105,8 @@ TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurren
 TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) {
     ASSERT_TRUE(store().addTransaction(entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
     ASSERT_TRUE(store().addTransaction(entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
-    ASSERT_TRUE(store().addTransaction(entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
+    ASSERT_TRUE(
+        store().addTransaction(entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
     ASSERT_TRUE(store().addTransaction(entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
     model.setScope("Month");
     processEvents();

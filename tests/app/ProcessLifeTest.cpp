@@ -35,9 +35,9 @@ TEST(SceneLifecycle, HiddenOrMinimisedSavesFocusLossDoesNot) {
 TEST(SceneLifecycle, EveryWayOutSavesExactlyOnce) {
     int saves = 0;
     SceneLifecycle scene([&saves] { ++saves; });
-    scene.leaving();  // say a signal
-    scene.leaving();  // then the quit it causes
-    scene.leaving();  // then the end of main
+    scene.leaving();                           // say a signal
+    scene.leaving();                           // then the quit it causes
+    scene.leaving();                           // then the end of main
     scene.visibilityChanged(QWindow::Hidden);  // the window goes as the process ends
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(scene.savedForExit());
@@ -122,7 +122,8 @@ TEST(SingleInstance, LinesAreTheSameHoweverTheStreamIsCut) {
 TEST(SingleInstance, TheKeyFollowsTheBooksFolder) {
     EXPECT_EQ(SingleInstance::keyFor("/home/a/.local/share/Vorstel"),
               SingleInstance::keyFor("/home/a/.local/share/./Vorstel"));
-    EXPECT_NE(SingleInstance::keyFor("/home/a/.local/share/Vorstel"), SingleInstance::keyFor("/home/b/.local/share/Vorstel"));
+    EXPECT_NE(SingleInstance::keyFor("/home/a/.local/share/Vorstel"),
+              SingleInstance::keyFor("/home/b/.local/share/Vorstel"));
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(ShellModelTest, CollapsingIsRememberedAndTurnsGroupTitlesIntoDividers) {
 TEST_F(ShellModelTest, PageRequestsByName) {
     struct Case {
         const char* request;
-        const char* section;    // where the shell ends
+        const char* section;  // where the shell ends
         bool requestCleared;
-        const char* rowShown;   // the sidebar row shown selected, "" for none
+        const char* rowShown;  // the sidebar row shown selected, "" for none
     };
     const Case cases[] = {
         {"Expenses", "Transactions", true, "Transactions"},
@@ -71,8 +71,8 @@ TEST_F(ShellModelTest, PageRequestsByName) {
         session->coordinator().setRequestedPage(std::string(c.request));
         EXPECT_EQ(shell->section(), c.section);
         EXPECT_EQ(session->coordinator().requestedPage().has_value(), !c.requestCleared);
-        for (const QString title : {"Overview", "Invoices", "Customers", "Bills", "Transactions", "Accounts",
-                                    "Reports", "GST & Tax", "Settings"})
+        for (const QString title : {"Overview", "Invoices", "Customers", "Bills", "Transactions", "Accounts", "Reports",
+                                    "GST & Tax", "Settings"})
             EXPECT_EQ(shell->rowSelected(title), title == c.rowShown) << title.toStdString();
         session->coordinator().setRequestedPage(std::nullopt);
     }

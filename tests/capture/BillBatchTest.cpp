@@ -29,7 +29,8 @@ TEST(BillBatchSplitTest, SplitsPagesIntoBills) {
         {"page 3/4 is", {"Invoice No: A1", "Invoice No: B7 page 3/4"}, {{0, 2}}},
         {"no numbers at all", {"Bill one", "Bill two"}, {{0, 1}, {1, 2}}},
         {"unnumbered pages go with the first number",
-         {"Cover letter", "Terms", "Invoice No: X1", "Invoice No: Y2"}, {{0, 3}, {3, 4}}},
+         {"Cover letter", "Terms", "Invoice No: X1", "Invoice No: Y2"},
+         {{0, 3}, {3, 4}}},
         {"numbers differing in case", {"Invoice No: inv-7", "Invoice No: INV-7"}, {{0, 1}, {1, 2}}},
     };
     for (const auto& c : cases) {
@@ -40,9 +41,7 @@ TEST(BillBatchSplitTest, SplitsPagesIntoBills) {
 
 class BillBatchTest : public ::testing::Test {
 protected:
-    BillBatch::Destination destination() {
-        return BillBatch::Destination{drafts, receipts, parser, clock, calendar};
-    }
+    BillBatch::Destination destination() { return BillBatch::Destination{drafts, receipts, parser, clock, calendar}; }
 
     BillBatch::Prepared preparedFromTexts(const std::vector<std::string>& texts) {
         BillBatch::Prepared prepared;
@@ -116,7 +115,8 @@ TEST_F(BillBatchTest, EachBillBecomesADraftWithExactlyItsOwnPages) {
 }
 
 TEST_F(BillBatchTest, PageCopiesLiveInAPrivateFolderUntilTheImportEnds) {
-    auto prepared = std::make_unique<BillBatch::Prepared>(BillBatch::prepare(captureFixture("batch.pdf"), ReadingJob(nullptr)));
+    auto prepared =
+        std::make_unique<BillBatch::Prepared>(BillBatch::prepare(captureFixture("batch.pdf"), ReadingJob(nullptr)));
     ASSERT_TRUE(prepared->folder);
     const fs::path scratch = prepared->folder->path();
     struct stat info {};
@@ -147,8 +147,8 @@ TEST_F(BillBatchTest, ABillWithoutSupplierOrTotalIsStillADraftAndCountsAsUnread)
 
 TEST_F(BillBatchTest, ARefusedDraftIsSkippedAndTheOthersAreImported) {
     drafts.refuseNext = 1;
-    const auto result = BillBatch::save(preparedFromTexts({"First Supplier\nTotal 10.00", "Second Supplier\nTotal 20.00"}),
-                                        destination());
+    const auto result = BillBatch::save(
+        preparedFromTexts({"First Supplier\nTotal 10.00", "Second Supplier\nTotal 20.00"}), destination());
     EXPECT_EQ(result.made, 1);
     EXPECT_EQ(result.unread, 0);
     ASSERT_EQ(drafts.bills.size(), 1u);

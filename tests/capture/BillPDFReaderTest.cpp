@@ -149,7 +149,8 @@ TEST(BillPDFReaderTest, InvoiceNumbers) {
 TEST(BillPDFReaderTest, SuggestsABillFromItsText) {
     TableCategorySuggester categories;
     ReceiptTextParser parser(categories, testCalendar(), CountryTaxSystem::australia);
-    const auto suggestion = BillPDFReader::suggest(BillPDFReader::text(captureFixture("bill-text.pdf")).value(), parser);
+    const auto suggestion =
+        BillPDFReader::suggest(BillPDFReader::text(captureFixture("bill-text.pdf")).value(), parser);
     EXPECT_EQ(suggestion.supplier, "Harbour Timber Co");
     EXPECT_EQ(suggestion.number, "INV-2024/031");
     EXPECT_EQ(dayText(suggestion.date), "2024-03-03");
@@ -168,7 +169,8 @@ protected:
     // `rows` parsed rows and `skipped` lines that the parser skips, as comma-separated text.
     static std::vector<std::string> statement(int rows, int skipped) {
         std::vector<std::string> lines{"Date,Description,Amount"};
-        for (int i = 0; i < rows; ++i) lines.push_back("0" + std::to_string(1 + i % 9) + "/03/2024,Cafe " + std::to_string(i) + ",-4.50");
+        for (int i = 0; i < rows; ++i)
+            lines.push_back("0" + std::to_string(1 + i % 9) + "/03/2024,Cafe " + std::to_string(i) + ",-4.50");
         for (int i = 0; i < skipped; ++i) lines.push_back("1" + std::to_string(i) + "/03/2024,Unreadable,");
         return lines;
     }
@@ -180,7 +182,8 @@ protected:
             if (found == byWidth.end()) return RecognizedPage{image.width, image.height, {}};
             return pageOfLines(found->second);
         });
-        const auto reading = BillPDFReader::statementTextNow(openFixture("bill-text.pdf"), *harness.parser, ReadingJob(&recognizer));
+        const auto reading =
+            BillPDFReader::statementTextNow(openFixture("bill-text.pdf"), *harness.parser, ReadingJob(&recognizer));
         widths = recognizer.widths();
         return BillPDFReader::joinedStatement(reading);
     }

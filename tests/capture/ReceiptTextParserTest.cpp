@@ -26,11 +26,13 @@ TEST_F(ReceiptTextParserTest, FindsTheTotalAndHowSurely) {
         OCRConfidence confidence;
     };
     const Case cases[] = {
-        {"the bottom-most keyword total", "Joe's Cafe\nSubtotal 40.00\nGST 4.00\nTotal 44.00", 44.00, OCRConfidence::high},
+        {"the bottom-most keyword total", "Joe's Cafe\nSubtotal 40.00\nGST 4.00\nTotal 44.00", 44.00,
+         OCRConfidence::high},
         {"a subtotal printed last wins", "Joe's Cafe\nTotal 44.00\nSubtotal 40.00", 40.00, OCRConfidence::high},
         {"a balance of 0 is passed over", "Joe's Cafe\nTOTAL 44.00\nBalance 0.00", 44.00, OCRConfidence::high},
         {"currency and thousands", "Joe's Cafe\nTotal: AUD 1,234.50", 1234.50, OCRConfidence::high},
-        {"a keyword total past the ceiling", "Joe's Cafe\nTotal 120.00\nTotal 12,000,000.00", 120.00, OCRConfidence::high},
+        {"a keyword total past the ceiling", "Joe's Cafe\nTotal 120.00\nTotal 12,000,000.00", 120.00,
+         OCRConfidence::high},
         {"no cents is no keyword total", "Joe's Cafe\nTotal 45\n$45", 45.00, OCRConfidence::medium},
         {"the largest dollar amount", "Joe's Cafe\nLatte $12.00\nCake $15.50", 15.50, OCRConfidence::medium},
         {"bare figures up to 50,000", "Joe's Cafe\n60000.00\n120.00", 120.00, OCRConfidence::medium},
@@ -64,7 +66,7 @@ TEST_F(ReceiptTextParserTest, HeadingsGuardWordsAndNumbersAreNeverTheMerchant) {
         {"Receipt: 0042\nJoe's Cafe", "Joe's Cafe"},
         {"12345\nJoe's Cafe", "Joe's Cafe"},
         {"Receipts R Us\nTotal 4.00", "Receipts R Us"},  // a heading word inside a longer word is no heading
-        {"X\nJoe's Cafe", "Joe's Cafe"},              // one character is too short
+        {"X\nJoe's Cafe", "Joe's Cafe"},                 // one character is too short
         {"1\n2\n3\n4\n5\n6\n7\nEighth Line Cafe", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(receipt(c.text).merchantOrPayer, c.merchant) << c.text;
@@ -89,7 +91,8 @@ TEST_F(ReceiptTextParserTest, ReadsDatesInTheBooksOrder) {
         {"Shop\n12.03.2024", CountryTaxSystem::australia, "nothing"},
         {"Shop\n31/02/2024\n01/03/2024", CountryTaxSystem::australia, "2024-03-01"},
     };
-    for (const auto& c : cases) EXPECT_EQ(dayText(parser(c.country).parseReceiptText(c.text, {}).date), c.day) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(dayText(parser(c.country).parseReceiptText(c.text, {}).date), c.day) << c.text;
 }
 
 TEST_F(ReceiptTextParserTest, CategoryFromTheMerchantThenFromTheWholeText) {

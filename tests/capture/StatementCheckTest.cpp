@@ -41,13 +41,14 @@ TEST_F(StatementCheckTest, MismatchesAreNamedInOrder) {
                               "Money in is 1950.00 here but the statement says 2000.00. The closing balance is 2450.00 "
                               "here but the statement says 2500.00. Some lines may be missing or wrong."}));
     EXPECT_EQ(check({"Total money out 500.00", kDated}, rows(0, 512.25)),
-              (StatementCheck{false, "Money out is 512.25 here but the statement says 500.00. Some lines may be "
-                                     "missing or wrong."}));
+              (StatementCheck{false,
+                              "Money out is 512.25 here but the statement says 500.00. Some lines may be "
+                              "missing or wrong."}));
 }
 
 TEST_F(StatementCheckTest, AgreementIsToTheCent) {
-    EXPECT_TRUE(check({"Total credits 2,000.00", kDated}, {row(1000.004, TransactionType::income),
-                                                            row(1000.00, TransactionType::income)})
+    EXPECT_TRUE(check({"Total credits 2,000.00", kDated},
+                      {row(1000.004, TransactionType::income), row(1000.00, TransactionType::income)})
                     ->matches);
     EXPECT_FALSE(check({"Total credits 2,000.00", kDated}, rows(2000.01, 0))->matches);
 }
@@ -70,8 +71,8 @@ TEST_F(StatementCheckTest, LabelsTakeTheFirstFigureWithinSixtyCharacters) {
     EXPECT_TRUE(check({"Total deposits " + gap59 + "2,000.00 Ref 9.99", kDated}, rows(2000, 0))->matches);
     EXPECT_FALSE(check({"Total deposits " + gap60 + "2,000.00 Ref 9.99", kDated}, rows(2000, 0)));
     // A figure standing before its label is not its figure.
-    const auto before = check({"1,000.00 Opening balance x 1,000.00 Closing balance 1,500.00 Page 2.00", kDated},
-                              rows(500, 0));
+    const auto before =
+        check({"1,000.00 Opening balance x 1,000.00 Closing balance 1,500.00 Page 2.00", kDated}, rows(500, 0));
     ASSERT_TRUE(before);
     EXPECT_TRUE(before->matches) << before->message;
 }
@@ -81,12 +82,11 @@ TEST_F(StatementCheckTest, LabelWordings) {
         const char* label;
         bool moneyIn;
     };
-    const Case cases[] = {{"Total credits", true},   {"Total deposits", true},    {"TOTAL FUNDS IN", true},
-                          {"Total debits", false},   {"Total withdrawals", false}, {"Total payments", false}};
+    const Case cases[] = {{"Total credits", true}, {"Total deposits", true},     {"TOTAL FUNDS IN", true},
+                          {"Total debits", false}, {"Total withdrawals", false}, {"Total payments", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto result = check({std::string(c.label) + " 10.00", kDated},
-                                  c.moneyIn ? rows(10, 0) : rows(0, 10));
+        const auto result = check({std::string(c.label) + " 10.00", kDated}, c.moneyIn ? rows(10, 0) : rows(0, 10));
         ASSERT_TRUE(result);
         EXPECT_TRUE(result->matches);
     }

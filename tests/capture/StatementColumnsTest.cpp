@@ -36,7 +36,9 @@ TEST(StatementColumnsTest, ChoosesTheDelimiterThatGivesMostLinesOneFieldCount) {
          {"Datum;Omschrijving;Bedrag", "01-02-2025;Koffie;12,50", "02-02-2025;Brood;3,10"},
          Delimiter::semicolon},
         {"tab", {"Date\tParticulars\tWithdraw\tDeposit", "2081/01/15\tTea\t50.00\t"}, Delimiter::tab},
-        {"blank-aligned", {"01/02/2025   COFFEE SHOP    -4.50", "02/02/2025   BAKERY         -3.10"}, Delimiter::spaces},
+        {"blank-aligned",
+         {"01/02/2025   COFFEE SHOP    -4.50", "02/02/2025   BAKERY         -3.10"},
+         Delimiter::spaces},
         {"two fields at most", {"a,b", "c;d", "e\tf"}, Delimiter::comma},
         {"a tie keeps the earlier", {"a,b,c", "a;b;c"}, Delimiter::comma},
     };
@@ -119,7 +121,8 @@ TEST(StatementColumnsTest, WithdrawIsTheDebitColumn) {
 
 TEST(StatementColumnsTest, DebitCreditColumnIsSettledByWhatItHolds) {
     ParserHarness harness;
-    const Rows figures{{"Date", "Description", "Debit/Credit"}, {"01/02/2024", "Coffee", "-4.50"},
+    const Rows figures{{"Date", "Description", "Debit/Credit"},
+                       {"01/02/2024", "Coffee", "-4.50"},
                        {"02/02/2024", "Salary", "2000.00"}};
     const Rows words{{"Date", "Description", "Amount", "Debit/Credit"},
                      {"01/02/2024", "Coffee", "4.50", "DEBIT"},

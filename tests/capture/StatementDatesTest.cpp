@@ -27,7 +27,7 @@ TEST_F(StatementDatesTest, DatePartsTellNumericNamedAndNonDates) {
         {"2024-03-15T10:30:00", Parts{2024, 3, 15, true}},
         {"15/03/2024 09:12", Parts{15, 3, 2024, false}},
         {" \t15.03.2024\t", Parts{15, 3, 2024, false}},
-        {"24-03-15", Parts{24, 3, 15, false}},  // two digits first: not year first
+        {"24-03-15", Parts{24, 3, 15, false}},   // two digits first: not year first
         {"15 Mar 2024", Parts{0, 0, 0, false}},  // the named-date marker
         {"15/03/2024x", std::nullopt},
         {"15/03/20245", std::nullopt},
@@ -97,13 +97,9 @@ TEST_F(StatementDatesTest, BikramSambatDatesBecomeGregorianDaysWithinTheTable) {
         const char* day;
     };
     const Case cases[] = {
-        {"2070-01-01", "2013-04-14"},  // the calendar engine's anchor
-        {"2081/01/15", "2024-04-27"},
-        {"15/01/81", "2024-04-27"},  // a two-digit year is 2081 once the calendar is given
-        {"2081-13-01", "nothing"},
-        {"2081-01-40", "nothing"},
-        {"2069-01-01", "nothing"},
-        {"2091-01-01", "nothing"},
+        {"2070-01-01", "2013-04-14"},                              // the calendar engine's anchor
+        {"2081/01/15", "2024-04-27"}, {"15/01/81", "2024-04-27"},  // a two-digit year is 2081 once the calendar is given
+        {"2081-13-01", "nothing"},    {"2081-01-40", "nothing"},  {"2069-01-01", "nothing"}, {"2091-01-01", "nothing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -136,9 +132,13 @@ TEST_F(StatementDatesTest, InfersDayOrderAndCalendarFromTheDateCells) {
 }
 
 TEST(StatementDateOrderRegionTest, AmbiguousDatesFollowTheRegionOfTheLocale) {
-    for (const auto& [locale, order] : std::vector<std::pair<std::string, Order>>{
-             {"en_US", Order::monthFirst}, {"en-US", Order::monthFirst}, {"es_US", Order::monthFirst},
-             {"en_AU", Order::dayFirst}, {"en_GB", Order::dayFirst}, {"en", Order::dayFirst}, {"", Order::dayFirst}}) {
+    for (const auto& [locale, order] : std::vector<std::pair<std::string, Order>>{{"en_US", Order::monthFirst},
+                                                                                  {"en-US", Order::monthFirst},
+                                                                                  {"es_US", Order::monthFirst},
+                                                                                  {"en_AU", Order::dayFirst},
+                                                                                  {"en_GB", Order::dayFirst},
+                                                                                  {"en", Order::dayFirst},
+                                                                                  {"", Order::dayFirst}}) {
         SCOPED_TRACE(locale);
         ParserHarness harness(locale);
         const auto inference = harness.parser->inferDateOrder({"01/02/2024", "03/04/2024"});

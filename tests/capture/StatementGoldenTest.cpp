@@ -39,9 +39,7 @@ TransactionType typeNamed(const std::string& name) {
     return name == "income" ? TransactionType::income : TransactionType::expense;
 }
 
-std::string typeName(TransactionType type) {
-    return type == TransactionType::income ? "income" : "expense";
-}
+std::string typeName(TransactionType type) { return type == TransactionType::income ? "income" : "expense"; }
 
 // "2024-03-14T08:15" in the test zone.
 Date momentNamed(const std::string& text) {
@@ -62,15 +60,12 @@ Json describe(const StatementColumnMap& map) {
 }
 
 Json describe(const ParsedBankTransaction& entry) {
-    return Json{{"date", dayText(entry.date)},
-                {"title", entry.title},
-                {"amount", entry.amount},
-                {"type", typeName(entry.type)},
-                {"category", entry.category},
-                {"deductible", entry.isTaxDeductible},
-                {"duplicate", entry.isDuplicate},
-                {"review", entry.reviewReason ? Json(*entry.reviewReason) : Json(nullptr)},
-                {"line", entry.rawLine}};
+    return Json{
+        {"date", dayText(entry.date)},    {"title", entry.title},
+        {"amount", entry.amount},         {"type", typeName(entry.type)},
+        {"category", entry.category},     {"deductible", entry.isTaxDeductible},
+        {"duplicate", entry.isDuplicate}, {"review", entry.reviewReason ? Json(*entry.reviewReason) : Json(nullptr)},
+        {"line", entry.rawLine}};
 }
 
 class StatementGoldenTest : public ::testing::TestWithParam<std::string> {};
@@ -82,10 +77,12 @@ TEST_P(StatementGoldenTest, ParsesToItsExpectedResult) {
 
     ParserHarness harness(spec.value("locale", "en_AU"));
     for (const auto& row : spec.value("categories", Json::array()))
-        harness.categories.add(row.at("text"), typeNamed(row.at("type")), row.at("category"), row.value("deductible", false));
+        harness.categories.add(row.at("text"), typeNamed(row.at("type")), row.at("category"),
+                               row.value("deductible", false));
     std::vector<Transaction> existing;
     for (const auto& row : spec.value("existing", Json::array()))
-        existing.push_back(recorded(row.at("title"), row.at("amount"), typeNamed(row.at("type")), momentNamed(row.at("date"))));
+        existing.push_back(
+            recorded(row.at("title"), row.at("amount"), typeNamed(row.at("type")), momentNamed(row.at("date"))));
 
     const auto result = harness.parser->parse(statement, existing, strings(spec.value("accounts", Json::array())));
     const Json& expect = spec.at("expect");
@@ -109,8 +106,8 @@ TEST_P(StatementGoldenTest, ParsesToItsExpectedResult) {
     for (const auto& row : result.skipped) skipped.push_back({{"line", row.line}, {"reason", row.reason}});
     EXPECT_EQ(skipped, expect.at("skipped"));
 
-    const Json check = result.check ? Json{{"matches", result.check->matches}, {"message", result.check->message}}
-                                    : Json(nullptr);
+    const Json check =
+        result.check ? Json{{"matches", result.check->matches}, {"message", result.check->message}} : Json(nullptr);
     EXPECT_EQ(check, expect.at("check"));
 }
 

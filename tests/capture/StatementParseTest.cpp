@@ -6,7 +6,6 @@
 
 #include <thread>
 
-
 namespace vorstel::testing {
 namespace {
 
@@ -54,7 +53,8 @@ TEST_F(StatementParseTest, HeaderBelowPreambleLines) {
 
 TEST_F(StatementParseTest, HeaderBelowTheTwentiethRowIsNotAHeader) {
     std::string text;
-    for (int i = 1; i <= 20; ++i) text += "0" + std::to_string(i % 9 + 1) + "/03/2024,Coffee " + std::to_string(i) + ",-4.50\n";
+    for (int i = 1; i <= 20; ++i)
+        text += "0" + std::to_string(i % 9 + 1) + "/03/2024,Coffee " + std::to_string(i) + ",-4.50\n";
     text += "Date,Description,Amount\n21/03/2024,Tea,-3.00\n";
     const auto result = parse(text);
     EXPECT_FALSE(result.headerFound);
@@ -107,10 +107,10 @@ TEST_F(StatementParseTest, DebitAndCreditColumnsAndTheirSkipReasons) {
     EXPECT_EQ(result.transactions[0].amount, 12.34);
     EXPECT_EQ(result.transactions[1].type, Type::income);
     EXPECT_EQ(result.transactions[1].amount, 100);
-    EXPECT_EQ(reasons(result), (std::vector<std::string>{"Couldn't read the amount '0.00 / 0.00'",
-                                                         "No amount on this row", "Couldn't read the amount 'abc'",
-                                                         "Row has 2 columns, the header has 4",
-                                                         "Couldn't read the date '32/02/2025'"}));
+    EXPECT_EQ(reasons(result),
+              (std::vector<std::string>{"Couldn't read the amount '0.00 / 0.00'", "No amount on this row",
+                                        "Couldn't read the amount 'abc'", "Row has 2 columns, the header has 4",
+                                        "Couldn't read the date '32/02/2025'"}));
     EXPECT_EQ(result.skipped[0].line, "01/02/2025,Zero,0.00,0.00");
 }
 
@@ -141,12 +141,14 @@ TEST_F(StatementParseTest, ForcedDayOrderReplacesTheInferredOneAndClearsAmbiguit
     EXPECT_FALSE(forced.dateOrderAmbiguous);
     EXPECT_EQ(forced.transactions[0].date, day(2024, 1, 2));
 
-    const auto bikramSambat = parse("Date,Description,Amount\n2081/01/15,Tea,-1.00\n", {}, {}, StatementDateOrder::monthFirst);
+    const auto bikramSambat =
+        parse("Date,Description,Amount\n2081/01/15,Tea,-1.00\n", {}, {}, StatementDateOrder::monthFirst);
     EXPECT_EQ(bikramSambat.calendar, StatementCalendar::bikramSambat);
 }
 
 TEST_F(StatementParseTest, BikramSambatDateOutsideTheTableIsSkippedWithTheSupportedRange) {
-    const auto result = parse("Date\tParticulars\tWithdraw\tDeposit\n2081/01/15\tTea\t50.00\t\n2069-13-40\tCake\t20.00\t\n");
+    const auto result =
+        parse("Date\tParticulars\tWithdraw\tDeposit\n2081/01/15\tTea\t50.00\t\n2069-13-40\tCake\t20.00\t\n");
     EXPECT_EQ(result.calendar, StatementCalendar::bikramSambat);
     ASSERT_EQ(result.transactions.size(), 1u);
     EXPECT_EQ(result.transactions[0].date, day(2024, 4, 27));
@@ -155,7 +157,8 @@ TEST_F(StatementParseTest, BikramSambatDateOutsideTheTableIsSkippedWithTheSuppor
 }
 
 TEST_F(StatementParseTest, DuplicatesAgainstTheBooks) {
-    const std::vector<Transaction> books{recorded("Coffee Shop", 4.50, Type::expense, day(2025, 2, 3).addingSeconds(9 * 3600))};
+    const std::vector<Transaction> books{
+        recorded("Coffee Shop", 4.50, Type::expense, day(2025, 2, 3).addingSeconds(9 * 3600))};
     struct Case {
         const char* line;
         bool duplicate;
@@ -196,7 +199,8 @@ TEST_F(StatementParseTest, RefundsNameWhatTheyRefund) {
     categories.add("Bookshop Refund", Type::income, "Refund", true);
     categories.add("Bookshop", Type::expense, "Shopping");
     categories.add("Cafe Refund", Type::income, "Refund");
-    const auto result = parse("Date,Description,Amount\n03/02/2025,BOOKSHOP REFUND,+20.00\n03/02/2025,CAFE REFUND,+5.00\n");
+    const auto result =
+        parse("Date,Description,Amount\n03/02/2025,BOOKSHOP REFUND,+20.00\n03/02/2025,CAFE REFUND,+5.00\n");
     ASSERT_EQ(result.transactions.size(), 2u);
     EXPECT_EQ(result.transactions[0].category, "Refund: Shopping");
     EXPECT_TRUE(result.transactions[0].isTaxDeductible) << "the flag of the first answer stays";
@@ -256,8 +260,8 @@ TEST_F(StatementParseTest, DebitCreditColumnGivesTheDirection) {
     EXPECT_EQ(figures.transactions[0].type, Type::expense);
     EXPECT_EQ(figures.transactions[1].type, Type::income);
 
-    const auto words = parse(
-        "Date,Description,Amount,Debit/Credit\n01/02/2024,Coffee,4.50,DEBIT\n02/02/2024,Salary,2000.00,Credit\n");
+    const auto words =
+        parse("Date,Description,Amount,Debit/Credit\n01/02/2024,Coffee,4.50,DEBIT\n02/02/2024,Salary,2000.00,Credit\n");
     ASSERT_EQ(words.transactions.size(), 2u);
     EXPECT_EQ(words.columns.direction, 3);
     EXPECT_EQ(words.transactions[0].type, Type::expense);
@@ -267,8 +271,10 @@ TEST_F(StatementParseTest, DebitCreditColumnGivesTheDirection) {
 
 // A headerless file starting with a byte-order mark lost its first row without a skipped line.
 TEST_F(StatementParseTest, ByteOrderMarkDoesNotHideTheFirstRow) {
-    const auto result = parse("\xEF\xBB\xBF" "01/03/2024,-45.50,\"GREENGROCER, SYDNEY\",+954.50\n"
-                              "02/03/2024,-4.50,COFFEE,+950.00\n");
+    const auto result = parse(
+        "\xEF\xBB\xBF"
+        "01/03/2024,-45.50,\"GREENGROCER, SYDNEY\",+954.50\n"
+        "02/03/2024,-4.50,COFFEE,+950.00\n");
     ASSERT_EQ(result.transactions.size(), 2u);
     EXPECT_EQ(result.transactions[0].rawLine, "01/03/2024,-45.50,\"GREENGROCER, SYDNEY\",+954.50");
     EXPECT_EQ(result.transactions[0].title, "Greengrocer, Sydney");
@@ -280,7 +286,8 @@ TEST_F(StatementParseTest, ForcedColumnsStartAtTheFirstDatedRow) {
     map.date = 2;
     map.description = 0;
     map.amount = 1;
-    const auto result = parse("Thing;Money;When\nTea;-3,50;05.02.2025\nCake;-2,00;06.02.2025\n", {}, {}, std::nullopt, map);
+    const auto result =
+        parse("Thing;Money;When\nTea;-3,50;05.02.2025\nCake;-2,00;06.02.2025\n", {}, {}, std::nullopt, map);
     EXPECT_FALSE(result.headerFound);
     EXPECT_EQ(result.columns, map);
     ASSERT_EQ(result.transactions.size(), 2u);
@@ -291,7 +298,8 @@ TEST_F(StatementParseTest, ForcedColumnsStartAtTheFirstDatedRow) {
     // A forced map without a date column reads nothing, and collapsed rows are not rebuilt for it.
     StatementColumnMap undated;
     undated.amount = 1;
-    const auto unusable = parse("01/03/2024 Coffee 4.50 995.50\n02/03/2024 Tea 3.00 992.50\n", {}, {}, std::nullopt, undated);
+    const auto unusable =
+        parse("01/03/2024 Coffee 4.50 995.50\n02/03/2024 Tea 3.00 992.50\n", {}, {}, std::nullopt, undated);
     EXPECT_TRUE(unusable.transactions.empty());
     EXPECT_EQ(reasons(unusable), std::vector<std::string>(2, "Couldn't tell which columns hold the date and amount"));
 }
@@ -309,7 +317,8 @@ TEST_F(StatementParseTest, CollapsedPdfRowsAreRebuiltAndChecked) {
     ASSERT_EQ(result.transactions.size(), 2u);
     EXPECT_EQ(result.transactions[0].rawLine, "01/03/2024\tCoffee\t-4.50");
     EXPECT_EQ(result.transactions[0].type, Type::expense);
-    EXPECT_EQ(result.transactions[0].reviewReason, "Money in or out was worked out from the balance after it. Check it.");
+    EXPECT_EQ(result.transactions[0].reviewReason,
+              "Money in or out was worked out from the balance after it. Check it.");
     EXPECT_EQ(result.transactions[1].type, Type::income);
     EXPECT_EQ(result.transactions[1].amount, 2000);
     ASSERT_EQ(result.skipped.size(), 1u);

@@ -23,8 +23,8 @@ protected:
 };
 
 TEST_F(StatementRebuildTest, OldestFirstWithAnOpeningBalance) {
-    const auto rebuilt = rebuild({"Opening balance 1,000.00", "01/03/2024 Coffee 4.50 995.50",
-                                  "02/03/2024 Salary 2,000.00 2,995.50"});
+    const auto rebuilt =
+        rebuild({"Opening balance 1,000.00", "01/03/2024 Coffee 4.50 995.50", "02/03/2024 Salary 2,000.00 2,995.50"});
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->text, header + "\n01/03/2024\tCoffee\t-4.50\n02/03/2024\tSalary\t+2000.00");
     EXPECT_TRUE(rebuilt->unsure.empty());
@@ -32,8 +32,8 @@ TEST_F(StatementRebuildTest, OldestFirstWithAnOpeningBalance) {
 }
 
 TEST_F(StatementRebuildTest, NewestFirstIsWalkedBackwards) {
-    const auto rebuilt = rebuild({"Opening balance 1,000.00", "02/03/2024 Salary 2,000.00 2,995.50",
-                                  "01/03/2024 Coffee 4.50 995.50"});
+    const auto rebuilt =
+        rebuild({"Opening balance 1,000.00", "02/03/2024 Salary 2,000.00 2,995.50", "01/03/2024 Coffee 4.50 995.50"});
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->text, header + "\n02/03/2024\tSalary\t+2000.00\n01/03/2024\tCoffee\t-4.50");
     EXPECT_TRUE(rebuilt->unsure.empty());
@@ -49,9 +49,9 @@ TEST_F(StatementRebuildTest, FirstRowWithoutAnOpeningBalanceStaysUndecided) {
 // Balances read without their overdrawn mark made every movement below zero look the other way:
 // spending read as money in, a refund as money out, with nothing flagged.
 TEST_F(StatementRebuildTest, OverdrawnBalancesKeepTheirSign) {
-    const auto rebuilt = rebuild({"Opening balance 10.00", "01/03/2024 Coffee 4.50 5.50", "02/03/2024 Rent 20.00 -14.50",
-                                  "03/03/2024 Tea 5.00 (19.50)", "04/03/2024 Refund 9.50 10.00DR",
-                                  "05/03/2024 Salary 100.00 90.00CR"});
+    const auto rebuilt =
+        rebuild({"Opening balance 10.00", "01/03/2024 Coffee 4.50 5.50", "02/03/2024 Rent 20.00 -14.50",
+                 "03/03/2024 Tea 5.00 (19.50)", "04/03/2024 Refund 9.50 10.00DR", "05/03/2024 Salary 100.00 90.00CR"});
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->text, header +
                                  "\n01/03/2024\tCoffee\t-4.50\n02/03/2024\tRent\t-20.00\n03/03/2024\tTea\t-5.00"
@@ -70,8 +70,8 @@ TEST_F(StatementRebuildTest, BrokenBalanceIsWorkedOutFromTheNextLine) {
 
 TEST_F(StatementRebuildTest, BrokenBalanceWithBothDirectionsFittingStaysUndecided) {
     // 4.50 either way leaves 995.50 or 1,004.50, and the next line's 4.50 reaches 1,000.00 from both.
-    const auto rebuilt = rebuild({"Opening balance 1,000.00", "01/03/2024 Coffee 4.50 995.5O",
-                                  "02/03/2024 Refund 4.50 1,000.00"});
+    const auto rebuilt =
+        rebuild({"Opening balance 1,000.00", "01/03/2024 Coffee 4.50 995.5O", "02/03/2024 Refund 4.50 1,000.00"});
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->unsure.at("01/03/2024\tCoffee\t-4.50"), undecided);
     // Without a balance before it, the next line cannot be tested either.
@@ -79,8 +79,8 @@ TEST_F(StatementRebuildTest, BrokenBalanceWithBothDirectionsFittingStaysUndecide
 }
 
 TEST_F(StatementRebuildTest, BrokenAmountIsRebuiltFromTheBalances) {
-    const auto rebuilt = rebuild({"01/03/2024 Coffee 4.50 995.50", "02/03/2024 Lunch 12.5O 983.00",
-                                  "03/03/2024 Salary 100.00 1,083.00"});
+    const auto rebuilt = rebuild(
+        {"01/03/2024 Coffee 4.50 995.50", "02/03/2024 Lunch 12.5O 983.00", "03/03/2024 Salary 100.00 1,083.00"});
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->unsure.at("02/03/2024\tLunch\t-12.50"), fromBalances);
 }
@@ -97,7 +97,8 @@ TEST_F(StatementRebuildTest, UnreadableLinesAreHandedBack) {
 TEST_F(StatementRebuildTest, OneFigureStatements) {
     const auto marked = rebuild({"01/03/2024 Coffee (12.00)", "02/03/2024 Salary 100.00", "03/03/2024 Tea 3.00"});
     ASSERT_TRUE(marked);
-    EXPECT_EQ(marked->text, header + "\n01/03/2024\tCoffee\t-12.00\n02/03/2024\tSalary\t+100.00\n03/03/2024\tTea\t+3.00");
+    EXPECT_EQ(marked->text,
+              header + "\n01/03/2024\tCoffee\t-12.00\n02/03/2024\tSalary\t+100.00\n03/03/2024\tTea\t+3.00");
     EXPECT_TRUE(marked->unsure.empty());
 
     // Marked only as money in: nothing says which way the unmarked rows go.

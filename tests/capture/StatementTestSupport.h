@@ -36,7 +36,8 @@ public:
         questions.push_back({std::string(text), type, history.size()});
         const auto found = table_.find({text::lowercased(text::trimmed(text)), type});
         if (found != table_.end()) return found->second;
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true} : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
+                                                : CategorySuggestion{"Sales", false};
     }
 
     std::vector<Question> questions;
@@ -47,9 +48,7 @@ private:
 
 inline constexpr const char* kTestZone = "Australia/Sydney";
 
-inline Calendar testCalendar() {
-    return Calendar::make(kTestZone).value();
-}
+inline Calendar testCalendar() { return Calendar::make(kTestZone).value(); }
 
 // "2024-03-15" for the day of `date` in the test zone.
 inline std::string dayText(Date date) {
@@ -57,14 +56,10 @@ inline std::string dayText(Date date) {
     return fmt::format("{:04}-{:02}-{:02}", parts.year, parts.month, parts.day);
 }
 
-inline std::string dayText(const std::optional<Date>& date) {
-    return date ? dayText(*date) : std::string("nothing");
-}
+inline std::string dayText(const std::optional<Date>& date) { return date ? dayText(*date) : std::string("nothing"); }
 
 // Local midnight of a day in the test zone.
-inline Date day(int year, int month, int dayOfMonth) {
-    return testCalendar().date({year, month, dayOfMonth}).value();
-}
+inline Date day(int year, int month, int dayOfMonth) { return testCalendar().date({year, month, dayOfMonth}).value(); }
 
 // A parser over a table of categories, in the test zone and the given locale.
 struct ParserHarness {

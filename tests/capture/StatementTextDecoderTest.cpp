@@ -39,15 +39,27 @@ TEST(StatementTextDecoderTest, ReadsEveryEncodingTaken) {
     };
     const Case cases[] = {
         {"ASCII", "Date,Amount\n01/03/2024,4.50\n", "Date,Amount\n01/03/2024,4.50\n"},
-        {"UTF-8", "Caf\xC3\xA9,\xE2\x82\xAC" "4.50", "Café,€4.50"},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF" "Date,Amount", "Date,Amount"},
+        {"UTF-8",
+         "Caf\xC3\xA9,\xE2\x82\xAC"
+         "4.50",
+         "Café,€4.50"},
+        {"UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "Date,Amount",
+         "Date,Amount"},
         {"UTF-16 LE with a mark", "\xFF\xFE"s + utf16le(u"Date,Caf\u00E9 \u20AC"), "Date,Café €"},
         {"UTF-16 BE with a mark", "\xFE\xFF"s + utf16be(u"Date,Caf\u00E9 \U0001F600"), "Date,Café 😀"},
         {"UTF-16 LE without a mark", utf16le(u"Date,Description,Amount\r\n01/03/2024,Coffee,4.50\r\n"),
          "Date,Description,Amount\r\n01/03/2024,Coffee,4.50\r\n"},
-        {"Windows-1252 pound and euro", "Date,Amount\n01/03/2024,\xA3" "4.50\n02/03/2024,\x80" "3.00\n",
+        {"Windows-1252 pound and euro",
+         "Date,Amount\n01/03/2024,\xA3"
+         "4.50\n02/03/2024,\x80"
+         "3.00\n",
          "Date,Amount\n01/03/2024,£4.50\n02/03/2024,€3.00\n"},
-        {"Latin-1", "Caf\xE9 Zo\xEB\xA0Stra\xDF" "e", "Café Zoë\u00A0Straße"},
+        {"Latin-1",
+         "Caf\xE9 Zo\xEB\xA0Stra\xDF"
+         "e",
+         "Café Zoë\u00A0Straße"},
         {"a leading U+FEFF after UTF-16", "\xFF\xFE"s + utf16le(u"\uFEFFDate"), "Date"},
         {"empty", "", ""},
     };
@@ -62,7 +74,9 @@ TEST(StatementTextDecoderTest, ReadsEveryEncodingTaken) {
 // The bytes of a Windows-1252 export are even in length often enough; reading them as UTF-16
 // turned "£4.50" into CJK noise.
 TEST(StatementTextDecoderTest, AWindows1252FileOfEvenLengthIsNotReadAsUtf16) {
-    const std::string bytes = "Date,Description,Amount\n01/03/2024,Tea,\xA3" "4.50";
+    const std::string bytes =
+        "Date,Description,Amount\n01/03/2024,Tea,\xA3"
+        "4.50";
     ASSERT_EQ(bytes.size() % 2, 0u);
     const auto decoded = StatementTextDecoder::decode(bytes);
     ASSERT_TRUE(decoded.ok());
@@ -75,7 +89,9 @@ TEST(StatementTextDecoderTest, RefusesBytesThatAreNotText) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"an .xlsx under another name", "PK\x03\x04\x14\x00\x06\x00\x08\x00" "abc"s},
+        {"an .xlsx under another name",
+         "PK\x03\x04\x14\x00\x06\x00\x08\x00"
+         "abc"s},
         {"an old .xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x00\x00"s},
         {"a PDF", "%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"},
         {"a zero byte in text", "Date,Amount\n\x00\x01\x02,4.50\n"s},
@@ -94,7 +110,8 @@ TEST(StatementTextDecoderTest, RefusesBytesThatAreNotText) {
 TEST(StatementTextDecoderTest, ReadsAFileAndSaysWhenItCannot) {
     TempFolder folder;
     const auto path = folder.path() / "export.csv";
-    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" "Date,Amount\n";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF"
+                                             "Date,Amount\n";
     const auto read = StatementTextDecoder::readFile(path);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, "Date,Amount\n");

@@ -25,7 +25,8 @@ TEST(TableReadingTest, GroupsPiecesIntoRowsByTheirFirstPiece) {
          {{"4.50", 0.8, 0.5, 0.02}, {"Coffee", 0.3, 0.505, 0.02}, {"01/03", 0.05, 0.495, 0.02}},
          {"01/03   Coffee   4.50"}},
         {"equal left edges keep their order", {{"a", 0.2, 0.5, 0.02}, {"b", 0.2, 0.5, 0.02}}, {"a   b"}},
-        {"measured against the taller of anchor and piece", {{"tall", 0.1, 0.5, 0.1}, {"small", 0.5, 0.45, 0.01}},
+        {"measured against the taller of anchor and piece",
+         {{"tall", 0.1, 0.5, 0.1}, {"small", 0.5, 0.45, 0.01}},
          {"tall   small"}},
         // Each neighbour is within 0.6 heights of the one before, but the last is beyond it from
         // the row's first piece: the anchor does not move.

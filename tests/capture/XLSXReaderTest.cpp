@@ -49,17 +49,26 @@ std::string styles(const std::vector<int>& formatIds, const std::map<int, std::s
 Parts workbookWith(const std::string& sheetXml, const std::string& strings = {}, const std::string& styleXml = {},
                    const std::string& workbookProperties = {}) {
     Parts parts;
-    parts["_rels/.rels"] = std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId1\" Type=\"") + kRelationships +
-                           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    parts["_rels/.rels"] = std::string(
+                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                               "<Relationship Id=\"rId1\" Type=\"") +
+                           kRelationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     parts["xl/workbook.xml"] = std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships + "\">" +
-                               workbookProperties + "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+                               workbookProperties +
+                               "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
     parts["xl/_rels/workbook.xml.rels"] =
-        std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                    "<Relationship Id=\"rId1\" Type=\"") + kRelationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                    "<Relationship Id=\"rId2\" Type=\"" + kRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                    "<Relationship Id=\"rId3\" Type=\"" + kRelationships + "/styles\" Target=\"styles.xml\"/>"
-                    "</Relationships>";
+        std::string(
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"") +
+        kRelationships +
+        "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"" +
+        kRelationships +
+        "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"" +
+        kRelationships +
+        "/styles\" Target=\"styles.xml\"/>"
+        "</Relationships>";
     parts["xl/worksheets/sheet1.xml"] = sheetXml;
     if (!strings.empty()) parts["xl/sharedStrings.xml"] = strings;
     if (!styleXml.empty()) parts["xl/styles.xml"] = styleXml;
@@ -98,21 +107,27 @@ TEST_F(XLSXReaderTest, RowsBecomeTabSeparatedLines) {
         std::optional<std::string> text;
     };
     const std::vector<Case> cases = {
-        {"cells A, B and D", R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="s"><v>2</v></c></row>)",
+        {"cells A, B and D",
+         R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="s"><v>2</v></c></row>)",
          "a\tb\t\td"},
         {"a row starting in C", R"(<row r="1"><c r="C1" t="s"><v>0</v></c></row>)", "\t\ta"},
-        {"tab and line feed inside cells", R"(<row><c r="A1" t="inlineStr"><is><t>one&#9;two</t></is></c><c r="B1" t="s"><v>3</v></c></row>)",
+        {"tab and line feed inside cells",
+         R"(<row><c r="A1" t="inlineStr"><is><t>one&#9;two</t></is></c><c r="B1" t="s"><v>3</v></c></row>)",
          "one two\tline one line two"},
-        {"rows in order, empty rows left out", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"/><row r="3"><c r="B3"><v>-4.5</v></c></row>)",
+        {"rows in order, empty rows left out",
+         R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"/><row r="3"><c r="B3"><v>-4.5</v></c></row>)",
          "1\n\t-4.5"},
-        {"later cells of one column replace earlier ones", R"(<row><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row>)", "2"},
-        {"cells without a reference follow the one before", R"(<row><c r="B1"><v>1</v></c><c><v>2</v></c></row>)", "\t1\t2"},
+        {"later cells of one column replace earlier ones", R"(<row><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row>)",
+         "2"},
+        {"cells without a reference follow the one before", R"(<row><c r="B1"><v>1</v></c><c><v>2</v></c></row>)",
+         "\t1\t2"},
         {"a reference of letters only", R"(<row><c r="B"><v>7</v></c></row>)", "\t7"},
-        {"a reference without letters names no column", R"(<row><c r="1"><v>7</v></c><c r="A1"><v>8</v></c></row>)", "8"},
+        {"a reference without letters names no column", R"(<row><c r="1"><v>7</v></c><c r="A1"><v>8</v></c></row>)",
+         "8"},
         {"a shared string of several runs", R"(<row><c r="A1" t="s"><v>4</v></c></row>)", "Coffee Shop"},
         {"entities decoded once", R"(<row><c r="A1" t="s"><v>5</v></c></row>)", "&lt; & <"},
-        {"a shared-string index outside the table", R"(<row><c r="A1" t="s"><v>1000000000</v></c><c r="B1"><v>1</v></c></row>)",
-         "\t1"},
+        {"a shared-string index outside the table",
+         R"(<row><c r="A1" t="s"><v>1000000000</v></c><c r="B1"><v>1</v></c></row>)", "\t1"},
         {"an empty sheet", "", std::nullopt},
         {"rows without cells", "<row r=\"1\"/><row r=\"2\"></row>", std::nullopt},
     };
@@ -151,18 +166,27 @@ TEST_F(XLSXReaderTest, Workbooks1904DatesAreNotFourYearsEarly) {
 // wrong sheet.
 TEST_F(XLSXReaderTest, ReadsTheFirstTabWhateverItsFileIsCalled) {
     Parts parts = workbookWith(worksheet(R"(<row><c r="A1" t="inlineStr"><is><t>second tab</t></is></c></row>)"));
-    parts["xl/worksheets/sheet7.xml"] = worksheet(R"(<row><c r="A1" t="inlineStr"><is><t>first tab</t></is></c></row>)");
-    parts["xl/worksheets/hidden.xml"] = worksheet(R"(<row><c r="A1" t="inlineStr"><is><t>hidden tab</t></is></c></row>)");
+    parts["xl/worksheets/sheet7.xml"] =
+        worksheet(R"(<row><c r="A1" t="inlineStr"><is><t>first tab</t></is></c></row>)");
+    parts["xl/worksheets/hidden.xml"] =
+        worksheet(R"(<row><c r="A1" t="inlineStr"><is><t>hidden tab</t></is></c></row>)");
     parts["xl/workbook.xml"] = std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:rel=\"" + kRelationships +
                                "\"><x:sheets><x:sheet name=\"Hidden\" sheetId=\"9\" state=\"hidden\" rel:id=\"rId9\"/>"
                                "<x:sheet name=\"Summary\" sheetId=\"7\" rel:id=\"rId7\"/>"
                                "<x:sheet name=\"Data\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets></x:workbook>";
     parts["xl/_rels/workbook.xml.rels"] =
-        std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                    "<Relationship Id=\"rId1\" Type=\"") + kRelationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                    "<Relationship Id=\"rId7\" Type=\"" + kRelationships + "/worksheet\" Target=\"/xl/worksheets/sheet7.xml\"/>"
-                    "<Relationship Id=\"rId9\" Type=\"" + kRelationships + "/worksheet\" Target=\"worksheets/hidden.xml\"/>"
-                    "</Relationships>";
+        std::string(
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"") +
+        kRelationships +
+        "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId7\" Type=\"" +
+        kRelationships +
+        "/worksheet\" Target=\"/xl/worksheets/sheet7.xml\"/>"
+        "<Relationship Id=\"rId9\" Type=\"" +
+        kRelationships +
+        "/worksheet\" Target=\"worksheets/hidden.xml\"/>"
+        "</Relationships>";
     EXPECT_EQ(read(parts), "first tab");
 }
 
@@ -211,16 +235,25 @@ TEST_F(XLSXReaderTest, MoreCellsThanTheLimitReadAsNothing) {
 
 TEST(XLSXReaderRulesTest, ColumnsOfCellReferences) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"A1", 0}, {"Z9", 25}, {"AA1", 26}, {"AB1", 27}, {"A", 0}, {"b2", 1},
-        {"XFD1048576", 16383}, {"XFE1", std::nullopt}, {"ZZZZZZZ1", std::nullopt}, {"1", std::nullopt}, {"", std::nullopt},
+        {"A1", 0},
+        {"Z9", 25},
+        {"AA1", 26},
+        {"AB1", 27},
+        {"A", 0},
+        {"b2", 1},
+        {"XFD1048576", 16383},
+        {"XFE1", std::nullopt},
+        {"ZZZZZZZ1", std::nullopt},
+        {"1", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [reference, column] : cases) EXPECT_EQ(XLSXReader::column(reference), column) << reference;
 }
 
 TEST(XLSXReaderRulesTest, DateFormatCodes) {
     const std::pair<const char*, bool> cases[] = {
-        {"dd/mm/yyyy", true}, {"mmm-yy", true}, {"d/m", true}, {"[$-409]mmmm d, yyyy", true},
-        {"0.00", false}, {"hh:mm", false}, {"General", false}, {"#,##0", false},
+        {"dd/mm/yyyy", true}, {"mmm-yy", true}, {"d/m", true},      {"[$-409]mmmm d, yyyy", true},
+        {"0.00", false},      {"hh:mm", false}, {"General", false}, {"#,##0", false},
     };
     for (const auto& [code, isDate] : cases) EXPECT_EQ(XLSXReader::isDateFormatCode(code), isDate) << code;
 }
@@ -232,10 +265,17 @@ TEST(XLSXReaderRulesTest, SerialDays) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {25569, false, "1970-01-01"},  {45292, false, "2024-01-01"}, {45292.99, false, "2024-01-01"},
-        {60, false, "1900-02-28"},     {2958465, false, "9999-12-31"}, {2958466, false, std::nullopt},
-        {-1, false, std::nullopt},     {1e300, false, std::nullopt},   {0, true, "1904-01-01"},
-        {43830, true, "2024-01-01"},   {std::numeric_limits<double>::quiet_NaN(), false, std::nullopt},
+        {25569, false, "1970-01-01"},
+        {45292, false, "2024-01-01"},
+        {45292.99, false, "2024-01-01"},
+        {60, false, "1900-02-28"},
+        {2958465, false, "9999-12-31"},
+        {2958466, false, std::nullopt},
+        {-1, false, std::nullopt},
+        {1e300, false, std::nullopt},
+        {0, true, "1904-01-01"},
+        {43830, true, "2024-01-01"},
+        {std::numeric_limits<double>::quiet_NaN(), false, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(XLSXReader::isoDate(c.serial, c.date1904), c.text) << c.serial;
 }

@@ -34,7 +34,11 @@ const std::vector<HexCase> kHexCases = {
     {"LowerCase", "ff9500", 0xFF, 0x95, 0x00, 0xFF},
     {"NonAsciiPunctuationAndSpacesTrimmed", "\u00AB\u00A0FF9500\u2003\u00BB", 0xFF, 0x95, 0x00, 0xFF},
     {"EmojiIsNotAlphanumeric", "\U0001F642FFF", 0xFF, 0xFF, 0xFF, 0xFF},
-    {"BrokenUtf8AtTheEndsIsTrimmed", "\xFF" "ABC" "\xC3", 0xAA, 0xBB, 0xCC, 0xFF},
+    {"BrokenUtf8AtTheEndsIsTrimmed",
+     "\xFF"
+     "ABC"
+     "\xC3",
+     0xAA, 0xBB, 0xCC, 0xFF},
     {"ThreeDigitsWhite", "FFF", 0xFF, 0xFF, 0xFF, 0xFF},
     {"ThreeDigitsEachTimesSeventeen", "ABC", 0xAA, 0xBB, 0xCC, 0xFF},
     {"EightDigitsAlphaFirst", "80FF0000", 0xFF, 0x00, 0x00, 0x80},

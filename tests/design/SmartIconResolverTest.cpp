@@ -93,7 +93,9 @@ TEST(SmartIconResolver, AbsentAndEmptyCategoryAreTheSame) {
 }
 
 TEST(SmartIconResolver, BrokenUtf8IsHandled) {
-    EXPECT_EQ(SmartIconResolver::resolveIconName("\xFF\xFE" "adobe\xC3", std::string_view("\x80"), false),
+    EXPECT_EQ(SmartIconResolver::resolveIconName("\xFF\xFE"
+                                                 "adobe\xC3",
+                                                 std::string_view("\x80"), false),
               "app.badge.fill");
 }
 

@@ -59,22 +59,14 @@ inline const std::vector<FontToken> kFontTokens = {
 };
 
 inline const std::map<std::string, double> kNumberTokens = {
-    {"space2", Theme::space2},
-    {"space4", Theme::space4},
-    {"space6", Theme::space6},
-    {"space8", Theme::space8},
-    {"space10", Theme::space10},
-    {"space12", Theme::space12},
-    {"space14", Theme::space14},
-    {"space16", Theme::space16},
-    {"space20", Theme::space20},
-    {"space24", Theme::space24},
-    {"space32", Theme::space32},
-    {"space40", Theme::space40},
-    {"radiusIcon", Theme::radiusIcon},
-    {"radiusCardSmall", Theme::radiusCardSmall},
-    {"radiusCard", Theme::radiusCard},
-    {"radiusCardLarge", Theme::radiusCardLarge},
+    {"space2", Theme::space2},         {"space4", Theme::space4},
+    {"space6", Theme::space6},         {"space8", Theme::space8},
+    {"space10", Theme::space10},       {"space12", Theme::space12},
+    {"space14", Theme::space14},       {"space16", Theme::space16},
+    {"space20", Theme::space20},       {"space24", Theme::space24},
+    {"space32", Theme::space32},       {"space40", Theme::space40},
+    {"radiusIcon", Theme::radiusIcon}, {"radiusCardSmall", Theme::radiusCardSmall},
+    {"radiusCard", Theme::radiusCard}, {"radiusCardLarge", Theme::radiusCardLarge},
     {"radiusPill", Theme::radiusPill},
 };
 

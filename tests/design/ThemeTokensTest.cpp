@@ -17,11 +17,11 @@ namespace {
 
 TEST(Theme, ColourTokensHaveTheirValues) {
     const std::map<std::string, std::string> expected = {
-        {"background", "#FAFAFA"},   {"surface", "#FFFFFF"},       {"surfaceSecondary", "#F4F4F6"},
-        {"surfaceTertiary", "#EFEFF2"}, {"textPrimary", "#000000"}, {"textSecondary", "#8E8E93"},
-        {"textTertiary", "#AEAEB2"}, {"textInverted", "#FFFFFF"},  {"border", "#EBEBEF"},
-        {"borderSubtle", "#F2F2F7"}, {"positive", "#000000"},      {"destructive", "#FF3B30"},
-        {"warning", "#FF9500"},      {"fillDisabled", "#C7C7CC"},
+        {"background", "#FAFAFA"},      {"surface", "#FFFFFF"},      {"surfaceSecondary", "#F4F4F6"},
+        {"surfaceTertiary", "#EFEFF2"}, {"textPrimary", "#000000"},  {"textSecondary", "#8E8E93"},
+        {"textTertiary", "#AEAEB2"},    {"textInverted", "#FFFFFF"}, {"border", "#EBEBEF"},
+        {"borderSubtle", "#F2F2F7"},    {"positive", "#000000"},     {"destructive", "#FF3B30"},
+        {"warning", "#FF9500"},         {"fillDisabled", "#C7C7CC"},
     };
     for (const auto& token : kColorTokens) {
         const auto it = expected.find(token.name);

@@ -24,8 +24,8 @@ const Date kDay3 = kDay1.addingSeconds(2 * 86400);
 // The figures of a test item; the rest of it is fixed.
 struct ItemFigures {
     ItemFigures(std::string name, double salesPrice = 0, double purchaseCost = 0, double quantityOnHand = 0,
-             double reorderPoint = 0, double targetStockLevel = 0, bool isActive = true,
-             std::optional<std::string> supplier = std::nullopt)
+                double reorderPoint = 0, double targetStockLevel = 0, bool isActive = true,
+                std::optional<std::string> supplier = std::nullopt)
         : name(std::move(name)),
           salesPrice(salesPrice),
           purchaseCost(purchaseCost),
@@ -83,7 +83,9 @@ TEST(StockEngineTest, TotalValuation) {
     };
     const std::vector<Case> cases{
         {"no items", {}, 0},
-        {"active items only", {{"Flour", 0, 2.50, 10}, {"Sugar", 0, 1.00, 4, 0, 0, false}, {"Salt", 0, 0.99, 3}}, 27.97},
+        {"active items only",
+         {{"Flour", 0, 2.50, 10}, {"Sugar", 0, 1.00, 4, 0, 0, false}, {"Salt", 0, 0.99, 3}},
+         27.97},
         {"every item inactive", {{"Sugar", 0, 1.00, 4, 0, 0, false}}, 0},
         // 0.4 × 0.01 is 0.004 each, rounded to 0 before the sum (not 0.008 rounded to 0.01).
         {"each item rounded before the sum", {{"Saffron", 0, 0.01, 0.4}, {"Vanilla", 0, 0.01, 0.4}}, 0},
@@ -154,8 +156,8 @@ TEST(StockEngineTest, WeightedAverageRefusesNumbersThatAreNotFinite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto cost = StockEngine::calculateWeightedAverageCost(c.currentQuantity, c.currentUnitCost,
-                                                              c.receivedQuantity, c.receivedUnitCost);
+        auto cost = StockEngine::calculateWeightedAverageCost(c.currentQuantity, c.currentUnitCost, c.receivedQuantity,
+                                                              c.receivedUnitCost);
         ASSERT_FALSE(cost.ok());
         EXPECT_EQ(description(cost.error()), c.text);
     }
@@ -172,7 +174,7 @@ TEST(StockEngineTest, ItemProfitabilityFromSalesMovements) {
     const std::vector<StockItem> items{flour, sugar, salt, free, oats};
     const std::vector<StockMovement> movements{
         sale(flour, -2),
-        receipt(flour, 2.00, kDay1),                                    // not a sale
+        receipt(flour, 2.00, kDay1),                                   // not a sale
         moved(flour, StockMovementType::customerReturn, 1, 3, kDay2),  // not a sale either
         sale(sugar, -3),
         sale(flour, -1),
@@ -188,11 +190,8 @@ TEST(StockEngineTest, ItemProfitabilityFromSalesMovements) {
         double units, revenue, cogs, profit, margin;
     };
     const std::vector<Expected> expected{
-        {"Sugar", 3, 12.00, 3.00, 9.00, 75.0},
-        {"Flour", 3, 15.00, 9.00, 6.00, 40.0},
-        {"Salt", 0, 0, 0, 0, 0},
-        {"Oats", 4, 12.00, 12.00, 0, 0},
-        {"Samples", 1, 0, 2.00, -2.00, 0},
+        {"Sugar", 3, 12.00, 3.00, 9.00, 75.0}, {"Flour", 3, 15.00, 9.00, 6.00, 40.0}, {"Salt", 0, 0, 0, 0, 0},
+        {"Oats", 4, 12.00, 12.00, 0, 0},       {"Samples", 1, 0, 2.00, -2.00, 0},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -235,8 +234,7 @@ TEST(StockEngineTest, ProfitabilityOfNothing) {
 TEST(StockEngineTest, ProfitabilityLeavesOutASaleThatIsNotFinite) {
     const StockItem flour = makeItem({"Flour", 5.00, 3.00});
     LogCapture log;
-    const auto results =
-        StockEngine::calculateItemProfitability({flour}, {sale(flour, -2), sale(flour, kNaN)}, {});
+    const auto results = StockEngine::calculateItemProfitability({flour}, {sale(flour, -2), sale(flour, kNaN)}, {});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_DOUBLE_EQ(results[0].unitsSold, 2);
     EXPECT_DOUBLE_EQ(results[0].grossProfit, 4.00);
@@ -249,12 +247,12 @@ TEST(StockEngineTest, ProfitabilityLeavesOutASaleThatIsNotFinite) {
 TEST(StockEngineTest, ReorderRecommendations) {
     const std::vector<StockItem> items{
         makeItem({"Flour", 6.00, 4.50, 3, 5, 20, true, "Mill Co"}),
-        makeItem({"Rice", 3.00, 2.00, 10, 5, 20}),             // above its reorder point
+        makeItem({"Rice", 3.00, 2.00, 10, 5, 20}),  // above its reorder point
         makeItem({"Sugar", 2.00, 1.25, 0, 2, 10}),
-        makeItem({"Oil", 9.00, 6.00, 0, 5, 10, false}),        // inactive
+        makeItem({"Oil", 9.00, 6.00, 0, 5, 10, false}),  // inactive
         makeItem({"Salt", 1.00, 0.50, 0.0005, 1, 4}),
-        makeItem({"Yeast", 2.00, 0.99, 4, 4, 3}),              // at its point, target below stock
-        makeItem({"Butter", 5.00, 3.00, 4.6, 5, 5.2}),         // short of target by less than one
+        makeItem({"Yeast", 2.00, 0.99, 4, 4, 3}),       // at its point, target below stock
+        makeItem({"Butter", 5.00, 3.00, 4.6, 5, 5.2}),  // short of target by less than one
     };
     const auto recommendations = StockEngine::generateReorderRecommendations(items);
 
@@ -295,11 +293,8 @@ TEST(StockEngineTest, SupplierCostChangeExplanations) {
     const StockItem oats = makeItem({"Oats", 3.00, 2.00, 0, 0, 0, false});  // inactive items count
     const std::vector<StockMovement> movements{
         receipt(sugar, 2.00, kDay3),  // given first, dated last
-        receipt(flour, 4.00, kDay1),
-        receipt(sugar, 2.50, kDay1),
-        receipt(flour, 4.50, kDay2),
-        receipt(oats, 1.00, kDay2),
-        receipt(oats, 1.10, kDay2),  // same day: the order given decides
+        receipt(flour, 4.00, kDay1), receipt(sugar, 2.50, kDay1), receipt(flour, 4.50, kDay2),
+        receipt(oats, 1.00, kDay2),  receipt(oats, 1.10, kDay2),  // same day: the order given decides
     };
     const auto changes = StockEngine::detectSupplierCostChanges({flour, sugar, oats}, movements);
 
@@ -407,9 +402,9 @@ TEST(StockEngineTest, ResultRecordsCodeAsJson) {
     withoutReason.erase("reason");
     EXPECT_FALSE(json::decode<ReorderRecommendation>(withoutReason).ok());
 
-    const auto change = StockEngine::detectSupplierCostChanges(
-                            {flour}, {receipt(flour, 4.00, kDay1), receipt(flour, 4.50, kDay2)})
-                            .at(0);
+    const auto change =
+        StockEngine::detectSupplierCostChanges({flour}, {receipt(flour, 4.00, kDay1), receipt(flour, 4.50, kDay2)})
+            .at(0);
     auto changeBack = json::decode<SupplierCostChange>(*json::encode(change));
     ASSERT_TRUE(changeBack.ok());
     EXPECT_EQ(*changeBack, change);

@@ -139,7 +139,7 @@ protected:
 
 TEST_F(TaxRateForTransaction, FallsBackToTheCustomRateThenTheCountryDefault) {
     EXPECT_DOUBLE_EQ(TaxEngine::taxRateForTransaction(business, day(5)), 0.15);  // no history at all
-    business.taxRateHistory = {entry(10, 0.05)};  // only after the date
+    business.taxRateHistory = {entry(10, 0.05)};                                 // only after the date
     EXPECT_DOUBLE_EQ(TaxEngine::taxRateForTransaction(business, day(5)), 0.15);
     business.customTaxRate = 0;
     EXPECT_DOUBLE_EQ(TaxEngine::taxRateForTransaction(business, day(5)), 0.13);

@@ -1,18 +1,18 @@
 #include "evaluation/EvaluationMetricResult.h"
+#include "evaluation/EvaluationReport.h"
 #include "evaluation/FinancialRegressionSuite.h"
 #include "evaluation/FinancialRegressionSuiteSandbox.h"
-#include "evaluation/EvaluationReport.h"
 #include "kit/DateCoding.h"
 #include "kit/JsonCoding.h"
 #include "store/AccountingStore.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vorstel {
@@ -83,9 +83,9 @@ TEST(EvaluationTally, AGroupWithNoAssertionsHasARateThatStillCodes) {
 }
 
 TEST(EvaluationNumber, WholeNumbersKeepOneDecimal) {
-    const std::pair<double, const char*> cases[] = {
-        {4000, "4000.0"}, {3400, "3400.0"}, {500, "500.0"}, {0, "0.0"}, {0.1, "0.1"}, {12.5, "12.5"}, {-3, "-3.0"},
-        {18.52, "18.52"}};
+    const std::pair<double, const char*> cases[] = {{4000, "4000.0"}, {3400, "3400.0"}, {500, "500.0"},
+                                                    {0, "0.0"},       {0.1, "0.1"},     {12.5, "12.5"},
+                                                    {-3, "-3.0"},     {18.52, "18.52"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(evaluationNumber(value), text) << value;
 }
 
@@ -134,7 +134,8 @@ TEST(EvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
     }
 
     const std::string report = R"({"timestamp":1.0,"overallPassed":true,"totalAssertions":1,"passedAssertions":1,)"
-                               R"("metrics":[)" + metric + "]}";
+                               R"("metrics":[)" +
+                               metric + "]}";
     EXPECT_EQ(json::decodeText<EvaluationReport>(report).value().notBuiltAssertions, 0)
         << "a report written before the count reads as a complete run";
     for (const char* key : {"timestamp", "overallPassed", "totalAssertions", "passedAssertions", "metrics"}) {
@@ -157,11 +158,13 @@ TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesKeepItFromAFul
     ASSERT_EQ(report.metrics.size(), kRunOrder.size());
     for (std::size_t i = 0; i < kRunOrder.size(); ++i) EXPECT_EQ(report.metrics[i].name, kRunOrder[i]) << i;
 
-    const std::pair<const char*, int> built[] = {
-        {"Recurring Date Calculations", 3},     {"Safe to Spend Invariants", 3},
-        {"Equity vs Operating Isolation", 2},   {"Affordability Evaluation", 1},
-        {"Tool Schema Validation & Bounds", 3}, {"Cloud Auth & Security Isolation", 2},
-        {"Price Strikethrough & Daily Life Invariants", 3}};
+    const std::pair<const char*, int> built[] = {{"Recurring Date Calculations", 3},
+                                                 {"Safe to Spend Invariants", 3},
+                                                 {"Equity vs Operating Isolation", 2},
+                                                 {"Affordability Evaluation", 1},
+                                                 {"Tool Schema Validation & Bounds", 3},
+                                                 {"Cloud Auth & Security Isolation", 2},
+                                                 {"Price Strikethrough & Daily Life Invariants", 3}};
     int expectedTotal = 0;
     for (const auto& [name, total] : built) {
         const auto& metric = metricNamed(report, name);
@@ -214,12 +217,9 @@ TEST(FinancialRegressionSuite, SafeToSpendDependsOnlyOnTheInjectedDay) {
         const char* now;
         bool passes;
     };
-    const Case cases[] = {{"2026-03-05T09:00:00Z", true},
-                          {"2026-03-10T23:59:59Z", true},
-                          {"2026-03-11T00:00:00Z", false},
-                          {"2026-03-12T09:00:00Z", true},
-                          {"2026-04-11T09:00:00Z", true},
-                          {"2026-02-28T09:00:00Z", true}};
+    const Case cases[] = {{"2026-03-05T09:00:00Z", true},  {"2026-03-10T23:59:59Z", true},
+                          {"2026-03-11T00:00:00Z", false}, {"2026-03-12T09:00:00Z", true},
+                          {"2026-04-11T09:00:00Z", true},  {"2026-02-28T09:00:00Z", true}};
     for (const auto& c : cases) {
         auto sandbox = sandboxAt(c.now);
         const auto report = sandbox->suite().runFullEvaluation();

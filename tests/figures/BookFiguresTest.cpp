@@ -228,8 +228,8 @@ TEST_F(BookFiguresTest, OnlyWhatIsStillOwedOnPostedBillsCounts) {
 TEST_F(BookFiguresTest, RecurringExpensesCountByTheirDueDaysAndIncomeItemsDoNot) {
     setNow(at(2026, 5, 9, 6));
     StoreTestAccess{*store}.setRecurringItems({monthlyItem(300, 15), monthlyItem(999, 12, TransactionType::income)});
-    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(7, clock->now()), 300);  // 9 … 15 May
-    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(6, clock->now()), 0);    // 9 … 14 May
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(7, clock->now()), 300);   // 9 … 15 May
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(6, clock->now()), 0);     // 9 … 14 May
     EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(60, clock->now()), 600);  // 15 May and 15 June
 }
 
@@ -258,8 +258,8 @@ TEST_F(BookFiguresTest, RatesFollowTheProfileThenTheCountryAndTheUse) {
         double expected;
     };
     const Case cases[] = {
-        {"Australia", std::nullopt, 0.10}, {"Nepal", std::nullopt, 0.13}, {"United Kingdom", std::nullopt, 0.20},
-        {"United States", std::nullopt, 0.0}, {"Australia", 0.15, 0.15}, {"Nepal", 0.0, 0.13},
+        {"Australia", std::nullopt, 0.10},    {"Nepal", std::nullopt, 0.13}, {"United Kingdom", std::nullopt, 0.20},
+        {"United States", std::nullopt, 0.0}, {"Australia", 0.15, 0.15},     {"Nepal", 0.0, 0.13},
     };
     for (const Case& c : cases) {
         changeBusiness([&](Business& b) {
@@ -312,7 +312,8 @@ TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
         {"negative reserve", {.incomeTaxReserveRate = -0.1}, StoreRefusal::rateOutOfRange},
         {"tax rate above 1", {.customTaxRate = 1.5}, StoreRefusal::rateOutOfRange},
         {"tax rate not a number", {.customTaxRate = nan}, StoreRefusal::notFinite},
-        {"opening balance infinite", {.openingBalance = std::numeric_limits<double>::infinity()},
+        {"opening balance infinite",
+         {.openingBalance = std::numeric_limits<double>::infinity()},
          StoreRefusal::notFinite},
         {"good buffer with a bad rate", {.safetyBuffer = 10, .customTaxRate = 2}, StoreRefusal::rateOutOfRange},
     };
@@ -325,11 +326,11 @@ TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     }
     EXPECT_FALSE(store->hasPendingSave());
 
-    ASSERT_TRUE(store->updateFinancialSettings({.safetyBuffer = 250.456,
-                                                .openingBalance = 1000,
-                                                .customTaxRate = 0,
-                                                .incomeTaxReserveRate = 1})
-                    .ok());
+    ASSERT_TRUE(
+        store
+            ->updateFinancialSettings(
+                {.safetyBuffer = 250.456, .openingBalance = 1000, .customTaxRate = 0, .incomeTaxReserveRate = 1})
+            .ok());
     EXPECT_EQ(store->currentBusiness().safetyBuffer, 250.46);
     EXPECT_EQ(store->currentBusiness().incomeTaxReserveRate, 1.0);
     EXPECT_TRUE(store->hasPendingSave());

@@ -113,8 +113,8 @@ TEST_F(InsightsTest, CandidatesMadeAlikeAreNotEqualAndComparisonsCompareDriverOr
 }
 
 TEST_F(InsightsTest, EvidenceItemCodingLeavesOutAnAbsentReference) {
-    EvidenceItem item{Uuid::random(), "Acme", "Invoice 7", 12.5, Date::fromReferenceSeconds(100), "Receivable",
-                      "Invoice", std::nullopt};
+    EvidenceItem item{Uuid::random(), "Acme",    "Invoice 7", 12.5, Date::fromReferenceSeconds(100),
+                      "Receivable",   "Invoice", std::nullopt};
     auto encoded = json::encode(item);
     ASSERT_TRUE(encoded);
     EXPECT_FALSE(encoded.value().contains("referenceNumber"));
@@ -194,16 +194,11 @@ TEST_F(InsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
     Transaction deleted = spent("Rent", 777, thisMonth(4));
     deleted.isDeleted = true;
     StoreTestAccess{*store}.setTransactions({
-        earned("Sales", 1000, thisMonth(2)),
-        earned("Refund: Food", 50, thisMonth(3)),  // less spending, not income
-        spent("Food", 200, thisMonth(5)),
-        spent("Rent", 100.10, thisMonth(31)),  // later this month still counts
-        foreign,
-        deleted,
-        earned("Sales", 400, lastMonth(30)),
-        spent("Food", 150.05, lastMonth(1)),
-        spent("Food", 5000, at(2026, 3, 31)),   // two months back
-        spent("Food", 5000, at(2025, 5, 9)),    // this month a year ago
+        earned("Sales", 1000, thisMonth(2)), earned("Refund: Food", 50, thisMonth(3)),  // less spending, not income
+        spent("Food", 200, thisMonth(5)), spent("Rent", 100.10, thisMonth(31)),         // later this month still counts
+        foreign, deleted, earned("Sales", 400, lastMonth(30)), spent("Food", 150.05, lastMonth(1)),
+        spent("Food", 5000, at(2026, 3, 31)),  // two months back
+        spent("Food", 5000, at(2025, 5, 9)),   // this month a year ago
     });
     const PeriodComparisonResult r = Insights(*store).compareThisMonthVsLastMonth();
     EXPECT_DOUBLE_EQ(r.currentIncome, 1000);
@@ -251,8 +246,8 @@ TEST_F(InsightsTest, MoneyTextsUseTheBooksCurrencySign) {
          "Rs 300"},
     };
     auto store = makeStore(false);
-    StoreTestAccess{*store}.setTransactions({spent("Rent", 100, lastMonth(2)), spent("Rent", 180, thisMonth(2)),
-                            earned("Sales", 300, thisMonth(3))});
+    StoreTestAccess{*store}.setTransactions(
+        {spent("Rent", 100, lastMonth(2)), spent("Rent", 180, thisMonth(2)), earned("Sales", 300, thisMonth(3))});
     for (const Case& c : cases) {
         settings.remove(AccountingStore::kCurrencySymbolKey);
         if (c.symbolOverride) settings.setText(AccountingStore::kCurrencySymbolKey, *c.symbolOverride);
@@ -270,8 +265,8 @@ TEST_F(InsightsTest, EvidenceForIncomeAndExpensesListsThisMonthsRecords) {
     scanned.source = TransactionSource::scan;
     Transaction settled = earned("Client", 100, thisMonth(2));
     settled.source = TransactionSource::invoiceSettlement;
-    StoreTestAccess{*store}.setTransactions({settled, scanned, earned("Refund: Food", 5, thisMonth(4)),
-                            earned("Sales", 999, lastMonth(2))});
+    StoreTestAccess{*store}.setTransactions(
+        {settled, scanned, earned("Refund: Food", 5, thisMonth(4)), earned("Sales", 999, lastMonth(2))});
 
     const CalculationEvidence income = Insights(*store).getEvidenceForMetric("Money_In");
     EXPECT_EQ(income.metricName, "Money In This Month");
@@ -347,11 +342,11 @@ TEST_F(InsightsTest, UnusualChargeNeedsTwentyPerCentAndTenMore) {
     };
     const Case cases[] = {
         {{50, 50}, 70, "Gym is $20 higher than usual", "Latest charge was $70.00 vs typical $50.00."},
-        {{50, 50}, 59, std::nullopt, std::nullopt},       // only 9 more
+        {{50, 50}, 59, std::nullopt, std::nullopt},  // only 9 more
         {{50, 50}, 60, "Gym is $10 higher than usual", "Latest charge was $60.00 vs typical $50.00."},
-        {{100, 100}, 115, std::nullopt, std::nullopt},    // 15 more but only 1.15 times
+        {{100, 100}, 115, std::nullopt, std::nullopt},  // 15 more but only 1.15 times
         {{40, 60}, 65, "Gym is $15 higher than usual", "Latest charge was $65.00 vs typical $50.00."},
-        {{70, 50}, 50, std::nullopt, std::nullopt},       // the newest is the latest, not the largest
+        {{70, 50}, 50, std::nullopt, std::nullopt},  // the newest is the latest, not the largest
     };
     auto store = makeStore(false);
     for (const Case& c : cases) {

@@ -75,11 +75,12 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
          {"yesterday", "tomorrow", "tomorrow too"}},
         {"a person's appointments: newest first, same instant in stored order",
          [=, this](AccountingStore& s) {
-             StoreTestAccess{s}.setAppointments({appointment("old", day(-10), AppointmentStatus::done, person.id),
-                                appointment("same a", tomorrow, AppointmentStatus::upcoming, person.id),
-                                appointment("someone else", day(5), AppointmentStatus::upcoming, Uuid::random()),
-                                appointment("same b", tomorrow, AppointmentStatus::cancelled, person.id),
-                                appointment("newest", day(3), AppointmentStatus::upcoming, person.id)});
+             StoreTestAccess{s}.setAppointments(
+                 {appointment("old", day(-10), AppointmentStatus::done, person.id),
+                  appointment("same a", tomorrow, AppointmentStatus::upcoming, person.id),
+                  appointment("someone else", day(5), AppointmentStatus::upcoming, Uuid::random()),
+                  appointment("same b", tomorrow, AppointmentStatus::cancelled, person.id),
+                  appointment("newest", day(3), AppointmentStatus::upcoming, person.id)});
              std::vector<std::string> out;
              for (const auto& a : s.appointmentsFor(person)) out.push_back(a.title);
              return out;
@@ -99,10 +100,10 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                  return t;
              };
              StoreTestAccess{s}.setTransactions({spent("Rent", "newest", day(-1), TransactionType::expense),
-                                spent("rent", "lower", day(-5), TransactionType::expense),
-                                spent("Rent", "same a", day(-10), TransactionType::expense),
-                                spent("Rent", "income", day(-20), TransactionType::income),
-                                spent("Rent", "same b", day(-10), TransactionType::expense)});
+                                                 spent("rent", "lower", day(-5), TransactionType::expense),
+                                                 spent("Rent", "same a", day(-10), TransactionType::expense),
+                                                 spent("Rent", "income", day(-20), TransactionType::income),
+                                                 spent("Rent", "same b", day(-10), TransactionType::expense)});
              std::vector<std::string> out;
              for (const auto& [title, group] : s.previousByTitle())
                  for (const auto& t : group) out.push_back(title + ":" + *t.notes);
@@ -134,8 +135,8 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
         {"operating expenses: largest amount first",
          [=](AccountingStore& s) {
              std::vector<Transaction> book;
-             for (auto [category, amount] : std::vector<std::pair<std::string, double>>{
-                      {"Small", 120.50}, {"Large", 980.00}, {"Least", 45.10}}) {
+             for (auto [category, amount] :
+                  std::vector<std::pair<std::string, double>>{{"Small", 120.50}, {"Large", 980.00}, {"Least", 45.10}}) {
                  Transaction t;
                  t.id = Uuid::random();
                  t.title = category;
@@ -155,8 +156,8 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
         {"attention candidates: most urgent first",
          [](AccountingStore&) {
              std::vector<AttentionCandidate> made;
-             for (auto [title, priority] : std::vector<std::pair<std::string, int>>{
-                      {"three", 3}, {"one a", 1}, {"four", 4}, {"one b", 1}})
+             for (auto [title, priority] :
+                  std::vector<std::pair<std::string, int>>{{"three", 3}, {"one a", 1}, {"four", 4}, {"one b", 1}})
                  made.emplace_back(title, "", priority, std::nullopt, std::nullopt);
              std::vector<std::string> out;
              for (const auto& c : orderedByPriority(made)) out.push_back(c.title);
@@ -166,8 +167,8 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
         {"expense drivers: largest change either way first",
          [](AccountingStore&) {
              std::vector<std::string> out;
-             for (const auto& d : orderedBySizeOfChange({{"up 50", 50}, {"down 80", -80}, {"up 10", 10}, {"up 20", 20},
-                                                         {"down 20", -20}, {"flat", 0}}))
+             for (const auto& d : orderedBySizeOfChange(
+                      {{"up 50", 50}, {"down 80", -80}, {"up 10", 10}, {"up 20", 20}, {"down 20", -20}, {"flat", 0}}))
                  out.push_back(d.category);
              return out;
          },

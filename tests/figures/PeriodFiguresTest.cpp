@@ -169,8 +169,7 @@ TEST_F(PeriodFiguresTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
         b.categoryBudgets["rent"] = -5;
     });
     const auto statuses = PeriodFigures(*store).budgetStatuses();
-    const std::vector<PeriodFigures::BudgetStatus> expected{
-        {"fuel", 10, 20}, {"software", 42, 100}, {"travel", 0, 50}};
+    const std::vector<PeriodFigures::BudgetStatus> expected{{"fuel", 10, 20}, {"software", 42, 100}, {"travel", 0, 50}};
     EXPECT_EQ(statuses, expected);
 }
 
@@ -205,9 +204,9 @@ TEST_F(PeriodFiguresTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
 }
 
 TEST_F(PeriodFiguresTest, BuiltInCategoriesFollowTheUse) {
-    EXPECT_EQ(store->defaultCategories(TransactionType::income),
-              (std::vector<std::string>{"Sales", "Client", "Consulting", "Services", "Client Retainer", "Product",
-                                        "Other"}));
+    EXPECT_EQ(
+        store->defaultCategories(TransactionType::income),
+        (std::vector<std::string>{"Sales", "Client", "Consulting", "Services", "Client Retainer", "Product", "Other"}));
     EXPECT_EQ(store->defaultCategories(TransactionType::expense).front(), "Software");
     changeBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
     EXPECT_EQ(store->defaultCategories(TransactionType::expense),

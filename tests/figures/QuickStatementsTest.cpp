@@ -102,7 +102,7 @@ TEST_F(QuickStatementsTest, BalanceSheetEquityIsWhatTheAssetsLeaveOverTheLiabili
     Transaction paidPersonally = spend(15, "Supplies");
     paidPersonally.paymentSource = PaymentSource::personal;
     StoreTestAccess{*store}.setTransactions({income(100, "Sales"), income(200, "Capital"), spend(700, "Rent"),
-                            spend(50, "Owner drawings"), paidPersonally});
+                                             spend(50, "Owner drawings"), paidPersonally});
     StoreTestAccess{*store}.setInvoices({invoice(250, at(2026, 5, 20))});
     StoreTestAccess{*store}.setBills({postedBill(80, at(2026, 5, 12))});
     changeBusiness([](Business& b) {
@@ -151,12 +151,14 @@ TEST_F(QuickStatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) 
 
 TEST_F(QuickStatementsTest, BalanceSheetShowsAJournalThatDoesNotBalance) {
     StoreTestAccess{*store}.setTransactions({income(100, "Sales")});
-    StoreTestAccess{*store}.setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 100),
-                                       posting("4010", "Sales Revenue", BalanceDirection::credit, 99.99)})});
+    StoreTestAccess{*store}.setJournalEntries(
+        {journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 100),
+                  posting("4010", "Sales Revenue", BalanceDirection::credit, 99.99)})});
     EXPECT_FALSE(QuickStatements(*store).generateBalanceSheet().isBalanced);
-    StoreTestAccess{*store}.setJournalEntries({journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 0.1),
-                                       posting("1010", "Cash & Bank", BalanceDirection::debit, 0.2),
-                                       posting("4010", "Sales Revenue", BalanceDirection::credit, 0.3)})});
+    StoreTestAccess{*store}.setJournalEntries(
+        {journal({posting("1010", "Cash & Bank", BalanceDirection::debit, 0.1),
+                  posting("1010", "Cash & Bank", BalanceDirection::debit, 0.2),
+                  posting("4010", "Sales Revenue", BalanceDirection::credit, 0.3)})});
     EXPECT_TRUE(QuickStatements(*store).generateBalanceSheet().isBalanced) << "compared in whole cents";
 }
 

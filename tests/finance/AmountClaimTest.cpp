@@ -1,5 +1,5 @@
-#include "kit/JsonCoding.h"
 #include "finance/AmountClaim.h"
+#include "kit/JsonCoding.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,14 @@ R roundTrip(const R& record) {
 }
 
 RunwayResult sampleRunway() {
-    return RunwayResult{1000, 200, 500, -300, 3.3, std::nullopt, 45, "You have $1000 on hand.",
+    return RunwayResult{1000,
+                        200,
+                        500,
+                        -300,
+                        3.3,
+                        std::nullopt,
+                        45,
+                        "You have $1000 on hand.",
                         {CalculationLine("Cash on hand", "$1000", FigureSource::recorded, "as at 9/5/26"),
                          CalculationLine("Cash buffer", "—", FigureSource::notSet)}};
 }
@@ -35,13 +42,23 @@ TEST(FinancialToolResults, EveryRecordReadsBackEqual) {
     const TaxReserveResult tax{500, 125, 0.25, "Australia", 200, true, "$125"};
     EXPECT_EQ(roundTrip(tax), tax);
     const UpcomingBillsResult bills{
-        19.99, 30, {RecurringCommitmentOccurrence{id, Uuid::random(), "Rent", 19.99, when, "Rent", "Monthly"}}, "$20"};
+        19.99,
+        30,
+        {RecurringCommitmentOccurrence{id, Uuid::random(), "Rent", 19.99, when, "Rent", "Monthly"}},
+        "$20"};
     EXPECT_EQ(roundTrip(bills), bills);
     const MoneyOwedResult owed{
         40, 1, 1, 40, {InvoiceSummaryItem{id, "INV-1", "Ana", 100, 40, when, true, "partially_paid"}}, "$40"};
     EXPECT_EQ(roundTrip(owed), owed);
     EXPECT_EQ(roundTrip(sampleRunway()), sampleRunway());
-    const SimulationResult simulation{10, 0, -10, 500, 480, false, "Spending $20 ...", {"Recorded cash: $500 — recorded"},
+    const SimulationResult simulation{10,
+                                      0,
+                                      -10,
+                                      500,
+                                      480,
+                                      false,
+                                      "Spending $20 ...",
+                                      {"Recorded cash: $500 — recorded"},
                                       {CalculationLine("Recorded cash", "$500", FigureSource::recorded)}};
     EXPECT_EQ(roundTrip(simulation), simulation);
     const CashTightnessDiagnosisResult diagnosis{1, 2, 3, 4, 5, 6, {"a", "b"}, {"c"}};

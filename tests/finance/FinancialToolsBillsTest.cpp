@@ -50,7 +50,7 @@ TEST_F(FinancialToolsBillsTest, NoRecurringItemsGiveAnEmptyZeroAnswer) {
 
 TEST_F(FinancialToolsBillsTest, WeeklyExpenseFallsFiveTimesInThirtyDaysAndIncomeIsNeverListed) {
     StoreTestAccess{*store}.setRecurringItems({recurring("Cleaner", 10, Type::expense, 9, "Weekly", clock->now()),
-                              recurring("Retainer", 900, Type::income, 12, "Monthly")});
+                                               recurring("Retainer", 900, Type::income, 12, "Monthly")});
     const auto bills = tools().getUpcomingBills(30, clock->now());
     ASSERT_EQ(bills.items.size(), 5u);
     EXPECT_DOUBLE_EQ(bills.totalAmount, 50);
@@ -86,7 +86,7 @@ TEST_F(FinancialToolsBillsTest, AWindowTooLongForTheCalendarGivesAnEmptyAnswer) 
 
 TEST_F(FinancialToolsBillsTest, DayThirtyOneFallsOnTheLastDayOfAShortMonthAndSameDaysKeepItemOrder) {
     StoreTestAccess{*store}.setRecurringItems({recurring("Insurance", 80, Type::expense, 31, "Monthly"),
-                              recurring("Phone", 40, Type::expense, 30, "Monthly")});
+                                               recurring("Phone", 40, Type::expense, 30, "Monthly")});
     const auto bills = tools().getUpcomingBills(20, daysFromNow(42));  // 20 June to 9 July
     ASSERT_EQ(bills.items.size(), 2u);
     const auto day = Calendar::utc().components(bills.items[0].dueDate);
@@ -106,16 +106,16 @@ TEST_F(FinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAreListed
     Bill archived = bill("Old Co", 60, daysFromNow(3), BillLifecycle::posted);
     archived.archived = true;
     StoreTestAccess{*store}.setBills({bill("Paper Co", 110, daysFromNow(10), BillLifecycle::posted),
-                     bill("Late Co", 45.5, daysFromNow(-5), BillLifecycle::posted),
-                     bill("Draft Co", 99, daysFromNow(3), BillLifecycle::draft),
-                     bill("Far Co", 500, daysFromNow(40), BillLifecycle::posted), paid, archived});
+                                      bill("Late Co", 45.5, daysFromNow(-5), BillLifecycle::posted),
+                                      bill("Draft Co", 99, daysFromNow(3), BillLifecycle::draft),
+                                      bill("Far Co", 500, daysFromNow(40), BillLifecycle::posted), paid, archived});
     StoreTestAccess{*store}.setRecurringItems({recurring("Rent", 1000, Type::expense, 15, "Monthly")});
 
     const auto bills = tools().getUpcomingBills(30, clock->now());
     ASSERT_EQ(bills.items.size(), 3u);
     EXPECT_EQ(bills.items[0].name, "Late Co");  // overdue, so earliest
     EXPECT_DOUBLE_EQ(bills.items[0].amount, 45.5);
-    EXPECT_EQ(bills.items[1].name, "Rent");  // the 15th
+    EXPECT_EQ(bills.items[1].name, "Rent");      // the 15th
     EXPECT_EQ(bills.items[2].name, "Paper Co");  // the 19th
     EXPECT_EQ(bills.items[2].frequency, "One time");
     EXPECT_EQ(bills.items[2].category, "Bills");
@@ -127,7 +127,7 @@ TEST_F(FinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDate
     clock->set(clock->now().addingSeconds(15 * 3600));  // mid-afternoon
     StoreTestAccess{*store}.setInvoices({
         invoice("INV-1", 100, 60, 50, daysFromNow(10), InvoiceStatus::partiallyPaid),  // over-credited: owes 0
-        invoice("INV-2", 250, 0, 0, daysFromNow(-1), InvoiceStatus::sent),              // due yesterday
+        invoice("INV-2", 250, 0, 0, daysFromNow(-1), InvoiceStatus::sent),             // due yesterday
         invoice("INV-3", 80, 0, 0, Calendar::utc().startOfDay(clock->now()), InvoiceStatus::overdue),  // due today
         invoice("INV-4", 40, 0, 0, daysFromNow(5), InvoiceStatus::draft),
         invoice("INV-5", 30, 0, 0, daysFromNow(-20), InvoiceStatus::sent, /*archived=*/true),
@@ -155,10 +155,9 @@ TEST_F(FinancialToolsBillsTest, NoOpenInvoicesOweNothing) {
 }
 
 TEST_F(FinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKeepingStoredOrder) {
-    StoreTestAccess{*store}.setRecurringItems({recurring("A", 1, Type::expense, 15, "Monthly"),
-                              recurring("Salary", 5000, Type::income, 1, "Monthly"),
-                              recurring("B", 1, Type::expense, 2, "Monthly"),
-                              recurring("C", 1, Type::expense, 15, "Monthly")});
+    StoreTestAccess{*store}.setRecurringItems(
+        {recurring("A", 1, Type::expense, 15, "Monthly"), recurring("Salary", 5000, Type::income, 1, "Monthly"),
+         recurring("B", 1, Type::expense, 2, "Monthly"), recurring("C", 1, Type::expense, 15, "Monthly")});
     const auto items = tools().getRecurringSubscriptions();
     ASSERT_EQ(items.size(), 3u) << "money coming in is no cost";
     EXPECT_EQ(items[0].name, "B");
@@ -169,8 +168,8 @@ TEST_F(FinancialToolsBillsTest, SubscriptionsAreTheRecurringCostsBySmallestDayKe
 
 TEST_F(FinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnRecord) {
     StoreTestAccess{*store}.setRecurringItems({recurring("Netflix", 19.99, Type::expense, 3, "Monthly"),
-                              recurring("Cleaner", 10, Type::expense, 4, "Weekly"),
-                              recurring("Gym", 30, Type::expense, 5, "Monthly")});
+                                               recurring("Cleaner", 10, Type::expense, 4, "Weekly"),
+                                               recurring("Gym", 30, Type::expense, 5, "Monthly")});
     add("NETFLIX.COM charge", 19.99, Type::expense, "Entertainment", daysFromNow(-99));  // 30 January
     add("Netflix", 19.99, Type::expense, "Entertainment", daysFromNow(-5));
     add("gym membership", 30, Type::expense, "Health", daysFromNow(20));  // in the future

@@ -19,11 +19,11 @@ protected:
 
     FinancialTools tools() {
         return FinancialTools(*store, FinancialTools::Environment{
-                                                 .clock = *clock,
-                                                 .calendar = Calendar::utc(),
-                                                 .localeId = "en_AU",
-                                                 .auditLog = database,
-                                             });
+                                          .clock = *clock,
+                                          .calendar = Calendar::utc(),
+                                          .localeId = "en_AU",
+                                          .auditLog = database,
+                                      });
     }
 
     Transaction entry(std::string title, double amount, TransactionType type, std::string category, Date date) {

@@ -53,7 +53,9 @@ TEST_F(FinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFirst) {
         {"merchant looks at the title only", {.merchant = "coffee"}, {"Coffee beans"}},
         {"type", {.type = Type::income}, {"Client A"}},
         {"amount bounds are inclusive", {.minAmount = 50, .maxAmount = 50}, {"Rent"}},
-        {"an end at midnight leaves out later that day", {.endDate = midnight}, {"Coffee beans", "Rent", "Fish market", "Client A", "Hotel"}},
+        {"an end at midnight leaves out later that day",
+         {.endDate = midnight},
+         {"Coffee beans", "Rent", "Fish market", "Client A", "Hotel"}},
         {"a start is a full moment", {.startDate = daysFromNow(-1)}, {"Lunch", "Coffee beans", "Rent"}},
         {"limit keeps the newest", {.limit = 3}, {"Lunch", "Coffee beans", "Rent"}},
         {"limit 0 keeps everything", {.limit = 0}, all},
@@ -66,7 +68,7 @@ TEST_F(FinancialToolsPeriodsTest, SearchAppliesEveryFilterPresentNewestFirst) {
 
 TEST_F(FinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
     StoreTestAccess{*store}.setTransactions({entry("CAFÉ Nero", 5, Type::expense, "Food", daysFromNow(-1)),
-                            entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
+                                             entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "café"})), std::vector<std::string>{"CAFÉ Nero"});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "cafe"})), std::vector<std::string>{"Cafe Roma"});
 }

@@ -84,9 +84,12 @@ TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
         double projected;
         const char* sentence;
     } cases[] = {
-        {Type::expense, 1500, 0, "Proposed expense of $1500.00 for Laptop (Equipment). Runway impact: -$1500.00 safe-to-spend."},
-        {Type::expense, 0, 1000, "Proposed expense of $0.00 for Laptop (Equipment). Runway impact: +$0.00 safe-to-spend."},
-        {Type::income, 250, 1250, "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$250.00 safe-to-spend."},
+        {Type::expense, 1500, 0,
+         "Proposed expense of $1500.00 for Laptop (Equipment). Runway impact: -$1500.00 safe-to-spend."},
+        {Type::expense, 0, 1000,
+         "Proposed expense of $0.00 for Laptop (Equipment). Runway impact: +$0.00 safe-to-spend."},
+        {Type::income, 250, 1250,
+         "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$250.00 safe-to-spend."},
     };
     for (const auto& c : cases) {
         const auto proposal = propose("Laptop", c.amount, c.type, "Equipment");
@@ -117,7 +120,8 @@ TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide
     ASSERT_TRUE(proposal);
     EXPECT_EQ(proposal->sourceAccount, "4010 - Revenue (Sales)");
     EXPECT_EQ(proposal->destinationAccount, "4010 - Revenue (Markets)");
-    EXPECT_EQ(proposal->explanation, "Reclassify 'Market stall' from Sales to Markets. No runway impact ($0.00 delta).");
+    EXPECT_EQ(proposal->explanation,
+              "Reclassify 'Market stall' from Sales to Markets. No runway impact ($0.00 delta).");
     EXPECT_DOUBLE_EQ(proposal->safeToSpendDelta, 0);
     EXPECT_DOUBLE_EQ(proposal->amount, 80);
     EXPECT_EQ(proposal->mutation, ProposedMutation(CorrectCategoryMutation{sale.id, "Markets", true}));

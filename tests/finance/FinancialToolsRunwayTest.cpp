@@ -60,10 +60,10 @@ TEST_F(FinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
     EXPECT_EQ(runway.lines[0].value, "$1000");
     EXPECT_EQ(runway.lines[0].source, FigureSource::recorded);
     EXPECT_EQ(runway.lines[0].note.value_or("").rfind("as at ", 0), 0u);
-    EXPECT_EQ(runway.lines[1], CalculationLine("Average income a month", "$0", FigureSource::projected,
-                                               "30 days of records"));
-    EXPECT_EQ(runway.lines[2], CalculationLine("Average spend a month", "$300", FigureSource::projected,
-                                               "30 days of records"));
+    EXPECT_EQ(runway.lines[1],
+              CalculationLine("Average income a month", "$0", FigureSource::projected, "30 days of records"));
+    EXPECT_EQ(runway.lines[2],
+              CalculationLine("Average spend a month", "$300", FigureSource::projected, "30 days of records"));
     EXPECT_EQ(runway.lines[3], CalculationLine("Net a month", "$-300", FigureSource::projected));
     EXPECT_EQ(runway.lines[4], CalculationLine("Cash buffer", "—", FigureSource::notSet));
 
@@ -82,10 +82,12 @@ TEST_F(FinancialToolsRunwayTest, BufferSentencesAndMonthsToReachIt) {
         const char* bufferText;
         const char* explanation;
     } cases[] = {
-        {400, "$400", "You have $1000 on hand and you're down about $300 a month, which reaches your $400 buffer in about 2.0 "
-              "months."},
-        {1500, "$1500", "You have $1000 on hand and you're down about $300 a month, which reaches your $1500 buffer in about "
-               "0.0 months."},
+        {400, "$400",
+         "You have $1000 on hand and you're down about $300 a month, which reaches your $400 buffer in about 2.0 "
+         "months."},
+        {1500, "$1500",
+         "You have $1000 on hand and you're down about $300 a month, which reaches your $1500 buffer in about "
+         "0.0 months."},
     };
     for (const auto& c : cases) {
         StoreTestAccess{*store}.setTransactions({});
@@ -133,29 +135,101 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
         const char* explanation;
     };
     const Case cases[] = {
-        {"expense within reach", 1000, {}, {}, {}, 1900, -1000, 3000, true,
+        {"expense within reach",
+         1000,
+         {},
+         {},
+         {},
+         1900,
+         -1000,
+         3000,
+         true,
          "Spending $1000 would leave your Safe to Spend at $1900 (down by $1000), while preserving your $400 tax "
          "set-aside and $500 in upcoming bills."},
-        {"expense beyond reach", 5000, {}, {}, {}, 0, -2900, -1000, false,
+        {"expense beyond reach",
+         5000,
+         {},
+         {},
+         {},
+         0,
+         -2900,
+         -1000,
+         false,
          "Spending $5000 would dip $2100 below your safe floor needed for $400 in taxes and $500 in upcoming bills."},
-        {"headroom exactly zero", 2900, {}, {}, {}, 0, -2900, 1100, true,
+        {"headroom exactly zero",
+         2900,
+         {},
+         {},
+         {},
+         0,
+         -2900,
+         1100,
+         true,
          "Spending $2900 would leave your Safe to Spend at $0 (down by $2900), while preserving your $400 tax "
          "set-aside and $500 in upcoming bills."},
-        {"income", {}, 1000, {}, {}, 3900, 1000, 5000, true,
+        {"income",
+         {},
+         1000,
+         {},
+         {},
+         3900,
+         1000,
+         5000,
+         true,
          "Receiving $1000 would increase your Safe to Spend to $3900 (up by $1000). Available cash would rise to "
          "$5000."},
-        {"expense and income speak of the expense", 100, 50, {}, {}, 2850, -50, 3950, true,
+        {"expense and income speak of the expense",
+         100,
+         50,
+         {},
+         {},
+         2850,
+         -50,
+         3950,
+         true,
          "Spending $100 would leave your Safe to Spend at $2850 (down by $50), while preserving your $400 tax "
          "set-aside and $500 in upcoming bills."},
-        {"stated funds and buffer without amounts", {}, {}, 2000, 0, 1100, -1800, 2000, true,
+        {"stated funds and buffer without amounts",
+         {},
+         {},
+         2000,
+         0,
+         1100,
+         -1800,
+         2000,
+         true,
          "Current Safe to Spend is $2900."},
-        {"a negative expense only raises the cash", -100, {}, {}, {}, 3000, 100, 4100, true,
+        {"a negative expense only raises the cash",
+         -100,
+         {},
+         {},
+         {},
+         3000,
+         100,
+         4100,
+         true,
          "Current Safe to Spend is $2900."},
         // The direction word follows the change, never "up by $-…".
-        {"spending with more funds stated still goes up", 500, {}, 6000, {}, 4400, 1500, 5500, true,
+        {"spending with more funds stated still goes up",
+         500,
+         {},
+         6000,
+         {},
+         4400,
+         1500,
+         5500,
+         true,
          "Spending $500 would leave your Safe to Spend at $4400 (up by $1500), while preserving your $400 tax "
          "set-aside and $500 in upcoming bills."},
-        {"income with less funds stated goes down", {}, 100, 1000, {}, 0, -2900, 1100, true,
+        {"income with less funds stated goes down",
+         {},
+         100,
+         1000,
+         {},
+         0,
+         -2900,
+         1100,
+         true,
          "Receiving $100 would increase your Safe to Spend to $0 (down by $2900). Available cash would rise to "
          "$1100."},
     };
@@ -182,14 +256,14 @@ TEST_F(FinancialToolsRunwayTest, ScenarioLinesShowWhatWasStatedAndWhatWasRecorde
                                         "Tax set aside", "Bills due next 30 days", "Buffer you asked for"}));
     EXPECT_EQ(result.originalCash, 2000);
     EXPECT_EQ(result.assumptions[0], "Amount you provided: $2000 — you provided");
-    EXPECT_EQ(result.lines[6], CalculationLine("Buffer you asked for", "$0", FigureSource::provided,
-                                               "this scenario only"));
+    EXPECT_EQ(result.lines[6],
+              CalculationLine("Buffer you asked for", "$0", FigureSource::provided, "this scenario only"));
     EXPECT_EQ(result.lines[4], CalculationLine("Tax set aside", "$400", FigureSource::estimated));
     EXPECT_EQ(result.lines[5], CalculationLine("Bills due next 30 days", "$500", FigureSource::projected));
 
     result = tools().simulateScenario(0, {}, "", {}, {});
-    EXPECT_EQ(labels(result.lines), (std::vector<std::string>{"Recorded cash", "Tax set aside",
-                                                              "Bills due next 30 days", "Safety buffer"}));
+    EXPECT_EQ(labels(result.lines),
+              (std::vector<std::string>{"Recorded cash", "Tax set aside", "Bills due next 30 days", "Safety buffer"}));
     EXPECT_EQ(result.lines.back(), CalculationLine("Safety buffer", "$200", FigureSource::recorded));
 
     editBusiness([](Business& b) { b.safetyBuffer.reset(); });
@@ -224,8 +298,7 @@ TEST_F(FinancialToolsRunwayTest, QuietBooksGetTheSubscriptionReviewAndOwedMoneyG
                                             "$500 in fixed bills are committed in the next 30 days.",
                                             "$200 is reserved for upcoming tax.",
                                         }));
-    EXPECT_EQ(diagnosis.recommendedActions,
-              std::vector<std::string>{"Send payment reminders for overdue invoices."});
+    EXPECT_EQ(diagnosis.recommendedActions, std::vector<std::string>{"Send payment reminders for overdue invoices."});
     EXPECT_DOUBLE_EQ(diagnosis.uncollectedReceivables, 250);
     EXPECT_DOUBLE_EQ(diagnosis.thisMonthExpenses, 300);
     EXPECT_DOUBLE_EQ(diagnosis.currentCash, 600);

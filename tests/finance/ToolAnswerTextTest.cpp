@@ -21,8 +21,10 @@ TEST(ToolAnswerText, SafeToSpendListsEveryPartWithoutATrailingLineFeed) {
     EXPECT_EQ(answer.outputText,
               "\u2726 **Safe to Spend**: **$1250** (Horizon: 30d)\n\u2022 Cash: $5000\n\u2022 Tax Reserve: -$1000\n"
               "\u2022 Bills: -$2500\n\u2022 Buffer: -$250");
-    const ToolStructuredData expected = {
-        {"safeToSpend", "1250.00"}, {"cash", "5000.00"}, {"tax", "1000.00"}, {"bills", "2500.00"}};
+    const ToolStructuredData expected = {{"safeToSpend", "1250.00"},
+                                         {"cash", "5000.00"},
+                                         {"tax", "1000.00"},
+                                         {"bills", "2500.00"}};
     EXPECT_EQ(answer.structuredData, expected);
 }
 
@@ -254,9 +256,9 @@ TEST(ToolAnswerText, SimulationDiagnosisAndRunway) {
     run.lines = {CalculationLine("Cash buffer", "\u2014", FigureSource::notSet)};
     const ToolAnswer runwayAnswer = runway(run);
     EXPECT_EQ(runwayAnswer.outputText, "You have $1000 on hand.");
-    EXPECT_EQ(runwayAnswer.structuredData,
-              (ToolStructuredData{
-                  {"netPerMonth", "-300.00"}, {"historyDays", "45"}, {"assumptions", "\u2022 Cash buffer: not set"}}));
+    EXPECT_EQ(runwayAnswer.structuredData, (ToolStructuredData{{"netPerMonth", "-300.00"},
+                                                               {"historyDays", "45"},
+                                                               {"assumptions", "\u2022 Cash buffer: not set"}}));
 }
 
 }  // namespace

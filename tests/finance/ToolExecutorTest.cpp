@@ -10,8 +10,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,9 +54,11 @@ TEST_F(ToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
     } cases[] = {
         {Tool::addTransaction, {{"amount", "0"}}, "Invalid or missing positive amount"},
         {Tool::addTransaction, {{"amount", "12"}, {"merchant", " "}}, "Missing merchant name"},
-        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"type", "revenue"}},
+        {Tool::addTransaction,
+         {{"amount", "12"}, {"merchant", "Shop"}, {"type", "revenue"}},
          "Type must be income or expense"},
-        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"type", "credit"}},
+        {Tool::addTransaction,
+         {{"amount", "12"}, {"merchant", "Shop"}, {"type", "credit"}},
          "Type must be income or expense"},
         {Tool::addTransaction, {{"amount", "1e308"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
         {Tool::addTransaction, {{"amount", "0x10"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
@@ -64,19 +66,31 @@ TEST_F(ToolExecutorTest, RefusedCallsCarryTheMessageAndTouchNothing) {
         {Tool::addTransaction, {{"amount", "nan"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
         {Tool::addTransaction, {{"amount", "-5"}, {"merchant", "Shop"}}, "Invalid or missing positive amount"},
         {Tool::addTransaction, {{"amount", "10000000.01"}, {"merchant", "Shop"}}, "Amount must be at most 10,000,000"},
-        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"date", "1 May 2026"}},
+        {Tool::addTransaction,
+         {{"amount", "12"}, {"merchant", "Shop"}, {"date", "1 May 2026"}},
          "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200"},
-        {Tool::addTransaction, {{"amount", "12"}, {"merchant", "Shop"}, {"date", "2026-02-30"}},
+        {Tool::addTransaction,
+         {{"amount", "12"}, {"merchant", "Shop"}, {"date", "2026-02-30"}},
          "Date must be a calendar date written YYYY-MM-DD, from 1900 to 2200"},
-        {Tool::addTransaction, {{"amount", "12"}, {"merchant", std::string(100'000, 'm')}},
+        {Tool::addTransaction,
+         {{"amount", "12"}, {"merchant", std::string(100'000, 'm')}},
          "An argument is longer than 10,000 characters"},
         {Tool::getUpcomingBills, {{"days", "40000000"}}, "Horizon days must be between 1 and 365"},
-        {Tool::simulateScenario, {{"hypotheticalExpense", "-50"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
-        {Tool::simulateScenario, {{"hypotheticalExpense", "inf"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
-        {Tool::simulateScenario, {{"hypotheticalIncome", "1e308"}}, "Scenario amounts must be numbers from 0 to 10,000,000"},
-        {Tool::simulateScenario, {{"hypotheticalExpense", "50"}, {"availableFunds", "nan"}},
+        {Tool::simulateScenario,
+         {{"hypotheticalExpense", "-50"}},
          "Scenario amounts must be numbers from 0 to 10,000,000"},
-        {Tool::findTransactions, {{"query", std::string(100'000, 'q')}}, "An argument is longer than 10,000 characters"},
+        {Tool::simulateScenario,
+         {{"hypotheticalExpense", "inf"}},
+         "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::simulateScenario,
+         {{"hypotheticalIncome", "1e308"}},
+         "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::simulateScenario,
+         {{"hypotheticalExpense", "50"}, {"availableFunds", "nan"}},
+         "Scenario amounts must be numbers from 0 to 10,000,000"},
+        {Tool::findTransactions,
+         {{"query", std::string(100'000, 'q')}},
+         "An argument is longer than 10,000 characters"},
         {Tool::getSafeToSpend, {{"horizonDays", "366"}}, "Horizon days must be between 1 and 365"},
         {Tool::getRevenue, {{"period", "nextYear"}}, "Period must be thisMonth, lastMonth or thisYear"},
     };
@@ -264,7 +278,7 @@ TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
         const char* type;  // nullptr: no "type" argument
         Type expected;
     } cases[] = {
-        {"Income", Type::income}, {"IN", Type::income}, {"expense", Type::expense},
+        {"Income", Type::income}, {"IN", Type::income},     {"expense", Type::expense},
         {"OUT", Type::expense},   {nullptr, Type::expense},
     };
     std::size_t rows = 0;
@@ -296,8 +310,10 @@ TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
     }
     EXPECT_TRUE(store->transactions().empty());
 
-    ToolArguments withUtterance = {
-        {"amount", "9"}, {"merchant", "Cafe"}, {"category", "Coffee"}, {"utterance", "coffee 9 bucks"}};
+    ToolArguments withUtterance = {{"amount", "9"},
+                                   {"merchant", "Cafe"},
+                                   {"category", "Coffee"},
+                                   {"utterance", "coffee 9 bucks"}};
     const ToolExecutionResult said = run(Tool::addTransaction, withUtterance);
     ASSERT_TRUE(said.proposal.has_value());
     EXPECT_EQ(said.proposal->rawUtterance, "coffee 9 bucks");

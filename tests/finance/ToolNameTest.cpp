@@ -48,8 +48,7 @@ TEST(ToolName, ReadsOnlyTheExactRawText) {
 
 TEST(ToolName, OnlyTheTwoBookChangingToolsChangeTheBooks) {
     for (auto tool : toolname::allCases()) {
-        const bool expected =
-            tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
+        const bool expected = tool == ToolName::addTransaction || tool == ToolName::correctTransactionCategory;
         EXPECT_EQ(toolname::changesBooks(tool), expected) << toolname::rawValue(tool);
     }
 }

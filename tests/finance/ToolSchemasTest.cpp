@@ -137,20 +137,30 @@ TEST(ToolSchemasValidate, RefusalsAndAcceptances) {
         {"add: revenue is no type", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", "revenue"}}, type},
         {"add: empty type", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"type", ""}}, type},
         {"add: a date", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2026-05-01"}}, std::nullopt},
-        {"add: leap day", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2024-02-29"}}, std::nullopt},
+        {"add: leap day",
+         T::addTransaction,
+         {{"amount", "5"}, {"merchant", "A"}, {"date", "2024-02-29"}},
+         std::nullopt},
         {"add: no leap day", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2025-02-29"}}, date},
         {"add: before 1900", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "1899-12-31"}}, date},
-        {"add: a time too", T::addTransaction, {{"amount", "5"}, {"merchant", "A"}, {"date", "2026-05-01T10:00"}}, date},
+        {"add: a time too",
+         T::addTransaction,
+         {{"amount", "5"}, {"merchant", "A"}, {"date", "2026-05-01T10:00"}},
+         date},
         {"any: a 100,000-character argument", T::getRunway, {{"note", std::string(100'000, 'x')}}, tooLong},
         {"category: present", T::correctTransactionCategory, {{"newCategory", "Travel"}}, std::nullopt},
         {"category: spaces pass", T::correctTransactionCategory, {{"newCategory", "   "}}, std::nullopt},
         {"category: empty", T::correctTransactionCategory, {{"newCategory", ""}}, category},
         {"category: missing", T::correctTransactionCategory, {{"transactionId", "x"}}, category},
         {"what-if: negative income", T::simulateScenario, {{"hypotheticalIncome", "-200"}}, scenario},
-        {"what-if: infinite funds", T::simulateScenario, {{"hypotheticalExpense", "5"}, {"availableFunds", "inf"}},
+        {"what-if: infinite funds",
+         T::simulateScenario,
+         {{"hypotheticalExpense", "5"}, {"availableFunds", "inf"}},
          scenario},
         {"what-if: 1e308", T::simulateScenario, {{"hypotheticalExpense", "1e308"}}, scenario},
-        {"what-if: negative buffer", T::simulateScenario, {{"hypotheticalExpense", "5"}, {"bufferOverride", "-1"}},
+        {"what-if: negative buffer",
+         T::simulateScenario,
+         {{"hypotheticalExpense", "5"}, {"bufferOverride", "-1"}},
          scenario},
         {"what-if: zero expense", T::simulateScenario, {{"hypotheticalExpense", "0"}}, std::nullopt},
         {"what-if: none", T::simulateScenario, {{"description", "a bike"}}, simulation},
@@ -295,15 +305,16 @@ TEST(ToolSchemasGrounding, KeepsOnlyAmountsAUsableClaimBacks) {
 
 TEST(ToolSchemasGrounding, EachAmountArgumentNeedsAClaimOfItsRole) {
     const StructuredToolCall call(ToolName::simulateScenario, {{"hypotheticalExpense", "800"},
-                                                                      {"hypotheticalIncome", "100"},
-                                                                      {"availableFunds", "lots"},
-                                                                      {"bufferOverride", "500"},
-                                                                      {"description", "a laptop"}});
+                                                               {"hypotheticalIncome", "100"},
+                                                               {"availableFunds", "lots"},
+                                                               {"bufferOverride", "500"},
+                                                               {"description", "a laptop"}});
     const std::vector<AmountClaim> claims = {claim(800, AmountRole::purchasePrice), claim(500, AmountRole::buffer),
                                              claim(100, AmountRole::purchasePrice)};
     const StructuredToolCall grounded = Schemas::groundedArguments(call, claims);
-    const ToolArguments expected = {
-        {"hypotheticalExpense", "800"}, {"bufferOverride", "500"}, {"description", "a laptop"}};
+    const ToolArguments expected = {{"hypotheticalExpense", "800"},
+                                    {"bufferOverride", "500"},
+                                    {"description", "a laptop"}};
     EXPECT_EQ(grounded.arguments, expected);
 }
 

@@ -81,7 +81,7 @@ TEST(Calendar, StartOfDayIsTheFirstMomentOfTheLocalDay) {
         {"America/Los_Angeles", "2024-03-10T12:00:00-07:00", "2024-03-10T08:00:00Z"},
         {"America/Los_Angeles", "2024-11-03T23:59:59-08:00", "2024-11-03T07:00:00Z"},
         {"America/Los_Angeles", "2024-11-03T01:30:00-08:00", "2024-11-03T07:00:00Z"},  // second 01:30
-        {"America/Santiago", "2019-09-08T12:00:00-03:00", "2019-09-08T04:00:00Z"},  // starts at 01:00
+        {"America/Santiago", "2019-09-08T12:00:00-03:00", "2019-09-08T04:00:00Z"},     // starts at 01:00
         {"UTC", "2024-10-06T10:00:00+11:00", "2024-10-05T00:00:00Z"},
     };
     for (const auto& c : cases) {
@@ -97,9 +97,9 @@ TEST(Calendar, AddingDaysKeepsTheWallClockTimeAcrossDaylightSaving) {
         int days;
         const char* to;
     } cases[] = {
-        {"Australia/Sydney", "2024-10-05T12:00:00+10:00", 1, "2024-10-06T01:00:00Z"},   // 12:00 +11
-        {"Australia/Sydney", "2024-10-06T12:00:00+11:00", -1, "2024-10-05T02:00:00Z"},  // 12:00 +10
-        {"Australia/Sydney", "2024-04-06T12:00:00+11:00", 1, "2024-04-07T02:00:00Z"},   // 12:00 +10
+        {"Australia/Sydney", "2024-10-05T12:00:00+10:00", 1, "2024-10-06T01:00:00Z"},     // 12:00 +11
+        {"Australia/Sydney", "2024-10-06T12:00:00+11:00", -1, "2024-10-05T02:00:00Z"},    // 12:00 +10
+        {"Australia/Sydney", "2024-04-06T12:00:00+11:00", 1, "2024-04-07T02:00:00Z"},     // 12:00 +10
         {"America/Los_Angeles", "2024-03-09T12:00:00-08:00", 1, "2024-03-10T19:00:00Z"},  // 12:00 -7
         {"America/Los_Angeles", "2024-03-05T09:00:00-08:00", 7, "2024-03-12T16:00:00Z"},  // 09:00 -7
         {"America/Los_Angeles", "2024-11-03T12:00:00-08:00", -1, "2024-11-02T19:00:00Z"},
@@ -142,7 +142,8 @@ TEST(Calendar, AddingMonthsAndYearsClampsToTheEndOfTheMonth) {
     for (const auto& c : cases) {
         const Calendar calendar = zone(c.zone);
         const Date from = at(c.from);
-        const Date result = c.unit == months ? calendar.addingMonths(from, c.amount) : calendar.addingYears(from, c.amount);
+        const Date result =
+            c.unit == months ? calendar.addingMonths(from, c.amount) : calendar.addingYears(from, c.amount);
         EXPECT_EQ(iso8601Text(result), iso8601Text(at(c.to))) << c.zone << ' ' << c.from << " + " << c.amount;
     }
 }
@@ -158,7 +159,8 @@ TEST(Calendar, WholeDaysBetweenCountsCalendarDaysNotHours) {
         {"Australia/Sydney", "2024-10-05T23:30:00+10:00", "2024-10-07T00:30:00+11:00", 2},
         {"Australia/Sydney", "2024-10-07T00:30:00+11:00", "2024-10-05T23:30:00+10:00", -2},
         {"Australia/Sydney", "2024-04-07T00:00:00+11:00", "2024-04-08T00:00:00+10:00", 1},  // 25 hours
-        {"Australia/Sydney", "2024-04-07T00:00:00+11:00", "2024-04-07T23:59:59+10:00", 0},  // 25 hours apart, less a second
+        {"Australia/Sydney", "2024-04-07T00:00:00+11:00", "2024-04-07T23:59:59+10:00",
+         0},  // 25 hours apart, less a second
         {"Australia/Sydney", "2024-04-07T23:59:00+10:00", "2024-04-08T00:01:00+10:00", 1},
         {"America/Los_Angeles", "2024-03-09T23:00:00-08:00", "2024-03-11T01:00:00-07:00", 2},
         {"America/Los_Angeles", "2024-11-03T00:30:00-07:00", "2024-11-03T23:30:00-08:00", 0},
@@ -191,9 +193,8 @@ TEST(Calendar, WeekdayAndDaysInMonthFollowTheZone) {
     const struct {
         int year, month, days;
     } lengths[] = {
-        {2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2100, 2, 28}, {2024, 1, 31},
-        {2024, 4, 30}, {2024, 6, 30}, {2024, 9, 30}, {2024, 11, 30}, {2024, 12, 31}, {2024, 0, 0},
-        {2024, 13, 0}, {2024, -1, 0},
+        {2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28},  {2000, 2, 29},  {2100, 2, 28}, {2024, 1, 31}, {2024, 4, 30},
+        {2024, 6, 30}, {2024, 9, 30}, {2024, 11, 30}, {2024, 12, 31}, {2024, 0, 0},  {2024, 13, 0}, {2024, -1, 0},
     };
     for (const auto& c : lengths) EXPECT_EQ(utc.daysInMonth(c.year, c.month), c.days) << c.year << '-' << c.month;
 }
@@ -214,10 +215,19 @@ TEST(Calendar, ComponentsAndDateConvertWallClockTimes) {
     EXPECT_EQ(utc.components(old), (Calendar::DateComponents{1582, 10, 10, 8, 0, 0}));
     EXPECT_EQ(utc.date({1582, 10, 10, 8, 0, 0}), old);
 
-    for (const Calendar::DateComponents& impossible : std::initializer_list<Calendar::DateComponents>{
-             {2024, 13, 1}, {2024, 0, 1}, {2024, 2, 30}, {2023, 2, 29}, {2024, 4, 31}, {2024, 1, 0},
-             {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0}, {2024, 1, 1, 0, 0, 60}, {2024, 1, 1, -1, 0, 0},
-             {6'000'000, 1, 1}, {-6'000'000, 1, 1}}) {
+    for (const Calendar::DateComponents& impossible :
+         std::initializer_list<Calendar::DateComponents>{{2024, 13, 1},
+                                                         {2024, 0, 1},
+                                                         {2024, 2, 30},
+                                                         {2023, 2, 29},
+                                                         {2024, 4, 31},
+                                                         {2024, 1, 0},
+                                                         {2024, 1, 1, 24, 0, 0},
+                                                         {2024, 1, 1, 0, 60, 0},
+                                                         {2024, 1, 1, 0, 0, 60},
+                                                         {2024, 1, 1, -1, 0, 0},
+                                                         {6'000'000, 1, 1},
+                                                         {-6'000'000, 1, 1}}) {
         EXPECT_FALSE(sydney.date(impossible).has_value())
             << impossible.year << '-' << impossible.month << '-' << impossible.day << ' ' << impossible.hour << ':'
             << impossible.minute << ':' << impossible.second;
@@ -246,9 +256,9 @@ TEST(Calendar, SameDayMonthAndYearDependOnTheZone) {
 TEST(Calendar, StartOfWeekMonthAndYear) {
     const Calendar sydney = zone("Australia/Sydney");
     const Date wednesday = at("2024-10-09T15:00:00+11:00");
-    EXPECT_EQ(iso8601Text(sydney.startOfMonth(wednesday)), "2024-09-30T14:00:00Z");  // 1 October, +10
-    EXPECT_EQ(iso8601Text(sydney.startOfYear(wednesday)), "2023-12-31T13:00:00Z");   // 1 January, +11
-    EXPECT_EQ(iso8601Text(sydney.startOfWeek(wednesday)), "2024-10-05T14:00:00Z");   // Sunday 6th, +10
+    EXPECT_EQ(iso8601Text(sydney.startOfMonth(wednesday)), "2024-09-30T14:00:00Z");    // 1 October, +10
+    EXPECT_EQ(iso8601Text(sydney.startOfYear(wednesday)), "2023-12-31T13:00:00Z");     // 1 January, +11
+    EXPECT_EQ(iso8601Text(sydney.startOfWeek(wednesday)), "2024-10-05T14:00:00Z");     // Sunday 6th, +10
     EXPECT_EQ(iso8601Text(sydney.startOfWeek(wednesday, 2)), "2024-10-06T13:00:00Z");  // Monday 7th, +11
     EXPECT_EQ(iso8601Text(sydney.startOfWeek(wednesday, 4)), "2024-10-08T13:00:00Z");  // itself
     EXPECT_EQ(iso8601Text(sydney.startOfWeek(wednesday, 5)), "2024-10-02T14:00:00Z");  // Thursday 3rd, +10
@@ -276,7 +286,8 @@ TEST(Calendar, ArithmeticBeyondTheCalendarsRangeGivesTheInputBack) {
     warnings.clear();
     // Large but reachable sums still work.
     // (Before 1883 Los Angeles kept local mean time, so only the wall-clock parts are compared.)
-    EXPECT_EQ(losAngeles.components(losAngeles.addingYears(start, 7000)), (Calendar::DateComponents{9024, 3, 9, 2, 30, 0}));
+    EXPECT_EQ(losAngeles.components(losAngeles.addingYears(start, 7000)),
+              (Calendar::DateComponents{9024, 3, 9, 2, 30, 0}));
     EXPECT_EQ(losAngeles.components(losAngeles.addingMonths(start, -12 * 2000)),
               (Calendar::DateComponents{24, 3, 9, 2, 30, 0}));
     EXPECT_EQ(losAngeles.components(losAngeles.addingDays(start, 1'000'000)),

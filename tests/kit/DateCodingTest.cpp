@@ -82,13 +82,10 @@ TEST(DateCoding, DatabaseFormRoundsToTheNearestMillisecond) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0.0004, "2001-01-01 00:00:00.000"},
-        {0.0005, "2001-01-01 00:00:00.001"},
+        {0.0004, "2001-01-01 00:00:00.000"},     {0.0005, "2001-01-01 00:00:00.001"},
         {0.9996, "2001-01-01 00:00:01.000"},  // carries into the next second
-        {59.9999, "2001-01-01 00:01:00.000"},
-        {-0.0004, "2001-01-01 00:00:00.000"},
-        {-0.0006, "2000-12-31 23:59:59.999"},
-        {-0.75, "2000-12-31 23:59:59.250"},
+        {59.9999, "2001-01-01 00:01:00.000"},    {-0.0004, "2001-01-01 00:00:00.000"},
+        {-0.0006, "2000-12-31 23:59:59.999"},    {-0.75, "2000-12-31 23:59:59.250"},
         {86399.9996, "2001-01-02 00:00:00.000"},  // carries into the next day
     };
     for (const auto& c : cases) EXPECT_EQ(databaseText(Date{c.seconds}), c.text) << c.seconds;
@@ -105,14 +102,10 @@ TEST(DateCoding, InternetFormWithMillisecondsRoundsToTheNearestMillisecond) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "2001-01-01T00:00:00.000Z"},
-        {818809090.123, "2026-12-12T22:58:10.123Z"},
-        {0.0005, "2001-01-01T00:00:00.001Z"},
-        {0.9996, "2001-01-01T00:00:01.000Z"},
-        {-0.0006, "2000-12-31T23:59:59.999Z"},
-        {86399.9996, "2001-01-02T00:00:00.000Z"},
-        {-3182202000, "1900-02-28T23:00:00.000Z"},
-        {1e300, "9999-12-31T23:59:59.999Z"},
+        {0, "2001-01-01T00:00:00.000Z"},           {818809090.123, "2026-12-12T22:58:10.123Z"},
+        {0.0005, "2001-01-01T00:00:00.001Z"},      {0.9996, "2001-01-01T00:00:01.000Z"},
+        {-0.0006, "2000-12-31T23:59:59.999Z"},     {86399.9996, "2001-01-02T00:00:00.000Z"},
+        {-3182202000, "1900-02-28T23:00:00.000Z"}, {1e300, "9999-12-31T23:59:59.999Z"},
     };
     for (const auto& c : cases) EXPECT_EQ(iso8601MillisecondText(Date{c.seconds}), c.text) << c.seconds;
 }
@@ -234,8 +227,8 @@ TEST(DateCoding, JsonNumberRoundTripsBitForBit) {
     const double values[] = {
         786297600.123456789,  // more digits than a double holds
         818809090.123,
-        -31622400.5,          // before the reference date
-        -978307200.000001,    // the Unix epoch, just before
+        -31622400.5,        // before the reference date
+        -978307200.000001,  // the Unix epoch, just before
         0.1,
         -0.0,
         5e-324,  // smallest subnormal

@@ -138,9 +138,8 @@ TEST(JsonCoding, EncodingWritesDeclarationOrderAndLeavesOutAbsentOptionals) {
     entry.createdAt = Date::fromReferenceSeconds(12.5);
     auto encoded = json::encode(entry);
     ASSERT_TRUE(encoded.ok());
-    EXPECT_EQ(encoded->dump(),
-              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Fuel","taxInclusive":true,)"
-              R"("currencyCode":"","createdAt":12.5,"count":0})");
+    EXPECT_EQ(encoded->dump(), R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Fuel","taxInclusive":true,)"
+                               R"("currencyCode":"","createdAt":12.5,"count":0})");
 }
 
 TEST(JsonCoding, RoundTripIsExact) {
@@ -149,7 +148,8 @@ TEST(JsonCoding, RoundTripIsExact) {
     entry.title = "Café — “quotes” 👍";
     entry.taxInclusive = false;
     entry.paymentSource = Payer::bank;
-    entry.shares = std::vector<Share>{{Uuid::random(), 10.004, Date::fromReferenceSeconds(-3.25)}, {Uuid::random(), 0.1, {}}};
+    entry.shares =
+        std::vector<Share>{{Uuid::random(), 10.004, Date::fromReferenceSeconds(-3.25)}, {Uuid::random(), 0.1, {}}};
     entry.createdAt = Date::fromReferenceSeconds(786297600.123456789);
     entry.count = std::numeric_limits<std::int64_t>::max();
     auto encoded = json::encode(entry);
@@ -160,7 +160,8 @@ TEST(JsonCoding, RoundTripIsExact) {
 }
 
 TEST(JsonCoding, NonFiniteNumbersAreRefusedAtEncoding) {
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Share share{Uuid::random(), bad, {}};
         auto encoded = json::encode(share);
         ASSERT_FALSE(encoded.ok());
@@ -241,14 +242,18 @@ TEST(JsonText, MalformedTextIsDiscarded) {
 // The quick walk only says where parts lie; whatever it cannot follow it refuses, so the caller
 // parses the whole text instead.
 TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
-    const std::string text = R"( { "a" : "x]}\"{" , "b":[1,{"c":"]"}] ,"n":-1.5e3,"t":true, "a":null, "s":"\/\\\"\/\\" } )";
+    const std::string text =
+        R"( { "a" : "x]}\"{" , "b":[1,{"c":"]"}] ,"n":-1.5e3,"t":true, "a":null, "s":"\/\\\"\/\\" } )";
     auto members = json::objectMembers(text);
     ASSERT_TRUE(members);
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& m : *members) found.emplace_back(m.key, m.value);
-    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
-                         {"a", R"("x]}\"{")"}, {"b", R"([1,{"c":"]"}])"}, {"n", "-1.5e3"}, {"t", "true"}, {"a", "null"},
-                         {"s", R"("\/\\\"\/\\")"}}));
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"a", R"("x]}\"{")"},
+                                                                       {"b", R"([1,{"c":"]"}])"},
+                                                                       {"n", "-1.5e3"},
+                                                                       {"t", "true"},
+                                                                       {"a", "null"},
+                                                                       {"s", R"("\/\\\"\/\\")"}}));
     EXPECT_EQ(json::objectMembers(" {} ")->size(), 0u);
 
     auto elements = json::arrayElements(R"([ {"k":[1,2]}, "s,]", 3 ,null])");
@@ -256,9 +261,9 @@ TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
     EXPECT_EQ(*elements, (std::vector<std::string_view>{R"({"k":[1,2]})", R"("s,]")", "3", "null"}));
     EXPECT_EQ(json::arrayElements("[]")->size(), 0u);
 
-    for (const char* refused : {"", "[]", R"({"a":1,})", R"({"a" 1})", R"({"a":1} x)", R"({"a":1)", R"({"a\n":1})",
-                                R"({"a":"open})", R"({"a":[1,2})", R"({a:1})", R"({"a":})", R"({"a":1 2})",
-                                R"({"a":"x\"})", R"({"a":"x\)", R"({"a":"\\\"})"}) {
+    for (const char* refused :
+         {"", "[]", R"({"a":1,})", R"({"a" 1})", R"({"a":1} x)", R"({"a":1)", R"({"a\n":1})", R"({"a":"open})",
+          R"({"a":[1,2})", R"({a:1})", R"({"a":})", R"({"a":1 2})", R"({"a":"x\"})", R"({"a":"x\)", R"({"a":"\\\"})"}) {
         EXPECT_FALSE(json::objectMembers(refused)) << refused;
     }
     for (const char* refused : {"", "{}", "[1,]", "[,1]", "[1 2]", "[1", "[1] 2", R"(["a)"}) {
@@ -271,12 +276,18 @@ TEST(JsonText, TheWalkFindsWhereMembersAndElementsLie) {
 // the end of its input and skips a byte-order mark at the start).
 TEST(JsonText, TheWalkRefusesWordsTheParserRefuses) {
     using namespace std::string_literals;
-    for (const std::string& text : {"[1\0]"s, "[\xEF\xBB\xBF" "1]"s, "[tr\x01ue]"s, "[1\x7F]"s}) {
+    for (const std::string& text : {"[1\0]"s,
+                                    "[\xEF\xBB\xBF"
+                                    "1]"s,
+                                    "[tr\x01ue]"s, "[1\x7F]"s}) {
         SCOPED_TRACE(::testing::PrintToString(text));
         EXPECT_TRUE(json::parseText(text).is_discarded());
         EXPECT_FALSE(json::arrayElements(text));
     }
-    for (const std::string& text : {"{\"a\":1\0}"s, "{\"a\":\xEF\xBB\xBF" "1}"s, "{\"a\":null\0,\"b\":2}"s}) {
+    for (const std::string& text : {"{\"a\":1\0}"s,
+                                    "{\"a\":\xEF\xBB\xBF"
+                                    "1}"s,
+                                    "{\"a\":null\0,\"b\":2}"s}) {
         SCOPED_TRACE(::testing::PrintToString(text));
         EXPECT_TRUE(json::parseText(text).is_discarded());
         EXPECT_FALSE(json::objectMembers(text));
@@ -332,7 +343,8 @@ TEST(JsonText, ElementsDecodedInParallelMatchTheListDecodedWhole) {
         auto badType = list;
         badType[at]["paymentSource"] = "bank";
         const std::string badTypeText = badType.dump();
-        EXPECT_FALSE(json::decodeElementsInParallel<Entry>(json::arrayElements(badTypeText).value(), withNow(), 4)) << at;
+        EXPECT_FALSE(json::decodeElementsInParallel<Entry>(json::arrayElements(badTypeText).value(), withNow(), 4))
+            << at;
         auto badText = elements;
         badText[at] = R"({"id": tru})";
         EXPECT_FALSE(json::decodeElementsInParallel<Entry>(badText, withNow(), 4)) << at;

@@ -94,8 +94,7 @@ TEST(LocaleFormat, FormatsDecimals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(plainSpaces(formatDecimal(c.value, c.locale, c.minFraction, c.maxFraction, c.grouping)),
-                  c.expected);
+        EXPECT_EQ(plainSpaces(formatDecimal(c.value, c.locale, c.minFraction, c.maxFraction, c.grouping)), c.expected);
     }
 }
 
@@ -117,8 +116,8 @@ TEST(LocaleFormat, FormatsDatesWithAPatternInTheGivenZone) {
         {"German names", kMarch3Midnight, "EEEE, d. MMMM yyyy", "de_DE", "Europe/Berlin", "Montag, 3. März 2025"},
         {"UTC", kMarch3Midnight, "yyyy-MM-dd'T'HH:mm:ss", "en_AU", "UTC", "2025-03-03T00:00:00"},
         {"reference date", Date{}, "d MMM yyyy", "en_AU", "UTC", "1 Jan 2001"},
-        {"summer time in Sydney", Date::fromUnixSeconds(1735689600.0), "d MMM HH:mm zzz", "en_AU",
-         "Australia/Sydney", "1 Jan 11:00 AEDT"},
+        {"summer time in Sydney", Date::fromUnixSeconds(1735689600.0), "d MMM HH:mm zzz", "en_AU", "Australia/Sydney",
+         "1 Jan 11:00 AEDT"},
         {"Kathmandu quarter hour offset", kMarch3Midnight, "HH:mm", "en_AU", "Asia/Kathmandu", "05:45"},
     };
     for (const auto& c : cases) {

@@ -14,19 +14,11 @@ TEST(Money, RoundsHalvesAwayFromZeroAsTheDoubleProductFalls) {
         double amount;
         std::int64_t cents;
     } cases[] = {
-        {0.125, 13},
-        {-0.125, -13},
-        {1.005, 100},  // 1.005 × 100 is 100.49999999999999
-        {0.285, 28},   // 28.499999999999996
-        {2.675, 268},  // just below 2.675, but the product rounds to exactly 267.5
-        {0.5, 50},
-        {0.005, 1},    // 0.5 exactly
-        {-0.005, -1},
-        {0.0049, 0},
-        {19.999, 2000},
-        {-19.994, -1999},
-        {1234567.895, 123456790},
-        {0.1 + 0.2, 30},
+        {0.125, 13},  {-0.125, -13}, {1.005, 100},  // 1.005 × 100 is 100.49999999999999
+        {0.285, 28},                                // 28.499999999999996
+        {2.675, 268},                               // just below 2.675, but the product rounds to exactly 267.5
+        {0.5, 50},    {0.005, 1},                   // 0.5 exactly
+        {-0.005, -1}, {0.0049, 0},   {19.999, 2000}, {-19.994, -1999}, {1234567.895, 123456790}, {0.1 + 0.2, 30},
     };
     for (const auto& c : cases) {
         const double rounded = roundMoney(c.amount);
@@ -88,9 +80,9 @@ TEST(Money, ToCentsAcceptsTheLargestExactAmounts) {
 }
 
 TEST(Money, FromCentsIsTheInverseOfToCents) {
-    for (std::int64_t cents : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{13}, std::int64_t{-13},
-                               std::int64_t{199'999}, std::int64_t{123'456'790}, kLargestExactCents,
-                               -kLargestExactCents}) {
+    for (std::int64_t cents :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{13}, std::int64_t{-13},
+          std::int64_t{199'999}, std::int64_t{123'456'790}, kLargestExactCents, -kLargestExactCents}) {
         const auto back = toCents(fromCents(cents));
         ASSERT_TRUE(back.ok()) << cents;
         EXPECT_EQ(*back, cents);

@@ -148,10 +148,29 @@ void expectTables() {
 
 // A spread of values whose fixed text is compared against printf's.
 std::vector<double> printfProbeValues() {
-    std::vector<double> values = {0.0,     -0.0,    0.125,   0.375,          2.5,   3.5,   2.675,   1.005,
-                                  1234.5,  -1234.565, 1e-7,  123456789.987654321, 1e20, 9.995, 0.045, 0.5,
-                                  -0.5,    1.0 / 3.0, std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::denorm_min(), kNaN, kInf, -kInf};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  0.375,
+                                  2.5,
+                                  3.5,
+                                  2.675,
+                                  1.005,
+                                  1234.5,
+                                  -1234.565,
+                                  1e-7,
+                                  123456789.987654321,
+                                  1e20,
+                                  9.995,
+                                  0.045,
+                                  0.5,
+                                  -0.5,
+                                  1.0 / 3.0,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  kNaN,
+                                  kInf,
+                                  -kInf};
     std::mt19937_64 random(20250303);
     std::uniform_int_distribution<std::int64_t> cents(-100000000, 100000000);
     for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(cents(random)) / 1000.0);
@@ -169,9 +188,7 @@ std::string cPrintf(double value, int decimals) {
     return buffer.data();
 }
 
-TEST(NumberText, Tables) {
-    expectTables();
-}
+TEST(NumberText, Tables) { expectTables(); }
 
 TEST(NumberText, FixedIsPrintfInTheCLocale) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");

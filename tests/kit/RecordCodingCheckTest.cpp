@@ -66,7 +66,9 @@ std::vector<std::string> failuresOf(const Json& sample, const RecordKeys& keys) 
     return messages;
 }
 
-TEST(RecordCodingCheck, PassesARecordThatKeepsItsRules) { EXPECT_EQ(failuresOf(parcel(), rightKeys()), std::vector<std::string>{}); }
+TEST(RecordCodingCheck, PassesARecordThatKeepsItsRules) {
+    EXPECT_EQ(failuresOf(parcel(), rightKeys()), std::vector<std::string>{});
+}
 
 TEST(RecordCodingCheck, FailsOnEachRuleTheRecordBreaks) {
     struct Case {
@@ -90,15 +92,24 @@ TEST(RecordCodingCheck, FailsOnEachRuleTheRecordBreaks) {
          },
          {"Parcel with label missing did not read: Parcel.label: missing value",
           "Parcel with label null did not read: Parcel.label: missing value"}},
-        {"a wrong value that reads", [](RecordKeys& k, Json&) { k.wrong.push_back({"insured", 3}); },
+        {"a wrong value that reads",
+         [](RecordKeys& k, Json&) {
+             k.wrong.push_back({"insured", 3});
+         },
          {"Parcel read with insured set to 3"}},
-        {"a wrong value that fails elsewhere", [](RecordKeys& k, Json&) { k.wrong.push_back({"weights", Json::array({"x"})}); },
+        {"a wrong value that fails elsewhere",
+         [](RecordKeys& k, Json&) {
+             k.wrong.push_back({"weights", Json::array({"x"})});
+         },
          {"Parcel with weights set to [\"x\"] failed at Parcel.weights[0], not at Parcel.weights"}},
-        {"a key of the sample left undecided", [](RecordKeys& k, Json&) { std::erase(k.optional, "insured"); },
+        {"a key of the sample left undecided",
+         [](RecordKeys& k, Json&) { std::erase(k.optional, "insured"); },
          {"Parcel.insured is in the sample but neither required nor optional"}},
-        {"a key missing from the sample", [](RecordKeys&, Json& sample) { sample.erase("notes"); },
+        {"a key missing from the sample",
+         [](RecordKeys&, Json& sample) { sample.erase("notes"); },
          {"Parcel.notes is not in the sample"}},
-        {"a sample that does not read", [](RecordKeys&, Json& sample) { sample["weights"] = "heavy"; },
+        {"a sample that does not read",
+         [](RecordKeys&, Json& sample) { sample["weights"] = "heavy"; },
          {"Parcel: the sample does not read: Parcel.weights: expected an array, found string"},
          true},
     };

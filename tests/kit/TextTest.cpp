@@ -31,7 +31,13 @@ TEST(Text, TrimsWhiteSpaceAndLineBreaksAtBothEnds) {
         {"only white space", " \t\r\n\u00A0 ", "", "\r\n"},
         {"non-ASCII edges kept", " élan 👍🏽 ", "élan 👍🏽", "élan 👍🏽"},
         {"zero-width space is not white space", "\u200BAcme", "\u200BAcme", "\u200BAcme"},
-        {"invalid bytes kept", " \xFF""Acme\xC3 ", "\xFF""Acme\xC3", "\xFF""Acme\xC3"},
+        {"invalid bytes kept",
+         " \xFF"
+         "Acme\xC3 ",
+         "\xFF"
+         "Acme\xC3",
+         "\xFF"
+         "Acme\xC3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,12 +111,9 @@ struct OrderCase {
 
 TEST(Text, CompareIgnoringCaseOrdersConsistently) {
     const std::vector<OrderCase> cases = {
-        {"case ignored", "apple", "Banana", -1},
-        {"upper before lower would mislead", "b", "A", 1},
-        {"prefix first", "Acme", "acme pty", -1},
-        {"equal", "ACME", "acme", 0},
-        {"ASCII before accented", "Zebra", "été", -1},
-        {"accented pair", "Éclair", "été", -1},
+        {"case ignored", "apple", "Banana", -1},          {"upper before lower would mislead", "b", "A", 1},
+        {"prefix first", "Acme", "acme pty", -1},         {"equal", "ACME", "acme", 0},
+        {"ASCII before accented", "Zebra", "été", -1},    {"accented pair", "Éclair", "été", -1},
         {"ASCII against folded non-ASCII", "ss", "ß", 0},
     };
     for (const auto& c : cases) {
@@ -175,7 +178,10 @@ TEST(Text, CountsUserPerceivedCharacters) {
         {"family joined with zero-width joiners", "👨\u200D👩\u200D👧", 1, 8},
         {"CR LF is one", "a\r\nb", 3, 4},
         {"mixed", "Café 👍🏽!", 7, 10},
-        {"invalid byte counts once", "a\xFF""b", 3, 3},
+        {"invalid byte counts once",
+         "a\xFF"
+         "b",
+         3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,11 +214,11 @@ TEST(Text, CapitalisesEachWhiteSpaceSeparatedWord) {
         {"RENT & HOUSING", "Rent & Housing"},
         {"  pet care ", "  Pet Care "},
         {"mary-jane.o", "Mary-jane.o"},  // only white space separates words
-        {"7-eleven", "7-Eleven"},       // the first letter, not the first character
+        {"7-eleven", "7-Eleven"},        // the first letter, not the first character
         {"(uber) EATS", "(Uber) Eats"},
         {"ÉCOLE\tstraße\nΟΔΟΣ", "École\tStraße\nΟδος"},  // tabs and line breaks kept, final sigma
-        {"ßtraße", "Sstraße"},                          // title case of ß is two letters
-        {"İSTANBUL", "İstanbul"},           // İ lower-cases to i + dot, then titles to I + dot
+        {"ßtraße", "Sstraße"},                           // title case of ß is two letters
+        {"İSTANBUL", "İstanbul"},                        // İ lower-cases to i + dot, then titles to I + dot
         {"", ""},
         {"   ", "   "},
         {"123 456", "123 456"},

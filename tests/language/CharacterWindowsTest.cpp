@@ -12,7 +12,7 @@ namespace {
 
 TEST(CharacterWindows, CountsUserPerceivedCharactersOnEitherSide) {
     const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // one character of two code points
-    const std::string text = "a" + thumb + "b";                     // byte boundaries 0, 1, 9, 10
+    const std::string text = "a" + thumb + "b";                    // byte boundaries 0, 1, 9, 10
     const CharacterWindows windows(text);
     const struct {
         const char* name;

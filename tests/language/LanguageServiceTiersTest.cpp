@@ -129,8 +129,9 @@ struct Outcome {
 };
 
 void startReply(LanguageService& service, ActiveModelTier tier, Outcome& outcome) {
-    spawn(service.respond(tier, "You are the books' assistant.", "How much cash do I have?"),
-          [&outcome](Reply reply) { outcome = {true, std::move(reply)}; });
+    spawn(service.respond(tier, "You are the books' assistant.", "How much cash do I have?"), [&outcome](Reply reply) {
+        outcome = {true, std::move(reply)};
+    });
 }
 
 TEST(LanguageService, TiersWithoutABackEndHereReplyNothingAtOnceWithoutTouchingTheModel) {
@@ -187,7 +188,9 @@ TEST(LanguageService, ACallerThatGivesUpGetsNothingAtOnceAndTheQwenModelIsStoppe
     Outcome outcome;
     spawn(service->respond(ActiveModelTier::qwen, "You are the books' assistant.", "How much cash do I have?",
                            caller.get_token()),
-          [&outcome](Reply reply) { outcome = {true, std::move(reply)}; });
+          [&outcome](Reply reply) {
+              outcome = {true, std::move(reply)};
+          });
     fixture.queue.advance(5s);
     EXPECT_FALSE(outcome.finished);
 

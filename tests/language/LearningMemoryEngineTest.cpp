@@ -58,7 +58,8 @@ TEST_F(LearningMemoryTest, LearnsAMerchantFromATransaction) {
     EXPECT_EQ(memory->merchantUsageCount().at("officeworks"), 2);
     EXPECT_EQ(memory->merchantMedianAmount().at("officeworks"), 12.25) << "the latest amount";
     EXPECT_FALSE(memory->merchantDeductibleMemory().at("officeworks"));
-    EXPECT_EQ(memory->merchantFrequencyMemory().at("officeworks"), RepeatFrequency::monthly) << "kept without a new one";
+    EXPECT_EQ(memory->merchantFrequencyMemory().at("officeworks"), RepeatFrequency::monthly)
+        << "kept without a new one";
     EXPECT_EQ(memory->customExpenseCategories().at("Supplies"), 2);
 
     // The merchant memory gets the title as typed, spaces included, and the kept frequency.
@@ -180,32 +181,51 @@ TEST_F(LearningMemoryTest, SuggestsACategoryForATitle) {
         {"unmatched income", {}, "Mystery deposit", TransactionType::income, {"Sales", false}},
         {"unmatched expense", {}, "Mystery charge", TransactionType::expense, {"Other", true}},
         {"learnt merchant before keywords",
-         [](LearningMemoryEngine& m) { m.learnCorrection("uber", "Client Travel", std::nullopt); }, "uber trip",
-         TransactionType::expense, {"Client Travel", true}},
+         [](LearningMemoryEngine& m) { m.learnCorrection("uber", "Client Travel", std::nullopt); },
+         "uber trip",
+         TransactionType::expense,
+         {"Client Travel", true}},
         {"learnt deductibility",
-         [](LearningMemoryEngine& m) { m.learn(entry("Harbour Cafe", "Meals", TransactionType::expense, 5, false), {}); },
-         "harbour cafe latte", TransactionType::expense, {"Meals", false}},
+         [](LearningMemoryEngine& m) {
+             m.learn(entry("Harbour Cafe", "Meals", TransactionType::expense, 5, false), {});
+         },
+         "harbour cafe latte",
+         TransactionType::expense,
+         {"Meals", false}},
         {"longest learnt merchant",
          [](LearningMemoryEngine& m) {
              m.learnCorrection("uber", "Travel", true);
              m.learnCorrection("uber eats", "Client Meals", true);
          },
-         "uber eats sydney", TransactionType::expense, {"Client Meals", true}},
+         "uber eats sydney",
+         TransactionType::expense,
+         {"Client Meals", true}},
         // The keyword table still searches plain substrings; only learnt names need whole words.
         {"learnt rent does not claim current",
-         [](LearningMemoryEngine& m) { m.learnCorrection("rent", "Office Rent", false); }, "current account fee",
-         TransactionType::expense, {"Rent & Housing", true}},
+         [](LearningMemoryEngine& m) { m.learnCorrection("rent", "Office Rent", false); },
+         "current account fee",
+         TransactionType::expense,
+         {"Rent & Housing", true}},
         {"learnt co does not capture coffee",
-         [](LearningMemoryEngine& m) { m.learnCorrection("co", "Consulting", true); }, "coffee beans",
-         TransactionType::expense, {"Meals", true}},
-        {"learnt bp still found", [](LearningMemoryEngine& m) { m.learnCorrection("BP", "Car", true); },
-         "bp connect 4021", TransactionType::expense, {"Car", true}},
+         [](LearningMemoryEngine& m) { m.learnCorrection("co", "Consulting", true); },
+         "coffee beans",
+         TransactionType::expense,
+         {"Meals", true}},
+        {"learnt bp still found",
+         [](LearningMemoryEngine& m) { m.learnCorrection("BP", "Car", true); },
+         "bp connect 4021",
+         TransactionType::expense,
+         {"Car", true}},
         {"used category name",
          [](LearningMemoryEngine& m) { m.addCustomCategory("pet care", TransactionType::expense); },
-         "vet and pet care", TransactionType::expense, {"Pet Care", true}},
+         "vet and pet care",
+         TransactionType::expense,
+         {"Pet Care", true}},
         {"merchant memory last",
          [](LearningMemoryEngine& m) { m.learn(entry("Zzyzx Deli", "Meals", TransactionType::expense, 5, false), {}); },
-         "zzyzx deil", TransactionType::income, {"Meals", false}},
+         "zzyzx deil",
+         TransactionType::income,
+         {"Meals", false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +250,8 @@ TEST_F(LearningMemoryTest, EarlierTransactionsSuggestLongestTitleFirst) {
     EXPECT_EQ(memory->suggestCategory("town bank and city bank", TransactionType::expense, prepared),
               (CategorySuggestion{"Interest", false}))
         << "equal lengths: the earlier transaction";
-    EXPECT_EQ(memory->suggestCategory("banking", TransactionType::expense, history), (CategorySuggestion{"Fees", false}))
+    EXPECT_EQ(memory->suggestCategory("banking", TransactionType::expense, history),
+              (CategorySuggestion{"Fees", false}))
         << "plain substring search";
     EXPECT_EQ(memory->suggestCategory("Nothing here", TransactionType::expense, history),
               (CategorySuggestion{"Other", true}));
@@ -248,14 +269,19 @@ TEST_F(LearningMemoryTest, TopMerchantsByUse) {
 
 TEST_F(LearningMemoryTest, SeedsFromTheBooksOnceAndSavesOnce) {
     const std::vector<Transaction> books = {
-        entry("Uber", "Travel"),          entry("UBER ", "Client Travel"), entry("Bunnings", "Other"),
-        entry("Bunnings", "Supplies"),    entry("  ", "Supplies"),         entry("Client A", "", TransactionType::income),
+        entry("Uber", "Travel"),
+        entry("UBER ", "Client Travel"),
+        entry("Bunnings", "Other"),
+        entry("Bunnings", "Supplies"),
+        entry("  ", "Supplies"),
+        entry("Client A", "", TransactionType::income),
         entry("Client A", "Consulting", TransactionType::income),
     };
     const std::size_t writesBefore = writer.writeCount();
     memory->learnIfMemoryEmpty(books);
-    EXPECT_EQ(memory->merchantCategoryMemory(),
-              (LearningDictionary<std::string>{{"bunnings", "Supplies"}, {"client a", "Consulting"}, {"uber", "Travel"}}));
+    EXPECT_EQ(
+        memory->merchantCategoryMemory(),
+        (LearningDictionary<std::string>{{"bunnings", "Supplies"}, {"client a", "Consulting"}, {"uber", "Travel"}}));
     EXPECT_EQ(memory->merchantUsageCount().at("uber"), 1);
     EXPECT_EQ(memory->customIncomeCategories().at("Consulting"), 1);
 
@@ -290,7 +316,8 @@ TEST_F(LearningMemoryTest, ResetForgetsEverythingAndRemovesTheKeys) {
 
     mainQueue.runPending();
     flush();
-    for (std::string_view key : learningMemoryKeys) EXPECT_FALSE(settings.contains(key)) << "nothing until the next save";
+    for (std::string_view key : learningMemoryKeys)
+        EXPECT_FALSE(settings.contains(key)) << "nothing until the next save";
     memory->learn(entry("Zoom", "Software"), std::nullopt);
     flush();
     EXPECT_EQ(stored(memCatKey), (nlohmann::json{{"zoom", "Software"}}));
@@ -323,7 +350,8 @@ TEST_F(LearningMemoryTest, AnUnreadableKeyIsKeptAsideAndTheOthersLoad) {
 }
 
 TEST_F(LearningMemoryTest, BadMembersAreDroppedAndCountsStopAtTheLimit) {
-    storeText(memCountKey, nlohmann::json{{"uber", -3}, {" ", 2}, {"zoom", std::numeric_limits<std::int64_t>::max()}}.dump());
+    storeText(memCountKey,
+              nlohmann::json{{"uber", -3}, {" ", 2}, {"zoom", std::numeric_limits<std::int64_t>::max()}}.dump());
     storeText(memCustomExpCatKey, nlohmann::json{{"Other", 4}, {"", 1}, {"Software", 2}, {"Meals", -1}}.dump());
     storeText(memCatKey, nlohmann::json{{"", "Travel"}, {"zoom", "Software"}}.dump());
     LogCapture log;

@@ -30,8 +30,8 @@ protected:
     ManualMainQueue memoryQueue;
     SettingsWriteBehind writer{settings, memoryQueue, "com.vorstel.memory-save"};
     UnavailableEnglishEmbeddings embeddings;
-    std::unique_ptr<NeuralVectorMemoryEngine> merchants = std::make_unique<NeuralVectorMemoryEngine>(
-        NeuralVectorMemoryEngine::Dependencies{*clock, writer, embeddings});
+    std::unique_ptr<NeuralVectorMemoryEngine> merchants =
+        std::make_unique<NeuralVectorMemoryEngine>(NeuralVectorMemoryEngine::Dependencies{*clock, writer, embeddings});
     std::unique_ptr<LearningMemoryEngine> memory =
         std::make_unique<LearningMemoryEngine>(LearningMemoryEngine::Dependencies{*clock, writer, *merchants});
 };
@@ -55,8 +55,10 @@ TEST_F(LearningMemoryInStore, AddedAndEditedTransactionsAreLearnt) {
 TEST_F(LearningMemoryInStore, LoadedBooksSeedAnEmptyMemoryOnce) {
     {
         auto writing = makeStore();  // with the fake memory: the books only
-        for (auto [title, category] : std::vector<std::pair<std::string, std::string>>{
-                 {"Uber", "Travel"}, {"UBER", "Client Travel"}, {"Corner Shop", "Other"}, {"Bakery", ""}}) {
+        for (auto [title, category] : std::vector<std::pair<std::string, std::string>>{{"Uber", "Travel"},
+                                                                                       {"UBER", "Client Travel"},
+                                                                                       {"Corner Shop", "Other"},
+                                                                                       {"Bakery", ""}}) {
             Transaction t = expense(title, 10, day(-2));
             t.category = category;
             ASSERT_TRUE(writing->addTransaction(t));

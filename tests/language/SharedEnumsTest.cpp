@@ -16,7 +16,7 @@ struct RawCase {
 
 TEST(SharedEnums, RepeatFrequencyRawValuesInOrder) {
     const RawCase<RepeatFrequency> expected[] = {
-        {RepeatFrequency::oneTime, "One time"},       {RepeatFrequency::weekly, "Weekly"},
+        {RepeatFrequency::oneTime, "One time"},        {RepeatFrequency::weekly, "Weekly"},
         {RepeatFrequency::fortnightly, "Fortnightly"}, {RepeatFrequency::monthly, "Monthly"},
         {RepeatFrequency::yearly, "Yearly"},
     };

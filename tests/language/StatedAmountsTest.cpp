@@ -123,8 +123,7 @@ TEST(CurrencyProximity, ScoresTheSignBeforeAndTheWordAfterInUtf16Units) {
         {"past the end", "$5", {9, 3}, 0},
         {"empty text", "", {0, 0}, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LanguageService::currencyProximityScore(c.text, c.range), c.score) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(LanguageService::currencyProximityScore(c.text, c.range), c.score) << c.name;
 }
 
 // "that's not right" used to read as yes, so a denial agreed to the savings question.

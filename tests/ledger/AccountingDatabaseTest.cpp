@@ -50,9 +50,8 @@ void expectOpenFailureBooks(AccountingDatabase& books) {
     EXPECT_EQ(books.startupProblem(), kOpenProblem);
     auto refused = books.saveJournalEntry(balancedEntry(5));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().description(),
-              "Immutable ledger violation: " + kOpenProblem +
-                  ". Direct updates/deletions are prohibited; use reversing entries.");
+    EXPECT_EQ(refused.error().description(), "Immutable ledger violation: " + kOpenProblem +
+                                                 ". Direct updates/deletions are prohibited; use reversing entries.");
     EXPECT_EQ(books.persistState("{}", {}).error(), LedgerStorageError::immutableLedger(kOpenProblem));
     EXPECT_TRUE(books.fetchAllJournalEntries("AUD").value().empty()) << "reads give an empty book";
     EXPECT_FALSE(books.loadStateSnapshot().value());
@@ -122,7 +121,8 @@ TEST(AccountingDatabaseLifecycle, HarnessGetsFreshInMemoryBooksAndNeverTheRealFi
 
     testing::LogCapture log;
     auto failing = AccountingDatabase::openForEnvironment(
-        environment, fakeClock(), [](std::shared_ptr<const Clock>) -> Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> {
+        environment, fakeClock(),
+        [](std::shared_ptr<const Clock>) -> Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> {
             return makeFailure(LedgerStorageError::database("out of memory", 7));
         });
     ASSERT_FALSE(failing);
@@ -195,8 +195,9 @@ std::shared_ptr<AccountingDatabase> oldBooks(std::shared_ptr<FakeClock> clock) {
     EXPECT_TRUE(books->persistState("old", {}));
     books->quarantineCorruptSnapshot("x", "y");
     EXPECT_EQ(runSql(*books, "INSERT INTO journal_chain VALUES ('E', 1, x'00', x'01')"), "");
-    EXPECT_EQ(runSql(*books, "INSERT INTO proposal_audit_log VALUES ('P', '2026-01-01 00:00:00.000', NULL, 'voice', "
-                             "NULL, 'add_transaction', '{}', 'proposed', 0)"),
+    EXPECT_EQ(runSql(*books,
+                     "INSERT INTO proposal_audit_log VALUES ('P', '2026-01-01 00:00:00.000', NULL, 'voice', "
+                     "NULL, 'add_transaction', '{}', 'proposed', 0)"),
               "");
     return books;
 }

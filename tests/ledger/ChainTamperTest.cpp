@@ -45,8 +45,7 @@ struct Device {
                 if (!key) return std::nullopt;
                 return *key;
             });
-        else
-            books->setLedgerKey([] { return std::optional<LedgerKey>(); });
+        else books->setLedgerKey([] { return std::optional<LedgerKey>(); });
         books->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys, file));
         return books;
     }
@@ -96,19 +95,22 @@ void deleteEntry(Device& d, const std::string& id, bool withLink) {
 void forge(Device& d, bool beforeHead, bool withLink) {
     const std::string id = Uuid::random().text();
     const std::string rowid = beforeHead ? "-5" : "NULL";
-    std::string sql = "INSERT INTO journal_entries (rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, "
-                      "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES (" +
-                      rowid + ", " + sqlText(id) +
-                      ", NULL, NULL, '2026-03-01 09:30:00.250', 'Forged', 500, 500, 1, '2026-03-01 09:30:00.250', "
-                      "NULL, 0); "
-                      "INSERT INTO journal_lines VALUES (" + sqlText(Uuid::random().text()) + ", " + sqlText(id) +
-                      ", '6010', 'Rent', 'debit', 500); "
-                      "INSERT INTO journal_lines VALUES (" + sqlText(Uuid::random().text()) + ", " + sqlText(id) +
-                      ", '1010', 'Cash & Bank', 'credit', 500);";
+    std::string sql =
+        "INSERT INTO journal_entries (rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, "
+        "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES (" +
+        rowid + ", " + sqlText(id) +
+        ", NULL, NULL, '2026-03-01 09:30:00.250', 'Forged', 500, 500, 1, '2026-03-01 09:30:00.250', "
+        "NULL, 0); "
+        "INSERT INTO journal_lines VALUES (" +
+        sqlText(Uuid::random().text()) + ", " + sqlText(id) +
+        ", '6010', 'Rent', 'debit', 500); "
+        "INSERT INTO journal_lines VALUES (" +
+        sqlText(Uuid::random().text()) + ", " + sqlText(id) + ", '1010', 'Cash & Bank', 'credit', 500);";
     if (withLink)
-        sql += "INSERT INTO journal_chain VALUES (" + sqlText(id) +
-               ", (SELECT max(seq) + 1 FROM journal_chain), (SELECT hash FROM journal_chain ORDER BY seq DESC LIMIT 1), "
-               "randomblob(32));";
+        sql +=
+            "INSERT INTO journal_chain VALUES (" + sqlText(id) +
+            ", (SELECT max(seq) + 1 FROM journal_chain), (SELECT hash FROM journal_chain ORDER BY seq DESC LIMIT 1), "
+            "randomblob(32));";
     d.tamper(sql);
 }
 
@@ -132,21 +134,28 @@ TEST_P(ChainTamper, IsReportedAndLeavesTheBooksReadOnly) {
 
 const TamperCase kTamperCases[] = {
     {"EditAmount",
-     [](Device& d) { d.tamper("UPDATE journal_lines SET amountCents = amountCents + 100 WHERE entryId = " + sqlText(d.ids[2])); }},
-    {"EditMemo", [](Device& d) { d.tamper("UPDATE journal_entries SET memo = 'Rent (paid)' WHERE id = " + sqlText(d.ids[2])); }},
+     [](Device& d) {
+         d.tamper("UPDATE journal_lines SET amountCents = amountCents + 100 WHERE entryId = " + sqlText(d.ids[2]));
+     }},
+    {"EditMemo",
+     [](Device& d) { d.tamper("UPDATE journal_entries SET memo = 'Rent (paid)' WHERE id = " + sqlText(d.ids[2])); }},
     {"EditDate",
      [](Device& d) {
          d.tamper("UPDATE journal_entries SET date = '2026-03-02 09:30:00.250' WHERE id = " + sqlText(d.ids[2]));
      }},
     {"EditAccount",
      [](Device& d) {
-         d.tamper("UPDATE journal_lines SET accountId = '6020', accountName = 'Software' WHERE direction = 'debit' AND "
-                  "entryId = " + sqlText(d.ids[2]));
+         d.tamper(
+             "UPDATE journal_lines SET accountId = '6020', accountName = 'Software' WHERE direction = 'debit' AND "
+             "entryId = " +
+             sqlText(d.ids[2]));
      }},
     {"EditDirection",
      [](Device& d) {
-         d.tamper("UPDATE journal_lines SET direction = CASE direction WHEN 'debit' THEN 'credit' ELSE 'debit' END "
-                  "WHERE entryId = " + sqlText(d.ids[2]));
+         d.tamper(
+             "UPDATE journal_lines SET direction = CASE direction WHEN 'debit' THEN 'credit' ELSE 'debit' END "
+             "WHERE entryId = " +
+             sqlText(d.ids[2]));
      }},
     {"SwapTwoRows",
      [](Device& d) {
@@ -164,7 +173,8 @@ const TamperCase kTamperCases[] = {
     {"ForgedEntryWithoutLinkAfterHead", [](Device& d) { forge(d, false, false); }},
     {"OverwriteFingerprint", [](Device& d) { d.tamper("UPDATE journal_chain_key SET fingerprint = randomblob(32)"); }},
     {"RemoveFingerprint", [](Device& d) { d.tamper("DELETE FROM journal_chain_key"); }},
-    {"ForgeHead", [](Device& d) { d.tamper("INSERT INTO journal_chain_head VALUES (7, randomblob(32), randomblob(32))"); }},
+    {"ForgeHead",
+     [](Device& d) { d.tamper("INSERT INTO journal_chain_head VALUES (7, randomblob(32), randomblob(32))"); }},
     {"CutTailWithItsLinks",
      [](Device& d) {
          deleteEntry(d, d.ids[5], true);

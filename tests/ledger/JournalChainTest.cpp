@@ -92,7 +92,8 @@ TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {
     // A snapshot save that stores a new entry links it too.
     const auto third = balancedEntry(3);
     ASSERT_TRUE(books->persistState("{}", {early, late, third}).ok());
-    EXPECT_EQ(texts(*books, "SELECT entryId FROM journal_chain WHERE seq = 3"), std::vector<std::string>{third.id.text()});
+    EXPECT_EQ(texts(*books, "SELECT entryId FROM journal_chain WHERE seq = 3"),
+              std::vector<std::string>{third.id.text()});
     EXPECT_EQ(books->verifyChain(), Check::clean());
 }
 
@@ -102,13 +103,15 @@ TEST(JournalChainTest, AnEditedMemoIsReportedForThatEntryOnly) {
     std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
     ASSERT_TRUE(books->saveJournalEntries(entries).ok());
     dropJournalTriggers(*books);
-    ASSERT_EQ(runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[1].id.text() + "'"),
-              "");
+    ASSERT_EQ(
+        runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[1].id.text() + "'"),
+        "");
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::modified(entries[1].id)}));
 
     // The same for a line's amount.
-    ASSERT_EQ(runSql(*books, "UPDATE journal_lines SET amountCents = 3001 WHERE entryId = '" + entries[2].id.text() + "'"),
-              "");
+    ASSERT_EQ(
+        runSql(*books, "UPDATE journal_lines SET amountCents = 3001 WHERE entryId = '" + entries[2].id.text() + "'"),
+        "");
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::modified(entries[1].id), Problem::modified(entries[2].id)}));
 }
 
@@ -122,8 +125,9 @@ TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFind
     EXPECT_EQ(books->verifyChain(*loaded), Check::clean());
 
     dropJournalTriggers(*books);
-    ASSERT_EQ(runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[0].id.text() + "'"),
-              "");
+    ASSERT_EQ(
+        runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[0].id.text() + "'"),
+        "");
     loaded = books->fetchAllJournalEntries("AUD");
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(books->verifyChain(*loaded), books->verifyChain());

@@ -43,11 +43,11 @@ TEST_P(JournalRefusals, RefusesWithItsErrorAndStoresNothing) {
     EXPECT_EQ(saved.error().kind, c.kind);
     LedgerStorageError expected;
     switch (c.kind) {
-    case LedgerStorageError::Kind::invalidAmount: expected = LedgerStorageError::invalidAmount(c.first); break;
-    case LedgerStorageError::Kind::unbalancedEntry:
-        expected = LedgerStorageError::unbalancedEntry(entry.id.text(), c.first, c.second);
-        break;
-    default: expected = LedgerStorageError::unusableAmount(entry.id.text()); break;
+        case LedgerStorageError::Kind::invalidAmount: expected = LedgerStorageError::invalidAmount(c.first); break;
+        case LedgerStorageError::Kind::unbalancedEntry:
+            expected = LedgerStorageError::unbalancedEntry(entry.id.text(), c.first, c.second);
+            break;
+        default: expected = LedgerStorageError::unusableAmount(entry.id.text()); break;
     }
     EXPECT_EQ(saved.error(), expected);
     EXPECT_EQ(books->entryCount().value(), 0);
@@ -56,14 +56,13 @@ TEST_P(JournalRefusals, RefusesWithItsErrorAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, JournalRefusals,
-    ::testing::Values(
-        RefusedEntry{"UnderHalfACent", 0.004, 0.004, LedgerStorageError::Kind::invalidAmount, 0, 0},
-        RefusedEntry{"Negative", -5, -5, LedgerStorageError::Kind::invalidAmount, -500, 0},
-        RefusedEntry{"Unbalanced", 10.00, 9.99, LedgerStorageError::Kind::unbalancedEntry, 1000, 999},
-        RefusedEntry{"NotANumber", std::nan(""), 1, LedgerStorageError::Kind::unusableAmount, 0, 0},
-        RefusedEntry{"Infinite", std::numeric_limits<double>::infinity(), 1, LedgerStorageError::Kind::unusableAmount,
-                     0, 0},
-        RefusedEntry{"BeyondWholeCents", 1e300, 1e300, LedgerStorageError::Kind::unusableAmount, 0, 0}),
+    ::testing::Values(RefusedEntry{"UnderHalfACent", 0.004, 0.004, LedgerStorageError::Kind::invalidAmount, 0, 0},
+                      RefusedEntry{"Negative", -5, -5, LedgerStorageError::Kind::invalidAmount, -500, 0},
+                      RefusedEntry{"Unbalanced", 10.00, 9.99, LedgerStorageError::Kind::unbalancedEntry, 1000, 999},
+                      RefusedEntry{"NotANumber", std::nan(""), 1, LedgerStorageError::Kind::unusableAmount, 0, 0},
+                      RefusedEntry{"Infinite", std::numeric_limits<double>::infinity(), 1,
+                                   LedgerStorageError::Kind::unusableAmount, 0, 0},
+                      RefusedEntry{"BeyondWholeCents", 1e300, 1e300, LedgerStorageError::Kind::unusableAmount, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JournalStorage, FirstBadPostingDecidesTheError) {
@@ -76,7 +75,8 @@ TEST(JournalStorage, HalfACentIsStoredAsOneCent) {
     auto books = memoryBooks();
     auto entry = makeEntry({posting(debit, 0.005), posting(credit, 0.01)});
     ASSERT_TRUE(books->saveJournalEntry(entry));
-    EXPECT_EQ(texts(*books, "SELECT amountCents FROM journal_lines ORDER BY rowid"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(texts(*books, "SELECT amountCents FROM journal_lines ORDER BY rowid"),
+              (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(scalar(*books, "SELECT totalDebitsCents FROM journal_entries"), 1);
 }
 
@@ -172,7 +172,8 @@ TEST(JournalStorage, BalanceSumsEveryLineBySide) {
     EXPECT_EQ(books->verifyLedgerBalance().value(), (LedgerBalance{true, 1075, 1075}));
     // A line slipped in behind the journal's back shows as an imbalance.
     ASSERT_EQ(runSql(*books, "DROP TRIGGER prevent_journal_lines_update"), "");
-    ASSERT_EQ(runSql(*books, "UPDATE journal_lines SET amountCents = 30 WHERE amountCents = 25 AND direction = 'debit'"), "");
+    ASSERT_EQ(
+        runSql(*books, "UPDATE journal_lines SET amountCents = 30 WHERE amountCents = 25 AND direction = 'debit'"), "");
     EXPECT_EQ(books->verifyLedgerBalance().value(), (LedgerBalance{false, 1080, 1075}));
 }
 
@@ -240,8 +241,9 @@ TEST(JournalStorage, LinesStoredApartStillBelongToTheirEntry) {
     const char* b = "66666666-7777-8888-9999-000000000000";
     std::string sql;
     for (const char* id : {a, b})
-        sql += std::string("INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, "
-                           "isBalanced, createdAt) VALUES ('") +
+        sql += std::string(
+                   "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, "
+                   "isBalanced, createdAt) VALUES ('") +
                id + "', '2026-01-01 00:00:00.000', 'x', 500, 500, 1, '2026-01-01 00:00:00.000');";
     auto line = [](const char* lineId, const char* entryId, const char* direction) {
         return std::string("INSERT INTO journal_lines VALUES ('") + lineId + "', '" + entryId + "', '1010', 'Cash', '" +
@@ -314,9 +316,12 @@ TEST(JournalStorage, EveryStoringLayoutGivesEachEntryItsOwnLines) {
         std::string sql = "PRAGMA foreign_keys = OFF;";  // an edited file need not keep them
         for (const auto& row : k.rows) {
             if (row.isEntry)
-                sql += "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-                       "createdAt) VALUES ('" + row.id + "', '2026-01-01 00:00:00.000', 'x', 0, 0, 1, "
-                       "'2026-01-01 00:00:00.000');";
+                sql +=
+                    "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+                    "createdAt) VALUES ('" +
+                    row.id +
+                    "', '2026-01-01 00:00:00.000', 'x', 0, 0, 1, "
+                    "'2026-01-01 00:00:00.000');";
             else
                 sql += "INSERT INTO journal_lines VALUES ('" + row.id + "', '" + row.entryId +
                        "', '1010', 'Cash', 'debit', 100);";

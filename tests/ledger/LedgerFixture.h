@@ -23,15 +23,17 @@ inline JournalPosting posting(BalanceDirection direction, double amount, std::st
     return JournalPosting(Uuid::random(), std::move(accountId), std::move(accountName), direction, amount, "AUD");
 }
 
-inline JournalEntry makeEntry(std::vector<JournalPosting> postings, Date date = sampleDate(), std::string memo = "Rent") {
+inline JournalEntry makeEntry(std::vector<JournalPosting> postings, Date date = sampleDate(),
+                              std::string memo = "Rent") {
     return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, date, std::move(memo), std::move(postings),
                         std::nullopt, false);
 }
 
 // A two-line entry: debit 6010 Rent, credit 1010 Cash & Bank.
 inline JournalEntry balancedEntry(double amount, Date date = sampleDate(), std::string memo = "Rent") {
-    return makeEntry({posting(BalanceDirection::debit, amount, "6010", "Rent"), posting(BalanceDirection::credit, amount)},
-                     date, std::move(memo));
+    return makeEntry(
+        {posting(BalanceDirection::debit, amount, "6010", "Rent"), posting(BalanceDirection::credit, amount)}, date,
+        std::move(memo));
 }
 
 inline std::shared_ptr<FakeClock> fakeClock() { return std::make_shared<FakeClock>(sampleDate()); }

@@ -33,10 +33,11 @@ JournalPosting line(std::string_view postingId, BalanceDirection direction, doub
 }
 
 JournalEntry entryAt(Date date, std::string memo = "Rent", double amount = 12.5) {
-    return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, date, std::move(memo),
-                        {JournalPosting(Uuid::random(), "6010", "Rent", BalanceDirection::debit, amount, "AUD"),
-                         JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD")},
-                        std::nullopt, false);
+    return JournalEntry(
+        Uuid::random(), std::nullopt, std::nullopt, date, std::move(memo),
+        {JournalPosting(Uuid::random(), "6010", "Rent", BalanceDirection::debit, amount, "AUD"),
+         JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD")},
+        std::nullopt, false);
 }
 
 std::vector<std::string> fields(const std::string& bytes) {
@@ -49,16 +50,24 @@ std::vector<std::string> fields(const std::string& bytes) {
 }
 
 TEST(LedgerIntegrityTest, CanonicalBytesOfTheExampleEntryMatchByteForByte) {
-    const JournalEntry entry(id("11111111-2222-3333-4444-555555555555"), std::nullopt, std::nullopt,
-                             *parseDatabaseText("1970-01-01 00:00:01.234"), "Rent",
-                             {line("BBBBBBBB-0000-4000-8000-000000000001", BalanceDirection::credit, 12.34),
-                              line("AAAAAAAA-0000-4000-8000-000000000002", BalanceDirection::debit, 12.34, "6010", "Rent")},
-                             std::nullopt, false);
+    const JournalEntry entry(
+        id("11111111-2222-3333-4444-555555555555"), std::nullopt, std::nullopt,
+        *parseDatabaseText("1970-01-01 00:00:01.234"), "Rent",
+        {line("BBBBBBBB-0000-4000-8000-000000000001", BalanceDirection::credit, 12.34),
+         line("AAAAAAAA-0000-4000-8000-000000000002", BalanceDirection::debit, 12.34, "6010", "Rent")},
+        std::nullopt, false);
     const std::string expected = std::string("11111111-2222-3333-4444-555555555555") + "\x1E" + "-" + "\x1E" + "-" +
                                  "\x1E" + "1234" + "\x1E" + "Rent" + "\x1E" + "-" + "\x1E" + "0" + "\x1E" +
-                                 "AAAAAAAA-0000-4000-8000-000000000002\x1F" "6010\x1FRent\x1F" "debit\x1F" "1234" +
+                                 "AAAAAAAA-0000-4000-8000-000000000002\x1F"
+                                 "6010\x1FRent\x1F"
+                                 "debit\x1F"
+                                 "1234" +
                                  "\x1E" +
-                                 "BBBBBBBB-0000-4000-8000-000000000001\x1F" "1010\x1F" "Cash & Bank\x1F" "credit\x1F" "1234";
+                                 "BBBBBBBB-0000-4000-8000-000000000001\x1F"
+                                 "1010\x1F"
+                                 "Cash & Bank\x1F"
+                                 "credit\x1F"
+                                 "1234";
     EXPECT_EQ(LedgerIntegrity::canonical(entry), expected);
 }
 
@@ -82,8 +91,13 @@ TEST(LedgerIntegrityTest, MillisecondsRoundHalvesAwayFromZero) {
         std::string field;
     };
     const std::vector<Case> cases{
-        {0.0005, "1"},       {0.0004, "0"},     {-0.0005, "-1"},   {-0.0004, "0"},
-        {1.2345, "1235"},    {0.0, "0"},        {1'765'000'000.0015, "1765000000002"},
+        {0.0005, "1"},
+        {0.0004, "0"},
+        {-0.0005, "-1"},
+        {-0.0004, "0"},
+        {1.2345, "1235"},
+        {0.0, "0"},
+        {1'765'000'000.0015, "1765000000002"},
     };
     for (const auto& c : cases) {
         const auto parts = fields(LedgerIntegrity::canonical(entryAt(Date::fromUnixSeconds(c.unixSeconds))));
@@ -94,7 +108,8 @@ TEST(LedgerIntegrityTest, MillisecondsRoundHalvesAwayFromZero) {
 TEST(LedgerIntegrityTest, PostingsWithEqualIdsKeepTheirOrder) {
     const auto debit = line("AAAAAAAA-0000-4000-8000-000000000009", BalanceDirection::debit, 1, "6010", "First");
     const auto credit = line("AAAAAAAA-0000-4000-8000-000000000009", BalanceDirection::credit, 1, "1010", "Second");
-    const JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "m", {debit, credit}, std::nullopt, false);
+    const JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "m", {debit, credit}, std::nullopt,
+                             false);
     const auto parts = fields(LedgerIntegrity::canonical(entry));
     ASSERT_EQ(parts.size(), 9u);
     EXPECT_NE(parts[7].find("First"), std::string::npos);
@@ -130,7 +145,8 @@ TEST(LedgerIntegrityTest, CraftedSeparatorsCannotShiftTextBetweenFields) {
     // The same inside a posting: a unit separator in the account name cannot move text into the
     // direction or amount part.
     const Uuid postingId = Uuid::random();
-    const JournalPosting shifted(postingId, "1010", std::string("Cash\x1F") + "debit", BalanceDirection::credit, 5, "AUD");
+    const JournalPosting shifted(postingId, "1010", std::string("Cash\x1F") + "debit", BalanceDirection::credit, 5,
+                                 "AUD");
     const auto parts = fields(LedgerIntegrity::canonical(
         JournalEntry(entryId, std::nullopt, std::nullopt, date, "m", {shifted}, std::nullopt, false)));
     ASSERT_EQ(parts.size(), 8u);
@@ -218,8 +234,7 @@ TEST_F(StoredLinks, CleanChainHasNoProblems) {
 TEST_F(StoredLinks, EachKindOfDamageIsReportedForItsEntry) {
     auto edited = byId;
     edited.at(links[1].entryId).postings[0].accountName = "Other";
-    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, edited, key),
-              std::vector<Problem>{Problem::modified(entries[1].id)});
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, edited, key), std::vector<Problem>{Problem::modified(entries[1].id)});
 
     auto removed = byId;
     removed.erase(links[2].entryId);
@@ -258,13 +273,15 @@ TEST_F(StoredLinks, TheJournalAsAListIsLookedUpByExactIdText) {
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     ASSERT_NE(lowered[1].entryId, links[1].entryId) << "the id has letters to lower";
     EXPECT_EQ(LedgerIntegrity::verifyLinks(lowered, journal, key), LedgerIntegrity::verifyLinks(lowered, byId, key));
-    EXPECT_EQ(LedgerIntegrity::verifyLinks(lowered, journal, key), std::vector<Problem>{Problem::missing(entries[1].id)});
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(lowered, journal, key),
+              std::vector<Problem>{Problem::missing(entries[1].id)});
 
     // When an id repeats, the first entry holding it is the one checked.
     auto repeated = journal;
     repeated.insert(repeated.begin(), journal[2]);
     repeated.front().memo = "Edited";
-    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, repeated, key), std::vector<Problem>{Problem::modified(entries[2].id)});
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, repeated, key),
+              std::vector<Problem>{Problem::modified(entries[2].id)});
     std::swap(repeated.front(), repeated.back());
     EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, repeated, key).empty());
 }
@@ -274,12 +291,14 @@ TEST_F(StoredLinks, TheJournalAsAListIsLookedUpByExactIdText) {
 TEST(LedgerIntegrityTest, LinksCheckedInRunsReportWhatOneRunReports) {
     const auto key = keyOf(4);
     std::vector<JournalEntry> chained;
-    for (int i = 0; i < 10; ++i) chained.push_back(entryAt(Date::fromUnixSeconds(i * 60.0), "Entry " + std::to_string(i)));
+    for (int i = 0; i < 10; ++i)
+        chained.push_back(entryAt(Date::fromUnixSeconds(i * 60.0), "Entry " + std::to_string(i)));
     chained = LedgerIntegrity::chain(chained, key);
     std::vector<ChainLink> links;
     std::unordered_map<std::string, JournalEntry> byId;
     for (std::size_t i = 0; i < chained.size(); ++i) {
-        links.push_back({chained[i].id.text(), static_cast<std::int64_t>(i + 1), *chained[i].prevHash, *chained[i].hash});
+        links.push_back(
+            {chained[i].id.text(), static_cast<std::int64_t>(i + 1), *chained[i].prevHash, *chained[i].hash});
         byId.emplace(chained[i].id.text(), chained[i]);
     }
     const LedgerIntegrity::LinkCheckSharing runsOfFour{.threads = 3, .minimumLinksPerRun = 2};

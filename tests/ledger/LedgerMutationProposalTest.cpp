@@ -126,8 +126,8 @@ TEST(LedgerMutationProposalTest, BadValuesFailWithAClearError) {
         {.required = {"id", "mutation", "merchantOrCounterparty", "amount", "sourceAccount", "destinationAccount",
                       "currentSafeToSpend", "projectedSafeToSpend", "safeToSpendDelta", "explanation", "createdAt",
                       "origin", "mutation.addTransaction.title", "mutation.addTransaction.amount",
-                      "mutation.addTransaction.type", "mutation.addTransaction.category", "mutation.addTransaction.date",
-                      "mutation.addTransaction.isTaxDeductible"},
+                      "mutation.addTransaction.type", "mutation.addTransaction.category",
+                      "mutation.addTransaction.date", "mutation.addTransaction.isTaxDeductible"},
          .optional = {"rawUtterance", "mutation.addTransaction.notes", "mutation.addTransaction.frequency"},
          .wrong = {{"origin", "Voice"},
                    {"mutation.addTransaction.type", "Income"},
@@ -152,9 +152,8 @@ TEST(LedgerMutationProposalTest, AuditPayloadUsesIsoDatesAndReadsBack) {
     add.date = Date::fromUnixSeconds(1'765'000'000.75);  // the fraction is dropped in this form
     auto text = auditPayloadText(add);
     ASSERT_TRUE(text.ok());
-    EXPECT_EQ(*text,
-              R"({"addTransaction":{"title":"Coffee","amount":4.5,"type":"expense","category":"Meals",)"
-              R"("date":"2025-12-06T05:46:40Z","isTaxDeductible":true}})");
+    EXPECT_EQ(*text, R"({"addTransaction":{"title":"Coffee","amount":4.5,"type":"expense","category":"Meals",)"
+                     R"("date":"2025-12-06T05:46:40Z","isTaxDeductible":true}})");
     auto back = readAuditPayload(*text);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(std::get<ProposedMutation::AddTransaction>(back->value).date, Date::fromUnixSeconds(1'765'000'000));

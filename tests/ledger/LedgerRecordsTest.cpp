@@ -13,8 +13,15 @@ using vorstel::testing::memoryBooks;
 using vorstel::testing::runSql;
 
 ProposalAuditRecord proposal(const std::string& id, const char* createdAt) {
-    return ProposalAuditRecord{id,        *parseDatabaseText(createdAt), std::nullopt, "voice", std::nullopt,
-                               "add_transaction", R"({"title":"Coffee"})",        "proposed", -450};
+    return ProposalAuditRecord{id,
+                               *parseDatabaseText(createdAt),
+                               std::nullopt,
+                               "voice",
+                               std::nullopt,
+                               "add_transaction",
+                               R"({"title":"Coffee"})",
+                               "proposed",
+                               -450};
 }
 
 TEST(LedgerRecords, ProposalAuditRowsWriteReadAndUpdate) {
@@ -48,8 +55,9 @@ TEST(LedgerRecords, ProposalAuditRowsWriteReadAndUpdate) {
 
 TEST(LedgerRecords, RowsMissingARequiredValueFailToRead) {
     auto books = memoryBooks();
-    ASSERT_EQ(runSql(*books, "INSERT INTO proposal_audit_log VALUES ('P', 'last tuesday', NULL, 'voice', NULL, "
-                             "'add_transaction', '{}', 'proposed', 0)"),
+    ASSERT_EQ(runSql(*books,
+                     "INSERT INTO proposal_audit_log VALUES ('P', 'last tuesday', NULL, 'voice', NULL, "
+                     "'add_transaction', '{}', 'proposed', 0)"),
               "");
     auto read = books->withWriter([](SqliteConnection& db) { LedgerRecords::fetchProposalAudits(db); });
     ASSERT_FALSE(read);

@@ -26,8 +26,8 @@ const std::vector<std::string> kAllMigrations{"v1_create_journal_tables", "v2_cr
                                               "v3_append_only_ledger", "v4_create_app_state", "v5_journal_chain"};
 
 std::vector<std::string> schemaNames(AccountingDatabase& books, const std::string& type) {
-    return texts(books, "SELECT name FROM sqlite_master WHERE type = '" + type +
-                            "' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    return texts(
+        books, "SELECT name FROM sqlite_master WHERE type = '" + type + "' AND name NOT LIKE 'sqlite_%' ORDER BY name");
 }
 
 std::vector<std::string> copiesIn(const std::filesystem::path& folder) {
@@ -73,8 +73,8 @@ TEST(LedgerSchema, FreshBooksHaveEveryTableIndexTriggerAndMigration) {
     EXPECT_EQ(books->appliedMigrations().value(), kAllMigrations);
     // Column order of the journal table is part of the file's layout.
     EXPECT_THAT(texts(*books, "SELECT name FROM pragma_table_info('journal_entries') ORDER BY cid"),
-                ElementsAre("id", "transactionId", "invoiceId", "date", "memo", "totalDebitsCents",
-                            "totalCreditsCents", "isBalanced", "createdAt", "reversesEntryId", "isReversal"));
+                ElementsAre("id", "transactionId", "invoiceId", "date", "memo", "totalDebitsCents", "totalCreditsCents",
+                            "isBalanced", "createdAt", "reversesEntryId", "isReversal"));
     EXPECT_EQ(scalar(*books, "PRAGMA foreign_keys"), 1);
 }
 
@@ -86,7 +86,8 @@ TEST(LedgerSchema, SecondOpenChangesNothingAndTakesNoCopy) {
         auto books = AccountingDatabase::openFile(file, fakeClock());
         ASSERT_FALSE(books->startupProblem());
         ASSERT_TRUE(books->saveJournalEntry(vorstel::testing::balancedEntry(10)));
-        firstSchema = texts(*books, "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
+        firstSchema =
+            texts(*books, "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
     }
     auto again = AccountingDatabase::openFile(file, fakeClock());
     EXPECT_FALSE(again->startupProblem());
@@ -107,8 +108,9 @@ TEST(LedgerSchema, LevelTwoBooksGainReversalColumnsAndOneNamedCopy) {
     auto books = AccountingDatabase::openFile(file, clock);
     ASSERT_FALSE(books->startupProblem());
     EXPECT_EQ(books->appliedMigrations().value(), kAllMigrations);
-    EXPECT_THAT(texts(*books, "SELECT coalesce(reversesEntryId, 'NULL') || ' ' || isReversal || ' ' || memo || ' ' || "
-                              "date || ' ' || totalDebitsCents FROM journal_entries"),
+    EXPECT_THAT(texts(*books,
+                      "SELECT coalesce(reversesEntryId, 'NULL') || ' ' || isReversal || ' ' || memo || ' ' || "
+                      "date || ' ' || totalDebitsCents FROM journal_entries"),
                 ElementsAre("NULL 0 Old rent 2025-01-02 03:04:05.678 1250"));
     EXPECT_THAT(copiesIn(folder.path()), ElementsAre("vorstel_ledger.pre-upgrade-2026-12-12T22-58-10Z.sqlite"));
 
@@ -203,20 +205,22 @@ TEST_P(LedgerSchemaRefusals, RefusesAndChangesNothing) {
     const std::string id = entry.id.text();
     ASSERT_EQ(runSql(*books, "INSERT INTO journal_chain VALUES ('" + id + "', 1, x'00', x'01')"), "");
     ASSERT_EQ(runSql(*books, "INSERT INTO app_state VALUES (1, x'7b7d', '2026-01-01 00:00:00.000')"), "");
-    const std::string before = texts(*books, "SELECT (SELECT group_concat(memo || isReversal) FROM journal_entries) || "
-                                             "(SELECT group_concat(amountCents || direction) FROM journal_lines) || "
-                                             "(SELECT count(*) FROM journal_chain) || (SELECT count(*) FROM app_state) || "
-                                             "(SELECT count(*) FROM proposal_audit_log)")[0];
+    const std::string before = texts(*books,
+                                     "SELECT (SELECT group_concat(memo || isReversal) FROM journal_entries) || "
+                                     "(SELECT group_concat(amountCents || direction) FROM journal_lines) || "
+                                     "(SELECT count(*) FROM journal_chain) || (SELECT count(*) FROM app_state) || "
+                                     "(SELECT count(*) FROM proposal_audit_log)")[0];
 
     std::string sql = c.sql;
     for (auto at = sql.find("{id}"); at != std::string::npos; at = sql.find("{id}")) sql.replace(at, 4, id);
     std::string error = runSql(*books, sql);
     if (c.exact) EXPECT_EQ(error, c.expected);
     else EXPECT_THAT(error, HasSubstr(c.expected));
-    EXPECT_EQ(texts(*books, "SELECT (SELECT group_concat(memo || isReversal) FROM journal_entries) || "
-                            "(SELECT group_concat(amountCents || direction) FROM journal_lines) || "
-                            "(SELECT count(*) FROM journal_chain) || (SELECT count(*) FROM app_state) || "
-                            "(SELECT count(*) FROM proposal_audit_log)")[0],
+    EXPECT_EQ(texts(*books,
+                    "SELECT (SELECT group_concat(memo || isReversal) FROM journal_entries) || "
+                    "(SELECT group_concat(amountCents || direction) FROM journal_lines) || "
+                    "(SELECT count(*) FROM journal_chain) || (SELECT count(*) FROM app_state) || "
+                    "(SELECT count(*) FROM proposal_audit_log)")[0],
               before);
 }
 
@@ -233,14 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "Journal lines are strictly append-only. DELETE is prohibited.", true},
         RefusedStatement{"UpdateChain", "UPDATE journal_chain SET seq = 2", "The ledger chain is append-only.", true},
         RefusedStatement{"DeleteChain", "DELETE FROM journal_chain", "The ledger chain is append-only.", true},
-        RefusedStatement{"UnequalTotals",
-                         "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-                         "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', 'x', 1000, 999, 1, '2026-01-01 00:00:00.000')",
-                         "CHECK constraint failed", false},
-        RefusedStatement{"NotBalancedFlag",
-                         "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-                         "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', 'x', 5, 5, 0, '2026-01-01 00:00:00.000')",
-                         "CHECK constraint failed", false},
+        RefusedStatement{
+            "UnequalTotals",
+            "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', 'x', 1000, 999, 1, '2026-01-01 00:00:00.000')",
+            "CHECK constraint failed", false},
+        RefusedStatement{
+            "NotBalancedFlag",
+            "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', 'x', 5, 5, 0, '2026-01-01 00:00:00.000')",
+            "CHECK constraint failed", false},
         RefusedStatement{"CapitalisedDirection",
                          "INSERT INTO journal_lines VALUES ('L', '{id}', '1010', 'Cash', 'Debit', 100)",
                          "CHECK constraint failed", false},
@@ -249,10 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStatement{"LineWithoutEntry",
                          "INSERT INTO journal_lines VALUES ('L', 'no-such-entry', '1010', 'Cash', 'debit', 100)",
                          "FOREIGN KEY constraint failed", false},
-        RefusedStatement{"DuplicateEntryId",
-                         "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-                         "createdAt) VALUES ('{id}', '2026-01-01 00:00:00.000', 'x', 5, 5, 1, '2026-01-01 00:00:00.000')",
-                         "UNIQUE constraint failed", false},
+        RefusedStatement{
+            "DuplicateEntryId",
+            "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt) VALUES ('{id}', '2026-01-01 00:00:00.000', 'x', 5, 5, 1, '2026-01-01 00:00:00.000')",
+            "UNIQUE constraint failed", false},
         RefusedStatement{"SecondChainSeq", "INSERT INTO journal_chain VALUES ('other', 1, x'01', x'02')",
                          "UNIQUE constraint failed", false},
         RefusedStatement{"SecondStateRow", "INSERT INTO app_state VALUES (2, x'00', '2026-01-01 00:00:00.000')",
@@ -261,10 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "INSERT INTO proposal_audit_log VALUES ('P', '2026-01-01 00:00:00.000', NULL, 'voice', NULL, "
                          "'add_transaction', '{}', 'maybe', 0)",
                          "CHECK constraint failed", false},
-        RefusedStatement{"NullMemo",
-                         "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-                         "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', NULL, 5, 5, 1, '2026-01-01 00:00:00.000')",
-                         "NOT NULL constraint failed", false}),
+        RefusedStatement{
+            "NullMemo",
+            "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt) VALUES ('A', '2026-01-01 00:00:00.000', NULL, 5, 5, 1, '2026-01-01 00:00:00.000')",
+            "NOT NULL constraint failed", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LedgerSchema, StateRowUpsertReplacesTheOneRow) {

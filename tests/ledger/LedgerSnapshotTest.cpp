@@ -140,9 +140,9 @@ TEST(LedgerSnapshot, RoundTripGivesBackEqualBookTimesIncluded) {
 
 TEST(LedgerSnapshot, EmptyObjectAndNullKeysReadAsAnEmptyBook) {
     std::string allNull = "{";
-    for (const char* key : {"transactions", "recurringItems", "invoices", "bills", "people", "financialAccounts",
-                            "reconciliationItems", "stockItems", "stockMovements", "purchaseOrders",
-                            "stocktakeRecords", "appointments", "currentBusiness"})
+    for (const char* key :
+         {"transactions", "recurringItems", "invoices", "bills", "people", "financialAccounts", "reconciliationItems",
+          "stockItems", "stockMovements", "purchaseOrders", "stocktakeRecords", "appointments", "currentBusiness"})
         allNull += std::string("\"") + key + "\":null,";
     allNull += "\"extras\":null}";
     for (const std::string& document : {std::string("{}"), allNull}) {
@@ -300,7 +300,9 @@ TEST_F(LargeSnapshot, ErrorsAreThoseOfTheWholeDocument) {
 TEST_F(LargeSnapshot, AMemberTheWholeDocumentRefusesFailsLargeBooksToo) {
     const std::string body = document.dump();
     using namespace std::string_literals;
-    for (const std::string& note : {"\xEF\xBB\xBF" "1"s, "1\0"s, "nul\x01l"s}) {
+    for (const std::string& note : {"\xEF\xBB\xBF"
+                                    "1"s,
+                                    "1\0"s, "nul\x01l"s}) {
         SCOPED_TRACE(::testing::PrintToString(note));
         const std::string bytes = body.substr(0, body.size() - 1) + R"(,"note":)" + note + "}";
         ASSERT_GT(bytes.size(), 500'000u);

@@ -16,7 +16,8 @@ TEST(LedgerStorageError, DescriptionsReadExactly) {
         {LedgerStorageError::unbalancedEntry("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", 1000, 999),
          "Cannot commit journal entry E621E1F8-C36C-495A-93FC-0C247A3E6E5F: Debits (1000 cents) do not equal Credits "
          "(999 cents)."},
-        {LedgerStorageError::invalidDirection("Debit"), "Invalid posting direction 'Debit'. Must be 'debit' or 'credit'."},
+        {LedgerStorageError::invalidDirection("Debit"),
+         "Invalid posting direction 'Debit'. Must be 'debit' or 'credit'."},
         {LedgerStorageError::migrationMismatch("Application Support directory unavailable"),
          "Ledger migration aborted: Application Support directory unavailable"},
         {LedgerStorageError::entryNotFound("ABC"), "Journal entry ABC not found in SQLite store."},

@@ -14,13 +14,13 @@
 namespace vorstel {
 namespace {
 
+using json::Json;
 using testing::balancedEntry;
 using testing::makeEntry;
 using testing::memoryBooks;
 using testing::posting;
 using testing::scalar;
 using testing::texts;
-using json::Json;
 
 constexpr std::string_view kKey = LegacyJournalMigrator::legacyJournalKey;
 
@@ -74,7 +74,9 @@ TEST(LegacyJournalMigratorTest, FirstStartScenarios) {
          [&](Books& books) { ASSERT_TRUE(books.settings.setText(kKey, legacyJson({a}).dump())); },
          report(true, 0, 0, 0, {}, 0, 0), 0, 1},
         {"three balanced entries and one without postings",
-         [&](Books& books) { storeLegacy(books.settings, legacyJson({a, b, empty, c})); },
+         [&](Books& books) {
+             storeLegacy(books.settings, legacyJson({a, b, empty, c}));
+         },
          report(true, 4, 3, 6, {"Entry [" + empty.id.text() + "] 'Nothing here': Debits=0c, Credits=0c"}, 1350, 1350),
          3, 1},
         {"a database that already holds entries",
@@ -86,7 +88,9 @@ TEST(LegacyJournalMigratorTest, FirstStartScenarios) {
                 "Verification assertion failed: Ledger migration aborted: Entry count mismatch: expected 1, got 2"),
          2, 1},
         {"data that is not a journal",
-         [](Books& books) { storeLegacy(books.settings, Json{{"not", "a list"}}); },
+         [](Books& books) {
+             storeLegacy(books.settings, Json{{"not", "a list"}});
+         },
          report(false, 0, 0, 0, {}, 0, 0, "Legacy UserDefaults JSON decoding failed: "), 0, 0},
     };
     for (const auto& s : scenarios) {
@@ -135,8 +139,9 @@ TEST(LegacyJournalMigratorTest, BadEntriesAreSkippedOneByOneAndTheRestMoved) {
                                      posting(BalanceDirection::credit, 5.00)},
                                     testing::sampleDate(), "Zero line");
     // Equal but negative sides.
-    const auto negative = makeEntry({posting(BalanceDirection::debit, -0.125), posting(BalanceDirection::credit, -0.125)},
-                                    testing::sampleDate(), "Negative");
+    const auto negative =
+        makeEntry({posting(BalanceDirection::debit, -0.125), posting(BalanceDirection::credit, -0.125)},
+                  testing::sampleDate(), "Negative");
     const auto unequal = makeEntry({posting(BalanceDirection::debit, 0.125), posting(BalanceDirection::credit, 0.12)},
                                    testing::sampleDate(), "Unequal");
     const auto twice = good;  // the same id again
@@ -154,17 +159,19 @@ TEST(LegacyJournalMigratorTest, BadEntriesAreSkippedOneByOneAndTheRestMoved) {
                       "least 1 cent.",
                   "Entry [" + negative.id.text() + "] 'Negative': Debits=-13c, Credits=-13c",
                   "Entry [" + unequal.id.text() + "] 'Unequal': Debits=13c, Credits=12c",
-                  "Entry [" + good.id.text() + "] 'Rent': Debits=2000c, Credits=2000c. The entry is already in the "
-                                               "journal.",
+                  "Entry [" + good.id.text() +
+                      "] 'Rent': Debits=2000c, Credits=2000c. The entry is already in the "
+                      "journal.",
               }));
     EXPECT_EQ(texts(*books.db, "SELECT id FROM journal_entries"), std::vector<std::string>{good.id.text()});
 }
 
 TEST(LegacyJournalMigratorTest, TotalsComeFromThePostingsAndReversalLinksAreKept) {
     const auto original = balancedEntry(40.00);
-    auto reversal = JournalEntry(Uuid::random(), Uuid::random(), std::nullopt, testing::sampleDate(), "Reverse rent",
-                                 {posting(BalanceDirection::debit, 40.00), posting(BalanceDirection::credit, 40.00, "6010", "Rent")},
-                                 original.id, true);
+    auto reversal = JournalEntry(
+        Uuid::random(), Uuid::random(), std::nullopt, testing::sampleDate(), "Reverse rent",
+        {posting(BalanceDirection::debit, 40.00), posting(BalanceDirection::credit, 40.00, "6010", "Rent")},
+        original.id, true);
     Json journal = legacyJson({original, reversal});
     // Stored totals that disagree with the postings must not reach the database.
     journal[0]["totalDebits"] = 99.99;
@@ -173,8 +180,9 @@ TEST(LegacyJournalMigratorTest, TotalsComeFromThePostingsAndReversalLinksAreKept
     Books books;
     storeLegacy(books.settings, journal);
     ASSERT_TRUE(books.move().success);
-    EXPECT_EQ(texts(*books.db, "SELECT totalDebitsCents || '/' || totalCreditsCents FROM journal_entries ORDER BY rowid"),
-              (std::vector<std::string>{"4000/4000", "4000/4000"}));
+    EXPECT_EQ(
+        texts(*books.db, "SELECT totalDebitsCents || '/' || totalCreditsCents FROM journal_entries ORDER BY rowid"),
+        (std::vector<std::string>{"4000/4000", "4000/4000"}));
     auto stored = books.db->fetchJournalEntry(reversal.id, "AUD");
     ASSERT_TRUE(stored.ok() && stored->has_value());
     EXPECT_EQ((*stored)->reversesEntryId, original.id);

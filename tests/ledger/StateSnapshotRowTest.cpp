@@ -84,8 +84,9 @@ TEST(StateSnapshotRow, QuarantineAddsARowEachTimeAndLeavesTheSnapshot) {
     books->quarantineCorruptSnapshot("{not json", "The data couldn't be read.");
     books->quarantineCorruptSnapshot("{not json", "The data couldn't be read.");
     EXPECT_EQ(books->quarantineCount().value(), 2);
-    EXPECT_EQ(texts(*books, "SELECT CAST(payload AS TEXT) || '|' || reason FROM app_state_corrupt ORDER BY id"),
-              (std::vector<std::string>{"{not json|The data couldn't be read.", "{not json|The data couldn't be read."}));
+    EXPECT_EQ(
+        texts(*books, "SELECT CAST(payload AS TEXT) || '|' || reason FROM app_state_corrupt ORDER BY id"),
+        (std::vector<std::string>{"{not json|The data couldn't be read.", "{not json|The data couldn't be read."}));
     EXPECT_EQ(books->loadStateSnapshot().value(), "good");
 }
 

@@ -147,14 +147,14 @@ TEST_F(QwenModelChoice, AvailableOnlyWithEnoughMemoryTheRuntimeAndTheFile) {
         SCOPED_TRACE(c.name);
         fs::remove_all(models);
         if (c.filePlaced) place(models / "Qwen3.5-4B-Q4_K_M.gguf");
-        QwenLocalLLM model(
-            QwenLocalLLM::Services{queue, clock, models, machine(c.memory), LlamaLibrary::linked()});
+        QwenLocalLLM model(QwenLocalLLM::Services{queue, clock, models, machine(c.memory), LlamaLibrary::linked()});
         EXPECT_EQ(model.isSupported(), c.supported);
         EXPECT_EQ(model.isAvailable(), c.available);
     }
 
     place(models / "Qwen3.5-4B-Q4_K_M.gguf");
-    QwenLocalLLM inMemory(QwenLocalLLM::Services{queue, clock, std::nullopt, machine(16 * kGiB), LlamaLibrary::linked()});
+    QwenLocalLLM inMemory(
+        QwenLocalLLM::Services{queue, clock, std::nullopt, machine(16 * kGiB), LlamaLibrary::linked()});
     EXPECT_FALSE(inMemory.isAvailable()) << "without a models folder nothing is found";
     QwenLocalLLM withoutRuntime(QwenLocalLLM::Services{queue, clock, models, machine(16 * kGiB), nullptr});
     EXPECT_FALSE(withoutRuntime.isAvailable()) << "a build without the runtime";

@@ -172,8 +172,7 @@ protected:
 
     // Runs one generation to its end, driving the main queue while the runtime works.
     Reply generate(std::vector<Message> messages, int maxTokens, std::optional<std::string> grammar,
-                   float temperature = 0, LocalModelBackend::PartialText onPartial = {},
-                   std::stop_token stop = {}) {
+                   float temperature = 0, LocalModelBackend::PartialText onPartial = {}, std::stop_token stop = {}) {
         bool finished = false;
         Reply reply;
         spawn(qwen->generate(std::move(messages), temperature, maxTokens, std::move(grammar), std::move(onPartial),
@@ -208,7 +207,8 @@ protected:
         std::vector<QwenTrace> found;
         for (const std::string& line : log.lines()) {
             QwenTrace trace;
-            if (std::sscanf(line.c_str(), "[qwen] prompt %d tokens (%d reused) read %*fs, first token +%*fs, wrote %d tokens",
+            if (std::sscanf(line.c_str(),
+                            "[qwen] prompt %d tokens (%d reused) read %*fs, first token +%*fs, wrote %d tokens",
                             &trace.promptTokens, &trace.reused, &trace.written) == 3) {
                 found.push_back(trace);
             }
@@ -228,7 +228,9 @@ protected:
     }
 
     // A text of `count` bytes (and so tokens) that no test's grammar or marker contains.
-    static std::string filler(int count, char letter = 'x') { return std::string(static_cast<std::size_t>(count), letter); }
+    static std::string filler(int count, char letter = 'x') {
+        return std::string(static_cast<std::size_t>(count), letter);
+    }
     // A grammar that allows exactly this text.
     static std::string exactly(const std::string& text) {
         std::string escaped;

@@ -207,6 +207,8 @@ TEST_F(QwenGeneration, RespondSamplesAtTemperature0Point7WithinAtMost512Tokens) 
 
 #include <gtest/gtest.h>
 
-TEST(QwenGeneration, NeedsTheModelRuntime) { GTEST_SKIP() << "built without the model runtime (scripts/setup.sh fetches it)"; }
+TEST(QwenGeneration, NeedsTheModelRuntime) {
+    GTEST_SKIP() << "built without the model runtime (scripts/setup.sh fetches it)";
+}
 
 #endif  // VORSTEL_HAVE_LLAMA

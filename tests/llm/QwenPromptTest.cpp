@@ -20,7 +20,8 @@ TEST(QwenPrompt, ChatMLIsExact) {
     const Case cases[] = {
         {"a system and a user message",
          {{"system", "A"}, {"user", "B"}},
-         "<|im_start|>system\nA<|im_end|>\n<|im_start|>user\nB<|im_end|>\n<|im_start|>assistant\n<think>\n\n</think>\n\n",
+         "<|im_start|>system\nA<|im_end|>\n<|im_start|>user\nB<|im_end|>\n<|im_start|>assistant\n<think>\n\n</"
+         "think>\n\n",
          "<|im_start|>system\nA<|im_end|>\n"},
         {"no messages", {}, "<|im_start|>assistant\n<think>\n\n</think>\n\n", ""},
         {"only assistant blocks carry the empty reasoning block",

@@ -38,13 +38,16 @@ TEST_F(QwenRuntimeLife, ThePromptCacheReadsOnlyWhatIsNew) {
         {"a first prompt reads everything", first, 0},
         {"the next step repeats the previous prompt and reply: all of it is reused", step, firstTokens + 2},
         {"a differing prompt with the same head of 64 tokens restores the checkpoint",
-         {{"system", head64}, {"user", "another question"}}, 64},
+         {{"system", head64}, {"user", "another question"}},
+         64},
         {"an identical prompt is read again, from the checkpoint",
-         {{"system", head64}, {"user", "another question"}}, 64},
+         {{"system", head64}, {"user", "another question"}},
+         64},
         {"a head of 63 tokens is read from the start", {{"system", head63}, {"user", "u1"}}, 0},
         {"and keeps no checkpoint", {{"system", head63}, {"user", "u3"}}, 0},
         {"an identical prompt without a checkpoint is read again from the start",
-         {{"system", head63}, {"user", "u3"}}, 0},
+         {{"system", head63}, {"user", "u3"}},
+         0},
         {"a head too short for a checkpoint leaves the last one in place", {{"system", head64}, {"user", "u4"}}, 64},
         {"another head of 64 tokens is read and replaces the checkpoint", {{"system", other64}, {"user", "u"}}, 0},
         {"so the first head is read from the start again", {{"system", head64}, {"user", "u5"}}, 0},
@@ -60,7 +63,9 @@ TEST_F(QwenRuntimeLife, ThePromptCacheReadsOnlyWhatIsNew) {
 
 TEST_F(QwenRuntimeLife, AHeadThatIsTheWholePromptIsNotUsed) {
     QwenRuntime runtime(QwenRuntime::Services{llama, clock, queue,
-                                              [this] { return QwenRuntime::ModelFile{modelFile, tinyFile}; },
+                                              [this] {
+                                                  return QwenRuntime::ModelFile{modelFile, tinyFile};
+                                              },
                                               [](std::string_view name) -> std::optional<std::string> {
                                                   if (name == "VORSTEL_TRACE_QWEN") return "";
                                                   return std::nullopt;

@@ -39,10 +39,11 @@ TEST(ConversationArchive, AMessageLeavesOutItsFourOptionalKeysWhenAbsent) {
 
 TEST(ConversationArchive, WrittenCompactWithUpperCaseIDsAndDatesAsReferenceSeconds) {
     ConversationArchive archive;
-    auto conversation = StoredConversation::make(*Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), Date{800000000.125});
-    conversation.messages.push_back(StoredMessage(Uuid::random(), false, "Safe to spend is $1,200", std::string("Open tax"),
-                                                  std::string("tax"), std::string("1,500 - 300"), Uuid::random(),
-                                                  Date{800000000.5}));
+    auto conversation =
+        StoredConversation::make(*Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), Date{800000000.125});
+    conversation.messages.push_back(StoredMessage(Uuid::random(), false, "Safe to spend is $1,200",
+                                                  std::string("Open tax"), std::string("tax"),
+                                                  std::string("1,500 - 300"), Uuid::random(), Date{800000000.5}));
     archive.activeID = conversation.id;
     archive.conversations.push_back(conversation);
 
@@ -105,8 +106,9 @@ TEST(ConversationArchive, OneBadConversationCostsOnlyItself) {
         {"revision as text", broken([](Json& c) { c["revision"] = "2"; })},
         {"context without recentTurns", broken([](Json& c) { c["context"].erase("recentTurns"); })},
         {"a result without lines", broken([](Json& c) {
-             c["results"] = Json::array({Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-0000000000FF","tool":"getRunway",)"
-                                                     R"("headline":"h","calculatedAt":1,"ledgerEntryCount":1})")});
+             c["results"] =
+                 Json::array({Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-0000000000FF","tool":"getRunway",)"
+                                          R"("headline":"h","calculatedAt":1,"ledgerEntryCount":1})")});
          })},
     };
     for (const auto& c : cases) {

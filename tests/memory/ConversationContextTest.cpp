@@ -66,7 +66,8 @@ TEST(ConversationContext, StrictReading) {
         object.erase(key);
         return object;
     };
-    Json factWithoutRecordedAt = Json::parse(R"({"label":"Cash","value":"$5","source":"recorded","ledgerEntryCount":2})");
+    Json factWithoutRecordedAt =
+        Json::parse(R"({"label":"Cash","value":"$5","source":"recorded","ledgerEntryCount":2})");
     Json fact = factWithoutRecordedAt;
     fact["recordedAt"] = 800000000.5;
     const struct {
@@ -96,8 +97,7 @@ TEST(ConversationContext, StrictReading) {
         {"lastResultID not a UUID", with("lastResultID", "not-a-uuid"), false},
         {"lastResultID lower case", with("lastResultID", "e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(json::decode<ConversationContext>(c.document).ok(), c.reads) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(json::decode<ConversationContext>(c.document).ok(), c.reads) << c.name;
 }
 
 TEST(ConversationContext, RawTextsOfTheSemanticEnumerations) {

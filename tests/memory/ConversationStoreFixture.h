@@ -27,9 +27,11 @@ protected:
     std::unique_ptr<ConversationStore> makeStore() { return makeStoreIn(folder.path()); }
     // In memory when given no folder.
     std::unique_ptr<ConversationStore> makeStoreIn(std::optional<std::filesystem::path> in) {
-        return std::make_unique<ConversationStore>(ConversationStore::Services{
-            .clock = clock, .mainQueue = queue, .folder = std::move(in), .resetAgentLoop = [this] { ++resets; },
-            .writer = &writer});
+        return std::make_unique<ConversationStore>(ConversationStore::Services{.clock = clock,
+                                                                               .mainQueue = queue,
+                                                                               .folder = std::move(in),
+                                                                               .resetAgentLoop = [this] { ++resets; },
+                                                                               .writer = &writer});
     }
 
     // Lets the queued save run and waits for it to land.

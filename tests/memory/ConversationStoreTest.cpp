@@ -21,8 +21,8 @@ StoredMessage said(std::string text, bool isUser = true) {
 }
 
 ResultSnapshot resultNumber(int n) {
-    return ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::nullopt, "Result " + std::to_string(n),
-                          {}, Date{}, n);
+    return ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::nullopt, "Result " + std::to_string(n), {},
+                          Date{}, n);
 }
 
 TEST_F(ConversationStoreTest, TheFirstScopeWithNoFileMakesSavesAndResets) {
@@ -189,14 +189,15 @@ TEST_F(ConversationStoreTest, Titles) {
     } cases[] = {
         {"48 characters unchanged", withMessages({said(fortyEight)}), fortyEight},
         {"49 characters cut to 48 and an ellipsis", withMessages({said(fortyNine)}), fortyEight + "\u2026"},
-        {"the first message the person typed", withMessages({said("Welcome", false), said("Can I buy a van?"), said("And a car?")}),
-         "Can I buy a van?"},
+        {"the first message the person typed",
+         withMessages({said("Welcome", false), said("Can I buy a van?"), said("And a car?")}), "Can I buy a van?"},
         {"not trimmed", withMessages({said("  spaced  ")}), "  spaced  "},
         {"only the assistant spoke", withMessages({said("Welcome", false)}), "New conversation"},
         {"no messages", {}, "New conversation"},
         {"a scenario description", withScenario({{"description", "buy a van"}}, {said("What if")}), "Buy a van"},
         {"a scenario description starting with an accent", withScenario({{"description", "\u00e9tude"}}), "\u00c9tude"},
-        {"an empty description falls to the messages", withScenario({{"description", ""}}, {said("What if")}), "What if"},
+        {"an empty description falls to the messages", withScenario({{"description", ""}}, {said("What if")}),
+         "What if"},
         {"a scenario without description", withScenario({{"amount", "9000"}}), "New conversation"},
     };
     for (const auto& c : cases) EXPECT_EQ(ConversationStore::title(c.conversation), c.expected) << c.name;
@@ -307,7 +308,8 @@ TEST_F(ConversationStoreTest, StartingAConversationTrimsOnlyItsOwnBusiness) {
     store->startNewConversation();
     const auto& conversations = store->archive().conversations;
     const auto has = [&](const Uuid& id) {
-        return std::any_of(conversations.begin(), conversations.end(), [&](const StoredConversation& c) { return c.id == id; });
+        return std::any_of(conversations.begin(), conversations.end(),
+                           [&](const StoredConversation& c) { return c.id == id; });
     };
     EXPECT_EQ(store->history(businessA).size(), 50u);
     EXPECT_EQ(store->history(businessB).size(), 3u);
@@ -336,8 +338,8 @@ TEST_F(ConversationStoreTest, ANewStoreReadsBackWhatWasSaved) {
     {
         auto store = makeStore();
         store->scope(businessA);
-        store->append(StoredMessage(Uuid::random(), false, "Safe to spend is $1,200", std::string("Open"), std::string("tax"),
-                                    std::string("1,500 - 300"), Uuid::random(), Date{kTen + 0.5}));
+        store->append(StoredMessage(Uuid::random(), false, "Safe to spend is $1,200", std::string("Open"),
+                                    std::string("tax"), std::string("1,500 - 300"), Uuid::random(), Date{kTen + 0.5}));
         store->append(resultNumber(1));
         saved = *store->activeConversation();
         settle(*store);
@@ -442,7 +444,8 @@ TEST_F(ConversationStoreTest, AnUnreadableFileKeepsWhatReadsAndIsSetAsideBeforeT
     store->append(said("again"));
     settle(*store);
     EXPECT_EQ(readFile(aside).value(), original);  // set aside once
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(ConversationStoreTest, AnUnreadableFileThatCannotBeSetAsideIsNotReplaced) {
@@ -477,11 +480,13 @@ TEST_F(ConversationStoreTest, BadFilesAreOneLogLineAndLoseNothingOnDisk) {
     } cases[] = {
         {"truncated", R"({"conversations":[{"id":"CCCCCCCC-0000-4000-8000-000000000001","businessID":)"},
         {"wrong JSON types", R"({"conversations":"none","activeID":7})"},
-        {"ill-formed UUID", R"({"conversations":[{"id":"not-a-uuid","businessID":"x","messages":[],"results":[],)"
-                            R"("context":{"claims":[],"turnsSinceTopic":0,"facts":[],"recentTurns":[]},"revision":0,"updatedAt":0}]})"},
-        {"non-integer revision", R"({"conversations":[{"id":"CCCCCCCC-0000-4000-8000-000000000001","businessID":)"
-                                 R"("CCCCCCCC-0000-4000-8000-000000000002","messages":[],"results":[],)"
-                                 R"("context":{"claims":[],"turnsSinceTopic":0,"facts":[],"recentTurns":[]},"revision":0.5,"updatedAt":0}]})"},
+        {"ill-formed UUID",
+         R"({"conversations":[{"id":"not-a-uuid","businessID":"x","messages":[],"results":[],)"
+         R"("context":{"claims":[],"turnsSinceTopic":0,"facts":[],"recentTurns":[]},"revision":0,"updatedAt":0}]})"},
+        {"non-integer revision",
+         R"({"conversations":[{"id":"CCCCCCCC-0000-4000-8000-000000000001","businessID":)"
+         R"("CCCCCCCC-0000-4000-8000-000000000002","messages":[],"results":[],)"
+         R"("context":{"claims":[],"turnsSinceTopic":0,"facts":[],"recentTurns":[]},"revision":0.5,"updatedAt":0}]})"},
         {"10 MB of text", tenMegabytes},
     };
     for (const auto& c : cases) {
@@ -489,7 +494,11 @@ TEST_F(ConversationStoreTest, BadFilesAreOneLogLineAndLoseNothingOnDisk) {
         ASSERT_TRUE(writeFileAtomically(caseFolder.path() / "conversations.json", c.text).ok());
         LogCapture log;
         {
-            ConversationStore store({.clock = clock, .mainQueue = queue, .folder = caseFolder.path(), .resetAgentLoop = {}, .writer = nullptr});
+            ConversationStore store({.clock = clock,
+                                     .mainQueue = queue,
+                                     .folder = caseFolder.path(),
+                                     .resetAgentLoop = {},
+                                     .writer = nullptr});
             EXPECT_TRUE(store.archive().conversations.empty()) << c.name;
             EXPECT_EQ(log.lines().size(), 1u) << c.name;
             EXPECT_LT(log.lines().at(0).size(), 600u) << c.name;

@@ -31,13 +31,13 @@ TEST(MerchantEmbeddingTest, HashedVectorsPutCharacterPairsInTheirElements) {
     uber[12] = 1 / std::sqrt(5.0);
     uber[28] = 2 / std::sqrt(5.0);
     const std::vector<Case> cases = {
-        {"a", oneHot(1)},               // code 97, not normalised
-        {"  A ", oneHot(1)},            // lower-cased and trimmed first
-        {"é", oneHot(0)},               // not ASCII
-        {"e\u0301", oneHot(0)},         // the same character, decomposed
+        {"a", oneHot(1)},        // code 97, not normalised
+        {"  A ", oneHot(1)},     // lower-cased and trimmed first
+        {"é", oneHot(0)},        // not ASCII
+        {"e\u0301", oneHot(0)},  // the same character, decomposed
         {"ab", oneHot(8)},
-        {"ba", oneHot(8)},              // a hash 32 apart
-        {"uber", uber},                 // pairs ub, be, er
+        {"ba", oneHot(8)},  // a hash 32 apart
+        {"uber", uber},     // pairs ub, be, er
         {"", std::vector<double>(32, 0.0)},
         {"   ", std::vector<double>(32, 0.0)},
     };
@@ -86,12 +86,13 @@ TEST(MerchantEmbeddingTest, TypoSimilarityOfMerchantNames) {
         double similarity;
     };
     const std::vector<Case> cases = {
-        {"Uber", "Ubr", 0.75},          {"Acme Pty Ltd", "ACME", 1.0}, {"Sh3ll", "shell", 1.0},
-        {"abcd", "abdc", 0.75},         // one swap of neighbours
-        {"Inc", "LLC", 1.0},            // both normalise to nothing
-        {"Inc", "Uber", 0.0},           {"uber", "uber", 1.0},         {"ca", "abc", 1 - 3.0 / 3},
-        {"kitten", "sitting", 1 - 3.0 / 7}, {"café", "cafe\u0301", 1.0},  // one character either way
-        {"e\u0301x", "ex", 0.5},    // characters, not code points
+        {"Uber", "Ubr", 0.75},       {"Acme Pty Ltd", "ACME", 1.0},
+        {"Sh3ll", "shell", 1.0},     {"abcd", "abdc", 0.75},  // one swap of neighbours
+        {"Inc", "LLC", 1.0},                                  // both normalise to nothing
+        {"Inc", "Uber", 0.0},        {"uber", "uber", 1.0},
+        {"ca", "abc", 1 - 3.0 / 3},  {"kitten", "sitting", 1 - 3.0 / 7},
+        {"café", "cafe\u0301", 1.0},  // one character either way
+        {"e\u0301x", "ex", 0.5},      // characters, not code points
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -129,10 +130,12 @@ TEST(MerchantEmbeddingTest, AlignmentDistanceStopsOnceItPassesTheLimit) {
 
 TEST(MerchantEmbeddingTest, EmbeddingsArePreferredInOrderAndLookedUpOnce) {
     FakeEnglishEmbeddings fakes;
-    fakes.sentence = std::make_shared<TableEmbedding>(std::map<std::string, std::vector<double>, std::less<>>{
-        {"uber eats", {3, 4}}});
-    fakes.word = std::make_shared<TableEmbedding>(std::map<std::string, std::vector<double>, std::less<>>{
-        {"coffee", {1, 0}}, {"shop", {0, 2}}, {"odd", {1, 1, 1}}});
+    fakes.sentence = std::make_shared<TableEmbedding>(
+        std::map<std::string, std::vector<double>, std::less<>>{{"uber eats", {3, 4}}});
+    fakes.word =
+        std::make_shared<TableEmbedding>(std::map<std::string, std::vector<double>, std::less<>>{{"coffee", {1, 0}},
+                                                                                                 {"shop", {0, 2}},
+                                                                                                 {"odd", {1, 1, 1}}});
     MerchantEmbedding embedding(fakes);
 
     // The sentence embedding of the whole (lower-cased, trimmed) text, normalised.

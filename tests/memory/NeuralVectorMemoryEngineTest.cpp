@@ -160,7 +160,8 @@ TEST_F(NeuralVectorMemoryTest, ResetForgetsEverythingAndRemovesTheStoredValue) {
     EXPECT_FALSE(memory->findBestMatch("uber").has_value());
     mainQueue.runPending();
     flush();
-    EXPECT_FALSE(settings.contains(NeuralVectorMemoryEngine::storageKey)) << "nothing is stored until the next learning";
+    EXPECT_FALSE(settings.contains(NeuralVectorMemoryEngine::storageKey))
+        << "nothing is stored until the next learning";
 }
 
 TEST_F(NeuralVectorMemoryTest, AnIncompleteEntryMakesTheStoredValueUnreadableAndKeepsItAside) {
@@ -196,9 +197,14 @@ TEST_F(NeuralVectorMemoryTest, BadStoredValuesGetADefinedReading) {
         bool keptAside;
     };
     const auto entry = [](const std::string& key, nlohmann::json count) {
-        return nlohmann::json{{"id", Uuid::random().text()}, {"key", key}, {"merchantName", key},
-                              {"category", "Travel"},    {"isTaxDeductible", true}, {"usageCount", count},
-                              {"lastUsed", 1.5},         {"vector", std::vector<double>(32, 0.25)}};
+        return nlohmann::json{{"id", Uuid::random().text()},
+                              {"key", key},
+                              {"merchantName", key},
+                              {"category", "Travel"},
+                              {"isTaxDeductible", true},
+                              {"usageCount", count},
+                              {"lastUsed", 1.5},
+                              {"vector", std::vector<double>(32, 0.25)}};
     };
     const std::vector<Case> cases = {
         {"text instead of data",
@@ -213,16 +219,16 @@ TEST_F(NeuralVectorMemoryTest, BadStoredValuesGetADefinedReading) {
          0, true},
         {"a count beyond 64 bits",
          [&](MemoryFixture& f) {
-             f.storeText(NeuralVectorMemoryEngine::storageKey,
-                         nlohmann::json{{"uber", entry("uber", 1e30)}}.dump());
+             f.storeText(NeuralVectorMemoryEngine::storageKey, nlohmann::json{{"uber", entry("uber", 1e30)}}.dump());
          },
          0, true},
         {"blank and one-character keys dropped, the rest kept",
          [&](MemoryFixture& f) {
-             f.storeText(NeuralVectorMemoryEngine::storageKey,
-                         nlohmann::json{{"", entry("", 1)}, {" ", entry(" ", 1)}, {"a", entry("a", 1)},
-                                        {"uber", entry("uber", 1)}}
-                             .dump());
+             f.storeText(NeuralVectorMemoryEngine::storageKey, nlohmann::json{{"", entry("", 1)},
+                                                                              {" ", entry(" ", 1)},
+                                                                              {"a", entry("a", 1)},
+                                                                              {"uber", entry("uber", 1)}}
+                                                                   .dump());
          },
          1, false},
         {"a negative count reads as 0",
@@ -279,9 +285,13 @@ TEST_F(NeuralVectorMemoryTest, VectorsOfAnotherLengthAreWorkedOutAgainAfterLoadi
 TEST_F(NeuralVectorMemoryTest, ScoresBlendVectorAndTypoSimilarity) {
     // Vectors chosen so the cosines are known.
     FakeEnglishEmbeddings fakes;
-    fakes.sentence = std::make_shared<TableEmbedding>(std::map<std::string, std::vector<double>, std::less<>>{
-        {"uber", {1, 0}}, {"ubr", {0.6, 0.8}}, {"reference", {1, 0}}, {"officeworks", {0, 1}},
-        {"offcewroks", {0, 1}}, {"zzz", {1, 0}}});
+    fakes.sentence = std::make_shared<TableEmbedding>(
+        std::map<std::string, std::vector<double>, std::less<>>{{"uber", {1, 0}},
+                                                                {"ubr", {0.6, 0.8}},
+                                                                {"reference", {1, 0}},
+                                                                {"officeworks", {0, 1}},
+                                                                {"offcewroks", {0, 1}},
+                                                                {"zzz", {1, 0}}});
     memory = makeMerchants(fakes);
     memory->learn("Uber", "Travel", true, RepeatFrequency::weekly);
     memory->learn("Officeworks", "Supplies", true, std::nullopt);
@@ -321,8 +331,8 @@ TEST_F(NeuralVectorMemoryTest, PassingOverEntriesNeverChangesTheBestMatch) {
         for (int i = 0; i < length; ++i) w += letters[random() % (letters.size() - 1)];
         return w;
     };
-    for (int i = 0; i < 300; ++i) memory->learn(word(3 + static_cast<int>(random() % 8)), "C" + std::to_string(i), true,
-                                                std::nullopt);
+    for (int i = 0; i < 300; ++i)
+        memory->learn(word(3 + static_cast<int>(random() % 8)), "C" + std::to_string(i), true, std::nullopt);
     const auto entries = memory->allEntries();
 
     for (int q = 0; q < 300; ++q) {

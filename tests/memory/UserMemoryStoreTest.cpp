@@ -53,14 +53,24 @@ TEST_F(UserMemoryStoreTest, PromptFragments) {
         std::optional<std::string> expected;
     } cases[] = {
         {"no facts", {}, 500, std::nullopt},
-        {"the newer fits, the older would not", {"Hates debt", "Saving for a van"}, 20,
+        {"the newer fits, the older would not",
+         {"Hates debt", "Saving for a van"},
+         20,
          "About this user:\n- Saving for a van"},
-        {"both fit, newest first", {"Hates debt", "Saving for a van"}, 32, "About this user:\n- Saving for a van\n- Hates debt"},
+        {"both fit, newest first",
+         {"Hates debt", "Saving for a van"},
+         32,
+         "About this user:\n- Saving for a van\n- Hates debt"},
         {"one short of both", {"Hates debt", "Saving for a van"}, 31, "About this user:\n- Saving for a van"},
         {"the newest does not fit, so none, however short the older", {"Hi", "Saving for a van"}, 18, std::nullopt},
-        {"the walk stops at the first that does not fit", {"Hi", "A very long fact indeed", "Van"}, 12,
+        {"the walk stops at the first that does not fit",
+         {"Hi", "A very long fact indeed", "Van"},
+         12,
          "About this user:\n- Van"},
-        {"characters, not bytes", {"\u00e9\u00e9\u00e9\u00e9\U0001F44D\U0001F3FD"}, 8, "About this user:\n- \u00e9\u00e9\u00e9\u00e9\U0001F44D\U0001F3FD"},
+        {"characters, not bytes",
+         {"\u00e9\u00e9\u00e9\u00e9\U0001F44D\U0001F3FD"},
+         8,
+         "About this user:\n- \u00e9\u00e9\u00e9\u00e9\U0001F44D\U0001F3FD"},
     };
     for (const auto& c : cases) {
         UserMemoryStore store({.clock = clock, .folder = std::nullopt, .writer = nullptr});
@@ -73,8 +83,8 @@ TEST_F(UserMemoryStoreTest, RememberingWritesTheWholeMapAtOnce) {
     auto store = makeStore();
     EXPECT_TRUE(store->facts().empty());
     EXPECT_EQ(store->activeKey(), "unscoped");
-    RememberedFact quoted(Uuid::random(), RememberedKind::preference, "Keeps $5,000 aside", std::string("always keep 5000 aside"),
-                          Date{800100000.25});
+    RememberedFact quoted(Uuid::random(), RememberedKind::preference, "Keeps $5,000 aside",
+                          std::string("always keep 5000 aside"), Date{800100000.25});
     store->remember(quoted);
     store->remember(fact("Saving for a van"));
     store->remember(fact("Saving for a van"));  // the same text twice is two facts
@@ -159,11 +169,12 @@ TEST_F(UserMemoryStoreTest, AFailedWriteIsLoggedAndTheNextChangeWritesEverything
 // One bad fact used to empty every business's list and let the next change overwrite them all.
 TEST_F(UserMemoryStoreTest, AnUnreadableFileKeepsWhatReadsAndIsSetAsideBeforeTheFirstWrite) {
     const RememberedFact good = fact("Saving for a van");
-    Json file = {{businessA.text(), Json::array({json::encode(good).value(),
-                                                 Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-000000000001","kind":"wish",)"
-                                                             R"("text":"x","confirmedAt":1})")})},
-                 {businessB.text(), Json::array({Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-000000000002",)"
-                                                             R"("kind":"goal","confirmedAt":1})")})}};
+    Json file = {
+        {businessA.text(), Json::array({json::encode(good).value(),
+                                        Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-000000000001","kind":"wish",)"
+                                                    R"("text":"x","confirmedAt":1})")})},
+        {businessB.text(), Json::array({Json::parse(R"({"id":"AAAAAAAA-0000-4000-8000-000000000002",)"
+                                                    R"("kind":"goal","confirmedAt":1})")})}};
     const std::string original = file.dump();
     ASSERT_TRUE(writeFileAtomically(this->file(), original).ok());
 

@@ -41,8 +41,8 @@ struct BuilderCase {
 
 JournalEntry expenseOf(double amount, double tax, bool inclusive, std::optional<PaymentSource> source,
                        const std::string& category = "software") {
-    return AccountingLedger::makeTransactionJournalEntry(kTransactionId, "Adobe", amount, expense, category, kDate,
-                                                         tax, inclusive, "AUD", source);
+    return AccountingLedger::makeTransactionJournalEntry(kTransactionId, "Adobe", amount, expense, category, kDate, tax,
+                                                         inclusive, "AUD", source);
 }
 
 JournalEntry incomeOf(double amount, double tax, const std::string& category,
@@ -100,12 +100,21 @@ TEST(AccountingLedger, BuildersPostTheWorkedExamples) {
          {{"6020", D, 100}, {"1030", D, 10}, {"3010", C, 110}},
          "Money Out: Adobe (software)",
          kTransactionId},
-        {"expense from the bank", [] { return expenseOf(110, 10, true, PaymentSource::bank); },
-         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}}, "Money Out: Adobe (software)", kTransactionId},
-        {"expense in cash", [] { return expenseOf(110, 10, true, PaymentSource::cash); },
-         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}}, "Money Out: Adobe (software)", kTransactionId},
-        {"expense without a payment source", [] { return expenseOf(110, 10, true, std::nullopt); },
-         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}}, "Money Out: Adobe (software)", kTransactionId},
+        {"expense from the bank",
+         [] { return expenseOf(110, 10, true, PaymentSource::bank); },
+         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}},
+         "Money Out: Adobe (software)",
+         kTransactionId},
+        {"expense in cash",
+         [] { return expenseOf(110, 10, true, PaymentSource::cash); },
+         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}},
+         "Money Out: Adobe (software)",
+         kTransactionId},
+        {"expense without a payment source",
+         [] { return expenseOf(110, 10, true, std::nullopt); },
+         {{"6020", D, 100}, {"1030", D, 10}, {"1010", C, 110}},
+         "Money Out: Adobe (software)",
+         kTransactionId},
         {"income with tax included",
          [] { return incomeOf(55, 5, "consulting"); },
          {{"1010", D, 55}, {"2020", C, 5}, {"4020", C, 50}},
@@ -156,8 +165,11 @@ TEST(AccountingLedger, BuildersPostTheWorkedExamples) {
          {{"6020", D, -3}, {"1030", D, 8}, {"1010", C, 5}},
          "Money Out: Adobe (software)",
          kTransactionId},
-        {"a zero amount posts zeros", [] { return expenseOf(0, 0, true, std::nullopt); },
-         {{"6020", D, 0}, {"1010", C, 0}}, "Money Out: Adobe (software)", kTransactionId},
+        {"a zero amount posts zeros",
+         [] { return expenseOf(0, 0, true, std::nullopt); },
+         {{"6020", D, 0}, {"1010", C, 0}},
+         "Money Out: Adobe (software)",
+         kTransactionId},
         {"invoice issued with tax",
          [] {
              return AccountingLedger::makeInvoiceIssuedJournalEntry(kInvoiceId, "INV-001", "Acme", 110, 10, kDate,
@@ -220,8 +232,8 @@ TEST(AccountingLedger, BuildersPostTheWorkedExamples) {
 }
 
 TEST(AccountingLedger, PostingsCarryTheGivenCurrencyUnchanged) {
-    const JournalEntry entry = AccountingLedger::makeTransactionJournalEntry(kTransactionId, "Tea", 12, expense, "meals",
-                                                                             kDate, 0, true, "npr", std::nullopt);
+    const JournalEntry entry = AccountingLedger::makeTransactionJournalEntry(
+        kTransactionId, "Tea", 12, expense, "meals", kDate, 0, true, "npr", std::nullopt);
     expectCommonShape(entry, "npr", "lower-case code");
     const JournalEntry transfer = AccountingLedger::makeInternalTransferJournalEntry("A", "B", 5, kDate, "");
     expectCommonShape(transfer, "", "empty code");
@@ -240,7 +252,8 @@ TEST(AccountingLedger, ReversalMirrorsEveryPosting) {
     EXPECT_FALSE(reversal.invoiceId.has_value());
     EXPECT_EQ(reversal.date, later);
     EXPECT_NE(reversal.id, original.id);
-    for (std::size_t i = 0; i < original.postings.size(); ++i) EXPECT_NE(reversal.postings[i].id, original.postings[i].id);
+    for (std::size_t i = 0; i < original.postings.size(); ++i)
+        EXPECT_NE(reversal.postings[i].id, original.postings[i].id);
 
     // The default memo names the first group of the upper-case id and the reversed memo.
     JournalEntry named(*Uuid::parse("6f9619ff-8b86-d011-b42d-00c04fc964ff"), std::nullopt, kInvoiceId, kDate,
@@ -254,7 +267,8 @@ TEST(AccountingLedger, ReversalMirrorsEveryPosting) {
 
 TEST(AccountingLedger, ReversalCopiesNamesAndCurrenciesAndRoundsAmounts) {
     // A transfer's decorated names and a decoded, unrounded amount in another currency.
-    JournalEntry original = AccountingLedger::makeInternalTransferJournalEntry("Everyday", "Savings", 250, kDate, "AUD");
+    JournalEntry original =
+        AccountingLedger::makeInternalTransferJournalEntry("Everyday", "Savings", 250, kDate, "AUD");
     json::Json stored = *json::encode(original);
     stored["postings"][0]["amount"] = 250.004;
     stored["postings"][1]["amount"] = 250.004;
@@ -278,8 +292,10 @@ TEST(AccountingLedger, ReversalCopiesNamesAndCurrenciesAndRoundsAmounts) {
 }
 
 TEST(AccountingLedger, BuiltTextsLoseTheChainSeparators) {
-    const JournalEntry entry = AccountingLedger::makeInternalTransferJournalEntry("Every\x1E" "day", "Sav\x1Fings", 10,
-                                                                                  kDate, "AUD");
+    const JournalEntry entry = AccountingLedger::makeInternalTransferJournalEntry(
+        "Every\x1E"
+        "day",
+        "Sav\x1Fings", 10, kDate, "AUD");
     EXPECT_EQ(entry.memo, "Internal transfer: Every day \u2794 Sav ings");
     EXPECT_EQ(entry.postings[0].accountName, "Cash & Bank (Sav ings)");
     EXPECT_EQ(entry.postings[1].accountName, "Cash & Bank (Every day)");
@@ -317,14 +333,12 @@ TEST(AccountingLedger, CheckedBuildersReportEntriesTheJournalWouldRefuse) {
          below, 0, 0},
         {"a negative amount",
          [] {
-             return AccountingLedger::tryMakeTransactionJournalEntry(kTransactionId, "x", -20, income, "sales", kDate, 0,
-                                                                     true, "AUD", std::nullopt);
+             return AccountingLedger::tryMakeTransactionJournalEntry(kTransactionId, "x", -20, income, "sales", kDate,
+                                                                     0, true, "AUD", std::nullopt);
          },
          below, 0, -2000},
         {"invoice tax larger than its total",
-         [] {
-             return AccountingLedger::tryMakeInvoiceIssuedJournalEntry(kInvoiceId, "1", "A", 10, 12, kDate, "AUD");
-         },
+         [] { return AccountingLedger::tryMakeInvoiceIssuedJournalEntry(kInvoiceId, "1", "A", 10, 12, kDate, "AUD"); },
          below, 2, -200},
         {"invoice payment of nothing",
          [] { return AccountingLedger::tryMakeInvoiceSettlementJournalEntry(kInvoiceId, "1", "A", 0, kDate, "AUD"); },
@@ -349,7 +363,8 @@ TEST(AccountingLedger, CheckedBuildersReportEntriesTheJournalWouldRefuse) {
     // The unchecked builder still gives the entry as computed; validate() says why it cannot be stored.
     const JournalEntry broken = expenseOf(5, 8, true, PaymentSource::card);
     ASSERT_FALSE(broken.validate().ok());
-    EXPECT_EQ(description(broken.validate().error()), "Journal line 1 is -300 cents. Every line must be at least 1 cent.");
+    EXPECT_EQ(description(broken.validate().error()),
+              "Journal line 1 is -300 cents. Every line must be at least 1 cent.");
 }
 
 TEST(AccountingLedger, CheckedBuildersReturnTheSameEntryWhenItCanBeStored) {
@@ -364,7 +379,9 @@ TEST(AccountingLedger, CheckedBuildersReturnTheSameEntryWhenItCanBeStored) {
              return AccountingLedger::tryMakeInvoiceIssuedJournalEntry(kInvoiceId, "1", "A", 110, 10, kDate, "AUD");
          }},
         {"invoice payment",
-         [] { return AccountingLedger::tryMakeInvoiceSettlementJournalEntry(kInvoiceId, "1", "A", 0.005, kDate, "AUD"); }},
+         [] {
+             return AccountingLedger::tryMakeInvoiceSettlementJournalEntry(kInvoiceId, "1", "A", 0.005, kDate, "AUD");
+         }},
         {"cost of sale", [] { return AccountingLedger::tryMakeStockSaleCOGSJournalEntry("B", 1, 9, kDate, "AUD"); }},
         {"stock receipt",
          [] { return AccountingLedger::tryMakeStockReceiptJournalEntry("1", "S", 9, kDate, false, "AUD"); }},
@@ -383,9 +400,8 @@ TEST(AccountingLedger, CheckedBuildersReturnTheSameEntryWhenItCanBeStored) {
         EXPECT_TRUE(built->validate().ok()) << name;
     }
 
-    const auto checked = AccountingLedger::tryMakeTransactionJournalEntry(kTransactionId, "Adobe", 110, expense,
-                                                                          "software", kDate, 10, false, "AUD",
-                                                                          PaymentSource::personal);
+    const auto checked = AccountingLedger::tryMakeTransactionJournalEntry(
+        kTransactionId, "Adobe", 110, expense, "software", kDate, 10, false, "AUD", PaymentSource::personal);
     ASSERT_TRUE(checked.ok());
     expectLines(*checked, {{"6020", D, 110}, {"1030", D, 10}, {"3010", C, 120}}, "checked expense");
     EXPECT_EQ(checked->memo, "Money Out: Adobe (software)");

@@ -29,9 +29,9 @@ TEST(Appointment, DurationLabelReadsMinutesAndHours) {
         std::int64_t minutes;
         const char* expected;
     } cases[] = {
-        {0, "0 min"},   {30, "30 min"},   {45, "45 min"},  {59, "59 min"},  {60, "1 hr"},
-        {61, "1h 1m"},  {65, "1h 5m"},    {90, "1h 30m"},  {120, "2 hrs"},  {135, "2h 15m"},
-        {180, "3 hrs"}, {600, "10 hrs"},  {-5, "-5 min"},  {-15, "-15 min"}, {-120, "-120 min"},
+        {0, "0 min"},   {30, "30 min"},  {45, "45 min"}, {59, "59 min"},   {60, "1 hr"},
+        {61, "1h 1m"},  {65, "1h 5m"},   {90, "1h 30m"}, {120, "2 hrs"},   {135, "2h 15m"},
+        {180, "3 hrs"}, {600, "10 hrs"}, {-5, "-5 min"}, {-15, "-15 min"}, {-120, "-120 min"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minutes);
@@ -174,9 +174,9 @@ TEST(Appointment, JsonRoundTripKeepsEveryField) {
     EXPECT_EQ((*encoded)["status"], "No Show");
     std::vector<std::string> keys;
     for (auto it = encoded->begin(); it != encoded->end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "title", "clientPersonId", "clientName", "date", "durationMinutes",
-                                              "price", "notes", "status", "linkedInvoiceId", "createdAt",
-                                              "updatedAt"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "title", "clientPersonId", "clientName", "date", "durationMinutes",
+                                        "price", "notes", "status", "linkedInvoiceId", "createdAt", "updatedAt"}));
 }
 
 TEST(Appointment, OptionalKeysMayBeMissingAndRequiredOnesMayNot) {
@@ -194,15 +194,15 @@ TEST(Appointment, OptionalKeysMayBeMissingAndRequiredOnesMayNot) {
     }
 
     testing::expectRecordCoding<Appointment>(
-        sampleJson(),
-        {.required = {"id", "title", "clientName", "date", "durationMinutes", "price", "status", "createdAt", "updatedAt"},
-         .optional = {"clientPersonId", "notes", "linkedInvoiceId"},
-         .wrong = {{"status", "no show"},
-                   {"status", "NoShow"},
-                   {"durationMinutes", 1.5},
-                   {"durationMinutes", "90"},
-                   {"price", "12.00"},
-                   {"clientPersonId", "not-a-uuid"}}});
+        sampleJson(), {.required = {"id", "title", "clientName", "date", "durationMinutes", "price", "status",
+                                    "createdAt", "updatedAt"},
+                       .optional = {"clientPersonId", "notes", "linkedInvoiceId"},
+                       .wrong = {{"status", "no show"},
+                                 {"status", "NoShow"},
+                                 {"durationMinutes", 1.5},
+                                 {"durationMinutes", "90"},
+                                 {"price", "12.00"},
+                                 {"clientPersonId", "not-a-uuid"}}});
 }
 
 TEST(Appointment, MakeKeepsThePriceAndRefusesANonFiniteOne) {

@@ -64,23 +64,18 @@ std::optional<BillError> run(Bill& bill, Operation operation) {
         return result.error();
     };
     switch (operation) {
-        case Operation::post:
-            return outcome(bill.post(kRate));
-        case Operation::postWithoutLines:
-            return outcome(bill.post(kRate));
+        case Operation::post: return outcome(bill.post(kRate));
+        case Operation::postWithoutLines: return outcome(bill.post(kRate));
         case Operation::voidBill:
-        case Operation::voidWhilePaid:
-            return outcome(bill.voidBill());
+        case Operation::voidWhilePaid: return outcome(bill.voidBill());
         case Operation::recordPayment: {
             auto added = bill.recordPayment(BillPayment(10, kWhen), kRate);
             if (!added) return added.error();
             EXPECT_TRUE(*added);
             return std::nullopt;
         }
-        case Operation::reversePayment:
-            return outcome(bill.reversePayment(bill.payments.front().id, kWhen));
-        case Operation::reverseUnknown:
-            return outcome(bill.reversePayment(Uuid::random(), kWhen));
+        case Operation::reversePayment: return outcome(bill.reversePayment(bill.payments.front().id, kWhen));
+        case Operation::reverseUnknown: return outcome(bill.reversePayment(Uuid::random(), kWhen));
     }
     return BillError::notPayable();
 }
@@ -329,7 +324,8 @@ TEST(BillLifecycle, PostingRefusesATotalOfZeroOrLess) {
         {"free line", {BillLine("Sample", 1, 0)}, BillError::zeroTotal()},
         {"discount takes the whole line", {BillLine("Desk", 1, 100, 100)}, BillError::zeroTotal()},
         {"under half a cent", {BillLine("Pin", 1, 0.004)}, BillError::zeroTotal()},
-        {"a credit larger than the charge", {BillLine("Desk", 1, 100), BillLine("Credit", 1, -150)},
+        {"a credit larger than the charge",
+         {BillLine("Desk", 1, 100), BillLine("Credit", 1, -150)},
          BillError::zeroTotal()},
         {"one cent", {BillLine("Pin", 1, 0.01, 0, "", BillTax::gstFree)}, std::nullopt},
         {"half a cent rounds to one", {BillLine("Pin", 1, 0.005, 0, "", BillTax::gstInclusive)}, std::nullopt},
@@ -406,9 +402,9 @@ TEST(BillLifecycle, ErrorTexts) {
     EXPECT_EQ(description(BillError::overpayment(5)),
               "That's more than is owed. The most that can still be paid is 0.05.");
 
-    const BillError all[] = {BillError::overpayment(1), BillError::notPayable(),    BillError::invalidAmount(),
-                             BillError::unknownPayment(), BillError::alreadyReversed(), BillError::noLines(),
-                             BillError::zeroTotal(),     BillError::negativeQuantity(), BillError::negativeDiscount()};
+    const BillError all[] = {BillError::overpayment(1),   BillError::notPayable(),       BillError::invalidAmount(),
+                             BillError::unknownPayment(), BillError::alreadyReversed(),  BillError::noLines(),
+                             BillError::zeroTotal(),      BillError::negativeQuantity(), BillError::negativeDiscount()};
     std::set<std::string> texts, names;
     for (const auto& error : all) {
         texts.insert(description(error));

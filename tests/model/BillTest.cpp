@@ -223,9 +223,8 @@ TEST(BillRecord, ReadingAcceptsAbsentOrNullOptionalsAndIgnoresUnknownKeys) {
 
 TEST(BillRecord, ReadingRefusesEveryMissingOrNullRequiredKey) {
     const Json good = encoded(fullBill());
-    std::vector<std::string> required = {"id",       "number",    "supplier", "reference", "issueDate",
-                                         "dueDate",  "lines",     "payments", "lifecycle", "notes",
-                                         "archived", "attachmentNames"};
+    std::vector<std::string> required = {"id",    "number",   "supplier",  "reference", "issueDate", "dueDate",
+                                         "lines", "payments", "lifecycle", "notes",     "archived",  "attachmentNames"};
     for (const char* key : {"id", "itemDescription", "quantity", "unitPrice", "discount", "category", "tax"})
         required.push_back(std::string("lines[1].") + key);
     for (const char* key : {"id", "amount", "date", "method", "reference", "notes", "idempotencyKey"})
@@ -261,8 +260,13 @@ TEST(BillRecord, ReadingRefusesEveryMissingOrNullRequiredKey) {
 TEST(BillRecord, ReversalDateDecidesWhetherAReadPaymentCounts) {
     Json json = encoded(newBill());
     json["lifecycle"] = "posted";
-    Json payment = {{"id", Uuid::random().text()}, {"amount", 12.34}, {"date", kDue.secondsSinceReference},
-                    {"method", ""}, {"reference", ""}, {"notes", ""}, {"idempotencyKey", ""}};
+    Json payment = {{"id", Uuid::random().text()},
+                    {"amount", 12.34},
+                    {"date", kDue.secondsSinceReference},
+                    {"method", ""},
+                    {"reference", ""},
+                    {"notes", ""},
+                    {"idempotencyKey", ""}};
     json["payments"] = Json::array({payment});
     auto counted = json::decode<Bill>(json);
     ASSERT_TRUE(counted.ok()) << counted.error().description();

@@ -55,9 +55,8 @@ TEST(Business, ProfileWithOnlyIdAndNameTakesEveryFallback) {
 TEST(Business, NullKeysTakeTheSameFallbacksAsMissingOnes) {
     FakeClock clock(Date::fromReferenceSeconds(5));
     Json input = minimalProfile();
-    for (const char* key : {"country", "businessType", "usageMode", "tradingName", "hasStockEnabled",
-                            "hasBillsEnabled", "customTaxRate", "taxRateHistory", "categoryBudgets", "savedReports",
-                            "createdAt"})
+    for (const char* key : {"country", "businessType", "usageMode", "tradingName", "hasStockEnabled", "hasBillsEnabled",
+                            "customTaxRate", "taxRateHistory", "categoryBudgets", "savedReports", "createdAt"})
         input[key] = nullptr;
     auto business = json::decode<Business>(input, readingAt(clock));
     ASSERT_TRUE(business.ok()) << business.error().description();
@@ -151,11 +150,32 @@ TEST(Business, UnreadablePresentKeysFailTheWholeProfile) {
         {.required = {"id", "name", "taxRateHistory[0].id", "taxRateHistory[0].effectiveDate", "taxRateHistory[0].rate",
                       "taxRateHistory[0].note", "savedReports[0].id", "savedReports[0].name", "savedReports[0].kind",
                       "savedReports[0].period", "savedReports[0].compare"},
-         .optional = {"country", "businessType", "usageMode", "tradingName", "abn", "pan", "vat", "email", "phone",
-                      "address", "offerings", "commonCosts", "hasStockEnabled", "hasInvoicesEnabled",
-                      "hasBillsEnabled", "hasBankingEnabled", "customTaxRate", "incomeTaxReserveRate", "safetyBuffer",
-                      "openingBalance", "taxRateHistory", "categoryBudgets", "savedReports", "createdAt",
-                      "savedReports[0].customStart", "savedReports[0].ledgerAccount"},
+         .optional = {"country",
+                      "businessType",
+                      "usageMode",
+                      "tradingName",
+                      "abn",
+                      "pan",
+                      "vat",
+                      "email",
+                      "phone",
+                      "address",
+                      "offerings",
+                      "commonCosts",
+                      "hasStockEnabled",
+                      "hasInvoicesEnabled",
+                      "hasBillsEnabled",
+                      "hasBankingEnabled",
+                      "customTaxRate",
+                      "incomeTaxReserveRate",
+                      "safetyBuffer",
+                      "openingBalance",
+                      "taxRateHistory",
+                      "categoryBudgets",
+                      "savedReports",
+                      "createdAt",
+                      "savedReports[0].customStart",
+                      "savedReports[0].ledgerAccount"},
          .wrong = {{"id", "cafe"},
                    {"usageMode", "personal"},
                    {"usageMode", "small Business & Freelance"},
@@ -186,10 +206,9 @@ TEST(Business, WritingLeavesAbsentOptionalsOutButKeepsEmptyLists) {
     ASSERT_TRUE(written.ok());
     std::vector<std::string> keys;
     for (auto it = written->begin(); it != written->end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "country", "businessType", "usageMode",
-                                              "hasStockEnabled", "hasInvoicesEnabled", "hasBillsEnabled",
-                                              "hasBankingEnabled", "taxRateHistory", "categoryBudgets",
-                                              "savedReports", "createdAt"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "country", "businessType", "usageMode", "hasStockEnabled",
+                                              "hasInvoicesEnabled", "hasBillsEnabled", "hasBankingEnabled",
+                                              "taxRateHistory", "categoryBudgets", "savedReports", "createdAt"}));
     EXPECT_EQ((*written)["taxRateHistory"], Json::array());
     EXPECT_EQ((*written)["categoryBudgets"], Json::object());
     EXPECT_EQ((*written)["savedReports"], Json::array());

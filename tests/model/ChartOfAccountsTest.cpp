@@ -164,8 +164,8 @@ TEST(ChartOfAccounts, MapsRefundCategoriesToTheRefundedExpense) {
         const char* category;
         const char* code;  // nullptr: not a refund category
     } cases[] = {
-        {"Refund: Software", "6020"}, {"Refund:  software ", "6020"}, {"Refund: Bits and bobs", "6090"},
-        {"Refund: ", "6090"},         {"refund: Software", nullptr},  {"Refund:Software", nullptr},
+        {"Refund: Software", "6020"},   {"Refund:  software ", "6020"}, {"Refund: Bits and bobs", "6090"},
+        {"Refund: ", "6090"},           {"refund: Software", nullptr},  {"Refund:Software", nullptr},
         {" Refund: Software", nullptr}, {"Software", nullptr},
     };
     for (const auto& c : cases) {

@@ -15,8 +15,8 @@ namespace {
 const Uuid kAccountId = Uuid::parse("11111111-2222-4333-8444-555555555555").value();
 
 FinancialAccount account(double balance) {
-    return FinancialAccount(kAccountId, "Everyday", "Harbour Bank", FinancialAccountType::bankChecking, "4821",
-                            balance, "AUD", true);
+    return FinancialAccount(kAccountId, "Everyday", "Harbour Bank", FinancialAccountType::bankChecking, "4821", balance,
+                            "AUD", true);
 }
 
 ReconciliationItem line(double amount, double confidence = 0.9) {
@@ -164,9 +164,8 @@ TEST(FinancialAccount, StatementLineJsonRoundTripAndRequiredKeys) {
     std::vector<std::string> keys;
     for (auto it = encoded.begin(); it != encoded.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "financialAccountId", "externalTransactionId", "date",
-                                              "descriptionText", "amount", "direction", "state",
-                                              "matchedTransactionId", "matchedInvoiceId", "matchConfidence",
-                                              "matchExplanation"}));
+                                              "descriptionText", "amount", "direction", "state", "matchedTransactionId",
+                                              "matchedInvoiceId", "matchConfidence", "matchExplanation"}));
     EXPECT_EQ(encoded["direction"], "income");
     EXPECT_EQ(json::decode<ReconciliationItem>(encoded).value(), item);
 
@@ -202,8 +201,8 @@ TEST(FinancialAccount, MakeRefusesNumbersThatAreNotFinite) {
     EXPECT_EQ(toCents(made->balance).value(), -213);
     EXPECT_EQ(made->lastSyncedAt, Date::fromReferenceSeconds(5));
     for (double balance : {nan, inf, -inf}) {
-        auto refused = FinancialAccount::make(kAccountId, "Cash tin", "", FinancialAccountType::cashOnHand, "",
-                                              balance, "NPR", false);
+        auto refused = FinancialAccount::make(kAccountId, "Cash tin", "", FinancialAccountType::cashOnHand, "", balance,
+                                              "NPR", false);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), FinancialAccountError::balanceNotFinite);
     }

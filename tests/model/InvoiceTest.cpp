@@ -23,7 +23,7 @@ const char* kLineId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F002";
 const char* kPaymentId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F003";
 
 Json minimalInvoice(const char* status = "sent") {
-    return Json{{"id", kInvoiceId}, {"number", "INV-0007"},   {"clientName", "Acme Pty Ltd"},
+    return Json{{"id", kInvoiceId},  {"number", "INV-0007"},   {"clientName", "Acme Pty Ltd"},
                 {"item", "Website"}, {"total", 1100},          {"isTaxIncluded", true},
                 {"issueDate", 7e8},  {"dueDate", 7e8 + 1.2e6}, {"status", status}};
 }
@@ -144,8 +144,8 @@ TEST(Invoice, BalanceRemainingNeverGoesBelowZero) {
         std::int64_t expectedCents;
     };
     const std::vector<Case> cases = {
-        {100, 80, 30, 0},     {100, 40, 10, 5000},   {100, 0, 0, 10000},     {100, 100, 0, 0},
-        {100, 99.99, 0, 1},   {0.3, 0.1, 0.2, 0},    {100, 100.001, 0, 0},   {59.97, 20, 0.97, 3900},
+        {100, 80, 30, 0},   {100, 40, 10, 5000}, {100, 0, 0, 10000},   {100, 100, 0, 0},
+        {100, 99.99, 0, 1}, {0.3, 0.1, 0.2, 0},  {100, 100.001, 0, 0}, {59.97, 20, 0.97, 3900},
     };
     for (const auto& c : cases) {
         Invoice invoice;
@@ -206,10 +206,10 @@ TEST(Invoice, VoidAndDraftInvoicesAreNeverOverdue) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {InvoiceStatus::voided, -86'400, false},       {InvoiceStatus::draft, -86'400, false},
-        {InvoiceStatus::paid, -86'400, false},         {InvoiceStatus::sent, -86'400, true},
-        {InvoiceStatus::partiallyPaid, -1, true},      {InvoiceStatus::overdue, -86'400, true},
-        {InvoiceStatus::sent, 0, false},               {InvoiceStatus::sent, 60, false},
+        {InvoiceStatus::voided, -86'400, false},  {InvoiceStatus::draft, -86'400, false},
+        {InvoiceStatus::paid, -86'400, false},    {InvoiceStatus::sent, -86'400, true},
+        {InvoiceStatus::partiallyPaid, -1, true}, {InvoiceStatus::overdue, -86'400, true},
+        {InvoiceStatus::sent, 0, false},          {InvoiceStatus::sent, 60, false},
         {InvoiceStatus::overdue, 86'400, false},
     };
     for (const auto& c : cases) {
@@ -241,10 +241,9 @@ TEST(Invoice, WritingLeavesAbsentOptionalsOutAndRoundTrips) {
     invoice.journalEntryId = Uuid::random();
     invoice.status = InvoiceStatus::partiallyPaid;
     invoice.lineItems = {InvoiceLineItem{Uuid::random(), "Hours", 2.5, 100}};
-    invoice.payments = {InvoicePaymentRecord(Uuid::random(), 100, Date::fromReferenceSeconds(7.005e8), std::nullopt,
-                                             std::nullopt),
-                        InvoicePaymentRecord(Uuid::random(), 50, Date::fromReferenceSeconds(7.006e8), Uuid::random(),
-                                             "second")};
+    invoice.payments = {
+        InvoicePaymentRecord(Uuid::random(), 100, Date::fromReferenceSeconds(7.005e8), std::nullopt, std::nullopt),
+        InvoicePaymentRecord(Uuid::random(), 50, Date::fromReferenceSeconds(7.006e8), Uuid::random(), "second")};
     invoice.paidAmount = 150;
     invoice.creditedAmount = 20;
     invoice.archived = true;

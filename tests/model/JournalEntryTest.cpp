@@ -64,21 +64,35 @@ TEST(JournalEntry, WorksOutTotalsAndBalanceOnce) {
 }
 
 TEST(JournalEntry, ConstructorsReplaceChainSeparatorsWithSpaces) {
-    JournalPosting posting(Uuid::random(), "1010", "Cash\x1E&\x1F" "Bank", debit, 1, "AUD");
+    JournalPosting posting(Uuid::random(), "1010",
+                           "Cash\x1E&\x1F"
+                           "Bank",
+                           debit, 1, "AUD");
     EXPECT_EQ(posting.accountName, "Cash & Bank");
-    JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "Rent\x1F" "March\x1E" "2025",
+    JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{},
+                       "Rent\x1F"
+                       "March\x1E"
+                       "2025",
                        {posting}, std::nullopt, false);
     EXPECT_EQ(entry.memo, "Rent March 2025");
 
     // Decoding keeps texts as stored; the chain hashes exactly what was stored.
     auto encoded = json::encode(entry);
     ASSERT_TRUE(encoded.ok());
-    (*encoded)["memo"] = "A\x1E" "B";
-    (*encoded)["postings"][0]["accountName"] = "C\x1F" "D";
+    (*encoded)["memo"] =
+        "A\x1E"
+        "B";
+    (*encoded)["postings"][0]["accountName"] =
+        "C\x1F"
+        "D";
     auto decoded = json::decode<JournalEntry>(*encoded);
     ASSERT_TRUE(decoded.ok()) << decoded.error().description();
-    EXPECT_EQ(decoded->memo, "A\x1E" "B");
-    EXPECT_EQ(decoded->postings[0].accountName, "C\x1F" "D");
+    EXPECT_EQ(decoded->memo,
+              "A\x1E"
+              "B");
+    EXPECT_EQ(decoded->postings[0].accountName,
+              "C\x1F"
+              "D");
 }
 
 TEST(JournalEntryCoding, RoundTripsEveryFieldWithHashesAsBase64) {
@@ -135,21 +149,24 @@ TEST(JournalEntryCoding, BadInputFailsNamingTheKeyPath) {
     linked.prevHash = std::vector<std::uint8_t>(32, 1);
     linked.hash = std::vector<std::uint8_t>(32, 2);
     testing::expectRecordCoding<JournalEntry>(
-        *json::encode(linked),
-        {.required = {"id", "date", "memo", "postings", "isBalanced", "totalDebits", "totalCredits", "isReversal",
-                      "postings[0].id", "postings[0].accountId", "postings[0].accountName", "postings[0].direction",
-                      "postings[1].amount"},
-         .optional = {"transactionId", "invoiceId", "reversesEntryId", "prevHash", "hash", "postings[0].currencyCode",
-                      "postings[1].currencyCode"},
-         .wrong = {{"totalCredits", "12"},
-                   {"hash", "%%%"},
-                   {"postings[0].direction", "Debit"},
-                   {"postings[0].currencyCode", 36}}});
+        *json::encode(linked), {.required = {"id", "date", "memo", "postings", "isBalanced", "totalDebits",
+                                             "totalCredits", "isReversal", "postings[0].id", "postings[0].accountId",
+                                             "postings[0].accountName", "postings[0].direction", "postings[1].amount"},
+                                .optional = {"transactionId", "invoiceId", "reversesEntryId", "prevHash", "hash",
+                                             "postings[0].currencyCode", "postings[1].currencyCode"},
+                                .wrong = {{"totalCredits", "12"},
+                                          {"hash", "%%%"},
+                                          {"postings[0].direction", "Debit"},
+                                          {"postings[0].currencyCode", 36}}});
 
     // What the absent keys read as.
     const Json good = *json::encode(entryOf({line(debit, 1), line(credit, 1)}));
     const std::vector<std::pair<const char*, std::function<void(Json&)>>> absent{
-        {"null optionals", [](Json& j) { j["transactionId"] = nullptr; j["hash"] = nullptr; }},
+        {"null optionals",
+         [](Json& j) {
+             j["transactionId"] = nullptr;
+             j["hash"] = nullptr;
+         }},
         {"posting currency missing", [](Json& j) { j["postings"][0].erase("currencyCode"); }},
         {"posting currency null", [](Json& j) { j["postings"][1]["currencyCode"] = nullptr; }},
     };

@@ -33,8 +33,10 @@ TypeTexts check(const char* type, const std::vector<std::pair<E, std::string>>& 
         row.problems.push_back(std::to_string(cases.size()) + " cases, " + std::to_string(stored.size()) + " listed");
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const auto& [value, text] = stored[i];
-        if (i < cases.size() && cases[i].value != value) row.problems.push_back("case " + std::to_string(i) + " is out of order");
-        if (rawValue(value) != text) row.problems.push_back("\"" + text + "\" is stored as \"" + std::string(rawValue(value)) + "\"");
+        if (i < cases.size() && cases[i].value != value)
+            row.problems.push_back("case " + std::to_string(i) + " is out of order");
+        if (rawValue(value) != text)
+            row.problems.push_back("\"" + text + "\" is stored as \"" + std::string(rawValue(value)) + "\"");
         if (enumFromRaw<E>(text) != value) row.problems.push_back("\"" + text + "\" does not read back");
         if (enumFromRaw<E>(text + " ")) row.problems.push_back("\"" + text + " \" reads");
     }
@@ -45,34 +47,35 @@ TypeTexts check(const char* type, const std::vector<std::pair<E, std::string>>& 
 
 TEST(PersistedTexts, EveryStoredEnumerationTextInDeclarationOrder) {
     const std::vector<TypeTexts> table = {
-        check<AppUsageMode>("AppUsageMode",
-                            {{AppUsageMode::personal, "Personal & Daily Life"},
-                             {AppUsageMode::business, "Small Business & Freelance"}},
-                            {"small Business & Freelance", "business", "personal", ""}),
-        check<TransactionSource>("TransactionSource",
-                                 {{TransactionSource::manual, "Manual"},
-                                  {TransactionSource::voice, "Voice"},
-                                  {TransactionSource::scan, "Receipt Scan"},
-                                  {TransactionSource::invoiceSettlement, "Invoice Settlement"},
-                                  {TransactionSource::recurringOccurrence, "Recurring"},
-                                  {TransactionSource::importCsv, "Statement Import"},
-                                  {TransactionSource::billPayment, "Bill Payment"}}),
+        check<AppUsageMode>(
+            "AppUsageMode",
+            {{AppUsageMode::personal, "Personal & Daily Life"}, {AppUsageMode::business, "Small Business & Freelance"}},
+            {"small Business & Freelance", "business", "personal", ""}),
+        check<TransactionSource>("TransactionSource", {{TransactionSource::manual, "Manual"},
+                                                       {TransactionSource::voice, "Voice"},
+                                                       {TransactionSource::scan, "Receipt Scan"},
+                                                       {TransactionSource::invoiceSettlement, "Invoice Settlement"},
+                                                       {TransactionSource::recurringOccurrence, "Recurring"},
+                                                       {TransactionSource::importCsv, "Statement Import"},
+                                                       {TransactionSource::billPayment, "Bill Payment"}}),
         check<PaymentSource>("PaymentSource", {{PaymentSource::bank, "Bank"},
                                                {PaymentSource::cash, "Cash"},
                                                {PaymentSource::card, "Card"},
                                                {PaymentSource::personal, "Personal funds"}}),
         check<TransactionType>("TransactionType",
                                {{TransactionType::income, "income"}, {TransactionType::expense, "expense"}}),
-        check<PurchaseOrderStatus>("PurchaseOrderStatus", {{PurchaseOrderStatus::draft, "Draft"},
-                                                           {PurchaseOrderStatus::approved, "Approved"},
-                                                           {PurchaseOrderStatus::sent, "Sent"},
-                                                           {PurchaseOrderStatus::partiallyReceived, "Partially Received"},
-                                                           {PurchaseOrderStatus::received, "Received"},
-                                                           {PurchaseOrderStatus::billed, "Billed"},
-                                                           {PurchaseOrderStatus::cancelled, "Cancelled"}}),
-        check<ValuationMethod>("ValuationMethod",
-                               {{ValuationMethod::averageCost, "Weighted Average Cost"}, {ValuationMethod::fifo, "FIFO"}},
-                               {"fifo", "averageCost"}),
+        check<PurchaseOrderStatus>("PurchaseOrderStatus",
+                                   {{PurchaseOrderStatus::draft, "Draft"},
+                                    {PurchaseOrderStatus::approved, "Approved"},
+                                    {PurchaseOrderStatus::sent, "Sent"},
+                                    {PurchaseOrderStatus::partiallyReceived, "Partially Received"},
+                                    {PurchaseOrderStatus::received, "Received"},
+                                    {PurchaseOrderStatus::billed, "Billed"},
+                                    {PurchaseOrderStatus::cancelled, "Cancelled"}}),
+        check<ValuationMethod>(
+            "ValuationMethod",
+            {{ValuationMethod::averageCost, "Weighted Average Cost"}, {ValuationMethod::fifo, "FIFO"}},
+            {"fifo", "averageCost"}),
         check<StockMovementType>("StockMovementType",
                                  {{StockMovementType::openingStock, "Opening Stock"},
                                   {StockMovementType::purchaseReceipt, "Purchase Receipt"},

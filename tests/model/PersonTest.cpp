@@ -25,7 +25,8 @@ Json personJson() {
 
 Person personWith(std::vector<PersonRole> roles) {
     return Person(Uuid::random(), "Priya", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::move(roles),
-                  std::nullopt, std::nullopt, std::nullopt, Date::fromReferenceSeconds(1), Date::fromReferenceSeconds(1));
+                  std::nullopt, std::nullopt, std::nullopt, Date::fromReferenceSeconds(1),
+                  Date::fromReferenceSeconds(1));
 }
 
 TEST(Person, RoleDescriptionJoinsRolesInStoredOrder) {
@@ -116,9 +117,10 @@ TEST(Person, ReadingNeedsItsRequiredKeysOnly) {
     full["avatarData"] = "AAE=";
     full["archivedAt"] = 7.2e8;
     testing::expectRecordCoding<Person>(
-        full, {.required = {"id", "displayName", "roles", "createdAt", "updatedAt"},
-               .optional = {"businessName", "email", "phone", "address", "teamAccess", "notes", "avatarData", "archivedAt"},
-               .wrong = {{"roles", "Customer"}, {"id", "priya"}, {"email", 5}, {"avatarData", "**"}}});
+        full,
+        {.required = {"id", "displayName", "roles", "createdAt", "updatedAt"},
+         .optional = {"businessName", "email", "phone", "address", "teamAccess", "notes", "avatarData", "archivedAt"},
+         .wrong = {{"roles", "Customer"}, {"id", "priya"}, {"email", 5}, {"avatarData", "**"}}});
 
     auto active = json::decode<Person>(personJson());
     ASSERT_TRUE(active.ok());

@@ -110,9 +110,9 @@ TEST(PurchaseOrderTest, MakeRefusesNumbersThatAreNotFinite) {
     ASSERT_FALSE(badOrdered.ok());
     EXPECT_EQ(description(badOrdered.error()), "quantityOrdered is not a finite quantity.");
 
-    auto badOrder = PurchaseOrder::make(Uuid::random(), "PO-0002", std::nullopt, "Mill Co", PurchaseOrderStatus::draft,
-                                        kOrdered, std::nullopt, {line(1, 0, 1), line(1, kNaN, 1)}, std::nullopt,
-                                        std::nullopt);
+    auto badOrder =
+        PurchaseOrder::make(Uuid::random(), "PO-0002", std::nullopt, "Mill Co", PurchaseOrderStatus::draft, kOrdered,
+                            std::nullopt, {line(1, 0, 1), line(1, kNaN, 1)}, std::nullopt, std::nullopt);
     ASSERT_FALSE(badOrder.ok());
     EXPECT_EQ(badOrder.error(), (StockError{StockError::Kind::nonFiniteQuantity, "lineItems[1].quantityReceived"}));
     EXPECT_EQ(description(badOrder.error()), "lineItems[1].quantityReceived is not a finite quantity.");
@@ -199,8 +199,8 @@ TEST(StocktakeTest, TotalVarianceIsWorkedOutAtCreation) {
     EXPECT_EQ(none.totalVarianceValue, 0);
 
     // Lines rounded first: three half-cent shortfalls are -0.03 each, -0.09 in all (not -0.08).
-    const StocktakeRecord halves(Uuid::random(), kOrdered, {count(1, 0.5, 0.05), count(1, 0.5, 0.05), count(1, 0.5, 0.05)},
-                                 std::nullopt);
+    const StocktakeRecord halves(Uuid::random(), kOrdered,
+                                 {count(1, 0.5, 0.05), count(1, 0.5, 0.05), count(1, 0.5, 0.05)}, std::nullopt);
     EXPECT_DOUBLE_EQ(halves.totalVarianceValue, -0.09);
 }
 
@@ -246,8 +246,8 @@ TEST(StocktakeTest, MakeRefusesNumbersThatAreNotFinite) {
     ASSERT_FALSE(badLine.ok());
     EXPECT_EQ(badLine.error(), (StockError{StockError::Kind::nonFiniteQuantity, "countedQuantity"}));
 
-    auto badStocktake = StocktakeRecord::make(Uuid::random(), kOrdered, {count(1, 1, 1), count(1, 1, kInfinity)},
-                                              std::nullopt);
+    auto badStocktake =
+        StocktakeRecord::make(Uuid::random(), kOrdered, {count(1, 1, 1), count(1, 1, kInfinity)}, std::nullopt);
     ASSERT_FALSE(badStocktake.ok());
     EXPECT_EQ(description(badStocktake.error()), "items[1].unitCost is not a finite amount.");
 

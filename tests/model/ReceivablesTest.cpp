@@ -77,10 +77,10 @@ TEST(CreditNote, ReadingNeedsEveryNonOptionalKeyAndAnExactKind) {
                          {"kind", "refund"},
                          {"invoiceId", "INV-1"},
                          {"total", "110"}}});
-    for (const auto& [raw, kind] : std::vector<std::pair<std::string, CreditNote::Kind>>{
-             {"creditNote", CreditNote::Kind::creditNote},
-             {"badDebt", CreditNote::Kind::badDebt},
-             {"prepayment", CreditNote::Kind::prepayment}}) {
+    for (const auto& [raw, kind] :
+         std::vector<std::pair<std::string, CreditNote::Kind>>{{"creditNote", CreditNote::Kind::creditNote},
+                                                               {"badDebt", CreditNote::Kind::badDebt},
+                                                               {"prepayment", CreditNote::Kind::prepayment}}) {
         Json input = creditNoteJson();
         input["kind"] = raw;
         auto note = json::decode<CreditNote>(input);
@@ -90,8 +90,19 @@ TEST(CreditNote, ReadingNeedsEveryNonOptionalKeyAndAnExactKind) {
 }
 
 TEST(CreditNote, APrepaymentWithoutInvoiceWritesNoInvoiceKeyAndReadsBackEqual) {
-    CreditNote note{Uuid::random(), "CN-0002", CreditNote::Kind::prepayment, std::nullopt, "Acme",  std::nullopt,
-                    500, 0, Date::fromReferenceSeconds(7.2e8), "deposit", Uuid::random(), 120.5, 0};
+    CreditNote note{Uuid::random(),
+                    "CN-0002",
+                    CreditNote::Kind::prepayment,
+                    std::nullopt,
+                    "Acme",
+                    std::nullopt,
+                    500,
+                    0,
+                    Date::fromReferenceSeconds(7.2e8),
+                    "deposit",
+                    Uuid::random(),
+                    120.5,
+                    0};
     auto written = json::encode(note);
     ASSERT_TRUE(written.ok());
     EXPECT_FALSE(written->contains("invoiceId"));
@@ -227,7 +238,9 @@ TEST(RecurringInvoice, StepMovesOneIntervalInTheUsersCalendar) {
     const std::vector<Case> cases = {
         // Sydney moves its clocks forward on 6 October 2024; the wall-clock time stays 10:00.
         {"weekly across daylight saving", Every::weekly, {2024, 9, 30, 10, 0, 0}, {2024, 10, 7, 10, 0, 0}},
-        {"fortnightly across daylight saving's end", Every::fortnightly, {2024, 3, 28, 10, 0, 0},
+        {"fortnightly across daylight saving's end",
+         Every::fortnightly,
+         {2024, 3, 28, 10, 0, 0},
          {2024, 4, 11, 10, 0, 0}},
         {"monthly from 31 January", Every::monthly, {2023, 1, 31, 9, 0, 0}, {2023, 2, 28, 9, 0, 0}},
         {"monthly from the end of February", Every::monthly, {2023, 2, 28, 9, 0, 0}, {2023, 3, 28, 9, 0, 0}},
@@ -262,8 +275,10 @@ TEST(RecurringInvoice, StepFallsBackToSevenDaysWhenTheCalendarGivesNoDate) {
 }
 
 TEST(RecurringInvoice, ANewTemplateFromItsRequiredFieldsTakesItsDefaults) {
-    const RecurringInvoice recurring{
-        .clientName = "Acme", .item = "Retainer", .total = 1100, .nextDate = Date::fromReferenceSeconds(7.5e8)};
+    const RecurringInvoice recurring{.clientName = "Acme",
+                                     .item = "Retainer",
+                                     .total = 1100,
+                                     .nextDate = Date::fromReferenceSeconds(7.5e8)};
     EXPECT_FALSE(recurring.id.isNil());
     EXPECT_EQ(recurring.every, RecurringInvoice::Every::monthly);
     EXPECT_TRUE(recurring.isActive);
@@ -307,7 +322,9 @@ TEST(RecurringInvoice, ReadingNeedsEveryNonOptionalKey) {
 }
 
 TEST(RecurringInvoice, RoundTripsWithAndWithoutOptionals) {
-    RecurringInvoice recurring{.clientName = "Acme", .item = "Retainer", .total = 1100,
+    RecurringInvoice recurring{.clientName = "Acme",
+                               .item = "Retainer",
+                               .total = 1100,
                                .nextDate = Date::fromReferenceSeconds(7.5e8)};
     auto bare = json::encode(recurring);
     ASSERT_TRUE(bare.ok());
@@ -320,8 +337,9 @@ TEST(RecurringInvoice, RoundTripsWithAndWithoutOptionals) {
     recurring.endDate = Date::fromReferenceSeconds(8e8);
     recurring.every = RecurringInvoice::Every::fortnightly;
     recurring.lineItems = {InvoiceLineItem{Uuid::random(), "Support", 1, 1100}};
-    for (const auto& value : {recurring, RecurringInvoice{.clientName = "B", .item = "C", .total = 1,
-                                                           .nextDate = Date::fromReferenceSeconds(1)}}) {
+    for (const auto& value :
+         {recurring,
+          RecurringInvoice{.clientName = "B", .item = "C", .total = 1, .nextDate = Date::fromReferenceSeconds(1)}}) {
         auto written = json::encode(value);
         ASSERT_TRUE(written.ok());
         auto back = json::decode<RecurringInvoice>(*written);

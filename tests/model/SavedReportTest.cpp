@@ -16,7 +16,10 @@ using json::Json;
 const char* kReportId = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";
 
 Json minimalReport() {
-    return Json{{"id", kReportId}, {"name", "Monthly P&L"}, {"kind", "profitAndLoss"}, {"period", "This month"},
+    return Json{{"id", kReportId},
+                {"name", "Monthly P&L"},
+                {"kind", "profitAndLoss"},
+                {"period", "This month"},
                 {"compare", "Previous year"}};
 }
 
@@ -28,14 +31,15 @@ TEST(SavedReport, ReadsRequiredKeysAndLeavesTheRestAbsent) {
     EXPECT_EQ(report->kind, "profitAndLoss");
     EXPECT_EQ(report->period, ReportPeriod::thisMonth);
     EXPECT_EQ(report->compare, ReportCompare::previousYear);
-    EXPECT_FALSE(report->customStart || report->customEnd || report->account || report->group ||
-                 report->ledgerAccount);
+    EXPECT_FALSE(report->customStart || report->customEnd || report->account || report->group || report->ledgerAccount);
 }
 
 TEST(SavedReport, EveryRawValueReadsToItsCase) {
     const std::vector<std::pair<std::string, ReportPeriod>> periods = {
-        {"This month", ReportPeriod::thisMonth},         {"Last month", ReportPeriod::lastMonth},
-        {"This quarter", ReportPeriod::thisQuarter},     {"Financial year", ReportPeriod::financialYear},
+        {"This month", ReportPeriod::thisMonth},
+        {"Last month", ReportPeriod::lastMonth},
+        {"This quarter", ReportPeriod::thisQuarter},
+        {"Financial year", ReportPeriod::financialYear},
         {"Custom", ReportPeriod::custom},
     };
     for (const auto& [raw, period] : periods) {
@@ -83,8 +87,7 @@ TEST(SavedReport, NullOptionalKeysReadAsAbsent) {
     for (const char* key : {"customStart", "customEnd", "account", "group", "ledgerAccount"}) input[key] = nullptr;
     auto report = json::decode<SavedReport>(input);
     ASSERT_TRUE(report.ok()) << report.error().description();
-    EXPECT_FALSE(report->customStart || report->customEnd || report->account || report->group ||
-                 report->ledgerAccount);
+    EXPECT_FALSE(report->customStart || report->customEnd || report->account || report->group || report->ledgerAccount);
 }
 
 TEST(SavedReport, WritingLeavesAbsentOptionalsOutAndRoundTrips) {

@@ -119,29 +119,59 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
         const char* text;
     };
     const std::vector<Case> cases{
-        {"price", kNaN, 1, 1, 1, 1, {StockError::Kind::nonFiniteAmount, "salesPrice"},
+        {"price",
+         kNaN,
+         1,
+         1,
+         1,
+         1,
+         {StockError::Kind::nonFiniteAmount, "salesPrice"},
          "salesPrice is not a finite amount."},
-        {"cost", 1, -kInfinity, 1, 1, 1, {StockError::Kind::nonFiniteAmount, "purchaseCost"},
+        {"cost",
+         1,
+         -kInfinity,
+         1,
+         1,
+         1,
+         {StockError::Kind::nonFiniteAmount, "purchaseCost"},
          "purchaseCost is not a finite amount."},
-        {"on hand", 1, 1, kInfinity, 1, 1, {StockError::Kind::nonFiniteQuantity, "quantityOnHand"},
+        {"on hand",
+         1,
+         1,
+         kInfinity,
+         1,
+         1,
+         {StockError::Kind::nonFiniteQuantity, "quantityOnHand"},
          "quantityOnHand is not a finite quantity."},
-        {"reorder point", 1, 1, 1, kNaN, 1, {StockError::Kind::nonFiniteQuantity, "reorderPoint"},
+        {"reorder point",
+         1,
+         1,
+         1,
+         kNaN,
+         1,
+         {StockError::Kind::nonFiniteQuantity, "reorderPoint"},
          "reorderPoint is not a finite quantity."},
-        {"target", 1, 1, 1, 1, kNaN, {StockError::Kind::nonFiniteQuantity, "targetStockLevel"},
+        {"target",
+         1,
+         1,
+         1,
+         1,
+         kNaN,
+         {StockError::Kind::nonFiniteQuantity, "targetStockLevel"},
          "targetStockLevel is not a finite quantity."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto made = StockItem::make(kItemId, "Flour", "FL-1", "Baking", c.salesPrice, c.purchaseCost,
-                                    c.quantityOnHand, c.reorderPoint, c.targetStockLevel, "kg", std::nullopt,
-                                    std::nullopt, true, kCreated, kUpdated);
+        auto made = StockItem::make(kItemId, "Flour", "FL-1", "Baking", c.salesPrice, c.purchaseCost, c.quantityOnHand,
+                                    c.reorderPoint, c.targetStockLevel, "kg", std::nullopt, std::nullopt, true,
+                                    kCreated, kUpdated);
         ASSERT_FALSE(made.ok());
         EXPECT_EQ(made.error(), c.expected);
         EXPECT_EQ(description(made.error()), c.text);
     }
 
-    auto fine = StockItem::make(kItemId, "Flour", "FL-1", "Baking", 0.125, 0, 0, 0, 0, "kg", std::nullopt,
-                                std::nullopt, true, kCreated, kUpdated);
+    auto fine = StockItem::make(kItemId, "Flour", "FL-1", "Baking", 0.125, 0, 0, 0, 0, "kg", std::nullopt, std::nullopt,
+                                true, kCreated, kUpdated);
     ASSERT_TRUE(fine.ok());
     EXPECT_DOUBLE_EQ(fine->salesPrice, 0.13);
 }
@@ -153,10 +183,10 @@ TEST(StockItemTest, JsonRoundTripKeepsEveryFieldAndLeavesOutAbsentOptionals) {
     ASSERT_TRUE(encoded.ok()) << encoded.error().description();
     std::vector<std::string> keys;
     for (auto it = encoded->begin(); it != encoded->end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "sku", "category", "salesPrice", "purchaseCost",
-                                              "quantityOnHand", "reorderPoint", "targetStockLevel", "unitOfMeasure",
-                                              "preferredSupplierId", "preferredSupplierName", "isActive",
-                                              "createdAt", "updatedAt"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "name", "sku", "category", "salesPrice", "purchaseCost", "quantityOnHand",
+                                        "reorderPoint", "targetStockLevel", "unitOfMeasure", "preferredSupplierId",
+                                        "preferredSupplierName", "isActive", "createdAt", "updatedAt"}));
     EXPECT_EQ((*encoded)["id"], "6F9619FF-8B86-D011-B42D-00C04FC964FF");
     EXPECT_EQ((*encoded)["createdAt"], 700000000.0);
     auto decoded = json::decode<StockItem>(*encoded);
@@ -253,15 +283,15 @@ TEST(StockMovementTest, MakeRefusesNumbersThatAreNotFinite) {
     ASSERT_FALSE(badCost.ok());
     EXPECT_EQ(description(badCost.error()), "unitCost is not a finite amount.");
 
-    auto fine = StockMovement::make(Uuid::random(), kItemId, "Flour", StockMovementType::saleDelivery, 0, 0,
-                                    kCreated, std::nullopt, std::nullopt, std::nullopt);
+    auto fine = StockMovement::make(Uuid::random(), kItemId, "Flour", StockMovementType::saleDelivery, 0, 0, kCreated,
+                                    std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(fine.ok());
     EXPECT_DOUBLE_EQ(fine->totalValueDelta(), 0);
 }
 
 TEST(StockMovementTest, JsonRoundTripAndStoredValues) {
-    StockMovement full(kSupplierId, kItemId, "Flour", StockMovementType::spoilageWastage, -1.5, 4.5, kCreated,
-                       "ST-7", "Weevils", Uuid::random());
+    StockMovement full(kSupplierId, kItemId, "Flour", StockMovementType::spoilageWastage, -1.5, 4.5, kCreated, "ST-7",
+                       "Weevils", Uuid::random());
     auto encoded = json::encode(full);
     ASSERT_TRUE(encoded.ok());
     EXPECT_EQ((*encoded)["type"], "Spoilage / Wastage");
@@ -290,8 +320,9 @@ TEST(StockMovementTest, TypeTextsMustMatchExactly) {
         bool decodes;
     };
     const std::vector<Case> cases{
-        {"Sale / Delivery", true},     {"sale / delivery", false},  {"Sale / Delivery ", false},
-        {"Sale/Delivery", false},      {"saleDelivery", false},     {"Stocktake Correction", true},
+        {"Sale / Delivery", true},       {"sale / delivery", false},
+        {"Sale / Delivery ", false},     {"Sale/Delivery", false},
+        {"saleDelivery", false},         {"Stocktake Correction", true},
         {"STOCKTAKE CORRECTION", false}, {"", false},
     };
     for (const auto& c : cases) {

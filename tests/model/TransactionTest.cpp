@@ -25,7 +25,7 @@ Uuid id(const char* text) { return *Uuid::parse(text); }
 // The six keys a stored transaction must have, and nothing else.
 Json minimalTransaction() {
     return Json{{"id", kId},         {"title", "Officeworks"}, {"amount", 42.5},
-                {"type", "expense"}, {"category", "Supplies"},  {"date", 700000000.0}};
+                {"type", "expense"}, {"category", "Supplies"}, {"date", 700000000.0}};
 }
 
 // ---- Enumerations -------------------------------------------------------------------------------
@@ -65,16 +65,16 @@ TEST(TransactionCoding, MinimalObjectTakesTheFallbacksAndReencodesThemExplicitly
     EXPECT_FALSE(t.isDeleted);
     EXPECT_EQ(t.currencyCode, "AUD");
     EXPECT_FALSE(t.notes || t.journalEntryId || t.taxAmount || t.taxRate || t.correctedFromTransactionId ||
-                 t.documentAttachmentUrl || t.reviewedAt || t.paymentSource || t.previousAmount ||
-                 t.originalAmount || t.editHistory || t.reversalJournalEntryId || t.splitMembers || t.usageMode);
+                 t.documentAttachmentUrl || t.reviewedAt || t.paymentSource || t.previousAmount || t.originalAmount ||
+                 t.editHistory || t.reversalJournalEntryId || t.splitMembers || t.usageMode);
 
     auto encoded = json::encode(t);
     ASSERT_TRUE(encoded.ok()) << encoded.error().description();
     std::vector<std::string> keys;
     for (auto it = encoded->begin(); it != encoded->end(); ++it) keys.push_back(it.key());
-    const std::vector<std::string> expected{"id",          "title",           "amount",       "type",
-                                            "category",    "date",            "isTaxDeductible", "source",
-                                            "taxInclusive", "isCorrected",    "isDeleted",    "currencyCode"};
+    const std::vector<std::string> expected{"id",           "title",       "amount",          "type",
+                                            "category",     "date",        "isTaxDeductible", "source",
+                                            "taxInclusive", "isCorrected", "isDeleted",       "currencyCode"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ((*encoded)["source"], "Manual");
     EXPECT_EQ((*encoded)["currencyCode"], "AUD");
@@ -113,11 +113,16 @@ TEST(TransactionCoding, EnumerationKeysAcceptOnlyRawValues) {
         bool reads;
     };
     const std::vector<Case> cases{
-        {"source", "Receipt Scan", true},        {"source", "scan", false},
-        {"source", "Receipt scan", false},       {"source", "Manual ", false},
-        {"paymentSource", "Personal funds", true}, {"paymentSource", "personal", false},
-        {"type", "income", true},                {"type", "Income", false},
-        {"usageMode", "Small Business & Freelance", true}, {"usageMode", "business", false},
+        {"source", "Receipt Scan", true},
+        {"source", "scan", false},
+        {"source", "Receipt scan", false},
+        {"source", "Manual ", false},
+        {"paymentSource", "Personal funds", true},
+        {"paymentSource", "personal", false},
+        {"type", "income", true},
+        {"type", "Income", false},
+        {"usageMode", "Small Business & Freelance", true},
+        {"usageMode", "business", false},
     };
     for (const auto& c : cases) {
         Json input = minimalTransaction();
@@ -163,27 +168,44 @@ TEST(TransactionCoding, BadInputFailsNamingTheKeyPath) {
         {"reversalJournalEntryId", kOtherId},
         {"currencyCode", "NZD"},
         {"splitMembers",
-         Json::array({{{"id", kOtherId}, {"name", "Sam"}, {"shareAmount", 5.0}, {"isSettled", true}, {"settledAt", 8e8}},
-                      {{"id", kOtherId}, {"name", "Ana"}, {"shareAmount", 5.0}, {"isSettled", false}}})},
+         Json::array(
+             {{{"id", kOtherId}, {"name", "Sam"}, {"shareAmount", 5.0}, {"isSettled", true}, {"settledAt", 8e8}},
+              {{"id", kOtherId}, {"name", "Ana"}, {"shareAmount", 5.0}, {"isSettled", false}}})},
         {"usageMode", "Small Business & Freelance"},
     });
     testing::expectRecordCoding<Transaction>(
-        full,
-        {.required = {"id", "title", "amount", "type", "category", "date", "editHistory[0].id",
-                      "editHistory[0].timestamp", "editHistory[0].previousAmount", "editHistory[0].newAmount",
-                      "splitMembers[1].id", "splitMembers[1].name", "splitMembers[1].shareAmount",
-                      "splitMembers[1].isSettled"},
-         .optional = {"isTaxDeductible", "notes", "source", "journalEntryId", "taxAmount", "taxRate", "taxInclusive",
-                      "isCorrected", "correctedFromTransactionId", "documentAttachmentUrl", "reviewedAt",
-                      "paymentSource", "previousAmount", "originalAmount", "editHistory", "isDeleted",
-                      "reversalJournalEntryId", "currencyCode", "splitMembers", "usageMode",
-                      "editHistory[0].reason", "splitMembers[0].settledAt"},
-         .wrong = {{"amount", "42.50"},
-                   {"id", "not-an-id"},
-                   {"isTaxDeductible", "yes"},
-                   {"currencyCode", 36},
-                   {"taxRate", "10%"},
-                   {"splitMembers", Json::object()}}});
+        full, {.required = {"id", "title", "amount", "type", "category", "date", "editHistory[0].id",
+                            "editHistory[0].timestamp", "editHistory[0].previousAmount", "editHistory[0].newAmount",
+                            "splitMembers[1].id", "splitMembers[1].name", "splitMembers[1].shareAmount",
+                            "splitMembers[1].isSettled"},
+               .optional = {"isTaxDeductible",
+                            "notes",
+                            "source",
+                            "journalEntryId",
+                            "taxAmount",
+                            "taxRate",
+                            "taxInclusive",
+                            "isCorrected",
+                            "correctedFromTransactionId",
+                            "documentAttachmentUrl",
+                            "reviewedAt",
+                            "paymentSource",
+                            "previousAmount",
+                            "originalAmount",
+                            "editHistory",
+                            "isDeleted",
+                            "reversalJournalEntryId",
+                            "currencyCode",
+                            "splitMembers",
+                            "usageMode",
+                            "editHistory[0].reason",
+                            "splitMembers[0].settledAt"},
+               .wrong = {{"amount", "42.50"},
+                         {"id", "not-an-id"},
+                         {"isTaxDeductible", "yes"},
+                         {"currencyCode", 36},
+                         {"taxRate", "10%"},
+                         {"splitMembers", Json::object()}}});
 
     auto notAnObject = json::decode<Transaction>(Json::array());
     ASSERT_FALSE(notAnObject.ok());
@@ -202,18 +224,18 @@ TEST(TransactionCoding, UnknownKeysAreIgnoredAndStoredAmountsAreNotRounded) {
 }
 
 TEST(TransactionCoding, EveryFieldSurvivesARoundTrip) {
-    Transaction t(id(kId), "Uber", 23.45, TransactionType::expense, "Travel", Date::fromReferenceSeconds(8e8), true,
-                  "to the airport", TransactionSource::voice, id(kOtherId), 2.13, 0.1, false, true, id(kOtherId),
-                  "receipts/uber.jpg", 20.0, 19.5,
-                  std::vector<TransactionEditRecord>{
-                      TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 60), 19.5, 20.0, "typo"),
-                      TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 90), 20.0, 23.45,
-                                            std::nullopt)},
-                  true, Uuid::random(),
-                  std::vector<BillSplitMember>{BillSplitMember(Uuid::random(), "Sam", 11.72, true,
-                                                               Date::fromReferenceSeconds(8e8 + 3600)),
-                                               BillSplitMember(Uuid::random(), "Ana", 11.73, false, std::nullopt)},
-                  "NZD", AppUsageMode::business, PaymentSource::card);
+    Transaction t(
+        id(kId), "Uber", 23.45, TransactionType::expense, "Travel", Date::fromReferenceSeconds(8e8), true,
+        "to the airport", TransactionSource::voice, id(kOtherId), 2.13, 0.1, false, true, id(kOtherId),
+        "receipts/uber.jpg", 20.0, 19.5,
+        std::vector<TransactionEditRecord>{
+            TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 60), 19.5, 20.0, "typo"),
+            TransactionEditRecord(Uuid::random(), Date::fromReferenceSeconds(8e8 + 90), 20.0, 23.45, std::nullopt)},
+        true, Uuid::random(),
+        std::vector<BillSplitMember>{
+            BillSplitMember(Uuid::random(), "Sam", 11.72, true, Date::fromReferenceSeconds(8e8 + 3600)),
+            BillSplitMember(Uuid::random(), "Ana", 11.73, false, std::nullopt)},
+        "NZD", AppUsageMode::business, PaymentSource::card);
     t.reviewedAt = Date::fromReferenceSeconds(8e8 + 7200);
 
     auto encoded = json::encode(t);
@@ -308,22 +330,14 @@ TEST(TransactionClassification, EveryEntryIsExactlyOneKind) {
     const auto income = TransactionType::income;
     const auto expense = TransactionType::expense;
     const std::vector<Case> cases{
-        {income, "Capital Injection", false, true, false},
-        {income, "Owner Equity", false, true, false},
-        {income, "OWNER DEPOSIT", false, true, false},
-        {income, "owner contribution - March", false, true, false},
-        {expense, "Capital Injection", false, false, false},
-        {expense, "ATM Withdrawal", false, false, true},
-        {expense, "Drawings", false, false, true},
-        {expense, "Personal draw", false, false, true},
-        {income, "ATM Withdrawal", false, false, false},
-        {income, "Drawings", false, false, false},
-        {income, "Refund: Fuel", true, false, false},
-        {income, "refund: Fuel", false, false, false},
-        {income, "Refund:Fuel", false, false, false},
-        {income, " Refund: Fuel", false, false, false},
-        {expense, "Refund: Fuel", false, false, false},
-        {income, "Consulting", false, false, false},
+        {income, "Capital Injection", false, true, false},   {income, "Owner Equity", false, true, false},
+        {income, "OWNER DEPOSIT", false, true, false},       {income, "owner contribution - March", false, true, false},
+        {expense, "Capital Injection", false, false, false}, {expense, "ATM Withdrawal", false, false, true},
+        {expense, "Drawings", false, false, true},           {expense, "Personal draw", false, false, true},
+        {income, "ATM Withdrawal", false, false, false},     {income, "Drawings", false, false, false},
+        {income, "Refund: Fuel", true, false, false},        {income, "refund: Fuel", false, false, false},
+        {income, "Refund:Fuel", false, false, false},        {income, " Refund: Fuel", false, false, false},
+        {expense, "Refund: Fuel", false, false, false},      {income, "Consulting", false, false, false},
         {expense, "Software", false, false, false},
     };
     for (const auto& c : cases) {

@@ -68,10 +68,10 @@ TEST(Membership, RoleAndStatusReadOnlyTheirExactRawValues) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"role", "Owner", true},         {"role", "Member", true},       {"role", "View only", true},
-        {"role", "viewOnly", false},     {"role", "owner", false},       {"role", "View Only", false},
-        {"role", "Not invited", false},  {"status", "Active", true},     {"status", "Invited", true},
-        {"status", "Revoked", true},     {"status", "active", false},    {"status", "Pending", false},
+        {"role", "Owner", true},        {"role", "Member", true},    {"role", "View only", true},
+        {"role", "viewOnly", false},    {"role", "owner", false},    {"role", "View Only", false},
+        {"role", "Not invited", false}, {"status", "Active", true},  {"status", "Invited", true},
+        {"status", "Revoked", true},    {"status", "active", false}, {"status", "Pending", false},
     };
     for (const auto& c : cases) {
         Json input = membershipJson();

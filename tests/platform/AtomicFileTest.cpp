@@ -107,9 +107,8 @@ TEST_P(AtomicFileFaults, OldContentSurvivesAFaultBeforeTheRename) {
     fs::path target = folder.path() / "settings.json";
     ASSERT_TRUE(writeFileAtomically(target, "old").ok());
 
-    AtomicFileWriter writer([&](AtomicWriteStep step, const fs::path&) {
-        return step == c.step ? c.fault : StepFault::none;
-    });
+    AtomicFileWriter writer(
+        [&](AtomicWriteStep step, const fs::path&) { return step == c.step ? c.fault : StepFault::none; });
     auto written = writer.write(target, "new");
     ASSERT_FALSE(written.ok());
     EXPECT_FALSE(written.error().message.empty());

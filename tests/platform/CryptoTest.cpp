@@ -109,7 +109,9 @@ TEST(Crypto, HkdfSha256KnownAnswers) {
         {"RFC 5869 case 1", fromHex("000102030405060708090a0b0c"), fromHex("f0f1f2f3f4f5f6f7f8f9"),
          "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"},
         // No salt and no info: the form every purpose key of the device uses for its salt.
-        {"RFC 5869 case 3", {}, {},
+        {"RFC 5869 case 3",
+         {},
+         {},
          "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8"},
     };
     for (const auto& c : cases) {
@@ -205,7 +207,8 @@ TEST(Crypto, AesGcmOpensKnownBoxes) {
          "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de"
          "657ba637b39",
          "feedfacedeadbeeffeedfacedeadbeefabaddad2",
-         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a"
+         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7"
+         "a"
          "0abcc9f662",
          "76fc6ece0f4e1768cddf8853bb2d551b"},
     };
@@ -271,8 +274,7 @@ TEST(Crypto, AesGcmDetectsEveryChange) {
         {"other key", *sealed, otherKey, "header", CryptoError::Kind::authenticationFailed},
         {"short nonce", changed([](SealedBox& b) { b.nonce.pop_back(); }), key, "header",
          CryptoError::Kind::invalidInput},
-        {"short tag", changed([](SealedBox& b) { b.tag.pop_back(); }), key, "header",
-         CryptoError::Kind::invalidInput},
+        {"short tag", changed([](SealedBox& b) { b.tag.pop_back(); }), key, "header", CryptoError::Kind::invalidInput},
     };
     for (const auto& c : cases) {
         auto opened = aesGcmOpen(c.key, c.box, bytesOf(c.associatedData));

@@ -39,13 +39,13 @@ TEST(ManualMainQueue, TimersRunInTimeOrderWithTiesInPostingOrder) {
     queue.postAfter(30ms, record("d"));
     queue.postAfter(10ms, [&] {
         record("a")();
-        queue.post(record("a.post"));              // due now, after "b" which was posted earlier
-        queue.postAfter(5ms, record("a.timer"));   // due within this advance
-        queue.postAfter(95ms, record("a.late"));   // due after it
+        queue.post(record("a.post"));             // due now, after "b" which was posted earlier
+        queue.postAfter(5ms, record("a.timer"));  // due within this advance
+        queue.postAfter(95ms, record("a.late"));  // due after it
     });
     queue.postAfter(20ms, record("c"));
     queue.postAfter(10ms, record("b"));
-    queue.postAfter(-5ms, record("negative"));     // a delay below zero means now
+    queue.postAfter(-5ms, record("negative"));  // a delay below zero means now
 
     EXPECT_EQ(queue.runPending(), 1);
     EXPECT_EQ(queue.advance(9ms), 0);

@@ -44,52 +44,52 @@ TEST_P(AppPathsTable, PlacesEveryFolder) {
     EXPECT_EQ(paths->secrets, fs::path(c.secrets));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, AppPathsTable,
-    ::testing::Values(
-        PathsCase{"HomeOnly",
-                  {{"HOME", "/home/asha"}},
-                  "/home/asha/.local/share/Vorstel",
-                  "/home/asha/.local/share/VorstelModels",
-                  "/home/asha/Documents/Receipts",
-                  "/home/asha/.config/vorstel",
-                  "/home/asha/.local/share/Vorstel/Secrets"},
-        PathsCase{"XdgVariablesWin",
-                  {{"HOME", "/home/asha"},
-                   {"XDG_DATA_HOME", "/data"},
-                   {"XDG_CONFIG_HOME", "/cfg"},
-                   {"XDG_DOCUMENTS_DIR", "/home/asha/Dokumente"}},
-                  "/data/Vorstel",
-                  "/data/VorstelModels",
-                  "/home/asha/Dokumente/Receipts",
-                  "/cfg/vorstel",
-                  "/data/Vorstel/Secrets"},
-        PathsCase{"XdgWithoutHome",
-                  {{"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DOCUMENTS_DIR", "/docs"}},
-                  "/data/Vorstel",
-                  "/data/VorstelModels",
-                  "/docs/Receipts",
-                  "/cfg/vorstel",
-                  "/data/Vorstel/Secrets"},
-        // Empty and relative values are not usable places: fall back to HOME.
-        PathsCase{"EmptyOrRelativeXdgIgnored",
-                  {{"HOME", "/home/asha"},
-                   {"XDG_DATA_HOME", ""},
-                   {"XDG_CONFIG_HOME", "relative/cfg"},
-                   {"XDG_DOCUMENTS_DIR", "./docs"}},
-                  "/home/asha/.local/share/Vorstel",
-                  "/home/asha/.local/share/VorstelModels",
-                  "/home/asha/Documents/Receipts",
-                  "/home/asha/.config/vorstel",
-                  "/home/asha/.local/share/Vorstel/Secrets"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, AppPathsTable,
+                         ::testing::Values(PathsCase{"HomeOnly",
+                                                     {{"HOME", "/home/asha"}},
+                                                     "/home/asha/.local/share/Vorstel",
+                                                     "/home/asha/.local/share/VorstelModels",
+                                                     "/home/asha/Documents/Receipts",
+                                                     "/home/asha/.config/vorstel",
+                                                     "/home/asha/.local/share/Vorstel/Secrets"},
+                                           PathsCase{"XdgVariablesWin",
+                                                     {{"HOME", "/home/asha"},
+                                                      {"XDG_DATA_HOME", "/data"},
+                                                      {"XDG_CONFIG_HOME", "/cfg"},
+                                                      {"XDG_DOCUMENTS_DIR", "/home/asha/Dokumente"}},
+                                                     "/data/Vorstel",
+                                                     "/data/VorstelModels",
+                                                     "/home/asha/Dokumente/Receipts",
+                                                     "/cfg/vorstel",
+                                                     "/data/Vorstel/Secrets"},
+                                           PathsCase{"XdgWithoutHome",
+                                                     {{"XDG_DATA_HOME", "/data"},
+                                                      {"XDG_CONFIG_HOME", "/cfg"},
+                                                      {"XDG_DOCUMENTS_DIR", "/docs"}},
+                                                     "/data/Vorstel",
+                                                     "/data/VorstelModels",
+                                                     "/docs/Receipts",
+                                                     "/cfg/vorstel",
+                                                     "/data/Vorstel/Secrets"},
+                                           // Empty and relative values are not usable places: fall back to HOME.
+                                           PathsCase{"EmptyOrRelativeXdgIgnored",
+                                                     {{"HOME", "/home/asha"},
+                                                      {"XDG_DATA_HOME", ""},
+                                                      {"XDG_CONFIG_HOME", "relative/cfg"},
+                                                      {"XDG_DOCUMENTS_DIR", "./docs"}},
+                                                     "/home/asha/.local/share/Vorstel",
+                                                     "/home/asha/.local/share/VorstelModels",
+                                                     "/home/asha/Documents/Receipts",
+                                                     "/home/asha/.config/vorstel",
+                                                     "/home/asha/.local/share/Vorstel/Secrets"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppPaths, NothingWhenAFolderHasNowhereToGo) {
     EXPECT_FALSE(AppPaths::fromEnvironment(environmentOf({})).has_value());
     EXPECT_FALSE(AppPaths::fromEnvironment(environmentOf({{"HOME", "relative"}})).has_value());
     // Data and config are placed, documents are not.
-    EXPECT_FALSE(AppPaths::fromEnvironment(environmentOf({{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}))
-                     .has_value());
+    EXPECT_FALSE(
+        AppPaths::fromEnvironment(environmentOf({{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}})).has_value());
 }
 
 TEST(AppPaths, WorkingThemOutCreatesNothing) {

@@ -157,8 +157,9 @@ TEST_F(FileSecretStoreTest, TightensAFolderOthersCouldRead) {
 
 TEST_F(FileSecretStoreTest, NoServiceNameReachesOutsideTheFolder) {
     const std::vector<std::string> services = {
-        "../escape", "..", ".", "a/b", "a%2Fb", "/etc/passwd", "..\\windows", "a/../../b", ".hidden",
-        std::string("nul\0byte", 8), "sp ace", "dé",
+        "../escape",   "..",          ".",         "a/b",     "a%2Fb",
+        "/etc/passwd", "..\\windows", "a/../../b", ".hidden", std::string("nul\0byte", 8),
+        "sp ace",      "dé",
     };
     FileSecretStore store(secrets());
     for (const auto& service : services) {

@@ -2,8 +2,8 @@
 
 #include "kit/Log.h"
 
-#include "support/TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorstel {
@@ -114,9 +114,9 @@ TEST_P(SettingsContract, AValueOfAnotherKindCountsAsNoValue) {
     for (int stored = 0; stored < 6; ++stored) {
         std::string key = "k" + std::to_string(stored);
         const bool actual[6] = {
-            settings->boolValue(key).has_value(), settings->integerValue(key).has_value(),
+            settings->boolValue(key).has_value(),   settings->integerValue(key).has_value(),
             settings->doubleValue(key).has_value(), settings->textValue(key).has_value(),
-            settings->dataValue(key).has_value(), settings->jsonValue(key).has_value(),
+            settings->dataValue(key).has_value(),   settings->jsonValue(key).has_value(),
         };
         for (int read = 0; read < 6; ++read) {
             EXPECT_EQ(actual[read], found[stored][read])
@@ -145,9 +145,15 @@ TEST_P(SettingsContract, RefusesValuesThatCannotBeKeptFaithfully) {
         {"+inf", [&] { return settings->setDouble("rate", std::numeric_limits<double>::infinity()); }},
         {"-inf", [&] { return settings->setDouble("rate", -std::numeric_limits<double>::infinity()); }},
         {"text not UTF-8", [&] { return settings->setText("name", notUtf8); }},
-        {"JSON with inf", [&] { return settings->setJson("doc", json{{"a", HUGE_VAL}}); }},
+        {"JSON with inf",
+         [&] {
+             return settings->setJson("doc", json{{"a", HUGE_VAL}});
+         }},
         {"JSON with text not UTF-8", [&] { return settings->setJson("doc", json::array({notUtf8})); }},
-        {"JSON with a key not UTF-8", [&] { return settings->setJson("doc", json{{notUtf8, 1}}); }},
+        {"JSON with a key not UTF-8",
+         [&] {
+             return settings->setJson("doc", json{{notUtf8, 1}});
+         }},
         {"key not UTF-8", [&] { return settings->setBool(notUtf8, true); }},
     };
     for (const auto& attempt : attempts) EXPECT_FALSE(attempt.set()) << attempt.what;
@@ -351,8 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorruptCase{"NotJson", "{\"version\":1,\"values\":{"}, CorruptCase{"Empty", ""},
         CorruptCase{"NotAnObject", "[1,2,3]"}, CorruptCase{"NoVersion", R"({"values":{}})"},
-        CorruptCase{"VersionZero", R"({"version":0,"values":{}})"},
-        CorruptCase{"NoValues", R"({"version":1})"},
+        CorruptCase{"VersionZero", R"({"version":0,"values":{}})"}, CorruptCase{"NoValues", R"({"version":1})"},
         CorruptCase{"ValuesNotObject", R"({"version":1,"values":[]})"},
         CorruptCase{"UntaggedValue", R"({"version":1,"values":{"k":true}})"},
         CorruptCase{"UnknownKind", R"({"version":1,"values":{"k":{"kind":"date","value":1}}})"},

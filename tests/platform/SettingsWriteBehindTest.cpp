@@ -73,7 +73,9 @@ TEST_F(SettingsWriteBehindTest, ASlowCaptureStillJoinsTheWriteOfItsTurn) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker is free meanwhile
             return [] {};
         },
-        [&copy] { return SettingsWriteBehind::Changes{{"slow", SettingValue(++copy)}}; });
+        [&copy] {
+            return SettingsWriteBehind::Changes{{"slow", SettingValue(++copy)}};
+        });
     a.set(1);
     writer.markChanged(slow);
     mainQueue.runPending();

@@ -72,9 +72,8 @@ AccountingSyncPayload fullPayload() {
     // Decimal literals: the doubles nearest these millisecond times, as a backup file reads them.
     p.transactions = {transaction("Flour", 12.5, when),
                       transaction("Rent", 900, Date::fromReferenceSeconds(818722689.873))};
-    p.journalEntries = {AccountingLedger::makeTransactionJournalEntry(p.transactions[0].id, "Flour", 12.5,
-                                                                      TransactionType::expense, "Supplies", when, 0,
-                                                                      true, "AUD", std::nullopt)};
+    p.journalEntries = {AccountingLedger::makeTransactionJournalEntry(
+        p.transactions[0].id, "Flour", 12.5, TransactionType::expense, "Supplies", when, 0, true, "AUD", std::nullopt)};
     p.bills = std::vector<Bill>{Bill{}};
     p.stockItems = std::vector<StockItem>{};
     BookExtras extras;
@@ -103,8 +102,7 @@ TEST(SyncPayloadCoding, ReadingFollowsTheKeyTable) {
     std::vector<Case> cases = {
         {"the required keys alone", [](Json&) {}, true,
          [](const AccountingSyncPayload& p) {
-             EXPECT_FALSE(p.bills || p.extras || p.business || p.financialAccounts || p.receiptFiles ||
-                          p.preferences);
+             EXPECT_FALSE(p.bills || p.extras || p.business || p.financialAccounts || p.receiptFiles || p.preferences);
              EXPECT_EQ(p.knownVersion, 7);
              EXPECT_EQ(p.businessId.text(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
          }},
@@ -112,7 +110,11 @@ TEST(SyncPayloadCoding, ReadingFollowsTheKeyTable) {
          [](const AccountingSyncPayload& p) { EXPECT_FALSE(p.bills.has_value()); }},
         {"an empty bills list is present", [](Json& d) { d["bills"] = Json::array(); }, true,
          [](const AccountingSyncPayload& p) { EXPECT_EQ(p.bills, std::vector<Bill>{}); }},
-        {"unknown keys are ignored", [](Json& d) { d["futureField"] = {{"x", 1}}; }, true, nothing},
+        {"unknown keys are ignored",
+         [](Json& d) {
+             d["futureField"] = {{"x", 1}};
+         },
+         true, nothing},
         {"the largest 64-bit version", [](Json& d) { d["knownVersion"] = std::numeric_limits<std::int64_t>::max(); },
          true, nothing},
         {"a negative version", [](Json& d) { d["knownVersion"] = -1; }, true, nothing},
@@ -122,8 +124,11 @@ TEST(SyncPayloadCoding, ReadingFollowsTheKeyTable) {
         {"a version with a fraction", [](Json& d) { d["knownVersion"] = 1.5; }, false, nothing},
         {"a version as text", [](Json& d) { d["knownVersion"] = "7"; }, false, nothing},
         {"a list of the wrong type", [](Json& d) { d["transactions"] = Json::object(); }, false, nothing},
-        {"an unreadable record inside", [](Json& d) { d["people"] = Json::array({{{"id", "not a uuid"}}}); }, false,
-         nothing},
+        {"an unreadable record inside",
+         [](Json& d) {
+             d["people"] = Json::array({{{"id", "not a uuid"}}});
+         },
+         false, nothing},
         {"a device id that is not text", [](Json& d) { d["deviceId"] = 5; }, false, nothing},
         {"extras without their lists", [](Json& d) { d["extras"] = Json::object(); }, false, nothing},
     };
@@ -175,11 +180,10 @@ TEST(SyncPayloadCoding, WritesTheTableOrderAndLeavesAbsentKeysOut) {
     auto written = full.encode(SyncPayloadForm::sealedLedger);
     ASSERT_TRUE(written.ok()) << written.error().description();
     const Json document = Json::parse(*written);
-    EXPECT_EQ(keysOf(document),
-              (std::vector<std::string>{"businessId", "userId", "transactions", "recurringItems", "invoices", "people",
-                                        "stockItems", "bills", "extras", "journalEntries", "clientTimestamp",
-                                        "appVersion", "deviceId", "knownVersion", "business", "receiptFiles",
-                                        "preferences"}));
+    EXPECT_EQ(keysOf(document), (std::vector<std::string>{"businessId", "userId", "transactions", "recurringItems",
+                                                          "invoices", "people", "stockItems", "bills", "extras",
+                                                          "journalEntries", "clientTimestamp", "appVersion", "deviceId",
+                                                          "knownVersion", "business", "receiptFiles", "preferences"}));
     EXPECT_EQ(document["receiptFiles"]["receipt-1.jpg"], "/9gA");
     EXPECT_EQ(document["knownVersion"], std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(document["businessId"], full.businessId.text());

@@ -64,12 +64,8 @@ TEST_F(BankLinesTest, UnmatchedLinesAreFreeLinesOfTheSameDirectionWithinOneCent)
         bool listed;
     };
     const Case cases[] = {
-        {"the same amount", 42.00, true},
-        {"half a cent more", 42.005, true},
-        {"0.009 less", 41.991, true},
-        {"0.009 more", 42.009, true},
-        {"exactly a cent more", 42.01, false},
-        {"exactly a cent less", 41.99, false},
+        {"the same amount", 42.00, true}, {"half a cent more", 42.005, true},    {"0.009 less", 41.991, true},
+        {"0.009 more", 42.009, true},     {"exactly a cent more", 42.01, false}, {"exactly a cent less", 41.99, false},
         {"two cents more", 42.02, false},
     };
     for (const auto& c : cases) {
@@ -253,7 +249,8 @@ TEST_F(BankLinesTest, CandidateSkipsTakenEntriesAndTakesTheFirstInListOrder) {
     EXPECT_EQ(store->bankMatchCandidate(row, 42, TransactionType::expense, {far.id})->id, near.id);
 
     // A line linked to an entry takes it, whatever the line's state.
-    for (auto state : {ReconciliationState::excluded, ReconciliationState::suggestedMatch, ReconciliationState::matched}) {
+    for (auto state :
+         {ReconciliationState::excluded, ReconciliationState::suggestedMatch, ReconciliationState::matched}) {
         hold({line(42, TransactionType::expense, state, far.id)}, {far, near});
         EXPECT_EQ(store->bankMatchCandidate(row, 42, TransactionType::expense, {})->id, near.id);
         EXPECT_FALSE(store->bankMatchCandidate(row, 42, TransactionType::expense, {near.id}).has_value());
@@ -282,8 +279,8 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hold({existingLine}, {paper});
-        const auto id = store->recordBankLine(day(-2), "  CARD 1234 ", c.amount, TransactionType::expense, paper.id,
-                                              c.existing);
+        const auto id =
+            store->recordBankLine(day(-2), "  CARD 1234 ", c.amount, TransactionType::expense, paper.id, c.existing);
         ASSERT_TRUE(id);
         ASSERT_EQ(store->reconciliationItems().size(), 2u);
         EXPECT_EQ(store->reconciliationItems()[0], existingLine);
@@ -317,7 +314,8 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
 
 TEST_F(BankLinesTest, RecordingRefusesANumberTheBooksCannotHold) {
     hold({});
-    const auto result = store->recordBankLine(day(0), "row", std::nan(""), TransactionType::expense, Uuid::random(), false);
+    const auto result =
+        store->recordBankLine(day(0), "row", std::nan(""), TransactionType::expense, Uuid::random(), false);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::notFinite);
     EXPECT_TRUE(store->reconciliationItems().empty());

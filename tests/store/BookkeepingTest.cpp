@@ -140,9 +140,9 @@ TEST_F(BookkeepingTest, ReadOnlyBooksRefuseMarksAndReceipts) {
 TEST_F(BookkeepingTest, ReceiptFileIsDeletedOnlyWhenTheLastEntryLetsItGo) {
     struct Case {
         const char* name;
-        std::optional<std::string> before;       // the entry's receipt
-        std::optional<std::string> otherHolds;   // what another entry names, if any
-        std::optional<std::string> after;        // the new receipt
+        std::optional<std::string> before;      // the entry's receipt
+        std::optional<std::string> otherHolds;  // what another entry names, if any
+        std::optional<std::string> after;       // the new receipt
         std::vector<std::string> deletedFiles;
     };
     const Case cases[] = {
@@ -205,7 +205,9 @@ TEST_F(BookkeepingTest, AttentionNoteComparesWithThePreviousExpenseOfTheSameTitl
         Transaction shown;
         std::optional<std::string> note;
     };
-    auto coffee = [&](double amount, Date date) { return entry("Coffee", amount, TransactionType::expense, "Meals", date); };
+    auto coffee = [&](double amount, Date date) {
+        return entry("Coffee", amount, TransactionType::expense, "Meals", date);
+    };
     Transaction sameTime = previous;
     sameTime.id = Uuid::random();
     sameTime.amount = 9;
@@ -216,19 +218,29 @@ TEST_F(BookkeepingTest, AttentionNoteComparesWithThePreviousExpenseOfTheSameTitl
         {"exactly 10 % more", {previous}, coffee(5.50, later), std::nullopt},
         {"exactly 10 % less", {previous}, coffee(4.50, later), std::nullopt},
         {"a lower-case title is another title",
-         {entry("coffee", 5.00, TransactionType::expense, "Meals", earlier)}, coffee(9, later), std::nullopt},
+         {entry("coffee", 5.00, TransactionType::expense, "Meals", earlier)},
+         coffee(9, later),
+         std::nullopt},
         {"the same date and time is not earlier", {previous}, sameTime, std::nullopt},
         {"the latest earlier entry counts", {older, previous}, coffee(5.60, later), "Usually $5"},
         {"an amount with cents keeps them", {older}, coffee(6, later), "Usually $4.50"},
         {"no earlier entry", {}, coffee(9, later), std::nullopt},
-        {"income gets no amount note", {previous}, entry("Coffee", 50, TransactionType::income, "Sales", later),
+        {"income gets no amount note",
+         {previous},
+         entry("Coffee", 50, TransactionType::income, "Sales", later),
          std::nullopt},
         {"no category", {previous}, entry("Coffee", 5, TransactionType::expense, "", later), "What was this?"},
-        {"uncategorized in any case", {}, entry("Coffee", 5, TransactionType::expense, "UNCATEGORIZED", later),
+        {"uncategorized in any case",
+         {},
+         entry("Coffee", 5, TransactionType::expense, "UNCATEGORIZED", later),
          "What was this?"},
-        {"uncategorized income too", {}, entry("Pay", 5, TransactionType::income, "Uncategorized", later),
+        {"uncategorized income too",
+         {},
+         entry("Pay", 5, TransactionType::income, "Uncategorized", later),
          "What was this?"},
-        {"uncategorised with an s is a category", {}, entry("Pay", 5, TransactionType::income, "Uncategorised", later),
+        {"uncategorised with an s is a category",
+         {},
+         entry("Pay", 5, TransactionType::income, "Uncategorised", later),
          std::nullopt},
     };
     for (const auto& c : cases) {

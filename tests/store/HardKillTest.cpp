@@ -50,16 +50,15 @@ public:
             return *key;
         });
         database_->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys_, folder / "vorstel_ledger.sqlite"));
-        store_ = std::make_unique<AccountingStore>(
-            AccountingStore::Services{.database = database_,
-                                      .settings = settings_,
-                                      .clock = *clock_,
-                                      .calendar = Calendar::utc(),
-                                      .mainQueue = mainQueue_,
-                                      .saveQueue = saveQueue_,
-                                      .localeId = "en_AU",
-                                      .widgets = &widgets_},
-            true);
+        store_ = std::make_unique<AccountingStore>(AccountingStore::Services{.database = database_,
+                                                                             .settings = settings_,
+                                                                             .clock = *clock_,
+                                                                             .calendar = Calendar::utc(),
+                                                                             .mainQueue = mainQueue_,
+                                                                             .saveQueue = saveQueue_,
+                                                                             .localeId = "en_AU",
+                                                                             .widgets = &widgets_},
+                                                   true);
     }
     ~KillableBooks() {
         mainQueue_.advance(std::chrono::seconds(1));
@@ -182,7 +181,8 @@ TEST(HardKillTest, EverySavedChangeSurvivesAndTheBooksAgreeAfterEachKill) {
 
         std::set<std::string> held;
         for (const auto& t : store.transactions()) held.insert(t.id.text());
-        for (const auto& id : lastSavedIds(folder.path())) ASSERT_TRUE(held.contains(id)) << "run " << run << ": " << id;
+        for (const auto& id : lastSavedIds(folder.path()))
+            ASSERT_TRUE(held.contains(id)) << "run " << run << ": " << id;
 
         const auto agreement = journalAgreement(store);
         ASSERT_EQ(agreement.live, agreement.posted) << "run " << run << ": orphaned or missing postings";

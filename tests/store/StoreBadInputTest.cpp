@@ -27,8 +27,8 @@ protected:
         ASSERT_TRUE(store->addStockItem(widget));
         everyday = FinancialAccount(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1", 500,
                                     "AUD", false);
-        savings = FinancialAccount(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20,
-                                   "AUD", false);
+        savings = FinancialAccount(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20, "AUD",
+                                   false);
         ASSERT_TRUE(store->addFinancialAccount(everyday));
         ASSERT_TRUE(store->addFinancialAccount(savings));
         ASSERT_TRUE(store->addTransaction(expense("Paper", 12, day(-1))));
@@ -107,8 +107,7 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         {"recurring: infinite", [&] { return store->addRecurring(recurring(kInf)); }, StoreRefusal::notFinite},
         {"recurring: 1e308", [&] { return store->addRecurring(recurring(1e308)); }, StoreRefusal::outOfRange},
         {"recurring: negative", [&] { return store->addRecurring(recurring(-1)); }, StoreRefusal::notPositive},
-        {"recurring: day 0", [&] { return store->addRecurring(recurring(10, 0)); },
-         StoreRefusal::dayOfMonthOutOfRange},
+        {"recurring: day 0", [&] { return store->addRecurring(recurring(10, 0)); }, StoreRefusal::dayOfMonthOutOfRange},
         {"recurring: long name", [&] { return store->addRecurring(recurring(10, 5, longText)); },
          StoreRefusal::textTooLong},
         {"invoice: NaN", [&] { return store->addInvoice(invoiceOf(kNaN)); }, StoreRefusal::notFinite},
@@ -147,30 +146,38 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
              return makeFailure(completed.error());
          },
          StoreRefusal::unknownId},
-        {"stock: empty name", [&] {
+        {"stock: empty name",
+         [&] {
              StockItem i = widget;
              i.id = Uuid::random();
              i.name = " ";
              return store->addStockItem(i);
-         }, StoreRefusal::blankName},
-        {"stock: long name", [&] {
+         },
+         StoreRefusal::blankName},
+        {"stock: long name",
+         [&] {
              StockItem i = widget;
              i.id = Uuid::random();
              i.name = longText;
              return store->addStockItem(i);
-         }, StoreRefusal::textTooLong},
-        {"movement: NaN quantity", [&] {
-             return store->recordStockMovement(StockMovement(Uuid::random(), widget.id, "Widget",
-                                                             StockMovementType::saleDelivery, kNaN, 4, day(0),
-                                                             std::nullopt, std::nullopt, std::nullopt),
-                                               true);
-         }, StoreRefusal::quantityNotFinite},
-        {"movement: 1850", [&] {
-             return store->recordStockMovement(StockMovement(Uuid::random(), widget.id, "Widget",
-                                                             StockMovementType::saleDelivery, -1, 4, ancient,
-                                                             std::nullopt, std::nullopt, std::nullopt),
-                                               true);
-         }, StoreRefusal::outOfRange},
+         },
+         StoreRefusal::textTooLong},
+        {"movement: NaN quantity",
+         [&] {
+             return store->recordStockMovement(
+                 StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, kNaN, 4, day(0),
+                               std::nullopt, std::nullopt, std::nullopt),
+                 true);
+         },
+         StoreRefusal::quantityNotFinite},
+        {"movement: 1850",
+         [&] {
+             return store->recordStockMovement(
+                 StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, -1, 4, ancient,
+                               std::nullopt, std::nullopt, std::nullopt),
+                 true);
+         },
+         StoreRefusal::outOfRange},
         {"business: NaN buffer",
          [&] { return store->updateBusiness(businessWith([](Business& b) { b.safetyBuffer = kNaN; })); },
          StoreRefusal::notFinite},
@@ -189,10 +196,10 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         {"business: long name",
          [&] { return store->updateBusiness(businessWith([&](Business& b) { b.name = longText; })); },
          StoreRefusal::textTooLong},
-        {"settings: negative buffer",
-         [&] { return store->updateFinancialSettings({.safetyBuffer = -20}); }, StoreRefusal::negativeSafetyBuffer},
-        {"settings: NaN rate",
-         [&] { return store->updateFinancialSettings({.customTaxRate = kNaN}); }, StoreRefusal::notFinite},
+        {"settings: negative buffer", [&] { return store->updateFinancialSettings({.safetyBuffer = -20}); },
+         StoreRefusal::negativeSafetyBuffer},
+        {"settings: NaN rate", [&] { return store->updateFinancialSettings({.customTaxRate = kNaN}); },
+         StoreRefusal::notFinite},
         {"transfer: NaN", [&] { return store->recordInternalTransfer(everyday.id, savings.id, kNaN, day(0)); },
          StoreRefusal::notFinite},
         {"transfer: 1e308", [&] { return store->recordInternalTransfer(everyday.id, savings.id, 1e308, day(0)); },

@@ -60,8 +60,8 @@ TEST_F(StoreBankAccountsTest, ATransferMovesTheRoundedAmountAndPostsBothSidesOnC
         EXPECT_EQ(p.accountId, "1010");
         EXPECT_DOUBLE_EQ(p.amount, 100.00);
         EXPECT_EQ(p.currencyCode, "GBP");
-        EXPECT_EQ(p.accountName, p.direction == BalanceDirection::debit ? "Cash & Bank (Savings)"
-                                                                         : "Cash & Bank (Everyday)");
+        EXPECT_EQ(p.accountName,
+                  p.direction == BalanceDirection::debit ? "Cash & Bank (Savings)" : "Cash & Bank (Everyday)");
     }
     // No transaction: a transfer is neither income nor expense.
     EXPECT_TRUE(store->transactions().empty());
@@ -88,8 +88,7 @@ TEST_F(StoreBankAccountsTest, RefusedTransfersChangeNothing) {
         {"negative", everyday.id, savings.id, -10, day(0), StoreRefusal::notPositive},
         {"rounds to zero", everyday.id, savings.id, 0.004, day(0), StoreRefusal::notPositive},
         {"not a number", everyday.id, savings.id, std::nan(""), day(0), StoreRefusal::notFinite},
-        {"infinite", everyday.id, savings.id, std::numeric_limits<double>::infinity(), day(0),
-         StoreRefusal::notFinite},
+        {"infinite", everyday.id, savings.id, std::numeric_limits<double>::infinity(), day(0), StoreRefusal::notFinite},
         {"on the locked day", everyday.id, savings.id, 10, Calendar::utc().startOfDay(day(-10)).addingSeconds(3600),
          StoreRefusal::lockedPeriod},
         {"unknown from", Uuid::random(), savings.id, 10, day(0), StoreRefusal::unknownId},
@@ -208,7 +207,9 @@ TEST_F(StoreBankAccountsTest, UpdateBusinessHoldsTheSameLimitsAsTheMoneySettings
         {"negative reserve rate", [](Business& b) { b.incomeTaxReserveRate = -0.1; }, StoreRefusal::rateOutOfRange},
         {"tax rate above 1", [](Business& b) { b.customTaxRate = 10; }, StoreRefusal::rateOutOfRange},
         {"dated rate above 1",
-         [](Business& b) { b.taxRateHistory = {TaxRateHistoryEntry{Uuid::random(), Date{}, 2, "typo"}}; },
+         [](Business& b) {
+             b.taxRateHistory = {TaxRateHistoryEntry{Uuid::random(), Date{}, 2, "typo"}};
+         },
          StoreRefusal::rateOutOfRange},
         {"buffer of 1e308", [](Business& b) { b.safetyBuffer = 1e308; }, StoreRefusal::outOfRange},
         {"name of 100,000 characters", [](Business& b) { b.name = std::string(100'000, 'n'); },

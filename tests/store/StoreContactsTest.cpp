@@ -120,9 +120,7 @@ TEST_F(StoreContactsTest, FindPersonTakesTheFirstWholeWordMatchInListOrder) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"", std::nullopt},
-        {"  \t", std::nullopt},
-        {"bak", std::nullopt},  // part of a word
+        {"", std::nullopt},         {"  \t", std::nullopt}, {"bak", std::nullopt},  // part of a word
         {"al", "Archived Al"},  // not "Alice"; archived contacts are searched too
         {"bakery supplies", "Sam"},
     };
@@ -160,12 +158,12 @@ TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
     Person dana = added("Dana", "Dana Designs");
     Person otherDana = added("Dana");
     std::vector<Invoice> list{
-        invoice("dana", 200, InvoiceStatus::draft),                      // by name: 150 left
-        invoice("DANA DESIGNS", 80, InvoiceStatus::voided),              // by business name: void counts 0
-        invoice("Someone", 60, InvoiceStatus::sent, dana.id),            // by id: 60
-        invoice("Dana", 999, InvoiceStatus::sent, otherDana.id),         // the other Dana's
-        invoice("Dana", 40, InvoiceStatus::paid),                        // paid counts 0
-        invoice("Dana", 30, InvoiceStatus::partiallyPaid),               // over-credited: 0
+        invoice("dana", 200, InvoiceStatus::draft),               // by name: 150 left
+        invoice("DANA DESIGNS", 80, InvoiceStatus::voided),       // by business name: void counts 0
+        invoice("Someone", 60, InvoiceStatus::sent, dana.id),     // by id: 60
+        invoice("Dana", 999, InvoiceStatus::sent, otherDana.id),  // the other Dana's
+        invoice("Dana", 40, InvoiceStatus::paid),                 // paid counts 0
+        invoice("Dana", 30, InvoiceStatus::partiallyPaid),        // over-credited: 0
     };
     list[0].creditedAmount = 50;
     list[5].creditedAmount = 45;
@@ -182,8 +180,8 @@ TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout
     Person supplier = added("Flour Mill");
     Person idle = added("Idle");
     Person last = added("Last");
-    ASSERT_TRUE(store->addTransaction(
-        expense("Groceries", 10, Date::fromReferenceSeconds(799'000'000))));  // mentions nobody
+    ASSERT_TRUE(
+        store->addTransaction(expense("Groceries", 10, Date::fromReferenceSeconds(799'000'000))));  // mentions nobody
     Transaction withNote = expense("Coffee", 4, Date::fromReferenceSeconds(799'000'000));
     withNote.notes = "paid back to Mira";
     ASSERT_TRUE(store->addTransaction(withNote));

@@ -4,13 +4,13 @@
 
 #include "StoreFixture.h"
 
+#include "accounts/StoreWorkspaceBooks.h"
 #include "kit/Money.h"
 #include "ledger/ChainHeadCopy.h"
-#include "model/ChartOfAccounts.h"
 #include "ledger/LocalKeyStore.h"
+#include "model/ChartOfAccounts.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
-#include "accounts/StoreWorkspaceBooks.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -135,7 +135,7 @@ TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
 // shown as if it were the books, nothing is saved over them, and the next good read brings them back.
 struct FailedRead {
     const char* name;
-    bool journal;   // the journal's read failed, else the state row's
+    bool journal;  // the journal's read failed, else the state row's
     int sqliteCode;
 };
 
@@ -272,10 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                         payload.journalEntries = {store.journalEntries().back()};
                         ASSERT_TRUE(store.applyBackup(payload, false, false));
                     }},
-        Replacement{"StartFresh",
-                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>&) {
-                        ASSERT_TRUE(store.resetAllData());
-                    }},
+        Replacement{"StartFresh", [](AccountingStore& store, SafetyBackupWriter&,
+                                     const std::function<void()>&) { ASSERT_TRUE(store.resetAllData()); }},
         Replacement{"LogOut",
                     [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>&) {
                         StoreWorkspaceBooks books(store, &backups);
@@ -420,8 +418,8 @@ TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceiv
     for (const auto& entry : store->journalEntries())
         for (const auto& posting : entry.postings)
             if (posting.accountId == CanonicalCOA::accountsReceivable().id)
-                receivableCents += (posting.direction == BalanceDirection::debit ? 1 : -1) *
-                                   toCents(posting.amount).valueOr(0);
+                receivableCents +=
+                    (posting.direction == BalanceDirection::debit ? 1 : -1) * toCents(posting.amount).valueOr(0);
     ASSERT_EQ(store->invoices().size(), 1u);
     EXPECT_EQ(receivableCents, toCents(store->invoices()[0].balanceRemaining()).valueOr(-1));
     EXPECT_TRUE(store->activeTransactions().empty()) << "no income without its invoice payment";

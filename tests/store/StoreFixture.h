@@ -2,7 +2,6 @@
 // A store over an in-memory books file, in-memory settings, a fake clock, a manual main queue and
 // fakes of every outside service, with helpers to run the save pipeline to its end.
 
-#include "store/WidgetDataManager.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"
@@ -10,6 +9,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "store/WidgetDataManager.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,8 @@ public:
     }
     bool hasKeyMismatch() const override { return keyMismatch; }
     bool isKeyUnavailable() const override { return keyUnavailable; }
-    void pullRestore(const Uuid&, const Uuid&, std::function<void(std::optional<AccountingRestoreResponse>)> done) override {
+    void pullRestore(const Uuid&, const Uuid&,
+                     std::function<void(std::optional<AccountingRestoreResponse>)> done) override {
         done(restoreReply);
     }
 };
@@ -104,7 +105,8 @@ public:
     void learn(const Transaction& t, std::optional<RepeatFrequency>) override { learnt.push_back(t); }
     void learnIfMemoryEmpty(const std::vector<Transaction>&) override { ++seeded; }
     void resetMemory() override { ++resets; }
-    void learnCorrection(std::string_view merchant, std::string_view category, std::optional<bool> deductible) override {
+    void learnCorrection(std::string_view merchant, std::string_view category,
+                         std::optional<bool> deductible) override {
         corrections.push_back({std::string(merchant), std::string(category), deductible});
     }
     void recordCategoryUsage(std::string_view category, TransactionType type) override {

@@ -6,8 +6,8 @@
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <limits>
 #include <thread>
@@ -138,8 +138,8 @@ TEST_F(StoreInvoicesTest, IssuingPostsReceivableTaxAndRevenueInTheBookCurrency) 
 
 TEST_F(StoreInvoicesTest, WithoutTaxTheWholeTotalIsRevenue) {
     Invoice plain = issued("INV-0001", 80);
-    EXPECT_EQ(lines(store->journalEntries().at(0)), (std::vector<Line>{{"1020", BalanceDirection::debit, 8000},
-                                                                      {"4020", BalanceDirection::credit, 8000}}));
+    EXPECT_EQ(lines(store->journalEntries().at(0)),
+              (std::vector<Line>{{"1020", BalanceDirection::debit, 8000}, {"4020", BalanceDirection::credit, 8000}}));
     EXPECT_EQ(cents(plain.total), 8000);
 }
 
@@ -153,16 +153,28 @@ TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalInclud
         double owed;
     };
     const Case cases[] = {
-        {"tax included", 110, true, 0.1,
-         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+        {"tax included",
+         110,
+         true,
+         0.1,
+         {{"1020", BalanceDirection::debit, 11000},
+          {"2020", BalanceDirection::credit, 1000},
           {"4020", BalanceDirection::credit, 10000}},
          110},
-        {"tax on top", 100, false, 0.1,
-         {{"1020", BalanceDirection::debit, 11000}, {"2020", BalanceDirection::credit, 1000},
+        {"tax on top",
+         100,
+         false,
+         0.1,
+         {{"1020", BalanceDirection::debit, 11000},
+          {"2020", BalanceDirection::credit, 1000},
           {"4020", BalanceDirection::credit, 10000}},
          110},
-        {"no tax", 100, false, std::nullopt,
-         {{"1020", BalanceDirection::debit, 10000}, {"4020", BalanceDirection::credit, 10000}}, 100},
+        {"no tax",
+         100,
+         false,
+         std::nullopt,
+         {{"1020", BalanceDirection::debit, 10000}, {"4020", BalanceDirection::credit, 10000}},
+         100},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -326,7 +338,8 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
 
     ASSERT_EQ(notifications.posted.size(), 1u);
     EXPECT_EQ(notifications.posted[0].name, "vorstel.companion.cheer");
-    EXPECT_EQ(notifications.posted[0].userInfo, (std::map<std::string, std::string>{{"line", "Invoice paid in full!"}}));
+    EXPECT_EQ(notifications.posted[0].userInfo,
+              (std::map<std::string, std::string>{{"line", "Invoice paid in full!"}}));
 
     const Transaction& income = store->transactions().at(0);
     EXPECT_EQ(paid.payments[1].transactionId, income.id);
@@ -344,8 +357,8 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
     EXPECT_EQ(income.journalEntryId, settlement.id);
     EXPECT_EQ(settlement.invoiceId, sent.id);
     EXPECT_EQ(settlement.memo, "Invoice #INV-0007 settlement from Acme");
-    EXPECT_EQ(lines(settlement), (std::vector<Line>{{"1010", BalanceDirection::debit, 7000},
-                                                    {"1020", BalanceDirection::credit, 7000}}));
+    EXPECT_EQ(lines(settlement),
+              (std::vector<Line>{{"1010", BalanceDirection::debit, 7000}, {"1020", BalanceDirection::credit, 7000}}));
     for (const auto& posting : settlement.postings) EXPECT_EQ(posting.currencyCode, store->currencyCode());
     // Stored at once, with the issue entry and the first settlement.
     EXPECT_EQ(storedJournal().size(), 3u);
@@ -442,8 +455,8 @@ TEST_F(StoreInvoicesTest, VoidingReversesTheIssueEntryOnce) {
     EXPECT_EQ(reversal.memo, "Voided invoice INV-0007");
     EXPECT_EQ(reversal.reversesEntryId, sent.journalEntryId);
     EXPECT_EQ(reversal.date, clock->now());
-    EXPECT_EQ(lines(reversal), (std::vector<Line>{{"1020", BalanceDirection::credit, 10000},
-                                                  {"4020", BalanceDirection::debit, 10000}}));
+    EXPECT_EQ(lines(reversal),
+              (std::vector<Line>{{"1020", BalanceDirection::credit, 10000}, {"4020", BalanceDirection::debit, 10000}}));
     EXPECT_EQ(storedJournal().size(), 2u) << "written at once";
 
     EXPECT_FALSE(store->voidInvoice(sent.id));

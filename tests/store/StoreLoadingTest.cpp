@@ -133,7 +133,7 @@ TEST_F(LoadingTest, BrokenChainMakesTheBooksReadOnly) {
 
     // The database refuses journal appends; the store refuses the change outright.
     auto entry = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Tea", 3, TransactionType::expense,
-                                                                "Food", day(0), 0, true, "AUD", std::nullopt);
+                                                               "Food", day(0), 0, true, "AUD", std::nullopt);
     auto appended = database->saveJournalEntry(entry);
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.error().kind, LedgerStorageError::Kind::immutableLedger);
@@ -193,12 +193,13 @@ TEST_F(LoadingTest, UncheckedChainDoesNotMakeFreshBooksReadOnly) {
 
 TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheScreenedLegacyDocument) {
     auto legacy = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Old", 12, TransactionType::income,
-                                                                 "Sales", day(-30), 0, true, "AUD", std::nullopt);
+                                                                "Sales", day(-30), 0, true, "AUD", std::nullopt);
     // An entry the journal could not hold is screened out, as the legacy move screens it.
-    const JournalEntry unbalanced(Uuid::random(), std::nullopt, std::nullopt, day(-20), "Old broken",
-                                  {JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::debit, 12, "AUD"),
-                                   JournalPosting(Uuid::random(), "4090", "Other Income", BalanceDirection::credit, 10, "AUD")},
-                                  std::nullopt, false);
+    const JournalEntry unbalanced(
+        Uuid::random(), std::nullopt, std::nullopt, day(-20), "Old broken",
+        {JournalPosting(Uuid::random(), "1010", "Cash & Bank", BalanceDirection::debit, 12, "AUD"),
+         JournalPosting(Uuid::random(), "4090", "Other Income", BalanceDirection::credit, 10, "AUD")},
+        std::nullopt, false);
     ASSERT_FALSE(unbalanced.validate());
     // The one-time move has run already (with nothing to move), so the key is read by the load
     // itself and only the in-memory journal comes from it.
@@ -236,8 +237,8 @@ TEST_F(LoadingTest, ConstructionWithoutLoadingReadsOnlyLastSyncedAt) {
         double stored;
         std::optional<Date> expected;
     };
-    for (const Case& c : {Case{0, std::nullopt}, Case{-5, std::nullopt},
-                          Case{1'700'000'000, Date::fromUnixSeconds(1'700'000'000)}}) {
+    for (const Case& c :
+         {Case{0, std::nullopt}, Case{-5, std::nullopt}, Case{1'700'000'000, Date::fromUnixSeconds(1'700'000'000)}}) {
         settings.setDouble(AccountingStore::kLastSyncedAtKey, c.stored);
         auto store = makeStore(false);
         EXPECT_EQ(store->lastSyncedAt(), c.expected) << c.stored;

@@ -46,7 +46,8 @@ protected:
         finishSaves();
     }
 
-    LedgerMutationProposal recorded(ProposedMutation mutation, ProposalOrigin origin = ProposalOrigin::conversationalAI) {
+    LedgerMutationProposal recorded(ProposedMutation mutation,
+                                    ProposalOrigin origin = ProposalOrigin::conversationalAI) {
         LedgerMutationProposal proposal;
         proposal.id = Uuid::random();
         proposal.mutation = std::move(mutation);
@@ -182,8 +183,9 @@ TEST_F(StoreProposalCommitTest, AFailedConfirmationWriteStillBlocksASecondCommit
     LogCapture log;
     // Every status write fails, while the row still reads.
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) {
-        db.execute("CREATE TEMP TRIGGER no_decisions BEFORE UPDATE ON proposal_audit_log "
-                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        db.execute(
+            "CREATE TEMP TRIGGER no_decisions BEFORE UPDATE ON proposal_audit_log "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     }));
 
     EXPECT_TRUE(store->commitProposal(proposal));
@@ -199,8 +201,9 @@ TEST_F(StoreProposalCommitTest, AFailedConfirmationWriteStillBlocksASecondCommit
 TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart) {
     auto proposal = recorded(spend(20, day(-1)));
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) {
-        db.execute("CREATE TEMP TRIGGER no_decisions BEFORE UPDATE ON proposal_audit_log "
-                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        db.execute(
+            "CREATE TEMP TRIGGER no_decisions BEFORE UPDATE ON proposal_audit_log "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     }));
     {
         LogCapture quiet;
@@ -282,7 +285,8 @@ TEST_F(StoreProposalCommitTest, AgentActionRunsTheToolWithTheProposalId) {
     agentTools.tools["payBill"] = [](const std::map<std::string, std::string>&, AccountingStore&) {
         return AgentToolOutcome(std::string("Paid."));
     };
-    auto proposal = recorded(ProposedMutation::AgentAction{"payBill", {{"_proposalId", "stale"}, {"bill", "7"}}, false});
+    auto proposal =
+        recorded(ProposedMutation::AgentAction{"payBill", {{"_proposalId", "stale"}, {"bill", "7"}}, false});
 
     ASSERT_TRUE(store->commitProposal(proposal));
     ASSERT_EQ(agentTools.calls.size(), 1u);

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
 #include "ledger/LedgerRecords.h"
+#include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
+#include "support/TempFolder.h"
 
 #include <fstream>
 
@@ -177,9 +177,8 @@ TEST_F(ReplacementTest, RestoredJournalIsLinkedIntoAFreshChain) {
 
 TEST_F(ReplacementTest, UnstorableIncomingEntriesAreLeftOut) {
     Transaction restored = expense("Restored", 20, day(-2));
-    JournalEntry dust = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Dust", 0.001,
-                                                                      TransactionType::expense, "X", day(-2), 0, true,
-                                                                      "AUD", std::nullopt);
+    JournalEntry dust = AccountingLedger::makeTransactionJournalEntry(
+        Uuid::random(), "Dust", 0.001, TransactionType::expense, "X", day(-2), 0, true, "AUD", std::nullopt);
     AccountingSyncPayload payload;
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored), dust};

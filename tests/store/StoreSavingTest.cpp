@@ -94,7 +94,7 @@ TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     saveQueue.async([released] { released.wait(); });  // holds the queue
-    mainQueue.advance(milliseconds(300));                // the write of "First" is queued behind it
+    mainQueue.advance(milliseconds(300));              // the write of "First" is queued behind it
 
     ASSERT_TRUE(store->addTransaction(expense("Second", 2, day(0))));
     auto renamed = store->transactions()[1];
@@ -183,7 +183,7 @@ TEST_F(SavingTest, FailedSaveWhileTheChainIsBrokenLeavesTheMessageAlone) {
 TEST_F(SavingTest, JournalEntriesOnlyInMemoryAreStoredWithTheNextSnapshot) {
     auto store = loadedStore();
     auto entry = AccountingLedger::makeTransactionJournalEntry(Uuid::random(), "Sale", 50, TransactionType::income,
-                                                                "Sales", day(0), 0, true, "AUD", std::nullopt);
+                                                               "Sales", day(0), 0, true, "AUD", std::nullopt);
     StoreTestAccess{*store}.setJournalEntries({entry});
     store->saveData();
     finishSaves();
@@ -328,8 +328,9 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
     income.type = TransactionType::income;
     StoreTestAccess{*store}.setRecurringItems({rent, far, income});
     // A posted supplier bill due next week is money about to leave too.
-    StoreTestAccess{*store}.setBills({Bill("B-1", "Printer Co", day(-3), day(7),
-                          {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)}, BillLifecycle::posted)});
+    StoreTestAccess{*store}.setBills(
+        {Bill("B-1", "Printer Co", day(-3), day(7), {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)},
+              BillLifecycle::posted)});
     store->saveData();
     auto shown = widgets.loadSnapshot();
     // Count and total cover the same 30 days as safe to spend: the yearly bill 200 days out is in

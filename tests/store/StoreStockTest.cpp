@@ -46,7 +46,8 @@ protected:
     static PurchaseOrderLineItem line(const StockItem& of, double ordered, double unitCost) {
         return PurchaseOrderLineItem(Uuid::random(), of.id, of.name, ordered, 0, unitCost);
     }
-    PurchaseOrder order(std::vector<PurchaseOrderLineItem> lines, PurchaseOrderStatus status = PurchaseOrderStatus::sent) {
+    PurchaseOrder order(std::vector<PurchaseOrderLineItem> lines,
+                        PurchaseOrderStatus status = PurchaseOrderStatus::sent) {
         return PurchaseOrder(Uuid::random(), "PO-7", std::nullopt, "Mill Co", status, day(-2), std::nullopt,
                              std::move(lines), std::nullopt, std::nullopt);
     }
@@ -155,7 +156,8 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
     const Case cases[] = {
         {"locked date", locked, StoreRefusal::lockedPeriod},
         {"negative cost", movement(widget, StockMovementType::saleDelivery, -1, -2.5), StoreRefusal::notPositive},
-        {"dated before 1900", [&] {
+        {"dated before 1900",
+         [&] {
              StockMovement old = movement(widget, StockMovementType::saleDelivery, -1, 2.5);
              old.date = Calendar::utc().date({1850, 1, 1}).value();
              return old;

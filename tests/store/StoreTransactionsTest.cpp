@@ -103,7 +103,8 @@ TEST_F(TransactionsTest, AddCompletesTheTransactionPostsItAndPutsItFirst) {
 TEST_F(TransactionsTest, PreparedEntryIsStoredUnchangedUnlessTheJournalCannotHoldIt) {
     Transaction paid = expense("Invoice 7 paid", 100, day(0));
     paid.type = TransactionType::income;
-    auto settlement = AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid::random(), "7", "Ana", 100, day(0), "AUD");
+    auto settlement =
+        AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid::random(), "7", "Ana", 100, day(0), "AUD");
     ASSERT_TRUE(store->addTransaction(paid, settlement));
     EXPECT_EQ(store->transactions()[0].journalEntryId, settlement.id);
     EXPECT_EQ(store->journalEntries()[0], settlement);

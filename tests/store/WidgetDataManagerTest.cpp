@@ -72,7 +72,8 @@ TEST_F(WidgetDataManagerTest, TheSnapshotFileIsReadableByThePersonAlone) {
     manager.saveSnapshot(sample(200, clock.now()));  // a rewrite keeps it so
     const auto file = folder.path() / "group" / "widget_snapshot.json";
     const auto permissions = std::filesystem::status(file).permissions();
-    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(WidgetDataManagerTest, WritesTheNineKeysWithReferenceDates) {

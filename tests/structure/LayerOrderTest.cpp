@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 // Bottom up. docs/ARCHITECTURE.md explains what each area holds and why it sits where it does.
 constexpr std::array<std::string_view, 18> kLayers = {
-    "kit",    "platform", "model",    "engines", "ledger",  "store", "figures",  "reports",    "finance",
-    "llm",    "memory",   "language", "agent",   "ask",     "capture", "sync",   "accounts", "evaluation",
+    "kit", "platform", "model",    "engines", "ledger", "store",   "figures", "reports",  "finance",
+    "llm", "memory",   "language", "agent",   "ask",    "capture", "sync",    "accounts", "evaluation",
 };
 
 std::optional<std::size_t> layerOf(std::string_view area) {
@@ -76,11 +76,11 @@ TEST(LayerOrder, NoIncludePointsUpTheOrder) {
             if (!area) continue;
             const auto target = layerOf(*area);
             if (!target) {
-                offending.push_back("src/" + relative.string() + ":" + std::to_string(number) + ": " + line +
-                                    "  (\"" + *area + "\" is not an area of the core)");
+                offending.push_back("src/" + relative.string() + ":" + std::to_string(number) + ": " + line + "  (\"" +
+                                    *area + "\" is not an area of the core)");
             } else if (*target > *own) {
-                offending.push_back("src/" + relative.string() + ":" + std::to_string(number) + ": " + line +
-                                    "  (" + std::string(kLayers[*own]) + " may not include " + *area + ")");
+                offending.push_back("src/" + relative.string() + ":" + std::to_string(number) + ": " + line + "  (" +
+                                    std::string(kLayers[*own]) + " may not include " + *area + ")");
             }
         }
     }

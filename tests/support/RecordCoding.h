@@ -65,7 +65,8 @@ void expectRecordCoding(const json::Json& sample, const RecordKeys& keys, const 
                std::find(keys.optional.begin(), keys.optional.end(), key) != keys.optional.end();
     };
     for (auto it = sample.begin(); it != sample.end(); ++it)
-        if (!listed(it.key())) ADD_FAILURE() << name << "." << it.key() << " is in the sample but neither required nor optional";
+        if (!listed(it.key()))
+            ADD_FAILURE() << name << "." << it.key() << " is in the sample but neither required nor optional";
 
     auto inSample = [&](const std::string& key) {
         if (sample.contains(keyPointer(key))) return true;
@@ -82,7 +83,8 @@ void expectRecordCoding(const json::Json& sample, const RecordKeys& keys, const 
     auto expectRead = [&](const json::Json& document, const std::string& key, const std::string& change) {
         auto decoded = json::decode<T>(document, options);
         if (!decoded.ok())
-            ADD_FAILURE() << name << " with " << key << " " << change << " did not read: " << decoded.error().description();
+            ADD_FAILURE() << name << " with " << key << " " << change
+                          << " did not read: " << decoded.error().description();
     };
 
     for (const auto& key : keys.required) {

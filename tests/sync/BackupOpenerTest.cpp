@@ -47,15 +47,18 @@ TEST(BackupOpener, OpensOnTheWorkerAndAnswersOnTheMainQueue) {
     ManualMainQueue main;
     BackupOpener opener(main);
     std::optional<BackupOpener::Outcome> outcome;
-    opener.open(sealed(), kOtherDevice, std::string(kRecoveryKey), [&](BackupOpener::Outcome o) { outcome = std::move(o); });
+    opener.open(sealed(), kOtherDevice, std::string(kRecoveryKey),
+                [&](BackupOpener::Outcome o) { outcome = std::move(o); });
     EXPECT_FALSE(outcome.has_value()) << "open() must not do the work on the calling thread";
     deliver(main);
     ASSERT_TRUE(outcome.has_value());
     ASSERT_TRUE(outcome->ok());
-    EXPECT_EQ((*outcome)->plaintext, crypto::Bytes(crypto::bytesOf("the book").begin(), crypto::bytesOf("the book").end()));
+    EXPECT_EQ((*outcome)->plaintext,
+              crypto::Bytes(crypto::bytesOf("the book").begin(), crypto::bytesOf("the book").end()));
 
     outcome.reset();
-    opener.open(sealed(), kOtherDevice, std::string("ABCD-EFGH"), [&](BackupOpener::Outcome o) { outcome = std::move(o); });
+    opener.open(sealed(), kOtherDevice, std::string("ABCD-EFGH"),
+                [&](BackupOpener::Outcome o) { outcome = std::move(o); });
     deliver(main);
     ASSERT_TRUE(outcome.has_value());
     ASSERT_FALSE(outcome->ok());
@@ -100,7 +103,8 @@ TEST(BackupOpener, ClosingStopsWhatIsRunningAndDropsItsAnswer) {
     const auto start = std::chrono::steady_clock::now();
     {
         BackupOpener opener(main);
-        opener.open(sealed(5'000'000), kOtherDevice, std::string(kRecoveryKey), [&](BackupOpener::Outcome) { ++answers; });
+        opener.open(sealed(5'000'000), kOtherDevice, std::string(kRecoveryKey),
+                    [&](BackupOpener::Outcome) { ++answers; });
         opener.open(sealed(), kThisDevice, std::nullopt, [&](BackupOpener::Outcome) { ++answers; });
         std::this_thread::sleep_for(50ms);
     }

@@ -70,9 +70,9 @@ TEST_F(SnapshotPayloadTest, CarriesEveryListTheExtrasAndTheDeviceStateButNoFiles
         auto written = payload.encode(form);
         ASSERT_TRUE(written.ok()) << written.error().description();
         const Json document = Json::parse(*written);
-        for (const char* key : {"transactions", "recurringItems", "invoices", "people", "financialAccounts",
-                                "reconciliationItems", "stockItems", "stockMovements", "purchaseOrders",
-                                "stocktakeRecords", "appointments", "bills", "extras"})
+        for (const char* key :
+             {"transactions", "recurringItems", "invoices", "people", "financialAccounts", "reconciliationItems",
+              "stockItems", "stockMovements", "purchaseOrders", "stocktakeRecords", "appointments", "bills", "extras"})
             EXPECT_TRUE(document.contains(key)) << key;
         EXPECT_EQ(document["appVersion"], "1.0.0");
         EXPECT_EQ(document["businessId"], businessId.text());

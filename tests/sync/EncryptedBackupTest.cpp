@@ -135,7 +135,8 @@ TEST(EncryptedBackupFile, SealedBooksOfEveryLengthReadBackWhole) {
         for (std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
             Bytes book(length, fill);
             for (std::size_t i = 0; i < length; i += 7) book[i] = static_cast<std::uint8_t>(i);
-            auto file = EncryptedBackup::seal(book, kWorkspace, kThisDevice, "mk1", std::nullopt, std::nullopt, kCreated);
+            auto file =
+                EncryptedBackup::seal(book, kWorkspace, kThisDevice, "mk1", std::nullopt, std::nullopt, kCreated);
             ASSERT_TRUE(file.ok());
             auto opened = EncryptedBackup::open(*file, kThisDevice, std::nullopt);
             ASSERT_TRUE(opened.ok()) << length;
@@ -252,8 +253,12 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
         {"another algorithm", [](Json& d) { d["algorithm"] = "ChaChaPoly"; }, false,
          fails(Failure::unsupportedVersion)},
         {"another format", [](Json& d) { d["format"] = "other-backup"; }, false, fails(Failure::notABackup)},
-        {"another format and version", [](Json& d) { d["format"] = "x"; d["version"] = 9; }, false,
-         fails(Failure::notABackup)},
+        {"another format and version",
+         [](Json& d) {
+             d["format"] = "x";
+             d["version"] = 9;
+         },
+         false, fails(Failure::notABackup)},
         {"a key missing", [](Json& d) { d.erase("tag"); }, false, fails(Failure::notABackup)},
         {"a key of the wrong type", [](Json& d) { d["version"] = "1"; }, false, fails(Failure::notABackup)},
         {"base64 of the wrong length", [](Json& d) { d["nonce"] = "AAA"; }, false, fails(Failure::notABackup)},
@@ -261,27 +266,27 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
         {"a wrap of the wrong shape", [](Json& d) { d["wraps"][0]["iterations"] = "many"; }, false,
          fails(Failure::notABackup)},
         {"no device wrap, recovery key", [](Json& d) { d["wraps"].erase(0); }, true, fails(Failure::wrongKey)},
-        {"a recovery wrap of 0 rounds is passed over",
-         [&](Json& d) { wrongShape(d, "iterations", 0); }, true, fails(Failure::wrongKey)},
-        {"a recovery wrap of 5,000,001 rounds is passed over",
-         [&](Json& d) { wrongShape(d, "iterations", 5'000'001); }, true, fails(Failure::wrongKey)},
+        {"a recovery wrap of 0 rounds is passed over", [&](Json& d) { wrongShape(d, "iterations", 0); }, true,
+         fails(Failure::wrongKey)},
+        {"a recovery wrap of 5,000,001 rounds is passed over", [&](Json& d) { wrongShape(d, "iterations", 5'000'001); },
+         true, fails(Failure::wrongKey)},
         {"a recovery wrap without a salt is passed over", [](Json& d) { d["wraps"][1].erase("salt"); }, true,
          fails(Failure::wrongKey)},
         {"a recovery wrap without a count is passed over", [](Json& d) { d["wraps"][1].erase("iterations"); }, true,
          fails(Failure::wrongKey)},
-        {"a recovery wrap with another kdf text is still tried",
-         [&](Json& d) { wrongShape(d, "kdf", "scrypt"); }, true, opens},
+        {"a recovery wrap with another kdf text is still tried", [&](Json& d) { wrongShape(d, "kdf", "scrypt"); }, true,
+         opens},
         {"a recovery wrap with a null kdf is still tried", [&](Json& d) { wrongShape(d, "kdf", nullptr); }, true,
          opens},
         {"a device wrap that does not open, then one that does",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kOtherDevice)); },
-         false, opens},
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kOtherDevice)); }, false,
+         opens},
         {"a device wrap opening to 16 bytes is passed over",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(16, 7), kThisDevice)); },
-         false, opens},
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(16, 7), kThisDevice)); }, false,
+         opens},
         {"the first device wrap that opens wins",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kThisDevice)); },
-         false, fails(Failure::corrupt)},
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kThisDevice)); }, false,
+         fails(Failure::corrupt)},
         {"a device wrap with a nonce of 100 bytes is passed over",
          [](Json& d) {
              Json bad = d["wraps"][0];
@@ -289,8 +294,8 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
              d["wraps"].insert(d["wraps"].begin(), bad);
          },
          false, opens},
-        {"a wrap of another kind is not a device wrap",
-         [](Json& d) { d["wraps"][0]["kind"] = "Device"; }, false, fails(Failure::wrongKey)},
+        {"a wrap of another kind is not a device wrap", [](Json& d) { d["wraps"][0]["kind"] = "Device"; }, false,
+         fails(Failure::wrongKey)},
     };
     for (const auto& c : cases) {
         const std::string changed = edited(file, c.change);
@@ -328,7 +333,8 @@ TEST(EncryptedBackupOpening, AHandedInWrapWinsOverAHandedInRecoveryKey) {
 }
 
 TEST(EncryptedBackupOpening, ARecoveryKeyMadeWrapUsesTheFullRoundCount) {
-    auto file = EncryptedBackup::seal(plaintext(), kWorkspace, kThisDevice, "mk1", kRecoveryKey, std::nullopt, kCreated);
+    auto file =
+        EncryptedBackup::seal(plaintext(), kWorkspace, kThisDevice, "mk1", kRecoveryKey, std::nullopt, kCreated);
     ASSERT_TRUE(file.ok());
     const Json wrap = Json::parse(*file)["wraps"][1];
     EXPECT_EQ(wrap["kind"], "recovery");
@@ -392,8 +398,7 @@ TEST(EncryptedBackupOpening, TenThousandWrapsAreWalkedWithoutADerivationEach) {
     });
     ASSERT_EQ(Json::parse(crafted)["wraps"].size(), 10'002u);
     expectOutcome(EncryptedBackup::open(crafted, kThisDevice, std::nullopt), opens, "device key");
-    expectOutcome(EncryptedBackup::open(crafted, kOtherDevice, kRecoveryKey), fails(Failure::wrongKey),
-                  "recovery key");
+    expectOutcome(EncryptedBackup::open(crafted, kOtherDevice, kRecoveryKey), fails(Failure::wrongKey), "recovery key");
 }
 
 TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime) {
@@ -412,7 +417,7 @@ TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime)
         fullWidth += static_cast<char>(0x80 | (wide & 0x3F));
     }
     std::string cyrillic(kRecoveryKey);
-    cyrillic.replace(cyrillic.find('K'), 1, "\xD0\x9A");  // Cyrillic capital Ka for K
+    cyrillic.replace(cyrillic.find('K'), 1, "\xD0\x9A");                            // Cyrillic capital Ka for K
     const std::string greek = "QX7\xCE\x9C" + std::string(kRecoveryKey.substr(4));  // Greek capital Mu for M
     for (const auto& typed : {fullWidth, cyrillic, greek}) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -426,8 +431,7 @@ TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime)
 TEST(EncryptedBackupOpening, AStopRequestEndsAnOpeningPartWay) {
     // One usable wrap of 5,000,000 rounds that does not open: a second or more of work when run
     // out, and then nothing left to stop before, so only a stop inside the derivation ends it early.
-    const std::string file =
-        edited(sealWith(quickWrap()), [](Json& d) { d["wraps"][1]["iterations"] = 5'000'000; });
+    const std::string file = edited(sealWith(quickWrap()), [](Json& d) { d["wraps"][1]["iterations"] = 5'000'000; });
     std::stop_source stop;
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -438,7 +442,8 @@ TEST(EncryptedBackupOpening, AStopRequestEndsAnOpeningPartWay) {
     EXPECT_FALSE(outcome.has_value()) << "the derivations ran out instead of stopping";
 
     std::stop_source never;
-    auto quick = EncryptedBackup::openUnlessStopped(sealWith(std::nullopt), kThisDevice, std::nullopt, never.get_token());
+    auto quick =
+        EncryptedBackup::openUnlessStopped(sealWith(std::nullopt), kThisDevice, std::nullopt, never.get_token());
     ASSERT_TRUE(quick.has_value());
     expectOutcome(*quick, opens, "not stopped");
 }

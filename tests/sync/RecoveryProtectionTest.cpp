@@ -125,7 +125,8 @@ TEST(RecoveryProtection, AStoredItemThatIsNotAWrapReadsAsOnButGivesNoWrap) {
         {"no nonce", R"({"kind":"recovery","ciphertext":"AAAA","tag":"AAAA"})", "EncryptedBackup.Wrap.nonce"},
         {"bytes not base64", R"({"kind":"recovery","nonce":"%%%","ciphertext":"AAAA","tag":"AAAA"})",
          "EncryptedBackup.Wrap.nonce"},
-        {"iterations as text", R"({"kind":"recovery","iterations":"600000","nonce":"AAAA","ciphertext":"AAAA","tag":"AAAA"})",
+        {"iterations as text",
+         R"({"kind":"recovery","iterations":"600000","nonce":"AAAA","ciphertext":"AAAA","tag":"AAAA"})",
          "EncryptedBackup.Wrap.iterations"},
     };
     for (const auto& c : cases) {

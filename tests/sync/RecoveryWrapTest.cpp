@@ -102,8 +102,7 @@ TEST(RecoveryWrap, TheRecoveryKeyMayBeTypedInAnyCaseWithOrWithoutSeparators) {
         {"without hyphens", "ABCDEFGHJKLMNPQRSTUVWXYZ23456789ABCDEFGHJKLMNPQRSTUV", true},
         {"spaces and a line break", " abcd efgh jklm npqr stuv wxyz\n2345 6789 abcd efgh jklm npqr stuv ", true},
         {"one symbol wrong", "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ-2345-6789-ABCD-EFGH-JKLM-NPQR-STUW", false},
-        {"a zero stays a zero", "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ-2345-6789-ABCD-EFGH-JKLM-NPQR-STU0",
-         false},
+        {"a zero stays a zero", "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ-2345-6789-ABCD-EFGH-JKLM-NPQR-STU0", false},
         {"empty", "", false},
     };
     for (const auto& c : cases) {
@@ -197,8 +196,8 @@ TEST(RecoveryWrap, JsonUsesTheFieldNamesInOrderWithBase64Bytes) {
               (std::vector<std::string>{"kind", "keyId", "kdf", "iterations", "salt", "nonce", "ciphertext", "tag"}));
     EXPECT_TRUE(document["iterations"].is_number_integer());
     EXPECT_EQ(document["iterations"], kQuickRounds);
-    EXPECT_EQ(document["salt"].get<std::string>().size(), 24u);  // 16 bytes in base64
-    EXPECT_EQ(document["nonce"].get<std::string>().size(), 16u);  // 12 bytes
+    EXPECT_EQ(document["salt"].get<std::string>().size(), 24u);        // 16 bytes in base64
+    EXPECT_EQ(document["nonce"].get<std::string>().size(), 16u);       // 12 bytes
     EXPECT_EQ(document["ciphertext"].get<std::string>().size(), 44u);  // 32 bytes
 
     auto read = Wrap::fromJsonText(text);

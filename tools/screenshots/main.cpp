@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
 
     bool written = save(window, folder, "screenshot-A-onboarding.png");
 
-    Transaction officeworks = entry("Officeworks", 45.50, TransactionType::expense, "Supplies",
-                                    sydney.date({2025, 12, 12, 9, 0, 0}).value());
+    Transaction officeworks =
+        entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney.date({2025, 12, 12, 9, 0, 0}).value());
     officeworks.isTaxDeductible = true;
     officeworks.taxRate = 0.1;
     officeworks.taxAmount = 4.14;

@@ -6,7 +6,9 @@ namespace vorstel {
 
 namespace {
 
-QColor qtColor(const Color& color) { return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.opacity)); }
+QColor qtColor(const Color& color) {
+    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.opacity));
+}
 
 QFont qtFont(const Font& font) {
     QFont made;

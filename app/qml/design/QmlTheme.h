@@ -7,10 +7,10 @@
 //
 // Thread-safety: GUI thread only (the QML engine makes it).
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
 

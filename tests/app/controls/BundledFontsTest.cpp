@@ -1,11 +1,11 @@
 #include "controls/BundledFonts.h"
 
+#include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRawFont>
-#include <gtest/gtest.h>
 
 namespace vorstel {
 namespace {
@@ -23,7 +23,8 @@ TEST(BundledFonts, EveryFaceHasFiguresOfOneWidth) {
         const auto glyphs = font.glyphIndexesForString(QStringLiteral("0123456789"));
         ASSERT_EQ(glyphs.size(), 10);
         const auto advances = font.advancesForGlyphIndexes(glyphs);
-        for (const QPointF& advance : advances) EXPECT_DOUBLE_EQ(advance.x(), advances.first().x()) << file.toStdString();
+        for (const QPointF& advance : advances)
+            EXPECT_DOUBLE_EQ(advance.x(), advances.first().x()) << file.toStdString();
     }
 }
 

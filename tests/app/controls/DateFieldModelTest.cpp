@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 
 #include "controls/ControlsEnvironment.h"
 #include "controls/QtDate.h"

@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "design/SmartIconResolver.h"
 
@@ -23,7 +23,8 @@ QString resourcePath(const QUrl& url) { return QStringLiteral(":") + url.path();
 // `Icons.source("…"`.
 std::set<std::string> symbolsUsedInQml() {
     std::set<std::string> names;
-    const QRegularExpression use(QStringLiteral(R"re(\b(?:symbol|icon)\s*:\s*"([a-z0-9.]+)"|Icons\.source\(\s*"([a-z0-9.]+)")re"));
+    const QRegularExpression use(
+        QStringLiteral(R"re(\b(?:symbol|icon)\s*:\s*"([a-z0-9.]+)"|Icons\.source\(\s*"([a-z0-9.]+)")re"));
     QDirIterator it(QStringLiteral(":/vorstel"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
@@ -46,12 +47,13 @@ TEST(IconNames, EverySymbolTheCodeUsesHasAnIcon) {
         const char* category;
         bool income;
     } probes[] = {
-        {"figma", "", false},     {"uber", "", false},      {"coffee", "", false},   {"acme", "", false},
-        {"rent", "", false},      {"stripe", "", false},    {"github", "", false},   {"fuel", "", false},
-        {"", "travel", false},    {"", "delivery", false},  {"", "gst", false},      {"", "marketing", false},
-        {"", "", true},           {"", "", false},
+        {"figma", "", false},  {"uber", "", false},     {"coffee", "", false}, {"acme", "", false},
+        {"rent", "", false},   {"stripe", "", false},   {"github", "", false}, {"fuel", "", false},
+        {"", "travel", false}, {"", "delivery", false}, {"", "gst", false},    {"", "marketing", false},
+        {"", "", true},        {"", "", false},
     };
-    for (const auto& p : probes) used.insert(std::string(SmartIconResolver::resolveIconName(p.title, p.category, p.income)));
+    for (const auto& p : probes)
+        used.insert(std::string(SmartIconResolver::resolveIconName(p.title, p.category, p.income)));
     used.insert(std::string(IconNames::kFallbackSymbol));
     for (const std::string& symbol : used) EXPECT_TRUE(IconNames::fileFor(symbol).has_value()) << symbol;
 }

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace vorstel {
 namespace {
@@ -29,7 +29,8 @@ TEST(OutsideClickMonitor, OnlyALeftPressOutsideBothFramesCloses) {
         {"right, outside", Qt::RightButton, {300, 300}, list, false},
         {"middle, outside", Qt::MiddleButton, {300, 300}, list, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(OutsideClickMonitor::closes(c.button, c.point, field, c.list), c.closes) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(OutsideClickMonitor::closes(c.button, c.point, field, c.list), c.closes) << c.name;
 }
 
 // A window with a box at (10, 10) and, under it, an open list at (10, 58).

@@ -1,7 +1,7 @@
 #include "controls/PagerModel.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace vorstel {
 namespace {

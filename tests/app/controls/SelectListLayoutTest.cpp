@@ -1,7 +1,7 @@
 #include "controls/SelectListLayout.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace vorstel {
 namespace {

@@ -30,7 +30,9 @@ using Outcome = AddTransactionPanelModel::SaveOutcome;
 
 class AddTransactionPanelTest : public AppFixture {
 protected:
-    AddTransactionPanelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
+    AddTransactionPanelTest()
+        : bridge(store()),
+          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
 
     std::unique_ptr<Panel> newEntry(TransactionType type = TransactionType::expense, bool hasBills = false) {
         return std::make_unique<Panel>(services, std::nullopt, type, hasBills);
@@ -79,16 +81,18 @@ TEST(AddTransactionPanelRules, ParseRemovesCommasAndTakesOnlyFiniteNumbersAbove0
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"1,250.5", 1250.5}, {"12.5", 12.5},     {"0", std::nullopt},   {"\u22125", std::nullopt},
-        {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"inf", std::nullopt},
-        {"nan", std::nullopt}, {"1e308", 1e308},   {" 5", std::nullopt}, {"5 ", std::nullopt},
+        {"1,250.5", 1250.5},   {"12.5", 12.5},        {"0", std::nullopt},  {"\u22125", std::nullopt},
+        {"-5", std::nullopt},  {"abc", std::nullopt}, {"", std::nullopt},   {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"1e308", 1e308},      {" 5", std::nullopt}, {"5 ", std::nullopt},
         {"$5", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto read = Panel::parse(c.text);
         ASSERT_EQ(read.has_value(), c.expected.has_value());
-        if (read) { EXPECT_DOUBLE_EQ(*read, *c.expected); }
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, *c.expected);
+        }
     }
 }
 
@@ -165,10 +169,13 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
         std::optional<double> rate;
     };
     const Case cases[] = {
-        {"Includes GST", "110", 110, 10, 0.1},  {"Includes GST", "99.99", 99.99, 9.09, 0.1},
-        {"Plus GST", "100", 110, 10, 0.1},      {"Plus GST", "19.99", 21.99, 2, 0.1},
+        {"Includes GST", "110", 110, 10, 0.1},
+        {"Includes GST", "99.99", 99.99, 9.09, 0.1},
+        {"Plus GST", "100", 110, 10, 0.1},
+        {"Plus GST", "19.99", 21.99, 2, 0.1},
         {"Plus GST", "5325.45", 5858, 532.55, 0.1},  // the exact half cent rounds up
-        {"No GST", "50", 50, 0, std::nullopt},  {"Choose", "50", 50, std::nullopt, std::nullopt},
+        {"No GST", "50", 50, 0, std::nullopt},
+        {"Choose", "50", 50, std::nullopt, std::nullopt},
         {"No GST", "12.125", 12.13, 0, std::nullopt},  // a new entry is rounded to cents, halves away from 0
     };
     for (const Case& c : cases) {
@@ -178,9 +185,13 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
         const Transaction& saved = newest();
         EXPECT_NEAR(saved.amount, c.amount, 1e-9);
         ASSERT_EQ(saved.taxAmount.has_value(), c.tax.has_value());
-        if (c.tax) { EXPECT_NEAR(*saved.taxAmount, *c.tax, 1e-9); }
+        if (c.tax) {
+            EXPECT_NEAR(*saved.taxAmount, *c.tax, 1e-9);
+        }
         ASSERT_EQ(saved.taxRate.has_value(), c.rate.has_value());
-        if (c.rate) { EXPECT_NEAR(*saved.taxRate, *c.rate, 1e-12); }
+        if (c.rate) {
+            EXPECT_NEAR(*saved.taxRate, *c.rate, 1e-12);
+        }
         EXPECT_TRUE(saved.taxInclusive);
         EXPECT_TRUE(saved.isTaxDeductible);
         EXPECT_EQ(saved.source, TransactionSource::manual);
@@ -284,11 +295,8 @@ TEST_F(AddTransactionPanelTest, SplitStatusMeasuresTheLinesAgainstTheAmount) {
         bool valid;
     };
     const Case cases[] = {
-        {"40", "Balanced", true},
-        {"39.99", "$0.01 left to allocate", false},
-        {"40.01", "$0.01 over", false},
-        {"40.004", "Balanced", true},
-        {"35", "$5 left to allocate", false},
+        {"40", "Balanced", true},     {"39.99", "$0.01 left to allocate", false}, {"40.01", "$0.01 over", false},
+        {"40.004", "Balanced", true}, {"35", "$5 left to allocate", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
@@ -569,7 +577,9 @@ protected:
                     onClosed: parent.Window.window.closes += 1
                 }
             }
-        )").arg(editingId, showHeader ? "true" : "false").toUtf8(),
+        )")
+                              .arg(editingId, showHeader ? "true" : "false")
+                              .toUtf8(),
                           QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/PanelHost.qml")));
         holder.reset(component.create());
         ASSERT_NE(holder, nullptr) << component.errorString().toStdString();
@@ -651,7 +661,9 @@ TEST_F(AddTransactionPanelViewTest, LeavingATypedNewEntryAsksFirstAndARefusalSho
 class AddTransactionPanelLearningTest : public StoreFixture {
 protected:
     AddTransactionPanelLearningTest()
-        : books(makeStore(false)), bridge(*books), services(bridge, *clock, Calendar::utc(), "en_AU", settings, memory) {}
+        : books(makeStore(false)),
+          bridge(*books),
+          services(bridge, *clock, Calendar::utc(), "en_AU", settings, memory) {}
     ManualMainQueue memoryQueue;
     SettingsWriteBehind writer{settings, memoryQueue, "com.vorstel.memory-save"};
     UnavailableEnglishEmbeddings embeddings;

@@ -20,7 +20,7 @@ TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     QObject* dialog = openedFileDialog("attachDialogLoader");
     ASSERT_NE(dialog, nullptr);
     screenshot(QGuiApplication::platformName() == QLatin1String("offscreen") ? "screenshot-G-attach-receipt.png"
-                                                                              : "screenshot-X-G-attach-receipt.png");
+                                                                             : "screenshot-X-G-attach-receipt.png");
 
     const QString picture = home.filePath("receipt.png");
     QImage receipt(40, 60, QImage::Format_RGB32);
@@ -31,8 +31,7 @@ TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     EXPECT_FALSE(shown("attachReceiptButton"));
     const auto& stored = app->session()->store().transactions().front().documentAttachmentUrl;
     ASSERT_TRUE(stored.has_value());
-    EXPECT_TRUE(QFileInfo(home.filePath("Documents/Receipts/" + QString::fromStdString(*stored))).isFile())
-        << *stored;
+    EXPECT_TRUE(QFileInfo(home.filePath("Documents/Receipts/" + QString::fromStdString(*stored))).isFile()) << *stored;
 }
 
 }  // namespace

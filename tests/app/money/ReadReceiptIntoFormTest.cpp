@@ -23,7 +23,8 @@ namespace {
 using Panel = AddTransactionPanelModel;
 
 QUrl fixture(const char* name) {
-    return QUrl::fromLocalFile(QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / name).string()));
+    return QUrl::fromLocalFile(
+        QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / name).string()));
 }
 
 class ReadReceiptIntoForm : public AppFixture {

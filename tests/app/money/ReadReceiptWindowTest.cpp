@@ -16,7 +16,8 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
     // The committed receipt picture, copied where the dialog is pointed.
     const QString picture = home.filePath("receipt.png");
     ASSERT_TRUE(QFile::copy(
-        QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()), picture));
+        QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()),
+        picture));
 
     start();
     click("startLocallyButton");
@@ -30,7 +31,8 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
     chooseFile(openedFileDialog("readDialogLoader"), home.path(), "receipt.png");
 
     ASSERT_TRUE(waitUntil([this] { return item("amountField")->property("text").toString() == "119.00"; }, 60000))
-        << "the receipt was not read\n" << logText();
+        << "the receipt was not read\n"
+        << logText();
     EXPECT_EQ(item("descriptionField")->property("text").toString(), "Corner Bakery");
     EXPECT_FALSE(shown("readNote"));
     EXPECT_TRUE(item("readReceiptButton")->property("enabled").toBool());

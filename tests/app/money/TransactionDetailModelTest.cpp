@@ -133,11 +133,11 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
          TransactionSource::invoiceSettlement, std::nullopt, std::nullopt, "+$1,200", "Sales", "", "",
          "Invoice Settlement", "No", "", "", "", "Linked payment. Change it from the invoice."},
         {"bill payment", TransactionType::expense, 300, "Rent", std::nullopt, true, TransactionSource::billPayment,
-         std::nullopt, std::nullopt, "-$300", "Rent", "", "", "Bill Payment", "No", "Needs review", "Mark reviewed",
-         "", "Linked payment. Change it from the bill."},
+         std::nullopt, std::nullopt, "-$300", "Rent", "", "", "Bill Payment", "No", "Needs review", "Mark reviewed", "",
+         "Linked payment. Change it from the bill."},
         {"GST included, whole", TransactionType::expense, 110, "Supplies", 10.0, true, TransactionSource::scan,
-         std::nullopt, std::nullopt, "-$110", "Supplies", "", "Includes GST $10", "Receipt Scan", "No",
-         "Needs review", "Mark reviewed", "", ""},
+         std::nullopt, std::nullopt, "-$110", "Supplies", "", "Includes GST $10", "Receipt Scan", "No", "Needs review",
+         "Mark reviewed", "", ""},
         {"GST added, with cents", TransactionType::expense, 49.50, "Supplies", 4.5, false, TransactionSource::voice,
          std::nullopt, std::nullopt, "-$49.50", "Supplies", "", "Plus GST $4.50", "Voice", "No", "Needs review",
          "Mark reviewed", "", ""},
@@ -147,18 +147,16 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
         {"recurring occurrence", TransactionType::expense, 15, "Software", std::nullopt, true,
          TransactionSource::recurringOccurrence, std::nullopt, std::nullopt, "-$15", "Software", "", "", "Recurring",
          "Monthly", "Needs review", "Mark reviewed", "", ""},
-        {"statement import", TransactionType::income, 80.25, "Sales", std::nullopt, true,
-         TransactionSource::importCsv, std::nullopt, std::nullopt, "+$80.25", "Sales", "", "",
-         "Bank statement import", "No", "", "", "", ""},
+        {"statement import", TransactionType::income, 80.25, "Sales", std::nullopt, true, TransactionSource::importCsv,
+         std::nullopt, std::nullopt, "+$80.25", "Sales", "", "", "Bank statement import", "No", "", "", "", ""},
         {"no category", TransactionType::expense, 9.90, "", std::nullopt, true, TransactionSource::manual, std::nullopt,
          std::nullopt, "-$9.90", "Not set", "What was this?", "", "Manual", "No", "Needs review", "Mark reviewed", "",
          ""},
         {"reviewed, with notes", TransactionType::expense, 60, "Meals", std::nullopt, true, TransactionSource::manual,
          reviewed, std::string("Client lunch"), "-$60", "Meals", "", "", "Manual", "No", "Reviewed 12 Dec 2025",
          "Reopen for review", "Client lunch", ""},
-        {"empty notes hide the row", TransactionType::income, 5, "Sales", std::nullopt, true,
-         TransactionSource::manual, std::nullopt, std::string(), "+$5", "Sales", "", "", "Manual", "No", "", "", "",
-         ""},
+        {"empty notes hide the row", TransactionType::income, 5, "Sales", std::nullopt, true, TransactionSource::manual,
+         std::nullopt, std::string(), "+$5", "Sales", "", "", "Manual", "No", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,13 +452,14 @@ protected:
 
     std::unique_ptr<QQuickItem> load(const Uuid& id) {
         shell.setSelectedTx(QString::fromStdString(id.text()));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionDetail.qml")));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionDetail.qml")));
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady()) return nullptr;
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"services", QVariant::fromValue(&services)},
-             {"shell", QVariant::fromValue(&shell)},
-             {"transactionId", shell.selectedTx()}})));
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"services", QVariant::fromValue(&services)},
+                                                   {"shell", QVariant::fromValue(&shell)},
+                                                   {"transactionId", shell.selectedTx()}})));
         if (item) {
             // In a window, as in the shell, so that its menus have somewhere to open.
             item->setParentItem(window.contentItem());
@@ -550,8 +549,8 @@ TEST_F(TransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
     EXPECT_TRUE(shown(*drawer, "matchButton"));
     EXPECT_FALSE(shown(*drawer, "unmatchButton"));
     EXPECT_EQ(text(*drawer, "bankStatus"), "Not matched");
-    for (const char* button : {"previewReceiptButton", "downloadReceiptButton", "replaceReceiptButton",
-                               "removeReceiptButton"})
+    for (const char* button :
+         {"previewReceiptButton", "downloadReceiptButton", "replaceReceiptButton", "removeReceiptButton"})
         EXPECT_TRUE(shown(*drawer, button)) << button;
     EXPECT_FALSE(shown(*drawer, "attachReceiptButton"));
     auto* matchButton = drawer->findChild<QQuickItem*>("matchButton");

@@ -82,7 +82,9 @@ protected:
         walk(window->contentItem());
         return found;
     }
-    QRectF inWindow(QQuickItem* item) const { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    QRectF inWindow(QQuickItem* item) const {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
 
     void screenshot(WindowSize size) {
         const QString name = QStringLiteral("screenshot-%1-transactions-drawer-%2x%3.png")

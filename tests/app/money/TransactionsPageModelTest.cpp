@@ -19,7 +19,8 @@ protected:
         return std::make_unique<TransactionsPageModel>(services, shell.get());
     }
 
-    Transaction add(std::string title, double amount, TransactionType type, Date date, std::string category = "Supplies") {
+    Transaction add(std::string title, double amount, TransactionType type, Date date,
+                    std::string category = "Supplies") {
         Transaction t = entry(std::move(title), amount, type, std::move(category), date);
         EXPECT_TRUE(store().addTransaction(t));
         return t;
@@ -210,12 +211,9 @@ TEST_F(TransactionsPageModelTest, FirstShowingJumpsBackByWholeMonthsToTheLatestE
     } cases[] = {
         {"10 March sees 15 January one whole month back", sydney(10, 9, 3, 2026), sydney(15, 18, 1, 2026), 1,
          "1 Feb – 28 Feb 2026"},
-        {"20 March sees it two months back", sydney(20, 9, 3, 2026), sydney(15, 18, 1, 2026), 2,
-         "1 Jan – 31 Jan 2026"},
-        {"past the menu's twelve months", sydney(13, 10, 12, 2025), sydney(1, 9, 10, 2024), 14,
-         "1 Oct – 31 Oct 2024"},
-        {"an entry this month stays put", sydney(13, 10, 12, 2025), sydney(2, 9, 12, 2025), 0,
-         "1 Dec – 31 Dec 2025"},
+        {"20 March sees it two months back", sydney(20, 9, 3, 2026), sydney(15, 18, 1, 2026), 2, "1 Jan – 31 Jan 2026"},
+        {"past the menu's twelve months", sydney(13, 10, 12, 2025), sydney(1, 9, 10, 2024), 14, "1 Oct – 31 Oct 2024"},
+        {"an entry this month stays put", sydney(13, 10, 12, 2025), sydney(2, 9, 12, 2025), 0, "1 Dec – 31 Dec 2025"},
         {"an entry only in the future stays put", sydney(13, 10, 12, 2025), sydney(5, 9, 2, 2026), 0,
          "1 Dec – 31 Dec 2025"},
     };
@@ -324,7 +322,8 @@ TEST_F(TransactionsPageModelTest, UncategorisedEntriesAskWhatTheyWere) {
         {"Uncategorised", TransactionType::expense, ""},
     };
     std::vector<Transaction> made;
-    for (const auto& c : cases) made.push_back(add(std::string("Entry ") + c.category, 20, c.type, sydney(5), c.category));
+    for (const auto& c : cases)
+        made.push_back(add(std::string("Entry ") + c.category, 20, c.type, sydney(5), c.category));
     auto page = makePage();
     for (std::size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(cell(*page, made[i], "attention"), cases[i].note) << '"' << cases[i].category << '"';

@@ -30,7 +30,8 @@ protected:
     ~TransactionsPageTest() override { delete page; }
 
     void openPage() {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionsPage.qml")));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/TransactionsPage.qml")));
         QObject* made = component.createWithInitialProperties(
             {{"services", QVariant::fromValue<QObject*>(&services)}, {"shell", QVariant::fromValue<QObject*>(&shell)}});
         for (const QQmlError& error : component.errors()) warnings << error.toString();

@@ -6,12 +6,13 @@
 #include "money/AddTransactionPanelModel.h"
 #include "money/WorkbenchModel.h"
 #include "shell/OverviewModel.h"
-#include "shell/ShellModel.h"
 #include "shell/ScreenServices.h"
+#include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
 #include "shell/WindowLoader.h"
 #include "support/StoreTestAccess.h"
 
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
-#include <QImage>
 
 #include <filesystem>
 
@@ -33,10 +33,14 @@ TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
         std::optional<Workbench::Tab> tab;
     };
     const Case cases[] = {
-        {"Money out", Workbench::Tab::out},      {"Money in", Workbench::Tab::income},
-        {"Transfer", Workbench::Tab::transfer},  {"Import", Workbench::Tab::importFile},
-        {"money out", std::nullopt},                {"Money out ", std::nullopt},
-        {"out", std::nullopt},                      {"", std::nullopt},
+        {"Money out", Workbench::Tab::out},
+        {"Money in", Workbench::Tab::income},
+        {"Transfer", Workbench::Tab::transfer},
+        {"Import", Workbench::Tab::importFile},
+        {"money out", std::nullopt},
+        {"Money out ", std::nullopt},
+        {"out", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,7 +50,9 @@ TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
 
 class WorkbenchModelTest : public AppFixture {
 protected:
-    WorkbenchModelTest() : bridge(store()), services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
+    WorkbenchModelTest()
+        : bridge(store()),
+          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
     void setAccounts(int inUse, int archived) {
         std::vector<FinancialAccount> accounts;
         for (int i = 0; i < inUse + archived; ++i) {
@@ -85,7 +91,9 @@ TEST_F(WorkbenchModelTest, StartsOnMoneyOutAndHostsOneFormPerTab) {
         EXPECT_EQ(bench.tab(), c.tab);
         EXPECT_EQ(bench.formKey(), c.formKey);
         EXPECT_EQ(bench.hostsEntryForm(), c.hostsEntryForm);
-        if (c.hostsEntryForm) { EXPECT_EQ(bench.entryType(), c.entryType); }
+        if (c.hostsEntryForm) {
+            EXPECT_EQ(bench.entryType(), c.entryType);
+        }
         EXPECT_EQ(bench.entryHasBills(), c.hasBills);
     }
     bench.setTab("Bills");
@@ -148,7 +156,8 @@ protected:
                     }
                 }
             }
-        )", QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/WorkbenchHost.qml")));
+        )",
+                          QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Money/WorkbenchHost.qml")));
         holder.reset(component.create());
         if (!holder) ADD_FAILURE() << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(holder.get());
@@ -272,8 +281,8 @@ TEST_F(WorkbenchWindowTest, TheTabRowAndCloseButtonStayPutWhileTheFormScrolls) {
 
     // Three notches of the wheel over the form, as a mouse gives them.
     const QPointF over = scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() / 2));
-    QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
     QTest::qWait(400);
     ASSERT_GT(scroller->property("contentY").toDouble(), 40.0);
