@@ -4,6 +4,7 @@
 
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
+#include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
 #include "kit/Money.h"
 

@@ -13,10 +13,10 @@
 // statements leave owner contributions out of income and owner draws out of expenses, while the
 // cash figures still count both.
 
+#include "figures/SafeToSpendBreakdown.h"
 #include "kit/Date.h"
 #include "model/Bill.h"
 #include "store/AccountingStore.h"
-#include "store/SafeToSpendBreakdown.h"
 #include "store/StoreServices.h"
 
 #include <cstdint>

@@ -11,14 +11,14 @@
 // Thread-safety: as the store's accessors, on the main thread only. Holds a reference to the store
 // and costs nothing to make.
 
+#include "figures/AttentionCandidate.h"
+#include "figures/CalculationEvidence.h"
+#include "figures/PeriodComparisonResult.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
 #include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
-#include "store/AttentionCandidate.h"
-#include "store/CalculationEvidence.h"
-#include "store/PeriodComparisonResult.h"
 
 #include <optional>
 #include <string_view>

@@ -2,10 +2,10 @@
 // the money customers owe.
 #include "figures/PeriodFigures.h"
 
+#include "figures/FinancialStatements.h"
 #include "figures/ReportingWindow.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
-#include "store/FinancialStatements.h"
 
 #include <algorithm>
 #include <unordered_map>

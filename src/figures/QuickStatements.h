@@ -6,9 +6,9 @@
 // Thread-safety: as the store's accessors, on the main thread only. Holds a reference to the store
 // and costs nothing to make.
 
+#include "figures/FinancialStatements.h"
 #include "model/AccountingTimeScope.h"
 #include "store/AccountingStore.h"
-#include "store/FinancialStatements.h"
 
 #include <map>
 #include <string>

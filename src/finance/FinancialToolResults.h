@@ -28,12 +28,12 @@
 //
 // Thread-safety: plain values; copies are independent.
 
+#include "figures/SafeToSpendBreakdown.h"
 #include "finance/CalculationLine.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Uuid.h"
 #include "model/Transaction.h"
-#include "store/SafeToSpendBreakdown.h"
 
 #include <cstdint>
 #include <optional>

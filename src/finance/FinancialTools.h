@@ -18,6 +18,8 @@
 // Thread-safety: main thread only, like the store. The tools hold references to the store and the
 // clock; both must outlive them.
 
+#include "figures/PeriodComparisonResult.h"
+#include "figures/SafeToSpendBreakdown.h"
 #include "finance/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/MutatingFinancialTools.h"
@@ -33,8 +35,6 @@
 #include "model/Transaction.h"
 #include "platform/Clock.h"
 #include "store/AccountingStore.h"
-#include "store/PeriodComparisonResult.h"
-#include "store/SafeToSpendBreakdown.h"
 
 #include <memory>
 #include <optional>

@@ -5,12 +5,12 @@
 //
 // Thread-safety: main thread only, like the store the calculations read.
 
+#include "figures/PeriodComparisonResult.h"
+#include "figures/SafeToSpendBreakdown.h"
 #include "finance/FinancialToolResults.h"
 #include "kit/Date.h"
 #include "model/AccountingTimeScope.h"
 #include "model/Transaction.h"
-#include "store/PeriodComparisonResult.h"
-#include "store/SafeToSpendBreakdown.h"
 
 #include <optional>
 #include <string>

@@ -25,6 +25,8 @@
 //
 // Thread-safety: plain functions.
 
+#include "figures/PeriodComparisonResult.h"
+#include "figures/SafeToSpendBreakdown.h"
 #include "finance/CalculationLine.h"
 #include "finance/FinancialToolResults.h"
 #include "finance/ToolExecutionResult.h"
@@ -32,8 +34,6 @@
 #include "ledger/LedgerMutationProposal.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
-#include "store/PeriodComparisonResult.h"
-#include "store/SafeToSpendBreakdown.h"
 
 #include <cstdint>
 #include <string>

@@ -37,7 +37,6 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
-#include "store/FinancialStatements.h"
 #include "store/StoreServices.h"
 
 #include <cstddef>

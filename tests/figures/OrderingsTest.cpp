@@ -1,11 +1,11 @@
 #include "store/StoreFixture.h"
 
+#include "figures/AttentionCandidate.h"
 #include "figures/Orderings.h"
+#include "figures/PeriodComparisonResult.h"
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "kit/NumberText.h"
-#include "store/AttentionCandidate.h"
-#include "store/PeriodComparisonResult.h"
 #include "support/StoreTestAccess.h"
 
 #include <functional>

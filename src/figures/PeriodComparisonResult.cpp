@@ -1,4 +1,4 @@
-#include "store/PeriodComparisonResult.h"
+#include "figures/PeriodComparisonResult.h"
 
 #include "kit/Money.h"
 

@@ -1,4 +1,4 @@
-#include "store/AttentionCandidate.h"
+#include "figures/AttentionCandidate.h"
 
 #include <algorithm>
 #include <utility>

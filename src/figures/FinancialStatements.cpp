@@ -1,4 +1,4 @@
-#include "store/FinancialStatements.h"
+#include "figures/FinancialStatements.h"
 
 #include "kit/Text.h"
 #include "model/Transaction.h"

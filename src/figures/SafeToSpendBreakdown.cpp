@@ -1,4 +1,4 @@
-#include "store/SafeToSpendBreakdown.h"
+#include "figures/SafeToSpendBreakdown.h"
 
 #include <fmt/format.h>
 
