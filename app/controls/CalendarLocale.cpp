@@ -7,6 +7,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 
+#include "kit/IcuText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Log.h"
 
@@ -20,12 +21,6 @@ icu::Locale localeFor(const std::string& localeId) {
         if (U_SUCCESS(status) && !tagged.isBogus()) return tagged;
     }
     return icu::Locale(localeId.c_str());
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ std::vector<std::string> CalendarLocale::veryShortWeekdaySymbols(const std::stri
         formatSymbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
     // ICU's array is indexed by UCAL_SUNDAY (1) ... UCAL_SATURDAY (7); index 0 is unused.
     if (names == nullptr || count < 8) return symbols;
-    for (int i = 0; i < 7; ++i) symbols[static_cast<size_t>(i)] = toUtf8(names[i + 1]);
+    for (int i = 0; i < 7; ++i) symbols[static_cast<size_t>(i)] = icutext::toUtf8(names[i + 1]);
     return symbols;
 }
 
@@ -66,10 +61,9 @@ std::string CalendarLocale::formatSkeleton(Date date, std::string_view skeleton,
         log::warning("[CalendarLocale]", "no date patterns for \"{}\": {}", localeId, u_errorName(status));
         return formatDate(date, FormatStyle::mediumStyle, localeId, timeZoneId);
     }
-    const icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), static_cast<int32_t>(skeleton.size()))), status);
+    const icu::UnicodeString pattern = generator->getBestPattern(icutext::toUnicode(skeleton), status);
     if (U_FAILURE(status)) return formatDate(date, FormatStyle::mediumStyle, localeId, timeZoneId);
-    return formatDate(date, toUtf8(pattern), localeId, timeZoneId);
+    return formatDate(date, icutext::toUtf8(pattern), localeId, timeZoneId);
 }
 
 std::string CalendarLocale::number(int value, const std::string& localeId) {

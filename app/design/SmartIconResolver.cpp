@@ -1,5 +1,7 @@
 #include "design/SmartIconResolver.h"
 
+#include "kit/IcuText.h"
+
 #include <array>
 #include <memory>
 
@@ -51,8 +53,7 @@ const std::array<KeywordTest, 20> kTests{{
 class SearchText {
 public:
     explicit SearchText(std::string_view utf8) {
-        icu::UnicodeString text =
-            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
+        icu::UnicodeString text = icutext::toUnicode(utf8);
         text.toLower(icu::Locale::getRoot());
         UErrorCode status = U_ZERO_ERROR;
         const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);

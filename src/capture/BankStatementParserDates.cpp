@@ -4,6 +4,7 @@
 
 #include "capture/StatementText.h"
 #include "engines/BikramSambat.h"
+#include "kit/IcuText.h"
 #include "kit/Log.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
@@ -41,7 +42,7 @@ public:
                 continue;
             }
             format->setLenient(false);
-            format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+            format->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone)));
             if (twoDigitStart) format->set2DigitYearStart(twoDigitStart->unixSeconds() * 1000.0, status);
             const bool fourDigitYear = std::string_view(pattern).find("yyyy") != std::string_view::npos;
             formats_.push_back({std::move(format), fourDigitYear});
@@ -50,8 +51,7 @@ public:
 
     // The first format that reads the whole text gives the date.
     std::optional<Date> read(std::string_view text) const {
-        const icu::UnicodeString input =
-            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+        const icu::UnicodeString input = icutext::toUnicode(text);
         for (const auto& entry : formats_) {
             icu::ParsePosition position(0);
             const UDate moment = entry.format->parse(input, position);

@@ -12,10 +12,6 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/stringpiece.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,36 +22,8 @@
 namespace vorstel {
 namespace {
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The text as a grouping or matching key: canonically composed, so an accented letter typed as one
-// code point and as a letter plus combining accent give the same key. Plain ASCII is already so.
-std::string comparable(std::string_view text) {
-    if (isAscii(text)) return std::string(text);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return std::string(text);
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    const icu::UnicodeString composed = nfc->normalize(source, status);
-    if (U_FAILURE(status)) return std::string(text);
-    std::string out;
-    composed.toUTF8String(out);
-    return out;
-}
-
 // Lower-cased (locale-independent full mapping) and composed.
-std::string lowerKey(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    return comparable(text::lowercased(text));
-}
+std::string lowerKey(std::string_view text) { return text::composed(text::lowercased(text)); }
 
 // [start, end) of the calendar month holding `moment`.
 struct MonthSpan {
@@ -155,7 +123,7 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
                 continue;
             }
             sums[m].expenses += transaction.amount;
-            auto [at, added] = categoryIndex.try_emplace(comparable(transaction.category), categories.size());
+            auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
             if (added) categories.push_back({transaction.category, {0, 0}});
             categories[at->second].totals[m] += transaction.amount;
         }
@@ -343,7 +311,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         group.sum += transaction.amount;
 
         if (thisMonth.contains(transaction.date)) {
-            auto [slot, isNew] = categoryIndex.try_emplace(comparable(transaction.category), categories.size());
+            auto [slot, isNew] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
             if (isNew) categories.push_back({transaction.category, 0});
             categories[slot->second].total += transaction.amount;
         }

@@ -1,6 +1,6 @@
 #pragma once
-// IcuText: the passage between the kit's UTF-8 text and ICU's UTF-16 strings, for the kit's
-// implementation files that call ICU (text rules, patterns, locale formats, calendars).
+// IcuText: the passage between the kit's UTF-8 text and ICU's UTF-16 strings, for every file
+// that calls ICU (text rules, patterns, locale formats, calendars, normal forms).
 //
 // Bytes that are not valid UTF-8 become U+FFFD on the way in; an unpaired surrogate becomes
 // U+FFFD on the way out. Texts longer than ICU's 32-bit lengths are the caller's to refuse first.

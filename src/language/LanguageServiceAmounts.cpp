@@ -1,6 +1,7 @@
 // The language service's reading of what a person typed: stated amounts, what the first one
 // refers to, how strongly a number is marked as money, and yes or no.
 
+#include "kit/IcuText.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "language/AmountMarks.h"
@@ -79,8 +80,7 @@ std::set<double> invoiceCountsIn(const std::string& lower) {
 }
 
 std::u16string utf16(std::string_view text) {
-    const icu::UnicodeString units =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const icu::UnicodeString units = icutext::toUnicode(text);
     return std::u16string(units.getBuffer(), static_cast<std::size_t>(units.length()));
 }
 

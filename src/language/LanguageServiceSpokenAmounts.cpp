@@ -1,6 +1,7 @@
 // The language service's reading of one amount out of a typed or spoken entry: figures in digits
 // first, then a few fixed phrases, then amounts in words.
 
+#include "kit/IcuText.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "language/AmountMarks.h"
@@ -199,8 +200,7 @@ std::optional<double> figureInDigits(const std::string& lower) {
     const std::vector<Regex::Match> matches = figure->allMatches(lower);
     if (matches.empty()) return std::nullopt;
 
-    const icu::UnicodeString wide =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(lower.data(), static_cast<std::int32_t>(lower.size())));
+    const icu::UnicodeString wide = icutext::toUnicode(lower);
     const std::u16string_view units(wide.getBuffer(), static_cast<std::size_t>(wide.length()));
     // Offsets in UTF-16 code units, counted forward once as the matches go left to right.
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(lower.data());

@@ -3,6 +3,7 @@
 
 #include "llm/QwenRuntime.h"
 
+#include "kit/IcuText.h"
 #include "kit/Log.h"
 
 #include <unicode/unistr.h>
@@ -21,12 +22,7 @@ double secondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) 
 
 // The reply's bytes as text: ill-formed or unfinished UTF-8 (a character whose bytes come in two
 // tokens, while only the first has come) reads as U+FFFD.
-std::string replacingInvalidUtf8(const std::string& bytes) {
-    std::string text;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<std::int32_t>(bytes.size())))
-        .toUTF8String(text);
-    return text;
-}
+std::string replacingInvalidUtf8(const std::string& bytes) { return icutext::toUtf8(icutext::toUnicode(bytes)); }
 
 // A logit the grammar left standing: neither minus infinity nor not-a-number.
 bool allowed(float logit) { return !std::isnan(logit) && logit != -INFINITY; }

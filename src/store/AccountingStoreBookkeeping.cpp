@@ -24,19 +24,6 @@ constexpr std::string_view kOther = "Other";
 constexpr std::string_view kWhatWasThis = "What was this?";
 constexpr std::string_view kUncategorized = "uncategorized";
 
-// The canonically composed form, so that "é" typed either way is one name and UTF-8 byte order is
-// code-point order of what a person sees.
-std::string composed(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !nfc) return text;
-    const icu::UnicodeString normal = nfc->normalize(icu::UnicodeString::fromUTF8(text), status);
-    if (U_FAILURE(status)) return text;
-    std::string out;
-    normal.toUTF8String(out);
-    return out;
-}
-
 std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, const Uuid& id) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].id == id) return i;
@@ -66,7 +53,7 @@ std::vector<std::string> AccountingStore::categories(TransactionType type) const
     std::set<std::string> builtIn;
     for (auto& name : defaultCategories(type)) {
         if (name == kOther) continue;
-        builtIn.insert(composed(name));
+        builtIn.insert(text::composed(name));
         result.push_back(std::move(name));
     }
     // Distinct spellings first (cheap), so each is composed once however many entries use it.
@@ -78,7 +65,7 @@ std::vector<std::string> AccountingStore::categories(TransactionType type) const
     // Keyed by the composed form; the first spelling met is the one shown.
     std::map<std::string, std::string> used;
     for (const std::string* spelling : spellings) {
-        std::string key = composed(*spelling);
+        std::string key = text::composed(*spelling);
         if (key == kOther || builtIn.contains(key)) continue;
         used.try_emplace(std::move(key), *spelling);
     }
