@@ -6,6 +6,8 @@
 
 #include <unicode/currunit.h>
 #include <unicode/datefmt.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/smpdtfmt.h>
@@ -69,6 +71,22 @@ std::string formatWith(icu::DateFormat& format, Date date, std::string_view time
     return toUtf8(text);
 }
 
+// The locale's best pattern for a skeleton; nothing (logged) when ICU rejects it.
+std::unique_ptr<icu::SimpleDateFormat> skeletonFormat(std::string_view skeleton, const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    icu::UnicodeString pattern;
+    if (U_SUCCESS(status)) pattern = generator->getBestPattern(toUnicode(skeleton), status);
+    std::unique_ptr<icu::SimpleDateFormat> format;
+    if (U_SUCCESS(status)) format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status)) {
+        log::error("[LocaleFormat]", "date skeleton \"{}\" rejected: {}", skeleton, u_errorName(status));
+        return nullptr;
+    }
+    return format;
+}
+
 icu::DateFormat::EStyle icuStyle(FormatStyle style) {
     switch (style) {
         case FormatStyle::none: return icu::DateFormat::kNone;
@@ -120,6 +138,40 @@ std::string formatDate(Date date, std::string_view pattern, const std::string& l
         return {};
     }
     return formatWith(format, date, timeZoneId);
+}
+
+std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::string& localeId,
+                               std::string_view timeZoneId) {
+    auto format = skeletonFormat(skeleton, localeFor(localeId));
+    return format ? formatWith(*format, date, timeZoneId) : std::string();
+}
+
+std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId) {
+    const icu::Locale locale = localeFor(localeId);
+    auto format = skeletonFormat("dMMMy", locale);
+    if (!format) return {};
+    format->adoptTimeZone(timeZoneFor(timeZoneId).release());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
+    calendar->setTime(static_cast<UDate>(date.unixSeconds() * 1000.0), status);
+    const int32_t month = calendar->get(UCAL_MONTH, status);
+    icu::DateFormatSymbols symbols(locale, status);
+    int32_t count = 0;
+    const icu::UnicodeString* inDates =
+        symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+    int32_t standaloneCount = 0;
+    const icu::UnicodeString* standalone =
+        symbols.getMonths(standaloneCount, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
+    if (U_SUCCESS(status) && month >= 0 && month < count && month < standaloneCount &&
+        standalone[month].length() < inDates[month].length() && inDates[month].startsWith(standalone[month])) {
+        icu::UnicodeString pattern;
+        format->toPattern(pattern);
+        pattern.findAndReplace("MMM", "LLL");
+        format->applyPattern(pattern);
+    }
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(date.unixSeconds() * 1000.0), text);
+    return toUtf8(text);
 }
 
 std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,

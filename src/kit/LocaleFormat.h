@@ -34,6 +34,17 @@ std::string formatCurrency(double value, std::string_view currencyCode, const st
 // an empty text.
 std::string formatDate(Date date, std::string_view pattern, const std::string& localeId, std::string_view timeZoneId);
 
+// The date written from an ICU skeleton ("dMMMy": day, abbreviated month, year): the fields named,
+// in the order and punctuation the locale gives them ("Jul 1, 2025" in en_US). A skeleton ICU
+// rejects is logged and gives an empty text.
+std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::string& localeId,
+                               std::string_view timeZoneId);
+
+// Day, abbreviated month and year in the locale's order and punctuation, with the shorter of the
+// locale's two short names of the month where one begins the other: "1 Jul 2025" and "5 Sept 2025"
+// in en_AU (whose date form would write "July"); other languages keep their date form's name.
+std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId);
+
 // The date (and, when `timeStyle` is not none, the time of day) in the locale's own style. With both
 // styles none the text is empty.
 std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,

@@ -1,0 +1,241 @@
+#include "reports/ReportEngine.h"
+
+#include "kit/EnumRaw.h"
+#include "kit/Money.h"
+#include "reports/LedgerTally.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vorstel {
+namespace {
+
+const std::map<std::string, const Account*, std::less<>>& chartIndex() {
+    static const auto* index = [] {
+        auto* built = new std::map<std::string, const Account*, std::less<>>();
+        for (const auto& account : CanonicalCOA::allAccounts()) built->emplace(account.id, &account);
+        return built;
+    }();
+    return *index;
+}
+
+// The posting's amount on its account's natural side: positive on the normal side.
+double naturalAmount(const JournalPosting& posting) {
+    return posting.direction == normalBalance(postingType(posting.accountId)) ? posting.amount : -posting.amount;
+}
+
+bool isFinancing(const JournalEntry& entry) {
+    return std::any_of(entry.postings.begin(), entry.postings.end(), [](const JournalPosting& p) {
+        const Account* account = chartAccount(p.accountId);
+        return account != nullptr && account->type == AccountType::equity;
+    });
+}
+
+std::int64_t centsOf(double amount) { return static_cast<std::int64_t>(std::round(amount * 100)); }
+
+}  // namespace
+
+const Account* chartAccount(std::string_view id) {
+    const auto& index = chartIndex();
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
+}
+
+AccountType postingType(std::string_view id) {
+    const Account* account = chartAccount(id);
+    return account != nullptr ? account->type : AccountType::asset;
+}
+
+ReportEngine::ReportEngine(const AccountingStore& books, std::string localeId)
+    : books_(books), localeId_(std::move(localeId)) {}
+
+const std::map<Uuid, Date>& ReportEngine::effectiveDates() const {
+    auto& cache = books_.effectiveDatesCache();
+    if (cache) return *cache;
+    const auto& journal = books_.journalEntries();
+    // The first entry with an id is the one looked up.
+    std::unordered_map<Uuid, Date> stored;
+    stored.reserve(journal.size());
+    for (const auto& entry : journal) stored.emplace(entry.id, entry.date);
+    std::map<Uuid, Date> dates;
+    for (const auto& entry : journal) {
+        Date date = entry.date;
+        if (entry.reversesEntryId) {
+            const auto reversed = stored.find(*entry.reversesEntryId);
+            if (reversed != stored.end()) date = reversed->second;
+        }
+        dates.emplace(entry.id, date);
+    }
+    cache = std::move(dates);
+    return *cache;
+}
+
+std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions() const {
+    const std::string book = books_.currencyCode();
+    std::unordered_map<Uuid, std::string> foreign;
+    for (const auto& transaction : books_.transactions())
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != book)
+            foreign.emplace(transaction.id, transaction.currencyCode);
+    return foreign;
+}
+
+std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                                  bool sorted) const {
+    const auto& dates = effectiveDates();
+    const auto foreign = foreignCurrencyTransactions();
+    const DaySpan span = DaySpan::of(range, calendar());
+    std::vector<LedgerLine> lines;
+    for (const auto& entry : books_.journalEntries()) {
+        const auto found = dates.find(entry.id);
+        const Date date = found != dates.end() ? found->second : entry.date;
+        if (!span.contains(date)) continue;
+        if (entry.transactionId && foreign.contains(*entry.transactionId)) continue;
+        if (cash && (isFinancing(entry) ? CashClass::financing : CashClass::operating) != *cash) continue;
+        for (const auto& posting : entry.postings) {
+            const auto multiplier = accounts.find(posting.accountId);
+            if (multiplier == accounts.end()) continue;
+            double amount = 0;
+            if (side) {
+                if (posting.direction != *side) continue;
+                amount = posting.amount;
+            } else {
+                amount = roundMoney(multiplier->second * naturalAmount(posting));
+            }
+            lines.push_back({posting.id, date, entry.memo, amount, entry.transactionId});
+        }
+    }
+    if (sorted)
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; });
+    return lines;
+}
+
+double ReportEngine::ledgerTotal(const AccountMap& accounts, const ReportRange& range,
+                                 std::optional<BalanceDirection> side, std::optional<CashClass> cash) const {
+    double sum = 0;
+    for (const auto& line : ledgerLines(accounts, range, side, cash, false)) sum += line.amount;
+    return roundMoney(sum);
+}
+
+std::vector<AccountName> ReportEngine::accountIds(const std::set<AccountType>& types,
+                                                  const std::vector<ReportRange>& ranges) const {
+    const Tally counted = tally(ranges);
+    std::vector<std::size_t> all(ranges.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return counted.listed(types, all);
+}
+
+std::vector<AccountName> ReportEngine::profitAndLossAccounts() const {
+    return accountIds(
+        {AccountType::revenue, AccountType::expense},
+        {ReportRange::make(ReportRange::earliest(calendar()), ReportRange::latest(calendar()), calendar())});
+}
+
+std::vector<LedgerLine> ReportEngine::resolve(const ReportDrill& drill) const {
+    if (drill.fixedLines) return *drill.fixedLines;
+    return ledgerLines(drill.accounts, drill.range, drill.side, drill.cash, true);
+}
+
+double ReportEngine::total(const ReportDrill& drill) const {
+    double sum = 0;
+    for (const auto& line : resolve(drill)) sum += line.amount;
+    return roundMoney(sum);
+}
+
+ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) const {
+    const auto& dates = effectiveDates();
+    const auto foreign = foreignCurrencyTransactions();
+    std::vector<DaySpan> spans;
+    spans.reserve(ranges.size());
+    for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
+
+    Tally result;
+    std::vector<std::size_t> inColumns;
+    for (const auto& entry : books_.journalEntries()) {
+        const auto found = dates.find(entry.id);
+        const Date date = found != dates.end() ? found->second : entry.date;
+        inColumns.clear();
+        for (std::size_t c = 0; c < spans.size(); ++c)
+            if (spans[c].contains(date)) inColumns.push_back(c);
+        if (inColumns.empty() || entry.postings.empty()) continue;
+        if (entry.transactionId && foreign.contains(*entry.transactionId)) {
+            ++result.foreignEntries;
+            continue;
+        }
+        const bool financing = isFinancing(entry);
+        for (const auto& posting : entry.postings) {
+            auto slot = result.accounts.find(posting.accountId);
+            if (slot == result.accounts.end()) {
+                Tally::Account account;
+                const Account* chart = chartAccount(posting.accountId);
+                account.inChart = chart != nullptr;
+                account.type = chart != nullptr ? chart->type : AccountType::asset;
+                if (chart != nullptr) account.name = chart->name;
+                account.columns.resize(spans.size());
+                slot = result.accounts.emplace(posting.accountId, std::move(account)).first;
+            }
+            Tally::Account& account = slot->second;
+            if (!account.inChart) account.name = posting.accountName;
+            const std::int64_t natural =
+                centsOf(posting.direction == normalBalance(account.type) ? posting.amount : -posting.amount);
+            for (const std::size_t c : inColumns) {
+                Tally::Column& column = account.columns[c];
+                column.touched = true;
+                column.natural += natural;
+                (financing ? column.financing : column.operating) += natural;
+                (posting.direction == BalanceDirection::debit ? column.debits : column.credits) += posting.amount;
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<AccountName> ReportEngine::Tally::listed(const std::set<AccountType>& types,
+                                                     const std::vector<std::size_t>& among) const {
+    std::vector<AccountName> out;
+    for (const auto& [id, account] : accounts) {
+        if (!types.contains(account.type)) continue;
+        const bool touched =
+            std::any_of(among.begin(), among.end(), [&](std::size_t c) { return account.columns[c].touched; });
+        if (touched) out.push_back({id, account.name});
+    }
+    return out;  // the map keeps ids in ascending order
+}
+
+std::int64_t ReportEngine::Tally::cents(const AccountMap& map, std::size_t column) const {
+    std::int64_t sum = 0;
+    for (const auto& [id, multiplier] : map) {
+        const auto found = accounts.find(id);
+        if (found != accounts.end())
+            sum += static_cast<std::int64_t>(multiplier) * found->second.columns[column].natural;
+    }
+    return sum;
+}
+
+std::int64_t ReportEngine::Tally::cents(const AccountMap& map, std::size_t column, CashClass cash) const {
+    std::int64_t sum = 0;
+    for (const auto& [id, multiplier] : map) {
+        const auto found = accounts.find(id);
+        if (found == accounts.end()) continue;
+        const auto& c = found->second.columns[column];
+        sum += static_cast<std::int64_t>(multiplier) * (cash == CashClass::financing ? c.financing : c.operating);
+    }
+    return sum;
+}
+
+double ReportEngine::Tally::side(const std::string& account, std::size_t column, BalanceDirection side) const {
+    const auto found = accounts.find(account);
+    if (found == accounts.end()) return 0;
+    const auto& c = found->second.columns[column];
+    return roundMoney(side == BalanceDirection::debit ? c.debits : c.credits);
+}
+
+std::string ReportEngine::dayText(Date date) const { return reportDayText(date, calendar(), localeId_); }
+
+std::string ReportEngine::asAtText(Date date) const { return "As at " + dayText(date); }
+
+ReportRange ReportEngine::upTo(Date date) const { return ReportRange::upTo(date, calendar()); }
+
+}  // namespace vorstel

@@ -1,0 +1,115 @@
+#pragma once
+// ReportEngine: the statements of the books read from the double-entry journal: the ledger
+// queries every figure and drill-down goes through, and the six reports built on them (profit and
+// loss, balance sheet, trial balance, general ledger, cash summary, cash flow). A function object
+// over the store's read-only view: it keeps nothing between calls and costs nothing to make.
+//
+// Rules every figure follows:
+// - A posting counts in its account's natural direction (debits for assets and expenses, credits
+//   for liabilities, equity and revenue; ids outside the chart are debit-normal), times the
+//   multiplier the query names, rounded to cents line by line.
+// - An entry counts on its effective date: a reversing entry on the date of the entry it reverses
+//   (one level deep), every other entry on its own. The map is cached in the store's
+//   effective-dates cache, which every change of the journal empties.
+// - Entries booking a transaction in another currency than the books' are left out and counted
+//   (ReportData::foreignCurrencyEntriesLeftOut): their amounts are not in the books' currency.
+// - A cell's drill resolves to exactly the lines whose rounded sum is the cell.
+// Each report reads the journal once, whatever the number of accounts and columns.
+//
+// Thread-safety: as the store's accessors, on the main thread only.
+
+#include "reports/ReportData.h"
+#include "reports/ReportRange.h"
+#include "store/AccountingStore.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorstel {
+
+// Account id → multiplier on its natural amount (normally 1 or −1).
+using AccountMap = std::map<std::string, double>;
+
+struct AccountName {
+    std::string id;
+    std::string name;
+
+    bool operator==(const AccountName&) const = default;
+};
+
+class ReportEngine {
+public:
+    ReportEngine(const AccountingStore& books, std::string localeId);
+
+    const Calendar& calendar() const { return books_.calendar(); }
+    const std::string& localeId() const { return localeId_; }
+
+    // ---- Ledger queries -------------------------------------------------------------------------
+
+    // Journal entry id → the date it counts on; built once per change of the journal.
+    const std::map<Uuid, Date>& effectiveDates() const;
+    // The lines of the accounts' postings in entries whose effective day lies in `range` (and of
+    // class `cash`, when given): signed, multiplied and rounded amounts; with `side`, only that
+    // side's postings at their stored amount. `sorted`: newest first, stable; else journal order.
+    std::vector<LedgerLine> ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                        std::optional<BalanceDirection> side = std::nullopt,
+                                        std::optional<CashClass> cash = std::nullopt, bool sorted = false) const;
+    // The sum of those lines, rounded to cents.
+    double ledgerTotal(const AccountMap& accounts, const ReportRange& range,
+                       std::optional<BalanceDirection> side = std::nullopt,
+                       std::optional<CashClass> cash = std::nullopt) const;
+    // The accounts of `types` with a posting in any of `ranges`, by ascending id. A chart account
+    // is named as in the chart; another id by its last posting in the ranges.
+    std::vector<AccountName> accountIds(const std::set<AccountType>& types,
+                                        const std::vector<ReportRange>& ranges) const;
+    // Every revenue and expense account ever posted to: the profit and loss's account filter.
+    std::vector<AccountName> profitAndLossAccounts() const;
+    // A drill's lines as a person reads them (newest first), and their rounded sum.
+    std::vector<LedgerLine> resolve(const ReportDrill& drill) const;
+    double total(const ReportDrill& drill) const;
+    // Transaction id → currency, for the transactions in another currency than the books'.
+    std::unordered_map<Uuid, std::string> foreignCurrencyTransactions() const;
+
+    // ---- Statements -----------------------------------------------------------------------------
+
+    // Revenue, cost of sales (ids starting "5"), operating expenses, gross and net profit, one
+    // column per range; `account` narrows it to that one account.
+    ReportData profitAndLossReport(const std::vector<ReportRange>& ranges,
+                                   const std::optional<std::string>& account = std::nullopt) const;
+    // Assets, liabilities and equity with retained earnings (profit to date) as at each range's
+    // end; warns when assets differ from liabilities plus equity.
+    ReportData balanceSheetReport(const std::vector<ReportRange>& ranges) const;
+    // Every account's balance as at the range's end in debit and credit columns; warns when the
+    // totals differ.
+    ReportData trialBalanceReport(const ReportRange& range) const;
+    // Every account's opening, debits, credits and closing for one range, grouped by type.
+    ReportData generalLedgerReport(const ReportRange& range) const;
+    // The cash account's money received, spent and net movement per range.
+    ReportData cashSummaryReport(const std::vector<ReportRange>& ranges) const;
+    // Opening cash, cash from operations, investing (always 0) and financing, net, closing.
+    ReportData cashFlowReport(const std::vector<ReportRange>& ranges) const;
+
+    static constexpr std::string_view kBalanceSheetWarning =
+        "This balance sheet does not balance: assets differ from liabilities plus equity. Some ledger entries are "
+        "unbalanced.";
+    static constexpr std::string_view kTrialBalanceWarning =
+        "Debits and credits are not equal. Some ledger entries are unbalanced.";
+
+private:
+    struct Tally;
+    // One pass over the journal: per account and per range, the natural cents, the raw debit and
+    // credit sums and the natural cents split by cash class.
+    Tally tally(const std::vector<ReportRange>& ranges) const;
+    std::string asAtText(Date date) const;
+    std::string dayText(Date date) const;
+    ReportRange upTo(Date date) const;
+
+    const AccountingStore& books_;
+    std::string localeId_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,180 @@
+// The three accounting statements: profit and loss, balance sheet and trial balance.
+
+#include "kit/Money.h"
+#include "reports/LedgerTally.h"
+#include "reports/ReportEngine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vorstel {
+
+ReportCell tallyCell(std::int64_t cents, std::string title, AccountMap accounts, ReportRange range,
+                     std::string subtitle, std::optional<BalanceDirection> side, std::optional<CashClass> cash) {
+    ReportDrill drill{std::move(title), std::move(accounts), range, std::move(subtitle), std::nullopt, side, cash};
+    return {fromCents(cents), std::move(drill)};
+}
+
+AccountMap accountMap(const std::vector<AccountName>& accounts, double multiplier) {
+    AccountMap map;
+    for (const auto& account : accounts) map.emplace(account.id, multiplier);
+    return map;
+}
+
+AccountMap joined(AccountMap first, const AccountMap& second) {
+    for (const auto& [id, multiplier] : second) first.emplace(id, multiplier);
+    return first;
+}
+
+namespace {
+
+std::vector<std::size_t> indices(std::size_t count) {
+    std::vector<std::size_t> all(count);
+    for (std::size_t i = 0; i < count; ++i) all[i] = i;
+    return all;
+}
+
+ReportRow section(std::string id, std::string label) {
+    return {std::move(id), ReportRowKind::section, std::move(label), {}};
+}
+
+}  // namespace
+
+ReportData ReportEngine::profitAndLossReport(const std::vector<ReportRange>& ranges,
+                                             const std::optional<std::string>& account) const {
+    const Tally counted = tally(ranges);
+    const auto all = indices(ranges.size());
+    auto keep = [&](std::vector<AccountName> list) {
+        if (account) std::erase_if(list, [&](const AccountName& a) { return a.id != *account; });
+        return list;
+    };
+    const auto revenue = keep(counted.listed({AccountType::revenue}, all));
+    const auto expenses = keep(counted.listed({AccountType::expense}, all));
+    std::vector<AccountName> costOfSales, operating;
+    for (const auto& e : expenses) (e.id.starts_with("5") ? costOfSales : operating).push_back(e);
+
+    const AccountMap r = accountMap(revenue, 1), c = accountMap(costOfSales, 1), o = accountMap(operating, 1);
+    const AccountMap gross = joined(r, accountMap(costOfSales, -1));
+    const AccountMap net = joined(gross, accountMap(operating, -1));
+
+    std::vector<std::string> subtitles;
+    for (const auto& range : ranges) subtitles.push_back(range.summary(calendar(), localeId_));
+    auto cells = [&](const AccountMap& map, const std::string& title) {
+        std::vector<ReportCell> out;
+        for (std::size_t i = 0; i < ranges.size(); ++i)
+            out.push_back(tallyCell(counted.cents(map, i), title, map, ranges[i], subtitles[i]));
+        return out;
+    };
+    std::vector<ReportRow> rows;
+    auto accountRows = [&](const std::vector<AccountName>& list) {
+        for (const auto& a : list) rows.push_back({a.id, ReportRowKind::line, a.name, cells({{a.id, 1}}, a.name)});
+    };
+    auto totalRow = [&](std::string id, ReportRowKind kind, std::string label, const AccountMap& map) {
+        rows.push_back({std::move(id), kind, label, cells(map, label)});
+    };
+    rows.push_back(section("h-rev", "Revenue"));
+    accountRows(revenue);
+    totalRow("t-rev", ReportRowKind::subtotal, "Total revenue", r);
+    rows.push_back(section("h-cogs", "Cost of sales"));
+    accountRows(costOfSales);
+    totalRow("t-cogs", ReportRowKind::subtotal, "Total cost of sales", c);
+    totalRow("gp", ReportRowKind::subtotal, "Gross profit", gross);
+    rows.push_back(section("h-opex", "Operating expenses"));
+    accountRows(operating);
+    totalRow("t-opex", ReportRowKind::subtotal, "Total operating expenses", o);
+    totalRow("np", ReportRowKind::total, "Net profit", net);
+
+    ReportData report{"Profit & Loss", ranges, std::move(rows)};
+    report.foreignCurrencyEntriesLeftOut = counted.foreignEntries;
+    return report;
+}
+
+ReportData ReportEngine::balanceSheetReport(const std::vector<ReportRange>& ranges) const {
+    std::vector<ReportRange> cumulative;
+    for (const auto& range : ranges) cumulative.push_back(upTo(range.end));
+    const Tally counted = tally(cumulative);
+    const auto all = indices(cumulative.size());
+    const auto assets = counted.listed({AccountType::asset}, all);
+    const auto liabilities = counted.listed({AccountType::liability}, all);
+    const auto equity = counted.listed({AccountType::equity}, all);
+    const auto revenue = counted.listed({AccountType::revenue}, all);
+    const auto expenses = counted.listed({AccountType::expense}, all);
+
+    const AccountMap a = accountMap(assets, 1), l = accountMap(liabilities, 1);
+    const AccountMap earnings = joined(accountMap(revenue, 1), accountMap(expenses, -1));
+    const AccountMap e = joined(accountMap(equity, 1), earnings);
+    const AccountMap le = joined(l, e);
+
+    std::vector<std::string> subtitles;
+    for (const auto& range : ranges) subtitles.push_back(asAtText(range.end));
+    auto cells = [&](const AccountMap& map, const std::string& title) {
+        std::vector<ReportCell> out;
+        for (std::size_t i = 0; i < cumulative.size(); ++i)
+            out.push_back(tallyCell(counted.cents(map, i), title, map, cumulative[i], subtitles[i]));
+        return out;
+    };
+    std::vector<ReportRow> rows;
+    auto accountRows = [&](const std::vector<AccountName>& list) {
+        for (const auto& acc : list)
+            rows.push_back({acc.id, ReportRowKind::line, acc.name, cells({{acc.id, 1}}, acc.name)});
+    };
+    rows.push_back(section("h-a", "Assets"));
+    accountRows(assets);
+    rows.push_back({"t-a", ReportRowKind::subtotal, "Total assets", cells(a, "Total assets")});
+    rows.push_back(section("h-l", "Liabilities"));
+    accountRows(liabilities);
+    rows.push_back({"t-l", ReportRowKind::subtotal, "Total liabilities", cells(l, "Total liabilities")});
+    rows.push_back(section("h-e", "Equity"));
+    accountRows(equity);
+    rows.push_back(
+        {"re", ReportRowKind::line, "Retained earnings (profit to date)", cells(earnings, "Retained earnings")});
+    rows.push_back({"t-e", ReportRowKind::subtotal, "Total equity", cells(e, "Total equity")});
+    rows.push_back(
+        {"t-le", ReportRowKind::total, "Total liabilities and equity", cells(le, "Total liabilities and equity")});
+
+    ReportData report{"Balance Sheet", ranges, std::move(rows)};
+    report.asAt = true;
+    report.foreignCurrencyEntriesLeftOut = counted.foreignEntries;
+    const ReportRow* totalAssets = report.row("t-a");
+    const ReportRow* totalLe = report.row("t-le");
+    for (std::size_t i = 0; i < std::min(totalAssets->cells.size(), totalLe->cells.size()); ++i)
+        if (std::fabs(totalAssets->cells[i].value - totalLe->cells[i].value) >= 0.005) {
+            report.warning = std::string(kBalanceSheetWarning);
+            break;
+        }
+    return report;
+}
+
+ReportData ReportEngine::trialBalanceReport(const ReportRange& range) const {
+    const ReportRange cumulative = upTo(range.end);
+    const Tally counted = tally({cumulative});
+    const auto accounts = counted.listed(
+        {AccountType::asset, AccountType::liability, AccountType::equity, AccountType::revenue, AccountType::expense},
+        {0});
+    const std::string subtitle = asAtText(range.end);
+    std::vector<ReportRow> rows;
+    std::int64_t debitTotal = 0, creditTotal = 0;
+    for (const auto& account : accounts) {
+        const std::int64_t natural = counted.cents({{account.id, 1}}, 0);
+        const bool debitNormal = normalBalance(postingType(account.id)) == BalanceDirection::debit;
+        const std::int64_t balance = debitNormal ? natural : -natural;  // debit-positive
+        if (balance == 0) continue;
+        const double multiplier = (debitNormal ? balance > 0 : balance < 0) ? 1 : -1;
+        ReportCell filled =
+            tallyCell(std::llabs(balance), account.name, {{account.id, multiplier}}, cumulative, subtitle);
+        ReportCell empty{0, std::nullopt};
+        rows.push_back({account.id, ReportRowKind::line, account.id + " " + account.name,
+                        balance > 0 ? std::vector<ReportCell>{filled, empty} : std::vector<ReportCell>{empty, filled}});
+        (balance > 0 ? debitTotal : creditTotal) += std::llabs(balance);
+    }
+    rows.push_back({"total", ReportRowKind::total, "Total", {{fromCents(debitTotal)}, {fromCents(creditTotal)}}});
+
+    ReportData report{"Trial Balance", {range}, std::move(rows)};
+    report.columns = std::vector<std::string>{"Debit", "Credit"};
+    report.asAt = true;
+    report.foreignCurrencyEntriesLeftOut = counted.foreignEntries;
+    if (debitTotal != creditTotal) report.warning = std::string(kTrialBalanceWarning);
+    return report;
+}
+
+}  // namespace vorstel
