@@ -8,9 +8,14 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace vorstel {
+inline void PrintTo(const AccountName& account, std::ostream* out) { *out << account.id << " " << account.name; }
+}  // namespace vorstel
 
 namespace vorstel::testing {
 
