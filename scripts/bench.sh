@@ -34,6 +34,9 @@ done
 echo "[bench] running the store benchmarks"
 ./build/bench/bench_BooksBench --benchmark_format=json --benchmark_out="$out/results.json" \
   --benchmark_out_format=json >/dev/null
+echo "[bench] running the report engine benchmarks (100,000 transactions)"
+./build/bench/bench_ReportsBench --benchmark_format=json --benchmark_out="$out/reports.json" \
+  --benchmark_out_format=json >/dev/null
 
 # Seconds for one run of a command, best of three.
 best_of_three() {
@@ -82,7 +85,8 @@ done
 
 python3 - "$out/results.json" "${sizes[@]}" <<PY
 import json, sys
-results = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"}
+results = {b["name"]: b for path in (sys.argv[1], sys.argv[1].replace("results.json", "reports.json"))
+           for b in json.load(open(path))["benchmarks"] if b.get("run_type") == "iteration"}
 def ours(name):
     # Cases with a fixed iteration count carry it in their name ("…/100000/iterations:3").
     b = results.get(name) or next((v for k, v in results.items() if k.startswith(name + "/")), None)
@@ -103,6 +107,15 @@ for n in sys.argv[2:]:
     for what, name, tool in pairs:
         o = ours(name); t = theirs[(n, tool)]
         rows.append((n, what, o, tool, t))
+    if n == "100000":
+        # The report engine's statements (with a comparison column where they take one).
+        pairs = [
+            ("report trial balance", "BM_ReportTrialBalance", "hledger bal"),
+            ("report balance sheet", "BM_ReportBalanceSheet", "hledger bs"),
+            ("report profit & loss", "BM_ReportProfitAndLoss", "hledger is"),
+        ]
+        for what, name, tool in pairs:
+            rows.append((n, what, ours(name), tool, theirs[(n, tool)]))
     o = ours(f"BM_OpenBooks/{n}"); t = theirs[(n, "hledger bal")]
     if o is not None:
         tb = ours(f"BM_TrialBalance/{n}") or 0

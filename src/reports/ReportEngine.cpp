@@ -34,6 +34,18 @@ bool isFinancing(const JournalEntry& entry) {
 
 std::int64_t centsOf(double amount) { return static_cast<std::int64_t>(std::round(amount * 100)); }
 
+// The day an entry counts on. Only a reversal can differ from its own date, so only reversals are
+// looked up in the map.
+Date effectiveDate(const JournalEntry& entry, const std::map<Uuid, Date>& dates) {
+    if (!entry.reversesEntryId) return entry.date;
+    const auto found = dates.find(entry.id);
+    return found != dates.end() ? found->second : entry.date;
+}
+
+bool isForeign(const JournalEntry& entry, const std::unordered_map<Uuid, std::string>& foreign) {
+    return !foreign.empty() && entry.transactionId && foreign.contains(*entry.transactionId);
+}
+
 }  // namespace
 
 const Account* chartAccount(std::string_view id) {
@@ -86,16 +98,17 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     const auto& dates = effectiveDates();
     const auto foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
+    std::unordered_map<std::string_view, double> multipliers;
+    for (const auto& [id, multiplier] : accounts) multipliers.emplace(id, multiplier);
     std::vector<LedgerLine> lines;
     for (const auto& entry : books_.journalEntries()) {
-        const auto found = dates.find(entry.id);
-        const Date date = found != dates.end() ? found->second : entry.date;
+        const Date date = effectiveDate(entry, dates);
         if (!span.contains(date)) continue;
-        if (entry.transactionId && foreign.contains(*entry.transactionId)) continue;
+        if (isForeign(entry, foreign)) continue;
         if (cash && (isFinancing(entry) ? CashClass::financing : CashClass::operating) != *cash) continue;
         for (const auto& posting : entry.postings) {
-            const auto multiplier = accounts.find(posting.accountId);
-            if (multiplier == accounts.end()) continue;
+            const auto multiplier = multipliers.find(posting.accountId);
+            if (multiplier == multipliers.end()) continue;
             double amount = 0;
             if (side) {
                 if (posting.direction != *side) continue;
@@ -152,32 +165,42 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
 
     Tally result;
+    // The accounts met so far, by id; the slots live in `result.accounts`, whose nodes never move.
+    std::unordered_map<std::string_view, Tally::Account*> slots;
+    std::vector<Tally::Account*> entrySlots;
     std::vector<std::size_t> inColumns;
     for (const auto& entry : books_.journalEntries()) {
-        const auto found = dates.find(entry.id);
-        const Date date = found != dates.end() ? found->second : entry.date;
+        const Date date = effectiveDate(entry, dates);
         inColumns.clear();
         for (std::size_t c = 0; c < spans.size(); ++c)
             if (spans[c].contains(date)) inColumns.push_back(c);
         if (inColumns.empty() || entry.postings.empty()) continue;
-        if (entry.transactionId && foreign.contains(*entry.transactionId)) {
+        if (isForeign(entry, foreign)) {
             ++result.foreignEntries;
             continue;
         }
-        const bool financing = isFinancing(entry);
+        entrySlots.clear();
+        bool financing = false;
         for (const auto& posting : entry.postings) {
-            auto slot = result.accounts.find(posting.accountId);
-            if (slot == result.accounts.end()) {
+            auto slot = slots.find(posting.accountId);
+            if (slot == slots.end()) {
                 Tally::Account account;
                 const Account* chart = chartAccount(posting.accountId);
                 account.inChart = chart != nullptr;
                 account.type = chart != nullptr ? chart->type : AccountType::asset;
                 if (chart != nullptr) account.name = chart->name;
                 account.columns.resize(spans.size());
-                slot = result.accounts.emplace(posting.accountId, std::move(account)).first;
+                auto placed = result.accounts.emplace(posting.accountId, std::move(account)).first;
+                slot = slots.emplace(placed->first, &placed->second).first;
             }
-            Tally::Account& account = slot->second;
+            entrySlots.push_back(slot->second);
+            financing = financing || (slot->second->inChart && slot->second->type == AccountType::equity);
+        }
+        for (std::size_t p = 0; p < entry.postings.size(); ++p) {
+            const JournalPosting& posting = entry.postings[p];
+            Tally::Account& account = *entrySlots[p];
             if (!account.inChart) account.name = posting.accountName;
+            const bool debit = posting.direction == BalanceDirection::debit;
             const std::int64_t natural =
                 centsOf(posting.direction == normalBalance(account.type) ? posting.amount : -posting.amount);
             for (const std::size_t c : inColumns) {
@@ -185,7 +208,7 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
                 column.touched = true;
                 column.natural += natural;
                 (financing ? column.financing : column.operating) += natural;
-                (posting.direction == BalanceDirection::debit ? column.debits : column.credits) += posting.amount;
+                (debit ? column.debits : column.credits) += posting.amount;
             }
         }
     }

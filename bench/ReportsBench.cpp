@@ -1,0 +1,143 @@
+// The report engine on synthetic books of 100,000 transactions (about 300,000 postings), laid out
+// in memory: each of the six statements over the financial year with the year before beside it
+// (the trial balance and general ledger take one range), and the largest drill-down of each,
+// resolved to its lines as the drill-down drawer lists them. The effective dates are built before
+// timing, as after the first report on unchanged books.
+//
+// Before timing, the engine's trial balance is checked against the journal's plain debit-minus-
+// credit cents per account (bench/books); a difference stops the benchmark with an error.
+#include "books/PlainTextJournal.h"
+#include "books/SyntheticBooks.h"
+#include "kit/DateCoding.h"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "reports/ReportEngine.h"
+#include "support/StoreTestAccess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorstel {
+namespace {
+
+Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+
+struct Books {
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(benchNow());
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    std::shared_ptr<AccountingDatabase> database = AccountingDatabase::makeInMemory(clock).value();
+    std::unique_ptr<AccountingStore> store;
+    std::vector<ReportRange> ranges;  // the financial year, then the one before
+    std::optional<std::string> mismatch;
+
+    explicit Books(int transactions) {
+        bench::SyntheticBooksOptions options;
+        options.transactions = transactions;
+        auto books = bench::generateSyntheticBooks(options, benchNow());
+        store = std::make_unique<AccountingStore>(AccountingStore::Services{.database = database,
+                                                                            .settings = settings,
+                                                                            .clock = *clock,
+                                                                            .calendar = Calendar::utc(),
+                                                                            .mainQueue = mainQueue,
+                                                                            .saveQueue = saveQueue},
+                                                  false);
+        StoreTestAccess access(*store);
+        access.setTransactions(std::move(books.snapshot.transactions));
+        access.setJournalEntries(std::move(books.journal));
+        const ReportEngine engine(*store, "en_AU");
+        engine.effectiveDates();
+        const ReportRange year = periodRange(ReportPeriod::financialYear, benchNow(), std::nullopt, store->calendar());
+        ranges = {year, year.previous(store->calendar())};
+        checkTrialBalance(engine);
+    }
+
+    void checkTrialBalance(const ReportEngine& engine) {
+        std::map<std::string, long long> ours;
+        const auto trial = engine.trialBalanceReport(
+            ReportRange::make(benchNow(), ReportRange::latest(store->calendar()), store->calendar()));
+        for (const auto& row : trial.rows) {
+            if (row.id == "total") continue;
+            ours[row.id] = std::llround((row.cells[0].value - row.cells[1].value) * 100);
+        }
+        for (const auto& [id, cents] : bench::netCentsByAccount(store->journalEntries()))
+            if (cents != 0 && ours[id] != cents)
+                mismatch = "trial balance of " + id + ": " + std::to_string(ours[id]) + " against " +
+                           std::to_string(cents) + " cents";
+    }
+};
+
+Books& books() {
+    static Books opened(100000);
+    return opened;
+}
+
+using Build = std::function<ReportData(const ReportEngine&, const std::vector<ReportRange>&)>;
+
+const std::map<std::string, Build>& statements() {
+    static const std::map<std::string, Build> all{
+        {"ProfitAndLoss", [](const ReportEngine& e, const auto& r) { return e.profitAndLossReport(r); }},
+        {"BalanceSheet", [](const ReportEngine& e, const auto& r) { return e.balanceSheetReport(r); }},
+        {"TrialBalance", [](const ReportEngine& e, const auto& r) { return e.trialBalanceReport(r[0]); }},
+        {"GeneralLedger", [](const ReportEngine& e, const auto& r) { return e.generalLedgerReport(r[0]); }},
+        {"CashSummary", [](const ReportEngine& e, const auto& r) { return e.cashSummaryReport(r); }},
+        {"CashFlow", [](const ReportEngine& e, const auto& r) { return e.cashFlowReport(r); }},
+    };
+    return all;
+}
+
+void measureStatement(benchmark::State& state, const std::string& name) {
+    auto& b = books();
+    if (b.mismatch) {
+        state.SkipWithError(b.mismatch->c_str());
+        return;
+    }
+    const ReportEngine engine(*b.store, "en_AU");
+    const Build& build = statements().at(name);
+    for (auto _ : state) benchmark::DoNotOptimize(build(engine, b.ranges));
+    state.counters["entries"] = static_cast<double>(b.store->journalEntries().size());
+}
+
+void measureLargestDrill(benchmark::State& state, const std::string& name) {
+    auto& b = books();
+    const ReportEngine engine(*b.store, "en_AU");
+    const ReportData report = statements().at(name)(engine, b.ranges);
+    std::optional<ReportDrill> largest;
+    std::size_t most = 0;
+    for (const auto& row : report.rows)
+        for (const auto& cell : row.cells) {
+            if (!cell.drill) continue;
+            const std::size_t count = engine.resolve(*cell.drill).size();
+            if (!largest || count > most) largest = *cell.drill, most = count;
+        }
+    if (!largest) {
+        state.SkipWithError("no drill");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.resolve(*largest));
+    state.counters["lines"] = static_cast<double>(most);
+}
+
+void registerAll() {
+    for (const auto& [name, build] : statements()) {
+        benchmark::RegisterBenchmark(("BM_Report" + name).c_str(), measureStatement, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReportLargestDrill" + name).c_str(), measureLargestDrill, name)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+const bool registered = (registerAll(), true);
+
+}  // namespace
+}  // namespace vorstel
