@@ -18,8 +18,9 @@ ReportData ReportEngine::generalLedgerReport(const ReportRange& range) const {
     const ReportRange before =
         ReportRange::make(ReportRange::earliest(calendar()), calendar().addingDays(range.start, -1), calendar());
     const ReportRange cumulative = upTo(range.end);
-    // Columns: 0 before, 1 the range, 2 up to its end.
-    const Tally counted = tally({before, range, cumulative});
+    // Columns: 0 before, 1 the range, 2 up to its end (the first two together, when they meet).
+    Tally counted = range.start <= range.end ? tally({before, range}) : tally({before, range, cumulative});
+    if (range.start <= range.end) counted.addUnion(0, 1);
     const std::string openingText = "Opening, before " + dayText(range.start);
     const std::string summary = range.summary(calendar(), localeId_);
     const std::string closingText = asAtText(range.end);
@@ -84,29 +85,47 @@ ReportData ReportEngine::cashSummaryReport(const std::vector<ReportRange>& range
 }
 
 ReportData ReportEngine::cashFlowReport(const std::vector<ReportRange>& ranges) const {
-    // Columns per range r: 3r before it, 3r + 1 the range, 3r + 2 up to its end.
-    std::vector<ReportRange> columns;
+    // Per range: the days before it, the range, and up to its end, which is the union of the two
+    // when the range runs forwards.
+    struct Columns {
+        ReportRange before;
+        ReportRange upToEnd;
+        std::size_t beforeAt = 0, rangeAt = 0, upToAt = 0;
+    };
+    std::vector<ReportRange> tallied;
+    std::vector<Columns> columns;
     for (const auto& r : ranges) {
-        columns.push_back(
-            ReportRange::make(ReportRange::earliest(calendar()), calendar().addingDays(r.start, -1), calendar()));
-        columns.push_back(r);
-        columns.push_back(upTo(r.end));
+        Columns c{ReportRange::make(ReportRange::earliest(calendar()), calendar().addingDays(r.start, -1), calendar()),
+                  upTo(r.end)};
+        c.beforeAt = tallied.size();
+        tallied.push_back(c.before);
+        c.rangeAt = tallied.size();
+        tallied.push_back(r);
+        if (r.start > r.end) {
+            c.upToAt = tallied.size();
+            tallied.push_back(c.upToEnd);
+        }
+        columns.push_back(c);
     }
-    const Tally counted = tally(columns);
+    Tally counted = tally(tallied);
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        if (ranges[i].start <= ranges[i].end)
+            columns[i].upToAt = counted.addUnion(columns[i].beforeAt, columns[i].rangeAt);
     const AccountMap cash{{kCash, 1}};
     std::vector<ReportCell> open, operating, investing, financing, net, close;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const std::string summary = ranges[i].summary(calendar(), localeId_);
-        open.push_back(tallyCell(counted.cents(cash, 3 * i), "Opening balance", cash, columns[3 * i],
+        const Columns& c = columns[i];
+        open.push_back(tallyCell(counted.cents(cash, c.beforeAt), "Opening balance", cash, c.before,
                                  "Before " + dayText(ranges[i].start)));
-        operating.push_back(tallyCell(counted.cents(cash, 3 * i + 1, CashClass::operating), "Cash from operations",
+        operating.push_back(tallyCell(counted.cents(cash, c.rangeAt, CashClass::operating), "Cash from operations",
                                       cash, ranges[i], summary, std::nullopt, CashClass::operating));
         investing.push_back({0, std::nullopt});
-        financing.push_back(tallyCell(counted.cents(cash, 3 * i + 1, CashClass::financing), "Cash from financing", cash,
+        financing.push_back(tallyCell(counted.cents(cash, c.rangeAt, CashClass::financing), "Cash from financing", cash,
                                       ranges[i], summary, std::nullopt, CashClass::financing));
-        net.push_back(tallyCell(counted.cents(cash, 3 * i + 1), "Net cash movement", cash, ranges[i], summary));
-        close.push_back(tallyCell(counted.cents(cash, 3 * i + 2), "Closing balance", cash, columns[3 * i + 2],
-                                  asAtText(ranges[i].end)));
+        net.push_back(tallyCell(counted.cents(cash, c.rangeAt), "Net cash movement", cash, ranges[i], summary));
+        close.push_back(
+            tallyCell(counted.cents(cash, c.upToAt), "Closing balance", cash, c.upToEnd, asAtText(ranges[i].end)));
     }
     ReportData report{"Cash Flow",
                       ranges,

@@ -37,6 +37,7 @@ struct ReportEngine::Tally {
     };
 
     std::map<std::string, Account> accounts;
+    std::size_t columnCount = 0;
     int foreignEntries = 0;  // entries in another currency whose day lies in some column
 
     // Accounts of `types` touched in any of the columns `among`, ascending id.
@@ -45,6 +46,9 @@ struct ReportEngine::Tally {
     std::int64_t cents(const AccountMap& map, std::size_t column) const;
     std::int64_t cents(const AccountMap& map, std::size_t column, CashClass cash) const;
     double side(const std::string& account, std::size_t column, BalanceDirection side) const;
+    // Appends a column holding columns `a` and `b` together: for two ranges that meet without
+    // overlapping, the column of their union. Returns its index.
+    std::size_t addUnion(std::size_t a, std::size_t b);
 };
 
 }  // namespace vorstel

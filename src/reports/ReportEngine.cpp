@@ -34,6 +34,16 @@ bool isFinancing(const JournalEntry& entry) {
 
 std::int64_t centsOf(double amount) { return static_cast<std::int64_t>(std::round(amount * 100)); }
 
+// Account ids are short codes: up to seven bytes fit one integer key (length in the top byte),
+// which is quicker to look up than the text. Longer ids take the text path.
+std::optional<std::uint64_t> shortKey(std::string_view id) {
+    if (id.size() > 7) return std::nullopt;
+    std::uint64_t key = static_cast<std::uint64_t>(id.size()) << 56;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])) << (8 * i);
+    return key;
+}
+
 // The day an entry counts on. Only a reversal can differ from its own date, so only reversals are
 // looked up in the map.
 Date effectiveDate(const JournalEntry& entry, const std::map<Uuid, Date>& dates) {
@@ -98,8 +108,20 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     const auto& dates = effectiveDates();
     const auto foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
-    std::unordered_map<std::string_view, double> multipliers;
-    for (const auto& [id, multiplier] : accounts) multipliers.emplace(id, multiplier);
+    std::unordered_map<std::uint64_t, double> shortMultipliers;
+    std::unordered_map<std::string_view, double> longMultipliers;
+    for (const auto& [id, multiplier] : accounts) {
+        if (const auto key = shortKey(id)) shortMultipliers.emplace(*key, multiplier);
+        else longMultipliers.emplace(id, multiplier);
+    }
+    auto multiplierOf = [&](std::string_view id) -> std::optional<double> {
+        if (const auto key = shortKey(id)) {
+            const auto found = shortMultipliers.find(*key);
+            return found == shortMultipliers.end() ? std::nullopt : std::optional<double>(found->second);
+        }
+        const auto found = longMultipliers.find(id);
+        return found == longMultipliers.end() ? std::nullopt : std::optional<double>(found->second);
+    };
     std::vector<LedgerLine> lines;
     for (const auto& entry : books_.journalEntries()) {
         const Date date = effectiveDate(entry, dates);
@@ -107,21 +129,22 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
         if (isForeign(entry, foreign)) continue;
         if (cash && (isFinancing(entry) ? CashClass::financing : CashClass::operating) != *cash) continue;
         for (const auto& posting : entry.postings) {
-            const auto multiplier = multipliers.find(posting.accountId);
-            if (multiplier == multipliers.end()) continue;
+            const auto multiplier = multiplierOf(posting.accountId);
+            if (!multiplier) continue;
             double amount = 0;
             if (side) {
                 if (posting.direction != *side) continue;
                 amount = posting.amount;
             } else {
-                amount = roundMoney(multiplier->second * naturalAmount(posting));
+                amount = roundMoney(*multiplier * naturalAmount(posting));
             }
             lines.push_back({posting.id, date, entry.memo, amount, entry.transactionId});
         }
     }
-    if (sorted)
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; });
+    auto newerFirst = [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; };
+    // The journal is kept newest first, so the lines are mostly in order already.
+    if (sorted && !std::is_sorted(lines.begin(), lines.end(), newerFirst))
+        std::stable_sort(lines.begin(), lines.end(), newerFirst);
     return lines;
 }
 
@@ -165,8 +188,10 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
 
     Tally result;
+    result.columnCount = spans.size();
     // The accounts met so far, by id; the slots live in `result.accounts`, whose nodes never move.
-    std::unordered_map<std::string_view, Tally::Account*> slots;
+    std::unordered_map<std::uint64_t, Tally::Account*> shortSlots;
+    std::unordered_map<std::string_view, Tally::Account*> longSlots;
     std::vector<Tally::Account*> entrySlots;
     std::vector<std::size_t> inColumns;
     for (const auto& entry : books_.journalEntries()) {
@@ -182,8 +207,16 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
         entrySlots.clear();
         bool financing = false;
         for (const auto& posting : entry.postings) {
-            auto slot = slots.find(posting.accountId);
-            if (slot == slots.end()) {
+            const auto key = shortKey(posting.accountId);
+            Tally::Account* slot = nullptr;
+            if (key) {
+                const auto found = shortSlots.find(*key);
+                if (found != shortSlots.end()) slot = found->second;
+            } else {
+                const auto found = longSlots.find(posting.accountId);
+                if (found != longSlots.end()) slot = found->second;
+            }
+            if (slot == nullptr) {
                 Tally::Account account;
                 const Account* chart = chartAccount(posting.accountId);
                 account.inChart = chart != nullptr;
@@ -191,10 +224,12 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
                 if (chart != nullptr) account.name = chart->name;
                 account.columns.resize(spans.size());
                 auto placed = result.accounts.emplace(posting.accountId, std::move(account)).first;
-                slot = slots.emplace(placed->first, &placed->second).first;
+                slot = &placed->second;
+                if (key) shortSlots.emplace(*key, slot);
+                else longSlots.emplace(placed->first, slot);
             }
-            entrySlots.push_back(slot->second);
-            financing = financing || (slot->second->inChart && slot->second->type == AccountType::equity);
+            entrySlots.push_back(slot);
+            financing = financing || (slot->inChart && slot->type == AccountType::equity);
         }
         for (std::size_t p = 0; p < entry.postings.size(); ++p) {
             const JournalPosting& posting = entry.postings[p];
@@ -253,6 +288,16 @@ double ReportEngine::Tally::side(const std::string& account, std::size_t column,
     if (found == accounts.end()) return 0;
     const auto& c = found->second.columns[column];
     return roundMoney(side == BalanceDirection::debit ? c.debits : c.credits);
+}
+
+std::size_t ReportEngine::Tally::addUnion(std::size_t a, std::size_t b) {
+    for (auto& [id, account] : accounts) {
+        const Column x = account.columns[a];
+        const Column y = account.columns[b];
+        account.columns.push_back({x.natural + y.natural, x.debits + y.debits, x.credits + y.credits,
+                                   x.operating + y.operating, x.financing + y.financing, x.touched || y.touched});
+    }
+    return columnCount++;
 }
 
 std::string ReportEngine::dayText(Date date) const { return reportDayText(date, calendar(), localeId_); }

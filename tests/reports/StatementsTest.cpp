@@ -180,6 +180,15 @@ TEST_F(StatementsTest, EmptyBooksBackwardsRangesAndNoRanges) {
               (std::vector<std::string>{"h-rev", "t-rev", "h-cogs", "t-cogs", "gp", "h-opex", "t-opex", "np"}));
     for (const auto& row : none.rows) EXPECT_TRUE(row.cells.empty()) << row.id;
     EXPECT_TRUE(engine().cashFlowReport({}).rows.at(0).cells.empty());
+    // A backwards range: the closing figures are as at its end, not opening plus movement.
+    const auto flow = engine().cashFlowReport({range(2025, 7, 31, 2025, 7, 5)});
+    EXPECT_EQ(value(flow, "open"), 66);
+    EXPECT_EQ(value(flow, "net"), 0);
+    EXPECT_EQ(value(flow, "close"), 110);
+    expectDrillsAddUp(flow);
+    const auto ledger = engine().generalLedgerReport(range(2025, 7, 31, 2025, 7, 5));
+    EXPECT_EQ(value(ledger, "1010", 3), 110);
+    expectDrillsAddUp(ledger);
 }
 
 TEST_F(StatementsTest, AReversalPostedInAugustNetsJulyToZero) {
