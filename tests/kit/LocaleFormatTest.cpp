@@ -126,6 +126,25 @@ TEST(LocaleFormat, FormatsDatesWithAPatternInTheGivenZone) {
     }
 }
 
+TEST(LocaleFormat, ShortDaysTakeTheShorterMonthNameWhereOneBeginsTheOther) {
+    const Date july1 = Date::fromUnixSeconds(1751371200.0);  // 1 July 2025, 12:00 UTC
+    const Date september5 = Date::fromUnixSeconds(1757073600.0);
+    struct Case {
+        Date date;
+        std::string locale;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {july1, "en_AU", "1 Jul 2025"},  // the date form would write "July"
+        {september5, "en_AU", "5 Sept 2025"},
+        {july1, "en_US", "Jul 1, 2025"},           // the locale's order and punctuation
+        {september5, "ru_RU", "5 сент. 2025 г."},  // the standalone name does not begin the date form's
+    };
+    for (const auto& c : cases) EXPECT_EQ(plainSpaces(formatShortDay(c.date, c.locale, "UTC")), c.expected) << c.locale;
+    EXPECT_EQ(formatShortDay(july1, "en_AU", "Pacific/Honolulu"), "1 Jul 2025");
+    EXPECT_EQ(formatDateSkeleton(july1, "dMMMy", "en_AU", "UTC"), "1 July 2025");
+}
+
 TEST(LocaleFormat, UnknownTimeZoneFallsBackToUtcAndLogs) {
     std::vector<std::string> lines;
     log::setSink([&lines](log::Level, const std::string& line) { lines.push_back(line); });
