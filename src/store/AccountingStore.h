@@ -710,6 +710,8 @@ private:
     StoreResult storeBusiness(Business business);
     // The position of the first bill with that id.
     std::optional<std::size_t> billIndex(const Uuid& id) const;
+    // The same for a bill operation: readOnly while the books are read-only, notFound without one.
+    Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
     // Puts the bill in place of the stored one at `position` and tells the observers.
     void replaceBill(std::size_t position, Bill bill);
     // Appends "<UTC moment> <text>" to the close log; does not save.

@@ -97,6 +97,13 @@ std::optional<std::size_t> AccountingStore::billIndex(const Uuid& id) const {
     return std::nullopt;
 }
 
+Result<std::size_t, BillStoreError> AccountingStore::billToChange(const Uuid& id) const {
+    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
+    const auto position = billIndex(id);
+    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    return *position;
+}
+
 void AccountingStore::replaceBill(std::size_t position, Bill bill) {
     editable(bills_)[position] = std::move(bill);
     notify(StoreProperty::bills);
@@ -127,9 +134,8 @@ AccountingStore::BillResult AccountingStore::saveBillDraft(const Bill& bill) {
 }
 
 AccountingStore::BillResult AccountingStore::postBill(const Uuid& id) {
-    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
-    const auto position = billIndex(id);
-    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
     Bill bill = bills()[*position];
     if (bill.lifecycle != BillLifecycle::draft) return makeFailure(storeError(BillStoreErrorKind::notDraft));
     if (isLocked(bill.issueDate)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
@@ -187,9 +193,8 @@ AccountingStore::BillResult AccountingStore::postBill(const Uuid& id) {
 AccountingStore::BillResult AccountingStore::recordBillPayment(const Uuid& billId, double amount, Date date,
                                                                const std::string& reference, const std::string& notes,
                                                                const std::string& idempotencyKey) {
-    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
-    const auto position = billIndex(billId);
-    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    const auto position = billToChange(billId);
+    if (!position) return makeFailure(position.error());
     if (isLocked(date)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
 
     const Bill& stored = bills()[*position];
@@ -239,9 +244,8 @@ AccountingStore::BillResult AccountingStore::recordBillPayment(const Uuid& billI
 }
 
 AccountingStore::BillResult AccountingStore::payBillInFull(const Uuid& id) {
-    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
-    const auto position = billIndex(id);
-    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
     const Bill& bill = bills()[*position];
     const auto owed = bill.checkedOutstandingCents(bill.figureRate(billRate()));
     if (!owed) return makeFailure(billError(owed.error()));
@@ -250,9 +254,8 @@ AccountingStore::BillResult AccountingStore::payBillInFull(const Uuid& id) {
 }
 
 AccountingStore::BillResult AccountingStore::reverseBillPayment(const Uuid& billId, const Uuid& paymentId) {
-    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
-    const auto position = billIndex(billId);
-    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    const auto position = billToChange(billId);
+    if (!position) return makeFailure(position.error());
     Bill bill = bills()[*position];
     const auto payment = std::find_if(bill.payments.begin(), bill.payments.end(),
                                       [&](const BillPayment& p) { return p.id == paymentId; });
@@ -281,9 +284,8 @@ AccountingStore::BillResult AccountingStore::reverseBillPayment(const Uuid& bill
 }
 
 AccountingStore::BillResult AccountingStore::voidBill(const Uuid& id) {
-    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
-    const auto position = billIndex(id);
-    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
     Bill bill = bills()[*position];
     if (isLocked(bill.issueDate)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
     const bool wasPosted = bill.lifecycle == BillLifecycle::posted;
@@ -315,8 +317,7 @@ AccountingStore::BillResult AccountingStore::voidBill(const Uuid& id) {
 }
 
 void AccountingStore::archiveBill(const Uuid& id) {
-    if (refuseWhileReadOnly()) return;
-    const auto position = billIndex(id);
+    const auto position = billToChange(id);
     if (!position) return;
     Bill bill = bills()[*position];
     // A bill still owed stays in the open lists.
@@ -327,8 +328,7 @@ void AccountingStore::archiveBill(const Uuid& id) {
 }
 
 void AccountingStore::unarchiveBill(const Uuid& id) {
-    if (refuseWhileReadOnly()) return;
-    const auto position = billIndex(id);
+    const auto position = billToChange(id);
     if (!position) return;
     Bill bill = bills()[*position];
     bill.archived = false;
@@ -337,8 +337,7 @@ void AccountingStore::unarchiveBill(const Uuid& id) {
 }
 
 std::optional<Bill> AccountingStore::duplicateBill(const Uuid& id) {
-    if (refuseWhileReadOnly()) return std::nullopt;
-    const auto position = billIndex(id);
+    const auto position = billToChange(id);
     if (!position) return std::nullopt;
     const Date now = services_.clock.now();
     Bill copy = freshDraftFrom(bills()[*position], now, services_.calendar.addingDays(now, 14));
@@ -350,8 +349,7 @@ std::optional<Bill> AccountingStore::duplicateBill(const Uuid& id) {
 }
 
 void AccountingStore::attachToBill(const Uuid& id, const std::string& filename) {
-    if (refuseWhileReadOnly()) return;
-    const auto position = billIndex(id);
+    const auto position = billToChange(id);
     const std::string name = receiptFileName(filename);
     if (!position || name.empty()) return;
     Bill bill = bills()[*position];
@@ -361,8 +359,7 @@ void AccountingStore::attachToBill(const Uuid& id, const std::string& filename) 
 }
 
 void AccountingStore::removeBillAttachment(const Uuid& id, const std::string& filename) {
-    if (refuseWhileReadOnly()) return;
-    const auto position = billIndex(id);
+    const auto position = billToChange(id);
     const std::string name = receiptFileName(filename);
     if (!position || name.empty()) return;
     // Records may name one file by a bare name or by a path: what matters is the file itself.

@@ -1,7 +1,7 @@
 #pragma once
 // Books in Sydney with the clock stopped at 2025-07-01T03:04:05Z (1 July, 13:04 in Sydney), an
 // Australian business at 10 % GST and a receipts folder that only notes what it was asked to
-// delete; with helpers to lay out, post and pay supplier bills.
+// delete (RecordingReceiptFolder); with helpers to lay out, post and pay supplier bills.
 
 #include "StoreFixture.h"
 
@@ -24,16 +24,6 @@ inline void PrintTo(const BillStoreError& error, std::ostream* out) {
 }  // namespace vorstel
 
 namespace vorstel::testing {
-
-class NotingReceiptFolder final : public ReceiptFolder {
-public:
-    mutable std::vector<std::string> deleted;
-    std::optional<bool> hasReceipt(std::string_view) const override { return true; }
-    bool deleteReceipt(std::string_view fileName) const override {
-        deleted.emplace_back(fileName);
-        return true;
-    }
-};
 
 class BillsFixture : public StoreFixture {
 protected:
@@ -97,7 +87,7 @@ protected:
     static BillStoreError billError(BillError error) { return BillStoreError::bill(error); }
 
     Calendar sydney = Calendar::make("Australia/Sydney").value();
-    NotingReceiptFolder folder;
+    RecordingReceiptFolder folder;
     std::unique_ptr<AccountingStore> store;
 };
 
