@@ -628,7 +628,7 @@ public:
     // Saves once afterwards, also for an empty list.
     StoreResult setReviewed(bool reviewed, const std::vector<Uuid>& ids);
     // Stores or clears the receipt file name of a transaction and deletes the old file when no
-    // transaction refers to it any more. An unknown id changes nothing.
+    // transaction or bill refers to it any more. An unknown id changes nothing.
     StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
@@ -714,6 +714,8 @@ private:
     Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
     // Puts the bill in place of the stored one at `position` and tells the observers.
     void replaceBill(std::size_t position, Bill bill);
+    // Whether a transaction or a bill still names the receipt file (compared by file name).
+    bool isReceiptNamed(const std::string& fileName) const;
     // Appends "<UTC moment> <text>" to the close log; does not save.
     void logClose(const std::string& text);
 

@@ -362,19 +362,10 @@ void AccountingStore::removeBillAttachment(const Uuid& id, const std::string& fi
     const auto position = billToChange(id);
     const std::string name = receiptFileName(filename);
     if (!position || name.empty()) return;
-    // Records may name one file by a bare name or by a path: what matters is the file itself.
-    auto namesFile = [&](const std::string& reference) { return receiptFileName(reference) == name; };
     Bill bill = bills()[*position];
-    std::erase_if(bill.attachmentNames, namesFile);
+    std::erase_if(bill.attachmentNames, [&](const std::string& listed) { return receiptFileName(listed) == name; });
     replaceBill(*position, std::move(bill));
-
-    const bool transactionNamesIt = std::any_of(
-        transactions().begin(), transactions().end(),
-        [&](const Transaction& t) { return t.documentAttachmentUrl && namesFile(*t.documentAttachmentUrl); });
-    const bool billNamesIt = std::any_of(bills().begin(), bills().end(), [&](const Bill& other) {
-        return std::any_of(other.attachmentNames.begin(), other.attachmentNames.end(), namesFile);
-    });
-    if (!transactionNamesIt && !billNamesIt && services_.receipts) services_.receipts->deleteReceipt(name);
+    if (!isReceiptNamed(name) && services_.receipts) services_.receipts->deleteReceipt(name);
     saveData();
 }
 

@@ -547,6 +547,18 @@ TEST_F(StoreBillsTest, AFileATransactionNamesByPathIsKept) {
     EXPECT_TRUE(folder.deleted.empty());
 }
 
+TEST_F(StoreBillsTest, ATransactionsReplacedReceiptABillListsIsKept) {
+    const Bill a = saved(draft("A", "Paper Co", {}));
+    store->attachToBill(a.id, "invoice.pdf");
+    Transaction t = expense("Paper", 10, today());
+    t.documentAttachmentUrl = "invoice.pdf";
+    ASSERT_TRUE(store->addTransaction(t).ok());
+    ASSERT_TRUE(store->setReceipt("photo.jpg", t.id).ok());
+    EXPECT_TRUE(folder.deleted.empty());
+    store->removeBillAttachment(a.id, "invoice.pdf");
+    EXPECT_EQ(folder.deleted, std::vector<std::string>{"invoice.pdf"});
+}
+
 TEST_F(StoreBillsTest, SuppliersAreListedOnceInCodePointOrder) {
     for (const char* supplier : {"acme", "ACME", "", "ACME"}) saved(draft("", supplier, {}));
     EXPECT_EQ(figures().billSuppliers(), (std::vector<std::string>{"ACME", "acme"}));
