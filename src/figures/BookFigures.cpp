@@ -65,11 +65,7 @@ double BookFigures::totalOwnerDraws() const { return roundMoney(totals().draws);
 
 // ---- Rates -------------------------------------------------------------------------------------
 
-double BookFigures::currentTaxRate() const {
-    const auto& custom = books_.currentBusiness().customTaxRate;
-    if (custom && *custom > 0) return *custom;
-    return defaultTaxRate(TaxEngine::currentSystem(books_.currentBusiness().country));
-}
+double BookFigures::currentTaxRate() const { return books_.billRate(); }
 
 double BookFigures::incomeTaxReserveRate() const {
     const auto& stored = books_.currentBusiness().incomeTaxReserveRate;
@@ -88,11 +84,33 @@ double BookFigures::taxReserveFrom(const Totals& totals) const {
 
 double BookFigures::taxReserved() const { return taxReserveFrom(totals()); }
 
-double BookFigures::billRate() const { return currentTaxRate(); }
+double BookFigures::billRate() const { return books_.billRate(); }
+
+double BookFigures::billTotal(const Bill& bill) const {
+    return fromCents(bill.totalCents(bill.figureRate(billRate())));
+}
 
 double BookFigures::billOutstanding(const Bill& bill) const {
-    const std::int64_t owed = bill.totalCents(billRate()) - bill.paidCents();
-    return owed > 0 ? static_cast<double>(owed) / 100.0 : 0.0;
+    return fromCents(bill.outstandingCents(bill.figureRate(billRate())));
+}
+
+BillDisplayStatus BookFigures::billStatus(const Bill& bill, Date now) const {
+    return bill.status(bill.figureRate(billRate()), now, books_.calendar());
+}
+
+std::vector<std::string> BookFigures::billSuppliers() const {
+    std::vector<std::string> names;
+    for (const auto& bill : books_.bills())
+        if (!bill.supplier.empty()) names.push_back(bill.supplier);
+    // std::string compares bytes, which for UTF-8 is code-point order.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::optional<Bill> BookFigures::possibleDuplicate(const Bill& bill) const {
+    if (const Bill* match = findPossibleDuplicate(bill, books_.bills(), billRate(), books_.calendar())) return *match;
+    return std::nullopt;
 }
 
 // ---- Bills coming due --------------------------------------------------------------------------

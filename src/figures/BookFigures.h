@@ -20,7 +20,9 @@
 #include "store/StoreServices.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorstel {
 
@@ -73,9 +75,18 @@ public:
     double taxReserved() const;
     double taxReserveFrom(const Totals& totals) const;
 
-    // The tax rate of bill arithmetic (currentTaxRate) and what is still owed on a bill at it.
+    // Supplier bills. A posted or void bill is read at the rate it was posted at, a draft (and a
+    // bill posted before the rate was kept) at billRate(), the current rate (Bill::figureRate).
     double billRate() const;
+    // The total and what is still owed (never below 0), in currency units.
+    double billTotal(const Bill& bill) const;
     double billOutstanding(const Bill& bill) const;
+    // Draft, Cancelled, Paid, Overdue (due before the start of `now`'s day), Unpaid or Part paid.
+    BillDisplayStatus billStatus(const Bill& bill, Date now) const;
+    // Every stored bill's supplier once (exact text; empty ones left out), in code-point order.
+    std::vector<std::string> billSuppliers() const;
+    // The first stored bill that `bill` (saved or not) may repeat, the test posting refuses on.
+    std::optional<Bill> possibleDuplicate(const Bill& bill) const;
 
     // Recurring expense items falling due from the start of `from`'s day through the day `days`−1
     // days later (today only for 0 or less), plus what is owed on posted, unarchived bills due

@@ -4,6 +4,7 @@
 #include "kit/NumberText.h"
 #include "model/ChartOfAccounts.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,38 @@ JournalEntry AccountingLedger::makeInternalTransferJournalEntry(const std::strin
                  std::move(postings));
 }
 
+JournalEntry AccountingLedger::makeBillPostedJournalEntry(const Bill& bill, double rate,
+                                                          const std::string& currencyCode) {
+    // Summed per account; the map keeps the account ids (four-digit codes) in ascending order.
+    struct AccountSum {
+        std::string name;
+        std::int64_t netCents = 0;
+    };
+    std::map<std::string, AccountSum> byAccount;
+    for (const auto& line : bill.lines) {
+        const Account& account = CanonicalCOA::mapCategoryToExpenseAccount(line.category);
+        auto [slot, added] = byAccount.try_emplace(account.id, AccountSum{account.name, 0});
+        slot->second.netCents += line.cents(rate).net;
+    }
+    std::vector<JournalPosting> postings;
+    for (const auto& [id, sum] : byAccount)
+        postings.emplace_back(Uuid::random(), id, sum.name, debit, roundMoney(fromCents(sum.netCents)), currencyCode);
+    const std::int64_t gst = bill.gstCents(rate);
+    if (gst > 0) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, fromCents(gst), currencyCode));
+    postings.push_back(
+        posting(CanonicalCOA::accountsPayable(), credit, roundMoney(fromCents(bill.totalCents(rate))), currencyCode));
+    return entry(std::nullopt, std::nullopt, bill.issueDate, "Bill " + bill.number + " from " + bill.supplier,
+                 std::move(postings));
+}
+
+JournalEntry AccountingLedger::makeBillPaymentJournalEntry(const Bill& bill, double amount, Date date,
+                                                           Uuid transactionId, const std::string& currencyCode) {
+    const double a = roundMoney(amount);
+    return entry(transactionId, std::nullopt, date, "Payment of bill " + bill.number + " to " + bill.supplier,
+                 {posting(CanonicalCOA::accountsPayable(), debit, a, currencyCode),
+                  posting(CanonicalCOA::cash(), credit, a, currencyCode)});
+}
+
 AccountingLedger::CheckedEntry AccountingLedger::checked(JournalEntry entry) {
     if (auto valid = entry.validate(); !valid) return makeFailure(valid.error());
     return entry;
@@ -202,6 +235,19 @@ AccountingLedger::CheckedEntry AccountingLedger::tryMakeInternalTransferJournalE
                                                                                      double amount, Date date,
                                                                                      const std::string& currencyCode) {
     return checked(makeInternalTransferJournalEntry(fromAccountName, toAccountName, amount, date, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeBillPostedJournalEntry(const Bill& bill, double rate,
+                                                                               const std::string& currencyCode) {
+    // Per-line figures that overflow, or whose sums do, would read as 0 in the entry.
+    if (!bill.checkedCents(rate)) return makeFailure(JournalEntryError{JournalEntryProblem::unusableAmount});
+    return checked(makeBillPostedJournalEntry(bill, rate, currencyCode));
+}
+
+AccountingLedger::CheckedEntry AccountingLedger::tryMakeBillPaymentJournalEntry(const Bill& bill, double amount,
+                                                                                Date date, Uuid transactionId,
+                                                                                const std::string& currencyCode) {
+    return checked(makeBillPaymentJournalEntry(bill, amount, date, transactionId, currencyCode));
 }
 
 }  // namespace vorstel

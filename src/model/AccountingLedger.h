@@ -13,6 +13,7 @@
 #include "kit/Date.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
+#include "model/Bill.h"
 #include "model/JournalEntry.h"
 #include "model/Transaction.h"
 
@@ -71,6 +72,17 @@ public:
                                                          const std::string& toAccountName, double amount, Date date,
                                                          const std::string& currencyCode);
 
+    // A posted supplier bill: one debit per expense account its lines map to (their net cents at
+    // `rate` summed, accounts in ascending id), a debit to Tax Receivable (1030) for the GST when
+    // above 0, and a credit to Accounts Payable (2010) for the total. Dated the issue date; memo
+    // "Bill <number> from <supplier>". Figures that cannot be worked out read as 0.
+    static JournalEntry makeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode);
+
+    // One payment of a supplier bill: Accounts Payable (2010) against Cash & Bank (1010), whatever
+    // the payment's method. Memo "Payment of bill <number> to <supplier>".
+    static JournalEntry makeBillPaymentJournalEntry(const Bill& bill, double amount, Date date, Uuid transactionId,
+                                                    const std::string& currencyCode);
+
     // The same builders, refusing an entry that JournalEntry::validate would refuse.
     static CheckedEntry tryMakeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
                                                        TransactionType type, const std::string& category, Date date,
@@ -93,6 +105,11 @@ public:
     static CheckedEntry tryMakeInternalTransferJournalEntry(const std::string& fromAccountName,
                                                             const std::string& toAccountName, double amount, Date date,
                                                             const std::string& currencyCode);
+
+    // Also refuses a bill whose figures cannot be worked out in whole cents (unusableAmount).
+    static CheckedEntry tryMakeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode);
+    static CheckedEntry tryMakeBillPaymentJournalEntry(const Bill& bill, double amount, Date date, Uuid transactionId,
+                                                       const std::string& currencyCode);
 
     // `entry` itself when the journal can take it, else the reason it cannot.
     static CheckedEntry checked(JournalEntry entry);

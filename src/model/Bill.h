@@ -5,8 +5,9 @@
 //
 // Money is stored as doubles in currency units (BillLine.unitPrice, BillLine.discount,
 // BillPayment.amount); every figure worked out from a bill is whole cents in a signed 64-bit
-// integer, at a tax rate the caller passes on each call (the book's current rate, as a fraction:
-// 0.10 for 10 %). Nothing worked out is stored, so the figures follow the rate of the call.
+// integer, at a tax rate the caller passes on each call (as a fraction: 0.10 for 10 %). A posted
+// bill keeps the rate it was posted at (`postingRate`), so that its figures keep agreeing with its
+// journal entry after the book's rate changes; `figureRate` says which rate a bill is read at.
 //
 // Amounts that whole cents cannot hold (not finite, or beyond 2^53 cents) and sums that would
 // overflow are refused by the changing operations with `invalidAmount`. The checked* readers say so
@@ -14,7 +15,7 @@
 // out-of-range double to an integer.
 //
 // JSON: one object per record, keys named after the fields. Every non-optional key is required on
-// reading (no defaults are filled in); optionals (repeats, journalEntryId, reversedAt,
+// reading (no defaults are filled in); optionals (repeats, journalEntryId, postingRate, reversedAt,
 // transactionId) may be absent or null and are left out when empty.
 //
 // Thread-safe: plain values; a bill shared between threads must not be changed while read.
@@ -133,6 +134,8 @@ struct Bill {
     std::optional<std::string> repeats;  // the form's repeat choice; no rule of the bill reads it
     std::vector<std::string> attachmentNames;
     std::optional<Uuid> journalEntryId;  // the entry the store records when it posts the bill
+    // The tax rate the bill was posted at; absent on drafts and on bills posted before it was kept.
+    std::optional<double> postingRate;
 
     Bill() = default;
     // A new bill with a new id, no payments, attachments, reference or notes.
@@ -140,6 +143,11 @@ struct Bill {
          BillLifecycle lifecycle = BillLifecycle::draft);
 
     // ---- Figures (BillArithmetic.cpp) ----------------------------------------------------------
+
+    // The rate every figure of this bill is read at: its posting rate when it is posted or void
+    // and has one (its journal entry was booked at it), else `currentRate` (drafts, and bills
+    // posted before the rate was kept).
+    double figureRate(double currentRate) const;
 
     // The lines' net, GST and total summed in list order (0 without lines). The bill is never
     // rounded again: its GST is the sum of the rounded line GST.
@@ -166,7 +174,8 @@ struct Bill {
     // Whether this bill may repeat `other`, a bill already in the books. Only a posted `other` with
     // a different id counts; the suppliers must match ignoring case and surrounding spaces and tabs;
     // then a non-empty number of this bill equal to the other's ignoring case decides, and failing
-    // that the same issue day in `calendar` with the same total at `rate`. Not symmetric.
+    // that the same issue day in `calendar` with the same total, each bill read at its figureRate
+    // of `rate`. Not symmetric.
     bool isPossibleDuplicate(const Bill& other, double rate, const Calendar& calendar) const;
 
     // ---- Changes (BillLifecycle.cpp); a refusal leaves the bill untouched ---------------------
@@ -205,7 +214,13 @@ struct Bill {
         f.optional("repeats", repeats);
         f.required("attachmentNames", attachmentNames);
         f.optional("journalEntryId", journalEntryId);
+        f.optional("postingRate", postingRate);
     }
 };
+
+// The first of `stored`, in list order, that `bill` may repeat (Bill::isPossibleDuplicate at the
+// book's current `rate`); null when none. Posting refuses such a bill; the bill form warns of it.
+const Bill* findPossibleDuplicate(const Bill& bill, const std::vector<Bill>& stored, double rate,
+                                  const Calendar& calendar);
 
 }  // namespace vorstel

@@ -99,6 +99,11 @@ BillCents BillLine::cents(double rate) const {
     return {};
 }
 
+double Bill::figureRate(double currentRate) const {
+    if (lifecycle != BillLifecycle::draft && postingRate && std::isfinite(*postingRate)) return *postingRate;
+    return currentRate;
+}
+
 Result<BillCents, BillError> Bill::checkedCents(double rate) const {
     BillCents totals;
     for (const auto& line : lines) {
@@ -184,9 +189,16 @@ bool Bill::isPossibleDuplicate(const Bill& other, double rate, const Calendar& c
     if (!number.empty() && text::equalsIgnoringCase(number, other.number)) return true;
     if (!calendar.isSameDay(issueDate, other.issueDate)) return false;
     // Bills whose totals cannot be worked out are not matched on a total both would read as 0.
-    auto mine = checkedCents(rate);
-    auto theirs = other.checkedCents(rate);
+    auto mine = checkedCents(figureRate(rate));
+    auto theirs = other.checkedCents(other.figureRate(rate));
     return mine && theirs && mine->total == theirs->total;
+}
+
+const Bill* findPossibleDuplicate(const Bill& bill, const std::vector<Bill>& stored, double rate,
+                                  const Calendar& calendar) {
+    for (const auto& other : stored)
+        if (bill.isPossibleDuplicate(other, rate, calendar)) return &other;
+    return nullptr;
 }
 
 }  // namespace vorstel

@@ -29,8 +29,9 @@ struct BookExtras {
     // The last day of the closed period: every moment up to the end of that day, in the user's
     // calendar, is locked against postings. Absent: nothing is locked.
     std::optional<Date> lockedThrough{};
-    // One line per close or reopen (a time stamp, then what was done), newest first; absent until
-    // the first event. Only the store's period-close operations write it.
+    // One line per close or reopen (a UTC time stamp in whole seconds, a space, then what was
+    // done), oldest first: lines are only appended. Absent until the first event. Only the store's
+    // period-close operations write it.
     std::optional<std::vector<std::string>> closeLog{};
 
     template <class Fields>

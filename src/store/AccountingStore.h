@@ -37,6 +37,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
+#include "store/BillStoreError.h"
 #include "store/StoreServices.h"
 
 #include <cstddef>
@@ -452,6 +453,71 @@ public:
     // What is still owed on the invoice; nothing for an unknown id.
     std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
 
+    // ---- Closing the books (AccountingStorePeriodClose.cpp) ------------------------------------
+    // Each close or reopen appends one line to extras().closeLog ("2025-07-01T03:04:05Z Closed
+    // through 2025-06-30": the moment in UTC, whole seconds; the day in the book's calendar) and
+    // saves once. Refused only while the books are read-only (then nothing changes).
+
+    // Closes the books through the day of `through` (kept as given). A date strictly later than
+    // the current one, or the first close, logs "Closed through <day>"; the same or an earlier
+    // one logs "Closing date moved back to <day> (reopened later days)".
+    StoreResult lockBooks(Date through);
+    // Opens the books completely; logs "Reopened (was closed through <day or none>)".
+    StoreResult unlockBooks();
+
+    // ---- Supplier bills (AccountingStoreBills.cpp) ---------------------------------------------
+    // Each operation that returns a BillResult either changes nothing and returns the error (and
+    // saves nothing), or makes all its changes, saves once and returns the bill. While the books
+    // are read-only every one is refused with readOnly before any other check; the operations
+    // without a result then do nothing. A posted or void bill is read at the rate it was posted at
+    // (Bill::figureRate), a draft at billRate().
+
+    using BillResult = Result<Bill, BillStoreError>;
+    // The book's current tax rate as a fraction: the business's custom rate when set and above 0,
+    // else its country's default.
+    double billRate() const;
+    // Stores the bill as a draft: new ids go first in bills(), a stored draft is replaced in place.
+    // Refused: notDraft (the stored copy is posted or void), bill(invalidAmount) (an amount whole
+    // cents cannot hold). No other field is checked and the period lock does not apply.
+    BillResult saveBillDraft(const Bill& bill);
+    // Posts the stored draft: its entry (makeBillPostedJournalEntry at billRate()) goes first in the
+    // journal and is stored by the next save; the rate is kept on the bill; a repeating bill's next
+    // draft goes first in bills(). Refused in this order: notFound, notDraft, periodLocked (issue
+    // date), missingSupplier, missingNumber, bill(noLines), zeroTotal, duplicate, then the bill's
+    // own refusals (negative quantity or discount), and bill(invalidAmount) for an entry the
+    // journal cannot hold (a posting under 1 cent, a negative GST sum).
+    BillResult postBill(const Uuid& id);
+    // Records a payment against a posted bill and books it as a money-out transaction ("Bill
+    // Payment", Accounts Payable against Cash & Bank) through addTransaction. A payment whose
+    // non-empty key the bill already holds is not booked again and succeeds without a save.
+    // Refused: notFound, periodLocked (payment date), bill(notPayable), bill(invalidAmount),
+    // bill(overpayment(maxCents:)); ledgerRefused when the books will not take the transaction.
+    BillResult recordBillPayment(const Uuid& billId, double amount, Date date, const std::string& reference,
+                                 const std::string& notes, const std::string& idempotencyKey);
+    // Pays what is still owed, dated now; a bill with nothing owed fails with bill(invalidAmount).
+    BillResult payBillInFull(const Uuid& id);
+    // Marks the payment reversed and deletes its transaction (which reverses its entry), so the
+    // amount is owed again; an archived bill comes back from the archive. Refused: notFound,
+    // periodLocked (payment date), bill(unknownPayment), bill(alreadyReversed); ledgerRefused when
+    // the transaction cannot be deleted (the payment then stays as it was).
+    BillResult reverseBillPayment(const Uuid& billId, const Uuid& paymentId);
+    // Voids the bill; a posted bill's entry is reversed ("Voided bill <number>", dated now) at the
+    // front of the journal and stored by the next save. Refused: notFound (also when a posted
+    // bill's entry cannot be read), periodLocked (issue date), hasPayments (a payment counts, or
+    // void already).
+    BillResult voidBill(const Uuid& id);
+    // Hides a draft, paid or cancelled bill; a bill still owed is left as it is.
+    void archiveBill(const Uuid& id);
+    void unarchiveBill(const Uuid& id);
+    // A new draft copied from the bill (number empty, issued now, due in 14 days, new line ids),
+    // first in bills(); none for an unknown id.
+    std::optional<Bill> duplicateBill(const Uuid& id);
+    // Lists a file already in the receipts folder on the bill (only its last path part is kept).
+    void attachToBill(const Uuid& id, const std::string& filename);
+    // Takes every listing of the file off the bill, and deletes the file once no bill and no
+    // transaction names it (names compared by their last path part).
+    void removeBillAttachment(const Uuid& id, const std::string& filename);
+
     // ---- Contacts, stock and purchasing, bank accounts and transfers, appointments -------------
 
     // Contacts (AccountingStoreContacts.cpp). A contact is tied to a transaction when its name (or
@@ -562,7 +628,7 @@ public:
     // Saves once afterwards, also for an empty list.
     StoreResult setReviewed(bool reviewed, const std::vector<Uuid>& ids);
     // Stores or clears the receipt file name of a transaction and deletes the old file when no
-    // transaction refers to it any more. An unknown id changes nothing.
+    // transaction or bill refers to it any more. An unknown id changes nothing.
     StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
@@ -642,6 +708,16 @@ private:
     void applyStockMovement(const StockMovement& movement);
     // Replaces the business and saves.
     StoreResult storeBusiness(Business business);
+    // The position of the first bill with that id.
+    std::optional<std::size_t> billIndex(const Uuid& id) const;
+    // The same for a bill operation: readOnly while the books are read-only, notFound without one.
+    Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
+    // Puts the bill in place of the stored one at `position` and tells the observers.
+    void replaceBill(std::size_t position, Bill bill);
+    // Whether a transaction or a bill still names the receipt file (compared by file name).
+    bool isReceiptNamed(const std::string& fileName) const;
+    // Appends "<UTC moment> <text>" to the close log; does not save.
+    void logClose(const std::string& text);
 
     struct Life {
         AccountingStore* store;

@@ -91,6 +91,17 @@ StoreResult AccountingStore::setReviewed(bool reviewed, const std::vector<Uuid>&
     return {};
 }
 
+bool AccountingStore::isReceiptNamed(const std::string& fileName) const {
+    // Records may name one file by a bare name or by a path: what matters is the file itself.
+    auto namesFile = [&](const std::string& reference) { return receiptFileName(reference) == fileName; };
+    return std::any_of(
+               transactions().begin(), transactions().end(),
+               [&](const Transaction& t) { return t.documentAttachmentUrl && namesFile(*t.documentAttachmentUrl); }) ||
+           std::any_of(bills().begin(), bills().end(), [&](const Bill& bill) {
+               return std::any_of(bill.attachmentNames.begin(), bill.attachmentNames.end(), namesFile);
+           });
+}
+
 StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, const Uuid& transactionId) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto position = positionOf(transactions(), transactionId);
@@ -103,13 +114,8 @@ StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, con
     if (previous && previous != fileName) {
         // Records may name one file by a bare name or by a path: what matters is the file itself.
         const std::string previousFile = receiptFileName(*previous);
-        const bool stillUsed =
-            !previousFile.empty() &&
-            std::any_of(transactions().begin(), transactions().end(), [&](const Transaction& transaction) {
-                return transaction.documentAttachmentUrl &&
-                       receiptFileName(*transaction.documentAttachmentUrl) == previousFile;
-            });
-        if (!stillUsed && !previousFile.empty() && services_.receipts) services_.receipts->deleteReceipt(previousFile);
+        if (!previousFile.empty() && !isReceiptNamed(previousFile) && services_.receipts)
+            services_.receipts->deleteReceipt(previousFile);
     }
     saveData();
     return {};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,27 @@ TEST(BillArithmetic, SumsThatOverflowAreRefusedNotWrapped) {
     LogCapture log;
     EXPECT_EQ(bill.paidCents(), 0);
     EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST(BillArithmetic, PostedAndVoidBillsAreReadAtTheRateTheyWerePostedAt) {
+    struct Case {
+        BillLifecycle lifecycle;
+        std::optional<double> postingRate;
+        double figureRate;
+        std::int64_t totalCents;  // 100.00 GST exclusive, read with the book now at 15 %
+    };
+    const std::vector<Case> cases{
+        {BillLifecycle::posted, 0.1, 0.1, 11000},
+        {BillLifecycle::voided, 0.1, 0.1, 11000},
+        {BillLifecycle::posted, std::nullopt, 0.15, 11500},  // posted before the rate was kept
+        {BillLifecycle::draft, 0.1, 0.15, 11500},            // a draft follows the book
+    };
+    for (const auto& c : cases) {
+        Bill bill = billOf({BillLine("Paper", 1, 100, 0, "Supplies", BillTax::gstExclusive)}, c.lifecycle);
+        bill.postingRate = c.postingRate;
+        EXPECT_EQ(bill.figureRate(0.15), c.figureRate);
+        EXPECT_EQ(bill.totalCents(bill.figureRate(0.15)), c.totalCents);
+    }
 }
 
 TEST(BillArithmetic, StatusAndOverdueFollowLifecyclePaymentsAndTheDay) {

@@ -34,6 +34,7 @@ Bill fullBill() {
     bill.repeats = "Monthly";
     bill.attachmentNames = {"scan.pdf", "receipt.jpg"};
     bill.journalEntryId = Uuid::random();
+    bill.postingRate = 0.1;
     BillPayment first(10, kDue, "Card", "REF-1", "first", "key-1");
     first.reversedAt = kDue.addingSeconds(60);
     first.transactionId = Uuid::random();
@@ -168,6 +169,7 @@ TEST(BillRecord, NewBillWritesItsInitialValuesAndNoEmptyOptionals) {
     EXPECT_EQ(json.at("issueDate"), kIssued.secondsSinceReference);
     EXPECT_FALSE(json.contains("repeats"));
     EXPECT_FALSE(json.contains("journalEntryId"));
+    EXPECT_FALSE(json.contains("postingRate"));
 
     const Json& line = json.at("lines").at(0);
     EXPECT_EQ(line.at("itemDescription"), "Paper");
@@ -201,6 +203,7 @@ TEST(BillRecord, RoundTripsEveryFieldInEitherDateForm) {
     EXPECT_EQ(json.at("lifecycle"), "posted");
     EXPECT_EQ(json.at("repeats"), "Monthly");
     EXPECT_EQ(json.at("journalEntryId"), bill.journalEntryId->text());
+    EXPECT_EQ(json.at("postingRate"), 0.1);
     EXPECT_EQ(json.at("payments").at(0).at("reversedAt"), bill.payments[0].reversedAt->secondsSinceReference);
     EXPECT_EQ(json.at("payments").at(0).at("transactionId"), bill.payments[0].transactionId->text());
 }
@@ -209,6 +212,7 @@ TEST(BillRecord, ReadingAcceptsAbsentOrNullOptionalsAndIgnoresUnknownKeys) {
     Json json = encoded(fullBill());
     json.erase("repeats");
     json["journalEntryId"] = nullptr;
+    json.erase("postingRate");  // bills posted before the rate was kept
     json["payments"][0].erase("transactionId");
     json["payments"][0]["reversedAt"] = nullptr;
     json["colour"] = "blue";
@@ -217,6 +221,8 @@ TEST(BillRecord, ReadingAcceptsAbsentOrNullOptionalsAndIgnoresUnknownKeys) {
     ASSERT_TRUE(bill.ok()) << bill.error().description();
     EXPECT_FALSE(bill->repeats.has_value());
     EXPECT_FALSE(bill->journalEntryId.has_value());
+    EXPECT_FALSE(bill->postingRate.has_value());
+    EXPECT_EQ(bill->figureRate(0.15), 0.15);
     EXPECT_FALSE(bill->payments[0].transactionId.has_value());
     EXPECT_FALSE(bill->payments[0].reversedAt.has_value());
 }
@@ -229,24 +235,24 @@ TEST(BillRecord, ReadingRefusesEveryMissingOrNullRequiredKey) {
         required.push_back(std::string("lines[1].") + key);
     for (const char* key : {"id", "amount", "date", "method", "reference", "notes", "idempotencyKey"})
         required.push_back(std::string("payments[0].") + key);
-    testing::expectRecordCoding<Bill>(
-        good, {.required = required,
-               .optional = {"repeats", "journalEntryId", "payments[0].reversedAt", "payments[0].transactionId"},
-               .wrong = {{"lines[0].tax", "gst exclusive"},
-                         {"lines[0].tax", "gstFree"},
-                         {"lines[0].tax", "GST free "},
-                         {"lifecycle", "Posted"},
-                         {"lifecycle", "voided"},
-                         {"lines[0].quantity", "2"},
-                         {"payments[1].amount", "5.50"},
-                         {"archived", 1},
-                         {"lines", Json::object()},
-                         {"lines[1]", "Delivery"},
-                         {"id", "bill-1"},
-                         {"attachmentNames[1]", 7},
-                         {"payments[0].reversedAt", "yesterday"},
-                         {"journalEntryId", 42},
-                         {"repeats", true}}});
+    testing::expectRecordCoding<Bill>(good, {.required = required,
+                                             .optional = {"repeats", "journalEntryId", "postingRate",
+                                                          "payments[0].reversedAt", "payments[0].transactionId"},
+                                             .wrong = {{"lines[0].tax", "gst exclusive"},
+                                                       {"lines[0].tax", "gstFree"},
+                                                       {"lines[0].tax", "GST free "},
+                                                       {"lifecycle", "Posted"},
+                                                       {"lifecycle", "voided"},
+                                                       {"lines[0].quantity", "2"},
+                                                       {"payments[1].amount", "5.50"},
+                                                       {"archived", 1},
+                                                       {"lines", Json::object()},
+                                                       {"lines[1]", "Delivery"},
+                                                       {"id", "bill-1"},
+                                                       {"attachmentNames[1]", 7},
+                                                       {"payments[0].reversedAt", "yesterday"},
+                                                       {"journalEntryId", 42},
+                                                       {"repeats", true}}});
 
     Json missing = good;
     missing["payments"][0].erase("method");

@@ -10,17 +10,6 @@
 namespace vorstel::testing {
 namespace {
 
-// Remembers which files the store asked to remove; `present` answers hasReceipt.
-class RecordingReceiptFolder final : public ReceiptFolder {
-public:
-    mutable std::vector<std::string> deleted;
-    std::optional<bool> hasReceipt(std::string_view) const override { return true; }
-    bool deleteReceipt(std::string_view fileName) const override {
-        deleted.emplace_back(fileName);
-        return true;
-    }
-};
-
 class BookkeepingTest : public StoreFixture {
 protected:
     void SetUp() override {

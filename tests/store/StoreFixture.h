@@ -163,6 +163,17 @@ public:
     }
 };
 
+// Remembers which files the store asked to remove; every file asked about is there.
+class RecordingReceiptFolder final : public ReceiptFolder {
+public:
+    mutable std::vector<std::string> deleted;
+    std::optional<bool> hasReceipt(std::string_view) const override { return true; }
+    bool deleteReceipt(std::string_view fileName) const override {
+        deleted.emplace_back(fileName);
+        return true;
+    }
+};
+
 class CountingReloader final : public WidgetReloader {
 public:
     int reloads = 0;

@@ -1,0 +1,372 @@
+// Supplier bills: drafts, posting, payments and their reversal, voiding, archiving, copies and
+// attachments.
+//
+// Every operation runs its checks before it changes anything, so a refusal leaves the books as
+// they were and saves nothing. A posted bill keeps the rate it was posted at, so its figures agree
+// with its journal entry whatever the book's rate is later; drafts follow the current rate.
+//
+// Posting and voiding only put their entry first in the in-memory journal: the next save stores
+// every entry the books file does not hold yet. A payment goes through addTransaction, which
+// stores its entry at once.
+#include "store/AccountingStore.h"
+
+#include "engines/TaxEngine.h"
+#include "kit/Log.h"
+#include "kit/Money.h"
+#include "kit/Text.h"
+#include "model/AccountingLedger.h"
+#include "model/RepeatFrequency.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "AccountingStore";
+
+BillStoreError billError(BillError error) { return BillStoreError::bill(error); }
+BillStoreError storeError(BillStoreErrorKind kind) { return BillStoreError::of(kind); }
+
+// Every number of the record is one whole cents can hold (a NaN anywhere would make every later
+// snapshot write fail), and the bill's figures can be worked out at `rate`.
+bool hasUsableAmounts(const Bill& bill, double rate) {
+    for (const auto& line : bill.lines)
+        if (!std::isfinite(line.quantity) || !std::isfinite(line.unitPrice) || !std::isfinite(line.discount))
+            return false;
+    return bill.checkedCents(rate).ok() && bill.checkedPaidCents().ok();
+}
+
+// The lines with new ids, every other field kept.
+std::vector<BillLine> copiedLines(const std::vector<BillLine>& lines) {
+    std::vector<BillLine> copies = lines;
+    for (auto& line : copies) line.id = Uuid::random();
+    return copies;
+}
+
+// A new draft carrying over what the person typed once: supplier, reference, notes and lines.
+Bill freshDraftFrom(const Bill& source, Date issueDate, Date dueDate) {
+    Bill draft("", source.supplier, issueDate, dueDate, copiedLines(source.lines));
+    draft.reference = source.reference;
+    draft.notes = source.notes;
+    return draft;
+}
+
+// A bill may be hidden when nothing is owed on it: a draft, a paid bill, a cancelled one.
+bool mayBeHidden(BillDisplayStatus status) {
+    return status == BillDisplayStatus::draft || status == BillDisplayStatus::paid ||
+           status == BillDisplayStatus::cancelled;
+}
+
+// The category of the line with the largest total (the first of equals); "Other" without lines.
+std::string paymentCategory(const Bill& bill, double rate) {
+    const BillLine* largest = nullptr;
+    std::int64_t largestTotal = 0;
+    for (const auto& line : bill.lines) {
+        const std::int64_t total = line.cents(rate).total;
+        if (!largest || total > largestTotal) {
+            largest = &line;
+            largestTotal = total;
+        }
+    }
+    return largest ? largest->category : std::string("Other");
+}
+
+// Why the books would not take a payment's transaction, or its deletion, as the bill's error.
+BillStoreError fromRefusal(StoreRefusal refusal) {
+    switch (refusal) {
+        case StoreRefusal::readOnly: return storeError(BillStoreErrorKind::readOnly);
+        case StoreRefusal::lockedPeriod: return storeError(BillStoreErrorKind::periodLocked);
+        default: return storeError(BillStoreErrorKind::ledgerRefused);
+    }
+}
+
+}  // namespace
+
+double AccountingStore::billRate() const {
+    const auto& custom = currentBusiness().customTaxRate;
+    if (custom && *custom > 0) return *custom;
+    return defaultTaxRate(TaxEngine::currentSystem(currentBusiness().country));
+}
+
+std::optional<std::size_t> AccountingStore::billIndex(const Uuid& id) const {
+    const auto& list = bills();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id) return i;
+    return std::nullopt;
+}
+
+Result<std::size_t, BillStoreError> AccountingStore::billToChange(const Uuid& id) const {
+    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
+    const auto position = billIndex(id);
+    if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));
+    return *position;
+}
+
+void AccountingStore::replaceBill(std::size_t position, Bill bill) {
+    editable(bills_)[position] = std::move(bill);
+    notify(StoreProperty::bills);
+}
+
+AccountingStore::BillResult AccountingStore::saveBillDraft(const Bill& bill) {
+    if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
+    const auto position = billIndex(bill.id);
+    if (position && bills()[*position].lifecycle != BillLifecycle::draft)
+        return makeFailure(storeError(BillStoreErrorKind::notDraft));
+
+    Bill draft = bill;
+    draft.lifecycle = BillLifecycle::draft;
+    draft.postingRate.reset();
+    if (!hasUsableAmounts(draft, billRate())) return makeFailure(billError(BillError::invalidAmount()));
+    // A name is a file in the receipts folder, never a path that could reach outside it.
+    std::vector<std::string> names;
+    for (const auto& name : draft.attachmentNames)
+        if (auto file = receiptFileName(name); !file.empty()) names.push_back(std::move(file));
+    draft.attachmentNames = std::move(names);
+
+    auto& list = editable(bills_);
+    if (position) list[*position] = draft;
+    else list.insert(list.begin(), draft);
+    notify(StoreProperty::bills);
+    saveData();
+    return draft;
+}
+
+AccountingStore::BillResult AccountingStore::postBill(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
+    Bill bill = bills()[*position];
+    if (bill.lifecycle != BillLifecycle::draft) return makeFailure(storeError(BillStoreErrorKind::notDraft));
+    if (isLocked(bill.issueDate)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
+    if (text::trimmedSpaces(bill.supplier).empty()) return makeFailure(storeError(BillStoreErrorKind::missingSupplier));
+    if (text::trimmedSpaces(bill.number).empty()) return makeFailure(storeError(BillStoreErrorKind::missingNumber));
+    if (bill.lines.empty()) return makeFailure(billError(BillError::noLines()));
+    const double rate = billRate();
+    const auto figures = bill.checkedCents(rate);
+    if (!figures) return makeFailure(billError(figures.error()));
+    if (figures->total < 1) return makeFailure(storeError(BillStoreErrorKind::zeroTotal));
+    if (findPossibleDuplicate(bill, bills(), rate, services_.calendar))
+        return makeFailure(storeError(BillStoreErrorKind::duplicate));
+    if (auto posted = bill.post(rate); !posted) return makeFailure(billError(posted.error()));
+
+    // A posting under 1 cent (a free or negative line alone on its account) or a negative GST sum
+    // makes an entry the books file can never store: such a bill is not posted.
+    auto entry = AccountingLedger::tryMakeBillPostedJournalEntry(bill, rate, currencyCode());
+    if (!entry) {
+        log::warning(kArea, "bill {} not posted: {}", bill.id.text(), description(entry.error()));
+        return makeFailure(billError(BillError::invalidAmount()));
+    }
+    bill.journalEntryId = entry->id;
+    bill.postingRate = rate;
+
+    std::optional<Bill> next;
+    if (bill.repeats) {
+        const Calendar& calendar = services_.calendar;
+        auto stepped = [&](Date date) -> std::optional<Date> {
+            switch (enumFromRaw<RepeatFrequency>(*bill.repeats).value_or(RepeatFrequency::oneTime)) {
+                case RepeatFrequency::oneTime: return std::nullopt;
+                case RepeatFrequency::weekly: return calendar.addingDays(date, 7);
+                case RepeatFrequency::fortnightly: return calendar.addingDays(date, 14);
+                case RepeatFrequency::monthly: return calendar.addingMonths(date, 1);
+                case RepeatFrequency::yearly: return calendar.addingYears(date, 1);
+            }
+            return std::nullopt;
+        };
+        if (auto issued = stepped(bill.issueDate)) {
+            next = freshDraftFrom(bill, *issued, stepped(bill.dueDate).value_or(bill.dueDate));
+            next->repeats = bill.repeats;
+        }
+    }
+
+    replaceBill(*position, bill);
+    prependJournalEntries({*entry});
+    if (next) {
+        auto& list = editable(bills_);
+        list.insert(list.begin(), *next);
+        notify(StoreProperty::bills);
+    }
+    saveData();
+    return bill;
+}
+
+AccountingStore::BillResult AccountingStore::recordBillPayment(const Uuid& billId, double amount, Date date,
+                                                               const std::string& reference, const std::string& notes,
+                                                               const std::string& idempotencyKey) {
+    const auto position = billToChange(billId);
+    if (!position) return makeFailure(position.error());
+    if (isLocked(date)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
+
+    const Bill& stored = bills()[*position];
+    Bill bill = stored;
+    const double rate = bill.figureRate(billRate());
+    auto added = bill.recordPayment(BillPayment(amount, date, {}, reference, notes, idempotencyKey), rate);
+    if (!added) return makeFailure(billError(added.error()));
+    // The same key again: the first recording stands and nothing more is booked.
+    if (!*added) return stored;
+
+    const std::int64_t amountCents = toCents(amount).value();  // recordPayment took it as cents
+    const double paid = fromCents(amountCents);
+    const BillCents figures = bill.checkedCents(rate).valueOr({});
+    const std::int64_t gstShare =
+        figures.total > 0
+            ? static_cast<std::int64_t>(std::round(static_cast<double>(amountCents) * static_cast<double>(figures.gst) /
+                                                   static_cast<double>(figures.total)))
+            : 0;
+
+    Transaction payment;
+    payment.id = Uuid::random();
+    payment.title = bill.supplier;
+    payment.amount = roundMoney(paid);
+    payment.type = TransactionType::expense;
+    payment.category = paymentCategory(bill, rate);
+    payment.date = date;
+    payment.isTaxDeductible = true;
+    payment.notes = "Bill " + bill.number + " payment";
+    payment.source = TransactionSource::billPayment;
+    if (gstShare >= 1) {
+        payment.taxAmount = fromCents(gstShare);
+        payment.taxRate = rate;
+    }
+    payment.taxInclusive = true;
+    bill.payments.back().transactionId = payment.id;
+
+    auto entry = AccountingLedger::tryMakeBillPaymentJournalEntry(bill, paid, date, payment.id, currencyCode());
+    if (!entry) return makeFailure(billError(BillError::invalidAmount()));
+    // The transaction first: when the books will not take it, the bill keeps no payment either.
+    if (auto booked = addTransaction(payment, std::move(entry).value()); !booked) {
+        log::warning(kArea, "bill {} payment not booked: {}", bill.id.text(), description(booked.error()));
+        return makeFailure(fromRefusal(booked.error()));
+    }
+    replaceBill(*position, bill);
+    saveData();
+    return bill;
+}
+
+AccountingStore::BillResult AccountingStore::payBillInFull(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
+    const Bill& bill = bills()[*position];
+    const auto owed = bill.checkedOutstandingCents(bill.figureRate(billRate()));
+    if (!owed) return makeFailure(billError(owed.error()));
+    // A key of its own: paying in full twice is guarded by what is owed, not by the key.
+    return recordBillPayment(id, fromCents(*owed), services_.clock.now(), {}, {}, Uuid::random().text());
+}
+
+AccountingStore::BillResult AccountingStore::reverseBillPayment(const Uuid& billId, const Uuid& paymentId) {
+    const auto position = billToChange(billId);
+    if (!position) return makeFailure(position.error());
+    Bill bill = bills()[*position];
+    const auto payment = std::find_if(bill.payments.begin(), bill.payments.end(),
+                                      [&](const BillPayment& p) { return p.id == paymentId; });
+    // A payment in the closed period keeps its transaction there, so it stays as it is too.
+    if (payment != bill.payments.end() && !payment->reversedAt && isLocked(payment->date))
+        return makeFailure(storeError(BillStoreErrorKind::periodLocked));
+    const std::optional<Uuid> transactionId =
+        payment != bill.payments.end() ? payment->transactionId : std::optional<Uuid>();
+    if (auto reversed = bill.reversePayment(paymentId, services_.clock.now()); !reversed)
+        return makeFailure(billError(reversed.error()));
+
+    if (transactionId) {
+        // A transaction deleted (or gone) already is out of the books: the payment can follow it.
+        auto deleted = deleteTransaction(*transactionId);
+        if (!deleted && deleted.error() != StoreRefusal::alreadyDeleted && deleted.error() != StoreRefusal::unknownId) {
+            log::warning(kArea, "bill {} payment not reversed: {}", bill.id.text(), description(deleted.error()));
+            return makeFailure(fromRefusal(deleted.error()));
+        }
+    }
+    // A bill that is owed money again is never left hidden in the archive.
+    if (!mayBeHidden(bill.status(bill.figureRate(billRate()), services_.clock.now(), services_.calendar)))
+        bill.archived = false;
+    replaceBill(*position, bill);
+    saveData();
+    return bill;
+}
+
+AccountingStore::BillResult AccountingStore::voidBill(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return makeFailure(position.error());
+    Bill bill = bills()[*position];
+    if (isLocked(bill.issueDate)) return makeFailure(storeError(BillStoreErrorKind::periodLocked));
+    const bool wasPosted = bill.lifecycle == BillLifecycle::posted;
+    if (auto voided = bill.voidBill(); !voided) return makeFailure(storeError(BillStoreErrorKind::hasPayments));
+
+    std::optional<JournalEntry> reversal;
+    if (wasPosted && bill.journalEntryId) {
+        // Voiding without reversing would leave the bill's payable in the books for good.
+        auto original = findJournalEntry(*bill.journalEntryId);
+        if (!original) {
+            log::error(kArea, "bill {} not voided: its journal entry {} cannot be read", bill.id.text(),
+                       bill.journalEntryId->text());
+            return makeFailure(storeError(BillStoreErrorKind::notFound));
+        }
+        auto made =
+            AccountingLedger::tryMakeReversingJournalEntry(*original, "Voided bill " + bill.number, correctionDate());
+        if (!made) {
+            log::error(kArea, "bill {} not voided: its entry cannot be reversed: {}", bill.id.text(),
+                       description(made.error()));
+            return makeFailure(storeError(BillStoreErrorKind::notFound));
+        }
+        reversal = std::move(made).value();
+    }
+
+    replaceBill(*position, bill);
+    if (reversal) prependJournalEntries({*reversal});
+    saveData();
+    return bill;
+}
+
+void AccountingStore::archiveBill(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return;
+    Bill bill = bills()[*position];
+    // A bill still owed stays in the open lists.
+    if (!mayBeHidden(bill.status(bill.figureRate(billRate()), services_.clock.now(), services_.calendar))) return;
+    bill.archived = true;
+    replaceBill(*position, std::move(bill));
+    saveData();
+}
+
+void AccountingStore::unarchiveBill(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return;
+    Bill bill = bills()[*position];
+    bill.archived = false;
+    replaceBill(*position, std::move(bill));
+    saveData();
+}
+
+std::optional<Bill> AccountingStore::duplicateBill(const Uuid& id) {
+    const auto position = billToChange(id);
+    if (!position) return std::nullopt;
+    const Date now = services_.clock.now();
+    Bill copy = freshDraftFrom(bills()[*position], now, services_.calendar.addingDays(now, 14));
+    auto& list = editable(bills_);
+    list.insert(list.begin(), copy);
+    notify(StoreProperty::bills);
+    saveData();
+    return copy;
+}
+
+void AccountingStore::attachToBill(const Uuid& id, const std::string& filename) {
+    const auto position = billToChange(id);
+    const std::string name = receiptFileName(filename);
+    if (!position || name.empty()) return;
+    Bill bill = bills()[*position];
+    bill.attachmentNames.push_back(name);
+    replaceBill(*position, std::move(bill));
+    saveData();
+}
+
+void AccountingStore::removeBillAttachment(const Uuid& id, const std::string& filename) {
+    const auto position = billToChange(id);
+    const std::string name = receiptFileName(filename);
+    if (!position || name.empty()) return;
+    Bill bill = bills()[*position];
+    std::erase_if(bill.attachmentNames, [&](const std::string& listed) { return receiptFileName(listed) == name; });
+    replaceBill(*position, std::move(bill));
+    if (!isReceiptNamed(name) && services_.receipts) services_.receipts->deleteReceipt(name);
+    saveData();
+}
+
+}  // namespace vorstel

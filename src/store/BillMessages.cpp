@@ -1,0 +1,60 @@
+#include "store/BillMessages.h"
+
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+
+namespace vorstel {
+
+std::string caseName(const BillStoreError& error) {
+    switch (error.kind) {
+        case BillStoreErrorKind::bill: return "bill(" + std::string(caseName(error.billError.kind)) + ")";
+        case BillStoreErrorKind::notFound: return "notFound";
+        case BillStoreErrorKind::notDraft: return "notDraft";
+        case BillStoreErrorKind::missingSupplier: return "missingSupplier";
+        case BillStoreErrorKind::missingNumber: return "missingNumber";
+        case BillStoreErrorKind::zeroTotal: return "zeroTotal";
+        case BillStoreErrorKind::duplicate: return "duplicate";
+        case BillStoreErrorKind::hasPayments: return "hasPayments";
+        case BillStoreErrorKind::periodLocked: return "periodLocked";
+        case BillStoreErrorKind::readOnly: return "readOnly";
+        case BillStoreErrorKind::ledgerRefused: return "ledgerRefused";
+    }
+    return "unknown";
+}
+
+namespace BillMessages {
+
+namespace {
+
+// Every case without a sentence of its own.
+constexpr std::string_view kCouldNotSave = "Couldn\u2019t save this bill.";
+
+std::string billErrorText(const BillError& error, const std::string& localeId) {
+    switch (error.kind) {
+        case BillErrorKind::overpayment:
+            return "That's more than is owed. The most you can record is $" +
+                   formatDecimal(fromCents(error.maxCents), localeId, 2, 2) + ".";
+        case BillErrorKind::invalidAmount: return "Enter an amount above $0.";
+        case BillErrorKind::noLines: return "Add at least one item.";
+        default: return std::string(kCouldNotSave);
+    }
+}
+
+}  // namespace
+
+std::string text(const BillStoreError& error, const std::string& localeId) {
+    switch (error.kind) {
+        case BillStoreErrorKind::bill: return billErrorText(error.billError, localeId);
+        case BillStoreErrorKind::missingSupplier: return "Add who the bill is from.";
+        case BillStoreErrorKind::missingNumber: return "Add the supplier\u2019s bill number.";
+        case BillStoreErrorKind::zeroTotal: return "The total must be more than $0.";
+        case BillStoreErrorKind::duplicate:
+            return "Possible duplicate bill: this supplier already has a matching bill.";
+        case BillStoreErrorKind::hasPayments: return "Reverse the payments first.";
+        default: return std::string(kCouldNotSave);
+    }
+}
+
+}  // namespace BillMessages
+
+}  // namespace vorstel
