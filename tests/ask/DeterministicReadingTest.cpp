@@ -1,5 +1,7 @@
 #include "ask/DeterministicReading.h"
 
+#include "ask/ConversationIntentResolver.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -40,6 +42,25 @@ TEST(DeterministicReading, ReadsATurnAgainstTheFrame) {
     EXPECT_EQ(why.source, TurnReading::Source::deterministic);
 
     EXPECT_EQ(DeterministicReading::read("can i buy it", ConversationFrame{}).subject, std::nullopt);
+}
+
+TEST(DeterministicReading, OutsideTextOfEveryShapeGetsADefinedReading) {
+    ConversationFrame frame;
+    frame.subject = "van";
+    std::string huge;
+    for (int i = 0; i < 1250; ++i) huge += "buy buy ";
+    const std::string shapes[] = {" \t\n ", "\U0001F600\U0001F44D", huge, "can i buy \xff\xfe van",
+                                  std::string("buy\0 a boat", 12)};
+    for (const std::string& message : shapes) {
+        const auto reading = DeterministicReading::read(message, frame);
+        EXPECT_FALSE(reading.abandonsSubject);
+        EXPECT_EQ(reading.source, TurnReading::Source::deterministic);
+        const auto intent = ConversationIntentResolver::resolve(message, std::nullopt, std::nullopt, true);
+        EXPECT_EQ(intent.kind, TurnIntent::Kind::newRequest);
+    }
+    EXPECT_EQ(DeterministicReading::read(huge, frame).subject, "buy");
+    EXPECT_EQ(DeterministicReading::read("can i buy \xff\xfe van", frame).standaloneQuestion, "can i buy \xff\xfe van");
+    EXPECT_EQ(DeterministicReading::read(std::string("buy\0 a boat", 12), frame).subject, "van");
 }
 
 }  // namespace

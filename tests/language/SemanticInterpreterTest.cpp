@@ -256,6 +256,45 @@ TEST_F(SemanticInterpreterTest, IntentVectorsDecideBeforeTheKeywordRules) {
     EXPECT_EQ(month.confidence, 0.95);
 }
 
+TEST_F(SemanticInterpreterTest, OutsideTextOfEveryShapeGetsADefinedReading) {
+    ConversationContext full;
+    full.lastRequestType = Type::comparison;
+    full.lastIntent = Intent::prepareRecurring;
+    full.lastCategory = "Rent";
+    full.lastMerchant = "Uber";
+    full.lastContact = "Acme";
+    full.lastPeriod = "last_month";
+    full.lastMetric = "expenses";
+    full.lastQueryResultType = "list";
+    full.pendingTool = PendingToolCall({ToolName::addTransaction, {}}, PendingQuestion::argument, "amount", 5);
+    full.scenario = StructuredToolCall(ToolName::simulateScenario, {{"hypotheticalExpense", "1"}});
+    full.lastResultID = Uuid::random();
+    full.topic = "car";
+    full.turnsSinceTopic = 3;
+    full.openQuestionText = "How much?";
+    full.recentTurns = {"you: hi", "vorstel: hello"};
+    full.earlierDigest = "earlier";
+
+    std::string huge;
+    for (int i = 0; i < 1250; ++i) huge += "um what ";
+    const std::pair<std::string, Intent> cases[] = {
+        {" \t\n\u00A0 ", Intent::casualGreeting},
+        {"\U0001F600\U0001F44D", Intent::cashTightDiagnostics},
+        {huge, Intent::cashTightDiagnostics},
+        {"who owes \xff\xfe me", Intent::moneyOwed},
+        {std::string("why\0?", 5), Intent::cashTightDiagnostics},
+    };
+    for (const auto& [query, intent] : cases) {
+        for (const auto& context : {std::optional<ConversationContext>(), std::optional(full)}) {
+            const auto result = read(query, context);
+            EXPECT_EQ(result.intent, intent) << query.substr(0, 40);
+            EXPECT_EQ(result.confidence, 0.95);
+        }
+    }
+    EXPECT_EQ(huge.size(), 10000u);
+    EXPECT_EQ(read("Why?", full).targetMerchant, "Uber");
+}
+
 TEST(OnDeviceSemanticVectorEngine, ScoresTheClosestIntent) {
     auto embedding = std::make_shared<DistanceTable>();
     embedding->distances[{"who owes me money", "who owes me money"}] = 0;
