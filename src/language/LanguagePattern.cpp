@@ -4,8 +4,8 @@
 
 namespace vorstel {
 
-std::optional<Regex> compileLanguagePattern(std::string_view pattern) {
-    auto compiled = Regex::make(pattern);
+std::optional<Regex> compileLanguagePattern(std::string_view pattern, Regex::Options options) {
+    auto compiled = Regex::make(pattern, options);
     if (!compiled) {
         log::error("[LanguageService]", "pattern /{}/ does not build: {}", pattern, compiled.error());
         return std::nullopt;

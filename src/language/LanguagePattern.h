@@ -13,6 +13,6 @@
 
 namespace vorstel {
 
-std::optional<Regex> compileLanguagePattern(std::string_view pattern);
+std::optional<Regex> compileLanguagePattern(std::string_view pattern, Regex::Options options = {});
 
 }  // namespace vorstel

@@ -1,7 +1,8 @@
 #pragma once
 // Words as the language rules cut them: maximal runs of characters of the given Unicode general
 // categories (letters for yes and no, letters, marks and digits for number words). Bytes that are
-// not UTF-8 belong to no run. Internal to the language area; thread-safe.
+// not UTF-8 belong to no run. Shared by the language rules and the turn tests of the ask engine;
+// thread-safe.
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
