@@ -29,7 +29,7 @@ class TransactionsLayoutWindowTest : public AppFixture, public ::testing::WithPa
 protected:
     TransactionsLayoutWindowTest() {
         WindowLoader::prepareProcess();
-        root.attach(context());
+        root.attach(*session);
         loader = std::make_unique<WindowLoader>(root);
         window = loader->load();
     }
