@@ -28,7 +28,13 @@ Basic.Control {
         pageCount: pager.pageCount
     }
 
-    contentItem: RowLayout {
+    implicitWidth: bar.implicitWidth
+    implicitHeight: bar.implicitHeight
+
+    // A child of the control, not its deferred `contentItem`: the leading slot carries an id.
+    RowLayout {
+        id: bar
+        anchors.fill: parent
         spacing: 8
         Item {
             id: leadingHolder

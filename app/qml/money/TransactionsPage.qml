@@ -306,8 +306,17 @@ Rectangle {
                             Layout.fillWidth: true
                             selected: page.shell ? page.shell.selectedTx === row.uuid : false
                             onActivated: rules.openEntry(row.uuid)
+                            implicitHeight: Math.max(44, cells.implicitHeight)
 
-                            contentItem: RowLayout {
+                            // The cells are a child of the row rather than its deferred
+                            // `contentItem`, since they carry ids; they take the content's place.
+                            RowLayout {
+                                id: cells
+                                objectName: "transactionCells"
+                                x: row.leftPadding
+                                y: row.topPadding
+                                width: row.availableWidth
+                                height: row.availableHeight
                                 spacing: 0
 
                                 RevealOnRow {
@@ -480,20 +489,20 @@ Rectangle {
                                                 size: 16
                                             }
                                         }
-                                        Menu {
-                                            id: rowMenu
-                                            objectName: "rowMenu"
-                                            MenuItem {
-                                                text: "Duplicate"
-                                                onTriggered: rules.duplicate(row.uuid)
-                                            }
-                                            MenuItem {
-                                                text: "Void entry"
-                                                destructive: true
-                                                onTriggered: rules.voidEntry(row.uuid)
-                                            }
-                                        }
                                     }
+                                }
+                            }
+                            Menu {
+                                id: rowMenu
+                                objectName: "rowMenu"
+                                MenuItem {
+                                    text: "Duplicate"
+                                    onTriggered: rules.duplicate(row.uuid)
+                                }
+                                MenuItem {
+                                    text: "Void entry"
+                                    destructive: true
+                                    onTriggered: rules.voidEntry(row.uuid)
                                 }
                             }
                         }

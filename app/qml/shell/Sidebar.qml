@@ -88,7 +88,7 @@ Rectangle {
                         required property string icon
                         required property bool selected
                         width: rows.width
-                        sourceComponent: kind === "row" ? rowItem : (kind === "group" ? groupItem : dividerItem)
+                        sourceComponent: entry.kind === "row" ? rowItem : (entry.kind === "group" ? groupItem : dividerItem)
                         Binding {
                             target: entry.item
                             property: "title"
