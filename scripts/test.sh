@@ -6,3 +6,7 @@ bash scripts/setup.sh
 bash scripts/build.sh
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+# The core library's tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ (see CONTRIBUTING.md): any report fails the run.
+cd ..
+bash scripts/sanitize.sh
