@@ -64,6 +64,8 @@ class TransactionsPageModel : public QObject {
     Q_PROPERTY(QString kind READ kindText WRITE setKindText NOTIFY filtersChanged)
     Q_PROPERTY(int monthsAgo READ monthsAgo WRITE setMonthsAgo NOTIFY filtersChanged)
     Q_PROPERTY(QVariantList monthOptions READ monthOptions CONSTANT)
+    // Worked out anew with the lists, so they follow the clock into a new month.
+    Q_PROPERTY(QStringList monthLabels READ monthLabels NOTIFY listsChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY filtersChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
 

@@ -62,7 +62,7 @@ void DesktopApp::attachSession(std::unique_ptr<DesktopSession> session) {
     session_ = std::move(session);
     // The date fields' "today", zone and locale are the books' own.
     ControlsEnvironment::install(session_->sharedClock(), session_->calendar(), session_->localeId());
-    root_.attach(session_->context());
+    root_.attach(*session_);
     const std::size_t count = session_->store().transactions().size();
     log::info("Startup", "books open after {} ms ({} {})", sinceStart_.elapsed(), count,
               count == 1 ? "transaction" : "transactions");

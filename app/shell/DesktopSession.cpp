@@ -240,9 +240,4 @@ void DesktopSession::saveNow() {
     memoryWriter_->flush();
 }
 
-AppContext DesktopSession::context() {
-    return AppContext{*store_,   *auth_,    *coordinator_,    *settings_,     *clock_,
-                      calendar_, localeId_, *learningMemory_, receipts_.get()};
-}
-
 }  // namespace vorstel

@@ -22,6 +22,7 @@
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
 #include "capture/ReceiptStorageService.h"
+#include "kit/Calendar.h"
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
 #include "ledger/AccountingDatabase.h"
@@ -36,7 +37,6 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "platform/SettingsWriteBehind.h"
-#include "shell/AppContext.h"
 #include "shell/QtMainQueue.h"
 #include "store/WidgetDataManager.h"
 
@@ -77,7 +77,6 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    AppContext context();
     AccountingStore& store() { return *store_; }
     ConversationStore& conversations() { return *conversations_; }
     UserMemoryStore& userMemory() { return *userMemory_; }

@@ -1,15 +1,17 @@
 #include "shell/OnboardingModel.h"
 
+#include "shell/DesktopSession.h"
+
 namespace vorstel {
 
-OnboardingModel::OnboardingModel(AppContext context, QObject* parent)
-    : QObject(parent), context_(std::move(context)), promises_({"symbol", "text"}) {
+OnboardingModel::OnboardingModel(DesktopSession& session, QObject* parent)
+    : QObject(parent), session_(session), promises_({"symbol", "text"}) {
     promises_.setRows({
         {{"symbol", "arrow.down.doc"}, {"text", "Share a bank statement. Vorstel reads it for you."}},
         {{"symbol", "percent"}, {"text", "See what to set aside for tax, as you earn."}},
         {{"symbol", "sparkles"}, {"text", "Ask anything about your money in plain words."}},
     });
-    const AccountingStore& store = context_.store;
+    const AccountingStore& store = session_.store();
     banner_ = ShellModel::bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice());
 }
 
@@ -20,7 +22,7 @@ QString OnboardingModel::note() const {
 }
 
 bool OnboardingModel::booksHaveRecords() const {
-    const AccountingStore& store = context_.store;
+    const AccountingStore& store = session_.store();
     return !store.transactions().empty() || !store.invoices().empty() || !store.bills().empty() ||
            !store.people().empty();
 }
@@ -32,21 +34,21 @@ void OnboardingModel::startLocallyPressed() {
 
 void OnboardingModel::startLocally() {
     // The root shows the first-run sheet over the shell while this is set.
-    context_.settings.setBool(kFirstRunPendingKey, true);
-    context_.auth.createLocalWorkspace(AppUsageMode::business);
+    session_.settings().setBool(kFirstRunPendingKey, true);
+    session_.auth().createLocalWorkspace(AppUsageMode::business);
     reloadBooks();
 }
 
 void OnboardingModel::openExistingBooks() {
     setExistingBooksShown(false);
-    context_.auth.reopenLocalWorkspace(context_.store.currentBusiness());
+    session_.auth().reopenLocalWorkspace(session_.store().currentBusiness());
     reloadBooks();
 }
 
 void OnboardingModel::reloadBooks() {
     // Reloading reads the books file; a change still waiting for its debounced write would be lost.
-    if (context_.store.hasPendingSave()) context_.store.saveDataNow();
-    context_.store.loadData();
+    if (session_.store().hasPendingSave()) session_.store().saveDataNow();
+    session_.store().loadData();
 }
 
 void OnboardingModel::cancelExistingBooks() { setExistingBooksShown(false); }
@@ -64,8 +66,8 @@ QString OnboardingModel::existingBooksMessage() const {
         return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
     };
     return QStringLiteral("This computer already holds a ledger (") +
-           counted(context_.store.transactions().size(), "transaction", "transactions") + QStringLiteral(", ") +
-           counted(context_.store.invoices().size(), "invoice", "invoices") +
+           counted(session_.store().transactions().size(), "transaction", "transactions") + QStringLiteral(", ") +
+           counted(session_.store().invoices().size(), "invoice", "invoices") +
            QStringLiteral("). Nothing is changed until you choose.");
 }
 

@@ -8,9 +8,6 @@
 //
 // Thread-safety: GUI thread only.
 
-#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "shell/AppContext.h"
-#endif
 #include "shell/RowListModel.h"
 #include "shell/ShellModel.h"
 
@@ -22,6 +19,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
+
+class DesktopSession;
 
 class OnboardingModel : public QObject {
     Q_OBJECT
@@ -41,7 +40,8 @@ class OnboardingModel : public QObject {
 public:
     static constexpr std::string_view kFirstRunPendingKey = "vorstel_first_run_pending";
 
-    explicit OnboardingModel(AppContext context, QObject* parent = nullptr);
+    // The session outlives the model.
+    explicit OnboardingModel(DesktopSession& session, QObject* parent = nullptr);
 
     QString headline() const { return QStringLiteral("Your business money, looked after."); }
     // symbol, text
@@ -75,7 +75,7 @@ private:
     void reloadBooks();
     void setExistingBooksShown(bool shown);
 
-    AppContext context_;
+    DesktopSession& session_;
     RowListModel promises_;
     bool existingBooksShown_ = false;
     std::optional<ShellModel::Banner> banner_;

@@ -1,6 +1,7 @@
 #include "shell/RootModel.h"
 
 #include "kit/Log.h"
+#include "shell/DesktopSession.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -12,26 +13,26 @@ RootModel::RootModel(QObject* parent) : QObject(parent) {}
 
 RootModel::~RootModel() {
     dropScreenModels();
-    if (context_) {
-        context_->auth.unsubscribe(authToken_);
-        context_->coordinator.unsubscribe(coordinatorToken_);
-        context_->settings.unsubscribe(settingsToken_);
+    if (session_) {
+        session_->auth().unsubscribe(authToken_);
+        session_->coordinator().unsubscribe(coordinatorToken_);
+        session_->settings().unsubscribe(settingsToken_);
     }
 }
 
-void RootModel::attach(AppContext context) {
-    if (context_) return;
-    context_.emplace(std::move(context));
-    bridge_ = std::make_unique<StoreBridge>(context_->store);
-    authToken_ = context_->auth.subscribe([this](AuthService::Property property) {
+void RootModel::attach(DesktopSession& session) {
+    if (session_) return;
+    session_ = &session;
+    bridge_ = std::make_unique<StoreBridge>(session.store());
+    authToken_ = session_->auth().subscribe([this](AuthService::Property property) {
         if (property == AuthService::Property::isAuthenticated) updateRoute();
     });
-    settingsToken_ = context_->settings.subscribe([this](const std::string& key) {
+    settingsToken_ = session_->settings().subscribe([this](const std::string& key) {
         if (key == OnboardingModel::kFirstRunPendingKey) emit entryFlagsChanged();
     });
     updateRoute();
     // Told at once of a destination left before the window existed; later ones as they come.
-    coordinatorToken_ = context_->coordinator.subscribe([this](AppIntentCoordinator::Request request) {
+    coordinatorToken_ = session_->coordinator().subscribe([this](AppIntentCoordinator::Request request) {
         if (request == AppIntentCoordinator::Request::activeDestination) takeDestination();
     });
     const QStringList waiting = std::exchange(waitingArguments_, {});
@@ -51,23 +52,22 @@ void RootModel::dropScreenModels() {
 }
 
 void RootModel::updateRoute() {
-    const QString next = context_->auth.isAuthenticated() ? QStringLiteral("shell") : QStringLiteral("onboarding");
+    const QString next = session_->auth().isAuthenticated() ? QStringLiteral("shell") : QStringLiteral("onboarding");
     if (next == route_) return;
     dropScreenModels();
     route_ = next;
-    const AccountingStore& store = context_->store;
+    const AccountingStore& store = session_->store();
     log::info("Root", "showing the {} over books of {} {} and {} {}",
               route_ == QLatin1String("onboarding") ? "start screen" : "shell", store.transactions().size(),
               store.transactions().size() == 1 ? "transaction" : "transactions", store.invoices().size(),
               store.invoices().size() == 1 ? "invoice" : "invoices");
     if (route_ == QLatin1String("onboarding")) {
-        onboarding_ = new OnboardingModel(*context_, this);
+        onboarding_ = new OnboardingModel(*session_, this);
     } else {
-        shell_ = new ShellModel(*bridge_, context_->settings, context_->coordinator, this);
-        overview_ = new OverviewModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
-        insights_ = new InsightsModel(*bridge_, context_->clock, context_->calendar, context_->localeId, this);
-        services_ = new ScreenServices(*bridge_, context_->clock, context_->calendar, context_->localeId,
-                                       context_->settings, context_->learning, context_->receipts, this);
+        shell_ = new ShellModel(*bridge_, session_->settings(), session_->coordinator(), this);
+        overview_ = new OverviewModel(*bridge_, session_->clock(), session_->calendar(), session_->localeId(), this);
+        insights_ = new InsightsModel(*bridge_, session_->clock(), session_->calendar(), session_->localeId(), this);
+        services_ = new ScreenServices(*bridge_, *session_, this);
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
@@ -81,14 +81,14 @@ void RootModel::updateRoute() {
 }
 
 bool RootModel::firstRunPending() const {
-    return context_ && context_->settings.boolValue(OnboardingModel::kFirstRunPendingKey).value_or(false);
+    return session_ && session_->settings().boolValue(OnboardingModel::kFirstRunPendingKey).value_or(false);
 }
 
 void RootModel::takeDestination() {
-    if (!context_ || !context_->auth.isAuthenticated()) return;
+    if (!session_ || !session_->auth().isAuthenticated()) return;
     // Consuming publishes the cleared request, which comes back here: only take one that is there.
-    if (!context_->coordinator.activeDestination()) return;
-    const auto destination = context_->coordinator.consumeDestination();
+    if (!session_->coordinator().activeDestination()) return;
+    const auto destination = session_->coordinator().consumeDestination();
     if (!destination) return;
     switch (*destination) {
         case AppIntentCoordinator::Destination::moneyIn: openEntry(true, false); break;
@@ -128,7 +128,7 @@ void RootModel::clearEntryFlagsWhenClosed() {
 
 void RootModel::openArgument(const QString& argument) {
     if (argument.isEmpty()) return;
-    if (!context_) {
+    if (!session_) {
         waitingArguments_ << argument;
         return;
     }
@@ -145,7 +145,7 @@ void RootModel::openArgument(const QString& argument) {
         }
         return;
     }
-    if (context_->coordinator.handleURL(argument.toStdString())) {
+    if (session_->coordinator().handleURL(argument.toStdString())) {
         log::info("Root", "link {}: an entry screen is asked for", argument.toStdString());
         return;
     }

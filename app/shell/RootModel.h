@@ -11,7 +11,9 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "shell/AppContext.h"
+#include "accounts/AppIntentCoordinator.h"
+#include "accounts/AuthService.h"
+#include "platform/Settings.h"
 #endif
 #include "shell/InsightsModel.h"
 #include "shell/OnboardingModel.h"
@@ -24,11 +26,12 @@
 #include <QPointer>
 
 #include <memory>
-#include <optional>
 
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
+
+class DesktopSession;
 
 class RootModel : public QObject {
     Q_OBJECT
@@ -54,9 +57,10 @@ public:
     explicit RootModel(QObject* parent = nullptr);
     ~RootModel() override;
 
-    // The books are open: route by the signed-in state from now on. Called once.
-    void attach(AppContext context);
-    bool attached() const { return context_.has_value(); }
+    // The books are open: route by the signed-in state from now on. Called once; the session
+    // outlives this model.
+    void attach(DesktopSession& session);
+    bool attached() const { return session_ != nullptr; }
 
     QString route() const { return route_; }
     QString windowTitle() const { return QStringLiteral("Vorstel AI Accountant \u00B7 Beta"); }
@@ -101,7 +105,7 @@ private:
     void clearEntryFlagsWhenClosed();
     void dropScreenModels();
 
-    std::optional<AppContext> context_;
+    DesktopSession* session_ = nullptr;
     std::unique_ptr<StoreBridge> bridge_;
     AuthService::SubscriptionToken authToken_ = 0;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;

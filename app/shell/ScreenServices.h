@@ -1,8 +1,12 @@
 #pragma once
-// ScreenServices: what the money screens' view models need, handed to QML as one object. The
-// screens that come and go with the person (the entry panel, the transaction drawer, the
-// transactions page) are made in QML, which sets their `services` property; tests make the same
-// models directly from a ScreenServices. Owned by the root model for as long as the shell shows.
+// ScreenServices: the one services object of the window's view models: the books (through the
+// bridge that gathers their change notices), the settings, the clock, the calendar and locale of
+// the books, the assistant's learning memory and the receipts folder. The root model makes one
+// over the session for as long as the shell shows and hands it to QML, where the screens that
+// come and go with the person (the entry panel, the transaction drawer, the transactions page)
+// take it as their `services`; tests make the same models directly from a ScreenServices, over a
+// session or over books of their own. The account service and the navigation coordinator, which
+// only the root and the start screen use, they take from the session itself.
 //
 // Text recognition (for reading receipts and bills into the forms) starts on first use: its
 // worker and engine live as long as these services, and readings still running when they go are
@@ -30,6 +34,8 @@
 
 namespace vorstel {
 
+class DesktopSession;
+
 class ScreenServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,6 +52,9 @@ public:
           settings_(settings),
           learning_(learning),
           receipts_(receipts) {}
+    // Over the session's books, settings, clock, calendar, locale, learning memory and receipts
+    // folder; the session and the bridge outlive these services.
+    ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent = nullptr);
 
     StoreBridge& bridge() const { return bridge_; }
     AccountingStore& store() const { return bridge_.store(); }

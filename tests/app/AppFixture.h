@@ -4,7 +4,6 @@
 // store's coalesced change notices and queued work run.
 
 #include "controls/ControlsEnvironment.h"
-#include "shell/AppContext.h"
 #include "shell/DesktopSession.h"
 
 #include <QCoreApplication>
@@ -49,7 +48,6 @@ protected:
         ControlsEnvironment::install(clock, calendar(), "en_AU");
     }
 
-    AppContext context() { return session->context(); }
     AccountingStore& store() { return session->store(); }
     Calendar calendar() const { return Calendar::make(kZone).value(); }
 

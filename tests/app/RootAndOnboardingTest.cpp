@@ -11,7 +11,7 @@ namespace {
 
 class RootAndOnboardingTest : public AppFixture {
 protected:
-    RootAndOnboardingTest() { root.attach(context()); }
+    RootAndOnboardingTest() { root.attach(*session); }
     bool firstRunFlag() { return session->settings().boolValue(OnboardingModel::kFirstRunPendingKey).value_or(false); }
 
     RootModel root;
@@ -143,7 +143,7 @@ TEST_F(RootAndOnboardingTest, ArgumentsWaitUntilTheBooksAreOpen) {
     EXPECT_EQ(starting.windowTitle(), "Vorstel AI Accountant · Beta");
     starting.openArgument("vorstel://money-out");
     EXPECT_FALSE(session->coordinator().activeDestination().has_value());
-    starting.attach(context());
+    starting.attach(*session);
     EXPECT_EQ(starting.route(), "onboarding");
     EXPECT_EQ(session->coordinator().activeDestination(), AppIntentCoordinator::Destination::moneyOut);
 }

@@ -29,8 +29,7 @@ TEST(SystemLocale, ADesktopWithoutALanguageReadsMonthsInEnglish) {
     StoreBridge bridge(session.store());
     OverviewModel overview(bridge, session.clock(), session.calendar(), session.localeId());
     EXPECT_EQ(overview.months()->value(5, "label").toString(), "Dec");
-    ScreenServices services(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
-                            session.learningMemory());
+    ScreenServices services(bridge, session);
     TransactionsPageModel page(services);
     EXPECT_EQ(page.rangeLabel(0), "1 Dec \u2013 31 Dec 2025");
     DateFieldModel field;

@@ -18,7 +18,7 @@ class WindowTest : public AppFixture {
 protected:
     WindowTest() {
         WindowLoader::prepareProcess();
-        root.attach(context());
+        root.attach(*session);
         loader = std::make_unique<WindowLoader>(root);
         window = loader->load();
     }

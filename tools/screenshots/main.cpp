@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     const Calendar sydney = Calendar::make("Australia/Sydney").value();
 
     RootModel root;
-    root.attach(session.context());
+    root.attach(session);
     WindowLoader loader(root);
     QQuickWindow* window = loader.load();
     if (!window) return 1;

@@ -64,7 +64,9 @@ Item {
             }
         }
 
-        contentItem: ColumnLayout {
+        // The popup's one child, not its deferred `contentItem`: the buttons carry ids for the focus.
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 12
             Text {
                 objectName: "alertTitle"
@@ -104,12 +106,7 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: 40
                 text: alert.cancelText
-                background: Rectangle {
-                    radius: height / 2
-                    color: cancelButton.pressed ? Theme.surfaceSecondary : Theme.surface
-                    border.width: 1
-                    border.color: Theme.border
-                }
+                cornerRadius: height / 2
                 focusRadius: height / 2 + 3
                 onClicked: {
                     popup.answered = true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
@@ -45,7 +46,7 @@ Rectangle {
                     Layout.fillWidth: true
                     options: ["Choose…", "Cash", "Business card", "Bank account"]
                     selection: gallery.payment
-                    isPlaceholder: option => option === "Choose…"
+                    placeholder: "Choose…"
                     onChosen: option => gallery.payment = option
                 }
             }
@@ -168,6 +169,7 @@ Rectangle {
                             { title: "Refund", category: "", amount: "$20.00", income: true },
                         ]
                         TableRow {
+                            id: galleryRow
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
@@ -178,11 +180,11 @@ Rectangle {
                                     Layout.preferredWidth: 190
                                     Layout.maximumWidth: 190
                                     spacing: 10
-                                    RowIcon { title: modelData.title; category: modelData.category; income: modelData.income }
-                                    Basic.Label { text: modelData.title; font.weight: Font.Medium; Layout.fillWidth: true; elide: Text.ElideRight }
+                                    RowIcon { title: galleryRow.modelData.title; category: galleryRow.modelData.category; income: galleryRow.modelData.income }
+                                    Basic.Label { text: galleryRow.modelData.title; font.weight: Font.Medium; Layout.fillWidth: true; elide: Text.ElideRight }
                                 }
-                                Basic.Label { text: modelData.category; Layout.fillWidth: true; color: Theme.textSecondary }
-                                Basic.Label { text: modelData.amount; Layout.preferredWidth: 80 }
+                                Basic.Label { text: galleryRow.modelData.category; Layout.fillWidth: true; color: Theme.textSecondary }
+                                Basic.Label { text: galleryRow.modelData.amount; Layout.preferredWidth: 80 }
                                 RevealOnRow {
                                     Layout.preferredWidth: 30
                                     contentItem: Basic.Label { text: "Edit"; color: Theme.textSecondary }

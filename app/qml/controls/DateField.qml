@@ -45,7 +45,7 @@ Item {
     OutsideClickMonitor {
         active: field.open
         field: box
-        list: calendarLoader.item
+        list: calendarLoader.item as Item
         onOutsideClicked: field.open = false
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
@@ -9,11 +10,18 @@ Item {
     id: picker
     property var options: []
     property var selection
-    property var title: option => String(option)
+    // The text shown for each option, in the order of `options`; an option without one shows as
+    // it is.
+    property var titles: []
     // A symbol name drawn before the value; none when empty.
     property string icon: ""
     readonly property alias menu: menu
     signal chosen(var option)
+
+    function titleOf(option) {
+        const at = picker.options.indexOf(option)
+        return at >= 0 && at < picker.titles.length ? picker.titles[at] : String(option)
+    }
 
     implicitWidth: box.implicitWidth
     implicitHeight: 40
@@ -36,8 +44,9 @@ Item {
                 size: 14
             }
             Text {
+                objectName: "value"
                 anchors.verticalCenter: parent.verticalCenter
-                text: picker.title(picker.selection)
+                text: picker.titleOf(picker.selection)
                 color: Theme.textPrimary
                 font: Theme.fontBody
             }
@@ -62,9 +71,10 @@ Item {
         Repeater {
             model: picker.options
             MenuItem {
+                id: item
                 required property var modelData
-                text: picker.title(modelData)
-                onTriggered: picker.chosen(modelData)
+                text: picker.titleOf(modelData)
+                onTriggered: picker.chosen(item.modelData)
             }
         }
     }

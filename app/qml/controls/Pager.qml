@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
@@ -27,7 +28,13 @@ Basic.Control {
         pageCount: pager.pageCount
     }
 
-    contentItem: RowLayout {
+    implicitWidth: bar.implicitWidth
+    implicitHeight: bar.implicitHeight
+
+    // A child of the control, not its deferred `contentItem`: the leading slot carries an id.
+    RowLayout {
+        id: bar
+        anchors.fill: parent
         spacing: 8
         Item {
             id: leadingHolder
@@ -41,6 +48,7 @@ Basic.Control {
                 { caption: qsTr("Next"), name: "next" }
             ]
             PressButton {
+                id: step
                 required property var modelData
                 readonly property bool isNext: modelData.name === "next"
                 objectName: modelData.name
@@ -51,7 +59,7 @@ Basic.Control {
                 rightPadding: 12
                 onClicked: pager.pageRequested(isNext ? rules.nextPage() : rules.previousPage())
                 contentItem: Text {
-                    text: modelData.caption
+                    text: step.modelData.caption
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.textPrimary

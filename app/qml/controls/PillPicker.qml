@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vorstel.Design
 
@@ -10,8 +11,8 @@ Rectangle {
     id: picker
     property var options: []
     property var selection
-    property var title: option => String(option)
-    property var equals: (a, b) => a === b
+    // The caption of each option, in the order of `options`; an option without one shows as it is.
+    property var titles: []
     property font font: Qt.font({ pixelSize: 14, weight: Font.Medium })
     // The height of a pill; 0 sizes it to its caption.
     property real pillHeight: 0
@@ -35,15 +36,17 @@ Rectangle {
             PressButton {
                 id: pill
                 required property var modelData
-                readonly property bool current: picker.equals(modelData, picker.selection)
-                objectName: "pill_" + picker.title(modelData)
+                required property int index
+                readonly property bool current: modelData === picker.selection
+                readonly property string caption: index < picker.titles.length ? picker.titles[index] : String(modelData)
+                objectName: "pill_" + caption
                 leftPadding: picker.pillPadding
                 rightPadding: picker.pillPadding
                 topPadding: picker.pillHeight > 0 ? Math.round((picker.pillHeight - implicitContentHeight) / 2) : 8
                 bottomPadding: picker.pillHeight > 0 ? picker.pillHeight - implicitContentHeight - topPadding : 8
                 onClicked: picker.chosen(modelData)
                 contentItem: Text {
-                    text: picker.title(pill.modelData)
+                    text: pill.caption
                     font: picker.font
                     color: pill.current ? Theme.textInverted : Theme.textPrimary
                     Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }

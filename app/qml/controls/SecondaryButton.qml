@@ -6,6 +6,7 @@ import Vorstel.Design
 // ring as PressButton.
 PressButton {
     id: button
+    property real cornerRadius: 12
 
     leftPadding: 14
     rightPadding: 14
@@ -24,7 +25,7 @@ PressButton {
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
-        radius: 12
+        radius: button.cornerRadius
         color: button.pressed ? Theme.surfaceSecondary : Theme.surface
         border.width: 1
         border.color: Theme.border

@@ -14,11 +14,13 @@ Item {
     id: select
     property var options: []
     property var selection
-    // The text shown for an option, verbatim.
-    property var title: option => String(option)
-    // Marks the value that stands for "nothing chosen yet"; it is shown in the tertiary colour.
-    property var isPlaceholder: option => false
-    property var equals: (a, b) => a === b
+    // The text shown for each option, in the order of `options`; an option without one shows as
+    // it is.
+    property var titles: []
+    // The option that stands for "nothing chosen yet", shown in the tertiary colour (and as
+    // `placeholderText`, when there is one); none when undefined.
+    property var placeholder: undefined
+    property string placeholderText: ""
     // Whether the list shows. The select's own state.
     property bool open: false
     signal chosen(var option)
@@ -30,6 +32,13 @@ Item {
     // Emits the choice and closes, in the select's own scope: the host's answer may rebuild the
     // rows, the one that was clicked included. A choice made with the keyboard leaves the focus on
     // the box, so Tab goes on to the next field.
+    function titleOf(option) {
+        if (select.placeholderText !== "" && select.placeholder !== undefined && option === select.placeholder)
+            return select.placeholderText
+        const at = select.options.indexOf(option)
+        return at >= 0 && at < select.titles.length ? select.titles[at] : String(option)
+    }
+
     function pick(option, withKeyboard) {
         select.chosen(option)
         select.open = false
@@ -43,7 +52,7 @@ Item {
     OutsideClickMonitor {
         active: select.open
         field: box
-        list: listLoader.item
+        list: listLoader.item as Item
         onOutsideClicked: select.open = false
     }
 
@@ -59,15 +68,15 @@ Item {
             spacing: 8
             Text {
                 objectName: "value"
-                width: parent.width - chevron.width - parent.spacing
+                width: parent.width - Math.round(11 * Icons.pixelsPerPoint) - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
-                text: select.title(select.selection)
-                color: select.isPlaceholder(select.selection) ? Theme.textTertiary : Theme.textPrimary
+                text: select.titleOf(select.selection)
+                color: select.placeholder !== undefined && select.selection === select.placeholder
+                       ? Theme.textTertiary : Theme.textPrimary
                 font: Theme.fontBody
                 elide: Text.ElideRight
             }
             Symbol {
-                id: chevron
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "chevron.down"
                 tint: "textSecondary"
@@ -113,8 +122,9 @@ Item {
                                                                                            : Basic.ScrollBar.AlwaysOff
                 }
                 delegate: PressButton {
+                    id: row
                     required property var modelData
-                    objectName: "option " + select.title(modelData)
+                    objectName: "option " + select.titleOf(modelData)
                     width: ListView.view.width
                     // The list clips its rows: the ring runs just inside the row.
                     focusGap: -2
@@ -129,20 +139,19 @@ Item {
                     contentItem: Row {
                         spacing: 8
                         Text {
-                            width: parent.width - check.width - parent.spacing
+                            width: parent.width - Math.round(12 * Icons.pixelsPerPoint) - parent.spacing
                             anchors.verticalCenter: parent.verticalCenter
-                            text: select.title(modelData)
+                            text: select.titleOf(row.modelData)
                             color: Theme.textPrimary
                             font: Theme.fontBody
                             elide: Text.ElideRight
                         }
                         Symbol {
-                            id: check
                             objectName: "check"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "checkmark"
                             size: 12
-                            visible: select.equals(modelData, select.selection)
+                            visible: row.modelData === select.selection
                         }
                     }
                     background: Rectangle { color: "transparent" }

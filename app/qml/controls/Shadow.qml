@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vorstel.Design
 
@@ -16,6 +17,7 @@ Item {
     Repeater {
         model: shadow.layers
         Rectangle {
+            required property int index
             readonly property real spread: shadow.blur * (index + 1) / shadow.layers
             x: shadow.offsetX - spread / 2
             y: shadow.offsetY - spread / 2

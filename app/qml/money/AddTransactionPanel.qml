@@ -137,7 +137,7 @@ Item {
                     objectName: "typePicker"
                     options: form.typeOptions
                     selection: form.type
-                    title: option => option === "expense" ? qsTr("Expense") : qsTr("Income")
+                    titles: Array.from(form.typeOptions, option => option === "expense" ? qsTr("Expense") : qsTr("Income"))
                     onChosen: option => form.type = option
                 }
             }
@@ -220,7 +220,7 @@ Item {
                         Layout.fillWidth: true
                         options: form.gstOptions
                         selection: form.gst
-                        isPlaceholder: option => option === "Choose"
+                        placeholder: "Choose"
                         onChosen: option => form.gst = option
                     }
                 }
@@ -245,8 +245,8 @@ Item {
                         Layout.fillWidth: true
                         options: form.categoryOptions
                         selection: form.category
-                        title: option => option === "" ? qsTr("Select category") : option
-                        isPlaceholder: option => option === ""
+                        placeholder: ""
+                        placeholderText: qsTr("Select category")
                         onChosen: option => form.category = option
                     }
                 }
@@ -293,8 +293,8 @@ Item {
                                 Layout.fillWidth: true
                                 options: form.splitCategoryOptions
                                 selection: line.category
-                                title: option => option === "" ? qsTr("Category") : option
-                                isPlaceholder: option => option === ""
+                                placeholder: ""
+                                placeholderText: qsTr("Category")
                                 onChosen: option => form.setSplitCategory(line.index, option)
                                 onOpenChanged: splitEditor.anyOpen = open
                             }
@@ -393,29 +393,25 @@ Item {
             PressButton {
                 objectName: "moreDetails"
                 Layout.fillWidth: true
-                implicitHeight: Math.max(32, detailsRow.implicitHeight)
+                implicitHeight: Math.max(32, implicitContentHeight)
                 onClicked: form.showMore = !form.showMore
-                contentItem: Item {
-                    RowLayout {
-                        id: detailsRow
-                        anchors.fill: parent
-                        spacing: 8
-                        Item {
-                            Layout.preferredWidth: 12
-                            Layout.preferredHeight: 12
-                            Symbol {
-                                anchors.centerIn: parent
-                                symbol: form.showMore ? "chevron.down" : "chevron.right"
-                                size: 11
-                            }
+                contentItem: RowLayout {
+                    spacing: 8
+                    Item {
+                        Layout.preferredWidth: 12
+                        Layout.preferredHeight: 12
+                        Symbol {
+                            anchors.centerIn: parent
+                            symbol: form.showMore ? "chevron.down" : "chevron.right"
+                            size: 11
                         }
-                        Text {
-                            text: qsTr("More details")
-                            font: Theme.fontBody
-                            color: Theme.textPrimary
-                        }
-                        Item { Layout.fillWidth: true }
                     }
+                    Text {
+                        text: qsTr("More details")
+                        font: Theme.fontBody
+                        color: Theme.textPrimary
+                    }
+                    Item { Layout.fillWidth: true }
                 }
             }
 
@@ -586,7 +582,7 @@ Item {
             }
             onRejected: readDialogLoader.active = false
         }
-        onLoaded: item.open()
+        onLoaded: (readDialogLoader.item as FileDialog).open()
     }
 
     Alert {

@@ -45,6 +45,7 @@ Item {
     }
 
     component DetailRow: ColumnLayout {
+        id: detailRow
         property string label
         property string value
         property alias valueItem: valueText
@@ -59,7 +60,7 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.space12
             Text {
-                text: label
+                text: detailRow.label
                 font: Theme.fontBody
                 color: Theme.textSecondary
             }
@@ -67,7 +68,7 @@ Item {
             Text {
                 id: valueText
                 Layout.maximumWidth: 220
-                text: value
+                text: detailRow.value
                 font: Theme.fontBody
                 color: Theme.textPrimary
                 horizontalAlignment: Text.AlignRight
@@ -389,7 +390,14 @@ Item {
     // closes, never inside its own accepted or rejected handler, which would delete it while it
     // still runs.
     function dropLater(loader) {
-        Qt.callLater(() => loader.active = false)
+        dropTimer.loader = loader
+        dropTimer.start()
+    }
+    Timer {
+        id: dropTimer
+        property Loader loader
+        interval: 0
+        onTriggered: dropTimer.loader.active = false
     }
     Loader {
         id: openDialogLoader
@@ -406,7 +414,7 @@ Item {
             }
             onRejected: drawer.dropLater(openDialogLoader)
         }
-        onLoaded: item.open()
+        onLoaded: (openDialogLoader.item as FileDialog).open()
     }
     Loader {
         id: saveDialogLoader
@@ -422,6 +430,6 @@ Item {
             }
             onRejected: drawer.dropLater(saveDialogLoader)
         }
-        onLoaded: item.open()
+        onLoaded: (saveDialogLoader.item as FileDialog).open()
     }
 }

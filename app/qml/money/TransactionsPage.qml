@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
@@ -191,7 +192,7 @@ Rectangle {
                     icon: "calendar"
                     options: rules.monthOptions
                     selection: rules.monthsAgo
-                    title: option => rules.rangeLabel(option)
+                    titles: rules.monthLabels
                     onChosen: option => rules.monthsAgo = option
                 }
                 SearchField {
@@ -289,31 +290,53 @@ Rectangle {
                         delegate: TableRow {
                             id: row
                             objectName: "transactionRow"
+                            required property string uuid
+                            required property string date
+                            required property string title
+                            required property string category
+                            required property string categoryText
+                            required property var tags
+                            required property bool receipt
+                            required property string attention
+                            required property string notes
+                            required property string gst
+                            required property string amount
+                            required property bool income
+                            required property bool checked
                             Layout.fillWidth: true
-                            selected: page.shell ? page.shell.selectedTx === model.uuid : false
-                            onActivated: rules.openEntry(model.uuid)
+                            selected: page.shell ? page.shell.selectedTx === row.uuid : false
+                            onActivated: rules.openEntry(row.uuid)
+                            implicitHeight: Math.max(44, cells.implicitHeight)
 
-                            contentItem: RowLayout {
+                            // The cells are a child of the row rather than its deferred
+                            // `contentItem`, since they carry ids; they take the content's place.
+                            RowLayout {
+                                id: cells
+                                objectName: "transactionCells"
+                                x: row.leftPadding
+                                y: row.topPadding
+                                width: row.availableWidth
+                                height: row.availableHeight
                                 spacing: 0
 
                                 RevealOnRow {
                                     Layout.preferredWidth: 28
-                                    also: model.checked
+                                    also: row.checked
                                     contentItem: Item {
                                         implicitWidth: 28
                                         implicitHeight: 28
                                         CheckBox {
                                             objectName: "rowCheckBox"
                                             anchors.centerIn: parent
-                                            checked: model.checked
-                                            Accessible.name: "Select " + model.title
-                                            onToggled: rules.setChecked(model.uuid, checked)
+                                            checked: row.checked
+                                            Accessible.name: "Select " + row.title
+                                            onToggled: rules.setChecked(row.uuid, checked)
                                         }
                                     }
                                 }
                                 Basic.Label {
                                     Layout.preferredWidth: 70
-                                    text: model.date
+                                    text: row.date
                                 }
                                 // Takes the remaining width; its pieces sit at the leading edge. When they
                                 // do not fit, an attention note keeps its room and the title gives way
@@ -329,7 +352,7 @@ Rectangle {
                                     clip: true
 
                                     readonly property real gap: descriptionRow.spacing
-                                    readonly property string extra: model.attention !== "" ? model.attention : model.notes
+                                    readonly property string extra: row.attention !== "" ? row.attention : row.notes
                                     // Everything but the title and the note, with the gaps before them.
                                     readonly property real fixedWidth: rowIcon.width + gap +
                                         (tagsRow.visible ? tagsRow.implicitWidth + gap : 0) +
@@ -340,7 +363,7 @@ Rectangle {
                                     readonly property real titleMinimum: Math.min(titleText.implicitWidth, 48)
                                     readonly property real extraWidth: {
                                         if (extra === "") return 0
-                                        if (model.attention !== "")
+                                        if (row.attention !== "")
                                             return Math.max(0, Math.min(extraText.implicitWidth, room - titleMinimum))
                                         const left = room - titleText.implicitWidth
                                         return left < 24 ? 0 : Math.min(extraText.implicitWidth, left)
@@ -356,16 +379,16 @@ Rectangle {
                                         RowIcon {
                                             id: rowIcon
                                             anchors.verticalCenter: parent.verticalCenter
-                                            title: model.title
-                                            category: model.category
-                                            income: model.income
+                                            title: row.title
+                                            category: row.category
+                                            income: row.income
                                         }
                                         Text {
                                             id: titleText
                                             objectName: "titleText"
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: descriptionCell.titleWidth
-                                            text: model.title
+                                            text: row.title
                                             font.pixelSize: 13
                                             font.weight: Font.Medium
                                             color: Theme.textPrimary
@@ -375,10 +398,10 @@ Rectangle {
                                         Row {
                                             id: tagsRow
                                             anchors.verticalCenter: parent.verticalCenter
-                                            visible: tags.length > 0
+                                            visible: row.tags.length > 0
                                             spacing: 8
                                             Repeater {
-                                                model: tags
+                                                model: row.tags
                                                 Rectangle {
                                                     required property string modelData
                                                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -399,7 +422,7 @@ Rectangle {
                                         Symbol {
                                             id: receiptSymbol
                                             anchors.verticalCenter: parent.verticalCenter
-                                            visible: model.receipt
+                                            visible: row.receipt
                                             symbol: "doc.text"
                                             tint: "textSecondary"
                                             size: 13
@@ -407,7 +430,7 @@ Rectangle {
                                         Rectangle {
                                             id: attentionDot
                                             anchors.verticalCenter: parent.verticalCenter
-                                            visible: model.attention !== ""
+                                            visible: row.attention !== ""
                                             width: 7
                                             height: 7
                                             radius: 3.5
@@ -415,13 +438,13 @@ Rectangle {
                                         }
                                         Text {
                                             id: extraText
-                                            objectName: model.attention !== "" ? "attentionNote" : "rowNotes"
+                                            objectName: row.attention !== "" ? "attentionNote" : "rowNotes"
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: descriptionCell.extra !== "" && descriptionCell.extraWidth > 0
                                             width: descriptionCell.extraWidth
                                             text: descriptionCell.extra
                                             font: Theme.fontCaption
-                                            color: model.attention !== "" ? Theme.warning : Theme.textSecondary
+                                            color: row.attention !== "" ? Theme.warning : Theme.textSecondary
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
                                         }
@@ -431,7 +454,7 @@ Rectangle {
                                     objectName: "categoryText"
                                     visible: page.columns.category > 0
                                     Layout.preferredWidth: page.columns.category
-                                    text: model.categoryText
+                                    text: row.categoryText
                                     color: Theme.textSecondary
                                     elide: Text.ElideRight
                                 }
@@ -440,7 +463,7 @@ Rectangle {
                                     visible: page.columns.gst > 0
                                     Layout.preferredWidth: page.columns.gst
                                     horizontalAlignment: Text.AlignRight
-                                    text: model.gst
+                                    text: row.gst
                                     color: Theme.textSecondary
                                     font: gstMetrics.font
                                 }
@@ -448,9 +471,9 @@ Rectangle {
                                     objectName: "amountText"
                                     Layout.preferredWidth: page.columns.amount
                                     horizontalAlignment: Text.AlignRight
-                                    text: model.amount
+                                    text: row.amount
                                     font: amountMetrics.font
-                                    color: model.income ? "#34C759" : Theme.textPrimary
+                                    color: row.income ? "#34C759" : Theme.textPrimary
                                 }
                                 RevealOnRow {
                                     Layout.preferredWidth: 28
@@ -466,20 +489,20 @@ Rectangle {
                                                 size: 16
                                             }
                                         }
-                                        Menu {
-                                            id: rowMenu
-                                            objectName: "rowMenu"
-                                            MenuItem {
-                                                text: "Duplicate"
-                                                onTriggered: rules.duplicate(model.uuid)
-                                            }
-                                            MenuItem {
-                                                text: "Void entry"
-                                                destructive: true
-                                                onTriggered: rules.voidEntry(model.uuid)
-                                            }
-                                        }
                                     }
+                                }
+                            }
+                            Menu {
+                                id: rowMenu
+                                objectName: "rowMenu"
+                                MenuItem {
+                                    text: "Duplicate"
+                                    onTriggered: rules.duplicate(row.uuid)
+                                }
+                                MenuItem {
+                                    text: "Void entry"
+                                    destructive: true
+                                    onTriggered: rules.voidEntry(row.uuid)
                                 }
                             }
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
@@ -53,7 +54,10 @@ Item {
             Repeater {
                 model: view.model.promises
                 delegate: RowLayout {
+                    id: promise
                     objectName: "promiseRow"
+                    required property string symbol
+                    required property string text
                     spacing: 14
                     Layout.fillWidth: true
                     Item {
@@ -61,13 +65,13 @@ Item {
                         Layout.preferredHeight: 24
                         Symbol {
                             anchors.centerIn: parent
-                            symbol: model.symbol
+                            symbol: promise.symbol
                             size: 22
                         }
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: model.text
+                        text: promise.text
                         font: Theme.fontBody
                         color: Theme.textPrimary
                         wrapMode: Text.WordWrap
@@ -81,8 +85,9 @@ Item {
         ColumnLayout {
             spacing: 12
             Layout.fillWidth: true
-            BlackButton {
+            PrimaryButton {
                 objectName: "startLocallyButton"
+                large: true
                 Layout.fillWidth: true
                 text: "Start locally"
                 onClicked: view.model.startLocallyPressed()

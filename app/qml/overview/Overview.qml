@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
@@ -44,10 +45,13 @@ Rectangle {
                     }
                 }
                 Item { Layout.fillWidth: true }
-                BlackButton {
+                PrimaryButton {
                     objectName: "newButton"
                     Layout.alignment: Qt.AlignTop
+                    large: true
                     implicitHeight: 40
+                    leftPadding: 8
+                    rightPadding: 8
                     text: "New"
                     symbol: "plus"
                     onClicked: page.addRequested()
@@ -100,9 +104,6 @@ Rectangle {
                     delegate: StatCard {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 10
-                        title: model.title
-                        icon: model.icon
-                        value: model.value
                     }
                 }
             }
@@ -121,12 +122,6 @@ Rectangle {
                     model: page.model.recent
                     delegate: RecentRow {
                         Layout.fillWidth: true
-                        date: model.date
-                        title: model.title
-                        category: model.category
-                        icon: model.icon
-                        income: model.income
-                        amount: model.amount
                     }
                 }
             }

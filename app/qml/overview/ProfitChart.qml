@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vorstel.Design
 
@@ -31,11 +32,15 @@ Item {
         Repeater {
             model: chart.months
             delegate: Item {
+                id: month
                 objectName: "monthBar"
+                required property real share
+                required property string amount
+                required property string label
                 width: chart.width / Math.max(1, chart.months.count)
                 height: chart.height
-                readonly property real barHeight: Math.abs(model.share) * chart.scale
-                readonly property bool loss: model.share < 0
+                readonly property real barHeight: Math.abs(share) * chart.scale
+                readonly property bool loss: share < 0
 
                 Rectangle {
                     id: bar
@@ -50,14 +55,14 @@ Item {
                     objectName: "barAmount"
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: parent.loss ? bar.y + bar.height + 2 : bar.y - chart.amountHeight
-                    text: model.amount
+                    text: month.amount
                     font.pixelSize: 11
                     color: Theme.textSecondary
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: chart.height - chart.labelHeight + 2
-                    text: model.label
+                    text: month.label
                     font.pixelSize: 11
                     color: Theme.textSecondary
                 }

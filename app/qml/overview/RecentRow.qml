@@ -8,12 +8,12 @@ import Vorstel.Shell
 // for money in). Only the hover highlight reacts to the pointer.
 Rectangle {
     id: row
-    property string date
-    property string title
-    property string category
-    property string icon
-    property bool income
-    property string amount
+    required property string date
+    required property string title
+    required property string category
+    required property string icon
+    required property bool income
+    required property string amount
     implicitHeight: 44
     color: hover.containsMouse ? Theme.surfaceSecondary : "transparent"
 

@@ -7,9 +7,9 @@ import Vorstel.Shell
 // One figure of the overview: a caption with its symbol and the amount. Not interactive.
 Rectangle {
     id: card
-    property string title
-    property string icon
-    property string value
+    required property string title
+    required property string icon
+    required property string value
     implicitHeight: content.implicitHeight + 40
     radius: 18
     color: Theme.surface

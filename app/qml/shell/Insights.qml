@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
@@ -30,6 +31,7 @@ ColumnLayout {
             Repeater {
                 model: panel.model ? panel.model.lines : []
                 delegate: Text {
+                    required property string modelData
                     Layout.fillWidth: true
                     text: modelData
                     font: Theme.fontBody

@@ -79,12 +79,34 @@ Rectangle {
                 width: parent.width
                 Repeater {
                     model: sidebar.shell.sidebarRows
+                    // One entry of the list: a row, a group's heading or a divider. The entry
+                    // hands its values to what it shows.
                     delegate: Loader {
+                        id: entry
+                        required property string kind
+                        required property string title
+                        required property string icon
+                        required property bool selected
                         width: rows.width
-                        sourceComponent: model.kind === "row" ? rowItem : (model.kind === "group" ? groupItem : dividerItem)
-                        property string rowTitle: model.title
-                        property string rowIcon: model.icon
-                        property bool rowSelected: model.selected
+                        sourceComponent: entry.kind === "row" ? rowItem : (entry.kind === "group" ? groupItem : dividerItem)
+                        Binding {
+                            target: entry.item
+                            property: "title"
+                            value: entry.title
+                            when: entry.kind !== "divider"
+                        }
+                        Binding {
+                            target: entry.item
+                            property: "icon"
+                            value: entry.icon
+                            when: entry.kind === "row"
+                        }
+                        Binding {
+                            target: entry.item
+                            property: "selected"
+                            value: entry.selected
+                            when: entry.kind === "row"
+                        }
                     }
                 }
             }
@@ -130,23 +152,23 @@ Rectangle {
     Component {
         id: rowItem
         SidebarRow {
-            objectName: "sidebarRow_" + rowTitle
-            icon: rowIcon
-            title: rowTitle
+            id: row
+            objectName: "sidebarRow_" + title
             collapsed: sidebar.shell.collapsed
-            selected: rowSelected
-            onClicked: sidebar.shell.selectSection(rowTitle)
+            onClicked: sidebar.shell.selectSection(row.title)
         }
     }
     Component {
         id: groupItem
         Item {
+            id: group
+            property string title
             implicitHeight: groupLabel.implicitHeight + 14
             Text {
                 id: groupLabel
                 x: 22
                 y: 10
-                text: rowTitle
+                text: group.title
                 font: Theme.fontOverline
                 color: Theme.textSecondary
             }

@@ -30,9 +30,7 @@ using Outcome = AddTransactionPanelModel::SaveOutcome;
 
 class AddTransactionPanelTest : public AppFixture {
 protected:
-    AddTransactionPanelTest()
-        : bridge(store()),
-          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
+    AddTransactionPanelTest() : bridge(store()), services(bridge, *session) {}
 
     std::unique_ptr<Panel> newEntry(TransactionType type = TransactionType::expense, bool hasBills = false) {
         return std::make_unique<Panel>(services, std::nullopt, type, hasBills);

@@ -14,7 +14,7 @@ namespace {
 class EntryReachesThePages : public AppFixture {
 protected:
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ScreenServices services{bridge, *session};
 };
 
 QStringList column(RowListModel* list, const char* role) {

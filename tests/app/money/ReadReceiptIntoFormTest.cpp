@@ -55,7 +55,7 @@ protected:
     }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ScreenServices services{bridge, *session};
 };
 
 TEST_F(ReadReceiptIntoForm, TheReceiptPictureFillsTheForm) {

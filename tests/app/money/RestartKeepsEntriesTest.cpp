@@ -33,8 +33,7 @@ TEST_F(RestartKeepsEntries, AnEntrySavedInTheFormIsThereAfterARestart) {
     {
         DesktopSession session(options());
         StoreBridge bridge(session.store());
-        ScreenServices services(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
-                                session.learningMemory());
+        ScreenServices services(bridge, session);
         AddTransactionPanelModel form(services, std::nullopt, TransactionType::expense, false);
         form.setTitle(QStringLiteral("Printer paper"));
         form.setAmount(QStringLiteral("1,250.5"));

@@ -81,7 +81,7 @@ protected:
     }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ScreenServices services{bridge, *session};
     QTemporaryDir receiptsFolder;
     QTemporaryDir outside;
     ReceiptStorageService receipts{receiptsFolder.path().toStdString()};

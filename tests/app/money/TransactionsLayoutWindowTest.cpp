@@ -29,7 +29,7 @@ class TransactionsLayoutWindowTest : public AppFixture, public ::testing::WithPa
 protected:
     TransactionsLayoutWindowTest() {
         WindowLoader::prepareProcess();
-        root.attach(context());
+        root.attach(*session);
         loader = std::make_unique<WindowLoader>(root);
         window = loader->load();
     }
@@ -129,7 +129,7 @@ TEST_P(TransactionsLayoutWindowTest, NothingIsHiddenUnderTheDrawerOrCutIntoAWron
     const QList<QQuickItem*> rows = all("transactionRow");
     ASSERT_EQ(rows.size(), 5);
     for (QQuickItem* row : rows) {
-        QQuickItem* cells = row->property("contentItem").value<QQuickItem*>();
+        auto* cells = row->findChild<QQuickItem*>(QStringLiteral("transactionCells"));
         ASSERT_NE(cells, nullptr);
         double previousRight = inWindow(row).left();
         for (QQuickItem* cell : cells->childItems()) {

@@ -72,7 +72,7 @@ protected:
     }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ScreenServices services{bridge, *session};
     std::unique_ptr<ShellModel> shell =
         std::make_unique<ShellModel>(bridge, session->settings(), session->coordinator());
 };

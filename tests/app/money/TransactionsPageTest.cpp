@@ -69,7 +69,7 @@ protected:
     QString caption() { return find("pagerCaption") ? find("pagerCaption")->property("text").toString() : QString(); }
 
     StoreBridge bridge{store()};
-    ScreenServices services{bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()};
+    ScreenServices services{bridge, *session};
     ShellModel shell{bridge, session->settings(), session->coordinator()};
     QQmlEngine engine;
     QQuickItem* page = nullptr;
@@ -132,6 +132,20 @@ TEST_F(TransactionsPageTest, ANarrowPageKeepsItsControlsInside) {
     ASSERT_EQ(amountEdges.size(), 3);
     EXPECT_EQ(amountEdges[0], amountEdges[1]);
     EXPECT_EQ(amountEdges[1], amountEdges[2]);
+}
+
+TEST_F(TransactionsPageTest, TheMonthMenuShowsTheRangeOfTheChosenMonth) {
+    openPage();
+    ASSERT_NE(find("monthMenu"), nullptr);
+    const auto shownRange = [&] {
+        auto* value = find("monthMenu")->findChild<QQuickItem*>(QStringLiteral("value"));
+        return value ? value->property("text").toString() : QString();
+    };
+    EXPECT_EQ(shownRange(), "1 Dec \u2013 31 Dec 2025");
+    rules()->setProperty("monthsAgo", 2);
+    processEvents();
+    EXPECT_EQ(shownRange(), "1 Oct \u2013 31 Oct 2025");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {

@@ -50,9 +50,7 @@ TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
 
 class WorkbenchModelTest : public AppFixture {
 protected:
-    WorkbenchModelTest()
-        : bridge(store()),
-          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()) {}
+    WorkbenchModelTest() : bridge(store()), services(bridge, *session) {}
     void setAccounts(int inUse, int archived) {
         std::vector<FinancialAccount> accounts;
         for (int i = 0; i < inUse + archived; ++i) {
@@ -129,8 +127,8 @@ protected:
     // flag is on, removed when it goes off.
     WorkbenchWindowTest()
         : bridge(store()),
-          services(bridge, *clock, calendar(), "en_AU", session->settings(), session->learningMemory()),
-          shell(bridge, session->settings(), context().coordinator),
+          services(bridge, *session),
+          shell(bridge, session->settings(), session->coordinator()),
           overview(bridge, *clock, calendar(), "en_AU") {
         WindowLoader::prepareProcess();
         engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));

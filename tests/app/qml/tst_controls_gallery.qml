@@ -33,7 +33,7 @@ Item {
         function test_anOpenSelectDrawsOverTheFieldsAfterIt() {
             const gallery = createTemporaryObject(galleryPage, root)
             waitForRendering(gallery)
-            const select = controlsWith(gallery, "isPlaceholder", [])[0]
+            const select = controlsWith(gallery, "placeholder", [])[0]
             mouseClick(select, 100, 21)
             verify(select.open)
             // The select's form field rises with it inside the column of fields.

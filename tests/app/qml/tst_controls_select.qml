@@ -128,7 +128,7 @@ Item {
         }
         function test_shownValue(data) {
             const page = createTemporaryObject(selectPage, root)
-            page.select.isPlaceholder = option => option === "Choose…"
+            page.select.placeholder = "Choose…"
             page.select.selection = data.selection
             const value = findChild(page.select, "value")
             compare(value.text, data.text)

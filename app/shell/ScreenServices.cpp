@@ -1,0 +1,11 @@
+#include "shell/ScreenServices.h"
+
+#include "shell/DesktopSession.h"
+
+namespace vorstel {
+
+ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent)
+    : ScreenServices(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
+                     session.learningMemory(), session.receiptStorage(), parent) {}
+
+}  // namespace vorstel
