@@ -12,7 +12,7 @@ Basic.Control {
     // The nearest TableRow's hot state.
     readonly property bool hot: {
         for (let item = parent; item; item = item.parent) {
-            if (item.macRowHot !== undefined) return item.macRowHot
+            if (item.rowHot !== undefined) return item.rowHot
         }
         return false
     }

@@ -5,7 +5,7 @@ import Vorstel.Design
 // A body row of a desktop table. Give the cells as `contentItem` (a RowLayout); Labels in it take
 // the row's font (13 points) unless they set their own.
 //
-// The row is hot while hovered or selected; RevealOnRow cells inside read `macRowHot`.
+// The row is hot while hovered or selected; RevealOnRow cells inside read `rowHot`.
 // Background: tertiary when selected, secondary while hovered, clear otherwise; a border line
 // along the bottom. A click anywhere in the row that no cell control takes, and Return or Space
 // while the row has keyboard focus, emit `activated` once. Tab moves focus onto rows; a focused row
@@ -15,7 +15,7 @@ Basic.Control {
     property bool selected: false
     // False makes the row a plain table row without the click and key action.
     property bool actionable: true
-    readonly property bool macRowHot: hovered || selected
+    readonly property bool rowHot: hovered || selected
     signal activated()
 
     leftPadding: 12
