@@ -253,11 +253,12 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
 std::vector<AccountName> ReportEngine::Tally::listed(const std::set<AccountType>& types,
                                                      const std::vector<std::size_t>& among) const {
     std::vector<AccountName> out;
-    for (const auto& [id, account] : accounts) {
+    for (const auto& entry : accounts) {
+        const auto& account = entry.second;
         if (!types.contains(account.type)) continue;
         const bool touched =
             std::any_of(among.begin(), among.end(), [&](std::size_t c) { return account.columns[c].touched; });
-        if (touched) out.push_back({id, account.name});
+        if (touched) out.push_back({entry.first, account.name});
     }
     return out;  // the map keeps ids in ascending order
 }
