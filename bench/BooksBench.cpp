@@ -9,6 +9,7 @@
 //     statements, and a transaction search for a common word;
 //   - each of the seventeen financial tools through the executor, as the assistant runs them (the
 //     two that change the books only propose; nothing is recorded).
+#include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
@@ -48,15 +49,10 @@ std::filesystem::path booksFolder(int transactions) {
 }
 
 // One opened store per size, kept for the whole run.
-struct OpenBooks {
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(benchNow());
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
-    std::shared_ptr<AccountingDatabase> database;
+struct OpenBooks : bench::BenchStore {
     std::unique_ptr<AccountingStore> store;
 
-    explicit OpenBooks(int transactions) {
+    explicit OpenBooks(int transactions) : BenchStore(benchNow()) {
         bench::SyntheticBooksOptions options;
         options.transactions = transactions;
         const auto folder = booksFolder(transactions);
@@ -68,15 +64,7 @@ struct OpenBooks {
         store = open();  // the first opening chains the journal; later ones verify it
     }
 
-    AccountingStore::Services services() {
-        return AccountingStore::Services{.database = database,
-                                         .settings = settings,
-                                         .clock = *clock,
-                                         .calendar = Calendar::utc(),
-                                         .mainQueue = mainQueue,
-                                         .saveQueue = saveQueue};
-    }
-    std::unique_ptr<AccountingStore> open() { return std::make_unique<AccountingStore>(services(), true); }
+    std::unique_ptr<AccountingStore> open() { return BenchStore::open(true); }
 };
 
 OpenBooks& books(int transactions) {

@@ -6,6 +6,7 @@
 //
 // Before timing, the engine's trial balance is checked against the journal's plain debit-minus-
 // credit cents per account (bench/books); a difference stops the benchmark with an error.
+#include "books/BenchStore.h"
 #include "books/PlainTextJournal.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
@@ -32,12 +33,8 @@ namespace {
 Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
 
 struct Books {
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(benchNow());
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
-    std::shared_ptr<AccountingDatabase> database = AccountingDatabase::makeInMemory(clock).value();
-    std::unique_ptr<AccountingStore> store;
+    bench::BenchStore parts{benchNow()};
+    std::unique_ptr<AccountingStore> store = parts.open(false);
     std::vector<ReportRange> ranges;  // the financial year, then the one before
     std::optional<std::string> mismatch;
 
@@ -45,13 +42,6 @@ struct Books {
         bench::SyntheticBooksOptions options;
         options.transactions = transactions;
         auto books = bench::generateSyntheticBooks(options, benchNow());
-        store = std::make_unique<AccountingStore>(AccountingStore::Services{.database = database,
-                                                                            .settings = settings,
-                                                                            .clock = *clock,
-                                                                            .calendar = Calendar::utc(),
-                                                                            .mainQueue = mainQueue,
-                                                                            .saveQueue = saveQueue},
-                                                  false);
         StoreTestAccess access(*store);
         access.setTransactions(std::move(books.snapshot.transactions));
         access.setJournalEntries(std::move(books.journal));

@@ -5,6 +5,7 @@
 //   - one recorded transaction on the main thread, at 1,000 and 100,000;
 //   - one snapshot write as the save queue runs it (copy, encode, one transaction).
 // Books live in an in-memory database so the figures measure the store, not the disk.
+#include "books/BenchStore.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"
@@ -55,27 +56,8 @@ Book makeBook(int size, Date now) {
     return book;
 }
 
-struct Harness {
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000));
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
-    std::shared_ptr<AccountingDatabase> database;
-
-    Harness() {
-        auto made = AccountingDatabase::makeInMemory(clock);
-        if (!made) throw std::runtime_error("no in-memory books");
-        database = std::move(made).value();
-    }
-
-    AccountingStore::Services services() {
-        return AccountingStore::Services{.database = database,
-                                         .settings = settings,
-                                         .clock = *clock,
-                                         .calendar = Calendar::utc(),
-                                         .mainQueue = mainQueue,
-                                         .saveQueue = saveQueue};
-    }
+struct Harness : bench::BenchStore {
+    Harness() : BenchStore(Date::fromReferenceSeconds(800'000'000)) {}
 
     // Stores the book as a saved snapshot row with its journal.
     void persist(const Book& book) {

@@ -5,6 +5,7 @@
 // Each must cost one walk over the transactions: the 100,000 run should take about a hundred
 // times the 1,000 run, not ten thousand. Titles repeat over 2,000 payees so the groupings have
 // many groups of many members, the shape that would expose a pass per group.
+#include "books/BenchStore.h"
 #include "figures/Insights.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
@@ -44,25 +45,11 @@ std::vector<Transaction> makeTransactions(int size, Date now) {
 }
 
 struct Harness {
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000));
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
-    std::shared_ptr<AccountingDatabase> database;
-    std::unique_ptr<AccountingStore> store;
+    bench::BenchStore parts{Date::fromReferenceSeconds(800'000'000)};
+    std::unique_ptr<AccountingStore> store = parts.open(false);
 
     explicit Harness(int size) {
-        auto made = AccountingDatabase::makeInMemory(clock);
-        if (!made) throw std::runtime_error("no in-memory books");
-        database = std::move(made).value();
-        store = std::make_unique<AccountingStore>(AccountingStore::Services{.database = database,
-                                                                            .settings = settings,
-                                                                            .clock = *clock,
-                                                                            .calendar = Calendar::utc(),
-                                                                            .mainQueue = mainQueue,
-                                                                            .saveQueue = saveQueue},
-                                                  false);
-        StoreTestAccess{*store}.setTransactions(makeTransactions(size, clock->now()));
+        StoreTestAccess{*store}.setTransactions(makeTransactions(size, parts.clock->now()));
         benchmark::DoNotOptimize(store->activeTransactions().size());  // the cached list is not measured
     }
 };
@@ -83,7 +70,7 @@ BENCHMARK(BM_AttentionCandidates)->Arg(kSmallBook)->Arg(kLargeBook)->Unit(benchm
 
 void BM_FindPotentialDuplicates(benchmark::State& state) {
     Harness harness(static_cast<int>(state.range(0)));
-    const Date now = harness.clock->now();
+    const Date now = harness.parts.clock->now();
     for (auto _ : state)
         benchmark::DoNotOptimize(Insights(*harness.store).findPotentialDuplicates("supplier 7", 10.37, now));
     state.counters["transactions"] = static_cast<double>(state.range(0));

@@ -3,6 +3,7 @@
 #include "kit/IcuText.h"
 #include "kit/Log.h"
 
+#include <fmt/format.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -123,6 +124,11 @@ Calendar::DateComponents Calendar::components(Date date) const {
     c.minute = copy->get(UCAL_MINUTE, status);
     c.second = copy->get(UCAL_SECOND, status);
     return c;
+}
+
+std::string Calendar::dayText(Date date) const {
+    const DateComponents parts = components(date);
+    return fmt::format("{:04}-{:02}-{:02}", parts.year, parts.month, parts.day);
 }
 
 std::optional<Date> Calendar::date(const DateComponents& c) const {

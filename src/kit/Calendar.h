@@ -62,6 +62,9 @@ public:
 
     // Seconds are whole; a moment's fraction of a second is dropped.
     DateComponents components(Date date) const;
+    // The day that holds `date`, written "2025-06-30": Gregorian, ASCII digits, whatever the
+    // person's locale (the form of files, logs and exports).
+    std::string dayText(Date date) const;
     // The moment with these wall-clock parts; nothing when the parts name no real date or time
     // (month 13, 30 February, hour 24, minute 60, second 60) or a year beyond ±5,000,000.
     std::optional<Date> date(const DateComponents& components) const;

@@ -3,8 +3,6 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 
-#include <fmt/format.h>
-
 namespace vorstel::csv {
 
 std::string sanitizeField(std::string_view value) {
@@ -23,10 +21,7 @@ std::string sanitizeField(std::string_view value) {
 
 std::string amount(double value) { return numbertext::fixed(value, 2); }
 
-std::string day(Date date, const Calendar& calendar) {
-    const auto parts = calendar.components(date);
-    return fmt::format("{:04d}-{:02d}-{:02d}", parts.year, parts.month, parts.day);
-}
+std::string day(Date date, const Calendar& calendar) { return calendar.dayText(date); }
 
 std::string line(const std::vector<std::string>& cells) {
     std::string out;

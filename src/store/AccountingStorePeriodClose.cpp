@@ -8,19 +8,11 @@
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
 
-#include <fmt/format.h>
-
 namespace vorstel {
 
 namespace {
 
 constexpr std::string_view kArea = "AccountingStore";
-
-// "2025-06-30": the day that holds `date` in `calendar`.
-std::string dayText(Date date, const Calendar& calendar) {
-    const auto parts = calendar.components(date);
-    return fmt::format("{:04}-{:02}-{:02}", parts.year, parts.month, parts.day);
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ StoreResult AccountingStore::lockBooks(Date through) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto refused = refuseRecordDate(through)) return makeFailure(*refused);
     const auto& current = extras().lockedThrough;
-    const std::string day = dayText(through, services_.calendar);
+    const std::string day = services_.calendar.dayText(through);
     // Closing again through the same moment is not a move back: nothing was reopened.
     const bool movesBack = current && through < *current;
     logClose(movesBack ? "Closing date moved back to " + day + " (reopened later days)" : "Closed through " + day);
@@ -48,7 +40,7 @@ StoreResult AccountingStore::lockBooks(Date through) {
 StoreResult AccountingStore::unlockBooks() {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto& current = extras().lockedThrough;
-    logClose("Reopened (was closed through " + (current ? dayText(*current, services_.calendar) : "none") + ")");
+    logClose("Reopened (was closed through " + (current ? services_.calendar.dayText(*current) : "none") + ")");
     editable(extras_).lockedThrough.reset();
     notify(StoreProperty::extras);
     log::info(kArea, "books reopened");

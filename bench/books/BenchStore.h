@@ -1,0 +1,51 @@
+#pragma once
+// BenchStore: what a benchmark needs to open a store: a clock fixed at a given moment, settings
+// and a main queue in memory, a real save queue, and the books' database (in memory until a
+// benchmark puts a file's in its place). Benchmarks drain the main queue themselves.
+//
+// Main thread only, as the store it serves.
+
+#include "kit/Calendar.h"
+#include "kit/Date.h"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace vorstel::bench {
+
+struct BenchStore {
+    std::shared_ptr<FakeClock> clock;
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    std::shared_ptr<AccountingDatabase> database;
+
+    explicit BenchStore(Date now) : clock(std::make_shared<FakeClock>(now)) {
+        auto made = AccountingDatabase::makeInMemory(clock);
+        if (!made) throw std::runtime_error("no in-memory books");
+        database = std::move(made).value();
+    }
+
+    // The store's services over these parts, dated in UTC.
+    AccountingStore::Services services() {
+        return AccountingStore::Services{.database = database,
+                                         .settings = settings,
+                                         .clock = *clock,
+                                         .calendar = Calendar::utc(),
+                                         .mainQueue = mainQueue,
+                                         .saveQueue = saveQueue};
+    }
+
+    // A store over these parts; `loadFromDatabase` reads the books the database holds.
+    std::unique_ptr<AccountingStore> open(bool loadFromDatabase) {
+        return std::make_unique<AccountingStore>(services(), loadFromDatabase);
+    }
+};
+
+}  // namespace vorstel::bench
