@@ -32,6 +32,7 @@
 #include "ledger/LedgerSnapshot.h"
 #include "model/AccountingTimeScope.h"
 #include "model/JournalEntry.h"
+#include "model/JournalIndex.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -283,8 +284,9 @@ public:
     const Clock& clock() const { return services_.clock; }
     const Calendar& calendar() const { return services_.calendar; }
 
-    // The reporting side's cache of effective dates; dropped whenever the journal changes.
-    std::optional<std::map<Uuid, Date>>& effectiveDatesCache() const { return effectiveDatesCache_; }
+    // The reporting side's index of the journal (effective dates, postings by account); dropped
+    // whenever the journal changes.
+    std::optional<JournalIndex>& journalIndexCache() const { return journalIndexCache_; }
 
     // ---- Observation ---------------------------------------------------------------------------
     using Observer = std::function<void(StoreChange)>;
@@ -671,7 +673,7 @@ private:
     friend class StoreTestAccess;
 
     // Setters replace the value and tell observers; `transactions` and `currentBusiness` drop the
-    // view caches, `journalEntries` the effective-dates cache. They do not save and pass
+    // view caches, `journalEntries` the journal index. They do not save and pass
     // no check: only operations (and tests) call them.
     void setTransactions(std::vector<Transaction> value);
     void setRecurringItems(std::vector<RecurringItem> value);
@@ -823,7 +825,7 @@ private:
     std::uint64_t nextGeneration_ = 1;
     std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
-    mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
+    mutable std::optional<JournalIndex> journalIndexCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
 
