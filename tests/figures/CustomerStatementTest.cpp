@@ -50,6 +50,14 @@ TEST_F(CustomerStatementTest, InvoicesAndTheirPaymentsRunABalance) {
     EXPECT_EQ(s.closing(), 60);
 }
 
+TEST_F(CustomerStatementTest, AnInvoiceWithTaxOnTopChargesItsGrossTotal) {
+    const Uuid inv = issued("INV-0001", 100, 0.1, "Acme", sydneyDay(2025, 6, 2));
+    Invoice onTop = invoice(inv);
+    onTop.isTaxIncluded = false;
+    StoreTestAccess{*store}.setInvoices({onTop});
+    EXPECT_EQ(rows(june()), (std::vector<Row>{{"2025-06-02", "Invoice INV-0001", 110, 0, 110}}));
+}
+
 TEST_F(CustomerStatementTest, WhatCameBeforeTheRangeOpensItAndWhatCameAfterIsLeftOut) {
     const Uuid inv = issued("INV-0001", 100, std::nullopt, "Acme", sydneyDay(2025, 5, 28));
     pay(inv, 40, sydneyDay(2025, 6, 20));

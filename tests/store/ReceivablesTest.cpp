@@ -222,6 +222,28 @@ TEST_F(ReceivablesTest, CreditNoteWithoutTaxPostsTwoLines) {
     EXPECT_EQ(lines(entry(*note.value().journalEntryId)), (std::vector<Line>{{"4020", Dr, 30}, {"1020", Cr, 30}}));
 }
 
+// An invoice whose tax comes on top charged the client its gross total: that is what can be credited.
+TEST_F(ReceivablesTest, CreditNoteOnTaxOnTopIsLimitedByTheGrossTotal) {
+    Invoice onTop;
+    onTop.id = Uuid::random();
+    onTop.number = "INV-0001";
+    onTop.clientName = "Acme";
+    onTop.total = 100;
+    onTop.isTaxIncluded = false;
+    onTop.taxRate = 0.1;
+    onTop.issueDate = sydneyDay(2025, 6, 2);
+    onTop.dueDate = sydneyDay(2025, 6, 16);
+    onTop.status = InvoiceStatus::sent;
+    ASSERT_TRUE(store->addInvoice(onTop).ok());
+    expectRefused([&] { return store->issueCreditNote(onTop.id, 110.01, "", today()); },
+                  ReceivablesError::exceedsInvoice);
+    auto note = store->issueCreditNote(onTop.id, 110, "", today());
+    ASSERT_TRUE(note.ok());
+    EXPECT_EQ(lines(entry(*note.value().journalEntryId)),
+              (std::vector<Line>{{"4020", Dr, 100}, {"2020", Dr, 10}, {"1020", Cr, 110}}));
+    EXPECT_EQ(invoice(onTop.id).status, InvoiceStatus::paid);
+}
+
 TEST_F(ReceivablesTest, CreditNoteOnAPaidInvoiceBecomesTheClientsCredit) {
     const Uuid inv = issued("INV-0001", 100);
     pay(inv, 100);
