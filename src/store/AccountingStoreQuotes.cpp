@@ -155,7 +155,8 @@ void AccountingStore::deleteRecurringInvoice(const Uuid& id) {
 }
 
 int AccountingStore::runRecurringInvoices(Date now) {
-    if (refuseWhileReadOnly()) return 0;
+    // A moment that is not a number is later than nothing, so every template would look due.
+    if (refuseWhileReadOnly() || !std::isfinite(now.secondsSinceReference)) return 0;
     const Calendar& calendar = services_.calendar;
     const std::size_t count = extras().recurringInvoices.size();
     int raised = 0;

@@ -235,8 +235,10 @@ TEST_F(QuotesTest, ARunCatchesUpDateByDate) {
     EXPECT_EQ(storedSnapshot()->invoices.size(), 4u);
     EXPECT_EQ(sydney.dayText(storedSnapshot()->extras.recurringInvoices.front().nextDate), "2025-05-01");
 
-    // Nothing due: nothing raised, nothing saved.
+    // Nothing due, or no moment to run at: nothing raised, nothing saved.
     EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 30)), 0);
+    EXPECT_EQ(store->runRecurringInvoices(Date::fromReferenceSeconds(kNaN)), 0);
+    EXPECT_EQ(store->invoices().size(), 4u);
     EXPECT_FALSE(store->hasPendingSave());
 }
 
