@@ -12,7 +12,9 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -161,6 +163,29 @@ std::string packageReceiptName(const Transaction& transaction, const Calendar& c
            numbertext::fixed(transaction.amount, 2) + extension;
 }
 
+Result<void, FileError> writeStagedFile(const std::filesystem::path& path, std::string_view bytes) {
+    auto failure = [&](std::string_view what) {
+        const int code = errno;
+        return makeFailure(FileError{code == ENOENT ? FileError::Kind::notFound : FileError::Kind::other, code,
+                                     fmt::format("{} {}: {}", what, path.string(), std::strerror(code))});
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return failure("creating");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            auto failed = failure("writing");
+            ::close(fd);
+            return failed;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (::close(fd) != 0) return failure("closing");
+    return {};
+}
+
 Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(const AccountantPackageSource& source,
                                                                               const ReceiptReader& readReceipt,
                                                                               const std::filesystem::path& destination,
@@ -174,10 +199,9 @@ Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(co
     auto staging = StagingFolder::make(parent);
     if (!staging) return makeFailure(staging.error());
     const std::filesystem::path staged = staging->path();
-    const AtomicFileWriter plainWriter;
-    const AtomicFileWriter& writer = options.writer != nullptr ? *options.writer : plainWriter;
+    const StagedFileWriter& writeStaged = options.writeStaged ? options.writeStaged : writeStagedFile;
     auto write = [&](const std::string& name, std::string_view bytes) -> Result<void, Error> {
-        if (auto written = writer.write(staged / name, bytes, 0600); !written)
+        if (auto written = writeStaged(staged / name, bytes); !written)
             return fail(Error::Kind::writing, written.error().message);
         return {};
     };

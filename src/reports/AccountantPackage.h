@@ -67,12 +67,19 @@ struct AccountantPackageError {
     std::string description() const;
 };
 
+// Writes one new staged file.
+using StagedFileWriter = std::function<Result<void, FileError>(const std::filesystem::path&, std::string_view bytes)>;
+
 struct AccountantPackageOptions {
     // Where the private staging folder is made; the system's temporary folder when empty.
     std::filesystem::path stagingParent{};
-    // Writes the staged files (tests make writes fail through its fault hook).
-    const AtomicFileWriter* writer = nullptr;
+    // Writes the staged files; `writeStagedFile` when empty (tests make writes fail here).
+    StagedFileWriter writeStaged{};
 };
+
+// Creates `path` (never through a symbolic link, never over an existing file) with mode 0600 and
+// writes the bytes. Staged files are thrown away afterwards, so they are not synced to disk.
+Result<void, FileError> writeStagedFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes the package in `destination` (an existing folder) and returns the zip's path.
 Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(

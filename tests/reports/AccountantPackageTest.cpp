@@ -66,10 +66,11 @@ protected:
     }
 
     Result<std::filesystem::path, AccountantPackageError> make(AccountingTimeScope period,
-                                                               const AtomicFileWriter* writer = nullptr) {
+                                                               StagedFileWriter writeStaged = {}) {
         return createAccountantPackage(AccountantPackageSource::of(*store, period),
                                        [this](std::string_view name) { return receipts.loadReceiptData(name); },
-                                       destination.path(), {.stagingParent = staging.path(), .writer = writer});
+                                       destination.path(),
+                                       {.stagingParent = staging.path(), .writeStaged = std::move(writeStaged)});
     }
 
     TempFolder receiptsFolder{"vorstel-receipts"};
@@ -177,11 +178,12 @@ TEST_F(AccountantPackageTest, FailuresLeaveNoPackageAndSayWhy) {
     const auto earlier = readZip(destination.path() / "Vorstel_Smith_Co_2025-03_Accountant_Package.zip");
 
     // The disk fills while the receipts are copied.
-    const AtomicFileWriter full([](AtomicWriteStep step, const std::filesystem::path& target) {
-        return step == AtomicWriteStep::writeTemp && target.parent_path().filename() == "Receipts" ? StepFault::fail
-                                                                                                   : StepFault::none;
-    });
-    const auto failed = make(AccountingTimeScope::month, &full);
+    const auto failed = make(AccountingTimeScope::month,
+                             [](const std::filesystem::path& path, std::string_view bytes) -> Result<void, FileError> {
+                                 if (path.parent_path().filename() == "Receipts")
+                                     return makeFailure(FileError{FileError::Kind::other, ENOSPC, "disk full"});
+                                 return writeStagedFile(path, bytes);
+                             });
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().kind, AccountantPackageError::Kind::writing);
     EXPECT_EQ(failed.error().description(),
@@ -189,6 +191,13 @@ TEST_F(AccountantPackageTest, FailuresLeaveNoPackageAndSayWhy) {
     EXPECT_EQ(readZip(destination.path() / "Vorstel_Smith_Co_2025-03_Accountant_Package.zip"), earlier);
     EXPECT_EQ(namesIn(destination.path()).size(), 1u);
     EXPECT_TRUE(namesIn(staging.path()).empty());
+
+    // A staged file is never written through a link someone left in its place.
+    const auto elsewhere = receiptsFolder.path() / "T.jpg";
+    std::filesystem::create_symlink(elsewhere, staging.path() / "planted.csv");
+    EXPECT_FALSE(writeStagedFile(staging.path() / "planted.csv", "overwritten").ok());
+    EXPECT_EQ(receipts.loadReceiptData("T.jpg"), "tea");
+    std::filesystem::remove(staging.path() / "planted.csv");
 
     // A destination that is not a folder.
     const auto nowhere = createAccountantPackage(AccountantPackageSource::of(*store, AccountingTimeScope::month),
