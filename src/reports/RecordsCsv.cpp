@@ -56,7 +56,7 @@ std::string reportCsv(std::string_view title, std::string_view subtitle, const s
                       const std::vector<ExportRow>& rows) {
     std::vector<std::string> lines{csv::sanitizeField(title), csv::sanitizeField(subtitle), std::string()};
     std::vector<std::string> cells{std::string()};
-    for (const auto& title : header) cells.push_back(csv::quoted(title));
+    for (const auto& column : header) cells.push_back(csv::quoted(column));
     lines.push_back(csv::line(cells));
     for (const auto& row : rows) {
         cells.clear();

@@ -199,6 +199,18 @@ TEST_F(AccountantPackageTest, FailuresLeaveNoPackageAndSayWhy) {
     EXPECT_EQ(receipts.loadReceiptData("T.jpg"), "tea");
     std::filesystem::remove(staging.path() / "planted.csv");
 
+    // The zip cannot take its place (a folder holds its name): no temporary zip is left beside it.
+    TempFolder blocked{"vorstel-blocked"};
+    std::filesystem::create_directory(blocked.path() / "Vorstel_Smith_Co_2025-03_Accountant_Package.zip");
+    const auto unwritable =
+        createAccountantPackage(AccountantPackageSource::of(*store, AccountingTimeScope::month),
+                                [this](std::string_view name) { return receipts.loadReceiptData(name); },
+                                blocked.path(), {.stagingParent = staging.path()});
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.error().kind, AccountantPackageError::Kind::archive);
+    EXPECT_EQ(namesIn(blocked.path()), std::vector<std::string>{"Vorstel_Smith_Co_2025-03_Accountant_Package.zip"});
+    EXPECT_TRUE(namesIn(staging.path()).empty());
+
     // A destination that is not a folder.
     const auto nowhere = createAccountantPackage(AccountantPackageSource::of(*store, AccountingTimeScope::month),
                                                  [](std::string_view) { return std::nullopt; },
