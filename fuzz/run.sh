@@ -51,6 +51,9 @@ seeds=()
 if [ -d "fuzz/seeds/$seed_folder" ]; then seeds=("fuzz/seeds/$seed_folder"); fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# Memory a library we do not build keeps until exit (fontconfig, behind the PDF reader's drawing)
+# is not a finding; the suppressions say which and why, as for the sanitizer run of the tests.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # New inputs go to the first folder; the seeds are read, never written.
 exec nice -n 10 "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
