@@ -27,6 +27,17 @@ std::vector<ForYouInsight> card(std::string headline, std::string explanation, s
                           std::string(action)}};
 }
 
+// The title lower-cased as text::lowercased does it, ASCII titles without the Unicode tables.
+std::string lowercasedTitle(std::string_view title) {
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) return text::lowercased(title);
+    std::string lowered(title);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
 std::string appointments(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " appointment" : " appointments");
 }
@@ -129,21 +140,24 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
         }
     }
 
-    // 7. Payments that repeat without a recurring item. Titles are capitalised once each.
+    // 7. Payments that repeat without a recurring item. Two titles share a capitalised form exactly
+    // when they share a lower-cased one, so expenses are grouped by that, each distinct title
+    // lower-cased once (ASCII without the Unicode tables), and only a group that qualifies is
+    // capitalised.
     struct Group {
-        std::string key;
+        const std::string* lowered = nullptr;  // the key in groupOfLowered, whose nodes stay put
+        const std::string* title = nullptr;    // the first of the group
         std::size_t count = 0;
     };
     std::vector<Group> groups;
-    std::unordered_map<std::string, std::size_t> groupOfKey;
+    std::unordered_map<std::string, std::size_t> groupOfLowered;
     std::unordered_map<std::string_view, std::size_t> groupOfTitle;
     for (const Transaction& transaction : transactions) {
         if (transaction.type != TransactionType::expense) continue;
         auto known = groupOfTitle.find(transaction.title);
         if (known == groupOfTitle.end()) {
-            std::string key = text::capitalised(transaction.title);
-            auto [group, added] = groupOfKey.try_emplace(key, groups.size());
-            if (added) groups.push_back(Group{std::move(key), 0});
+            auto [group, added] = groupOfLowered.try_emplace(lowercasedTitle(transaction.title), groups.size());
+            if (added) groups.push_back(Group{&group->first, &transaction.title, 0});
             known = groupOfTitle.emplace(transaction.title, group->second).first;
         }
         ++groups[known->second].count;
@@ -151,9 +165,9 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
     std::unordered_set<std::string> recurringNames;
     for (const RecurringItem& item : inputs.recurringItems) recurringNames.insert(text::lowercased(item.name));
     for (const Group& group : groups) {
-        if (group.count < 3 || recurringNames.contains(text::lowercased(group.key))) continue;
-        return card(group.key + " looks monthly.", "Multiple recurring payments detected.", "Recurring Suggestion",
-                    "Make recurring →");
+        if (group.count < 3 || recurringNames.contains(*group.lowered)) continue;
+        return card(text::capitalised(*group.title) + " looks monthly.", "Multiple recurring payments detected.",
+                    "Recurring Suggestion", "Make recurring →");
     }
     return {};
 }

@@ -150,6 +150,9 @@ TEST_F(ForYouInsightTest, RepeatingPaymentsWithoutARecurringItem) {
     named.recurring.push_back(recurring("GYM", 30, TransactionType::expense));
     EXPECT_EQ(cardFor(named), std::nullopt);
     EXPECT_EQ(cardFor({}), std::nullopt);
+
+    const Books accents{.transactions = {spent("crème café", 4), spent("CRÈME CAFÉ", 4), spent("Crème Café", 4)}};
+    EXPECT_EQ(cardFor(accents)->headline, "Crème Café looks monthly.");
 }
 
 class ForYouOverTheBooksTest : public StoreFixture {};
