@@ -1,6 +1,7 @@
 #include "language/PaymentReminder.h"
 
 #include "kit/NumberText.h"
+#include "store/AccountingStore.h"
 
 namespace vorstel {
 
@@ -17,6 +18,10 @@ std::string generateReminder(const Invoice& invoice, std::string_view tone, std:
     }
     return "URGENT: Invoice #" + invoice.number + " for " + amount +
            " is currently overdue. Please process payment today to avoid service disruptions. Regards.";
+}
+
+std::string generateReminder(const Invoice& invoice, std::string_view tone, const AccountingStore& books) {
+    return generateReminder(invoice, tone, books.moneySign());
 }
 
 }  // namespace vorstel

@@ -22,6 +22,10 @@
 
 namespace vorstel {
 
+class AccountingStore;
+
 std::string generateReminder(const Invoice& invoice, std::string_view tone, std::string_view moneySign);
+// With the open books' money sign.
+std::string generateReminder(const Invoice& invoice, std::string_view tone, const AccountingStore& books);
 
 }  // namespace vorstel

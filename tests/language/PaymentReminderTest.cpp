@@ -1,10 +1,13 @@
 #include "language/PaymentReminder.h"
 
+#include "store/AccountingStore.h"
+#include "store/StoreFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vorstel {
+namespace vorstel::testing {
 namespace {
 
 Invoice invoice(std::string number, std::string client, double total) {
@@ -39,5 +42,15 @@ TEST(PaymentReminderTest, EmptyFieldsLeaveTheirPlaceEmptyAndTheSignIsTheBooks) {
     EXPECT_EQ(generateReminder(blank, "professional", "Rs ").substr(0, 7), "Dear ,\n");
 }
 
+class PaymentReminderOverTheBooksTest : public StoreFixture {};
+
+TEST_F(PaymentReminderOverTheBooksTest, TakesTheBooksSign) {
+    auto store = makeStore(false);
+    const Invoice acme = invoice("7", "Acme", 80);
+    EXPECT_EQ(generateReminder(acme, "urgent", *store).substr(0, 29), "URGENT: Invoice #7 for $80.00");
+    settings.setText(AccountingStore::kSelectedCountryKey, "United Kingdom");
+    EXPECT_EQ(generateReminder(acme, "urgent", *store).substr(0, 30), "URGENT: Invoice #7 for £80.00");
+}
+
 }  // namespace
-}  // namespace vorstel
+}  // namespace vorstel::testing
