@@ -84,5 +84,22 @@ void BM_SpokenEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_SpokenEntry)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The same typed line against a whole book's 100,000 transactions as the history, prepared once as
+// a caller parsing against the store's transactions keeps it (preparing it on every parse would
+// cost far more than the parse).
+void BM_QuickEntryBookHistory(benchmark::State& state) {
+    Memories& m = memories();
+    std::vector<Transaction> book;
+    book.reserve(100'000);
+    for (int i = 0; i < 100'000; ++i) {
+        Transaction t = m.history[static_cast<std::size_t>(i) % m.history.size()];
+        t.title += " " + std::to_string(i);
+        book.push_back(std::move(t));
+    }
+    const SuggestionHistory prepared(book);
+    for (auto _ : state) benchmark::DoNotOptimize(m.parser.parseQuickEntry(kTyped[2], prepared));
+}
+BENCHMARK(BM_QuickEntryBookHistory)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vorstel

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto quick = parsers.parser.parseQuickEntry(line, history);
     if (quick) checkQuick(*quick);
-    if (parsers.parser.parseNaturalLanguage(line).has_value() != parsers.parser.parseQuickEntry(line, {}).has_value())
+    if (parsers.parser.parseNaturalLanguage(line).has_value() != parsers.parser.parseQuickEntry(line).has_value())
         fuzzing::fail("the older reading and the quick entry disagree");
 
     for (TransactionType context : {TransactionType::expense, TransactionType::income}) {

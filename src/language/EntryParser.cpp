@@ -141,6 +141,11 @@ std::optional<int> EntryParser::dayAfterWord(std::string_view text) {
 
 std::optional<QuickAddResult> EntryParser::parseQuickEntry(std::string_view text,
                                                            const std::vector<Transaction>& history) const {
+    return parseQuickEntry(text, SuggestionHistory(history));
+}
+
+std::optional<QuickAddResult> EntryParser::parseQuickEntry(std::string_view text,
+                                                           const SuggestionHistory& history) const {
     const std::string trimmed = text::trimmed(text);
     if (trimmed.empty() || LanguageService::containsAdversarialPattern(trimmed)) return std::nullopt;
     const std::string lower = text::lowercased(trimmed);
@@ -191,7 +196,7 @@ std::optional<QuickAddResult> EntryParser::parseQuickEntry(std::string_view text
 }
 
 std::optional<ParsedTransactionResult> EntryParser::parseNaturalLanguage(std::string_view text) const {
-    std::optional<QuickAddResult> quick = parseQuickEntry(text, {});
+    std::optional<QuickAddResult> quick = parseQuickEntry(text, SuggestionHistory());
     if (!quick) return std::nullopt;
     return ParsedTransactionResult{std::move(quick->title),
                                    quick->amount,
@@ -203,7 +208,7 @@ std::optional<ParsedTransactionResult> EntryParser::parseNaturalLanguage(std::st
 }
 
 MerchantAndCategory EntryParser::extractMerchantAndCategory(std::string_view text, TransactionType context,
-                                                            const std::vector<Transaction>& history) const {
+                                                            const SuggestionHistory& history) const {
     const bool expense = context == TransactionType::expense;
     const std::string key = merchantKey(text);
 
@@ -219,11 +224,8 @@ MerchantAndCategory EntryParser::extractMerchantAndCategory(std::string_view tex
     }
 
     // 2. Earlier transactions.
-    if (!history.empty()) {
-        const SuggestionHistory titles(history);
-        if (const auto* match = titles.find(key, kShortestHistoryTitle))
-            return {match->title, match->category, match->isTaxDeductible};
-    }
+    if (const auto* match = history.find(key, kShortestHistoryTitle))
+        return {match->title, match->category, match->isTaxDeductible};
 
     // 3. The keyword table.
     const std::string lower = text::lowercased(text);

@@ -48,6 +48,7 @@
 #include "kit/Date.h"
 #include "kit/Uuid.h"
 #include "language/ActiveModelTier.h"
+#include "language/SuggestionHistory.h"
 #include "llm/LocalVoiceParse.h"
 #include "model/RepeatFrequency.h"
 #include "model/Transaction.h"
@@ -142,15 +143,21 @@ public:
 
     explicit EntryParser(Dependencies dependencies);
 
-    std::optional<QuickAddResult> parseQuickEntry(std::string_view text, const std::vector<Transaction>& history) const;
+    // The history is prepared for every call; a caller that parses against the same books again
+    // (the store's transactions) prepares a SuggestionHistory once and passes that.
+    std::optional<QuickAddResult> parseQuickEntry(std::string_view text,
+                                                  const std::vector<Transaction>& history = {}) const;
+    std::optional<QuickAddResult> parseQuickEntry(std::string_view text, const SuggestionHistory& history) const;
 
     // The entry under review is not consulted: an edit names only what changes and the caller
     // applies it.
     std::optional<VoiceParseResult> parseVoiceEntry(
-        std::string_view transcript, TransactionType context, const std::vector<Transaction>& history,
+        std::string_view transcript, TransactionType context, const SuggestionHistory& history,
         std::optional<double> currentAmount = std::nullopt, std::optional<std::string> currentCategory = std::nullopt,
         std::optional<std::string> currentNote = std::nullopt,
         std::optional<RepeatFrequency> currentFrequency = std::nullopt) const;
+    std::optional<VoiceParseResult> parseVoiceEntry(std::string_view transcript, TransactionType context,
+                                                    const std::vector<Transaction>& history) const;
 
     // The parser must outlive the task. Sets no deadline: a slow back end delays the result.
     Task<std::optional<VoiceParseResult>> parseVoiceEntryWithLocalAI(std::string transcript, TransactionType context,
@@ -161,7 +168,7 @@ public:
     std::optional<ParsedTransactionResult> parseNaturalLanguage(std::string_view text) const;
 
     MerchantAndCategory extractMerchantAndCategory(std::string_view text, TransactionType context,
-                                                   const std::vector<Transaction>& history) const;
+                                                   const SuggestionHistory& history) const;
 
     // The word before the keyword's first occurrence (ignoring case) and the keyword capitalised,
     // when that word is a run of at least 2 letters starting upper case and not one of "The", "My",

@@ -92,9 +92,13 @@ VoiceParseResult edit(std::string_view transcript) {
 }  // namespace
 
 std::optional<VoiceParseResult> EntryParser::parseVoiceEntry(std::string_view transcript, TransactionType context,
-                                                             const std::vector<Transaction>& history,
-                                                             std::optional<double>, std::optional<std::string>,
-                                                             std::optional<std::string>,
+                                                             const std::vector<Transaction>& history) const {
+    return parseVoiceEntry(transcript, context, SuggestionHistory(history));
+}
+
+std::optional<VoiceParseResult> EntryParser::parseVoiceEntry(std::string_view transcript, TransactionType context,
+                                                             const SuggestionHistory& history, std::optional<double>,
+                                                             std::optional<std::string>, std::optional<std::string>,
                                                              std::optional<RepeatFrequency>) const {
     const std::string trimmed = text::trimmed(transcript);
     if (trimmed.empty() || LanguageService::containsAdversarialPattern(trimmed)) return std::nullopt;

@@ -30,7 +30,7 @@ class SpokenEntryTest : public EntryFixture {
 protected:
     std::optional<VoiceParseResult> spoken(std::string_view transcript,
                                            TransactionType context = TransactionType::expense) {
-        return parser().parseVoiceEntry(transcript, context, {});
+        return parser().parseVoiceEntry(transcript, context, SuggestionHistory());
     }
 
     std::optional<VoiceParseResult> withModels(std::string transcript, TransactionType context) {
