@@ -32,11 +32,6 @@ constexpr std::array<std::string_view, 11> kIncomeWords{"got paid", "received", 
 constexpr std::array<std::string_view, 10> kNeverStartMerchant{"The",  "My",   "Our", "A",    "An",
                                                                "This", "That", "Got", "Paid", "From"};
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
-}
-
 // The removals that leave a merchant name: each group one pattern, applied in this order.
 const std::vector<std::optional<Regex>>& remainderCleanUp() {
     static const std::vector<std::optional<Regex>> patterns{
@@ -121,6 +116,11 @@ EntryParser::EntryParser(Dependencies dependencies)
       tiers_(std::move(dependencies.tiers)),
       systemModel_(dependencies.systemModel),
       gemma_(dependencies.gemma) {}
+
+bool EntryParser::containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
 
 bool EntryParser::holdsWeekly(std::string_view lower) {
     for (std::size_t at = lower.find("weekly"); at != std::string_view::npos; at = lower.find("weekly", at + 1)) {

@@ -56,6 +56,7 @@
 #include "platform/Task.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -187,6 +188,8 @@ public:
     std::optional<Date> parseRelativeWeekday(std::string_view lower) const;
 
 private:
+    // Whether any of the words occurs in the text.
+    static bool containsAny(std::string_view text, std::initializer_list<std::string_view> words);
     // "weekly" other than inside "biweekly" or "bi-weekly".
     static bool holdsWeekly(std::string_view lower);
     // The first day number after "on the", "day" or "on" (any case), when it is 1-31.

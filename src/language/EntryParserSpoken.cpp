@@ -75,11 +75,6 @@ const std::vector<OrdinalDay>& ordinalDays() {
     return days;
 }
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 VoiceParseResult edit(std::string_view transcript) {
