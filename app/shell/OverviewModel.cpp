@@ -5,11 +5,13 @@
 #include "figures/PeriodFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
+#include "language/ForYouInsight.h"
 #include "model/AccountingTimeScope.h"
 #include "shell/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vorstel {
 
@@ -36,10 +38,11 @@ QVariantMap card(const char* title, const char* icon, const QString& value) {
 
 }  // namespace
 
-OverviewModel::OverviewModel(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
-                             QObject* parent)
+OverviewModel::OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, const Clock& clock,
+                             Calendar calendar, std::string localeId, QObject* parent)
     : QObject(parent),
       bridge_(bridge),
+      learning_(learning),
       clock_(clock),
       calendar_(std::move(calendar)),
       localeId_(std::move(localeId)),
@@ -156,7 +159,27 @@ void OverviewModel::refresh() {
                           {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});
     }
     recent_.setRows(std::move(recent));
+    refreshForYou();
     emit figuresChanged();
+}
+
+void OverviewModel::refreshForYou() {
+    // The page each kind of card leads to; appointments have none yet.
+    static const std::map<std::string, QString, std::less<>> sectionOfKind{
+        {"Upcoming Out", QStringLiteral("Recurring")},         {"Expected In", QStringLiteral("Recurring")},
+        {"Amount Changed", QStringLiteral("Transactions")},    {"Spending Change", QStringLiteral("Transactions")},
+        {"Recurring Suggestion", QStringLiteral("Recurring")},
+    };
+    const std::vector<ForYouInsight> cards = generateForYouInsights(bridge_.store(), learning_);
+    forYouHeadline_ = forYouExplanation_ = forYouAction_ = forYouSection_ = QString();
+    if (cards.empty()) return;
+    const ForYouInsight& card = cards.front();
+    forYouHeadline_ = QString::fromStdString(card.headline);
+    forYouExplanation_ = QString::fromStdString(card.explanation);
+    if (auto section = sectionOfKind.find(card.category); section != sectionOfKind.end() && card.actionLabel) {
+        forYouAction_ = QString::fromStdString(*card.actionLabel);
+        forYouSection_ = section->second;
+    }
 }
 
 }  // namespace vorstel

@@ -2,6 +2,8 @@
 // OverviewModel: everything the overview page shows, worked out from the store. The page only lays
 // it out. Figures follow the chosen period (Week, Month or Year) for the net profit, Revenue and
 // Expenses; cash, money owed, the tax reserve and the six-month chart are figures of the whole book.
+// The "For You" card is the one observation of the books right now (language/ForYouInsight.h),
+// with the sidebar section its action opens (none for appointments, which have no page).
 //
 // Thread-safety: GUI thread only.
 
@@ -23,6 +25,8 @@
 
 namespace vorstel {
 
+class LearningMemoryEngine;
+
 class OverviewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,12 +43,17 @@ class OverviewModel : public QObject {
     Q_PROPERTY(double chartUpShare READ chartUpShare NOTIFY figuresChanged)
     Q_PROPERTY(double chartDownShare READ chartDownShare NOTIFY figuresChanged)
     Q_PROPERTY(vorstel::RowListModel* recent READ recent CONSTANT)
+    Q_PROPERTY(bool forYouShown READ forYouShown NOTIFY figuresChanged)
+    Q_PROPERTY(QString forYouHeadline READ forYouHeadline NOTIFY figuresChanged)
+    Q_PROPERTY(QString forYouExplanation READ forYouExplanation NOTIFY figuresChanged)
+    Q_PROPERTY(QString forYouAction READ forYouAction NOTIFY figuresChanged)
+    Q_PROPERTY(QString forYouSection READ forYouSection NOTIFY figuresChanged)
 public:
     static constexpr int kMonthsShown = 6;
     static constexpr int kRecentShown = 8;
 
-    OverviewModel(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId,
-                  QObject* parent = nullptr);
+    OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, const Clock& clock, Calendar calendar,
+                  std::string localeId, QObject* parent = nullptr);
 
     QString businessName() const { return businessName_; }
     QStringList scopes() const;
@@ -62,6 +71,14 @@ public:
     double chartDownShare() const { return chartDownShare_; }
     // Newest first, at most eight: date ("12 Dec"), title, category, icon, income (bool), amount.
     RowListModel* recent() { return &recent_; }
+    // The For You card: shown only when there is something to say.
+    bool forYouShown() const { return !forYouHeadline_.isEmpty(); }
+    QString forYouHeadline() const { return forYouHeadline_; }
+    QString forYouExplanation() const { return forYouExplanation_; }
+    // The action's label ("View activity →") and the section it opens; both empty when the card's
+    // kind has no page to open.
+    QString forYouAction() const { return forYouAction_; }
+    QString forYouSection() const { return forYouSection_; }
 
     // The profit of each of the last `count` calendar months, element i being i months back (0 =
     // this month): income minus expenses of the book-currency active transactions dated in that
@@ -81,7 +98,10 @@ signals:
 private:
     void refreshPeriodFigures();
 
+    void refreshForYou();
+
     StoreBridge& bridge_;
+    const LearningMemoryEngine& learning_;
     const Clock& clock_;
     Calendar calendar_;
     std::string localeId_;
@@ -93,6 +113,10 @@ private:
     double chartUpShare_ = 0;
     double chartDownShare_ = 0;
     RowListModel recent_;
+    QString forYouHeadline_;
+    QString forYouExplanation_;
+    QString forYouAction_;
+    QString forYouSection_;
 };
 
 }  // namespace vorstel

@@ -12,6 +12,9 @@
 // - Testing text a model wrote against the figures it was given (preservesFigures, addsVerdict) and
 //   entry text against blocked phrases (containsAdversarialPattern).
 //
+// Entries in one sentence (EntryParser.h), the For You card (ForYouInsight.h) and payment reminders
+// (PaymentReminder.h) are the service's other rule-based parts, each in its own file.
+//
 // On this platform only the Qwen model can run: the operating-system model and the Gemma runtime do
 // not exist here, so their tiers are never usable, a Gemma model file changes nothing, and detection
 // chooses between `qwen` and `deterministic`.

@@ -325,6 +325,23 @@ const std::vector<LearningMemoryEngine::UsedName>& LearningMemoryEngine::usedNam
 
 // MARK: Reading
 
+const std::string* LearningMemoryEngine::learntMerchantIn(std::string_view key) const {
+    const std::string* bestKey = nullptr;
+    std::size_t bestLength = 0;
+    const auto edges = text::wordEdges(key);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        for (std::size_t j = i + 1; j < edges.size() && edges[j] - edges[i] <= longestMerchantKey_; ++j) {
+            auto found = merchantKeys_.find(key.substr(edges[i], edges[j] - edges[i]));
+            if (found == merchantKeys_.end()) continue;
+            if (!bestKey || found->second > bestLength || (found->second == bestLength && found->first < *bestKey)) {
+                bestKey = &found->first;
+                bestLength = found->second;
+            }
+        }
+    }
+    return bestKey;
+}
+
 CategorySuggestion LearningMemoryEngine::suggestCategory(std::string_view title, TransactionType type,
                                                          const std::vector<Transaction>& history) const {
     return suggestCategory(title, type, SuggestionHistory(history));
@@ -336,20 +353,7 @@ CategorySuggestion LearningMemoryEngine::suggestCategory(std::string_view title,
     const bool fallbackDeductible = defaultDeductible(type);
 
     // 1. The longest learnt merchant among the runs of whole words of t.
-    const std::string* bestKey = nullptr;
-    std::size_t bestLength = 0;
-    const auto edges = text::wordEdges(t);
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        for (std::size_t j = i + 1; j < edges.size() && edges[j] - edges[i] <= longestMerchantKey_; ++j) {
-            auto found = merchantKeys_.find(std::string_view(t).substr(edges[i], edges[j] - edges[i]));
-            if (found == merchantKeys_.end()) continue;
-            if (!bestKey || found->second > bestLength || (found->second == bestLength && found->first < *bestKey)) {
-                bestKey = &found->first;
-                bestLength = found->second;
-            }
-        }
-    }
-    if (bestKey) {
+    if (const std::string* bestKey = learntMerchantIn(t)) {
         auto category = categories_->find(*bestKey);
         if (category != categories_->end()) {
             auto deductible = deductibles_->find(*bestKey);

@@ -114,6 +114,9 @@ public:
                                        const std::vector<Transaction>& history) const;
     CategorySuggestion suggestCategory(std::string_view title, TransactionType type,
                                        const SuggestionHistory& history) const;
+    // The learnt merchant key found in `key` (a merchant key) as the first suggestion step finds it:
+    // the longest occurring as whole words, equal lengths in ascending text order; null when none.
+    const std::string* learntMerchantIn(std::string_view key) const;
     // The most learnt merchants (ties in ascending key order), capitalised, at most `limit`.
     std::vector<std::string> topMerchantNames(std::size_t limit) const;
 

@@ -15,7 +15,8 @@ SuggestionHistory::SuggestionHistory(const std::vector<Transaction>& transaction
         auto [found, added] = byTitle_.try_emplace(std::move(lowered));
         // Among titles that read alike, the longest as entered wins, then the earliest.
         if (added || characters > found->second.characters) {
-            found->second = Title{characters, index, Match{transaction.category, transaction.isTaxDeductible}};
+            found->second =
+                Title{characters, index, Match{transaction.title, transaction.category, transaction.isTaxDeductible}};
         }
     }
     for (const auto& [title, entry] : byTitle_) byteLengths_.push_back(title.size());
@@ -23,7 +24,7 @@ SuggestionHistory::SuggestionHistory(const std::vector<Transaction>& transaction
     byteLengths_.erase(std::unique(byteLengths_.begin(), byteLengths_.end()), byteLengths_.end());
 }
 
-const SuggestionHistory::Match* SuggestionHistory::find(std::string_view text) const {
+const SuggestionHistory::Match* SuggestionHistory::find(std::string_view text, std::size_t minimumCharacters) const {
     const Title* best = nullptr;
     for (std::size_t start = 0; start < text.size(); ++start) {
         // Titles are whole UTF-8 text, so they begin only where a character does.
@@ -33,6 +34,7 @@ const SuggestionHistory::Match* SuggestionHistory::find(std::string_view text) c
             auto found = byTitle_.find(text.substr(start, length));
             if (found == byTitle_.end()) continue;
             const Title& title = found->second;
+            if (title.characters < minimumCharacters) continue;
             if (!best || title.characters > best->characters ||
                 (title.characters == best->characters && title.index < best->index)) {
                 best = &title;

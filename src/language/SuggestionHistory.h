@@ -23,6 +23,7 @@ namespace vorstel {
 class SuggestionHistory {
 public:
     struct Match {
+        std::string title;  // as stored
         std::string category;
         bool isTaxDeductible = false;
     };
@@ -31,8 +32,9 @@ public:
     explicit SuggestionHistory(const std::vector<Transaction>& transactions);
 
     // The category and flag of the transaction whose lower-cased title occurs in `text` (already
-    // lower-cased and composed, as merchant keys are), as above; null when none does.
-    const Match* find(std::string_view text) const;
+    // lower-cased and composed, as merchant keys are), as above; null when none does. Titles of
+    // fewer than `minimumCharacters` characters are passed over.
+    const Match* find(std::string_view text, std::size_t minimumCharacters = 0) const;
 
 private:
     struct Title {

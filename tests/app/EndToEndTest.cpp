@@ -85,5 +85,34 @@ TEST_F(EndToEndTest, AnEntryMadeInTheWindowReachesThePagesAndSurvivesARestart) {
     shot("5-after-restart");
 }
 
+// The overview's For You card in the real window: three payments to one gym make it suggest a
+// recurring item; its action opens the Recurring page; after a quit and a new start the card is
+// worked out again from the saved books.
+TEST_F(EndToEndTest, TheForYouCardShowsItsObservationAndOpensItsPage) {
+    start();
+    startLocally();
+    EXPECT_FALSE(shown("forYouCard")) << "nothing to say about empty books";
+    addExpense("gym", 30);
+    addExpense("Gym", 30);
+    addExpense("GYM", 30);
+    ASSERT_TRUE(waitUntil([this] { return shown("forYouCard"); })) << logText();
+    EXPECT_EQ(item("forYouHeadline")->property("text").toString(), "Gym looks monthly.");
+    EXPECT_EQ(item("forYouExplanation")->property("text").toString(), "Multiple recurring payments detected.");
+    EXPECT_EQ(item("forYouAction")->property("text").toString(), "Make recurring →");
+    shot("6-for-you-card");
+    click("forYouAction");
+    ASSERT_TRUE(waitUntil([this] { return app->root().shell()->section() == "Recurring"; }));
+
+    key(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
+    stop();
+
+    start();
+    ASSERT_EQ(app->root().route(), "shell") << logText();
+    click("sidebarRow_Overview");
+    ASSERT_TRUE(waitUntil([this] { return shown("forYouCard"); })) << logText();
+    EXPECT_EQ(item("forYouHeadline")->property("text").toString(), "Gym looks monthly.");
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -8,7 +8,7 @@ namespace {
 
 class OverviewModelTest : public AppFixture {
 protected:
-    OverviewModelTest() : bridge(store()), model(bridge, *clock, calendar(), "en_AU") {}
+    OverviewModelTest() : bridge(store()), model(bridge, session->learningMemory(), *clock, calendar(), "en_AU") {}
 
     static QStringList column(RowListModel* list, const char* role) {
         QStringList values;
@@ -47,6 +47,39 @@ TEST_F(OverviewModelTest, TheChartScaleFollowsEveryChangeOfTheMonths) {
     // November: -149, the largest: the gain is half of it.
     EXPECT_DOUBLE_EQ(model.chartDownShare(), 1.0);
     EXPECT_DOUBLE_EQ(model.chartUpShare(), 0.5);
+}
+
+TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
+    addFixtureBooks();
+    EXPECT_FALSE(model.forYouShown()) << "nothing to say about two entries";
+
+    RecurringItem retainer;
+    retainer.id = Uuid::random();
+    retainer.name = "Retainer";
+    retainer.amount = 2000;
+    retainer.type = TransactionType::income;
+    ASSERT_TRUE(store().addRecurring(retainer));
+    processEvents();
+    EXPECT_TRUE(model.forYouShown());
+    EXPECT_EQ(model.forYouHeadline(), "$2000 is expected from Retainer.");
+    EXPECT_EQ(model.forYouExplanation(), "Upcoming recurring income due this period.");
+    EXPECT_EQ(model.forYouAction(), "View coming up →");
+    EXPECT_EQ(model.forYouSection(), "Recurring");
+
+    // An appointment later today comes first; appointments have no page to open.
+    Appointment visit;
+    visit.id = Uuid::random();
+    visit.title = "Consultation";
+    visit.clientName = "Alpha";
+    visit.date = sydney(13, 15);
+    visit.durationMinutes = 60;
+    visit.price = 80;
+    ASSERT_TRUE(store().addAppointment(visit));
+    processEvents();
+    EXPECT_EQ(model.forYouHeadline(), "1 appointment today — Alpha.");
+    EXPECT_EQ(model.forYouExplanation(), "$80 in expected revenue.");
+    EXPECT_EQ(model.forYouAction(), "");
+    EXPECT_EQ(model.forYouSection(), "");
 }
 
 TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {

@@ -5,12 +5,15 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 
-// The overview page: title and business, "New", the period pills, the net profit, the six-month
-// chart, five cards and the eight newest transactions. Every figure comes ready from the model.
+// The overview page: title and business, "New", the period pills, the net profit, the "For You"
+// observation (when there is one), the six-month chart, five cards and the eight newest
+// transactions. Every figure and text comes ready from the model.
 Rectangle {
     id: page
     required property OverviewModel model
     signal addRequested()
+    // The For You card's action: the sidebar section to open.
+    signal sectionRequested(string section)
     color: Theme.background
 
     Flickable {
@@ -82,6 +85,50 @@ Rectangle {
                     font.pixelSize: 48
                     font.bold: true
                     color: Theme.textPrimary
+                }
+            }
+
+            Card {
+                objectName: "forYouCard"
+                Layout.fillWidth: true
+                Layout.preferredHeight: forYouLines.implicitHeight + 32
+                visible: page.model.forYouShown
+                Item {
+                    anchors.fill: parent
+                    ColumnLayout {
+                        id: forYouLines
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 6
+                        Text {
+                            text: "For You"
+                            font: Theme.fontCaptionBold
+                            color: Theme.textSecondary
+                        }
+                        Text {
+                            objectName: "forYouHeadline"
+                            Layout.fillWidth: true
+                            text: page.model.forYouHeadline
+                            font: Theme.fontHeadline
+                            color: Theme.textPrimary
+                            wrapMode: Text.WordWrap
+                        }
+                        Text {
+                            objectName: "forYouExplanation"
+                            Layout.fillWidth: true
+                            text: page.model.forYouExplanation
+                            font: Theme.fontBody
+                            color: Theme.textSecondary
+                            wrapMode: Text.WordWrap
+                        }
+                        SecondaryButton {
+                            objectName: "forYouAction"
+                            visible: page.model.forYouSection !== ""
+                            text: page.model.forYouAction
+                            onClicked: page.sectionRequested(page.model.forYouSection)
+                        }
+                    }
                 }
             }
 

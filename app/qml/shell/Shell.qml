@@ -65,6 +65,7 @@ Item {
                     sourceComponent: Overview {
                         model: view.overview
                         onAddRequested: view.shell.addingTx = true
+                        onSectionRequested: section => view.shell.selectSection(section)
                     }
                 }
                 Loader {

@@ -1,0 +1,181 @@
+#include "language/ForYouInsight.h"
+
+#include "figures/BookFigures.h"
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+#include "language/LearningMemoryEngine.h"
+#include "memory/NeuralVectorMemoryEngine.h"
+#include "store/AccountingStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vorstel {
+namespace {
+
+constexpr std::array<std::string_view, 5> kWatchedCategories{"Software", "Supplies", "Fuel", "Meals", "Travel"};
+constexpr std::size_t kRecentTransactions = 5;
+constexpr double kWatchedMonthlyTotal = 200;
+
+std::vector<ForYouInsight> card(std::string headline, std::string explanation, std::string_view category,
+                                std::string_view action) {
+    return {ForYouInsight{Uuid::random(), std::move(headline), std::move(explanation), std::string(category),
+                          std::string(action)}};
+}
+
+// The title lower-cased as text::lowercased does it, ASCII titles without the Unicode tables.
+std::string lowercasedTitle(std::string_view title) {
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) return text::lowercased(title);
+    std::string lowered(title);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
+std::string appointments(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " appointment" : " appointments");
+}
+
+}  // namespace
+
+std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, const LearningMemoryEngine& learning,
+                                                  Date now, const Calendar& calendar, std::string_view moneySign) {
+    const std::string sign(moneySign);
+    const auto whole = [&](double amount) { return sign + numbertext::fixed(amount, 0); };
+    const auto cents = [&](double amount) { return sign + numbertext::fixed(amount, 2); };
+
+    // 1. Appointments today.
+    const Date todayStart = calendar.startOfDay(now);
+    const Date tomorrowStart = calendar.addingDays(todayStart, 1);
+    std::vector<const Appointment*> todays;
+    for (const Appointment& appointment : inputs.appointments) {
+        if (appointment.status == AppointmentStatus::upcoming && appointment.date >= todayStart &&
+            appointment.date < tomorrowStart)
+            todays.push_back(&appointment);
+    }
+    if (!todays.empty()) {
+        std::stable_sort(todays.begin(), todays.end(),
+                         [](const Appointment* a, const Appointment* b) { return a->date < b->date; });
+        std::string names = todays[0]->clientName;
+        if (todays.size() >= 2) names += " & " + todays[1]->clientName;
+        if (todays.size() >= 3) names += " +" + std::to_string(todays.size() - 2) + " more";
+        double revenue = 0;
+        for (const Appointment* appointment : todays) revenue += appointment->price;
+        return card(appointments(todays.size()) + " today — " + names + ".",
+                    revenue > 0 ? whole(revenue) + " in expected revenue." : "Check your schedule.", "Appointments",
+                    "View appointments →");
+    }
+
+    // 2. Appointments this week.
+    const Date weekEnd = calendar.addingDays(now, 7);
+    std::size_t weekCount = 0;
+    double weekRevenue = 0;
+    for (const Appointment& appointment : inputs.appointments) {
+        if (appointment.status != AppointmentStatus::upcoming || appointment.date <= now || appointment.date > weekEnd)
+            continue;
+        ++weekCount;
+        weekRevenue += appointment.price;
+    }
+    if (weekCount > 0 && weekRevenue > 0) {
+        return card(appointments(weekCount) + " this week.", whole(weekRevenue) + " in expected revenue.",
+                    "Appointments", "View appointments →");
+    }
+
+    // 3. Bills going out.
+    if (inputs.upcomingBills7d > 0) {
+        return card(whole(inputs.upcomingBills7d) + " is scheduled to go out next week.",
+                    "Upcoming recurring bills landing in the next 7 days.", "Upcoming Out", "View coming up →");
+    }
+
+    // 4. Income expected.
+    for (const RecurringItem& item : inputs.recurringItems) {
+        if (item.type != TransactionType::income) continue;
+        return card(whole(item.amount) + " is expected from " + item.name + ".",
+                    "Upcoming recurring income due this period.", "Expected In", "View coming up →");
+    }
+
+    const std::vector<Transaction>& transactions = inputs.transactions;
+
+    // 5. An amount above its usual.
+    if (transactions.size() >= 2) {
+        const auto& typicalAmounts = learning.merchantMedianAmount();
+        const std::size_t recent = std::min(transactions.size(), kRecentTransactions);
+        for (std::size_t index = 0; index < recent; ++index) {
+            const Transaction& transaction = transactions[index];
+            const auto found = typicalAmounts.find(merchantKey(transaction.title));
+            if (found == typicalAmounts.end()) continue;
+            const double typical = found->second;
+            if (!(typical > 0) || transaction.amount < 1.25 * typical || transaction.amount < typical + 10) continue;
+            return card(transaction.title + " is higher than usual this month.",
+                        "Recorded at " + cents(transaction.amount) + " compared to typical " + cents(typical) + ".",
+                        "Amount Changed", "View activity →");
+        }
+    }
+
+    // 6. A watched category running high this month.
+    if (transactions.size() >= 4) {
+        const Date monthStart = calendar.startOfMonth(now);
+        const Date nextMonthStart = calendar.addingMonths(monthStart, 1);
+        std::array<double, kWatchedCategories.size()> totals{};
+        for (const Transaction& transaction : transactions) {
+            if (transaction.type != TransactionType::expense || transaction.date < monthStart ||
+                transaction.date >= nextMonthStart)
+                continue;
+            const auto watched = std::find(kWatchedCategories.begin(), kWatchedCategories.end(), transaction.category);
+            if (watched != kWatchedCategories.end()) totals[watched - kWatchedCategories.begin()] += transaction.amount;
+        }
+        for (std::size_t index = 0; index < kWatchedCategories.size(); ++index) {
+            if (totals[index] < kWatchedMonthlyTotal) continue;
+            const std::string category(kWatchedCategories[index]);
+            return card(
+                category + " spending is running higher than usual.",
+                "Total " + text::lowercased(category) + " expenses reached " + whole(totals[index]) + " this month.",
+                "Spending Change", "View activity →");
+        }
+    }
+
+    // 7. Payments that repeat without a recurring item. Two titles share a capitalised form exactly
+    // when they share a lower-cased one, so expenses are grouped by that, each distinct title
+    // lower-cased once (ASCII without the Unicode tables), and only a group that qualifies is
+    // capitalised.
+    struct Group {
+        const std::string* lowered = nullptr;  // the key in groupOfLowered, whose nodes stay put
+        const std::string* title = nullptr;    // the first of the group
+        std::size_t count = 0;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> groupOfLowered;
+    std::unordered_map<std::string_view, std::size_t> groupOfTitle;
+    for (const Transaction& transaction : transactions) {
+        if (transaction.type != TransactionType::expense) continue;
+        auto known = groupOfTitle.find(transaction.title);
+        if (known == groupOfTitle.end()) {
+            auto [group, added] = groupOfLowered.try_emplace(lowercasedTitle(transaction.title), groups.size());
+            if (added) groups.push_back(Group{&group->first, &transaction.title, 0});
+            known = groupOfTitle.emplace(transaction.title, group->second).first;
+        }
+        ++groups[known->second].count;
+    }
+    std::unordered_set<std::string> recurringNames;
+    for (const RecurringItem& item : inputs.recurringItems) recurringNames.insert(text::lowercased(item.name));
+    for (const Group& group : groups) {
+        if (group.count < 3 || recurringNames.contains(*group.lowered)) continue;
+        return card(text::capitalised(*group.title) + " looks monthly.", "Multiple recurring payments detected.",
+                    "Recurring Suggestion", "Make recurring →");
+    }
+    return {};
+}
+
+std::vector<ForYouInsight> generateForYouInsights(const AccountingStore& books, const LearningMemoryEngine& learning) {
+    const ForYouInputs inputs{BookFigures(books).upcomingBillsNext7Days(), books.activeTransactions(),
+                              books.recurringItems(), books.appointments()};
+    return generateForYouInsights(inputs, learning, books.clock().now(), books.calendar(), books.moneySign());
+}
+
+}  // namespace vorstel

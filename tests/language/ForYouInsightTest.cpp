@@ -1,0 +1,182 @@
+#include "language/ForYouInsight.h"
+
+#include "language/EntryFixture.h"
+#include "store/AccountingStore.h"
+#include "store/StoreFixture.h"
+#include "support/StoreTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+struct Card {
+    std::string headline;
+    std::string explanation;
+    std::string category;
+    std::string action;
+};
+
+struct Books {
+    double bills = 0;
+    std::vector<Transaction> transactions{};
+    std::vector<RecurringItem> recurring{};
+    std::vector<Appointment> appointments{};
+};
+
+class ForYouInsightTest : public EntryFixture {
+protected:
+    // An appointment at a local time on a June 2025 day.
+    Appointment booking(std::string client, int day, int hour, double price,
+                        AppointmentStatus status = AppointmentStatus::upcoming) const {
+        Appointment a;
+        a.id = Uuid::random();
+        a.clientName = std::move(client);
+        a.date = calendar.date({2025, 6, day, hour, 0, 0}).value();
+        a.price = price;
+        a.status = status;
+        return a;
+    }
+    Transaction spent(std::string title, double amount, std::string category = "Other", int month = 6) const {
+        Transaction t = entry(std::move(title), amount, std::move(category));
+        t.date = calendar.date({2025, month, 10, 12, 0, 0}).value();
+        return t;
+    }
+    static RecurringItem recurring(std::string name, double amount, TransactionType type) {
+        RecurringItem item;
+        item.id = Uuid::random();
+        item.name = std::move(name);
+        item.amount = amount;
+        item.type = type;
+        return item;
+    }
+
+    std::optional<Card> cardFor(const Books& books, std::string_view sign = "$") {
+        const ForYouInputs inputs{books.bills, books.transactions, books.recurring, books.appointments};
+        const auto cards = generateForYouInsights(inputs, *learning, now(), calendar, sign);
+        EXPECT_LE(cards.size(), 1u);
+        if (cards.empty()) return std::nullopt;
+        return Card{cards[0].headline, cards[0].explanation, cards[0].category, cards[0].actionLabel.value_or("")};
+    }
+};
+
+void expectCard(const std::optional<Card>& card, std::string_view headline, std::string_view explanation,
+                std::string_view category, std::string_view action) {
+    ASSERT_TRUE(card.has_value()) << headline;
+    EXPECT_EQ(card->headline, headline);
+    EXPECT_EQ(card->explanation, explanation);
+    EXPECT_EQ(card->category, category);
+    EXPECT_EQ(card->action, action);
+}
+
+TEST_F(ForYouInsightTest, AppointmentsTodayAndThisWeek) {
+    // Now is Wednesday 18 June 2025, 10:00.
+    expectCard(cardFor({.appointments = {booking("Alpha", 18, 14, 80)}}), "1 appointment today — Alpha.",
+               "$80 in expected revenue.", "Appointments", "View appointments →");
+    expectCard(cardFor({.appointments = {booking("Charlie", 18, 16, 30), booking("Alpha", 18, 11, 20),
+                                         booking("Bravo", 18, 12, 10.4)}}),
+               "3 appointments today — Alpha & Bravo +1 more.", "$60 in expected revenue.", "Appointments",
+               "View appointments →");
+    expectCard(cardFor({.appointments = {booking("Alpha", 18, 11, 0), booking("Bravo", 18, 12, 0)}}),
+               "2 appointments today — Alpha & Bravo.", "Check your schedule.", "Appointments", "View appointments →");
+    // Done and cancelled ones do not count; one begun earlier today does.
+    expectCard(cardFor({.appointments = {booking("Alpha", 18, 11, 50, AppointmentStatus::done),
+                                         booking("Bravo", 18, 12, 50, AppointmentStatus::cancelled),
+                                         booking("Charlie", 18, 8, 40), booking("Delta", 19, 0, 99)}}),
+               "1 appointment today — Charlie.", "$40 in expected revenue.", "Appointments", "View appointments →");
+
+    // Within seven days of now; the 25th at 11:00 is past the week's end.
+    const Books week{.appointments = {booking("Alpha", 20, 9, 100), booking("Bravo", 25, 10, 50),
+                                      booking("Charlie", 25, 11, 500), booking("Old", 17, 9, 70)}};
+    expectCard(cardFor(week), "2 appointments this week.", "$150 in expected revenue.", "Appointments",
+               "View appointments →");
+    EXPECT_EQ(cardFor({.appointments = {booking("Alpha", 20, 9, 0), booking("Bravo", 21, 9, 0)}}), std::nullopt);
+}
+
+TEST_F(ForYouInsightTest, BillsAndIncomeExpected) {
+    expectCard(cardFor({.bills = 1234.6}), "$1235 is scheduled to go out next week.",
+               "Upcoming recurring bills landing in the next 7 days.", "Upcoming Out", "View coming up →");
+    const Books income{.recurring = {recurring("Rent", 900, TransactionType::expense),
+                                     recurring("Retainer", 2000, TransactionType::income),
+                                     recurring("Later", 10, TransactionType::income)}};
+    expectCard(cardFor(income), "$2000 is expected from Retainer.", "Upcoming recurring income due this period.",
+               "Expected In", "View coming up →");
+    // The book's own sign, for a pound book.
+    EXPECT_EQ(cardFor({.bills = 80}, "£")->headline, "£80 is scheduled to go out next week.");
+}
+
+TEST_F(ForYouInsightTest, AmountAboveItsUsual) {
+    learn("Power", "Utilities", true, std::nullopt, 100);
+    learn("Water", "Utilities", true, std::nullopt, 20);
+    expectCard(cardFor({.transactions = {spent("Cafe", 5), spent("Power", 130)}}),
+               "Power is higher than usual this month.", "Recorded at $130.00 compared to typical $100.00.",
+               "Amount Changed", "View activity →");
+    EXPECT_EQ(cardFor({.transactions = {spent("Power", 124), spent("Water", 28)}}), std::nullopt);
+    EXPECT_EQ(cardFor({.transactions = {spent("Power", 130)}}), std::nullopt) << "needs two transactions";
+    // Only the first five are looked at.
+    EXPECT_EQ(cardFor({.transactions = {spent("A", 1), spent("B", 1), spent("C", 1), spent("D", 1), spent("E", 1),
+                                        spent("Power", 500)}}),
+              std::nullopt);
+}
+
+TEST_F(ForYouInsightTest, WatchedCategoryThisMonth) {
+    const Books meals{.transactions = {spent("Lunch", 150, "Meals"), spent("Dinner", 50, "Meals"),
+                                       spent("Old lunch", 400, "Meals", 5), spent("Pens", 10, "Supplies")}};
+    // The May lunch is last month's.
+    expectCard(cardFor(meals), "Meals spending is running higher than usual.",
+               "Total meals expenses reached $200 this month.", "Spending Change", "View activity →");
+    Books both = meals;
+    both.transactions.push_back(spent("Tools", 250, "Software"));
+    EXPECT_EQ(cardFor(both)->headline, "Software spending is running higher than usual.");
+    EXPECT_EQ(cardFor({.transactions = {spent("App", 900, "Software"), spent("Db", 900, "Software"),
+                                        spent("Api", 900, "Software")}}),
+              std::nullopt)
+        << "three transactions skip the rule";
+}
+
+TEST_F(ForYouInsightTest, RepeatingPaymentsWithoutARecurringItem) {
+    const Books gym{.transactions = {spent("Coffee", 4), spent("gym", 30), spent("Coffee", 4), spent("Gym", 30),
+                                     spent("GYM", 30), spent("Coffee", 4)}};
+    // Coffee appears first but reaches three last; groups are taken in order of first appearance.
+    expectCard(cardFor(gym), "Coffee looks monthly.", "Multiple recurring payments detected.", "Recurring Suggestion",
+               "Make recurring →");
+    Books named = gym;
+    named.recurring = {recurring("coffee", 4, TransactionType::expense)};
+    EXPECT_EQ(cardFor(named)->headline, "Gym looks monthly.");
+    named.recurring.push_back(recurring("GYM", 30, TransactionType::expense));
+    EXPECT_EQ(cardFor(named), std::nullopt);
+    EXPECT_EQ(cardFor({}), std::nullopt);
+
+    const Books accents{.transactions = {spent("crème café", 4), spent("CRÈME CAFÉ", 4), spent("Crème Café", 4)}};
+    EXPECT_EQ(cardFor(accents)->headline, "Crème Café looks monthly.");
+}
+
+class ForYouOverTheBooksTest : public StoreFixture {};
+
+TEST_F(ForYouOverTheBooksTest, TakesTheBooksSign) {
+    InMemorySettings memorySettings;
+    ManualMainQueue memoryQueue;
+    SettingsWriteBehind writer{memorySettings, memoryQueue, "com.vorstel.memory-save"};
+    UnavailableEnglishEmbeddings embeddings;
+    NeuralVectorMemoryEngine merchants({*clock, writer, embeddings});
+    LearningMemoryEngine memory({*clock, writer, merchants});
+
+    auto store = makeStore(false);
+    RecurringItem retainer;
+    retainer.id = Uuid::random();
+    retainer.name = "Retainer";
+    retainer.amount = 2000;
+    retainer.type = TransactionType::income;
+    StoreTestAccess{*store}.setRecurringItems({retainer});
+    EXPECT_EQ(generateForYouInsights(*store, memory).at(0).headline, "$2000 is expected from Retainer.");
+
+    settings.setText(AccountingStore::kSelectedCountryKey, "Germany");
+    EXPECT_EQ(generateForYouInsights(*store, memory).at(0).headline, "€2000 is expected from Retainer.");
+}
+
+}  // namespace
+}  // namespace vorstel::testing
