@@ -131,16 +131,23 @@ std::optional<Transaction> AccountingStore::bankMatchCandidate(Date date, double
 }
 
 Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::string text, double amount,
-                                                           TransactionType type, const Uuid& linkedTo, bool existing) {
+                                                           TransactionType type, const Uuid& linkedTo, bool existing,
+                                                           std::optional<Uuid> statementAccount) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     // A number that is not finite would make every later snapshot write fail.
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
     if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
     if (anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
+    const auto& accounts = financialAccounts();
+    if (statementAccount && std::none_of(accounts.begin(), accounts.end(), [&](const FinancialAccount& account) {
+            return account.id == *statementAccount;
+        }))
+        return makeFailure(StoreRefusal::unknownId);
 
     ReconciliationItem line;
     line.id = Uuid::random();
-    line.financialAccountId = financialAccounts().empty() ? Uuid() : financialAccounts().front().id;
+    // The statement's own account; a caller that knows none gets the first account of the book.
+    line.financialAccountId = statementAccount ? *statementAccount : accounts.empty() ? Uuid() : accounts.front().id;
     line.externalTransactionId = Uuid::random().text();
     line.date = date;
     line.descriptionText = std::move(text);

@@ -312,6 +312,46 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     EXPECT_EQ(store->reconciliationItems().back().financialAccountId, first.id) << "the first, not the primary";
 }
 
+TEST_F(BankLinesTest, ALineIsFiledUnderTheAccountItsStatementCameFrom) {
+    const Transaction paper = expense("Paper", 5, day(-2));
+    FinancialAccount everyday;
+    everyday.id = Uuid::random();
+    everyday.name = "Everyday";
+    FinancialAccount card = everyday;
+    card.id = Uuid::random();
+    card.name = "Card";
+    hold({}, {paper});
+    StoreTestAccess{*store}.setFinancialAccounts({everyday, card});
+    finishSaves();
+
+    struct Case {
+        const char* name;
+        std::optional<Uuid> statementAccount;
+        Uuid filedUnder;
+    };
+    const Case cases[] = {
+        {"the card statement", card.id, card.id},
+        {"the everyday statement", everyday.id, everyday.id},
+        {"no account named", std::nullopt, everyday.id},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id =
+            store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, c.statementAccount);
+        ASSERT_TRUE(id);
+        EXPECT_EQ(storedLine(id.value()).financialAccountId, c.filedUnder);
+    }
+
+    finishSaves();
+    const auto before = store->reconciliationItems();
+    const auto unknown =
+        store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, Uuid::random());
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
+    EXPECT_EQ(store->reconciliationItems(), before);
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
 TEST_F(BankLinesTest, RecordingRefusesANumberTheBooksCannotHold) {
     hold({});
     const auto result =
