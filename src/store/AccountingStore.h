@@ -649,7 +649,9 @@ public:
     // An existing entry to propose for a statement row: the first active transaction, in list
     // order, of that type, within a cent of `amount`, not itself imported from a statement, not
     // linked to any line nor in `excluding`, and at most 3 whole days (elapsed, not calendar days)
-    // from `date`. Nothing when none qualifies.
+    // from `date`. Nothing when none qualifies. Looked up by direction, amount and date in an index
+    // built once after each change, so asking for every row of a long statement does not walk the
+    // transactions per row.
     std::optional<Transaction> bankMatchCandidate(Date date, double amount, TransactionType type,
                                                   const std::set<Uuid>& excluding) const;
     // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
@@ -830,6 +832,10 @@ private:
     mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
+    // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
+    // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).
+    struct BankMatchIndex;
+    mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;
 
     std::map<SubscriptionToken, Observer> observers_;
     SubscriptionToken nextToken_ = 1;
