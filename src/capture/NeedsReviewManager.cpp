@@ -53,6 +53,8 @@ StoreResult NeedsReviewManager::resolveItem(const Uuid& id, const std::optional<
     const auto found =
         std::find_if(items_.begin(), items_.end(), [&](const NeedsReviewItem& item) { return item.id == id; });
     if (found == items_.end()) return makeFailure(StoreRefusal::unknownId);
+    // Resolved before: its entry, if it had one, is already in the books and is not booked again.
+    if (found->isResolved) return {};
     const std::size_t position = static_cast<std::size_t>(found - items_.begin());
     if (approvedTransaction) {
         // The store teaches the learning memory when it books the entry; a refused entry stays

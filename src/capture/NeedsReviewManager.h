@@ -60,7 +60,8 @@ public:
     // Marks the item resolved and saves. With an approved transaction the entry is booked first
     // through the store's addTransaction (which also teaches the learning memory); when the store
     // refuses it, the item stays pending, nothing is saved and the store's reason is returned. An id
-    // that names no item books nothing and gives unknownId.
+    // that names no item books nothing and gives unknownId; an item resolved before books nothing
+    // again (a second click does not book the entry twice).
     StoreResult resolveItem(const Uuid& id, const std::optional<Transaction>& approvedTransaction,
                             AccountingStore& store);
     // Removes every item with that id and saves, also when none had it.

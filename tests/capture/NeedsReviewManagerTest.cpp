@@ -129,6 +129,12 @@ TEST_F(NeedsReviewManagerTest, ResolvingWithATransactionBooksItOnceAndTeachesOnc
     EXPECT_EQ(learning.learnt.size(), 1u) << "the store's add teaches the learning memory; the queue adds nothing";
     EXPECT_TRUE(queue->pendingItems().front().isResolved);
     EXPECT_EQ(queue->pendingCount(), 0u);
+
+    // A second click on the resolved item does not book the entry again.
+    const int writesBefore = writesToQueue;
+    ASSERT_TRUE(queue->resolveItem(receipt.id, approved, *store));
+    EXPECT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(writesToQueue, writesBefore);
 }
 
 TEST_F(NeedsReviewManagerTest, AnEntryTheStoreRefusesLeavesTheItemPendingWithTheReason) {
