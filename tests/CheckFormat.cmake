@@ -6,7 +6,8 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false
   ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp
   ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
   ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp
-  ${SOURCE_DIR}/fuzz/*.h ${SOURCE_DIR}/fuzz/*.cpp)
+  ${SOURCE_DIR}/fuzz/*.h ${SOURCE_DIR}/fuzz/*.cpp
+  ${SOURCE_DIR}/printing/*.h ${SOURCE_DIR}/printing/*.cpp)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror --style=file ${sources}
   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE report)
 if(NOT status EQUAL 0)

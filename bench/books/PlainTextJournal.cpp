@@ -20,7 +20,7 @@ std::string_view topLevel(AccountType type) {
     return "assets";
 }
 
-// Memos are free text; the journal format reads ';' as a comment and needs one line per entry.
+// Memos are free text; the journal keeps one line per entry and no ';' (a comment in plain journals).
 std::string descriptionText(const std::string& memo) {
     std::string text;
     for (char c : memo) text += (c == '\n' || c == '\r' || c == ';') ? ' ' : c;

@@ -1,8 +1,8 @@
 #pragma once
-// The books' journal as a plain-text double-entry journal that common command-line accounting
-// tools read: one dated transaction per journal entry, oldest first, one posting per line with the
-// account's top-level type, code and chart name ("assets:1010 Cash & Bank") and a signed amount
-// (debits positive). Accounts are named by the chart, not by the posting's decorated name, so two
+// The books' journal as a plain-text double-entry journal, for a count that shares no code with
+// the store (scripts/bench.sh): one dated transaction per journal entry, oldest first, one posting
+// per line with the account's top-level type, code and chart name ("assets:1010 Cash & Bank") and
+// a signed amount (debits positive). Accounts are named by the chart, not by the posting's decorated name, so two
 // bank accounts' transfers both land on 1010 as they do in the trial balance.
 
 #include "model/JournalEntry.h"

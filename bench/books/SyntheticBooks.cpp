@@ -234,10 +234,26 @@ private:
                 const Date paidOn = invoice.issueDate.addingSeconds(kDay * static_cast<double>(1 + pick(30)));
                 auto settled = seeded(AccountingLedger::makeInvoiceSettlementJournalEntry(
                     invoice.id, invoice.number, invoice.clientName, paid, paidOn, options_.currencyCode));
-                invoice.payments.push_back(InvoicePaymentRecord(nextId(), paid, paidOn, std::nullopt, std::nullopt));
+                // As the store records a payment: an income transaction that owns the settlement
+                // entry (a settlement no transaction points at is one the store never saved).
+                Transaction t;
+                t.id = nextId();
+                t.type = TransactionType::income;
+                t.title = invoice.clientName;
+                t.category = "Client";
+                t.amount = paid;
+                t.date = paidOn;
+                t.notes = "Invoice #" + invoice.number + " payment: " + invoice.item;
+                t.source = TransactionSource::invoiceSettlement;
+                t.taxInclusive = true;
+                t.currencyCode = options_.currencyCode;
+                t.usageMode = AppUsageMode::business;
+                t.journalEntryId = settled.id;
+                invoice.payments.push_back(InvoicePaymentRecord(nextId(), paid, paidOn, t.id, std::nullopt));
                 invoice.paidAmount = paid;
                 invoice.status = paid >= invoice.total ? InvoiceStatus::paid : InvoiceStatus::partiallyPaid;
                 books.journal.push_back(std::move(settled));
+                books.snapshot.transactions.push_back(std::move(t));
             }
             books.snapshot.invoices.push_back(std::move(invoice));
         }

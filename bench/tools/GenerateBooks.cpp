@@ -2,8 +2,8 @@
 //
 //   vorstel-bench-books --transactions 100000 --out build/bench-books/100000 [--seed N] [--years N]
 //
-// The folder receives books.sqlite (written by the store's own writer), journal.ledger (the same
-// journal as plain text for other tools) and trial-balance.csv (net debits less credits per
+// The folder receives books.sqlite (written by the store's own writer), journal.txt (the same
+// journal as plain text, which the benchmark script counts on its own) and trial-balance.csv (net debits less credits per
 // account, in cents, from the books as the store reads them back).
 #include "books/PlainTextJournal.h"
 #include "books/SyntheticBooks.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        std::ofstream journal(out / "journal.ledger");
+        std::ofstream journal(out / "journal.txt");
         bench::writePlainTextJournal(books.journal, journal);
         if (!journal) {
             std::cerr << "[bench-books] could not write the plain-text journal\n";

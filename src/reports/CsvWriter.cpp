@@ -9,17 +9,35 @@ std::string sanitizeField(std::string_view value) {
     std::string field = text::trimmed(value);
     if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
         field.insert(field.begin(), '\'');
-    if (field.find_first_of(",\"\n\r") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    return quoted(field);
+}
+
+std::string quoted(std::string_view value) {
+    if (value.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(value);
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"') out += '"';
+        out += c;
     }
-    quoted += '"';
-    return quoted;
+    out += '"';
+    return out;
 }
 
 std::string amount(double value) { return numbertext::fixed(value, 2); }
+
+std::string cents(std::int64_t value) {
+    // Through unsigned arithmetic so the most negative value has a magnitude too.
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t fraction = magnitude % 100;
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / 100);
+    out += '.';
+    out += static_cast<char>('0' + fraction / 10);
+    out += static_cast<char>('0' + fraction % 10);
+    return out;
+}
 
 std::string day(Date date, const Calendar& calendar) { return calendar.dayText(date); }
 

@@ -8,6 +8,7 @@
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,16 @@ namespace vorstel::csv {
 // return, doubling its double quotes.
 std::string sanitizeField(std::string_view value);
 
+// A fixed text as one CSV field: quoted (its double quotes doubled) when it holds a comma, a double
+// quote, a line feed or a carriage return; otherwise unchanged. No trimming, no formula guard: for
+// texts the system wrote itself that may still hold a comma ("Jul 1, 2025").
+std::string quoted(std::string_view value);
+
 // "%.2f" in the C form: "12.50", "-3.00"; never grouped, never a decimal comma.
 std::string amount(double value);
+
+// Whole cents as currency units, exactly: 1250 → "12.50", -5 → "-0.05".
+std::string cents(std::int64_t value);
 
 // "yyyy-MM-dd" of the day of `date` in the calendar's zone, Gregorian, ASCII digits.
 std::string day(Date date, const Calendar& calendar);

@@ -15,7 +15,9 @@ std::string journalLedgerCsv(const std::vector<JournalEntry>& entries, std::stri
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const JournalEntry* a, const JournalEntry* b) { return a->date > b->date; });
 
-    std::vector<std::string> lines{std::string(kJournalLedgerHeader)};
+    // Appended to one text as it goes: the journal of a large book is hundreds of thousands of lines.
+    std::string out(kJournalLedgerHeader);
+    out += '\n';
     for (const JournalEntry* entry : ordered) {
         std::string currency(currencyCode);
         if (entry->transactionId) {
@@ -28,13 +30,14 @@ std::string journalLedgerCsv(const std::vector<JournalEntry>& entries, std::stri
         const std::string reverses = entry->reversesEntryId ? entry->reversesEntryId->text() : std::string();
         for (const auto& posting : entry->postings) {
             const bool debit = posting.direction == BalanceDirection::debit;
-            lines.push_back(csv::line(
-                {id, date, memo, csv::sanitizeField(posting.accountId), csv::sanitizeField(posting.accountName),
-                 debit ? csv::amount(posting.amount) : "0.00", debit ? "0.00" : csv::amount(posting.amount), currency,
-                 std::string(csv::flag(entry->isReversal)), reverses}));
+            out += csv::line({id, date, memo, csv::sanitizeField(posting.accountId),
+                              csv::sanitizeField(posting.accountName), debit ? csv::amount(posting.amount) : "0.00",
+                              debit ? "0.00" : csv::amount(posting.amount), currency,
+                              std::string(csv::flag(entry->isReversal)), reverses});
+            out += '\n';
         }
     }
-    return csv::text(lines);
+    return out;
 }
 
 std::string journalLedgerCsv(const AccountingStore& books) {

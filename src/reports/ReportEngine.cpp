@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 namespace vorstel {
@@ -18,18 +19,6 @@ const std::map<std::string, const Account*, std::less<>>& chartIndex() {
         return built;
     }();
     return *index;
-}
-
-// The posting's amount on its account's natural side: positive on the normal side.
-double naturalAmount(const JournalPosting& posting) {
-    return posting.direction == normalBalance(postingType(posting.accountId)) ? posting.amount : -posting.amount;
-}
-
-bool isFinancing(const JournalEntry& entry) {
-    return std::any_of(entry.postings.begin(), entry.postings.end(), [](const JournalPosting& p) {
-        const Account* account = chartAccount(p.accountId);
-        return account != nullptr && account->type == AccountType::equity;
-    });
 }
 
 std::int64_t centsOf(double amount) { return static_cast<std::int64_t>(std::round(amount * 100)); }
@@ -72,26 +61,13 @@ AccountType postingType(std::string_view id) {
 ReportEngine::ReportEngine(const AccountingStore& books, std::string localeId)
     : books_(books), localeId_(std::move(localeId)) {}
 
-const std::map<Uuid, Date>& ReportEngine::effectiveDates() const {
-    auto& cache = books_.effectiveDatesCache();
-    if (cache) return *cache;
-    const auto& journal = books_.journalEntries();
-    // The first entry with an id is the one looked up.
-    std::unordered_map<Uuid, Date> stored;
-    stored.reserve(journal.size());
-    for (const auto& entry : journal) stored.emplace(entry.id, entry.date);
-    std::map<Uuid, Date> dates;
-    for (const auto& entry : journal) {
-        Date date = entry.date;
-        if (entry.reversesEntryId) {
-            const auto reversed = stored.find(*entry.reversesEntryId);
-            if (reversed != stored.end()) date = reversed->second;
-        }
-        dates.emplace(entry.id, date);
-    }
-    cache = std::move(dates);
+const JournalIndex& ReportEngine::journalIndex() const {
+    auto& cache = books_.journalIndexCache();
+    if (!cache) cache = JournalIndex::build(books_.journalEntries());
     return *cache;
 }
+
+const std::map<Uuid, Date>& ReportEngine::effectiveDates() const { return journalIndex().effectiveDates; }
 
 std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions() const {
     const std::string book = books_.currencyCode();
@@ -105,46 +81,51 @@ std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions(
 std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
                                                   std::optional<BalanceDirection> side, std::optional<CashClass> cash,
                                                   bool sorted) const {
-    const auto& dates = effectiveDates();
+    const JournalIndex& index = journalIndex();
+    const auto& journal = books_.journalEntries();
     const auto foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
-    std::unordered_map<std::uint64_t, double> shortMultipliers;
-    std::unordered_map<std::string_view, double> longMultipliers;
-    for (const auto& [id, multiplier] : accounts) {
-        if (const auto key = shortKey(id)) shortMultipliers.emplace(*key, multiplier);
-        else longMultipliers.emplace(id, multiplier);
-    }
-    auto multiplierOf = [&](std::string_view id) -> std::optional<double> {
-        if (const auto key = shortKey(id)) {
-            const auto found = shortMultipliers.find(*key);
-            return found == shortMultipliers.end() ? std::nullopt : std::optional<double>(found->second);
-        }
-        const auto found = longMultipliers.find(id);
-        return found == longMultipliers.end() ? std::nullopt : std::optional<double>(found->second);
+    // The matching postings are gathered as small plain records from the accounts' lists, put in
+    // order, and only then copied out with their entries' memos: a large drill (the cash account
+    // since the first day) would otherwise walk every posting of the journal and grow and sort a
+    // vector of lines that each carry a string.
+    struct Match {
+        const IndexedPosting* posting;
+        double amount;
     };
-    std::vector<LedgerLine> lines;
-    for (const auto& entry : books_.journalEntries()) {
-        const Date date = effectiveDate(entry, dates);
-        if (!span.contains(date)) continue;
-        if (isForeign(entry, foreign)) continue;
-        if (cash && (isFinancing(entry) ? CashClass::financing : CashClass::operating) != *cash) continue;
-        for (const auto& posting : entry.postings) {
-            const auto multiplier = multiplierOf(posting.accountId);
-            if (!multiplier) continue;
-            double amount = 0;
-            if (side) {
-                if (posting.direction != *side) continue;
-                amount = posting.amount;
-            } else {
-                amount = roundMoney(*multiplier * naturalAmount(posting));
-            }
-            lines.push_back({posting.id, date, entry.memo, amount, entry.transactionId});
+    std::vector<Match> matches;
+    for (const auto& [id, multiplier] : accounts) {
+        const auto postings = index.postingsByAccount.find(id);
+        if (postings == index.postingsByAccount.end()) continue;
+        // The factor on a debit: the multiplier, negated for credit-normal accounts.
+        const double factor = normalBalance(postingType(id)) == BalanceDirection::debit ? multiplier : -multiplier;
+        for (const IndexedPosting& posting : postings->second) {
+            if (!span.contains(posting.date)) continue;
+            if (cash && (posting.financing ? CashClass::financing : CashClass::operating) != *cash) continue;
+            if (side && posting.direction != *side) continue;
+            if (isForeign(journal[posting.entry], foreign)) continue;
+            const double amount =
+                side ? posting.amount
+                     : roundMoney(posting.direction == BalanceDirection::debit ? factor * posting.amount
+                                                                               : -factor * posting.amount);
+            matches.push_back({&posting, amount});
         }
     }
-    auto newerFirst = [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; };
+    // Several accounts: back to journal order before anything else.
+    if (accounts.size() > 1)
+        std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+            return std::tie(a.posting->entry, a.posting->ordinal) < std::tie(b.posting->entry, b.posting->ordinal);
+        });
+    auto newerFirst = [](const Match& a, const Match& b) { return a.posting->date > b.posting->date; };
     // The journal is kept newest first, so the lines are mostly in order already.
-    if (sorted && !std::is_sorted(lines.begin(), lines.end(), newerFirst))
-        std::stable_sort(lines.begin(), lines.end(), newerFirst);
+    if (sorted && !std::is_sorted(matches.begin(), matches.end(), newerFirst))
+        std::stable_sort(matches.begin(), matches.end(), newerFirst);
+    std::vector<LedgerLine> lines;
+    lines.reserve(matches.size());
+    for (const Match& match : matches) {
+        const JournalEntry& entry = journal[match.posting->entry];
+        lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
+    }
     return lines;
 }
 

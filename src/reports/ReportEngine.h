@@ -9,8 +9,8 @@
 //   for liabilities, equity and revenue; ids outside the chart are debit-normal), times the
 //   multiplier the query names, rounded to cents line by line.
 // - An entry counts on its effective date: a reversing entry on the date of the entry it reverses
-//   (one level deep), every other entry on its own. The map is cached in the store's
-//   effective-dates cache, which every change of the journal empties.
+//   (one level deep), every other entry on its own. The dates and each account's postings are
+//   indexed once per version of the journal (the store's journal index, emptied on each change).
 // - Entries booking a transaction in another currency than the books' are left out and counted
 //   (ReportData::foreignCurrencyEntriesLeftOut): their amounts are not in the books' currency.
 // - A cell's drill resolves to exactly the lines whose rounded sum is the cell.
@@ -52,6 +52,8 @@ public:
 
     // Journal entry id → the date it counts on; built once per change of the journal.
     const std::map<Uuid, Date>& effectiveDates() const;
+    // The dates and each account's postings; built once per change of the journal.
+    const JournalIndex& journalIndex() const;
     // The lines of the accounts' postings in entries whose effective day lies in `range` (and of
     // class `cash`, when given): signed, multiplied and rounded amounts; with `side`, only that
     // side's postings at their stored amount. `sorted`: newest first, stable; else journal order.

@@ -139,7 +139,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
 }
 
 void AccountingStore::journalEdited() {
-    effectiveDatesCache_.reset();
+    journalIndexCache_.reset();
     notify(StoreProperty::journalEntries);
 }
 

@@ -32,12 +32,14 @@
 #include "ledger/LedgerSnapshot.h"
 #include "model/AccountingTimeScope.h"
 #include "model/JournalEntry.h"
+#include "model/JournalIndex.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
 #include "store/BillStoreError.h"
+#include "store/ReceivablesError.h"
 #include "store/StoreServices.h"
 
 #include <cstddef>
@@ -283,8 +285,9 @@ public:
     const Clock& clock() const { return services_.clock; }
     const Calendar& calendar() const { return services_.calendar; }
 
-    // The reporting side's cache of effective dates; dropped whenever the journal changes.
-    std::optional<std::map<Uuid, Date>>& effectiveDatesCache() const { return effectiveDatesCache_; }
+    // The reporting side's index of the journal (effective dates, postings by account); dropped
+    // whenever the journal changes.
+    std::optional<JournalIndex>& journalIndexCache() const { return journalIndexCache_; }
 
     // ---- Observation ---------------------------------------------------------------------------
     using Observer = std::function<void(StoreChange)>;
@@ -464,6 +467,89 @@ public:
     StoreResult lockBooks(Date through);
     // Opens the books completely; logs "Reopened (was closed through <day or none>)".
     StoreResult unlockBooks();
+
+    // ---- Receivables (AccountingStoreReceivables.cpp) -----------------------------------------
+    // Manual journals and what adjusts a customer's account once invoices exist. Each operation
+    // either changes nothing and returns the error (and saves nothing), or makes all its changes,
+    // saves once and returns its result. While the books are read-only every one is refused with
+    // readOnly before any other check. Amounts are rounded to cents; one whole cents cannot hold
+    // is invalidAmount, a date no book can hold invalidDate. Credit records (credit notes,
+    // write-offs, prepayments) go first in extras().creditNotes and are numbered per kind: CN-0001,
+    // BD-0001, PP-0001, each counted on its own.
+
+    template <class T>
+    using ReceivablesResult = Result<T, ReceivablesError>;
+
+    // Posts the typed lines as one entry, written to the books file before the call returns and put
+    // first in the journal. Lines with neither amount above 0 are left out; a line with a negative
+    // debit and a positive credit is a credit line. Refused in this order: periodLocked,
+    // tooFewLines (under two lines left), invalidAmount (a line with both sides, or an amount whole
+    // cents cannot hold), unknownAccount (the first line whose id is not a chart account's),
+    // unbalanced (totals 0.001 or more apart), invalidAmount (a line that rounds to 0 cents),
+    // notSaved (the books file refused the write). An empty memo is "Manual journal".
+    ReceivablesResult<JournalEntry> postManualJournal(Date date, const std::string& memo,
+                                                      const std::vector<ManualJournalLine>& lines);
+    // Credits part of a sent invoice: revenue (less the invoice's own share of tax) and Tax Payable
+    // against Accounts Receivable, memo "Credit note CN-0001 — invoice INV-0001, Acme". The part
+    // beyond what the invoice still owes stays on the record as the client's unapplied credit; an
+    // invoice left owing nothing is paid. Refused: periodLocked, notFound (no such invoice, or a
+    // draft or void one), invalidAmount, exceedsInvoice (above the invoice's gross total less its
+    // earlier credit notes and write-offs; payments do not count). The entry travels with the
+    // records in the next save, so the books file never holds one without the other.
+    ReceivablesResult<CreditNote> issueCreditNote(const Uuid& invoiceId, double amount, const std::string& reason,
+                                                  Date date);
+    // Writes off what the invoice still owes to Bad Debts (and Tax Payable by the invoice's tax
+    // share), memo "Bad debt written off — invoice INV-0001, Acme"; the invoice is then paid.
+    // Refused: notFound, nothingOwing, then as a credit note.
+    ReceivablesResult<CreditNote> writeOffBadDebt(const Uuid& invoiceId, const std::string& reason, Date date);
+    // Money a client paid before any invoice: an income transaction ("Client", notes "Prepayment
+    // PP-0001") posting Cash & Bank against Accounts Receivable, and a prepayment record of credit.
+    // Refused: periodLocked, invalidAmount.
+    ReceivablesResult<CreditNote> recordPrepayment(const std::string& clientName, double amount,
+                                                   const std::string& note, Date date);
+    // Sets credit against an invoice of the same client (names equal ignoring case): the least of
+    // the credit unapplied, `amount` (none: as much as possible) and what the invoice owes. No
+    // entry is posted. Refused: notFound (either id, another client, a draft or void invoice),
+    // periodLocked (today), invalidAmount (an amount that is not a number), nothingOwing.
+    ReceivablesResult<double> applyCredit(const Uuid& creditId, const Uuid& invoiceId, std::optional<double> amount);
+    // Pays unapplied credit back (none: all of it) as an expense transaction ("Refund", notes
+    // "Refund of PP-0001") posting Accounts Receivable against Cash & Bank. Refused: notFound,
+    // periodLocked, invalidAmount (a bad-debt record, or an amount not above 0), exceedsCredit.
+    ReceivablesResult<double> refundCredit(const Uuid& creditId, std::optional<double> amount, Date date);
+    // The client's credit not yet applied or refunded, over every record whose client name equals
+    // `clientName` ignoring case; a record used beyond its total counts 0.
+    double unappliedCredit(std::string_view clientName) const;
+
+    // ---- Quotes and recurring invoices (AccountingStoreQuotes.cpp) ------------------------------
+    // None of these fails outward: a request the store cannot serve (read-only books, an unknown
+    // id, a converted quote, a record holding a number whole cents cannot hold or a date no book
+    // can hold) changes nothing and saves nothing.
+
+    // "QUO-" and one more than the largest number made of the digits in any quote's number, at
+    // least four digits ("QUO-0001" for none; "Q-2024-5" reads as 20245).
+    std::string nextQuoteNumber() const;
+    // Adds a new quote first in extras().quotes, or replaces the stored one with its id. A
+    // converted quote is frozen, and only conversion makes a quote converted.
+    void saveQuote(const Quote& quote);
+    // Any status but converted, on a quote that is not converted.
+    void setQuoteStatus(const Uuid& id, QuoteStatus status);
+    // Removes a quote that is not converted.
+    void deleteQuote(const Uuid& id);
+    // Issues an invoice from a draft, sent or accepted quote through addInvoice (next invoice
+    // number, dated `issueDate`, due `dueInDays` calendar days later, sent) and marks the quote
+    // converted. Nothing, with the quote unchanged, when the quote is declined or converted or the
+    // store refuses the invoice (a total of 0, a locked issue date).
+    std::optional<Invoice> convertQuote(const Uuid& id, Date issueDate, int dueInDays);
+    // Replaces the template with its id in place, or appends it. Refused for a total that rounds to
+    // 0 cents.
+    void saveRecurringInvoice(const RecurringInvoice& invoiceTemplate);
+    void deleteRecurringInvoice(const Uuid& id);
+    // Raises, for each active template, an invoice dated on every schedule date up to `now`
+    // (included), at most 60 per template per run; a date in the closed period raises none, and a
+    // template whose next date passed its end date becomes inactive. Returns how many invoices were
+    // stored; saves once when any was.
+    static constexpr int kMostRecurringPerRun = 60;
+    int runRecurringInvoices(Date now);
 
     // ---- Supplier bills (AccountingStoreBills.cpp) ---------------------------------------------
     // Each operation that returns a BillResult either changes nothing and returns the error (and
@@ -677,7 +763,7 @@ private:
     friend class StoreTestAccess;
 
     // Setters replace the value and tell observers; `transactions` and `currentBusiness` drop the
-    // view caches, `journalEntries` the effective-dates cache. They do not save and pass
+    // view caches, `journalEntries` the journal index. They do not save and pass
     // no check: only operations (and tests) call them.
     void setTransactions(std::vector<Transaction> value);
     void setRecurringItems(std::vector<RecurringItem> value);
@@ -722,6 +808,19 @@ private:
     void replaceBill(std::size_t position, Bill bill);
     // Whether a transaction or a bill still names the receipt file (compared by file name).
     bool isReceiptNamed(const std::string& fileName) const;
+    // The value of the digits in a document number, run together ("INV-0041" → 41); nothing without
+    // digits, with a numeral other than 0-9, or beyond a signed 64-bit value.
+    static std::optional<std::int64_t> numberInDigits(std::string_view number);
+    // The position of the first credit record with that id.
+    std::optional<std::size_t> creditPosition(const Uuid& id) const;
+    // The number for a new credit record: the prefix, "-", and one more than the records whose
+    // number begins with it, at least four digits.
+    std::string nextCreditNumber(std::string_view prefix) const;
+    // Why a receivables change dated `date` cannot be made: readOnly, invalidDate, periodLocked.
+    std::optional<ReceivablesError> refuseReceivablesDate(Date date) const;
+    // The body of credit notes and write-offs.
+    ReceivablesResult<CreditNote> reduceInvoice(const Uuid& invoiceId, double amount, const std::string& reason,
+                                                Date date, CreditNoteKind kind);
     // Appends "<UTC moment> <text>" to the close log; does not save.
     void logClose(const std::string& text);
 
@@ -829,7 +928,7 @@ private:
     std::uint64_t nextGeneration_ = 1;
     std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
-    mutable std::optional<std::map<Uuid, Date>> effectiveDatesCache_;
+    mutable std::optional<JournalIndex> journalIndexCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after

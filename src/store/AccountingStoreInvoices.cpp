@@ -30,28 +30,6 @@ namespace {
 
 constexpr std::string_view kArea = "AccountingStore";
 
-// The value of the digits in an invoice number, run together in order ("INV-0041" → 41,
-// "2024/003" → 2024003). Nothing when it holds no digits, a numeral other than 0-9 (which is not
-// a base-10 figure), or more than a signed 64-bit value.
-std::optional<std::int64_t> numberValue(std::string_view number) {
-    std::string digits;
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(number.size());
-    while (offset < length) {
-        UChar32 c = 0;
-        U8_NEXT(number.data(), offset, length, c);
-        if (c < 0) continue;  // a byte that is not UTF-8 is no numeral
-        if ((U_GET_GC_MASK(c) & U_GC_N_MASK) == 0) continue;
-        if (c < '0' || c > '9') return std::nullopt;
-        digits.push_back(static_cast<char>(c));
-    }
-    if (digits.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
-
 bool usableDate(Date date) {
     return std::isfinite(date.secondsSinceReference) && LedgerIntegrity::unixMilliseconds(date).has_value();
 }
@@ -96,6 +74,25 @@ bool holdsMoney(double amount) {
 
 }  // namespace
 
+std::optional<std::int64_t> AccountingStore::numberInDigits(std::string_view number) {
+    std::string digits;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(number.size());
+    while (offset < length) {
+        UChar32 c = 0;
+        U8_NEXT(number.data(), offset, length, c);
+        if (c < 0) continue;  // a byte that is not UTF-8 is no numeral
+        if ((U_GET_GC_MASK(c) & U_GC_N_MASK) == 0) continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        digits.push_back(static_cast<char>(c));
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 std::optional<std::size_t> AccountingStore::invoicePosition(const Uuid& id) const {
     const auto& list = invoices();
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -114,7 +111,7 @@ bool AccountingStore::invoiceNumberTaken(const std::string& number, const Uuid& 
 std::string AccountingStore::nextInvoiceNumber() const {
     std::int64_t largest = 0;
     for (const auto& invoice : invoices())
-        if (auto value = numberValue(invoice.number)) largest = std::max(largest, *value);
+        if (auto value = numberInDigits(invoice.number)) largest = std::max(largest, *value);
     // One past the largest 64-bit value still fits the unsigned count, so there is always a next number.
     const std::uint64_t next = static_cast<std::uint64_t>(largest) + 1;
     return fmt::format("INV-{:04d}", next);

@@ -67,7 +67,7 @@ TEST_F(LedgerLinesTest, TheCacheFollowsTheJournal) {
     const JournalEntry first = entry(at(2025, 7, 1), {debit("1010", 1), credit("4010", 1)});
     setJournal({first});
     EXPECT_EQ(engine().effectiveDates().size(), 1u);
-    ASSERT_TRUE(store->effectiveDatesCache().has_value());
+    ASSERT_TRUE(store->journalIndexCache().has_value());
     const JournalEntry second = entry(at(2025, 7, 2), {debit("1010", 2), credit("4010", 2)});
     setJournal({second, first});
     EXPECT_EQ(engine().effectiveDates().count(second.id), 1u);
@@ -94,6 +94,21 @@ TEST_F(LedgerLinesTest, SortedNewestFirstKeepingJournalOrderWithinADay) {
         memos.push_back(l.memo);
     // Lines carry the entry's own moment, so the 18:00 line of 2 March comes before the 09:00 one.
     EXPECT_EQ(memos, (std::vector<std::string>{"3", "2a", "2b", "1"}));
+}
+
+TEST_F(LedgerLinesTest, SeveralAccountsKeepJournalOrderAcrossAccounts) {
+    // The journal order is newest first; the accounts' ids run the other way.
+    const JournalEntry both = entry(at(2025, 7, 9), {debit("6020", 7), debit("6010", 3), credit("1010", 10)}, "both");
+    const JournalEntry phone = entry(at(2025, 7, 5), {debit("6020", 2), credit("1010", 2)}, "6020");
+    const JournalEntry rent = entry(at(2025, 7, 8), {debit("6010", 1), credit("1010", 1)}, "6010");
+    setJournal({both, phone, rent});
+    std::vector<double> amounts;
+    for (const auto& l : engine().ledgerLines({{"6010", 1}, {"6020", 1}}, july())) amounts.push_back(l.amount);
+    EXPECT_EQ(amounts, (std::vector<double>{7, 3, 2, 1}));
+    amounts.clear();
+    for (const auto& l : engine().ledgerLines({{"6010", 1}, {"6020", 1}}, july(), std::nullopt, std::nullopt, true))
+        amounts.push_back(l.amount);
+    EXPECT_EQ(amounts, (std::vector<double>{7, 3, 1, 2}));
 }
 
 TEST_F(LedgerLinesTest, AccountsListedByIdUnderTheChartName) {

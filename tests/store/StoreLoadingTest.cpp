@@ -274,11 +274,11 @@ TEST_F(LoadingTest, ObserversHearEachChangeUntilTheyLeave) {
     EXPECT_EQ(heard, (std::vector<StoreChange>{StoreProperty::transactions, StoreProperty::journalEntries}));
 }
 
-TEST_F(LoadingTest, JournalAssignmentDropsTheEffectiveDatesCache) {
+TEST_F(LoadingTest, JournalAssignmentDropsTheJournalIndex) {
     auto store = makeStore(false);
-    store->effectiveDatesCache() = std::map<Uuid, Date>{{Uuid::random(), day(0)}};
+    store->journalIndexCache() = JournalIndex{.effectiveDates = {{Uuid::random(), day(0)}}, .postingsByAccount = {}};
     StoreTestAccess{*store}.setJournalEntries({});
-    EXPECT_FALSE(store->effectiveDatesCache().has_value());
+    EXPECT_FALSE(store->journalIndexCache().has_value());
 }
 
 }  // namespace
