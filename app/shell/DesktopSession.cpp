@@ -140,6 +140,8 @@ void DesktopSession::prepare(const Options& options) {
         http_ = std::make_unique<CurlHttpClient>();
         receipts_ = std::make_unique<ReceiptStorageService>(paths_->receipts);
     }
+    needsReview_ = std::make_unique<NeedsReviewManager>(
+        NeedsReviewManager::Services{.settings = *settings_, .clock = *clock_, .calendar = calendar_});
     widgets_ = std::make_unique<WidgetDataManager>(groupSettings_.get(), *settings_,
                                                    paths_ ? std::optional(paths_->applicationSupport) : std::nullopt,
                                                    reloader_, *clock_);

@@ -21,6 +21,7 @@
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
+#include "capture/NeedsReviewManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
 #include "language/LanguageService.h"
@@ -97,6 +98,8 @@ public:
     const Calendar& calendar() const { return calendar_; }
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receiptStorage() { return receipts_.get(); }
+    // The queue of captured entries waiting for a look, kept in the settings.
+    NeedsReviewManager& needsReview() { return *needsReview_; }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
 
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<AuthService> auth_;
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
+    std::unique_ptr<NeedsReviewManager> needsReview_;
     std::shared_ptr<AccountingDatabase> database_;
     std::unique_ptr<AccountingStore> store_;
     std::unique_ptr<ConversationStore> conversations_;

@@ -94,6 +94,10 @@ AccountingStore::SubscriptionToken AccountingStore::subscribe(Observer observer)
 void AccountingStore::unsubscribe(SubscriptionToken token) { observers_.erase(token); }
 
 void AccountingStore::notify(StoreChange change) {
+    // Every change of what a bank match looks at passes here.
+    if (change == StoreProperty::transactions || change == StoreProperty::reconciliationItems ||
+        change == StoreProperty::currentBusiness)
+        bankMatchIndex_.reset();
     // A copy, so an observer may subscribe or unsubscribe while being told.
     const auto observers = observers_;
     for (const auto& [token, observer] : observers)

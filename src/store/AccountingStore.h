@@ -735,19 +735,25 @@ public:
     // An existing entry to propose for a statement row: the first active transaction, in list
     // order, of that type, within a cent of `amount`, not itself imported from a statement, not
     // linked to any line nor in `excluding`, and at most 3 whole days (elapsed, not calendar days)
-    // from `date`. Nothing when none qualifies.
+    // from `date`. Nothing when none qualifies. Looked up by direction, amount and date in an index
+    // built once after each change, so asking for every row of a long statement does not walk the
+    // transactions per row.
     std::optional<Transaction> bankMatchCandidate(Date date, double amount, TransactionType type,
                                                   const std::set<Uuid>& excluding) const;
     // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
-    // `existing`, else made from the row) on the first bank account, amount rounded to cents.
+    // `existing`, else made from the row), amount rounded to cents. The line belongs to the
+    // statement's account; without one, to the first bank account, or the all-zero id when the book
+    // has none. An account id that names no account of the book is refused (unknownId).
     Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
-                                              const Uuid& linkedTo, bool existing);
+                                              const Uuid& linkedTo, bool existing,
+                                              std::optional<Uuid> statementAccount = std::nullopt);
     // Removes the lines with these ids, keeping the order of the rest; saves unless `ids` is empty.
     StoreResult removeBankLines(const std::vector<Uuid>& ids);
     // Renames an expense category (the new name trimmed of spaces and tabs) through updateTransaction
-    // for every expense in it, and moves its budget unless the new name has one. Entries the update
-    // refuses (a closed period) keep the old name. Refused for a blank new name.
-    StoreResult renameCategory(const std::string& oldName, const std::string& newName);
+    // for every expense in it that is not deleted, and moves its budget unless the new name has one.
+    // Entries the update refuses (a closed period) keep the old name: the result is how many did,
+    // for the screens to say so. Refused for a blank new name; the same name changes nothing (0).
+    Result<std::size_t, StoreRefusal> renameCategory(const std::string& oldName, const std::string& newName);
     // The contact's supplier bills, every state: the supplier trimmed and lower-cased equals the
     // lower-cased name or business name.
     std::vector<Bill> billsFor(const Person& person) const;
@@ -925,6 +931,10 @@ private:
     mutable std::optional<JournalIndex> journalIndexCache_;
     mutable std::optional<std::vector<Transaction>> activeCache_;
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
+    // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
+    // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).
+    struct BankMatchIndex;
+    mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;
 
     std::map<SubscriptionToken, Observer> observers_;
     SubscriptionToken nextToken_ = 1;

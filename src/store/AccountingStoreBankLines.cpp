@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <tuple>
 
 namespace vorstel {
 
@@ -113,34 +116,122 @@ StoreResult AccountingStore::unmatchBankLine(const Uuid& transactionId) {
     return {};
 }
 
+// The active transactions a statement row can be proposed, sorted by direction, amount (in
+// hundredths of a cent, the unit withinOneCent compares in) and date, each with its position in
+// the active list; and the ids already linked to a line. A row's candidates are then the few
+// entries of nearby amounts and dates, and the first in list order among those that pass wins.
+struct AccountingStore::BankMatchIndex {
+    struct Entry {
+        TransactionType type;
+        long long amountKey;
+        double seconds;
+        std::size_t position;  // in activeTransactions()
+    };
+    static bool before(const Entry& a, const Entry& b) {
+        return std::tie(a.type, a.amountKey, a.seconds) < std::tie(b.type, b.amountKey, b.seconds);
+    }
+
+    std::vector<Entry> entries;
+    // Amounts too large for the keys (none in real books): tried one by one for every row.
+    std::vector<std::size_t> outsized;
+    std::set<Uuid> linked;
+};
+
+namespace {
+
+constexpr double kAmountKeyScale = 10'000;
+constexpr double kLargestKeyedAmount = 1e14;
+// A generous bound, in seconds, on how far apart two moments at most 3 whole days apart can be
+// (a calendar day is 23 to 25 hours); the exact count is then asked of the calendar.
+constexpr double kSecondsWindow = (kCandidateDayWindow + 2) * 86'400.0;
+
+bool isKeyed(double amount) { return std::isfinite(amount) && std::fabs(amount) <= kLargestKeyedAmount; }
+long long amountKey(double amount) { return std::llround(amount * kAmountKeyScale); }
+
+}  // namespace
+
 std::optional<Transaction> AccountingStore::bankMatchCandidate(Date date, double amount, TransactionType type,
                                                                const std::set<Uuid>& excluding) const {
-    std::set<Uuid> taken = excluding;
-    for (const auto& line : reconciliationItems())
-        if (line.matchedTransactionId) taken.insert(*line.matchedTransactionId);
-    if (!std::isfinite(date.secondsSinceReference)) return std::nullopt;
-
-    for (const auto& transaction : activeTransactions()) {
-        if (transaction.type != type || !withinOneCent(transaction.amount, amount) ||
-            transaction.source == TransactionSource::importCsv || taken.contains(transaction.id))
-            continue;
-        const auto days = elapsedWholeDays(services_.calendar, transaction.date, date);
-        if (days && *days <= kCandidateDayWindow) return transaction;
+    if (!std::isfinite(date.secondsSinceReference) || !std::isfinite(amount)) return std::nullopt;
+    const auto& active = activeTransactions();
+    if (!bankMatchIndex_) {
+        auto index = std::make_shared<BankMatchIndex>();
+        for (const auto& line : reconciliationItems())
+            if (line.matchedTransactionId) index->linked.insert(*line.matchedTransactionId);
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            const auto& t = active[i];
+            // A transaction that itself came from a statement import is never proposed, and one
+            // with a date that is not a moment matches no row.
+            if (t.source == TransactionSource::importCsv || !std::isfinite(t.date.secondsSinceReference) ||
+                !std::isfinite(t.amount))
+                continue;
+            if (isKeyed(t.amount))
+                index->entries.push_back({t.type, amountKey(t.amount), t.date.secondsSinceReference, i});
+            else index->outsized.push_back(i);
+        }
+        std::sort(index->entries.begin(), index->entries.end(), BankMatchIndex::before);
+        bankMatchIndex_ = std::move(index);
     }
-    return std::nullopt;
+    const BankMatchIndex& index = *bankMatchIndex_;
+
+    std::optional<std::size_t> best;
+    const auto consider = [&](std::size_t position) {
+        if (best && *best <= position) return;
+        const auto& t = active[position];
+        if (t.type != type || !withinOneCent(t.amount, amount) || index.linked.contains(t.id) ||
+            excluding.contains(t.id))
+            return;
+        const auto days = elapsedWholeDays(services_.calendar, t.date, date);
+        if (days && *days <= kCandidateDayWindow) best = position;
+    };
+
+    if (!isKeyed(amount)) {
+        // A row amount beyond the keys: compared with every entry, as the keys cannot tell.
+        for (const auto& entry : index.entries) consider(entry.position);
+    } else {
+        const long long key = amountKey(amount);
+        const double earliest = date.secondsSinceReference - kSecondsWindow;
+        const double latest = date.secondsSinceReference + kSecondsWindow;
+        // Keys within 99 of the row's are exactly the amounts withinOneCent accepts.
+        auto at = std::lower_bound(index.entries.begin(), index.entries.end(),
+                                   BankMatchIndex::Entry{type, key - 99, earliest, 0}, BankMatchIndex::before);
+        while (at != index.entries.end() && at->type == type && at->amountKey <= key + 99) {
+            // One amount at a time: its entries are in date order.
+            const long long groupKey = at->amountKey;
+            if (at->seconds < earliest)
+                at = std::lower_bound(at, index.entries.end(), BankMatchIndex::Entry{type, groupKey, earliest, 0},
+                                      BankMatchIndex::before);
+            for (; at != index.entries.end() && at->type == type && at->amountKey == groupKey && at->seconds <= latest;
+                 ++at)
+                consider(at->position);
+            at = std::upper_bound(at, index.entries.end(),
+                                  BankMatchIndex::Entry{type, groupKey, std::numeric_limits<double>::infinity(), 0},
+                                  BankMatchIndex::before);
+        }
+    }
+    for (const std::size_t position : index.outsized) consider(position);
+    if (!best) return std::nullopt;
+    return active[*best];
 }
 
 Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::string text, double amount,
-                                                           TransactionType type, const Uuid& linkedTo, bool existing) {
+                                                           TransactionType type, const Uuid& linkedTo, bool existing,
+                                                           std::optional<Uuid> statementAccount) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     // A number that is not finite would make every later snapshot write fail.
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
     if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
     if (anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
+    const auto& accounts = financialAccounts();
+    if (statementAccount && std::none_of(accounts.begin(), accounts.end(), [&](const FinancialAccount& account) {
+            return account.id == *statementAccount;
+        }))
+        return makeFailure(StoreRefusal::unknownId);
 
     ReconciliationItem line;
     line.id = Uuid::random();
-    line.financialAccountId = financialAccounts().empty() ? Uuid() : financialAccounts().front().id;
+    // The statement's own account; a caller that knows none gets the first account of the book.
+    line.financialAccountId = statementAccount ? *statementAccount : accounts.empty() ? Uuid() : accounts.front().id;
     line.externalTransactionId = Uuid::random().text();
     line.date = date;
     line.descriptionText = std::move(text);

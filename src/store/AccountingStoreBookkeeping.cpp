@@ -121,21 +121,24 @@ StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, con
     return {};
 }
 
-StoreResult AccountingStore::renameCategory(const std::string& oldName, const std::string& newName) {
+Result<std::size_t, StoreRefusal> AccountingStore::renameCategory(const std::string& oldName,
+                                                                  const std::string& newName) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const std::string renamed = text::trimmedSpaces(newName);
     if (renamed.empty()) return makeFailure(StoreRefusal::blankName);
-    if (renamed == oldName) return {};
+    if (renamed == oldName) return std::size_t{0};
 
-    // Copies first: each update changes the list being walked.
+    // Copies first: each update changes the list being walked. A deleted entry is not renamed: its
+    // posting is already reversed.
     std::vector<Transaction> moving;
     for (const auto& transaction : transactions())
-        if (transaction.type == TransactionType::expense && transaction.category == oldName)
+        if (transaction.type == TransactionType::expense && transaction.category == oldName && !transaction.isDeleted)
             moving.push_back(transaction);
+    std::size_t kept = 0;
     for (auto& transaction : moving) {
         transaction.category = renamed;
-        // A refusal (a closed period, a deleted entry) leaves that one entry under the old name.
-        (void)updateTransaction(transaction);
+        // A refusal (a closed period) leaves that one entry under the old name.
+        if (!updateTransaction(transaction)) ++kept;
     }
 
     if (const auto limit = currentBusiness().categoryBudget(oldName)) {
@@ -144,7 +147,7 @@ StoreResult AccountingStore::renameCategory(const std::string& oldName, const st
         // name, so a rename that only changes capitals keeps the budget.
         if (!currentBusiness().categoryBudget(renamed)) (void)setBudget(limit, renamed);
     }
-    return {};
+    return kept;
 }
 
 std::vector<Bill> AccountingStore::billsFor(const Person& person) const {

@@ -3,6 +3,9 @@
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
 
 namespace vorstel::testing {
 namespace {
@@ -310,6 +313,116 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     const auto id = store->recordBankLine(day(-2), "row", 5, TransactionType::income, paper.id, false);
     ASSERT_TRUE(id);
     EXPECT_EQ(store->reconciliationItems().back().financialAccountId, first.id) << "the first, not the primary";
+}
+
+TEST_F(BankLinesTest, ALineIsFiledUnderTheAccountItsStatementCameFrom) {
+    const Transaction paper = expense("Paper", 5, day(-2));
+    FinancialAccount everyday;
+    everyday.id = Uuid::random();
+    everyday.name = "Everyday";
+    FinancialAccount card = everyday;
+    card.id = Uuid::random();
+    card.name = "Card";
+    hold({}, {paper});
+    StoreTestAccess{*store}.setFinancialAccounts({everyday, card});
+    finishSaves();
+
+    struct Case {
+        const char* name;
+        std::optional<Uuid> statementAccount;
+        Uuid filedUnder;
+    };
+    const Case cases[] = {
+        {"the card statement", card.id, card.id},
+        {"the everyday statement", everyday.id, everyday.id},
+        {"no account named", std::nullopt, everyday.id},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id =
+            store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, c.statementAccount);
+        ASSERT_TRUE(id);
+        EXPECT_EQ(storedLine(id.value()).financialAccountId, c.filedUnder);
+    }
+
+    finishSaves();
+    const auto before = store->reconciliationItems();
+    const auto unknown =
+        store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, Uuid::random());
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
+    EXPECT_EQ(store->reconciliationItems(), before);
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+// The proposal rule walked plainly over the active transactions, as the statement sheet would if
+// there were no index: the reference the store's lookup must agree with.
+std::optional<Uuid> proposedByPlainScan(const AccountingStore& store, const Calendar& calendar, Date date,
+                                        double amount, TransactionType type, const std::set<Uuid>& excluding) {
+    std::set<Uuid> taken = excluding;
+    for (const auto& line : store.reconciliationItems())
+        if (line.matchedTransactionId) taken.insert(*line.matchedTransactionId);
+    for (const auto& t : store.activeTransactions()) {
+        const bool withinACent = std::llabs(std::llround(t.amount * 10'000) - std::llround(amount * 10'000)) < 100;
+        if (t.type != type || !withinACent || t.source == TransactionSource::importCsv || taken.contains(t.id))
+            continue;
+        // At most 3 whole days apart: 4 days after the earlier moment is past the later one.
+        if (calendar.addingDays(std::min(t.date, date), 4) > std::max(t.date, date)) return t.id;
+    }
+    return std::nullopt;
+}
+
+TEST_F(BankLinesTest, ProposalsForAWholeStatementAgreeWithAPlainScanOnRandomBooks) {
+    for (const char* zone : {"UTC", "Australia/Sydney"}) {
+        SCOPED_TRACE(zone);
+        auto calendarMade = Calendar::make(zone);
+        ASSERT_TRUE(calendarMade);
+        const Calendar calendar = calendarMade.value();
+        auto zoned = services();
+        zoned.calendar = calendar;
+        auto books = std::make_unique<AccountingStore>(zoned, false);
+
+        std::mt19937 random(20261215);
+        const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        // Few amounts and a season of dates (across a daylight-saving change), so rows meet many
+        // candidates: near amounts, near days, linked, excluded and imported ones.
+        const Date start = Date::fromReferenceSeconds(812'000'000);  // early September 2026
+        std::vector<Transaction> list;
+        for (int i = 0; i < 3000; ++i) {
+            Transaction t = expense("Entry " + std::to_string(i), 10 + pick(40) * 0.5 + (pick(4) == 0 ? 0.005 : 0),
+                                    start.addingSeconds(pick(90 * 24) * 3600.0 + pick(3600)));
+            t.type = pick(3) == 0 ? TransactionType::income : TransactionType::expense;
+            if (pick(20) == 0) t.source = TransactionSource::importCsv;
+            if (pick(25) == 0) t.isDeleted = true;
+            list.push_back(std::move(t));
+        }
+        std::vector<ReconciliationItem> lines;
+        for (int i = 0; i < 150; ++i)
+            lines.push_back(line(1, TransactionType::expense, ReconciliationState::matched, list[pick(3000)].id));
+        StoreTestAccess{*books}.setTransactions(list);
+        StoreTestAccess{*books}.setReconciliationItems(lines);
+
+        std::set<Uuid> proposed;
+        int found = 0;
+        for (int row = 0; row < 1500; ++row) {
+            const Date date = start.addingSeconds(pick(92 * 24) * 3600.0 + pick(3600) - 86'400.0);
+            const double amount = 10 + pick(40) * 0.5 + (pick(3) == 0 ? 0.009 * (pick(3) - 1) : 0);
+            const auto type = pick(3) == 0 ? TransactionType::income : TransactionType::expense;
+            const auto expected = proposedByPlainScan(*books, calendar, date, amount, type, proposed);
+            const auto got = books->bankMatchCandidate(date, amount, type, proposed);
+            ASSERT_EQ(got ? std::optional(got->id) : std::nullopt, expected) << "row " << row;
+            if (got) {
+                proposed.insert(got->id);
+                ++found;
+            }
+            if (row == 700) {
+                // A change of the books in the middle of the statement is seen by the next row.
+                auto extra = expense("Late entry", amount, date);
+                ASSERT_TRUE(books->addTransaction(extra));
+            }
+        }
+        EXPECT_GT(found, 300) << "the rows meet candidates often enough to compare";
+    }
 }
 
 TEST_F(BankLinesTest, RecordingRefusesANumberTheBooksCannotHold) {

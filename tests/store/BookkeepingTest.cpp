@@ -260,7 +260,9 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     ASSERT_TRUE(store->setBudget(100, "Meals"));
     finishSaves();
 
-    ASSERT_TRUE(store->renameCategory("Meals", "  Travel "));
+    const auto renamed = store->renameCategory("Meals", "  Travel ");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed.value(), 1u) << "one entry kept its name";
     EXPECT_EQ(stored(open.id).category, "Travel");
     EXPECT_EQ(stored(closed.id).category, "Meals") << "an entry in the closed period is not reposted";
     EXPECT_EQ(stored(income.id).category, "Meals");
@@ -268,6 +270,28 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     EXPECT_EQ(PeriodFigures(*store).budgetFor("Travel"), 100);
     // The renamed entry went through the ordinary update: reversal and new posting.
     EXPECT_EQ(store->journalEntries().size(), 5u);
+}
+
+TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldName) {
+    // Five meals: two in a closed month, three after it; one more meal was deleted.
+    std::vector<Transaction> meals;
+    for (int offset : {-40, -35, -5, -3, -1})
+        meals.push_back(entry("Meal " + std::to_string(-offset), 20, TransactionType::expense, "Meals", day(offset)));
+    for (const auto& t : meals) ASSERT_TRUE(store->addTransaction(t));
+    const Transaction deleted = entry("Lost meal", 15, TransactionType::expense, "Meals", day(-2));
+    ASSERT_TRUE(store->addTransaction(deleted));
+    ASSERT_TRUE(store->deleteTransaction(deleted.id));
+    BookExtras extras = store->extras();
+    extras.lockedThrough = day(-30);
+    StoreTestAccess{*store}.setExtras(extras);
+
+    const auto renamed = store->renameCategory("Meals", "Travel");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed.value(), 2u);
+    std::vector<std::string> categories;
+    for (const auto& t : meals) categories.push_back(stored(t.id).category);
+    EXPECT_EQ(categories, (std::vector<std::string>{"Meals", "Meals", "Travel", "Travel", "Travel"}));
+    EXPECT_EQ(stored(deleted.id).category, "Meals") << "a deleted entry is neither renamed nor counted";
 }
 
 TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
