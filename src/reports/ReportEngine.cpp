@@ -284,6 +284,16 @@ std::size_t ReportEngine::Tally::addUnion(std::size_t a, std::size_t b) {
 
 std::string ReportEngine::dayText(Date date) const { return reportDayText(date, calendar(), localeId_); }
 
+ReportCell ReportEngine::cell(std::string title, std::string subtitle, const ReportRange& range,
+                              std::vector<LedgerLine> lines) {
+    double sum = 0;
+    for (const auto& line : lines) sum += line.amount;
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; });
+    ReportDrill drill{std::move(title), {}, range, std::move(subtitle), std::move(lines)};
+    return {roundMoney(sum), std::move(drill)};
+}
+
 std::string ReportEngine::asAtText(Date date) const { return "As at " + dayText(date); }
 
 ReportRange ReportEngine::upTo(Date date) const { return ReportRange::upTo(date, calendar()); }
