@@ -81,6 +81,12 @@ std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions(
 std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
                                                   std::optional<BalanceDirection> side, std::optional<CashClass> cash,
                                                   bool sorted) const {
+    return ledgerLines(accounts, range, side, cash, sorted, nullptr);
+}
+
+std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                                  bool sorted, std::vector<std::uint32_t>* entries) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
     const auto foreign = foreignCurrencyTransactions();
@@ -122,9 +128,11 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
         std::stable_sort(matches.begin(), matches.end(), newerFirst);
     std::vector<LedgerLine> lines;
     lines.reserve(matches.size());
+    if (entries != nullptr) entries->reserve(matches.size());
     for (const Match& match : matches) {
         const JournalEntry& entry = journal[match.posting->entry];
         lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
+        if (entries != nullptr) entries->push_back(match.posting->entry);
     }
     return lines;
 }

@@ -25,10 +25,12 @@
 #include "store/AccountingStore.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +102,17 @@ public:
 
     // ---- Analysis reports -----------------------------------------------------------------------
 
+    // The grouping choices of the sales and the expenses report, in the order offered.
+    static const std::vector<std::string>& salesGroupings();
+    static const std::vector<std::string>& expenseGroupings();
+    // "Sales" (revenue accounts, `sales`) or "Expenses" (expense accounts): one row per group with
+    // lines in some range, one column per range, and the total row. `grouping` is compared exactly:
+    // "Month" groups by month, "Customer" and "Supplier / payee" by counterparty, anything else by
+    // category. Groups that net to zero in every range get no row; the total still lists their
+    // lines. Months in order; other groups by their first range's sum, largest first, then by key.
+    ReportData spendingOrSalesReport(bool sales, std::string_view grouping,
+                                     const std::vector<ReportRange>& ranges) const;
+
     // One figure made from these lines: their sum rounded to cents (0 for none), with a drill of
     // this title, subtitle and range listing exactly the lines, newest first (stable), no
     // accounts, side or cash class.
@@ -137,6 +150,10 @@ private:
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
     std::string asAtText(Date date) const;
+    // ledgerLines, also giving each line's entry position in the journal when `entries` is set.
+    std::vector<LedgerLine> ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                        std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                        bool sorted, std::vector<std::uint32_t>* entries) const;
     struct AgedItem;
     ReportData agedReport(std::string title, const std::vector<AgedItem>& items, Date asAt) const;
     std::string dayText(Date date) const;
