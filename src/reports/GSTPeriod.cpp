@@ -43,10 +43,6 @@ Date GSTPeriod::dueDate(const Calendar& calendar) const {
 
 bool GSTPeriod::inProgress(Date now, const Calendar& calendar) const { return end >= calendar.startOfDay(now); }
 
-bool GSTPeriod::contains(Date date, const Calendar& calendar) const {
-    return date >= start && calendar.startOfDay(date) <= end;
-}
-
 std::string_view gstLineKindText(GSTLine::Kind kind) { return kind == GSTLine::Kind::sale ? "Sale" : "Purchase"; }
 
 std::optional<GSTLine::Kind> gstLineKindFromText(std::string_view text) {

@@ -30,8 +30,6 @@ struct GSTPeriod {
     Date dueDate(const Calendar& calendar) const;
     // Through the quarter's last day; finished from the following midnight.
     bool inProgress(Date now, const Calendar& calendar) const;
-    // On or after `start`, and the day of `date` no later than the last day.
-    bool contains(Date date, const Calendar& calendar) const;
 
     bool operator==(const GSTPeriod&) const = default;
 };

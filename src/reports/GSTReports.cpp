@@ -40,14 +40,17 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 }  // namespace
 
 GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
-    const Calendar& cal = calendar();
+    // The period's test without calendar work per record: from `start` up to the next midnight
+    // after the last day.
+    const Date until = calendar().startOfDay(calendar().addingDays(calendar().startOfDay(period.end), 1));
+    const auto inPeriod = [&](Date date) { return date >= period.start && date < until; };
     GSTSummary summary;
     double g1 = 0, sales = 0, purchases = 0;
     auto& lines = summary.lines;
 
     for (const auto& invoice : books_.invoices()) {
         if (invoice.status == InvoiceStatus::draft || invoice.status == InvoiceStatus::voided) continue;
-        if (!period.contains(invoice.issueDate, cal)) continue;
+        if (!inPeriod(invoice.issueDate)) continue;
         // What the client is charged: a tax-exclusive invoice's tax comes on top of its total.
         const double amount = invoice.grossTotal();
         const double gst = invoice.calculatedTaxAmount();
@@ -58,7 +61,7 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     }
 
     for (const auto& note : books_.extras().creditNotes) {
-        if (note.kind == CreditNoteKind::prepayment || !period.contains(note.date, cal)) continue;
+        if (note.kind == CreditNoteKind::prepayment || !inPeriod(note.date)) continue;
         g1 -= note.total;
         sales -= note.taxAmount;
         const std::string word = note.kind == CreditNoteKind::badDebt ? "Bad debt " : "Credit note ";
@@ -70,7 +73,7 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     // the rate it was posted at so a later rate change never rewrites a past quarter.
     const double currentRate = books_.billRate();
     for (const auto& bill : books_.bills()) {
-        if (bill.lifecycle != BillLifecycle::posted || !period.contains(bill.issueDate, cal)) continue;
+        if (bill.lifecycle != BillLifecycle::posted || !inPeriod(bill.issueDate)) continue;
         const double rate = bill.figureRate(currentRate);
         const double gst = static_cast<double>(bill.gstCents(rate)) / 100;
         purchases += gst;
@@ -79,13 +82,16 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     }
 
     // Transactions in the books' own currency only: foreign amounts cannot be added to G1, 1A or 1B.
-    for (const auto& transaction : books_.ledgerTransactions()) {
+    // The books' own currency only, as ledgerTransactions() keeps them (without copying them).
+    const std::string bookCurrency = books_.currencyCode();
+    for (const auto& transaction : books_.activeTransactions()) {
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCurrency) continue;
         if (transaction.source == TransactionSource::invoiceSettlement ||
             transaction.source == TransactionSource::billPayment)
             continue;
         // Owner money is equity: neither a sale nor a purchase.
         if (transaction.isOwnerContribution() || transaction.isOwnerDraw()) continue;
-        if (!period.contains(transaction.date, cal)) continue;
+        if (!inPeriod(transaction.date)) continue;
         const double gst = transaction.taxAmount.value_or(0);
         const bool expense = transaction.type == TransactionType::expense;
         // As the entry books it: tax on top of a tax-exclusive amount is charged too.

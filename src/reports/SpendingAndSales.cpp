@@ -43,18 +43,25 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
                                                const std::vector<ReportRange>& ranges) const {
     const Grouping by = groupingOf(grouping);
     const std::string title = sales ? "Sales" : "Expenses";
+    // Every chart account of the type: one without postings in the ranges adds no line.
+    const AccountType type = sales ? AccountType::revenue : AccountType::expense;
     AccountMap accounts;
-    for (const auto& account : accountIds({sales ? AccountType::revenue : AccountType::expense}, ranges))
-        accounts.emplace(account.id, 1);
+    for (const auto& account : CanonicalCOA::allAccounts())
+        if (account.type == type) accounts.emplace(account.id, 1);
 
     // Built once per call; where two records share a key the first in its array wins.
+    // The month grouping needs none of them.
     std::unordered_map<Uuid, const Transaction*> transactions;
-    for (const auto& transaction : books_.transactions()) transactions.emplace(transaction.id, &transaction);
     std::unordered_map<Uuid, const Invoice*> invoices;
-    for (const auto& invoice : books_.invoices()) invoices.emplace(invoice.id, &invoice);
     std::unordered_map<Uuid, const Bill*> billsByEntry;
-    for (const auto& bill : books_.bills())
-        if (bill.journalEntryId) billsByEntry.emplace(*bill.journalEntryId, &bill);
+    if (by != Grouping::month) {
+        transactions.reserve(books_.transactions().size());
+        for (const auto& transaction : books_.transactions()) transactions.emplace(transaction.id, &transaction);
+        invoices.reserve(books_.invoices().size());
+        for (const auto& invoice : books_.invoices()) invoices.emplace(invoice.id, &invoice);
+        for (const auto& bill : books_.bills())
+            if (bill.journalEntryId) billsByEntry.emplace(*bill.journalEntryId, &bill);
+    }
 
     const auto& journal = books_.journalEntries();
     const auto keyOf = [&](const JournalEntry& entry, Date date) -> std::string {
