@@ -1,7 +1,8 @@
 // The analysis reports on synthetic books of 100,000 transactions (about 300,000 postings), 5,000
 // invoices and 2,000 supplier bills, laid out in memory: sales and expenses by each grouping over
 // the financial year with the year before beside it, both aged reports, one GST quarter's summary
-// and its GST report. The journal's index and the store's list of active transactions are built
+// and its GST report, the account transactions of 1010 and the bank reconciliation for the year.
+// The journal's index and the store's list of active transactions are built
 // before timing, as after the first report on unchanged books.
 #include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
@@ -79,6 +80,12 @@ void registerAll() {
                      [](const ReportEngine& e, const Books& b) { return e.gstSummary(b.quarter).lines.size(); });
     all.emplace_back("GSTReport", [](const ReportEngine& e, const Books& b) {
         return e.gstReport({ReportRange{b.quarter.start, b.quarter.end}}).rows.size();
+    });
+    all.emplace_back("AccountTransactions1010", [](const ReportEngine& e, const Books& b) {
+        return e.accountTransactionsReport("1010", b.ranges[0]).rows.size();
+    });
+    all.emplace_back("BankReconciliation", [](const ReportEngine& e, const Books& b) {
+        return e.bankReconciliationReport(b.ranges[0]).rows.size();
     });
     for (auto& [name, build] : all)
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), measure, build)->Unit(benchmark::kMillisecond);

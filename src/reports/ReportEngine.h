@@ -102,6 +102,17 @@ public:
 
     // ---- Analysis reports -----------------------------------------------------------------------
 
+    // "Bank Reconciliation" for one range: the bank statement lines matched to a record, those not
+    // (excluded lines in neither), and the active transactions no bank line of any date accounts
+    // for. Money in counts positive, money out negative.
+    ReportData bankReconciliationReport(const ReportRange& range) const;
+    // "Account Transactions · " and the account's name (or the id when no posting names it): the
+    // opening balance, one row per posting in the range oldest first (posting order on one day)
+    // with debit, credit and running natural balance, and the closing balance. Any id is accepted.
+    ReportData accountTransactionsReport(std::string_view account, const ReportRange& range) const;
+    // Every account id any posting uses, named by its last posting, by ascending id.
+    std::vector<AccountName> ledgerAccountChoices() const;
+
     // The grouping choices of the sales and the expenses report, in the order offered.
     static const std::vector<std::string>& salesGroupings();
     static const std::vector<std::string>& expenseGroupings();
