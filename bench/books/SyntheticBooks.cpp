@@ -210,7 +210,7 @@ private:
     }
 
     void addInvoices(SyntheticBooks& books) {
-        const int count = std::max(1, options_.transactions / 50);
+        const int count = options_.invoices > 0 ? options_.invoices : std::max(1, options_.transactions / 50);
         for (int i = 0; i < count; ++i) {
             Invoice invoice;
             invoice.id = nextId();
@@ -260,7 +260,7 @@ private:
     }
 
     void addBills(SyntheticBooks& books) {
-        const int count = std::max(1, options_.transactions / 50);
+        const int count = options_.bills > 0 ? options_.bills : std::max(1, options_.transactions / 50);
         for (int i = 0; i < count; ++i) {
             const Category& category = kExpenseCategories[pick(12)];
             Date issued = someDate();

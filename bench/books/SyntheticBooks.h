@@ -23,6 +23,8 @@ struct SyntheticBooksOptions {
     int transactions = 10000;  // ordinary money in and out, before invoices, bills, stock and transfers
     int years = 5;
     int recurringItems = 200;
+    int invoices = 0;  // 0: one for every 50 transactions
+    int bills = 0;     // 0: one for every 50 transactions
     std::uint64_t seed = 20261214;
     std::string currencyCode = "AUD";
 };

@@ -81,6 +81,12 @@ std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions(
 std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
                                                   std::optional<BalanceDirection> side, std::optional<CashClass> cash,
                                                   bool sorted) const {
+    return ledgerLines(accounts, range, side, cash, sorted, nullptr);
+}
+
+std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                                  bool sorted, std::vector<std::uint32_t>* entries) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
     const auto foreign = foreignCurrencyTransactions();
@@ -122,9 +128,11 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
         std::stable_sort(matches.begin(), matches.end(), newerFirst);
     std::vector<LedgerLine> lines;
     lines.reserve(matches.size());
+    if (entries != nullptr) entries->reserve(matches.size());
     for (const Match& match : matches) {
         const JournalEntry& entry = journal[match.posting->entry];
         lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
+        if (entries != nullptr) entries->push_back(match.posting->entry);
     }
     return lines;
 }
@@ -283,6 +291,16 @@ std::size_t ReportEngine::Tally::addUnion(std::size_t a, std::size_t b) {
 }
 
 std::string ReportEngine::dayText(Date date) const { return reportDayText(date, calendar(), localeId_); }
+
+ReportCell ReportEngine::cell(std::string title, std::string subtitle, const ReportRange& range,
+                              std::vector<LedgerLine> lines) {
+    double sum = 0;
+    for (const auto& line : lines) sum += line.amount;
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LedgerLine& a, const LedgerLine& b) { return a.date > b.date; });
+    ReportDrill drill{std::move(title), {}, range, std::move(subtitle), std::move(lines)};
+    return {roundMoney(sum), std::move(drill)};
+}
 
 std::string ReportEngine::asAtText(Date date) const { return "As at " + dayText(date); }
 

@@ -18,14 +18,19 @@
 //
 // Thread-safety: as the store's accessors, on the main thread only.
 
+#include "reports/GSTPeriod.h"
+#include "reports/GSTSummary.h"
 #include "reports/ReportData.h"
 #include "reports/ReportRange.h"
 #include "store/AccountingStore.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +100,55 @@ public:
     // Opening cash, cash from operations, investing (always 0) and financing, net, closing.
     ReportData cashFlowReport(const std::vector<ReportRange>& ranges) const;
 
+    // ---- Analysis reports -----------------------------------------------------------------------
+
+    // "Bank Reconciliation" for one range: the bank statement lines matched to a record, those not
+    // (excluded lines in neither), and the active transactions no bank line of any date accounts
+    // for. Money in counts positive, money out negative.
+    ReportData bankReconciliationReport(const ReportRange& range) const;
+    // "Account Transactions · " and the account's name (or the id when no posting names it): the
+    // opening balance, one row per posting in the range oldest first (posting order on one day)
+    // with debit, credit and running natural balance, and the closing balance. Any id is accepted.
+    ReportData accountTransactionsReport(std::string_view account, const ReportRange& range) const;
+    // Every account id any posting uses, named by its last posting, by ascending id.
+    std::vector<AccountName> ledgerAccountChoices() const;
+
+    // The grouping choices of the sales and the expenses report, in the order offered.
+    static const std::vector<std::string>& salesGroupings();
+    static const std::vector<std::string>& expenseGroupings();
+    // "Sales" (revenue accounts, `sales`) or "Expenses" (expense accounts): one row per group with
+    // lines in some range, one column per range, and the total row. `grouping` is compared exactly:
+    // "Month" groups by month, "Customer" and "Supplier / payee" by counterparty, anything else by
+    // category. Groups that net to zero in every range get no row; the total still lists their
+    // lines. Months in order; other groups by their first range's sum, largest first, then by key.
+    ReportData spendingOrSalesReport(bool sales, std::string_view grouping,
+                                     const std::vector<ReportRange>& ranges) const;
+
+    // One figure made from these lines: their sum rounded to cents (0 for none), with a drill of
+    // this title, subtitle and range listing exactly the lines, newest first (stable), no
+    // accounts, side or cash class.
+    static ReportCell cell(std::string title, std::string subtitle, const ReportRange& range,
+                           std::vector<LedgerLine> lines);
+
+    // The age columns of the aged reports: five buckets of days overdue, then the total.
+    static constexpr std::array<std::string_view, 6> ageColumns{"Current",    "1\u201330", "31\u201360",
+                                                                "61\u201390", "90+",       "Total"};
+    // 0 for 0 days or fewer, 1 for 1–30, 2 for 31–60, 3 for 61–90, 4 beyond.
+    static int bucket(int daysOverdue);
+    // Who owes the business at `asAt`: open invoices that are not drafts (archived ones too), by
+    // client, each at what is left to pay now, aged in whole calendar days from its due day.
+    ReportData agedReceivablesReport(Date asAt) const;
+    // Whom the business owes: posted, unarchived bills by supplier, each at what is still owed now
+    // (read at the rate the bill was posted at).
+    ReportData agedPayablesReport(Date asAt) const;
+
+    // The period's issued invoices (GST included, archived ones too), credit notes and bad debts,
+    // posted bills (archived ones too, at their posting rate) and the transactions in the books'
+    // currency that neither settle an invoice, pay a bill nor move owner money.
+    GSTSummary gstSummary(const GSTPeriod& period) const;
+    // G1, 1A, 1B and the net payable, one column per range.
+    ReportData gstReport(const std::vector<ReportRange>& ranges) const;
+
     static constexpr std::string_view kBalanceSheetWarning =
         "This balance sheet does not balance: assets differ from liabilities plus equity. Some ledger entries are "
         "unbalanced.";
@@ -107,6 +161,12 @@ private:
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
     std::string asAtText(Date date) const;
+    // ledgerLines, also giving each line's entry position in the journal when `entries` is set.
+    std::vector<LedgerLine> ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                        std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                        bool sorted, std::vector<std::uint32_t>* entries) const;
+    struct AgedItem;
+    ReportData agedReport(std::string title, const std::vector<AgedItem>& items, Date asAt) const;
     std::string dayText(Date date) const;
     ReportRange upTo(Date date) const;
 

@@ -1,0 +1,121 @@
+// The bank reconciliation and one account's transactions.
+
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+#include "reports/LedgerTally.h"
+#include "reports/ReportEngine.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+#include <utility>
+
+namespace vorstel {
+
+ReportData ReportEngine::bankReconciliationReport(const ReportRange& range) const {
+    const DaySpan span = DaySpan::of(range, calendar());
+    std::vector<LedgerLine> matched, unmatched, loose;
+    std::unordered_set<Uuid> withBankLine;
+    for (const auto& item : books_.reconciliationItems()) {
+        if (item.matchedTransactionId) withBankLine.insert(*item.matchedTransactionId);
+        if (item.state == ReconciliationState::excluded || !span.contains(item.date)) continue;
+        LedgerLine line{item.id, item.date, item.descriptionText,
+                        item.direction == TransactionType::expense ? -item.amount : item.amount,
+                        item.matchedTransactionId};
+        (item.matchedTransactionId || item.matchedInvoiceId ? matched : unmatched).push_back(std::move(line));
+    }
+    for (const auto& transaction : books_.activeTransactions()) {
+        if (!span.contains(transaction.date) || withBankLine.contains(transaction.id)) continue;
+        loose.push_back({transaction.id, transaction.date, transaction.title,
+                         transaction.type == TransactionType::expense ? -transaction.amount : transaction.amount,
+                         transaction.id});
+    }
+    const std::string subtitle = range.summary(calendar(), localeId_);
+    const auto row = [&](std::string id, const std::string& title, std::vector<LedgerLine> lines) {
+        const std::string label = title + " (" + std::to_string(lines.size()) + ")";
+        return ReportRow{std::move(id), ReportRowKind::line, label, {cell(title, subtitle, range, std::move(lines))}};
+    };
+    return ReportData{"Bank Reconciliation",
+                      {range},
+                      {row("matched", "Matched bank lines", std::move(matched)),
+                       row("unmatched", "Unmatched bank lines", std::move(unmatched)),
+                       row("loose", "Entries with no bank line", std::move(loose))}};
+}
+
+std::vector<AccountName> ReportEngine::ledgerAccountChoices() const {
+    return accountIds(
+        {AccountType::asset, AccountType::liability, AccountType::equity, AccountType::revenue, AccountType::expense},
+        {ReportRange::make(ReportRange::earliest(calendar()), ReportRange::latest(calendar()), calendar())});
+}
+
+ReportData ReportEngine::accountTransactionsReport(std::string_view account, const ReportRange& range) const {
+    const std::string id(account);
+    std::string name = id;
+    for (const auto& choice : ledgerAccountChoices())
+        if (choice.id == id) name = choice.name;
+
+    const AccountMap map{{id, 1}};
+    const ReportRange before =
+        ReportRange::make(ReportRange::earliest(calendar()), calendar().addingDays(range.start, -1), calendar());
+    double balance = ledgerTotal(map, before);
+
+    // The account's postings in the range, oldest first; on one day in the order they were posted
+    // (the journal is kept newest first, so a later position is an earlier entry).
+    const auto& journal = books_.journalEntries();
+    const auto foreign = foreignCurrencyTransactions();
+    const DaySpan span = DaySpan::of(range, calendar());
+    std::vector<const IndexedPosting*> postings;
+    if (const auto found = journalIndex().postingsByAccount.find(id); found != journalIndex().postingsByAccount.end())
+        for (const auto& posting : found->second) {
+            const JournalEntry& entry = journal[posting.entry];
+            const bool isForeign = entry.transactionId && foreign.contains(*entry.transactionId);
+            if (span.contains(posting.date) && !isForeign) postings.push_back(&posting);
+        }
+    std::sort(postings.begin(), postings.end(), [](const IndexedPosting* a, const IndexedPosting* b) {
+        if (a->date != b->date) return a->date < b->date;
+        if (a->entry != b->entry) return a->entry > b->entry;
+        return a->ordinal < b->ordinal;
+    });
+
+    const bool debitNormal = normalBalance(postingType(id)) == BalanceDirection::debit;
+    // The two day texts, worked out once per day: a locale's date formatter is costly to make.
+    const std::string zone = calendar().timeZoneId();
+    std::map<Date, std::pair<std::string, std::string>> dayTexts;
+    const auto textsOf = [&](Date date) -> const std::pair<std::string, std::string>& {
+        const Date day = calendar().startOfDay(date);
+        auto found = dayTexts.find(day);
+        if (found == dayTexts.end())
+            found = dayTexts
+                        .emplace(day, std::pair{formatDateSkeleton(day, "dMMM", localeId_, zone),
+                                                reportDayText(day, calendar(), localeId_)})
+                        .first;
+        return found->second;
+    };
+    std::vector<ReportRow> rows{{"open", ReportRowKind::subtotal, "Opening balance", {{0}, {0}, {balance}}}};
+    for (const IndexedPosting* posting : postings) {
+        const JournalEntry& entry = journal[posting->entry];
+        const bool isDebit = posting->direction == BalanceDirection::debit;
+        const auto& [shortDay, fullDay] = textsOf(posting->date);
+        balance = roundMoney(balance + (isDebit == debitNormal ? posting->amount : -posting->amount));
+        const auto side = [&](bool mine) -> ReportCell {
+            if (!mine || posting->amount == 0) return {0};
+            return {posting->amount, ReportDrill{entry.memo,
+                                                 {},
+                                                 range,
+                                                 fullDay,
+                                                 std::vector<LedgerLine>{{posting->postingId, posting->date, entry.memo,
+                                                                          posting->amount, entry.transactionId}}}};
+        };
+        rows.push_back({posting->postingId.text(),
+                        ReportRowKind::line,
+                        shortDay + "  " + entry.memo,
+                        {side(isDebit), side(!isDebit), {balance}}});
+    }
+    rows.push_back({"close", ReportRowKind::total, "Closing balance", {{0}, {0}, {balance}}});
+
+    ReportData report{"Account Transactions \u00b7 " + name, {range}, std::move(rows)};
+    report.columns = std::vector<std::string>{"Debit", "Credit", "Balance"};
+    return report;
+}
+
+}  // namespace vorstel

@@ -1,0 +1,164 @@
+// The GST summary of a period and the GST report over report ranges.
+
+#include "kit/Money.h"
+#include "reports/ReportEngine.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vorstel {
+namespace {
+
+std::string sourceLabel(TransactionSource source) {
+    switch (source) {
+        case TransactionSource::manual: return "Manual";
+        case TransactionSource::voice: return "Voice";
+        case TransactionSource::scan: return "Receipt Scan";
+        case TransactionSource::recurringOccurrence: return "Recurring";
+        case TransactionSource::importCsv: return "Statement Import";
+        case TransactionSource::invoiceSettlement: return "Invoice Payment";
+        case TransactionSource::billPayment: return "Bill Payment";
+    }
+    return "Manual";
+}
+
+bool isUncategorised(const std::string& category) {
+    static constexpr std::string_view word = "uncategorized";
+    return category.empty() || (category.size() == word.size() &&
+                                std::equal(category.begin(), category.end(), word.begin(), [](char a, char b) {
+                                    return std::tolower(static_cast<unsigned char>(a)) == b;
+                                }));
+}
+
+LedgerLine drillLine(const GSTLine& line, double amount, bool linked) {
+    return {line.id, line.date, line.title + " \u00b7 " + line.source, amount,
+            linked ? std::optional<Uuid>(line.id) : std::nullopt};
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
+    // The period's test without calendar work per record: from `start` up to the next midnight
+    // after the last day.
+    const Date until = calendar().startOfDay(calendar().addingDays(calendar().startOfDay(period.end), 1));
+    const auto inPeriod = [&](Date date) { return date >= period.start && date < until; };
+    GSTSummary summary;
+    double g1 = 0, sales = 0, purchases = 0;
+    auto& lines = summary.lines;
+
+    for (const auto& invoice : books_.invoices()) {
+        if (invoice.status == InvoiceStatus::draft || invoice.status == InvoiceStatus::voided) continue;
+        if (!inPeriod(invoice.issueDate)) continue;
+        // What the client is charged: a tax-exclusive invoice's tax comes on top of its total.
+        const double amount = invoice.grossTotal();
+        const double gst = invoice.calculatedTaxAmount();
+        g1 += amount;
+        sales += gst;
+        lines.push_back({invoice.id, invoice.issueDate, invoice.clientName, "Invoice " + invoice.number,
+                         GSTLine::Kind::sale, amount, gst});
+    }
+
+    for (const auto& note : books_.extras().creditNotes) {
+        if (note.kind == CreditNoteKind::prepayment || !inPeriod(note.date)) continue;
+        g1 -= note.total;
+        sales -= note.taxAmount;
+        const std::string word = note.kind == CreditNoteKind::badDebt ? "Bad debt " : "Credit note ";
+        lines.push_back({note.id, note.date, note.clientName, word + note.number, GSTLine::Kind::sale, -note.total,
+                         -note.taxAmount});
+    }
+
+    // Every posted bill, archived ones included (paid bills are the ones people archive), read at
+    // the rate it was posted at so a later rate change never rewrites a past quarter.
+    const double currentRate = books_.billRate();
+    for (const auto& bill : books_.bills()) {
+        if (bill.lifecycle != BillLifecycle::posted || !inPeriod(bill.issueDate)) continue;
+        const double rate = bill.figureRate(currentRate);
+        const double gst = static_cast<double>(bill.gstCents(rate)) / 100;
+        purchases += gst;
+        lines.push_back({bill.id, bill.issueDate, bill.supplier, "Bill " + bill.number, GSTLine::Kind::purchase,
+                         static_cast<double>(bill.totalCents(rate)) / 100, gst});
+    }
+
+    // Transactions in the books' own currency only: foreign amounts cannot be added to G1, 1A or 1B.
+    // The books' own currency only, as ledgerTransactions() keeps them (without copying them).
+    const std::string bookCurrency = books_.currencyCode();
+    for (const auto& transaction : books_.activeTransactions()) {
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCurrency) continue;
+        if (transaction.source == TransactionSource::invoiceSettlement ||
+            transaction.source == TransactionSource::billPayment)
+            continue;
+        // Owner money is equity: neither a sale nor a purchase.
+        if (transaction.isOwnerContribution() || transaction.isOwnerDraw()) continue;
+        if (!inPeriod(transaction.date)) continue;
+        const double gst = transaction.taxAmount.value_or(0);
+        const bool expense = transaction.type == TransactionType::expense;
+        // As the entry books it: tax on top of a tax-exclusive amount is charged too.
+        const double amount =
+            gst > 0 && !transaction.taxInclusive ? roundMoney(transaction.amount + gst) : transaction.amount;
+        GSTLine line{transaction.id,
+                     transaction.date,
+                     transaction.title,
+                     sourceLabel(transaction.source),
+                     expense ? GSTLine::Kind::purchase : GSTLine::Kind::sale,
+                     amount,
+                     gst};
+        if (isUncategorised(transaction.category)) {
+            line.needsAttention = "Uncategorised";
+            ++summary.uncategorised;
+        } else if (expense && gst > 0 && !transaction.documentAttachmentUrl) {
+            line.needsAttention = "No receipt";
+            ++summary.missingReceipts;
+        } else if (expense && !transaction.reviewedAt) {
+            line.needsAttention = "Needs review";
+        }
+        if (expense && !transaction.reviewedAt) ++summary.needsReview;
+        if (expense) {
+            purchases += gst;
+        } else {
+            g1 += amount;
+            sales += gst;
+        }
+        lines.push_back(std::move(line));
+    }
+
+    std::stable_sort(lines.begin(), lines.end(), [](const GSTLine& a, const GSTLine& b) { return a.date > b.date; });
+    summary.g1 = roundMoney(g1);
+    summary.gstOnSales = roundMoney(sales);
+    summary.gstOnPurchases = roundMoney(purchases);
+    return summary;
+}
+
+ReportData ReportEngine::gstReport(const std::vector<ReportRange>& ranges) const {
+    std::vector<ReportCell> g1, collected, credits, net;
+    for (const auto& range : ranges) {
+        const GSTSummary summary = gstSummary({range.start, range.end});
+        const std::string subtitle = range.summary(calendar(), localeId_);
+        std::vector<LedgerLine> salesAmounts, salesGst, purchasesGst, netGst;
+        for (const auto& line : summary.lines) {
+            const bool document = startsWith(line.source, "Invoice") || startsWith(line.source, "Bill");
+            const double gst = roundMoney(line.gst);
+            if (line.kind == GSTLine::Kind::sale) {
+                salesAmounts.push_back(drillLine(line, line.amount, !startsWith(line.source, "Invoice")));
+                salesGst.push_back(drillLine(line, gst, !document));
+                netGst.push_back(drillLine(line, gst, !document));
+            } else {
+                purchasesGst.push_back(drillLine(line, gst, !document));
+                netGst.push_back(drillLine(line, -gst, !document));
+            }
+        }
+        g1.push_back({summary.g1, ReportDrill{"Total sales (G1)", {}, range, subtitle, std::move(salesAmounts)}});
+        collected.push_back(cell("GST collected (1A)", subtitle, range, std::move(salesGst)));
+        credits.push_back(cell("GST credits (1B)", subtitle, range, std::move(purchasesGst)));
+        net.push_back(cell("Net GST", subtitle, range, std::move(netGst)));
+    }
+    return ReportData{"GST",
+                      ranges,
+                      {{"g1", ReportRowKind::line, "Total sales (G1)", std::move(g1)},
+                       {"1a", ReportRowKind::line, "GST collected (1A)", std::move(collected)},
+                       {"1b", ReportRowKind::line, "GST credits (1B)", std::move(credits)},
+                       {"net", ReportRowKind::total, "Net GST payable", std::move(net)}}};
+}
+
+}  // namespace vorstel

@@ -1,0 +1,53 @@
+#pragma once
+// One GST period's figures as a GST return needs them: every sale and purchase of the period as a
+// `GSTLine` and the totals G1 (total sales, GST included), 1A (GST on sales) and 1B (GST on
+// purchases), with the counts of lines still needing the owner's attention. Built by
+// ReportEngine::gstSummary.
+//
+// Thread-safety: plain values, any thread.
+
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+struct GSTLine {
+    enum class Kind { sale, purchase };
+
+    Uuid id;    // the invoice, credit note, bill or transaction it comes from
+    Date date;  // the record's issue date or date
+    std::string title;
+    std::string source;  // "Invoice INV-0001", "Bad debt BD-0001", "Bill 77", "Manual", …
+    Kind kind = Kind::sale;
+    double amount = 0;  // negative for credit notes and bad debts
+    double gst = 0;
+    std::optional<std::string> needsAttention{};  // "Uncategorised", "No receipt" or "Needs review"
+
+    bool operator==(const GSTLine&) const = default;
+};
+
+// "Sale" and "Purchase"; a kind is read back only from those exact texts.
+std::string_view gstLineKindText(GSTLine::Kind kind);
+std::optional<GSTLine::Kind> gstLineKindFromText(std::string_view text);
+
+struct GSTSummary {
+    double g1 = 0;                 // rounded to cents once, over the unrounded sum of the lines
+    double gstOnSales = 0;         // 1A, likewise
+    double gstOnPurchases = 0;     // 1B, likewise
+    std::vector<GSTLine> lines{};  // newest first; equal dates keep the gathering order
+    int uncategorised = 0;         // transaction lines without a real category
+    int missingReceipts = 0;       // expenses claiming GST with no receipt attached
+    int needsReview = 0;           // expenses never marked reviewed
+
+    // 1A − 1B, rounded to cents: positive when more GST was collected than paid.
+    double net() const;
+
+    bool operator==(const GSTSummary&) const = default;
+};
+
+}  // namespace vorstel
