@@ -95,7 +95,10 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
     for (const IndexedPosting* posting : postings) {
         const JournalEntry& entry = journal[posting->entry];
         const bool isDebit = posting->direction == BalanceDirection::debit;
-        const auto& [shortDay, fullDay] = textsOf(posting->date);
+        // Named, not a structured binding: the lambda below reads it, which clang 14 cannot capture.
+        const auto& dayText = textsOf(posting->date);
+        const std::string& shortDay = dayText.first;
+        const std::string& fullDay = dayText.second;
         balance = roundMoney(balance + (isDebit == debitNormal ? posting->amount : -posting->amount));
         const auto side = [&](bool mine) -> ReportCell {
             if (!mine || posting->amount == 0) return {0};
