@@ -5,10 +5,9 @@
 // The journal's index and the store's list of active transactions are built
 // before timing, as after the first report on unchanged books.
 #include "books/BenchStore.h"
-#include "books/SyntheticBooks.h"
+#include "books/LaidOutBooks.h"
 #include "kit/DateCoding.h"
 #include "reports/ReportEngine.h"
-#include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,32 +20,12 @@
 namespace vorstel {
 namespace {
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
-struct Books {
-    bench::BenchStore parts{benchNow()};
-    std::unique_ptr<AccountingStore> store = parts.open(false);
-    std::vector<ReportRange> ranges;  // the financial year, then the one before
-    GSTPeriod quarter;
+struct Books : bench::LaidOutBooks {
+    GSTPeriod quarter = GSTPeriod::recent(2, benchNow(), store->calendar())[1];
 
-    Books() {
-        bench::SyntheticBooksOptions options;
-        options.transactions = 100000;
-        options.invoices = 5000;
-        options.bills = 2000;
-        auto books = bench::generateSyntheticBooks(options, benchNow());
-        StoreTestAccess access(*store);
-        access.setTransactions(std::move(books.snapshot.transactions));
-        access.setInvoices(std::move(books.snapshot.invoices));
-        access.setBills(std::move(books.snapshot.bills));
-        access.setJournalEntries(std::move(books.journal));
-        const ReportEngine engine(*store, "en_AU");
-        engine.effectiveDates();
-        store->activeTransactions();
-        const ReportRange year = periodRange(ReportPeriod::financialYear, benchNow(), std::nullopt, store->calendar());
-        ranges = {year, year.previous(store->calendar())};
-        quarter = GSTPeriod::recent(2, benchNow(), store->calendar())[1];
-    }
+    Books() : LaidOutBooks({.transactions = 100000, .invoices = 5000, .bills = 2000}, benchNow()) {}
 };
 
 Books& books() {
