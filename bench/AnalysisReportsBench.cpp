@@ -1,11 +1,13 @@
 // The analysis reports on synthetic books of 100,000 transactions (about 300,000 postings), 5,000
 // invoices and 2,000 supplier bills, laid out in memory: sales and expenses by each grouping over
 // the financial year with the year before beside it, both aged reports, one GST quarter's summary
-// and its GST report, the account transactions of 1010 and the bank reconciliation for the year.
+// and its GST report, the account transactions of 1010, the bank reconciliation for the year and
+// the overview's profit of the last twelve months.
 // The journal's index and the store's list of active transactions are built
 // before timing, as after the first report on unchanged books.
 #include "books/BenchStore.h"
 #include "books/LaidOutBooks.h"
+#include "figures/MonthFigures.h"
 #include "kit/DateCoding.h"
 #include "reports/ReportEngine.h"
 
@@ -65,6 +67,9 @@ void registerAll() {
     });
     all.emplace_back("BankReconciliation", [](const ReportEngine& e, const Books& b) {
         return e.bankReconciliationReport(b.ranges[0]).rows.size();
+    });
+    all.emplace_back("MonthProfits12", [](const ReportEngine&, const Books& b) {
+        return MonthFigures(*b.store).monthProfits(12).size();
     });
     for (auto& [name, build] : all)
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), measure, build)->Unit(benchmark::kMillisecond);
