@@ -74,9 +74,11 @@ void AgentLoop::noteCommit(const AgentToolOutcome& outcome, const Uuid& proposal
 std::vector<Uuid> AgentLoop::drainSupersededCards() { return std::exchange(supersededCards_, {}); }
 
 void AgentLoop::reset() {
-    // An open card would otherwise stay committable into whichever books are opened next.
+    // An open card would otherwise stay committable into whichever books are opened next. A card
+    // the store has just carried out keeps its confirmation.
     for (const auto& [id, session] : awaitingDecision_)
-        if (session->openProposal) services_.store.rejectProposal(*session->openProposal, std::nullopt);
+        if (session->openProposal && !commitResults_.contains(id))
+            services_.store.rejectProposal(*session->openProposal, std::nullopt);
     awaitingDecision_.clear();
     openCard_.reset();
     supersededCards_.clear();
