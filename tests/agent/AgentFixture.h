@@ -33,12 +33,16 @@ public:
         std::optional<std::string> reply;
         std::vector<std::string> partials;
         double seconds = 0;
+        // A reply a real model could write under the step's grammar: its call is checked against it.
+        bool fitsGrammar = true;
     };
 
     ScriptedModel(FakeClock& clock, ManualMainQueue& queue) : clock_(clock), queue_(queue) {}
 
     void reply(std::string text, double seconds = 0) { script.push_back({std::move(text), {}, seconds}); }
     void nothing() { script.push_back({}); }
+    // A reply the grammar would not allow (a damaged runtime or model): not checked against it.
+    void offGrammar(std::string text) { script.push_back({std::move(text), {}, 0, false}); }
 
     AgentLoop::ModelFunction function() {
         return [this](std::vector<Message> messages, std::string grammar) {
@@ -61,6 +65,7 @@ private:
             next = model->script.front();
             model->script.pop_front();
         }
+        if (next.reply && next.fitsGrammar) expectFits(*next.reply, model->grammars.back());
         auto deliver = [model, next](Resume<std::optional<std::string>> resume) {
             for (const auto& partial : next.partials)
                 model->queue_.post([model, partial] {
@@ -71,6 +76,21 @@ private:
         };
         auto reply = co_await awaitResume<std::optional<std::string>>(model->queue_, deliver, std::nullopt);
         co_return reply;
+    }
+
+    // The call names a tool the grammar offers, with argument names of that tool's rule.
+    static void expectFits(const std::string& reply, const std::string& grammar) {
+        const auto call = StepGrammar::parse(reply);
+        ASSERT_TRUE(call) << "a script standing for a real model writes a call: " << reply;
+        EXPECT_EQ(StepGrammar::firstJsonObject(reply), reply) << "the grammar allows nothing around the call";
+        const std::string head = R"("\")" + call->tool + R"(\",")";
+        const auto rule = grammar.find(head);
+        ASSERT_NE(rule, std::string::npos) << call->tool << " is not offered: " << reply;
+        const auto end = grammar.find(" | \"{\"", rule);
+        const std::string ruleText = grammar.substr(rule, end == std::string::npos ? std::string::npos : end - rule);
+        for (const auto& [key, value] : call->arguments)
+            EXPECT_NE(ruleText.find(R"("\")" + key + R"(\":")"), std::string::npos)
+                << call->tool << " has no argument " << key;
     }
 
     FakeClock& clock_;

@@ -81,12 +81,12 @@ TEST_F(AgentLoopTest, TheRequestTextCarriesTheContextThatIsThere) {
          "Facts",
          "Facts\n\nEarlier in this chat:\nyou: hi\nJust discussed: Acme Plumbing\n\nRequest: pay them 120"},
     };
-    textTool("listBills", "No bills.");
+    textTool("payBill", "Acme Plumbing's bill is open.");
     for (const auto& c : cases) {
         loop->reset();
         if (c.subject) {
             // A call naming a supplier leaves the subject for the next request.
-            model.reply(callText("listBills", {{"supplier", *c.subject}}));
+            model.reply(callText("payBill", {{"supplier", *c.subject}}));
             model.nothing();
             respond("bills from them");
         }
@@ -113,47 +113,52 @@ TEST_F(AgentLoopTest, ARecentTurnStaysWholeForTheAnswerCheck) {
 TEST_F(AgentLoopTest, TheStepLoopEndsWithTheResultsSoFarOrNothing) {
     textTool("listBills", "Acme: $120.00 owed");
     textTool("listInvoices", "INV-1: $300.00 owed");
+    using Step = ScriptedModel::Step;
+    const auto on = [](std::string reply) { return Step{std::move(reply), {}, 0, true}; };
+    const auto off = [](std::string reply) { return Step{std::move(reply), {}, 0, false}; };
     struct Case {
         const char* name;
-        std::vector<std::optional<std::string>> replies;
+        std::vector<Step> replies;
         std::string message;
         std::optional<std::string> reply;  // nothing: the outcome is none
         std::size_t steps;
     };
-    const std::string bills = callText("listBills");
+    const Step bills = on(callText("listBills"));
     const std::vector<Case> cases = {
-        {"nothing at the first step", {std::nullopt}, "bills please", std::nullopt, 1},
+        {"nothing at the first step", {Step{}}, "bills please", std::nullopt, 1},
         {"the same call twice", {bills, bills}, "bills please", "Acme: $120.00 owed", 2},
-        {"prose", {bills, "I think that is all."}, "bills please", "Acme: $120.00 owed", 2},
-        {"truncated",
-         {bills, R"({"tool":"answer","arguments":{"text":"You ow)"},
+        {"prose", {bills, off("I think that is all.")}, "bills please", "Acme: $120.00 owed", 2},
+        {"cut inside a string",
+         {bills, off(R"({"tool":"answer","arguments":{"text":"You ow)")},
          "bills please",
          "Acme: $120.00 owed",
          2},
-        {"an unknown tool", {callText("fetchEverything")}, "bills please", std::nullopt, 1},
+        {"an unknown tool", {off(callText("fetchEverything"))}, "bills please", std::nullopt, 1},
         {"a tool not offered",
-         {bills, callText("openPage", {{"page", "Bills"}})},
+         {bills, off(callText("openPage", {{"page", "Bills"}}))},
          "bills please",
          "Acme: $120.00 owed",
          2},
-        {"a tool without a run step", {callText("getRunway")}, "how long will it last", std::nullopt, 1},
+        {"a tool without a run step", {on(callText("getRunway"))}, "how long will it last", std::nullopt, 1},
         {"wrong argument types",
-         {R"({"tool":"listBills","arguments":{"a":[1,2],"b":{"c":null}}})", std::nullopt},
+         {off(R"({"tool":"listBills","arguments":{"a":[1,2],"b":{"c":null}}})"), Step{}},
          "bills please",
          "Acme: $120.00 owed",
          2},
         {"invalid UTF-8",
-         {"{\"tool\":\"answer\",\"arguments\":{\"text\":\"\xc3\x28\"}}"},
+         {off("{\"tool\":\"answer\",\"arguments\":{\"text\":\"\xc3\x28\"}}")},
+         "bills please",
+         std::nullopt,
+         1},
+        {"deep nesting",
+         {off(std::string(5000, '{') + "\"tool\":1" + std::string(5000, '}'))},
          "bills please",
          std::nullopt,
          1},
     };
     for (const auto& c : cases) {
         const auto before = model.requests.size();
-        for (const auto& reply : c.replies) {
-            if (reply) model.reply(*reply);
-            else model.nothing();
-        }
+        for (const auto& reply : c.replies) model.script.push_back(reply);
         const auto outcome = respond(c.message);
         if (c.reply) EXPECT_EQ(replyOf(outcome), *c.reply) << c.name;
         else EXPECT_TRUE(std::holds_alternative<AgentLoop::None>(outcome)) << c.name;
@@ -182,9 +187,10 @@ TEST_F(AgentLoopTest, TheRunStopsWhenItsNinetySecondsArePast) {
     textTool("listInvoices", "INV-1: $300.00 owed");
     model.reply(callText("listBills"), 40);
     model.reply(callText("listInvoices"), 40);
-    model.reply(callText("listBills", {{"supplier", "Acme"}}), 40);
+    textTool("getMoneyOwed", "Owed to you: $300.00");
+    model.reply(callText("getMoneyOwed"), 40);
     model.reply(answerText("never asked"));
-    EXPECT_EQ(replyOf(respond("bills and invoices")), "Acme: $120.00 owed\nINV-1: $300.00 owed\nAcme: $120.00 owed");
+    EXPECT_EQ(replyOf(respond("bills and invoices")), "Acme: $120.00 owed\nINV-1: $300.00 owed\nOwed to you: $300.00");
     EXPECT_EQ(model.requests.size(), 3u) << "steps start at 0, 40 and 80 seconds; not at 120";
 }
 
@@ -325,17 +331,23 @@ TEST_F(AgentLoopTest, TheHooksShowActivityCallsAndTheStreamedAnswer) {
 
 TEST_F(AgentLoopTest, TheToolContextAndTheLastSubjectComeFromThePersonsWords) {
     std::optional<AgentToolContext> seen;
-    ASSERT_TRUE(tools.attachRun("listCustomers", [&](const AgentToolArguments&, const AgentToolContext& context) {
+    ASSERT_TRUE(tools.attachRun("payInvoice", [&](const AgentToolArguments&, const AgentToolContext& context) {
         seen.emplace(context);
-        return AgentToolResult::text("Acme");
+        return AgentToolResult::text("INV-7 is open.");
     }));
-    model.reply(callText("listCustomers", {{"customer", "Acme"}, {"supplier", ""}}));
+    model.reply(callText("payInvoice", {{"customer", "Acme"}, {"number", "7"}}));
     model.nothing();
     respond("Customers who owe $1,200 or 45");
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->userText, "customers who owe $1,200 or 45");
     EXPECT_EQ(seen->statedAmounts, (std::set<double>{1200, 45}));
     EXPECT_EQ(seen->now, clock->now());
+    EXPECT_EQ(loop->lastSubject(), "Acme");
+
+    // An empty name leaves the subject as it was.
+    model.reply(callText("payInvoice", {{"customer", ""}, {"number", "8"}}));
+    model.nothing();
+    respond("the customer paid invoice 8");
     EXPECT_EQ(loop->lastSubject(), "Acme");
 
     model.nothing();
