@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AgentSession session({}, {std::string(input[2])});
     if (!input[1].empty()) session.results.push_back(std::string(input[1]));
-    const std::string answer = call && call->arguments.contains("text") ? call->arguments.at("text")
-                                                                        : std::string(reply);
+    const std::string answer =
+        call && call->arguments.contains("text") ? call->arguments.at("text") : std::string(reply);
     static_cast<void>(AnswerCheck::rejection(answer, session, reader.language));
     const std::string shown = AnswerCheck::checkedAnswer(answer, session, reader.language);
     VORSTEL_FUZZ_CHECK(!shown.empty());
