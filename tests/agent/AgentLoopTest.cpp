@@ -231,6 +231,9 @@ TEST_F(AgentLoopTest, AScreenThePersonDidNotAskForBecomesTheBusinessPicture) {
     model.nothing();
     EXPECT_EQ(replyOf(respond("open the invoices page")), "The Invoices page is open.");
     EXPECT_EQ(runs.back().tool, "openPage");
+    EXPECT_NE(model.grammars.front(), model.grammars.back());
+    EXPECT_EQ(model.requests.front()[0].text, model.requests.back()[0].text)
+        << "the system prompt lists every tool, whatever the shortlist";
 
     // A greeting the model read as a question about the business is a greeting.
     loop->reset();
