@@ -128,6 +128,7 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
 
     ReportData report{"Account Transactions \u00b7 " + name, {range}, std::move(rows)};
     report.columns = std::vector<std::string>{"Debit", "Credit", "Balance"};
+    report.foreignCurrencyEntriesLeftOut = foreignEntriesLeftOut(map, {range});
     return report;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vorstel {
 namespace {
@@ -145,6 +146,25 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
         if (entries != nullptr) entries->push_back(match.posting->entry);
     }
     return lines;
+}
+
+int ReportEngine::foreignEntriesLeftOut(const AccountMap& accounts, const std::vector<ReportRange>& ranges) const {
+    const auto foreign = foreignCurrencyTransactions();
+    if (foreign.empty()) return 0;
+    const auto& journal = books_.journalEntries();
+    std::vector<DaySpan> spans;
+    for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
+    std::unordered_set<std::uint32_t> entries;
+    for (const auto& [id, multiplier] : accounts) {
+        const auto postings = journalIndex().postingsByAccount.find(id);
+        if (postings == journalIndex().postingsByAccount.end()) continue;
+        for (const IndexedPosting& posting : postings->second)
+            if (isForeign(journal[posting.entry], foreign) &&
+                std::any_of(spans.begin(), spans.end(),
+                            [&](const DaySpan& span) { return span.contains(posting.date); }))
+                entries.insert(posting.entry);
+    }
+    return static_cast<int>(entries.size());
 }
 
 // Every amount is already in cents, so the order of the sum does not change the rounded total.

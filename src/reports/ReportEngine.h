@@ -161,6 +161,9 @@ private:
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
     std::string asAtText(Date date) const;
+    // The entries of another currency that ledgerLines leaves out of the accounts in any of the
+    // ranges, each counted once.
+    int foreignEntriesLeftOut(const AccountMap& accounts, const std::vector<ReportRange>& ranges) const;
     // A posting that ledgerLines would list, with its signed amount, before its memo is copied.
     struct LedgerMatch;
     // The matching postings of ledgerLines, in journal order when `journalOrder` (else grouped

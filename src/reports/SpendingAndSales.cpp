@@ -156,7 +156,9 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
         total.cells.push_back(
             cell(sales ? "Total sales" : "Total expenses", summaries[i], ranges[i], std::move(columns[i].all)));
     rows.push_back(std::move(total));
-    return ReportData{title, ranges, std::move(rows)};
+    ReportData report{title, ranges, std::move(rows)};
+    report.foreignCurrencyEntriesLeftOut = foreignEntriesLeftOut(accounts, ranges);
+    return report;
 }
 
 }  // namespace vorstel

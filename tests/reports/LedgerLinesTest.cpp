@@ -147,6 +147,16 @@ TEST_F(LedgerLinesTest, EntriesOfForeignCurrencyTransactionsAreLeftOut) {
     EXPECT_EQ(value(pl, "np"), -30);
     EXPECT_EQ(pl.foreignCurrencyEntriesLeftOut, 1);
     EXPECT_EQ(e.profitAndLossReport({june()}).foreignCurrencyEntriesLeftOut, 0);
+
+    // The analysis reports that read the journal say so too, for their own accounts and ranges.
+    EXPECT_EQ(e.spendingOrSalesReport(false, "Category", {july()}).foreignCurrencyEntriesLeftOut, 1);
+    EXPECT_EQ(e.spendingOrSalesReport(false, "Category", {june(), july()}).foreignCurrencyEntriesLeftOut, 1);
+    EXPECT_EQ(e.spendingOrSalesReport(true, "Category", {july()}).foreignCurrencyEntriesLeftOut, 0);
+    EXPECT_EQ(e.spendingOrSalesReport(false, "Category", {june()}).foreignCurrencyEntriesLeftOut, 0);
+    const auto cash = e.accountTransactionsReport("1010", july());
+    EXPECT_EQ(cash.foreignCurrencyEntriesLeftOut, 1);
+    EXPECT_EQ(cash.rows.back().cells[2].value, -30);
+    EXPECT_EQ(e.accountTransactionsReport("4010", july()).foreignCurrencyEntriesLeftOut, 0);
 }
 
 }  // namespace
