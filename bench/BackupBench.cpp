@@ -5,14 +5,26 @@
 //     the backup file (indented, ISO 8601 dates with milliseconds);
 //   - the backup container sealed around the backup-file text and opened with the device key;
 //   - one opening with a recovery key: the 600,000-round derivation on a small container.
+//   - a backup file of those books with 1,000 receipt files: the main thread's share (the
+//     snapshot, the receipts, the settings, the keys; under 0.1 s) apart from the worker's
+//     (encoding, sealing, writing), then the file read, opened and decoded;
+//   - the archive pruned over 1,000 archive files.
 // Each of the book-sized steps should stay under 2 s. None runs on the main thread once wired in:
 // the push and the backup writer run them on their queues, and BackupOpener opens off the main
 // thread.
 #include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
+#include "ledger/LocalKeyStore.h"
+#include "platform/SecretStore.h"
 #include "store/AccountingSyncPayload.h"
+#include "support/StoreTestAccess.h"
+#include "sync/BackupArchive.h"
+#include "sync/CloudSyncService.h"
 #include "sync/EncryptedBackup.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +160,120 @@ void BM_ContainerOpenWithRecoveryKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContainerOpenWithRecoveryKey)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The open books of the fixture in a store, with 1,000 receipt files of 2 KiB in a scratch folder
+// and the backup-file operations over them.
+struct FileHarness : bench::BenchStore {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vorstel-bench-" + Uuid::random().text());
+    ReceiptStorageService receipts{folder / "Receipts"};
+    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
+    std::unique_ptr<AccountingStore> store;
+    std::unique_ptr<CloudSyncService> files;
+
+    FileHarness() : BenchStore(benchNow()) {
+        store = open(false);
+        auto transactions = fixture().books.snapshot.transactions;
+        const std::string bytes(2048, 'r');
+        for (std::size_t i = 0; i < 1000 && i < transactions.size(); ++i) {
+            const std::string name = Uuid::random().text() + ".jpg";
+            receipts.restoreReceipt(name, bytes);
+            transactions[i].documentAttachmentUrl = name;
+        }
+        StoreTestAccess{*store}.setTransactions(std::move(transactions));
+        StoreTestAccess{*store}.setJournalEntries(fixture().books.journal);
+        files = std::make_unique<CloudSyncService>(settings,
+                                                   CloudSyncService::BackupFileServices{.clock = *clock,
+                                                                                        .calendar = Calendar::utc(),
+                                                                                        .accounts = nullptr,
+                                                                                        .receipts = &receipts,
+                                                                                        .keys = keys,
+                                                                                        .beforeSettingsRestore = {},
+                                                                                        .reloads = {}});
+    }
+    ~FileHarness() {
+        store.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    CloudSyncService::ExportOptions options() const {
+        CloudSyncService::ExportOptions made;
+        made.folder = folder / "Backups";
+        made.timestamped = true;
+        made.replaceExisting = false;
+        return made;
+    }
+};
+
+void BM_BackupFileMainThreadShare(benchmark::State& state) {
+    FileHarness harness;
+    for (auto _ : state) {
+        auto prepared = harness.files->prepareExport(*harness.store, harness.options());
+        if (!prepared) return state.SkipWithError("no export");
+        benchmark::DoNotOptimize(prepared->payload.transactions.data());
+    }
+}
+BENCHMARK(BM_BackupFileMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupFileWorkerShare(benchmark::State& state) {
+    FileHarness harness;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prepared = harness.files->prepareExport(*harness.store, harness.options());
+        if (!prepared) return state.SkipWithError("no export");
+        state.ResumeTiming();
+        auto written = CloudSyncService::writePreparedExport(std::move(*prepared));
+        if (!written.file) return state.SkipWithError("no file");
+    }
+}
+BENCHMARK(BM_BackupFileWorkerShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupFileReadOpenDecode(benchmark::State& state) {
+    FileHarness harness;
+    auto written = harness.files->exportBooks(*harness.store, harness.options());
+    if (!written.file) return state.SkipWithError("no file");
+    for (auto _ : state) {
+        auto read = harness.files->readLocalBackup(*written.file, std::nullopt);
+        if (!read) return state.SkipWithError("not read");
+        benchmark::DoNotOptimize(read->payload.transactions.data());
+    }
+}
+BENCHMARK(BM_BackupFileReadOpenDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 archive files of one business, one every 8 hours back from now; "all" keeps them, so each
+// round walks, dates and judges the same 1,000.
+void BM_ArchivePruneOf1000Files(benchmark::State& state) {
+    bench::BenchStore parts(benchNow());
+    const auto folder = std::filesystem::temp_directory_path() / ("vorstel-bench-" + Uuid::random().text());
+    std::filesystem::create_directories(folder);
+    const Calendar calendar = Calendar::utc();
+    for (int i = 0; i < 1000; ++i) {
+        const Date at = benchNow().addingSeconds(-i * 8 * 3600.0);
+        std::ofstream(folder / CloudSyncService::backupFileName("Bench", at, calendar, true, kWorkspace)) << "x";
+    }
+    parts.settings.setText(BackupArchive::keepKey, "all");
+    CloudSyncService files(parts.settings);
+    BackupArchive archive(BackupArchive::Services{.files = files,
+                                                  .settings = parts.settings,
+                                                  .clock = *parts.clock,
+                                                  .calendar = calendar,
+                                                  .mainQueue = parts.mainQueue,
+                                                  .directory = folder});
+    for (auto _ : state) archive.prune(folder);
+    std::vector<BackupArchive::DatedFile> dated = archive.list();
+    state.counters["files"] = static_cast<double>(dated.size());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ArchivePruneOf1000Files)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RetentionRuleOf1000Files(benchmark::State& state) {
+    const Calendar calendar = Calendar::utc();
+    std::vector<BackupArchive::DatedFile> dated;
+    for (int i = 0; i < 1000; ++i)
+        dated.push_back({"f" + std::to_string(i) + ".vorstel", benchNow().addingSeconds(-i * 8 * 3600.0)});
+    for (auto _ : state) benchmark::DoNotOptimize(BackupArchive::retained(dated, benchNow(), calendar, "standard"));
+}
+BENCHMARK(BM_RetentionRuleOf1000Files)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace vorstel

@@ -18,6 +18,8 @@ packages=(
   qt6-declarative-dev-tools
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
+  # binary property lists, the form carried settings travel in inside backup files
+  libplist-dev
   dbus dbus-daemon gnome-keyring libsecret-tools
   # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0

@@ -17,6 +17,14 @@ DesktopApp::DesktopApp(const QElapsedTimer& sinceStart, QObject* parent)
     connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle_, &SceneLifecycle::leaving);
     // The desktop session may still be cancelled after asking: save, but do not leave.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { saveNow(); });
+    // The daily backup is looked at whenever the window is shown again or goes to the background.
+    connect(&lifecycle_, &SceneLifecycle::phaseChanged, this, [this] {
+        if (lifecycle_.phase() != SceneLifecycle::Phase::inactive) backupIfDue();
+    });
+}
+
+void DesktopApp::backupIfDue() {
+    if (session_ && !leaving()) session_->backupIfDue();
 }
 
 DesktopApp::~DesktopApp() {
@@ -67,6 +75,8 @@ void DesktopApp::attachSession(std::unique_ptr<DesktopSession> session) {
     log::info("Startup", "books open after {} ms ({} {})", sinceStart_.elapsed(), count,
               count == 1 ? "transaction" : "transactions");
     emit sessionAttached();
+    // The first daily check once the open books are on screen.
+    QTimer::singleShot(0, this, [this] { backupIfDue(); });
 }
 
 void DesktopApp::follow(SingleInstance& instance) {

@@ -77,6 +77,7 @@ signals:
 private:
     void frameSwapped();
     void saveNow();
+    void backupIfDue();
 
     const QElapsedTimer& sinceStart_;
     // Declared first, so it goes last: the root model's screen models hold on to its objects.

@@ -160,6 +160,27 @@ void DesktopSession::prepare(const Options& options) {
         AuthService::Dependencies{*settings_, *secrets_, *clock_, *http_, mainQueue_, *workspaces_, *widgets_},
         authOptions);
     accounts_ = std::make_unique<Accounts>(*auth_);
+    if (receipts_ && paths_ && !paths_->backups.empty()) {
+        // Carried settings are written back over what the memories hold: their pending writes go
+        // first, and they read the restored values again after.
+        backupFiles_ = std::make_unique<CloudSyncService>(
+            *settings_,
+            CloudSyncService::BackupFileServices{.clock = *clock_,
+                                                 .calendar = calendar_,
+                                                 .accounts = accounts_.get(),
+                                                 .receipts = receipts_.get(),
+                                                 .keys = nullptr,
+                                                 .beforeSettingsRestore = [this] { memoryWriter_->flush(); },
+                                                 .reloads = {[this] { learningMemory_->reloadMemoryFromDisk(); },
+                                                             [this] { needsReview_->reloadFromDisk(); },
+                                                             [this] { merchantMemory_->reloadFromDisk(); }}});
+        archive_ = std::make_unique<BackupArchive>(BackupArchive::Services{.files = *backupFiles_,
+                                                                           .settings = *settings_,
+                                                                           .clock = *clock_,
+                                                                           .calendar = calendar_,
+                                                                           .mainQueue = mainQueue_,
+                                                                           .directory = paths_->backups});
+    }
 
     // The assistant's memory lives beside the books, and in memory when they do. The agent loop is
     // not part of this window yet, so starting or switching a conversation has no loop to reset.
@@ -218,7 +239,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                        .localeId = localeId_,
                                        .accounts = accounts_.get(),
                                        .cloud = nullptr,
-                                       .backups = nullptr,
+                                       .backups = archive_.get(),
                                        .learning = learningMemory_.get(),
                                        .receipts = receipts_.get(),
                                        .chain = nullptr,
@@ -226,7 +247,14 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                        .widgetFigures = bookWidgetFigures};
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
+    workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+}
+
+void DesktopSession::backupIfDue() {
+    if (!archive_) return;
+    archive_->writeDailyIfDue(*store_);
+    archive_->scheduleBackground(*store_);
 }
 
 DesktopSession::~DesktopSession() {
@@ -234,6 +262,7 @@ DesktopSession::~DesktopSession() {
     // learning and merchant memories go later (members end in reverse order), handing their last
     // changes to the writer, which stores them before it goes and before the settings do.
     conversations_.reset();
+    workspaceBooks_.reset();
     store_.reset();
 }
 

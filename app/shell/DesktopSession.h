@@ -21,6 +21,7 @@
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
+#include "accounts/StoreWorkspaceBooks.h"
 #include "capture/NeedsReviewManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
@@ -40,6 +41,8 @@
 #include "platform/SettingsWriteBehind.h"
 #include "shell/QtMainQueue.h"
 #include "store/WidgetDataManager.h"
+#include "sync/BackupArchive.h"
+#include "sync/CloudSyncService.h"
 
 #include <QObject>
 #include "store/AccountingStore.h"
@@ -102,6 +105,15 @@ public:
     NeedsReviewManager& needsReview() { return *needsReview_; }
     const std::string& localeId() const { return localeId_; }
     const std::optional<AppPaths>& paths() const { return paths_; }
+    // Backup files of these books (export, read, import) and the archive of daily and safety
+    // copies in the backups folder, which guards every replacement of the books and the log-out;
+    // books in memory have neither, so nothing can replace them there.
+    CloudSyncService* backupFiles() { return backupFiles_.get(); }
+    BackupArchive* archive() { return archive_.get(); }
+    // The books as the account service's log-out and workspace switch see them.
+    WorkspaceBooks& workspaceBooks() { return *workspaceBooks_; }
+    // The daily backup when one is due (first frame, the window shown or hidden, every 6 hours).
+    void backupIfDue();
 
 private:
     class Accounts;
@@ -141,7 +153,10 @@ private:
     std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
     std::unique_ptr<NeedsReviewManager> needsReview_;
     std::shared_ptr<AccountingDatabase> database_;
+    std::unique_ptr<CloudSyncService> backupFiles_;
+    std::unique_ptr<BackupArchive> archive_;
     std::unique_ptr<AccountingStore> store_;
+    std::unique_ptr<StoreWorkspaceBooks> workspaceBooks_;
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;

@@ -18,7 +18,10 @@ ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordin
     });
 }
 
-ShellModel::~ShellModel() { coordinator_.unsubscribe(coordinatorToken_); }
+ShellModel::~ShellModel() {
+    coordinator_.unsubscribe(coordinatorToken_);
+    if (archive_) archive_->onPausedChange(nullptr);
+}
 
 const std::vector<ShellModel::Section>& ShellModel::sections() {
     static const std::vector<Section> all{
@@ -249,19 +252,33 @@ void ShellModel::setCompanionAway(bool following, bool atField) {
 
 std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrity,
                                                         const std::optional<std::string>& saveError,
-                                                        const std::optional<std::string>& integrityNotice) {
+                                                        const std::optional<std::string>& integrityNotice,
+                                                        const std::optional<std::string>& backupsPaused) {
+    std::optional<Banner> shown;
     if (readOnlyForIntegrity)
-        return Banner{QStringLiteral("exclamationmark.shield.fill"),
-                      QString::fromUtf8(kIntegrityBanner.data(), qsizetype(kIntegrityBanner.size()))};
-    if (saveError) return Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError)};
-    if (integrityNotice)
-        return Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice)};
-    return std::nullopt;
+        shown = Banner{QStringLiteral("exclamationmark.shield.fill"),
+                       QString::fromUtf8(kIntegrityBanner.data(), qsizetype(kIntegrityBanner.size()))};
+    else if (saveError)
+        shown = Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError)};
+    else if (integrityNotice)
+        shown = Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice)};
+    if (backupsPaused) {
+        const QString paused = QString::fromStdString(*backupsPaused);
+        if (!shown) return Banner{QStringLiteral("exclamationmark.triangle.fill"), paused};
+        shown->text += QStringLiteral(" ") + paused;
+    }
+    return shown;
+}
+
+void ShellModel::followBackups(BackupArchive* archive) {
+    archive_ = archive;
+    if (archive_) archive_->onPausedChange([this] { emit storeStateChanged(); });
 }
 
 std::optional<ShellModel::Banner> ShellModel::banner() const {
     const AccountingStore& store = bridge_.store();
-    return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice());
+    return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice(),
+                     archive_ ? archive_->pausedReason() : std::nullopt);
 }
 
 QString ShellModel::bannerSymbol() const {

@@ -18,6 +18,7 @@
 #endif
 #include "shell/RowListModel.h"
 #include "shell/StoreBridge.h"
+#include "sync/BackupArchive.h"
 
 #include <QObject>
 #include <QStringList>
@@ -139,8 +140,12 @@ public:
     // The one banner due: the integrity sentence while the books are read-only after a failed
     // check, else the save error (even an empty one), else the notice of a chain check that could
     // not run (no ledger key, another key), else none.
+    // A pause of the automatic backups is said after whichever of these is shown, or alone.
     static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError,
-                                           const std::optional<std::string>& integrityNotice = std::nullopt);
+                                           const std::optional<std::string>& integrityNotice = std::nullopt,
+                                           const std::optional<std::string>& backupsPaused = std::nullopt);
+    // Follows the archive's pause of automatic backups (none for books in memory).
+    void followBackups(BackupArchive* archive);
 
 signals:
     void sectionChanged();
@@ -158,6 +163,7 @@ private:
 
     StoreBridge& bridge_;
     Settings& settings_;
+    BackupArchive* archive_ = nullptr;
     AppIntentCoordinator& coordinator_;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
     QString section_ = QStringLiteral("Overview");

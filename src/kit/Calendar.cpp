@@ -197,6 +197,15 @@ int Calendar::weekday(Date date) const {
     return workingCopy(date)->get(UCAL_DAY_OF_WEEK, status);
 }
 
+Calendar::WeekOfYear Calendar::weekOfYear(Date date) const {
+    auto copy = workingCopy(date);
+    UErrorCode status = U_ZERO_ERROR;
+    WeekOfYear week;
+    week.yearForWeek = copy->get(UCAL_YEAR_WOY, status);
+    week.week = copy->get(UCAL_WEEK_OF_YEAR, status);
+    return week;
+}
+
 int Calendar::daysInMonth(int year, int month) const {
     static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;

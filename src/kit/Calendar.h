@@ -79,6 +79,14 @@ public:
 
     // 1 = Sunday ... 7 = Saturday.
     int weekday(Date date) const;
+    // The week of the year that holds `date` and the year that week belongs to (around New Year a
+    // week may belong to the year before or after), by the calendar's own week rules.
+    struct WeekOfYear {
+        int yearForWeek = 0;
+        int week = 0;
+        friend auto operator<=>(const WeekOfYear&, const WeekOfYear&) = default;
+    };
+    WeekOfYear weekOfYear(Date date) const;
     // 28-31; 0 when the month is not 1-12.
     int daysInMonth(int year, int month) const;
     int daysInMonth(Date date) const;

@@ -39,6 +39,7 @@ std::optional<AppPaths> AppPaths::fromEnvironment(const Environment& environment
     paths.applicationSupport = *data / "Vorstel";
     paths.models = *data / "VorstelModels";
     paths.receipts = *documents / "Receipts";
+    paths.backups = *documents / "Backups";
     paths.config = *config / "vorstel";
     paths.secrets = paths.applicationSupport / "Secrets";
     return paths;

@@ -6,6 +6,7 @@
 //   applicationSupport  $XDG_DATA_HOME/Vorstel        else $HOME/.local/share/Vorstel
 //   models              $XDG_DATA_HOME/VorstelModels  else $HOME/.local/share/VorstelModels
 //   receipts            $XDG_DOCUMENTS_DIR/Receipts   else $HOME/Documents/Receipts
+//   backups             $XDG_DOCUMENTS_DIR/Backups    else $HOME/Documents/Backups
 //   config              $XDG_CONFIG_HOME/vorstel      else $HOME/.config/vorstel
 //   secrets             applicationSupport/Secrets
 //
@@ -27,6 +28,7 @@ struct AppPaths {
     std::filesystem::path receipts;
     std::filesystem::path config;
     std::filesystem::path secrets;
+    std::filesystem::path backups;
 
     // Looks up one environment variable; nothing when it is not set.
     using Environment = std::function<std::optional<std::string>(std::string_view name)>;

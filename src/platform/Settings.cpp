@@ -289,6 +289,14 @@ std::optional<SettingValue> InMemorySettings::loadValue(std::string_view key) co
     return std::nullopt;
 }
 
+std::vector<std::string> InMemorySettings::loadKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 Settings::StoreOutcome InMemorySettings::storeValue(std::string_view key, std::optional<SettingValue> value) {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -402,6 +410,14 @@ std::optional<SettingValue> FileSettings::loadValue(std::string_view key) const 
     std::lock_guard lock(mutex_);
     if (auto found = values_.find(key); found != values_.end()) return found->second;
     return std::nullopt;
+}
+
+std::vector<std::string> FileSettings::loadKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
 }
 
 Settings::StoreOutcome FileSettings::storeValue(std::string_view key, std::optional<SettingValue> value) {

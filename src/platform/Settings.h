@@ -64,6 +64,8 @@ public:
     std::optional<std::vector<std::uint8_t>> dataValue(std::string_view key) const;
     std::optional<nlohmann::json> jsonValue(std::string_view key) const;
     bool contains(std::string_view key) const;
+    // Every key that holds a value, in key order.
+    std::vector<std::string> keys() const { return loadKeys(); }
 
     // Each returns true when the value is now stored.
     bool setBool(std::string_view key, bool value);
@@ -90,6 +92,7 @@ protected:
     enum class StoreOutcome { changed, unchanged, failed };
 
     virtual std::optional<SettingValue> loadValue(std::string_view key) const = 0;
+    virtual std::vector<std::string> loadKeys() const = 0;
     // Stores the value, or removes the key when given nothing. Values arrive already checked.
     virtual StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) = 0;
     // Stores a checked batch in which every key appears once; the keys that changed (removing an
@@ -109,6 +112,7 @@ private:
 class InMemorySettings final : public Settings {
 protected:
     std::optional<SettingValue> loadValue(std::string_view key) const override;
+    std::vector<std::string> loadKeys() const override;
     StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override;
 
 private:
@@ -149,6 +153,7 @@ public:
 
 protected:
     std::optional<SettingValue> loadValue(std::string_view key) const override;
+    std::vector<std::string> loadKeys() const override;
     StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override;
     std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes) override;
 

@@ -890,8 +890,9 @@ private:
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
     void prependJournalEntries(const std::vector<JournalEntry>& newestFirst);
-    StoreResult replaceBook(LedgerSnapshot snapshot, std::vector<JournalEntry> entries, bool pushAfterwards,
-                            bool replacesLedger);
+    // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
+    StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
+                            bool pushAfterwards, bool replacesLedger);
     void lockBooksAfterQuarantine();
     // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
     // calendar years kEarliestYear…kLatestYear. Nothing when it can.

@@ -66,10 +66,11 @@ StoreResult AccountingStore::applyBackup(const AccountingSyncPayload& payload, b
         return replaceBook(std::move(snapshot), std::move(entries), pushAfterwards, false);
     }
     payload.overlay(snapshot);
+    // A backup is the whole book: its journal replaces this one, also when it is empty.
     return replaceBook(std::move(snapshot), storableEntries(payload.journalEntries), pushAfterwards, true);
 }
 
-StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<JournalEntry> entries,
+StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                                          bool pushAfterwards, bool replacesLedger) {
     // Merging keeps the current ledger, so it cannot happen while that ledger is read-only.
     if (!replacesLedger) {
@@ -94,7 +95,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<Jo
         if (pendingSave_) pendingSave_->timer.cancel();
         pendingSave_.reset();
         services_.saveQueue.waitUntilIdle();
-        const std::vector<JournalEntry>& journal = entries.empty() ? journalEntries() : entries;
+        const std::vector<JournalEntry>& journal = entries ? *entries : journalEntries();
         if (auto replaced = db.replaceBooks(bytes.value(), journal); !replaced) {
             log::error(kArea, "The books file could not be replaced: {}", replaced.error().description());
             return makeFailure(StoreRefusal::ledgerWipeFailed);
@@ -113,7 +114,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::vector<Jo
     }
 
     apply(std::move(snapshot));
-    if (!entries.empty()) setJournalEntries(std::move(entries));
+    if (entries) setJournalEntries(std::move(*entries));
 
     if (pushAfterwards) {
         saveData();
@@ -127,7 +128,8 @@ StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreRespons
     LedgerSnapshot snapshot = currentSnapshot();
     reply.overlay(snapshot);
     std::optional<Business> business = reply.business ? reply.business : snapshot.currentBusiness;
-    std::vector<JournalEntry> entries = storableEntries(reply.journalEntries.value_or(std::vector<JournalEntry>{}));
+    std::optional<std::vector<JournalEntry>> entries;
+    if (reply.journalEntries) entries = storableEntries(*reply.journalEntries);
     // The reply is the whole book: its journal replaces the one on disk (or, when it carries none,
     // the one in memory is written back).
     StoreResult result = replaceBook(std::move(snapshot), std::move(entries), false, true);

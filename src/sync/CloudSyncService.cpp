@@ -7,6 +7,9 @@ namespace vorstel {
 
 CloudSyncService::CloudSyncService(Settings& settings) : settings_(settings) {}
 
+CloudSyncService::CloudSyncService(Settings& settings, BackupFileServices files)
+    : settings_(settings), files_(std::move(files)) {}
+
 std::string CloudSyncService::stableDeviceId() {
     if (auto stored = settings_.textValue(deviceIdKey); stored && !stored->empty()) return *stored;
     std::string made = Uuid::random().text();

@@ -27,7 +27,8 @@ namespace vorstel::testing {
 // application runs over the person's folders.
 inline DesktopSession::Options onDiskOptions(const std::filesystem::path& root, std::shared_ptr<FakeClock> clock) {
     DesktopSession::Options o;
-    o.paths = AppPaths{root / "data", root / "models", root / "Receipts", root / "config", root / "data/Secrets"};
+    o.paths = AppPaths{root / "data",   root / "models",       root / "Receipts",
+                       root / "config", root / "data/Secrets", root / "Backups"};
     o.clock = std::move(clock);
     o.timeZoneId = "Australia/Sydney";
     o.localeId = "en_AU";

@@ -10,7 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "shell/DesktopSession.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -22,6 +26,8 @@ protected:
         env.insert("XDG_DATA_HOME", home.path() + "/data");
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_RUNTIME_DIR", home.path());
+        // Device keys in a file beside the books: a scratch home has no keyring.
+        env.insert("VORSTEL_SECRET_STORE", "file");
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             env.insert("QT_QPA_PLATFORM", "offscreen");
             env.insert("QT_QUICK_BACKEND", "software");
@@ -69,6 +75,16 @@ protected:
         EXPECT_FALSE(output.contains("double free")) << output.toStdString();
     }
     QString booksFile() const { return home.path() + "/data/Vorstel/vorstel_ledger.sqlite"; }
+    // The folders the application works out from this environment.
+    vorstel::AppPaths paths() const {
+        const QProcessEnvironment env = environment();
+        return vorstel::AppPaths::fromEnvironment([&](std::string_view name) -> std::optional<std::string> {
+                   const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
+                   if (!env.contains(key)) return std::nullopt;
+                   return env.value(key).toStdString();
+               })
+            .value();
+    }
 
     QTemporaryDir home;
 };
@@ -169,6 +185,45 @@ TEST_F(ApplicationProcessTest, SigtermDuringTheFirstFrameEndsCleanly) {
     QByteArray againOutput;
     ASSERT_TRUE(waitFor(again, againOutput, "books open after")) << againOutput.toStdString();
     terminate(again, againOutput);
+}
+
+// Books with one entry on disk; the running application writes their daily backup once the books
+// are open, and a second start the same day writes none.
+TEST_F(ApplicationProcessTest, TheDailyBackupIsWrittenOnceTheBooksAreOpenAndOnlyOncePerDay) {
+    const vorstel::AppPaths folders = paths();
+    {
+        vorstel::DesktopSession::Options options;
+        options.paths = folders;
+        options.secrets = std::make_shared<vorstel::FileSecretStore>(folders.secrets);
+        vorstel::DesktopSession session(options);
+        session.auth().createLocalWorkspace(vorstel::AppUsageMode::business);
+        vorstel::Transaction t;
+        t.id = vorstel::Uuid::random();
+        t.title = "Paper";
+        t.amount = 5;
+        t.type = vorstel::TransactionType::expense;
+        t.category = "Supplies";
+        t.date = vorstel::SystemClock().now();
+        ASSERT_TRUE(session.store().addTransaction(t));
+        session.saveNow();
+    }
+    const auto backups = [&] {
+        int count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folders.backups, error))
+            if (entry.path().extension() == ".vorstel") ++count;
+        return count;
+    };
+    for (int launch = 0; launch < 2; ++launch) {
+        QProcess app;
+        start(app);
+        QByteArray output;
+        ASSERT_TRUE(waitFor(app, output, launch == 0 ? "daily: wrote" : "books open after")) << output.toStdString();
+        keepReading(app, output, 1500);  // long enough for a second write to show, were there one
+        terminate(app, output);
+        EXPECT_EQ(output.count("daily: wrote"), launch == 0 ? 1 : 0) << output.toStdString();
+        EXPECT_EQ(backups(), 1) << output.toStdString();
+    }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class AssistantMemoryFiles : public ::testing::Test {
 protected:
     DesktopSession::Options options() const {
         DesktopSession::Options o;
-        o.paths = AppPaths{root() / "data", root() / "models", root() / "Receipts", root() / "config",
-                           root() / "data/Secrets"};
+        o.paths = AppPaths{root() / "data",   root() / "models",       root() / "Receipts",
+                           root() / "config", root() / "data/Secrets", root() / "Backups"};
         o.clock = clock;
         o.timeZoneId = "Australia/Sydney";
         o.localeId = "en_AU";

@@ -62,8 +62,8 @@ TEST(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
     ASSERT_TRUE(folder.isValid());
     const std::filesystem::path root = folder.path().toStdString();
     DesktopSession::Options options;
-    options.paths =
-        AppPaths{root / "data", root / "VorstelModels", root / "Receipts", root / "config", root / "data/Secrets"};
+    options.paths = AppPaths{root / "data",   root / "VorstelModels", root / "Receipts",
+                             root / "config", root / "data/Secrets",  root / "Backups"};
     options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));
     options.timeZoneId = "Australia/Sydney";
     options.localeId = "en_AU";

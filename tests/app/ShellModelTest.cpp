@@ -191,5 +191,15 @@ TEST(ShellBannerChoice, IntegrityProblemsComeFirst) {
     EXPECT_FALSE(ShellModel::bannerFor(false, std::nullopt).has_value());
 }
 
+TEST(ShellBannerChoice, PausedBackupsAreSaidAloneOrAfterTheBannerDue) {
+    const std::string paused(BackupArchive::pausedForKeyring);
+    auto alone = ShellModel::bannerFor(false, std::nullopt, std::nullopt, paused);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->text.toStdString(), paused);
+    auto after = ShellModel::bannerFor(false, std::nullopt, std::string("No ledger key."), paused);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->text.toStdString(), "No ledger key. " + paused);
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -42,6 +42,8 @@ TEST_P(AppPathsTable, PlacesEveryFolder) {
     EXPECT_EQ(paths->receipts, fs::path(c.receipts));
     EXPECT_EQ(paths->config, fs::path(c.config));
     EXPECT_EQ(paths->secrets, fs::path(c.secrets));
+    // The backup archive sits beside the receipts, in the documents folder.
+    EXPECT_EQ(paths->backups, fs::path(c.receipts).parent_path() / "Backups");
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, AppPathsTable,

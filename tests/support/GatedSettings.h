@@ -44,6 +44,12 @@ protected:
         if (found == values_.end()) return std::nullopt;
         return found->second;
     }
+    std::vector<std::string> loadKeys() const override {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : values_) keys.push_back(key);
+        return keys;
+    }
     StoreOutcome storeValue(std::string_view key, std::optional<SettingValue> value) override {
         std::lock_guard lock(mutex_);
         if (value) values_[std::string(key)] = *value;

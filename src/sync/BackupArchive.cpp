@@ -1,0 +1,247 @@
+#include "sync/BackupArchive.h"
+
+#include "kit/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <regex>
+#include <system_error>
+
+namespace vorstel {
+namespace {
+
+constexpr std::string_view kArea = "[BackupArchive]";
+// A date that cannot be read sorts behind every real one.
+constexpr Date kDistantPast = Date::fromReferenceSeconds(-63'113'904'000.0);
+
+Date modified(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    if (error) return kDistantPast;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const double unix = std::chrono::duration<double>(system.time_since_epoch()).count();
+    return Date::fromUnixSeconds(unix);
+}
+
+// Keeps the first file of each new period, walking newest first, until `periods` were seen.
+template <class Period>
+void keepNewestPerPeriod(const std::vector<BackupArchive::DatedFile>& sorted, std::size_t periods, Period period,
+                         std::set<std::filesystem::path>& kept) {
+    std::vector<decltype(period(sorted.front().date))> seen;
+    for (const auto& file : sorted) {
+        if (seen.size() >= periods) break;
+        auto which = period(file.date);
+        if (std::find(seen.begin(), seen.end(), which) != seen.end()) continue;
+        seen.push_back(which);
+        kept.insert(file.path);
+    }
+}
+
+}  // namespace
+
+BackupArchive::BackupArchive(Services services) : services_(std::move(services)) {}
+
+BackupArchive::~BackupArchive() {
+    if (scheduled_) scheduled_->cancel();
+    alive_.reset();
+}
+
+std::optional<std::string> BackupArchive::archiveBusiness(const std::string& fileName) {
+    static const std::regex form(
+        R"(^Vorstel_Backup_.*_([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})_\d{4}-\d{2}-\d{2}_\d{6}(-\d+)?\.vorstel$)");
+    std::smatch match;
+    if (!std::regex_match(fileName, match, form)) return std::nullopt;
+    return match[1].str();
+}
+
+bool BackupArchive::hasBooks(const AccountingStore& store) {
+    return !store.transactions().empty() || !store.invoices().empty() || !store.bills().empty() ||
+           !store.people().empty();
+}
+
+namespace {
+
+CloudSyncService::ExportOptions archiveOptions(const std::filesystem::path& directory) {
+    CloudSyncService::ExportOptions options;
+    options.folder = directory;
+    options.timestamped = true;
+    options.includeReceipts = true;
+    options.verifyIntegrity = false;
+    options.replaceExisting = false;
+    options.archiveName = true;
+    return options;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> BackupArchive::write(const AccountingStore& store, std::string_view reason) {
+    return finishWrite(services_.files.exportBooks(store, archiveOptions(services_.directory)), reason);
+}
+
+std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService::ExportOutcome outcome,
+                                                                std::string_view reason) {
+    if (!outcome.file) {
+        log::error(kArea, "{}: write failed", reason);
+        return std::nullopt;
+    }
+    log::info(kArea, "{}: wrote {}", reason, outcome.file->filename().string());
+    prune(services_.directory);
+    copyToChosenFolder(*outcome.file);
+    return outcome.file;
+}
+
+bool BackupArchive::safetySnapshot(const AccountingStore& store, std::string_view reason) {
+    if (!hasBooks(store)) return true;
+    return write(store, reason).has_value();
+}
+
+bool BackupArchive::safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) {
+    // Books that could not be read leave next to nothing in memory to seal, and a sealed copy of
+    // that would keep nothing: the step that needs the copy is refused instead.
+    log::error(kArea, "{}: write failed (the books could not be read, so no copy of them can be made)", reason);
+    return false;
+}
+
+void BackupArchive::setPaused(std::optional<std::string> reason) {
+    if (reason == paused_) return;
+    paused_ = std::move(reason);
+    if (paused_) log::warning(kArea, "{}", *paused_);
+    if (pausedListener_) pausedListener_();
+}
+
+void BackupArchive::writeDailyIfDue(AccountingStore& store) {
+    if (!hasBooks(store)) return;
+    if (services_.settings.boolValue(autoKey) == false) return;
+    const Date now = services_.clock.now();
+    if (auto last = services_.settings.doubleValue(lastDailyKey);
+        last && services_.calendar.isSameDay(Date::fromReferenceSeconds(*last), now))
+        return;
+    if (!store.verifyLedgerIntegrity().empty()) return setPaused(std::string(pausedForIntegrity));
+    if (!services_.files.hasDeviceKey()) return setPaused(std::string(pausedForKeyring));
+    setPaused(std::nullopt);
+    if (dailyUnderWay_) return;
+    auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
+    if (!prepared) {
+        log::error(kArea, "daily: write failed");
+        return;
+    }
+    dailyUnderWay_ = true;
+    auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(*prepared));
+    worker_.async([this, job, alive = std::weak_ptr<bool>(alive_), now] {
+        auto outcome =
+            std::make_shared<CloudSyncService::ExportOutcome>(CloudSyncService::writePreparedExport(std::move(*job)));
+        services_.mainQueue.post([this, outcome, alive, now] {
+            if (!alive.lock()) return;
+            dailyUnderWay_ = false;
+            // Only a written file counts: a failed attempt leaves the date, so the next check tries again.
+            if (finishWrite(std::move(*outcome), "daily"))
+                services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
+        });
+    });
+}
+
+void BackupArchive::scheduleBackground(AccountingStore& store) {
+    if (scheduled_) return;
+    // Re-armed after each firing; cancelled when the archive goes.
+    auto fire = std::make_shared<std::function<void()>>();
+    *fire = [this, &store, weakFire = std::weak_ptr<std::function<void()>>(fire)] {
+        writeDailyIfDue(store);
+        if (auto again = weakFire.lock())
+            scheduled_ = services_.mainQueue.postAfter(backgroundInterval, [again] { (*again)(); });
+    };
+    firing_ = fire;
+    scheduled_ = services_.mainQueue.postAfter(backgroundInterval, [fire] { (*fire)(); });
+}
+
+std::vector<BackupArchive::DatedFile> BackupArchive::archiveFiles(const std::filesystem::path& folder) const {
+    std::vector<DatedFile> files;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return files;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        const auto& path = it->path();
+        if (!archiveBusiness(path.filename().string())) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || kindError) continue;
+        files.push_back(DatedFile{path, modified(path)});
+    }
+    return files;
+}
+
+std::vector<BackupArchive::DatedFile> BackupArchive::list() const {
+    auto files = archiveFiles(services_.directory);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const DatedFile& a, const DatedFile& b) { return a.date > b.date; });
+    return files;
+}
+
+std::optional<BackupArchive::DatedFile> BackupArchive::newest() const {
+    auto files = list();
+    if (files.empty()) return std::nullopt;
+    return files.front();
+}
+
+std::set<std::filesystem::path> BackupArchive::retained(std::vector<DatedFile> files, Date now,
+                                                        const Calendar& calendar, std::string_view keep) {
+    std::set<std::filesystem::path> kept;
+    if (keep == "all") {
+        for (const auto& file : files) kept.insert(file.path);
+        return kept;
+    }
+    if (files.empty()) return kept;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const DatedFile& a, const DatedFile& b) { return a.date > b.date; });
+    const std::size_t days = keep == "30" ? 30 : 7;
+    keepNewestPerPeriod(
+        files, days,
+        [&](Date d) {
+            const auto c = calendar.components(d);
+            return std::tuple(c.year, c.month, c.day);
+        },
+        kept);
+    keepNewestPerPeriod(
+        files, 4, [&](Date d) { return calendar.weekOfYear(d); }, kept);
+    keepNewestPerPeriod(
+        files, 12,
+        [&](Date d) {
+            const auto c = calendar.components(d);
+            return std::pair(c.year, c.month);
+        },
+        kept);
+    for (const auto& file : files)
+        if (now.secondsSince(file.date) < youngSeconds) kept.insert(file.path);
+    return kept;
+}
+
+void BackupArchive::prune(const std::filesystem::path& folder) const {
+    std::map<std::string, std::vector<DatedFile>> perBusiness;
+    for (auto& file : archiveFiles(folder))
+        perBusiness[*archiveBusiness(file.path.filename().string())].push_back(std::move(file));
+    const std::string keep = services_.settings.textValue(keepKey).value_or("standard");
+    const Date now = services_.clock.now();
+    for (const auto& [business, files] : perBusiness) {
+        const auto kept = retained(files, now, services_.calendar, keep);
+        for (const auto& file : files) {
+            if (kept.contains(file.path)) continue;
+            std::error_code ignored;
+            std::filesystem::remove(file.path, ignored);
+        }
+    }
+}
+
+void BackupArchive::copyToChosenFolder(const std::filesystem::path& file) {
+    auto chosen = services_.settings.textValue(extraFolderKey);
+    if (!chosen || chosen->empty()) return;
+    const std::filesystem::path folder(*chosen);
+    std::error_code error;
+    std::filesystem::copy_file(file, folder / file.filename(), std::filesystem::copy_options::none, error);
+    if (error) {
+        log::error(kArea, "chosen folder copy failed: {}", error.message());
+        return;
+    }
+    prune(folder);
+}
+
+}  // namespace vorstel

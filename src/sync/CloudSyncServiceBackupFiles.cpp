@@ -1,0 +1,374 @@
+// The backup-file operations of the cloud sync service: export, read, apply and import.
+#include "sync/CloudSyncService.h"
+
+#include "kit/Log.h"
+#include "kit/Uuid.h"
+#include "platform/AtomicFile.h"
+#include "sync/EncryptedBackup.h"
+#include "sync/RecoveryProtection.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <system_error>
+
+namespace vorstel {
+namespace {
+
+constexpr std::string_view kBackupArea = "[Backup]";
+constexpr std::string_view kExportFailed = "Failed to export local backup: ";
+constexpr std::string_view kFileExtension = ".vorstel";
+
+// The business name cut at every character that is not a letter, mark or digit, joined with "_".
+std::string cleanedName(std::string_view name) {
+    std::vector<std::string> pieces(1);
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(name.size(), INT32_MAX));
+    std::int32_t index = 0;
+    while (index < length) {
+        const std::int32_t start = index;
+        UChar32 c;
+        U8_NEXT(name.data(), index, length, c);
+        const bool kept = c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+        if (kept) pieces.back().append(name.substr(start, index - start));
+        else if (!pieces.back().empty()) pieces.emplace_back();
+    }
+    std::string joined;
+    for (const auto& piece : pieces) {
+        if (piece.empty()) continue;
+        if (!joined.empty()) joined += '_';
+        joined += piece;
+    }
+    return joined;
+}
+
+std::string twoDigits(int value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+// Writes `bytes` as a new file `folder/name`: into a hidden file first, then linked under its
+// name, so no half file ever carries the name. With `replace` off a taken name is never
+// overwritten: "<stem>-2.vorstel", "-3", ... are tried in turn.
+Result<std::filesystem::path, std::string> writeBackupFile(const std::filesystem::path& folder, const std::string& name,
+                                                           std::string_view bytes, bool replace) {
+    if (auto made = ensureDirectory(folder); !made) return makeFailure(made.error().message);
+    if (replace) {
+        const auto target = folder / name;
+        if (auto written = writeFileAtomically(target, bytes); !written) return makeFailure(written.error().message);
+        return target;
+    }
+    const auto hidden = folder / ("." + name + ".partial");
+    if (auto written = writeFileAtomically(hidden, bytes); !written) {
+        std::error_code ignored;
+        std::filesystem::remove(hidden, ignored);
+        return makeFailure(written.error().message);
+    }
+    const std::string stem = name.substr(0, name.size() - kFileExtension.size());
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const auto target =
+            folder / (attempt == 1 ? name : stem + "-" + std::to_string(attempt) + std::string(kFileExtension));
+        if (::link(hidden.c_str(), target.c_str()) == 0) {
+            ::unlink(hidden.c_str());
+            return target;
+        }
+        if (errno != EEXIST) {
+            const std::string reason = std::string("could not name ") + target.string() + ": " + std::strerror(errno);
+            ::unlink(hidden.c_str());
+            return makeFailure(reason);
+        }
+    }
+    ::unlink(hidden.c_str());
+    return makeFailure(std::string("no free name for ") + name);
+}
+
+bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+}  // namespace
+
+std::string CloudSyncService::BackupReadFailure::description() const {
+    switch (error) {
+        case BackupReadError::unreadable: return "Failed to read backup file: " + detail;
+        case BackupReadError::notABackup:
+            return "This file isn't a Vorstel backup, or it is in a format this version of Vorstel can't read.";
+        case BackupReadError::needsRecoveryKey:
+            return "This backup was made on another computer or the key here doesn't match. Enter its recovery key "
+                   "to open it, or the backup can't be read.";
+        case BackupReadError::unsupportedVersion:
+            return "This backup was made by a newer version of Vorstel. Update the app to open it.";
+        case BackupReadError::corrupt:
+            return "This backup is damaged: it was changed or cut short after it was made, so it can't be trusted. "
+                   "Nothing was changed. Try another copy.";
+    }
+    return {};
+}
+
+std::shared_ptr<LocalKeyStore> CloudSyncService::keyStore() const {
+    if (files_ && files_->keys) return files_->keys;
+    return LocalKeyStore::shared();
+}
+
+std::string CloudSyncService::backupFileName(std::string_view businessName, Date at, const Calendar& calendar,
+                                             bool timestamped, std::string_view businessTag) {
+    std::string date = calendar.dayText(at);
+    if (timestamped) {
+        const auto parts = calendar.components(at);
+        date += "_" + twoDigits(parts.hour) + twoDigits(parts.minute) + twoDigits(parts.second);
+    }
+    std::string tag = businessTag.empty() ? std::string() : std::string(businessTag) + "_";
+    return "Vorstel_Backup_" + cleanedName(businessName) + "_" + tag + date + std::string(kFileExtension);
+}
+
+bool CloudSyncService::hasDeviceKey() const {
+    return keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId).ok();
+}
+
+CloudSyncService::CollectedReceipts CloudSyncService::collectReceipts(const std::vector<Transaction>& transactions,
+                                                                      const std::vector<Bill>& bills,
+                                                                      std::uintmax_t limit,
+                                                                      const ReceiptStorageService& receipts) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const auto& transaction : transactions)
+        if (transaction.documentAttachmentUrl && seen.insert(*transaction.documentAttachmentUrl).second)
+            names.push_back(*transaction.documentAttachmentUrl);
+    for (const auto& bill : bills)
+        for (const auto& name : bill.attachmentNames)
+            if (seen.insert(name).second) names.push_back(name);
+
+    CollectedReceipts collected;
+    std::uintmax_t total = 0;
+    for (const auto& name : names) {
+        auto bytes = receipts.loadReceiptData(name);
+        if (!bytes) continue;
+        if (total + bytes->size() > limit) {
+            log::warning(kBackupArea, "receipt cap reached, {} left out", name);
+            collected.leftOut.push_back(name);
+            continue;
+        }
+        total += bytes->size();
+        collected.files.emplace(name, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    }
+    return collected;
+}
+
+CloudSyncService::ExportOutcome CloudSyncService::exportLocalBackup(AccountingStore& store,
+                                                                    const ExportOptions& options) {
+    if (options.verifyIntegrity && !store.verifyLedgerIntegrity().empty()) {
+        log::warning(kBackupArea, "no backup written: {}", integrityFailure);
+        ExportOutcome refused;
+        refused.failure = std::string(integrityFailure);
+        return refused;
+    }
+    return exportBooks(store, options);
+}
+
+CloudSyncService::ExportOutcome CloudSyncService::exportBooks(const AccountingStore& store,
+                                                              const ExportOptions& options) {
+    auto prepared = prepareExport(store, options);
+    if (!prepared) {
+        ExportOutcome outcome;
+        outcome.failure = prepared.error();
+        return outcome;
+    }
+    return writePreparedExport(std::move(*prepared));
+}
+
+Result<CloudSyncService::PreparedExport, std::string> CloudSyncService::prepareExport(const AccountingStore& store,
+                                                                                      const ExportOptions& options) {
+    const auto fail = [](std::string reason) {
+        log::error(kBackupArea, "{}{}", kExportFailed, reason);
+        return makeFailure(std::move(reason));
+    };
+    if (!files_) return fail("backup files are not set up here");
+    PreparedExport prepared;
+    prepared.now = files_->clock.now();
+
+    // The open business as the account service knows it; its record as the store holds it, which
+    // follows profile edits.
+    std::optional<Business> signedIn = files_->accounts ? files_->accounts->currentBusiness() : std::nullopt;
+    std::optional<User> user = files_->accounts ? files_->accounts->currentUser() : std::nullopt;
+    const Uuid businessId = signedIn ? signedIn->id : Uuid::random();
+    const Uuid userId = user ? user->id : Uuid::random();
+    std::optional<Business> business;
+    if (signedIn) business = store.currentBusiness();
+
+    prepared.payload = AccountingSyncPayload::fromSnapshot(
+        businessId, userId, store.currentSnapshot(), store.journalEntries(), prepared.now, business, deviceState());
+    if (options.includeReceipts && files_->receipts) {
+        auto collected = collectReceipts(store.transactions(), store.bills(), receiptBudget, *files_->receipts);
+        if (!collected.files.empty()) prepared.payload.receiptFiles = std::move(collected.files);
+        prepared.leftOutReceipts = std::move(collected.leftOut);
+    }
+    prepared.payload.preferences = BackupPreferences::collect(settings_);
+
+    // Keys are had here: the keyring answers on this thread.
+    auto keys = keyStore();
+    auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId);
+    if (!deviceKey) return fail("no device key is available: " + deviceKey.error().description());
+    prepared.deviceKey = *deviceKey;
+    if (!options.recoveryKey) prepared.recoveryWrap = RecoveryProtection(keys).currentWrap();
+    prepared.recoveryKey = options.recoveryKey;
+    prepared.workspaceId = businessId.text();
+
+    const std::string name = options.businessName ? *options.businessName
+                             : signedIn           ? store.currentBusiness().name
+                                                  : std::string("My Business");
+    prepared.folder = options.folder;
+    prepared.fileName = backupFileName(name, prepared.now, files_->calendar, options.timestamped,
+                                       options.archiveName ? prepared.workspaceId : std::string());
+    prepared.replaceExisting = options.replaceExisting;
+    return prepared;
+}
+
+CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedExport prepared) {
+    ExportOutcome outcome;
+    outcome.leftOutReceipts = std::move(prepared.leftOutReceipts);
+    const auto fail = [&outcome](std::string reason) {
+        log::error(kBackupArea, "{}{}", kExportFailed, reason);
+        outcome.failure = std::move(reason);
+        return outcome;
+    };
+    auto encoded = prepared.payload.encode(SyncPayloadForm::backupFile);
+    if (!encoded) return fail("the books could not be written as a backup: " + encoded.error().description());
+    std::optional<std::string_view> recoveryKey;
+    if (prepared.recoveryKey) recoveryKey = *prepared.recoveryKey;
+    auto sealed = EncryptedBackup::seal(crypto::bytesOf(*encoded), prepared.workspaceId, prepared.deviceKey,
+                                        backupKeyId, recoveryKey, prepared.recoveryWrap, prepared.now);
+    if (!sealed) return fail("the backup could not be sealed: " + sealed.error().message);
+    auto written = writeBackupFile(prepared.folder, prepared.fileName, *sealed, prepared.replaceExisting);
+    if (!written) return fail(written.error());
+    outcome.file = std::move(*written);
+    return outcome;
+}
+
+Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readBackupBytes(
+    std::string_view bytes, const std::optional<crypto::SymmetricKey>& deviceKey,
+    std::optional<std::string_view> recoveryKey, Date now) {
+    using Error = BackupReadError;
+    const bool container = EncryptedBackup::parse(bytes).ok() || EncryptedBackup::looksLikeContainer(bytes);
+    crypto::Bytes opened;
+    std::string_view plaintext = bytes;
+    if (container) {
+        auto contents = EncryptedBackup::open(bytes, deviceKey, recoveryKey);
+        if (!contents) {
+            switch (contents.error()) {
+                case EncryptedBackup::Failure::unsupportedVersion:
+                    return makeFailure(BackupReadFailure{Error::unsupportedVersion, {}});
+                case EncryptedBackup::Failure::wrongKey:
+                    return makeFailure(BackupReadFailure{Error::needsRecoveryKey, {}});
+                case EncryptedBackup::Failure::corrupt: return makeFailure(BackupReadFailure{Error::corrupt, {}});
+                default: return makeFailure(BackupReadFailure{Error::notABackup, {}});
+            }
+        }
+        opened = std::move(contents->plaintext);
+        plaintext = std::string_view(reinterpret_cast<const char*>(opened.data()), opened.size());
+    }
+    auto payload = AccountingSyncPayload::decode(plaintext, SyncPayloadForm::backupFile, now);
+    if (payload) return BackupRead{std::move(*payload), container};
+    if (container) return makeFailure(BackupReadFailure{Error::unsupportedVersion, {}});
+    const json::Json document = json::parseText(bytes);
+    if (document.is_object() || document.is_array()) return makeFailure(BackupReadFailure{Error::notABackup, {}});
+    if (bytes.substr(0, 64).find(EncryptedBackup::algorithm) != std::string_view::npos)
+        return makeFailure(BackupReadFailure{Error::corrupt, {}});
+    return makeFailure(BackupReadFailure{Error::notABackup, {}});
+}
+
+Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readLocalBackup(
+    const std::filesystem::path& file, std::optional<std::string> recoveryKey) const {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > largestBackupFile)
+        return makeFailure(
+            BackupReadFailure{BackupReadError::unreadable, "the file is too large to be a Vorstel backup"});
+    auto bytes = readFile(file);
+    if (!bytes) return makeFailure(BackupReadFailure{BackupReadError::unreadable, bytes.error().message});
+    // A file that grew between the size check and the read is held to the same ceiling.
+    if (bytes->size() > largestBackupFile)
+        return makeFailure(
+            BackupReadFailure{BackupReadError::unreadable, "the file is too large to be a Vorstel backup"});
+    std::optional<crypto::SymmetricKey> deviceKey;
+    if (auto key = keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId)) deviceKey = *key;
+    std::optional<std::string_view> recovery;
+    if (recoveryKey) recovery = *recoveryKey;
+    const Date now = files_ ? files_->clock.now() : Date{};
+    return readBackupBytes(*bytes, deviceKey, recovery, now);
+}
+
+StoreResult CloudSyncService::applyPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge) {
+    // Receipt files go in under their last path component only. New names first, so the store's
+    // receipt clean-up finds them; a file that differs from one here waits for an accepted
+    // replacing import.
+    std::vector<std::string> added;
+    std::vector<std::pair<std::string, const std::vector<std::uint8_t>*>> replacing;
+    ReceiptStorageService* receipts = files_ ? files_->receipts : nullptr;
+    if (receipts && payload.receiptFiles) {
+        for (const auto& [reference, bytes] : *payload.receiptFiles) {
+            if (hasNul(reference)) continue;
+            const std::string name = receiptFileName(reference);
+            if (name.empty()) continue;
+            const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            if (auto here = receipts->loadReceiptData(name)) {
+                if (*here != data) replacing.emplace_back(name, &bytes);
+                continue;
+            }
+            if (receipts->restoreReceipt(name, data)) added.push_back(name);
+        }
+    }
+
+    StoreResult applied = store.applyBackup(payload, true, merge);
+    if (!applied) {
+        for (const auto& name : added) receipts->deleteReceipt(name);
+        return applied;
+    }
+    if (merge) return applied;
+
+    for (const auto& [name, bytes] : replacing)
+        receipts->restoreReceipt(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (payload.preferences) {
+        if (files_ && files_->beforeSettingsRestore) files_->beforeSettingsRestore();
+        BackupPreferences::restore(*payload.preferences, settings_,
+                                   files_ ? files_->reloads : BackupPreferences::Reloads{});
+    }
+    if (payload.business) {
+        if (files_ && files_->accounts) files_->accounts->adoptBusiness(*payload.business);
+        settings_.setText(AccountingStore::kBusinessNameKey, payload.business->name);
+        settings_.setText(AccountingStore::kSelectedCountryKey, payload.business->country);
+        settings_.setText(AccountingStore::kBusinessTypeKey, payload.business->businessType);
+    }
+    return applied;
+}
+
+CloudSyncService::LocalImportResult CloudSyncService::importLocalBackup(const std::filesystem::path& file,
+                                                                        AccountingStore& store, bool acceptUnsealed) {
+    LocalImportResult result;
+    auto read = readLocalBackup(file, std::nullopt);
+    if (!read) {
+        result.errorMessage = read.error().description();
+        return result;
+    }
+    if (!read->sealed && !acceptUnsealed) {
+        result.needsUnsealedConsent = true;
+        result.errorMessage = std::string(unsealedQuestion);
+        return result;
+    }
+    const AccountingSyncPayload& payload = read->payload;
+    if (auto applied = applyPayload(payload, store, false); !applied) {
+        result.errorMessage = applied.error() == StoreRefusal::safetyCopyFailed
+                                  ? std::string(safetyCopyFailedSentence)
+                                  : std::string(description(applied.error()));
+        return result;
+    }
+    result.success = true;
+    result.transactionCount = static_cast<std::int64_t>(payload.transactions.size());
+    result.invoiceCount = static_cast<std::int64_t>(payload.invoices.size());
+    if (payload.business) result.businessName = payload.business->name;
+    return result;
+}
+
+}  // namespace vorstel
