@@ -16,6 +16,7 @@
 #include "agent/StepGrammar.h"
 #include "kit/Text.h"
 #include "language/LanguageService.h"
+#include "llm/FirstJSONObject.h"
 #include "platform/MainQueue.h"
 #include "platform/Settings.h"
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto call = StepGrammar::parse(reply);
     if (call) {
-        const auto object = StepGrammar::firstJsonObject(reply);
+        const auto object = firstJSONObject(reply);
         VORSTEL_FUZZ_CHECK(object.has_value());
         VORSTEL_FUZZ_CHECK(StepGrammar::parse(*object) == call);
     }

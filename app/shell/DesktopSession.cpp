@@ -204,6 +204,21 @@ void DesktopSession::prepare(const Options& options) {
         .machine = MachineFacts::ofThisProcess(),
         .library = LlamaLibrary::linked()});
     language_ = std::make_unique<LanguageService>(LanguageService::Services{*settings_, mainQueue_, *qwenModel_});
+    // Each model file looks at the disk at once; a file that becomes ready or goes away makes the
+    // language service choose its tier again.
+    auto modelFileServices = [this, &options] {
+        return GemmaModelDownloadManager::Services{
+            .mainQueue = mainQueue_,
+            .http = *http_,
+            .settings = *settings_,
+            .modelsFolder = options.inMemory || !paths_ ? std::nullopt : std::optional(paths_->models),
+            .redetectTier = [this] { language_->detectDeviceCapability(); },
+            .allowLoopbackHttp = false,
+            .openStagingFile = {}};
+    };
+    gemmaModelFile_ = std::make_unique<GemmaModelDownloadManager>(GemmaModelDescriptor::gemma4E2B, modelFileServices());
+    qwenModelFile_ = std::make_unique<GemmaModelDownloadManager>(
+        GemmaModelDescriptor::qwenForThisMachine(MachineFacts::ofThisProcess()), modelFileServices());
 }
 
 void DesktopSession::chooseKeyPlace() {

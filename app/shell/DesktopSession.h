@@ -1,7 +1,7 @@
 #pragma once
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
 // file, the account service, the navigation coordinator, the one accounting store, the on-device
-// Qwen model, the one language service with the assistant's learning memory and merchant memory
+// Qwen model and the downloads of model files, the one language service with the assistant's learning memory and merchant memory
 // (kept in the settings), and the assistant's two memory stores (the saved conversations and the
 // remembered facts, in "conversations.json" and "memory.json" beside the books). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
@@ -28,6 +28,7 @@
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
 #include "ledger/AccountingDatabase.h"
+#include "llm/GemmaModelDownloadManager.h"
 #include "llm/QwenLocalLLM.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -92,6 +93,10 @@ public:
     LanguageService& language() { return *language_; }
     // The on-device Qwen model; the window shuts it down on its way out.
     QwenLocalLLM& qwen() { return *qwenModel_; }
+    // The downloadable model files: the Gemma file and the Qwen file chosen for this computer when
+    // the session opened. In memory they find no folder and download nothing.
+    GemmaModelDownloadManager& gemmaModelFile() { return *gemmaModelFile_; }
+    GemmaModelDownloadManager& qwenModelFile() { return *qwenModelFile_; }
     // The language service's learning memory and the merchant memory it teaches.
     LearningMemoryEngine& learningMemory() { return *learningMemory_; }
     NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
@@ -163,6 +168,9 @@ private:
     // Looks for its model file in the models folder; books in memory never find one.
     std::unique_ptr<QwenLocalLLM> qwenModel_;
     std::unique_ptr<LanguageService> language_;
+    // After the language service, whose tier they make it choose again.
+    std::unique_ptr<GemmaModelDownloadManager> gemmaModelFile_;
+    std::unique_ptr<GemmaModelDownloadManager> qwenModelFile_;
     KeyPlace keyPlace_ = KeyPlace::none;
 };
 

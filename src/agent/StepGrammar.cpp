@@ -1,6 +1,8 @@
 // The system prompt, the step grammar and reading a model reply.
 #include "agent/StepGrammar.h"
 
+#include "llm/FirstJSONObject.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -109,29 +111,8 @@ std::string StepGrammar::grammar(const std::vector<AgentTool>& offered) {
            R"(value ::= string | "-"? [0-9]+ ("." [0-9]+)?)" + "\n" + R"(ws ::= " "?)" + "\n";
 }
 
-std::optional<std::string> StepGrammar::firstJsonObject(std::string_view text) {
-    const auto start = text.find('{');
-    if (start == std::string_view::npos) return std::nullopt;
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{') ++depth;
-        else if (c == '}' && --depth == 0) return std::string(text.substr(start, i - start + 1));
-    }
-    return std::nullopt;
-}
-
 std::optional<ToolCall> StepGrammar::parse(std::string_view reply) {
-    const auto object = firstJsonObject(reply);
+    const auto object = firstJSONObject(reply);
     if (!object) return std::nullopt;
     // The parser checks UTF-8 and keeps its own stack, so hostile nesting or bytes end here as no call.
     const nlohmann::json document = nlohmann::json::parse(*object, nullptr, /*allow_exceptions=*/false);

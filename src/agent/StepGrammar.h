@@ -38,11 +38,7 @@ public:
     // The grammar offering the answer and `offered`, in that order.
     static std::string grammar(const std::vector<AgentTool>& offered);
 
-    // The first balanced JSON object of the text, from the first "{" to the "}" that closes it
-    // (braces inside strings and escaped characters do not count); nothing when there is no "{"
-    // or it never closes.
-    static std::optional<std::string> firstJsonObject(std::string_view text);
-    // The call a reply holds: its first JSON object must be an object with a string "tool";
+    // The call a reply holds: its first JSON object (firstJSONObject) must be an object with a string "tool";
     // "arguments", when an object, gives the arguments: strings as they are, numbers in their
     // textual form (120, 12.5), true as "1" and false as "0"; null, arrays and objects are left
     // out. Nothing for anything else, never an exception.

@@ -7,8 +7,8 @@
 // lower-case words). A back end gives a parse only when the model heard an amount above 0.
 //
 // Only the operating system's own model and the Gemma runtime parse spoken entries, and neither
-// exists on this platform: nothing here implements VoiceParseBackend, so every spoken entry is read
-// by rule.
+// exists on this platform: their back ends (SystemModel, GemmaLocalLLM) give no parse, so every
+// spoken entry is read by rule.
 //
 // Thread-safety: parseVoice is called and resumes on the main thread.
 

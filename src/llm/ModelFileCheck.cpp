@@ -1,13 +1,11 @@
 #include "llm/ModelFileCheck.h"
 
-#include "platform/Crypto.h"
+#include "llm/GemmaModelDownloadManager.h"
 
 #include <fmt/format.h>
 
 #include <cstdint>
-#include <fstream>
 #include <system_error>
-#include <vector>
 
 namespace vorstel {
 namespace {
@@ -34,21 +32,9 @@ Result<void, ModelFileError> ModelFileCheck::verify(const std::filesystem::path&
     }
     if (expected.sha256.empty()) return {};
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
-    crypto::Sha256Stream digest;
-    std::vector<std::uint8_t> piece(kPieceBytes);
-    std::uintmax_t read = 0;
-    while (in) {
-        if (stopped && stopped()) return refused(ModelFileError::Kind::stopped, fmt::format("{}: check stopped", name));
-        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-        const auto count = static_cast<std::size_t>(in.gcount());
-        digest.update(crypto::ByteView(piece.data(), count));
-        read += count;
-    }
-    if (in.bad() || read != size)
-        return refused(ModelFileError::Kind::unreadable, fmt::format("{} cannot be read", name));
-    const std::string found = crypto::hexText(digest.finish());
+    auto digest = GemmaModelDownloadManager::sha256Hex(file, stopped);
+    if (!digest.ok()) return makeFailure(digest.error());
+    const std::string& found = *digest;
     if (found != expected.sha256) {
         return refused(
             ModelFileError::Kind::wrongDigest,

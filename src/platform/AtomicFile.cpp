@@ -88,6 +88,19 @@ void removeStaleTemps(const fs::path& target, const fs::path& keep) {
     }
 }
 
+// Syncs the target's folder so a rename into it is durable; a failure (or `injectedError`) is logged.
+void syncFolderOf(const fs::path& target, int injectedError = 0) {
+    int folderError = injectedError;
+    if (folderError == 0) {
+        FileDescriptor dir(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0 || ::fsync(dir.get()) != 0) folderError = errno;
+    }
+    if (folderError != 0) {
+        log::warning("[AtomicFile]", "wrote {} but could not sync its folder: {}", target.string(),
+                     std::generic_category().message(folderError));
+    }
+}
+
 }  // namespace
 
 void AtomicFileWriter::setFaultHook(FaultHook hook) {
@@ -173,17 +186,7 @@ Result<void, FileError> AtomicFileWriter::write(const fs::path& target, std::str
     // 5. Make the rename itself durable.
     auto fault = faultAt(AtomicWriteStep::syncFolder);
     if (fault == StepFault::crash) return makeFailure(crashed(AtomicWriteStep::syncFolder));
-    int folderError = 0;
-    if (fault == StepFault::fail) {
-        folderError = EIO;
-    } else {
-        FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() < 0 || ::fsync(dir.get()) != 0) folderError = errno;
-    }
-    if (folderError != 0) {
-        log::warning("[AtomicFile]", "wrote {} but could not sync its folder: {}", target.string(),
-                     std::generic_category().message(folderError));
-    }
+    syncFolderOf(target, fault == StepFault::fail ? EIO : 0);
 
     removeStaleTemps(target, tempPath);
     return {};
@@ -192,6 +195,18 @@ Result<void, FileError> AtomicFileWriter::write(const fs::path& target, std::str
 Result<void, FileError> writeFileAtomically(const fs::path& target, std::string_view bytes, mode_t mode) {
     static const AtomicFileWriter plainWriter;
     return plainWriter.write(target, bytes, mode);
+}
+
+Result<void, FileError> moveFileIntoPlace(const fs::path& staged, const fs::path& target) {
+    {
+        FileDescriptor file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.get() < 0) return makeFailure(systemError(errno, "could not open", staged));
+        if (::fsync(file.get()) != 0) return makeFailure(systemError(errno, "could not sync", staged));
+    }
+    if (::rename(staged.c_str(), target.c_str()) != 0)
+        return makeFailure(systemError(errno, "could not rename a file over", target));
+    syncFolderOf(target);
+    return {};
 }
 
 Result<std::string, FileError> readFile(const fs::path& path) {

@@ -71,6 +71,12 @@ private:
 Result<void, FileError> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                             mode_t mode = 0600);
 
+// The last steps of an atomic write for a file written elsewhere (a download staged beside its
+// target): syncs `staged`, renames it over `target` (both in one folder) and syncs the folder. On
+// failure `target` is as it was and `staged` is left for the caller to remove. A failed folder sync
+// is only logged, as in write().
+Result<void, FileError> moveFileIntoPlace(const std::filesystem::path& staged, const std::filesystem::path& target);
+
 // The whole content of a file. A missing file fails with Kind::notFound.
 Result<std::string, FileError> readFile(const std::filesystem::path& path);
 

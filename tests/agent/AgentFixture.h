@@ -7,6 +7,7 @@
 #include "agent/AgentLoop.h"
 #include "agent/StepGrammar.h"
 #include "language/LanguageService.h"
+#include "llm/FirstJSONObject.h"
 #include "store/StoreFixture.h"
 #include "support/FakeModelBackend.h"
 
@@ -82,7 +83,7 @@ private:
     static void expectFits(const std::string& reply, const std::string& grammar) {
         const auto call = StepGrammar::parse(reply);
         ASSERT_TRUE(call) << "a script standing for a real model writes a call: " << reply;
-        EXPECT_EQ(StepGrammar::firstJsonObject(reply), reply) << "the grammar allows nothing around the call";
+        EXPECT_EQ(firstJSONObject(reply), reply) << "the grammar allows nothing around the call";
         const std::string head = R"("\")" + call->tool + R"(\",")";
         const auto rule = grammar.find(head);
         ASSERT_NE(rule, std::string::npos) << call->tool << " is not offered: " << reply;

@@ -31,6 +31,35 @@ std::optional<Reply> askQwen(LanguageService& language, int waitMilliseconds) {
     return outcome;
 }
 
+// A session over the person's folders under `root`, at a fixed time and place.
+DesktopSession::Options optionsOver(const std::filesystem::path& root) {
+    DesktopSession::Options options;
+    options.paths = AppPaths{root / "data",   root / "VorstelModels", root / "Receipts",
+                             root / "config", root / "data/Secrets",  root / "Backups"};
+    options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));
+    options.timeZoneId = "Australia/Sydney";
+    options.localeId = "en_AU";
+    return options;
+}
+
+// A session over fresh folders on a machine that can run the Qwen model.
+class DesktopSessionModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!LlamaLibrary::linked()) GTEST_SKIP() << "built without the model runtime";
+        if (MachineFacts::ofThisProcess().physicalMemory() < QwenLocalLLM::kLeastPhysicalMemory) {
+            GTEST_SKIP() << "this machine has too little memory for a model";
+        }
+        ASSERT_TRUE(folder.isValid());
+        root = folder.path().toStdString();
+        options = optionsOver(root);
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path root;
+    DesktopSession::Options options;
+};
+
 // Books in memory find no model file: the window's language service is in the basic tier and a
 // prompt to Qwen comes back empty through the window's own event loop.
 TEST_F(DesktopSessionLanguage, TheWindowsLanguageServiceRunsInTheBasicTier) {
@@ -53,20 +82,7 @@ TEST_F(DesktopSessionLanguage, TheWindowsLanguageServiceRunsInTheBasicTier) {
 // when only that is there), the service moves to the Qwen tier, and a prompt goes through the real
 // runtime and back on the window's event loop. This file is no model, so the reply is nothing and
 // the runtime says why.
-TEST(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
-    if (!LlamaLibrary::linked()) GTEST_SKIP() << "built without the model runtime";
-    if (MachineFacts::ofThisProcess().physicalMemory() < QwenLocalLLM::kLeastPhysicalMemory) {
-        GTEST_SKIP() << "this machine has too little memory for a model";
-    }
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::filesystem::path root = folder.path().toStdString();
-    DesktopSession::Options options;
-    options.paths = AppPaths{root / "data",   root / "VorstelModels", root / "Receipts",
-                             root / "config", root / "data/Secrets",  root / "Backups"};
-    options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));
-    options.timeZoneId = "Australia/Sydney";
-    options.localeId = "en_AU";
+TEST_F(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
     std::filesystem::create_directories(root / "VorstelModels");
     std::ofstream(root / "VorstelModels/Qwen3.5-4B-Q4_K_M.gguf") << "not really a model";
 
@@ -81,6 +97,38 @@ TEST(DesktopSessionModel, AModelFilePlacedInTheModelsFolderIsFoundAndUsed) {
     EXPECT_TRUE(log.contains("[QwenLocalLLM] model load failed"));
     session.qwen().shutdown();  // what the window does on its way out
     EXPECT_TRUE(session.qwen().hasShutDown());
+}
+
+// The window's two model files: in memory there is no folder, so nothing is found or downloaded.
+TEST_F(DesktopSessionLanguage, ModelFilesInMemoryAreNeverDownloaded) {
+    EXPECT_EQ(session->gemmaModelFile().descriptor(), GemmaModelDescriptor::gemma4E2B);
+    EXPECT_EQ(session->qwenModelFile().descriptor(),
+              GemmaModelDescriptor::qwenForThisMachine(MachineFacts::ofThisProcess()));
+    for (GemmaModelDownloadManager* file : {&session->gemmaModelFile(), &session->qwenModelFile()}) {
+        EXPECT_EQ(file->state(), GemmaModelState::notDownloaded());
+        file->start();
+        EXPECT_EQ(file->state(), GemmaModelState::failed(std::string(GemmaModelDownloadManager::kNoFolderMessage)));
+    }
+}
+
+// The Qwen file's manager finds the file the session's Qwen model uses; deleting it through the
+// manager makes the language service leave the Qwen tier at once.
+TEST_F(DesktopSessionModel, DeletingTheQwenFileLeavesTheQwenTier) {
+    const GemmaModelDescriptor qwenFile = GemmaModelDescriptor::qwenForThisMachine(MachineFacts::ofThisProcess());
+    std::filesystem::create_directories(root / "VorstelModels");
+    std::ofstream(root / "VorstelModels" / qwenFile.fileName) << "not really a model";
+    std::ofstream(root / "VorstelModels" / (qwenFile.fileName + ".part")) << "left by an earlier run";
+
+    DesktopSession session(options);
+    EXPECT_TRUE(session.qwenModelFile().isReady());
+    EXPECT_FALSE(std::filesystem::exists(root / "VorstelModels" / (qwenFile.fileName + ".part")));
+    EXPECT_EQ(session.gemmaModelFile().state(), GemmaModelState::notDownloaded());
+    ASSERT_EQ(session.language().activeModelTier(), ActiveModelTier::qwen);
+
+    session.qwenModelFile().deleteModel();
+    EXPECT_FALSE(std::filesystem::exists(root / "VorstelModels" / qwenFile.fileName));
+    EXPECT_EQ(session.language().activeModelTier(), ActiveModelTier::deterministic);
+    session.qwen().shutdown();
 }
 
 }  // namespace
