@@ -70,10 +70,20 @@ void JournalsPageModel::rebuild() {
     }
     list_.beginResetModel();
     rows_ = std::move(rows);
+    dayTexts_.clear();
     total_ = total;
     findWidestAmount();
     list_.endResetModel();
     emit rowsChanged();
+}
+
+QString JournalsPageModel::dayText(Date date) const {
+    const Calendar::DateComponents parts = services_->calendar().components(date);
+    const int key = (parts.year * 100 + parts.month) * 100 + parts.day;
+    auto found = dayTexts_.find(key);
+    if (found == dayTexts_.end())
+        found = dayTexts_.emplace(key, BooksFormat::day(date, services_->calendar(), services_->localeId())).first;
+    return found->second;
 }
 
 void JournalsPageModel::findWidestAmount() {
@@ -99,7 +109,7 @@ QVariant JournalsPageModel::data(int at, int role) const {
     const Row& row = rows_[std::size_t(at)];
     switch (role) {
         case entryIdRole: return toQString(row.id.text());
-        case dateRole: return BooksFormat::day(row.date, services_->calendar(), services_->localeId());
+        case dateRole: return dayText(row.date);
         case memoRole: return toQString(row.memo);
         case reversalRole: return row.reversal;
         case amountRole: return amountText(row.amount);

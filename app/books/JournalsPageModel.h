@@ -5,8 +5,8 @@
 // just posted is not silently missing.
 //
 // The order is worked out once per change of the journal (not per draw), by a partial sort that
-// touches only the kept rows; the row texts are made only when the view asks for a row. A change
-// of the book's currency redraws the amounts.
+// touches only the kept rows; the row texts are made only when the view asks for a row, and each
+// day's text once. A change of the book's currency redraws the amounts.
 //
 // The rows for QML are `rows`, with the roles `entryId`, `date` ("5 Mar 2025"), `memo`, `reversal`
 // (bool) and `amount` (the entry's total debits, "$1,234.50").
@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -99,6 +100,8 @@ private:
     void rebuild();
     void storeChanged();
     QString amountText(double amount) const;
+    // The day of `date`, written once per calendar day of the listed rows (entries crowd on days).
+    QString dayText(Date date) const;
     void findWidestAmount();
 
     QPointer<ScreenServices> services_;
@@ -107,6 +110,7 @@ private:
     int total_ = 0;
     int sorts_ = 0;
     QString widestAmount_;
+    mutable std::unordered_map<int, QString> dayTexts_;
     JournalRowListModel list_{*this};
 };
 

@@ -67,6 +67,16 @@ void BM_OpenJournalsTab(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenJournalsTab)->Unit(benchmark::kMillisecond);
 
+// The order alone: what a change of the journal costs before any row is drawn.
+void BM_SortJournal(benchmark::State& state) {
+    Books& b = books();
+    for (auto _ : state) {
+        JournalsPageModel model(*b.services);
+        benchmark::DoNotOptimize(model.count());
+    }
+}
+BENCHMARK(BM_SortJournal)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vorstel
 

@@ -38,7 +38,8 @@ Item {
         dim: true
         focus: true
         closePolicy: Basic.Popup.CloseOnEscape
-        onOpened: dateField.forceActiveFocus(Qt.TabFocusReason)
+        // The keyboard starts on the date field's box, the first control of the sheet.
+        onOpened: dateField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         onClosed: sheet.closed()
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }

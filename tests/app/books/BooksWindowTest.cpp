@@ -80,6 +80,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("accountsTabs"); }));
         click("pill_Journals");
         ASSERT_TRUE(waitUntil([this] { return shown("booksPageTitle"); }));
+        settle();  // the page lays itself out
     }
     void openCloseForm() {
         click("settingsRow");
@@ -100,6 +101,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     EXPECT_EQ(text("pageTitle"), "Accounts");
     click("pill_Journals");
     ASSERT_TRUE(waitUntil([this] { return shown("booksPageTitle"); }));
+    settle();
     EXPECT_EQ(text("booksPageTitle"), "Journals");
     EXPECT_EQ(text("booksPageSubtitle"), "Every ledger entry. Adjustments you write by hand go here.");
     EXPECT_EQ(text("booksPageNewButton"), "New journal");
@@ -190,6 +192,72 @@ TEST_F(BooksWindowTest, CancelAndEscapeChangeNothing) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("journalSheet") == nullptr; }));
     EXPECT_TRUE(app->session()->store().journalEntries().empty());
+}
+
+// Every field, select and button of the sheet and of the close form in reading order with Tab,
+// each showing its focus ring; the sheet posts and the books close with keys alone.
+TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
+    // The ring drawn for the focused control: a shown FocusRing on it or on one of its ancestors.
+    const auto ringOnFocus = [this] {
+        for (QQuickItem* at = window->activeFocusItem(); at; at = at->parentItem())
+            for (QQuickItem* child : at->childItems())
+                if (child->isVisible() && child->property("shown").toBool() && child->property("gap").isValid())
+                    return true;
+        return false;
+    };
+    const auto tabTo = [&](const char* name) {
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), QString::fromLatin1(name));
+        EXPECT_TRUE(ringOnFocus()) << name;
+    };
+    start();
+    startLocally();
+    openJournals();
+    click("booksPageNewButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("journalSheet") != nullptr; }));
+    settle();
+    ASSERT_EQ(focusedName(), "journalDateField");
+    tabTo("journalMemoField");
+    type("Accrual");
+    tabTo("lineAccount0");
+    key(Qt::Key_Space);
+    for (int i = 0; i < 3 && focusedName() != "option 1010 Cash & Bank"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "option 1010 Cash & Bank");
+    key(Qt::Key_Return);
+    ASSERT_EQ(focusedName(), "lineAccount0");
+    tabTo("lineDebit0");
+    type("42");
+    tabTo("lineCredit0");
+    tabTo("lineAccount1");
+    key(Qt::Key_Space);
+    for (int i = 0; i < 8 && focusedName() != "option 2010 Accounts Payable"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "option 2010 Accounts Payable");
+    key(Qt::Key_Return);
+    tabTo("lineDebit1");
+    tabTo("lineCredit1");
+    type("42");
+    tabTo("addJournalLine");
+    tabTo("sheetCancelButton");
+    tabTo("sheetActionButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("journalSheet") == nullptr; })) << logText();
+    ASSERT_EQ(app->session()->store().journalEntries().size(), 1u);
+    EXPECT_EQ(app->session()->store().journalEntries().front().memo, "Accrual");
+    EXPECT_DOUBLE_EQ(app->session()->store().journalEntries().front().totalDebits, 42);
+
+    openCloseForm();
+    // From the Settings page's button, through the drawer's close button, to the form's day.
+    for (int i = 0; i < 4 && focusedName() != "closeBooksDateField"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "closeBooksDateField");
+    EXPECT_TRUE(ringOnFocus());
+    tabTo("closeBooksButton");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
+    settle();
+    ASSERT_EQ(focusedName(), "closeBooksAlertPrimary");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("reopenBooksButton"); }));
+    EXPECT_TRUE(app->session()->store().extras().lockedThrough.has_value());
 }
 
 struct WindowSize {
