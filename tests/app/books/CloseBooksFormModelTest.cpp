@@ -117,3 +117,24 @@ TEST_F(CloseBooksFormModelTest, TheHistoryShowsTheNewestFiveNewestFirst) {
 
 }  // namespace
 }  // namespace vorstel::testing
+
+namespace vorstel::testing {
+namespace {
+
+// The store refuses to close read-only books; the form says why instead of looking as if it closed.
+TEST_F(CloseBooksFormModelTest, ReadOnlyBooksSayWhyTheyStayOpen) {
+    std::shared_ptr<AccountingDatabase> database;
+    const std::unique_ptr<DesktopSession> readOnly = readOnlySession(database);
+    StoreBridge readOnlyBridge(readOnly->store());
+    ScreenServices readOnlyServices(readOnlyBridge, *readOnly);
+    CloseBooksFormModel form(readOnlyServices);
+    form.askClose();
+    form.confirmStep();
+    processEvents();
+    EXPECT_FALSE(readOnly->store().extras().lockedThrough.has_value());
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(form.error().toStdString(), *readOnly->store().readOnlyReason());
+}
+
+}  // namespace
+}  // namespace vorstel::testing
