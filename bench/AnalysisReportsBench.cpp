@@ -1,14 +1,15 @@
 // The analysis reports on synthetic books of 100,000 transactions (about 300,000 postings), 5,000
 // invoices and 2,000 supplier bills, laid out in memory: sales and expenses by each grouping over
 // the financial year with the year before beside it, both aged reports, one GST quarter's summary
-// and its GST report, the account transactions of 1010 and the bank reconciliation for the year.
+// and its GST report, the account transactions of 1010, the bank reconciliation for the year and
+// the overview's profit of the last twelve months.
 // The journal's index and the store's list of active transactions are built
 // before timing, as after the first report on unchanged books.
 #include "books/BenchStore.h"
-#include "books/SyntheticBooks.h"
+#include "books/LaidOutBooks.h"
+#include "figures/MonthFigures.h"
 #include "kit/DateCoding.h"
 #include "reports/ReportEngine.h"
-#include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,32 +22,12 @@
 namespace vorstel {
 namespace {
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
-struct Books {
-    bench::BenchStore parts{benchNow()};
-    std::unique_ptr<AccountingStore> store = parts.open(false);
-    std::vector<ReportRange> ranges;  // the financial year, then the one before
-    GSTPeriod quarter;
+struct Books : bench::LaidOutBooks {
+    GSTPeriod quarter = GSTPeriod::recent(2, benchNow(), store->calendar())[1];
 
-    Books() {
-        bench::SyntheticBooksOptions options;
-        options.transactions = 100000;
-        options.invoices = 5000;
-        options.bills = 2000;
-        auto books = bench::generateSyntheticBooks(options, benchNow());
-        StoreTestAccess access(*store);
-        access.setTransactions(std::move(books.snapshot.transactions));
-        access.setInvoices(std::move(books.snapshot.invoices));
-        access.setBills(std::move(books.snapshot.bills));
-        access.setJournalEntries(std::move(books.journal));
-        const ReportEngine engine(*store, "en_AU");
-        engine.effectiveDates();
-        store->activeTransactions();
-        const ReportRange year = periodRange(ReportPeriod::financialYear, benchNow(), std::nullopt, store->calendar());
-        ranges = {year, year.previous(store->calendar())};
-        quarter = GSTPeriod::recent(2, benchNow(), store->calendar())[1];
-    }
+    Books() : LaidOutBooks({.transactions = 100000, .invoices = 5000, .bills = 2000}, benchNow()) {}
 };
 
 Books& books() {
@@ -86,6 +67,9 @@ void registerAll() {
     });
     all.emplace_back("BankReconciliation", [](const ReportEngine& e, const Books& b) {
         return e.bankReconciliationReport(b.ranges[0]).rows.size();
+    });
+    all.emplace_back("MonthProfits12", [](const ReportEngine&, const Books& b) {
+        return MonthFigures(*b.store).monthProfits(12).size();
     });
     for (auto& [name, build] : all)
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), measure, build)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 // Each of the book-sized steps should stay under 2 s. None runs on the main thread once wired in:
 // the push and the backup writer run them on their queues, and BackupOpener opens off the main
 // thread.
+#include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
 #include "store/AccountingSyncPayload.h"
@@ -26,7 +27,7 @@ constexpr int kTransactions = 100000;
 constexpr std::string_view kRecoveryKey = "K7PM-Q2XH-9WTR-B4NJ-C6DY-F3AL-8VE5-GSUH-M2QP-X9KR-T7WN-B4JZ-C6DQ";
 const std::string kWorkspace = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
 crypto::SymmetricKey deviceKey() {
     crypto::SymmetricKey key{};

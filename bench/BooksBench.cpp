@@ -36,7 +36,7 @@ namespace vorstel {
 namespace {
 
 // The books end on 2026-06-30; "now" is the next morning so this month's figures have data.
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
 LedgerKey benchKey() {
     LedgerKey key;

@@ -2,6 +2,7 @@
 // transactions CSV, the journal-ledger CSV, the whole data-file set, and an accountant package of
 // one month with 300 receipts of 200 kB each (already compressed bytes, as photos are) read from a
 // receipts folder on disk and zipped into a folder on disk.
+#include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/DateCoding.h"
@@ -21,7 +22,7 @@
 namespace vorstel {
 namespace {
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
 const bench::SyntheticBooks& books() {
     static const bench::SyntheticBooks made = [] {

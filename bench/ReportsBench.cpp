@@ -7,8 +7,8 @@
 // Before timing, the engine's trial balance is checked against the journal's plain debit-minus-
 // credit cents per account (bench/books); a difference stops the benchmark with an error.
 #include "books/BenchStore.h"
+#include "books/LaidOutBooks.h"
 #include "books/PlainTextJournal.h"
-#include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
@@ -16,7 +16,6 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "reports/ReportEngine.h"
-#include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,26 +29,13 @@
 namespace vorstel {
 namespace {
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
-struct Books {
-    bench::BenchStore parts{benchNow()};
-    std::unique_ptr<AccountingStore> store = parts.open(false);
-    std::vector<ReportRange> ranges;  // the financial year, then the one before
+struct Books : bench::LaidOutBooks {
     std::optional<std::string> mismatch;
 
-    explicit Books(int transactions) {
-        bench::SyntheticBooksOptions options;
-        options.transactions = transactions;
-        auto books = bench::generateSyntheticBooks(options, benchNow());
-        StoreTestAccess access(*store);
-        access.setTransactions(std::move(books.snapshot.transactions));
-        access.setJournalEntries(std::move(books.journal));
-        const ReportEngine engine(*store, "en_AU");
-        engine.effectiveDates();
-        const ReportRange year = periodRange(ReportPeriod::financialYear, benchNow(), std::nullopt, store->calendar());
-        ranges = {year, year.previous(store->calendar())};
-        checkTrialBalance(engine);
+    explicit Books(int transactions) : LaidOutBooks({.transactions = transactions}, benchNow()) {
+        checkTrialBalance(ReportEngine(*store, "en_AU"));
     }
 
     void checkTrialBalance(const ReportEngine& engine) {

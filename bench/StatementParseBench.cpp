@@ -6,6 +6,7 @@
 //   - PastedColumns: the same lines laid out in blank-aligned columns under a header, as text
 //     copied out of a PDF;
 //   - CollapsedRows: the same lines as collapsed PDF rows with a running balance, rebuilt first.
+#include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
 #include "kit/Calendar.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kStatementLines = 10000;
 
-Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+using bench::benchNow;
 
 Calendar benchCalendar() { return Calendar::make("Australia/Sydney").value(); }
 

@@ -6,16 +6,10 @@
 // one thing, a full spoken result that always carries a date and is unsure exactly without an amount.
 
 #include "FuzzSupport.h"
+#include "LearntMemoryFuzzSupport.h"
 
 #include "kit/Calendar.h"
 #include "language/EntryParser.h"
-#include "language/LearningMemoryEngine.h"
-#include "memory/NeuralVectorMemoryEngine.h"
-#include "memory/TextEmbedding.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/Settings.h"
-#include "platform/SettingsWriteBehind.h"
 
 #include <cmath>
 #include <cstddef>
@@ -25,18 +19,11 @@
 
 namespace {
 
-struct Parsers {
-    vorstel::FakeClock clock{vorstel::Date::fromReferenceSeconds(781'000'000)};  // late October 2025
-    vorstel::InMemorySettings settings;
-    vorstel::ManualMainQueue queue;
-    vorstel::SettingsWriteBehind writer{settings, queue, "com.vorstel.fuzz-memory"};
-    vorstel::UnavailableEnglishEmbeddings embeddings;
-    vorstel::NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
-    vorstel::LearningMemoryEngine memory{{clock, writer, merchants}};
+struct Parsers : vorstel::fuzzing::LearntMemory {
     vorstel::Calendar calendar = vorstel::Calendar::make("Australia/Sydney").value();
     vorstel::EntryParser parser{{memory, merchants, clock, calendar, {}, nullptr, nullptr}};
 
-    Parsers() {
+    Parsers() : LearntMemory(vorstel::Date::fromReferenceSeconds(781'000'000)) {  // late October 2025
         vorstel::Transaction netflix;
         netflix.title = "Netflix";
         netflix.amount = 15.99;

@@ -6,17 +6,11 @@
 // where no figures are needed, a subject of at least two letters.
 
 #include "FuzzSupport.h"
+#include "LearntMemoryFuzzSupport.h"
 
 #include "ask/ConversationIntentResolver.h"
 #include "ask/DeterministicReading.h"
-#include "language/LearningMemoryEngine.h"
 #include "language/SemanticInterpreter.h"
-#include "memory/NeuralVectorMemoryEngine.h"
-#include "memory/TextEmbedding.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/Settings.h"
-#include "platform/SettingsWriteBehind.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,14 +18,7 @@
 
 namespace {
 
-struct Reader {
-    vorstel::FakeClock clock;
-    vorstel::InMemorySettings settings;
-    vorstel::ManualMainQueue queue;
-    vorstel::SettingsWriteBehind writer{settings, queue, "com.vorstel.fuzz-memory"};
-    vorstel::UnavailableEnglishEmbeddings embeddings;
-    vorstel::NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
-    vorstel::LearningMemoryEngine memory{{clock, writer, merchants}};
+struct Reader : vorstel::fuzzing::LearntMemory {
     vorstel::OnDeviceSemanticVectorEngine vectors{nullptr};
     vorstel::SemanticInterpreter interpreter{{memory, merchants, vectors}};
 

@@ -2,6 +2,7 @@
 
 #include "design/SmartIconResolver.h"
 #include "figures/BookFigures.h"
+#include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
@@ -38,13 +39,11 @@ QVariantMap card(const char* title, const char* icon, const QString& value) {
 
 }  // namespace
 
-OverviewModel::OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, const Clock& clock,
-                             Calendar calendar, std::string localeId, QObject* parent)
+OverviewModel::OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, std::string localeId,
+                             QObject* parent)
     : QObject(parent),
       bridge_(bridge),
       learning_(learning),
-      clock_(clock),
-      calendar_(std::move(calendar)),
       localeId_(std::move(localeId)),
       cards_({"title", "icon", "value"}),
       months_({"label", "profit", "amount", "share"}),
@@ -64,37 +63,6 @@ void OverviewModel::setScope(const QString& scope) {
 }
 
 QString OverviewModel::netProfitCaption() const { return QStringLiteral("Net profit · ") + scope_; }
-
-Date OverviewModel::monthStart(int monthsAgo) const {
-    return calendar_.addingMonths(calendar_.startOfMonth(clock_.now()), -monthsAgo);
-}
-
-std::vector<double> OverviewModel::monthProfits(int count) const {
-    if (count <= 0) return {};
-    std::vector<Date> starts;
-    for (int i = 0; i <= count; ++i) starts.push_back(monthStart(i - 1));  // starts[0]: next month
-    std::vector<double> income(std::size_t(count), 0.0);
-    std::vector<double> expenses(std::size_t(count), 0.0);
-    const AccountingStore& store = bridge_.store();
-    const std::string code = store.currencyCode();
-    for (const Transaction& t : store.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        if (!(t.date < starts[0]) || t.date < starts[std::size_t(count)]) continue;
-        if (t.isOwnerContribution() || t.isOwnerDraw()) continue;  // owner money is not profit
-        std::size_t month = 0;
-        while (month < std::size_t(count) && t.date < starts[month + 1]) ++month;
-        if (t.type == TransactionType::income) {
-            if (t.refundsExpense()) expenses[month] -= t.amount;
-            else income[month] += t.amount;
-        } else {
-            expenses[month] += t.amount;
-        }
-    }
-    std::vector<double> profits;
-    for (int i = 0; i < count; ++i)
-        profits.push_back(roundMoney(roundMoney(income[std::size_t(i)]) - roundMoney(expenses[std::size_t(i)])));
-    return profits;
-}
 
 void OverviewModel::refreshPeriodFigures() {
     const AccountingStore& store = bridge_.store();
@@ -117,10 +85,11 @@ void OverviewModel::refresh() {
     refreshPeriodFigures();
     const std::string sign = store.moneySign();
 
-    const std::vector<double> profits = monthProfits(kMonthsShown);
+    const MonthFigures monthFigures(store);
+    const std::vector<double> profits = monthFigures.monthProfits(kMonthsShown);
     double largest = 0;
     for (double profit : profits) largest = std::max(largest, std::fabs(profit));
-    const std::string zone = calendar_.timeZoneId();
+    const std::string zone = store.calendar().timeZoneId();
     std::vector<QVariantMap> months;
     chartUpShare_ = chartDownShare_ = 0;
     for (int i = kMonthsShown - 1; i >= 0; --i) {
@@ -128,10 +97,11 @@ void OverviewModel::refresh() {
         const double share = largest > 0 ? profit / largest : 0.0;
         chartUpShare_ = std::max(chartUpShare_, share);
         chartDownShare_ = std::max(chartDownShare_, -share);
-        months.push_back({{"label", QString::fromStdString(formatDate(monthStart(i), "MMM", localeId_, zone))},
-                          {"profit", profit},
-                          {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_, sign)},
-                          {"share", share}});
+        months.push_back(
+            {{"label", QString::fromStdString(formatDate(monthFigures.monthLabel(i), "MMM", localeId_, zone))},
+             {"profit", profit},
+             {"amount", isZero(profit) ? QString() : moneyText(profit, localeId_, sign)},
+             {"share", share}});
     }
     months_.setRows(std::move(months));
 

@@ -9,8 +9,6 @@
 
 // moc reads only the Qt parts; the core headers pull in library headers it cannot parse.
 #ifndef Q_MOC_RUN
-#include "kit/Calendar.h"
-#include "platform/Clock.h"
 #endif
 #include "shell/RowListModel.h"
 #include "shell/StoreBridge.h"
@@ -52,8 +50,8 @@ public:
     static constexpr int kMonthsShown = 6;
     static constexpr int kRecentShown = 8;
 
-    OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, const Clock& clock, Calendar calendar,
-                  std::string localeId, QObject* parent = nullptr);
+    OverviewModel(StoreBridge& bridge, const LearningMemoryEngine& learning, std::string localeId,
+                  QObject* parent = nullptr);
 
     QString businessName() const { return businessName_; }
     QStringList scopes() const;
@@ -80,14 +78,6 @@ public:
     QString forYouAction() const { return forYouAction_; }
     QString forYouSection() const { return forYouSection_; }
 
-    // The profit of each of the last `count` calendar months, element i being i months back (0 =
-    // this month): income minus expenses of the book-currency active transactions dated in that
-    // month, a refund of an expense lowering expenses instead of raising income; each sum and the
-    // difference rounded to cents.
-    std::vector<double> monthProfits(int count) const;
-    // The first moment of the month `monthsAgo` months back.
-    Date monthStart(int monthsAgo) const;
-
     // Works every figure out again (the store calls this through the bridge).
     void refresh();
 
@@ -102,8 +92,6 @@ private:
 
     StoreBridge& bridge_;
     const LearningMemoryEngine& learning_;
-    const Clock& clock_;
-    Calendar calendar_;
     std::string localeId_;
     QString scope_ = QStringLiteral("Month");
     QString businessName_;

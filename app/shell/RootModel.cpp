@@ -65,8 +65,7 @@ void RootModel::updateRoute() {
         onboarding_ = new OnboardingModel(*session_, this);
     } else {
         shell_ = new ShellModel(*bridge_, session_->settings(), session_->coordinator(), this);
-        overview_ = new OverviewModel(*bridge_, session_->learningMemory(), session_->clock(), session_->calendar(),
-                                      session_->localeId(), this);
+        overview_ = new OverviewModel(*bridge_, session_->learningMemory(), session_->localeId(), this);
         insights_ = new InsightsModel(*bridge_, session_->clock(), session_->calendar(), session_->localeId(), this);
         services_ = new ScreenServices(*bridge_, *session_, this);
         // The overview page starts at Month each time it is shown anew.

@@ -7,6 +7,7 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -18,6 +19,9 @@
 #include <stdexcept>
 
 namespace vorstel::bench {
+
+// The moment the benchmarks' books end: the last day of an Australian financial year.
+inline Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
 
 struct BenchStore {
     std::shared_ptr<FakeClock> clock;

@@ -2,6 +2,7 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
+#include "platform/UnreadableValue.h"
 
 #include <unicode/locid.h>
 
@@ -93,18 +94,7 @@ bool AuthService::storeRecord(std::string_view key, const T& value) {
 }
 
 bool AuthService::setAside(std::string_view key) {
-    const auto stamp = static_cast<long long>(std::floor(deps_.clock.now().secondsSinceReference));
-    const std::string asideKey = std::string(key) + ".unreadable." + std::to_string(stamp);
-    bool copied = false;
-    if (auto data = deps_.settings.dataValue(key)) copied = deps_.settings.setData(asideKey, std::move(*data));
-    else if (auto text = deps_.settings.textValue(key)) copied = deps_.settings.setText(asideKey, std::move(*text));
-    else if (auto value = deps_.settings.jsonValue(key)) copied = deps_.settings.setJson(asideKey, std::move(*value));
-    if (!copied) {
-        log::error(kArea, "The list under {} cannot be read or copied aside; leaving it untouched", key);
-        return false;
-    }
-    log::warning(kArea, "The list under {} could not be read; kept it under {} and started a new list", key, asideKey);
-    return true;
+    return setAsideUnreadable(deps_.settings, key, deps_.clock.now(), kArea, "not a list of records").has_value();
 }
 
 template <class T>

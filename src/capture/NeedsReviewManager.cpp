@@ -4,6 +4,7 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
+#include "platform/UnreadableValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,22 +106,11 @@ void NeedsReviewManager::loadItems() {
 }
 
 bool NeedsReviewManager::setAsideUnreadable() {
-    const auto stamp = static_cast<long long>(std::floor(services_.clock.now().secondsSinceReference));
-    const std::string asideKey = std::string(storageKey) + ".unreadable." + std::to_string(stamp);
-    auto& settings = services_.settings;
-    bool copied = false;
-    if (auto data = settings.dataValue(storageKey)) copied = settings.setData(asideKey, std::move(*data));
-    else if (auto value = settings.textValue(storageKey)) copied = settings.setText(asideKey, std::move(*value));
-    else if (auto value = settings.jsonValue(storageKey)) copied = settings.setJson(asideKey, std::move(*value));
-    else if (auto value = settings.doubleValue(storageKey)) copied = settings.setDouble(asideKey, *value);
-    else if (auto value = settings.boolValue(storageKey)) copied = settings.setBool(asideKey, *value);
-    else copied = !settings.contains(storageKey);  // gone meanwhile: nothing left to keep
-    if (!copied) {
-        log::error(kArea, "The unreadable stored queue could not be copied aside; it is not written over");
-        return false;
-    }
-    log::warning(kArea, "The unreadable stored queue was kept under {} before the queue was written", asideKey);
-    return true;
+    // Gone meanwhile: nothing left to keep.
+    if (!services_.settings.contains(storageKey)) return true;
+    return vorstel::setAsideUnreadable(services_.settings, storageKey, services_.clock.now(), kArea,
+                                       "not a list of items to review")
+        .has_value();
 }
 
 void NeedsReviewManager::saveItems() {

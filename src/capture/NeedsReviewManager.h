@@ -78,7 +78,7 @@ private:
     void loadItems();
     void saveItems();
     bool isRepeat(const NeedsReviewItem& item) const;
-    // Copies the unreadable stored value aside; false when it could not be copied.
+    // Moves the unreadable stored value aside; false when it could not be moved.
     bool setAsideUnreadable();
 
     Services services_;

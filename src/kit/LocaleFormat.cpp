@@ -16,6 +16,7 @@
 #include <unicode/ures.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -140,21 +141,35 @@ std::string formatDate(Date date, std::string_view pattern, const std::string& l
     return formatWith(format, date, timeZoneId);
 }
 
-std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::string& localeId,
-                               std::string_view timeZoneId) {
-    auto format = skeletonFormat(skeleton, localeFor(localeId));
-    return format ? formatWith(*format, date, timeZoneId) : std::string();
+// The short day writes a month with the locale's stand-alone short name where that is the shorter
+// and begins the date form's name ("Sept" for "Sep." in en_AU): `standalone` is that second form,
+// and `standaloneMonths` says for which months (0 = January) it is used.
+struct DateFormatter::Forms {
+    std::unique_ptr<icu::SimpleDateFormat> main;
+    std::unique_ptr<icu::SimpleDateFormat> standalone;
+    std::array<bool, 12> standaloneMonths{};
+    std::unique_ptr<icu::Calendar> calendar;  // finds a date's month in the form's time zone
+};
+
+DateFormatter::DateFormatter(std::unique_ptr<Forms> forms) : forms_(std::move(forms)) {}
+DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
+DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
+DateFormatter::~DateFormatter() = default;
+
+DateFormatter DateFormatter::skeleton(std::string_view skeleton, const std::string& localeId,
+                                      std::string_view timeZoneId) {
+    auto forms = std::make_unique<Forms>();
+    forms->main = skeletonFormat(skeleton, localeFor(localeId));
+    if (forms->main) forms->main->adoptTimeZone(timeZoneFor(timeZoneId).release());
+    return DateFormatter(std::move(forms));
 }
 
-std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId) {
+DateFormatter DateFormatter::shortDay(const std::string& localeId, std::string_view timeZoneId) {
+    DateFormatter formatter = skeleton("dMMMy", localeId, timeZoneId);
+    Forms& forms = *formatter.forms_;
+    if (!forms.main) return formatter;
     const icu::Locale locale = localeFor(localeId);
-    auto format = skeletonFormat("dMMMy", locale);
-    if (!format) return {};
-    format->adoptTimeZone(timeZoneFor(timeZoneId).release());
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
-    calendar->setTime(static_cast<UDate>(date.unixSeconds() * 1000.0), status);
-    const int32_t month = calendar->get(UCAL_MONTH, status);
     icu::DateFormatSymbols symbols(locale, status);
     int32_t count = 0;
     const icu::UnicodeString* inDates =
@@ -162,16 +177,46 @@ std::string formatShortDay(Date date, const std::string& localeId, std::string_v
     int32_t standaloneCount = 0;
     const icu::UnicodeString* standalone =
         symbols.getMonths(standaloneCount, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
-    if (U_SUCCESS(status) && month >= 0 && month < count && month < standaloneCount &&
-        standalone[month].length() < inDates[month].length() && inDates[month].startsWith(standalone[month])) {
+    bool any = false;
+    for (int32_t month = 0; U_SUCCESS(status) && month < 12 && month < count && month < standaloneCount; ++month) {
+        forms.standaloneMonths[static_cast<std::size_t>(month)] =
+            standalone[month].length() < inDates[month].length() && inDates[month].startsWith(standalone[month]);
+        any = any || forms.standaloneMonths[static_cast<std::size_t>(month)];
+    }
+    if (any) {
         icu::UnicodeString pattern;
-        format->toPattern(pattern);
+        forms.main->toPattern(pattern);
         pattern.findAndReplace("MMM", "LLL");
-        format->applyPattern(pattern);
+        forms.standalone.reset(forms.main->clone());
+        forms.standalone->applyPattern(pattern);
+        forms.calendar.reset(forms.main->getCalendar()->clone());
+    }
+    return formatter;
+}
+
+std::string DateFormatter::format(Date date) const {
+    if (!forms_->main) return {};
+    const auto when = static_cast<UDate>(date.unixSeconds() * 1000.0);
+    icu::SimpleDateFormat* form = forms_->main.get();
+    if (forms_->standalone) {
+        UErrorCode status = U_ZERO_ERROR;
+        forms_->calendar->setTime(when, status);
+        const int32_t month = forms_->calendar->get(UCAL_MONTH, status);
+        if (U_SUCCESS(status) && month >= 0 && month < 12 && forms_->standaloneMonths[static_cast<std::size_t>(month)])
+            form = forms_->standalone.get();
     }
     icu::UnicodeString text;
-    format->format(static_cast<UDate>(date.unixSeconds() * 1000.0), text);
+    form->format(when, text);
     return toUtf8(text);
+}
+
+std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::string& localeId,
+                               std::string_view timeZoneId) {
+    return DateFormatter::skeleton(skeleton, localeId, timeZoneId).format(date);
+}
+
+std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId) {
+    return DateFormatter::shortDay(localeId, timeZoneId).format(date);
 }
 
 std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,

@@ -8,10 +8,12 @@
 // spaces the locale data prescribes, including U+00A0 and U+202F, so never parse them back.
 // Decimal rounding is half-even on the shortest decimal form of the value ("2.675" → "2.68").
 //
-// Thread-safe: formatters are made per call and never shared.
+// The free functions are thread-safe: each makes its formatter and drops it. Making a locale's date
+// formatter costs far more than using it, so a list that writes many dates keeps a DateFormatter.
 
 #include "kit/Date.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,25 @@ std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::
 // locale's two short names of the month where one begins the other: "1 Jul 2025" and "5 Sept 2025"
 // in en_AU (whose date form would write "July"); other languages keep their date form's name.
 std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId);
+
+// One date form, made once and used for many dates: a skeleton's (as formatDateSkeleton) or the
+// short day (as formatShortDay). One thread at a time: ICU's formats keep a working calendar.
+class DateFormatter {
+public:
+    static DateFormatter skeleton(std::string_view skeleton, const std::string& localeId, std::string_view timeZoneId);
+    static DateFormatter shortDay(const std::string& localeId, std::string_view timeZoneId);
+    DateFormatter(DateFormatter&&) noexcept;
+    DateFormatter& operator=(DateFormatter&&) noexcept;
+    ~DateFormatter();
+
+    // Empty when the form was rejected (logged once, when it was made).
+    std::string format(Date date) const;
+
+private:
+    struct Forms;
+    explicit DateFormatter(std::unique_ptr<Forms> forms);
+    std::unique_ptr<Forms> forms_;
+};
 
 // The date (and, when `timeStyle` is not none, the time of day) in the locale's own style. With both
 // styles none the text is empty.

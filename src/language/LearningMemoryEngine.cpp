@@ -3,7 +3,7 @@
 #include "kit/Log.h"
 #include "kit/Text.h"
 #include "language/CategoryKeywords.h"
-#include "memory/UnreadableValue.h"
+#include "platform/UnreadableValue.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>

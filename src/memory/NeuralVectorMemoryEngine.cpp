@@ -3,7 +3,7 @@
 #include "figures/BookFigures.h"
 #include "kit/Log.h"
 #include "kit/Text.h"
-#include "memory/UnreadableValue.h"
+#include "platform/UnreadableValue.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>

@@ -50,9 +50,26 @@ std::vector<AccountName> ReportEngine::ledgerAccountChoices() const {
 
 ReportData ReportEngine::accountTransactionsReport(std::string_view account, const ReportRange& range) const {
     const std::string id(account);
+    const auto& journal = books_.journalEntries();
+    const auto foreign = foreignCurrencyTransactions();
+    const auto found = journalIndex().postingsByAccount.find(id);
+    const std::vector<IndexedPosting> none;
+    const std::vector<IndexedPosting>& all = found == journalIndex().postingsByAccount.end() ? none : found->second;
+    const auto isForeign = [&](const IndexedPosting& posting) {
+        const JournalEntry& entry = journal[posting.entry];
+        return entry.transactionId && foreign.contains(*entry.transactionId);
+    };
+
+    // A chart account by its chart name; another by the name its oldest counted posting gives it,
+    // as the account lists name it.
     std::string name = id;
-    for (const auto& choice : ledgerAccountChoices())
-        if (choice.id == id) name = choice.name;
+    if (const Account* chart = chartAccount(id)) name = chart->name;
+    else
+        for (auto posting = all.rbegin(); posting != all.rend(); ++posting)
+            if (!isForeign(*posting)) {
+                name = journal[posting->entry].postings[posting->ordinal].accountName;
+                break;
+            }
 
     const AccountMap map{{id, 1}};
     const ReportRange before =
@@ -61,16 +78,10 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
 
     // The account's postings in the range, oldest first; on one day in the order they were posted
     // (the journal is kept newest first, so a later position is an earlier entry).
-    const auto& journal = books_.journalEntries();
-    const auto foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
     std::vector<const IndexedPosting*> postings;
-    if (const auto found = journalIndex().postingsByAccount.find(id); found != journalIndex().postingsByAccount.end())
-        for (const auto& posting : found->second) {
-            const JournalEntry& entry = journal[posting.entry];
-            const bool isForeign = entry.transactionId && foreign.contains(*entry.transactionId);
-            if (span.contains(posting.date) && !isForeign) postings.push_back(&posting);
-        }
+    for (const auto& posting : all)
+        if (span.contains(posting.date) && !isForeign(posting)) postings.push_back(&posting);
     std::sort(postings.begin(), postings.end(), [](const IndexedPosting* a, const IndexedPosting* b) {
         if (a->date != b->date) return a->date < b->date;
         if (a->entry != b->entry) return a->entry > b->entry;
@@ -78,17 +89,16 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
     });
 
     const bool debitNormal = normalBalance(postingType(id)) == BalanceDirection::debit;
-    // The two day texts, worked out once per day: a locale's date formatter is costly to make.
+    // The two day texts, worked out once per day with formatters made once per report.
     const std::string zone = calendar().timeZoneId();
+    const DateFormatter shortForm = DateFormatter::skeleton("dMMM", localeId_, zone);
+    const DateFormatter fullForm = DateFormatter::shortDay(localeId_, zone);
     std::map<Date, std::pair<std::string, std::string>> dayTexts;
     const auto textsOf = [&](Date date) -> const std::pair<std::string, std::string>& {
         const Date day = calendar().startOfDay(date);
         auto found = dayTexts.find(day);
         if (found == dayTexts.end())
-            found = dayTexts
-                        .emplace(day, std::pair{formatDateSkeleton(day, "dMMM", localeId_, zone),
-                                                reportDayText(day, calendar(), localeId_)})
-                        .first;
+            found = dayTexts.emplace(day, std::pair{shortForm.format(day), fullForm.format(day)}).first;
         return found->second;
     };
     std::vector<ReportRow> rows{{"open", ReportRowKind::subtotal, "Opening balance", {{0}, {0}, {balance}}}};

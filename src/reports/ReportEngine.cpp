@@ -84,22 +84,24 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     return ledgerLines(accounts, range, side, cash, sorted, nullptr);
 }
 
-std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
-                                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash,
-                                                  bool sorted, std::vector<std::uint32_t>* entries) const {
+struct ReportEngine::LedgerMatch {
+    const IndexedPosting* posting;
+    double amount;
+};
+
+// The matching postings are gathered as small plain records from the accounts' lists, put in
+// order, and only then copied out with their entries' memos: a large drill (the cash account
+// since the first day) would otherwise walk every posting of the journal and grow and sort a
+// vector of lines that each carry a string.
+std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const AccountMap& accounts, const ReportRange& range,
+                                                                   std::optional<BalanceDirection> side,
+                                                                   std::optional<CashClass> cash,
+                                                                   bool journalOrder) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
     const auto foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
-    // The matching postings are gathered as small plain records from the accounts' lists, put in
-    // order, and only then copied out with their entries' memos: a large drill (the cash account
-    // since the first day) would otherwise walk every posting of the journal and grow and sort a
-    // vector of lines that each carry a string.
-    struct Match {
-        const IndexedPosting* posting;
-        double amount;
-    };
-    std::vector<Match> matches;
+    std::vector<LedgerMatch> matches;
     for (const auto& [id, multiplier] : accounts) {
         const auto postings = index.postingsByAccount.find(id);
         if (postings == index.postingsByAccount.end()) continue;
@@ -118,18 +120,26 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
         }
     }
     // Several accounts: back to journal order before anything else.
-    if (accounts.size() > 1)
-        std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    if (journalOrder && accounts.size() > 1)
+        std::sort(matches.begin(), matches.end(), [](const LedgerMatch& a, const LedgerMatch& b) {
             return std::tie(a.posting->entry, a.posting->ordinal) < std::tie(b.posting->entry, b.posting->ordinal);
         });
-    auto newerFirst = [](const Match& a, const Match& b) { return a.posting->date > b.posting->date; };
+    return matches;
+}
+
+std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
+                                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                                  bool sorted, std::vector<std::uint32_t>* entries) const {
+    std::vector<LedgerMatch> matches = ledgerMatches(accounts, range, side, cash, true);
+    auto newerFirst = [](const LedgerMatch& a, const LedgerMatch& b) { return a.posting->date > b.posting->date; };
     // The journal is kept newest first, so the lines are mostly in order already.
     if (sorted && !std::is_sorted(matches.begin(), matches.end(), newerFirst))
         std::stable_sort(matches.begin(), matches.end(), newerFirst);
+    const auto& journal = books_.journalEntries();
     std::vector<LedgerLine> lines;
     lines.reserve(matches.size());
     if (entries != nullptr) entries->reserve(matches.size());
-    for (const Match& match : matches) {
+    for (const LedgerMatch& match : matches) {
         const JournalEntry& entry = journal[match.posting->entry];
         lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
         if (entries != nullptr) entries->push_back(match.posting->entry);
@@ -137,10 +147,11 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     return lines;
 }
 
+// Every amount is already in cents, so the order of the sum does not change the rounded total.
 double ReportEngine::ledgerTotal(const AccountMap& accounts, const ReportRange& range,
                                  std::optional<BalanceDirection> side, std::optional<CashClass> cash) const {
     double sum = 0;
-    for (const auto& line : ledgerLines(accounts, range, side, cash, false)) sum += line.amount;
+    for (const LedgerMatch& match : ledgerMatches(accounts, range, side, cash, false)) sum += match.amount;
     return roundMoney(sum);
 }
 

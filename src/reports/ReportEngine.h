@@ -161,6 +161,13 @@ private:
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
     std::string asAtText(Date date) const;
+    // A posting that ledgerLines would list, with its signed amount, before its memo is copied.
+    struct LedgerMatch;
+    // The matching postings of ledgerLines, in journal order when `journalOrder` (else grouped
+    // by account, which is all a sum needs).
+    std::vector<LedgerMatch> ledgerMatches(const AccountMap& accounts, const ReportRange& range,
+                                           std::optional<BalanceDirection> side, std::optional<CashClass> cash,
+                                           bool journalOrder) const;
     // ledgerLines, also giving each line's entry position in the journal when `entries` is set.
     std::vector<LedgerLine> ledgerLines(const AccountMap& accounts, const ReportRange& range,
                                         std::optional<BalanceDirection> side, std::optional<CashClass> cash,

@@ -147,17 +147,19 @@ TEST_F(AccountsTest, UnreadableListIsCopiedAsideBeforeTheNextSave) {
     ASSERT_TRUE(aside);
     EXPECT_EQ(std::string(aside->begin(), aside->end()), unreadable);
     EXPECT_TRUE(settings.contains(std::string(AuthService::authMembershipsKey) + ".unreadable." + stamp));
-    EXPECT_TRUE(log.contains("[AuthService] The list under vorstel_all_businesses could not be read"));
+    EXPECT_TRUE(log.contains("[AuthService] The stored value of vorstel_all_businesses cannot be read"));
 }
 
-TEST_F(AccountsTest, UnreadableListThatCannotBeCopiedAsideIsNotOverwritten) {
-    // A flag where the list belongs: unreadable, and not a kind the copy step carries.
+TEST_F(AccountsTest, AValueOfAnotherKindWhereTheListBelongsIsKeptAsideToo) {
+    // A flag where the list belongs: unreadable as a list, yet kept whatever its kind.
     ASSERT_TRUE(settings.setBool(AuthService::allBusinessesKey, true));
     auto auth = makeService();
-    testing::LogCapture log;
-    EXPECT_FALSE(auth->saveBusiness(makeBusiness("New")));
-    EXPECT_EQ(settings.boolValue(AuthService::allBusinessesKey), true);
-    EXPECT_TRUE(log.contains("cannot be read or copied aside"));
+    const auto business = makeBusiness("New");
+    ASSERT_TRUE(auth->saveBusiness(business));
+    EXPECT_EQ(auth->loadStoredBusinesses(), std::vector<Business>{business});
+    EXPECT_EQ(
+        settings.boolValue(std::string(AuthService::allBusinessesKey) + ".unreadable." + std::to_string(790'000'000)),
+        true);
 }
 
 TEST(InferredCountryTest, RegionDecidesTheCountry) {

@@ -8,7 +8,7 @@ namespace {
 
 class OverviewModelTest : public AppFixture {
 protected:
-    OverviewModelTest() : bridge(store()), model(bridge, session->learningMemory(), *clock, calendar(), "en_AU") {}
+    OverviewModelTest() : bridge(store()), model(bridge, session->learningMemory(), "en_AU") {}
 
     static QStringList column(RowListModel* list, const char* role) {
         QStringList values;
@@ -119,22 +119,6 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
     EXPECT_EQ(model.scope(), "Year");
 }
 
-TEST_F(OverviewModelTest, MonthProfitsLowerExpensesForRefundsAndLeaveOtherCurrenciesOut) {
-    ASSERT_TRUE(store().addTransaction(entry("Printer", 200, TransactionType::expense, "Supplies", sydney(3))));
-    ASSERT_TRUE(
-        store().addTransaction(entry("Printer back", 50, TransactionType::income, "Refund: Supplies", sydney(4))));
-    Transaction euros = entry("Conference", 500, TransactionType::income, "Client", sydney(5));
-    euros.currencyCode = "EUR";
-    ASSERT_TRUE(store().addTransaction(euros));
-    ASSERT_TRUE(store().addTransaction(entry("Old job", 80, TransactionType::income, "Client", sydney(20, 9, 10))));
-    const std::vector<double> profits = model.monthProfits(3);
-    ASSERT_EQ(profits.size(), 3u);
-    EXPECT_NEAR(profits[0], -150, 1e-9);  // 200 spent, 50 of it refunded
-    EXPECT_NEAR(profits[1], 0, 1e-9);
-    EXPECT_NEAR(profits[2], 80, 1e-9);
-    EXPECT_TRUE(model.monthProfits(0).empty());
-}
-
 TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) {
     ASSERT_TRUE(store().addTransaction(entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
     ASSERT_TRUE(store().addTransaction(entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
@@ -146,7 +130,7 @@ TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) 
     EXPECT_EQ(model.netProfit(), "$780");
     EXPECT_EQ(model.cards()->value(2, "value").toString(), "$1,000");
     EXPECT_EQ(model.cards()->value(3, "value").toString(), "$220");
-    EXPECT_NEAR(model.monthProfits(1).at(0), 780, 1e-9);
+    EXPECT_EQ(model.months()->value(OverviewModel::kMonthsShown - 1, "amount").toString(), "$780");
 }
 
 TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {

@@ -27,7 +27,7 @@ TEST(SystemLocale, ADesktopWithoutALanguageReadsMonthsInEnglish) {
     EXPECT_EQ(session.localeId(), "en_001");
 
     StoreBridge bridge(session.store());
-    OverviewModel overview(bridge, session.learningMemory(), session.clock(), session.calendar(), session.localeId());
+    OverviewModel overview(bridge, session.learningMemory(), session.localeId());
     EXPECT_EQ(overview.months()->value(5, "label").toString(), "Dec");
     ScreenServices services(bridge, session);
     TransactionsPageModel page(services);

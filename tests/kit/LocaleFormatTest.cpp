@@ -145,6 +145,26 @@ TEST(LocaleFormat, ShortDaysTakeTheShorterMonthNameWhereOneBeginsTheOther) {
     EXPECT_EQ(formatDateSkeleton(july1, "dMMMy", "en_AU", "UTC"), "1 July 2025");
 }
 
+// A report keeps one formatter for all its lines: each date still gets its own month's name, and
+// the month is the one in the formatter's time zone (1 July 02:00 UTC is 30 June in Honolulu).
+TEST(LocaleFormat, OneDateFormatterWritesEachDateWithItsOwnMonth) {
+    const Date july1 = Date::fromUnixSeconds(1751371200.0);  // 1 July 2025, 12:00 UTC
+    const Date september5 = Date::fromUnixSeconds(1757073600.0);
+    const Date july1Early = Date::fromUnixSeconds(1751335200.0);  // 1 July 2025, 02:00 UTC
+    const DateFormatter australian = DateFormatter::shortDay("en_AU", "UTC");
+    EXPECT_EQ(australian.format(july1), "1 Jul 2025");
+    EXPECT_EQ(australian.format(september5), "5 Sept 2025");
+    EXPECT_EQ(australian.format(july1), "1 Jul 2025");
+    const DateFormatter honolulu = DateFormatter::shortDay("en_AU", "Pacific/Honolulu");
+    EXPECT_EQ(honolulu.format(july1Early), "30 Jun 2025");
+    EXPECT_EQ(honolulu.format(september5), "5 Sept 2025");
+    const DateFormatter russian = DateFormatter::shortDay("ru_RU", "UTC");
+    EXPECT_EQ(plainSpaces(russian.format(september5)), "5 сент. 2025 г.");
+    const DateFormatter dayMonth = DateFormatter::skeleton("dMMM", "en_AU", "UTC");
+    EXPECT_EQ(dayMonth.format(july1), "1 July");
+    EXPECT_EQ(dayMonth.format(september5), "5 Sept");
+}
+
 TEST(LocaleFormat, UnknownTimeZoneFallsBackToUtcAndLogs) {
     std::vector<std::string> lines;
     log::setSink([&lines](log::Level, const std::string& line) { lines.push_back(line); });

@@ -22,13 +22,8 @@ protected:
     // The refusal is `expected`, the books are as they were and nothing is saved.
     template <class Call>
     void expectRefused(Call call, const BillStoreError& expected, const std::string& label = {}) {
-        finishSaves();
-        const Books before = books();
-        auto result = call();
-        ASSERT_FALSE(result.ok()) << label;
-        EXPECT_EQ(result.error(), expected) << label;
-        EXPECT_EQ(books(), before) << label;
-        EXPECT_FALSE(store->hasPendingSave()) << label;
+        expectRefusedLeaving(
+            *store, [this] { return books(); }, call, expected, label);
     }
 
     static std::vector<std::pair<std::string, BalanceDirection>> accounts(const JournalEntry& entry) {

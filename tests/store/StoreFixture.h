@@ -219,6 +219,20 @@ protected:
         mainQueue.runPending();
     }
 
+    // A refused operation: `call()`'s error is `expected`, `books()` reads the same after as before
+    // and nothing waits to be saved. Each fixture says which of the books a refusal must not move.
+    template <class Books, class Call, class Error>
+    void expectRefusedLeaving(const AccountingStore& store, Books books, Call call, const Error& expected,
+                              const std::string& label) {
+        finishSaves();
+        const auto before = books();
+        auto result = call();
+        ASSERT_FALSE(result.ok()) << label;
+        EXPECT_EQ(result.error(), expected) << label;
+        EXPECT_EQ(books(), before) << label;
+        EXPECT_FALSE(store.hasPendingSave()) << label;
+    }
+
     // The snapshot row as stored now; nothing when there is none.
     std::optional<LedgerSnapshot> storedSnapshot() {
         auto row = database->loadStateSnapshot();

@@ -24,7 +24,7 @@ QStringList column(RowListModel* list, const char* role) {
 }
 
 TEST_F(EntryReachesThePages, ASavedEntryShowsOnTheOverviewAndTheTransactionsPage) {
-    OverviewModel overview(bridge, session->learningMemory(), *clock, calendar(), "en_AU");
+    OverviewModel overview(bridge, session->learningMemory(), "en_AU");
     TransactionsPageModel page(services);
     ASSERT_EQ(page.resultCount(), 0);
 

@@ -129,7 +129,7 @@ protected:
         : bridge(store()),
           services(bridge, *session),
           shell(bridge, session->settings(), session->coordinator()),
-          overview(bridge, session->learningMemory(), *clock, calendar(), "en_AU") {
+          overview(bridge, session->learningMemory(), "en_AU") {
         WindowLoader::prepareProcess();
         engine.addImportPath(QStringLiteral("qrc:/vorstel/imports"));
         engine.rootContext()->setContextProperty(QStringLiteral("testServices"), &services);

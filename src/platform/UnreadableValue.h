@@ -1,11 +1,12 @@
 #pragma once
-// Keeping a stored memory value that cannot be read, rather than letting the next save replace it.
+// Keeping a stored value that cannot be read (a memory, a queue, a list of records), rather than
+// letting the next save replace it.
 //
 // The value, whatever its kind, moves to "<key>.unreadable.<whole seconds since 2001>" ("-2",
 // "-3", … appended when that key is already taken), and one line is logged. The key is then free
 // for the next save.
 //
-// Thread-safety: main thread, like the memories that use it.
+// Thread-safety: on the thread that owns the value's reader (the main thread, for every caller).
 
 #include "kit/Date.h"
 #include "platform/Settings.h"

@@ -1,4 +1,4 @@
-#include "memory/UnreadableValue.h"
+#include "platform/UnreadableValue.h"
 
 #include "kit/Log.h"
 

@@ -1,0 +1,49 @@
+#pragma once
+// MonthFigures: money in, money out, profit and the income tax to set aside for whole calendar
+// months counted back from the current one (0 = this month, 1 = last month; a negative count names
+// a future month), and the profit of the last few months as a series, over a read-only view of the
+// open books.
+//
+// Only ledger transactions count (not deleted, of the book's use, in the book's own currency),
+// each at its stored amount, with owner contributions and drawings left out: owner money is not
+// profit. Months follow the store's calendar and time zone and its clock's now at the moment of
+// the call. Nothing is cached, and it costs nothing to make.
+//
+// Thread-safety: as the store's accessors, on the main thread only.
+
+#include "kit/Date.h"
+#include "model/Transaction.h"
+#include "store/AccountingStore.h"
+
+#include <vector>
+
+namespace vorstel {
+
+class MonthFigures {
+public:
+    explicit MonthFigures(const AccountingStore& books) : books_(books) {}
+
+    // Refunds of an expense count as income in the single-month figures.
+    double monthIncome(int monthsAgo) const;
+    double monthExpenses(int monthsAgo) const;
+    double monthProfit(int monthsAgo) const;
+    // The month's profit × the income-tax reserve rate when the profit is above 0, else 0.
+    double monthTaxSetAside(int monthsAgo) const;
+    // This month's profit and the `count` − 1 months' before it, newest first, in one pass; here a
+    // refund of an expense is taken off that month's expenses (the profit is the same either way).
+    // Nothing for a count of 0 or less.
+    std::vector<double> monthProfits(int count) const;
+    // The month's first instant, for a screen to write as a month label.
+    Date monthLabel(int monthsAgo) const { return monthStart(monthsAgo); }
+
+private:
+    Date monthStart(int monthsAgo) const;
+    double sum(TransactionType type, int monthsAgo) const;
+    // Calls `visit` with each ledger transaction that is not owner money.
+    template <class Visit>
+    void forEachCounted(Visit visit) const;
+
+    const AccountingStore& books_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,90 @@
+#include "FiguresFixture.h"
+#include "figures/MonthFigures.h"
+#include "support/StoreTestAccess.h"
+
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+// The clock stands on 9 May 2026 (UTC, the fixture's zone): month 0 is May, 1 April, 7 October 2025.
+class MonthFiguresTest : public FiguresFixture {
+protected:
+    MonthFiguresTest() { setNow(at(2026, 5, 9, 6, 13, 20)); }
+
+    void books(std::vector<Transaction> transactions) {
+        StoreTestAccess{*store}.setTransactions(std::move(transactions));
+    }
+    MonthFigures figures() const { return MonthFigures(*store); }
+};
+
+TEST_F(MonthFiguresTest, EmptyBooksGiveZerosAndACountOfSixGivesSixMonths) {
+    EXPECT_EQ(figures().monthIncome(0), 0);
+    EXPECT_EQ(figures().monthTaxSetAside(0), 0);
+    EXPECT_EQ(figures().monthProfits(6), std::vector<double>(6, 0.0));
+    EXPECT_TRUE(figures().monthProfits(0).empty());
+    EXPECT_TRUE(figures().monthProfits(-2).empty());
+}
+
+TEST_F(MonthFiguresTest, ALossSetsNothingAsideAndAProfitSetsAsideByTheBooksRate) {
+    books({income(1000, "Sales", at(2026, 5, 2)), spend(1250, "Rent", at(2026, 5, 3))});
+    EXPECT_EQ(figures().monthProfit(0), -250);
+    EXPECT_EQ(figures().monthTaxSetAside(0), 0);
+
+    books({income(1000, "Sales", at(2026, 5, 2))});
+    struct Case {
+        const char* name;
+        AppUsageMode mode;
+        std::optional<double> rate;
+        double expected;
+    };
+    for (const Case& c : {Case{"business, no rate", AppUsageMode::business, std::nullopt, 200},
+                          Case{"business at 0.3", AppUsageMode::business, 0.3, 300},
+                          Case{"personal, no rate", AppUsageMode::personal, std::nullopt, 0}}) {
+        changeBusiness([&](Business& b) {
+            b.usageMode = c.mode;
+            b.incomeTaxReserveRate = c.rate;
+        });
+        // A transaction of no particular use counts in either.
+        EXPECT_EQ(figures().monthProfit(0), 1000) << c.name;
+        EXPECT_EQ(figures().monthTaxSetAside(0), c.expected) << c.name;
+    }
+}
+
+TEST_F(MonthFiguresTest, ARefundIsIncomeInTheMonthFiguresAndLowersExpensesInTheSeries) {
+    books({spend(100, "Supplies", at(2026, 5, 2)), income(40, "Refund: Supplies", at(2026, 5, 3))});
+    EXPECT_EQ(figures().monthExpenses(0), 100);
+    EXPECT_EQ(figures().monthIncome(0), 40);
+    EXPECT_EQ(figures().monthProfit(0), -60);
+    EXPECT_EQ(figures().monthProfits(1), std::vector<double>{-60});
+}
+
+TEST_F(MonthFiguresTest, EachTransactionCountsInItsOwnMonthAndOnlyLedgerTransactionsCount) {
+    Transaction deleted = income(900, "Sales", at(2026, 5, 4));
+    deleted.isDeleted = true;
+    Transaction personal = income(800, "Sales", at(2026, 5, 4));
+    personal.usageMode = AppUsageMode::personal;
+    Transaction euros = income(700, "Sales", at(2026, 5, 4));
+    euros.currencyCode = "EUR";
+    books({
+        income(10, "Sales", at(2026, 5, 1)),           // the first instant of May
+        income(20, "Sales", at(2026, 4, 30, 23, 59)),  // the last minute of April
+        spend(5, "Supplies", at(2026, 3, 15)),         // two months back
+        income(70, "Sales", at(2025, 10, 20)),         // seven months back: outside a series of six
+        income(3000, "Owner Contribution", at(2026, 5, 5)),
+        spend(400, "Owner Draw", at(2026, 5, 6)),
+        deleted,
+        personal,
+        euros,
+    });
+    EXPECT_EQ(figures().monthProfits(6), (std::vector<double>{10, 20, -5, 0, 0, 0}));
+    EXPECT_EQ(figures().monthIncome(7), 70);
+    EXPECT_EQ(figures().monthProfits(8).back(), 70);
+    EXPECT_EQ(figures().monthIncome(0), 10) << "owner money, deleted, other-use and foreign entries count nowhere";
+    EXPECT_EQ(figures().monthExpenses(0), 0);
+    EXPECT_EQ(figures().monthLabel(2), at(2026, 3, 1));
+    EXPECT_EQ(figures().monthLabel(-1), at(2026, 6, 1)) << "a negative count names a future month";
+}
+
+}  // namespace
+}  // namespace vorstel::testing
