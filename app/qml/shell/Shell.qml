@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Overview
 import Vorstel.Money
+import Vorstel.Books
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -79,9 +80,29 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "accountsLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so it starts on the Accounts tab.
+                    active: view.shell.section === "Accounts" && view.services !== null
+                    sourceComponent: AccountsTabs {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
+                    objectName: "settingsLoader"
+                    anchors.fill: parent
+                    active: view.shell.section === "Settings" && view.services !== null
+                    sourceComponent: SettingsPlaceholder {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
-                    active: view.shell.section !== "Overview" && view.shell.section !== "Transactions"
+                    active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
+                            view.shell.section !== "Accounts" && view.shell.section !== "Settings"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }

@@ -1,0 +1,46 @@
+#pragma once
+// BooksFormat: how the book-keeping pages and their sheets write days and amounts, read typed
+// amounts, and say why the store refused a change.
+// - `day`: day, abbreviated month and year in the person's locale ("5 Mar 2025", "30 Jun 2025" in
+//   en_AU: the kit's "dMMMy" short day), the day taken in the books' calendar, so every moment of
+//   that day gives the same text.
+// - `money`: the Australian rules of moneyText with the book's own sign ("$0", "$1,234.50",
+//   "-$12.50"; "£1,234.50" in pound books).
+// - `amount`: the one strict reader of an amount typed into a book sheet: a decimal number with an
+//   optional sign, point and exponent, nothing around it (no spaces, grouping or currency sign),
+//   finite and at most 10,000,000,000 either way. Anything else is no amount.
+// - `receivablesMessage`: the one sentence for each refusal of a manual journal, a credit note, a
+//   write-off or a credit; a read-only refusal says why the books are read-only.
+//
+// Thread-safety: GUI thread only (it reads the store).
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#ifndef Q_MOC_RUN
+#include "kit/Calendar.h"
+#include "kit/Date.h"
+#include "store/AccountingStore.h"
+#include "store/ReceivablesError.h"
+#endif
+
+namespace vorstel {
+
+struct BooksFormat {
+    BooksFormat() = delete;
+
+    // The largest amount, either way, a book sheet takes.
+    static constexpr double kLargestAmount = 10'000'000'000.0;
+
+    static QString day(Date date, const Calendar& calendar, const std::string& localeId);
+    static QString money(double amount, const std::string& localeId, std::string_view sign);
+    static std::optional<double> amount(std::string_view text);
+    // `amount` of a typed text, 0 when it is no amount: what the totals count and the post sends.
+    static double amountOrZero(const QString& text);
+    static QString receivablesMessage(ReceivablesError error, const AccountingStore& store);
+};
+
+}  // namespace vorstel

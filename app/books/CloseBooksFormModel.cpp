@@ -1,0 +1,176 @@
+#include "books/CloseBooksFormModel.h"
+
+#include "books/BooksFormat.h"
+#include "controls/QtDate.h"
+#include "controls/QtText.h"
+
+namespace vorstel {
+
+CloseBooksFormModel::CloseBooksFormModel(QObject* parent) : QObject(parent) {}
+
+CloseBooksFormModel::CloseBooksFormModel(ScreenServices& services, QObject* parent) : QObject(parent) {
+    setServices(&services);
+}
+
+void CloseBooksFormModel::setServices(ScreenServices* services) {
+    if (services == services_) return;
+    if (storeConnection_) disconnect(storeConnection_);
+    services_ = services;
+    if (services_) {
+        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
+            if (services_ && services_->bridge().didChange(StoreProperty::extras)) emit booksChanged();
+        });
+        startDate();
+    }
+    emit servicesChanged();
+    emit booksChanged();
+}
+
+std::optional<Date> CloseBooksFormModel::lockedThrough() const {
+    return services_ ? services_->store().extras().lockedThrough : std::nullopt;
+}
+
+QString CloseBooksFormModel::day(Date date) const {
+    return services_ ? BooksFormat::day(date, services_->calendar(), services_->localeId()) : QString();
+}
+
+bool CloseBooksFormModel::closed() const { return lockedThrough().has_value(); }
+
+QString CloseBooksFormModel::status() const {
+    if (const std::optional<Date> through = lockedThrough())
+        return QStringLiteral("Books are closed through ") + day(*through) + QStringLiteral(".");
+    return QStringLiteral("The books are open, so any past period can still be edited.");
+}
+
+QString CloseBooksFormModel::explanation() const {
+    return QStringLiteral(
+        "Nothing dated on or before that day can be added, changed, voided or paid. Fix a closed period with a "
+        "credit note or a journal dated in the open one.");
+}
+
+QString CloseBooksFormModel::fieldLabel() const {
+    return closed() ? QStringLiteral("Move the closing date to") : QStringLiteral("Close the books through");
+}
+
+QDateTime CloseBooksFormModel::date() const { return toDateTime(date_); }
+
+void CloseBooksFormModel::setDate(const QDateTime& date) {
+    if (!date.isValid()) return;
+    const Date next = toDate(date);
+    if (next == date_) return;
+    date_ = next;
+    emit dateChanged();
+    // The question, should one be open, names the day.
+    if (step_ != Step::none) emit confirmChanged();
+}
+
+QString CloseBooksFormModel::footnote() const {
+    return QStringLiteral("Closing the books does not lodge a BAS or tell the ATO anything.");
+}
+
+QStringList CloseBooksFormModel::history() const {
+    QStringList lines;
+    if (!services_) return lines;
+    const auto& log = services_->store().extras().closeLog;
+    if (!log) return lines;
+    for (auto it = log->rbegin(); it != log->rend() && lines.size() < kHistoryLines; ++it) lines << toQString(*it);
+    return lines;
+}
+
+void CloseBooksFormModel::startDate() {
+    if (!services_) return;
+    Date next = services_->clock().now();
+    if (const std::optional<Date> through = lockedThrough()) {
+        next = *through;
+    } else {
+        // The last day of the previous month, at midnight.
+        const Calendar& calendar = services_->calendar();
+        const Calendar::DateComponents now = calendar.components(next);
+        if (const std::optional<Date> first = calendar.date({now.year, now.month, 1, 0, 0, 0}))
+            next = calendar.addingDays(*first, -1);
+    }
+    if (next == date_) return;
+    date_ = next;
+    emit dateChanged();
+}
+
+QString CloseBooksFormModel::confirm() const {
+    switch (step_) {
+        case Step::close: return QStringLiteral("close");
+        case Step::reopen: return QStringLiteral("reopen");
+        case Step::none: break;
+    }
+    return {};
+}
+
+QString CloseBooksFormModel::confirmTitle() const {
+    switch (step_) {
+        case Step::close: return QStringLiteral("Close the books through ") + day(date_) + QStringLiteral("?");
+        case Step::reopen: return QStringLiteral("Reopen the books?");
+        case Step::none: break;
+    }
+    return {};
+}
+
+QString CloseBooksFormModel::confirmMessage() const {
+    switch (step_) {
+        case Step::close: return QStringLiteral("Nothing dated on or before that day can be changed afterwards.");
+        case Step::reopen:
+            return QStringLiteral(
+                "Everything in the closed period becomes editable again. This is recorded in the history.");
+        case Step::none: break;
+    }
+    return {};
+}
+
+bool CloseBooksFormModel::confirmDestructive() const {
+    if (step_ == Step::reopen) return true;
+    if (step_ != Step::close) return false;
+    const std::optional<Date> through = lockedThrough();
+    return through && date_ < *through;
+}
+
+QString CloseBooksFormModel::confirmButton() const {
+    switch (step_) {
+        case Step::close:
+            return confirmDestructive() ? QStringLiteral("Move back and reopen later days") : QStringLiteral("Close");
+        case Step::reopen: return QStringLiteral("Reopen");
+        case Step::none: break;
+    }
+    return {};
+}
+
+void CloseBooksFormModel::askClose() { setStep(Step::close); }
+
+void CloseBooksFormModel::askReopen() {
+    if (closed()) setStep(Step::reopen);
+}
+
+void CloseBooksFormModel::confirmStep() {
+    const Step step = step_;
+    setStep(Step::none);
+    if (!services_ || step == Step::none) return;
+    AccountingStore& store = services_->store();
+    const StoreResult result = step == Step::close ? store.lockBooks(date_) : store.unlockBooks();
+    if (result) {
+        setError({});
+    } else {
+        setError(toQString(store.readOnlyReason().value_or("The books could not be changed.")));
+    }
+}
+
+void CloseBooksFormModel::dismiss() { setStep(Step::none); }
+
+void CloseBooksFormModel::setStep(Step step) {
+    if (step == step_) return;
+    step_ = step;
+    emit confirmChanged();
+}
+
+void CloseBooksFormModel::setError(const QString& error) {
+    if (error == error_) return;
+    error_ = error;
+    emit errorChanged();
+}
+
+}  // namespace vorstel

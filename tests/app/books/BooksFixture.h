@@ -1,0 +1,65 @@
+#pragma once
+// The book pages' rules over the in-memory session of AppFixture: the services the pages take,
+// journals laid out directly, and the books closed through a day.
+
+#include "app/AppFixture.h"
+
+#include "ledger/AccountingDatabase.h"
+
+#include "controls/QtDate.h"
+#include "shell/ScreenServices.h"
+#include "shell/StoreBridge.h"
+#include "support/StoreTestAccess.h"
+
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+
+class BooksFixture : public AppFixture {
+protected:
+    // A balanced entry of `amount` (cash against owner's equity), dated `date`.
+    static JournalEntry journalOn(Date date, std::string memo, double amount, bool reversal = false) {
+        std::vector<JournalPosting> postings{
+            JournalPosting(Uuid::random(), CanonicalCOA::cash().id, CanonicalCOA::cash().name, BalanceDirection::debit,
+                           amount, "AUD"),
+            JournalPosting(Uuid::random(), CanonicalCOA::accountsPayable().id, CanonicalCOA::accountsPayable().name,
+                           BalanceDirection::credit, amount, "AUD")};
+        return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, date, std::move(memo), std::move(postings),
+                            reversal ? std::optional<Uuid>(Uuid::random()) : std::nullopt, reversal);
+    }
+    void setJournal(std::vector<JournalEntry> entries) {
+        StoreTestAccess{store()}.setJournalEntries(std::move(entries));
+        processEvents();
+    }
+    void setCountry(const char* country) {
+        Business business = store().currentBusiness();
+        business.country = country;
+        StoreTestAccess{store()}.setCurrentBusiness(business);
+        processEvents();
+    }
+    void closeThrough(Date day) {
+        ASSERT_TRUE(store().lockBooks(day));
+        processEvents();
+    }
+
+    // A second session like the fixture's, over books that turn read-only; `database` is set to
+    // them, so the test can say why.
+    std::unique_ptr<DesktopSession> readOnlySession(std::shared_ptr<AccountingDatabase>& database) {
+        database = AccountingDatabase::makeInMemory(clock).value();
+        DesktopSession::Options options;
+        options.inMemory = true;
+        options.clock = clock;
+        options.timeZoneId = kZone;
+        options.localeId = "en_AU";
+        options.database = database;
+        auto made = std::make_unique<DesktopSession>(options);
+        database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
+        return made;
+    }
+
+    StoreBridge bridge{store()};
+    ScreenServices services{bridge, *session};
+};
+
+}  // namespace vorstel::testing
