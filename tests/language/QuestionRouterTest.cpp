@@ -128,6 +128,41 @@ TEST_F(QuestionRouterTest, PocketMoneyShowsTwoDecimalFigures) {
     EXPECT_EQ(result.operationKind, Kind::readOnly);
 }
 
+TEST_F(QuestionRouterTest, BadInputGetsAnAnswerAndLeavesTheBooksAsTheyWere) {
+    add("Coffee", 4, TransactionType::expense, "Meals", daysFromNow(-1));
+    database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
+    std::string noise;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.push_back(static_cast<char>(seed >> 24));
+    }
+    const std::string inputs[] = {
+        std::string(10'000, 'a'),
+        "spent " + std::string(10'000, '9') + " on fuel",
+        "?!.,;:'\"()[]{}---+++",
+        "spent 10000000 on a yacht",
+        "spent 10000001 on a yacht",
+        "what if I spend 10000000 on a boat",
+        "+",
+        "-",
+        "why?",
+        "\xff\xfe\x80 spent 40 \xc3",
+        noise,
+    };
+    for (const auto& input : inputs) {
+        const auto result = ask(input, ConversationContext{});
+        EXPECT_FALSE(result.text.empty()) << input.substr(0, 40);
+        EXPECT_GE(result.confidence, 0.0);
+        EXPECT_LE(result.confidence, 1.0);
+        if (result.proposal) {
+            EXPECT_GT(result.proposal->amount, 0);
+            EXPECT_LE(result.proposal->amount, 10'000'000);
+        }
+    }
+    EXPECT_EQ(store->transactions().size(), 1u);
+}
+
 TEST(AgentOperationKindTest, ReadsBackByRawText) {
     EXPECT_EQ(enumFromRaw<AgentOperationKind>("mutatingProposal"), AgentOperationKind::mutatingProposal);
     EXPECT_EQ(rawValue(AgentOperationKind::clarificationNeeded), "clarificationNeeded");
