@@ -25,6 +25,7 @@ public:
         auth_.saveBusiness(business);
         auth_.saveCurrentBusiness(business);
     }
+    void mirrorSavedReports(const std::vector<SavedReport>& reports) override { auth_.replaceSavedReports(reports); }
 
 private:
     AuthService& auth_;

@@ -117,6 +117,13 @@ bool AuthService::saveBusiness(const Business& business) { return insertOrReplac
 
 bool AuthService::saveCurrentBusiness(const Business& business) { return storeRecord(authBizKey, business); }
 
+bool AuthService::replaceSavedReports(const std::vector<SavedReport>& reports) {
+    if (!currentBusiness_) return false;
+    currentBusiness_->savedReports = reports;
+    publish(Property::currentBusiness);
+    return saveCurrentBusiness(*currentBusiness_);
+}
+
 bool AuthService::addMembership(const Membership& membership) {
     return insertOrReplace(authMembershipsKey, membership);
 }

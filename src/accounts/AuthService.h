@@ -168,6 +168,9 @@ public:
     // Each returns true when the value is now stored.
     bool saveUser(const User& user);
     bool saveBusiness(const Business& business);  // insert or replace by id
+    // The current business takes these saved reports (every other field as it was), is published
+    // and stored as the current business. False, changing nothing, when no business is current.
+    bool replaceSavedReports(const std::vector<SavedReport>& reports);
     bool saveCurrentBusiness(const Business& business);
     bool addMembership(const Membership& membership);  // insert or replace by id
     std::vector<Membership> loadStoredMemberships() const;

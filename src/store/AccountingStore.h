@@ -416,6 +416,14 @@ public:
     // Sets (amount above 0, rounded to cents) or removes a category's monthly budget and saves.
     StoreResult setBudget(std::optional<double> limit, std::string_view category);
 
+    // Saved report definitions live in the business record, in the order they were saved. Saving
+    // replaces every definition of the same name ignoring case (taken as given, untrimmed), the new
+    // one going to the end; deleting removes every definition with the id, and saves even when
+    // none had it. Both copy the list onto the account service's current business, when one is
+    // signed in, and save.
+    StoreResult saveReport(const SavedReport& report);
+    StoreResult deleteSavedReport(const Uuid& id);
+
     // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
     static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
     static constexpr std::string_view kCompanionCheerLineKey = "line";
@@ -875,6 +883,9 @@ private:
     void parkPendingSave();
     void updateWidgetSnapshot();
     std::optional<StoreRefusal> refuseWhileReadOnly() const;
+    // Stores the business with its saved reports changed, copies the list to the account service
+    // and saves.
+    void storeSavedReports(std::vector<SavedReport> reports);
     bool mayPush() const;
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;

@@ -3,6 +3,7 @@
 #include "store/AccountingStore.h"
 
 #include "kit/Money.h"
+#include "kit/Text.h"
 
 #include <cmath>
 
@@ -77,6 +78,33 @@ StoreResult AccountingStore::setBudget(std::optional<double> limit, std::string_
     setCurrentBusiness(std::move(business));
     saveData();
     return {};
+}
+
+StoreResult AccountingStore::saveReport(const SavedReport& report) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    std::vector<SavedReport> reports;
+    for (const auto& saved : currentBusiness().savedReports)
+        if (!text::equalsIgnoringCase(saved.name, report.name)) reports.push_back(saved);
+    reports.push_back(report);
+    storeSavedReports(std::move(reports));
+    return {};
+}
+
+StoreResult AccountingStore::deleteSavedReport(const Uuid& id) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    std::vector<SavedReport> reports;
+    for (const auto& saved : currentBusiness().savedReports)
+        if (saved.id != id) reports.push_back(saved);
+    storeSavedReports(std::move(reports));
+    return {};
+}
+
+void AccountingStore::storeSavedReports(std::vector<SavedReport> reports) {
+    Business business = currentBusiness();
+    business.savedReports = std::move(reports);
+    setCurrentBusiness(std::move(business));
+    if (services_.accounts) services_.accounts->mirrorSavedReports(currentBusiness().savedReports);
+    saveData();
 }
 
 }  // namespace vorstel

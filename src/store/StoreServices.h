@@ -41,6 +41,9 @@ public:
     virtual std::optional<Business> currentBusiness() const = 0;
     // Stores `business` in the list of businesses, makes it the current one and stores it as such.
     virtual void adoptBusiness(const Business& business) = 0;
+    // The current business's saved reports become `reports` (every other field as it was), and it
+    // is stored as the current business; nothing when no business is signed in.
+    virtual void mirrorSavedReports(const std::vector<SavedReport>& reports) = 0;
 };
 
 // The cloud sync service as the store sees it.

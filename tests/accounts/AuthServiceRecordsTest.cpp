@@ -75,6 +75,39 @@ TEST_F(AccountsTest, StoredCurrentRecordIsPublishedAsStoredAndNothingIsWritten) 
     EXPECT_EQ(writes, 0);
 }
 
+TEST_F(AccountsTest, SavedReportsReplaceOnlyTheCurrentBusinessListAndAreStored) {
+    const auto user = makeUser();
+    auto current = makeBusiness("A");
+    current.tradingName = "A Trading";
+    store(AuthService::authUserKey, user);
+    store(AuthService::allBusinessesKey, std::vector<Business>{current});
+    store(AuthService::authMembershipsKey, std::vector<Membership>{makeMembership(user, current)});
+    store(AuthService::authBizKey, current);
+    auto auth = makeService();
+    int published = 0;
+    auth->subscribe([&](AuthService::Property p) { published += p == AuthService::Property::currentBusiness; });
+
+    SavedReport report;
+    report.name = "Monthly";
+    report.kind = "Profit & Loss";
+    ASSERT_TRUE(auth->replaceSavedReports({report}));
+    auto expected = current;
+    expected.savedReports = {report};
+    EXPECT_EQ(auth->currentBusiness(), expected);
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(makeService()->currentBusiness(), expected) << "stored as the current business";
+    EXPECT_EQ(makeService()->loadStoredBusinesses(), std::vector<Business>{current}) << "the list is left alone";
+}
+
+TEST_F(AccountsTest, SavedReportsWithNoCurrentBusinessChangeNothing) {
+    auto auth = makeService();
+    int writes = 0;
+    settings.subscribe([&](const std::string&) { ++writes; });
+    EXPECT_FALSE(auth->replaceSavedReports({SavedReport{}}));
+    EXPECT_FALSE(auth->currentBusiness());
+    EXPECT_EQ(writes, 0);
+}
+
 TEST_F(AccountsTest, CurrentRecordOfABusinessNoLongerTheUsersIsReplaced) {
     const auto user = makeUser();
     const auto a = makeBusiness("A"), gone = makeBusiness("Gone");

@@ -47,6 +47,18 @@ TEST_F(RootAndOnboardingTest, StartLocallyOnEmptyBooksOpensTheShellOverANewBusin
     EXPECT_EQ(root.onboarding(), nullptr);
 }
 
+TEST_F(RootAndOnboardingTest, AReportSavedInTheBooksReachesTheSignedInBusiness) {
+    root.onboarding()->startLocallyPressed();
+    processEvents();
+    SavedReport report;
+    report.name = "Quarter GST";
+    report.kind = "GST Report";
+    ASSERT_TRUE(store().saveReport(report));
+    ASSERT_TRUE(session->auth().currentBusiness());
+    EXPECT_EQ(session->auth().currentBusiness()->savedReports, std::vector<SavedReport>{report});
+    EXPECT_EQ(session->auth().currentBusiness()->name, "My Business");
+}
+
 TEST_F(RootAndOnboardingTest, BooksWithRecordsAskFirstAndCancelChangesNothing) {
     addFixtureBooks();
     OnboardingModel* onboarding = root.onboarding();

@@ -37,6 +37,11 @@ public:
         adopted.push_back(b);
         business = b;
     }
+    void mirrorSavedReports(const std::vector<SavedReport>& reports) override {
+        ++mirrors;
+        if (business) business->savedReports = reports;
+    }
+    int mirrors = 0;
 };
 
 class FakeCloud final : public CloudSync {

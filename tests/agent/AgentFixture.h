@@ -1,0 +1,220 @@
+#pragma once
+// The agent loop over the in-memory books of StoreFixture: the real language service for stated
+// amounts, the tool table (with the test's own run and commit steps), a test environment, a fixed
+// random source, and ScriptedModel standing in for the on-device model. The clock stands at
+// 2026-05-09 06:13:20 UTC; the calendar is UTC.
+
+#include "agent/AgentLoop.h"
+#include "agent/StepGrammar.h"
+#include "language/LanguageService.h"
+#include "store/StoreFixture.h"
+#include "support/FakeModelBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+
+// A stand-in for the model: each step takes the next queued reply (nothing once the script runs
+// out), posts its partial replies to the loop, lets `seconds` of virtual time pass and answers
+// through the main queue. It records every message list and grammar it was given.
+class ScriptedModel {
+public:
+    using Message = LocalModelBackend::Message;
+    struct Step {
+        std::optional<std::string> reply;
+        std::vector<std::string> partials;
+        double seconds = 0;
+        // A reply a real model could write under the step's grammar: its call is checked against it.
+        bool fitsGrammar = true;
+    };
+
+    ScriptedModel(FakeClock& clock, ManualMainQueue& queue) : clock_(clock), queue_(queue) {}
+
+    void reply(std::string text, double seconds = 0) { script.push_back({std::move(text), {}, seconds}); }
+    void nothing() { script.push_back({}); }
+    // A reply the grammar would not allow (a damaged runtime or model): not checked against it.
+    void offGrammar(std::string text) { script.push_back({std::move(text), {}, 0, false}); }
+
+    AgentLoop::ModelFunction function() {
+        return [this](std::vector<Message> messages, std::string grammar) {
+            return step(this, std::move(messages), std::move(grammar));
+        };
+    }
+
+    std::deque<Step> script;
+    std::vector<std::vector<Message>> requests;
+    std::vector<std::string> grammars;
+    AgentLoop* loop = nullptr;
+
+private:
+    static Task<std::optional<std::string>> step(ScriptedModel* model, std::vector<Message> messages,
+                                                 std::string grammar) {
+        model->requests.push_back(std::move(messages));
+        model->grammars.push_back(std::move(grammar));
+        Step next;
+        if (!model->script.empty()) {
+            next = model->script.front();
+            model->script.pop_front();
+        }
+        if (next.reply && next.fitsGrammar) expectFits(*next.reply, model->grammars.back());
+        auto deliver = [model, next](Resume<std::optional<std::string>> resume) {
+            for (const auto& partial : next.partials)
+                model->queue_.post([model, partial] {
+                    if (model->loop) model->loop->partial(partial);
+                });
+            model->clock_.advance(next.seconds);
+            model->queue_.post([resume, reply = next.reply] { resume(reply); });
+        };
+        auto reply = co_await awaitResume<std::optional<std::string>>(model->queue_, deliver, std::nullopt);
+        co_return reply;
+    }
+
+    // The call names a tool the grammar offers, with argument names of that tool's rule.
+    static void expectFits(const std::string& reply, const std::string& grammar) {
+        const auto call = StepGrammar::parse(reply);
+        ASSERT_TRUE(call) << "a script standing for a real model writes a call: " << reply;
+        EXPECT_EQ(StepGrammar::firstJsonObject(reply), reply) << "the grammar allows nothing around the call";
+        const std::string head = R"("\")" + call->tool + R"(\",")";
+        const auto rule = grammar.find(head);
+        ASSERT_NE(rule, std::string::npos) << call->tool << " is not offered: " << reply;
+        const auto end = grammar.find(" | \"{\"", rule);
+        const std::string ruleText = grammar.substr(rule, end == std::string::npos ? std::string::npos : end - rule);
+        for (const auto& [key, value] : call->arguments)
+            EXPECT_NE(ruleText.find(R"("\")" + key + R"(\":")"), std::string::npos)
+                << call->tool << " has no argument " << key;
+    }
+
+    FakeClock& clock_;
+    ManualMainQueue& queue_;
+};
+
+// A reply in the compact form the step grammar allows.
+inline std::string callText(const std::string& tool,
+                            const std::vector<std::pair<std::string, std::string>>& args = {}) {
+    nlohmann::json arguments = nlohmann::json::object();
+    for (const auto& [key, value] : args) arguments[key] = value;
+    return R"({"tool":")" + tool + R"(","arguments":)" + arguments.dump() + "}";
+}
+inline std::string answerText(const std::string& text) { return callText("answer", {{"text", text}}); }
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline std::string goldenFile(const std::string& name) {
+    return readFile(std::string(VORSTEL_TESTS_DIR) + "/agent/golden/" + name);
+}
+
+class AgentFixture : public StoreFixture {
+protected:
+    AgentFixture() : store(makeStore(false)) {
+        store->setAgentTools(&tools);
+        loop = std::make_unique<AgentLoop>(AgentLoop::Services{
+            .clock = *clock,
+            .calendar = Calendar::utc(),
+            .random = [this] { return nextRandom; },
+            .environment = environmentReader(),
+            .tools = tools,
+            .store = *store,
+            .auditLog = database,
+            .amounts = *language,
+            .routedReply = [this](std::string_view message, AccountingStore&) -> std::optional<std::string> {
+                auto found = routes.find(std::string(message));
+                if (found == routes.end()) return std::nullopt;
+                return found->second;
+            },
+            .background = [this](AccountingStore&, std::string_view) { return background; },
+        });
+        model.loop = loop.get();
+    }
+
+    AgentTools::Environment environmentReader() {
+        return [this](std::string_view name) -> std::optional<std::string> {
+            auto found = environment.find(std::string(name));
+            if (found == environment.end()) return std::nullopt;
+            return found->second;
+        };
+    }
+
+    // Runs a loop entry to its end, draining the main queue.
+    template <class T>
+    T finish(Task<T> task) {
+        std::optional<T> out;
+        spawn(std::move(task), [&out](T value) { out.emplace(std::move(value)); });
+        for (int round = 0; !out && round < 1000; ++round) mainQueue.runPending();
+        EXPECT_TRUE(out.has_value()) << "the loop never finished";
+        return out ? std::move(*out) : T{};
+    }
+    AgentLoop::Outcome respond(const std::string& message, std::vector<std::string> recent = {}) {
+        return finish(loop->respond(message, std::move(recent), model.function()));
+    }
+    std::optional<AgentLoop::Outcome> decide(const LedgerMutationProposal& proposal, bool confirmed) {
+        return finish(loop->afterDecision(proposal, confirmed, model.function()));
+    }
+
+    static std::string replyOf(const AgentLoop::Outcome& outcome) {
+        if (const auto* reply = std::get_if<AgentLoop::Reply>(&outcome)) return reply->text;
+        ADD_FAILURE() << "the outcome is not a reply (index " << outcome.index() << ")";
+        return {};
+    }
+    static LedgerMutationProposal cardOf(const AgentLoop::Outcome& outcome) {
+        if (const auto* card = std::get_if<AgentLoop::Card>(&outcome)) return card->proposal;
+        ADD_FAILURE() << "the outcome is not a card (index " << outcome.index() << ")";
+        return {};
+    }
+
+    // A run step that answers with a fixed text and counts its runs.
+    void textTool(const std::string& name, std::string text) {
+        ASSERT_TRUE(tools.attachRun(name, [this, name, text](const AgentToolArguments& args, const AgentToolContext&) {
+            runs.push_back({name, args});
+            return AgentToolResult::text(text);
+        }));
+    }
+    void resultTool(const std::string& name, AgentToolResult result) {
+        ASSERT_TRUE(
+            tools.attachRun(name, [this, name, result](const AgentToolArguments& args, const AgentToolContext&) {
+                runs.push_back({name, args});
+                return result;
+            }));
+    }
+    static AgentToolResult proposeResult(std::string summary, std::string counterparty, double amount,
+                                         AgentToolArguments arguments) {
+        return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
+    }
+
+    std::optional<std::string> auditStatus(const Uuid& id) {
+        auto row = database->fetchProposalAudit(id);
+        if (!row || !row->has_value()) return std::nullopt;
+        return (*row)->status;
+    }
+
+    struct Run {
+        std::string tool;
+        AgentToolArguments arguments;
+    };
+
+    std::unique_ptr<AccountingStore> store;
+    ManualMainQueue languageQueue;
+    FakeModelBackend languageModel{languageQueue};
+    std::unique_ptr<LanguageService> language =
+        std::make_unique<LanguageService>(LanguageService::Services{settings, languageQueue, languageModel});
+    std::map<std::string, std::string> environment;
+    unsigned nextRandom = 0;
+    std::map<std::string, std::string> routes;
+    std::string background;
+    AgentTools tools{environmentReader()};
+    ScriptedModel model{*clock, mainQueue};
+    std::unique_ptr<AgentLoop> loop;
+    std::vector<Run> runs;
+};
+
+}  // namespace vorstel::testing
