@@ -56,8 +56,11 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     const std::string normalized = normalizeSemanticQuery(text::lowercased(trimmed));
 
     if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
+    if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
+    if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
     if (QuestionClassifiers::isMutatingTransactionQuery(trimmed, normalized))
         return handleMutatingTransaction(trimmed, tools, store);
+    if (QuestionClassifiers::isTaxReserveQuery(normalized)) return handleTaxReserve(tools, store);
     if (QuestionClassifiers::isMetaOrModelQuery(normalized)) return metaOrModelAnswer();
     if (containsAny(normalized, {"pocket money", "daily allowance", "spend today", "safe today"}))
         return pocketMoneyAnswer(store);

@@ -9,12 +9,15 @@
 // first that holds writes the answer:
 //    1 what-if (the ask engine's scenario test)     the scenario answer: simulateScenario, "%.0f"
 //                                                    figures; no amount: "How much would you spend?"
-//    2 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
-//    3 the assistant itself                          the engine answer
-//    4 pocket money, daily allowance, spend/safe today   today's pocket money
-//    5 small talk (the ask engine's test, on the trimmed question)   the interpreter's reply
-//    6 a calculation waiting for a figure            the repair question
-//    7 anything else                                 "I couldn't work that out ..."
+//    2 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
+//    3 safe to spend                                 the safe-to-spend breakdown
+//    4 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
+//    5 the tax reserve                               the estimated reserve and its base
+//    6 the assistant itself                          the engine answer
+//    7 pocket money, daily allowance, spend/safe today   today's pocket money
+//    8 small talk (the ask engine's test, on the trimmed question)   the interpreter's reply
+//    9 a calculation waiting for a figure            the repair question
+//   10 anything else                                 "I couldn't work that out ..."
 // The router never changes the books: a typed entry becomes a proposal recorded in the audit log as
 // proposed, which the store carries out only when the person confirms its card.
 //
@@ -85,6 +88,12 @@ public:
 private:
     AgentExecutionResult scenarioAnswer(std::string_view trimmed, std::string_view normalized,
                                         const FinancialTools& tools) const;
+    // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, why cash is short,
+    // and the tax to set aside. Each says so in one sentence when the books hold nothing to answer from.
+    static AgentExecutionResult handleSafeToSpendQuery(const AccountingStore& store);
+    static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
+                                                               const AccountingStore& store);
+    static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
     AgentExecutionResult metaOrModelAnswer() const;
     static AgentExecutionResult pocketMoneyAnswer(const AccountingStore& store);
     AgentExecutionResult smallTalkAnswer(std::string_view trimmed,

@@ -42,6 +42,12 @@ TEST_F(QuestionRouterTest, ShortAnswersOfTheRouteTable) {
         {"what if I spend 0", std::nullopt, "How much would you spend?", Kind::clarificationNeeded, 0.3},
         {"thanks mate", std::nullopt, "Anytime. 👍", Kind::conversational, 0.95},
         {"hi", std::nullopt, "Hey! What do you want to check in the business?", Kind::conversational, 0.95},
+        {"how much can I spend", std::nullopt, "No cash balance, transactions, or bills are recorded yet.",
+         Kind::readOnly, 0.99},
+        {"I'm broke, how much can I spend", std::nullopt,
+         "There is no financial activity recorded yet, so there is nothing to diagnose.", Kind::readOnly, 0.99},
+        {"how much tax do I owe", std::nullopt,
+         "No transactions are recorded yet, so there is no tax position to calculate.", Kind::readOnly, 0.99},
         {"purple elephants dance", std::nullopt, "I couldn't work that out — there are no transactions recorded yet.",
          Kind::clarificationNeeded, 0.3},
         {"purple elephants dance", pendingAmount("laptop"), "Sorry, I didn't catch that. How much is the laptop?",
@@ -56,7 +62,7 @@ TEST_F(QuestionRouterTest, ShortAnswersOfTheRouteTable) {
         EXPECT_DOUBLE_EQ(result.confidence, c.confidence) << c.query;
         EXPECT_FALSE(result.proposal) << c.query;
         EXPECT_FALSE(result.actionTarget) << c.query;
-        EXPECT_TRUE(result.toolCallsMade.empty()) << c.query;
+        EXPECT_FALSE(result.evidence) << c.query;
     }
     EXPECT_NE(ask("hi").id, ask("hi").id);
 }
@@ -92,6 +98,42 @@ TEST_F(QuestionRouterTest, ScenarioSimulatesMoneyOutOrIn) {
         EXPECT_DOUBLE_EQ(result.confidence, 0.98);
     }
     EXPECT_TRUE(store->transactions().empty());
+}
+
+TEST_F(QuestionRouterTest, MoneyFreeToUseComesFromTheBreakdownAndTheTaxReserve) {
+    safeToSpend(1000);
+    add("Design job", 400, TransactionType::income, "Sales", daysFromNow(-2));
+    const auto b = BookFigures(*store).safeToSpendBreakdown(30);
+    ASSERT_GT(b.taxReserveAmount, 0);
+
+    const auto safe = ask("how much is safe to spend");
+    EXPECT_EQ(safe.text, "✦ **Safe to Spend**: **$" + numbertext::fixed(b.estimatedSafeToSpend, 0) + "**\n\n• **" +
+                             BookFigures(*store).cashLabel() + "**: $" + numbertext::fixed(b.businessCashAvailable, 0) +
+                             "\n• **Tax Reserve Set-Aside**: -$" + numbertext::fixed(b.taxReserveAmount, 0) + " (" +
+                             numbertext::fixed(b.taxRateUsed * 100, 0) + "%)\n• **Upcoming Bills (30d)**: -$0\n" +
+                             (b.safetyBufferAmount > 0
+                                  ? "• **Safety Buffer**: -$" + numbertext::fixed(b.safetyBufferAmount, 0) + "\n"
+                                  : std::string()) +
+                             "\n*" + b.explanation + "*");
+    EXPECT_FALSE(safe.evidence);  // no placeholder evidence
+    EXPECT_FALSE(safe.actionTarget);
+    EXPECT_EQ(safe.toolCallsMade, std::vector<std::string>{"getSafeToSpend"});
+
+    const auto tight = ask("why is cash tight this month");
+    EXPECT_TRUE(tight.text.starts_with("✦ **Cash Flow & Tightness Diagnostics**:\n\n")) << tight.text;
+    EXPECT_NE(tight.text.find("• **This Month Income**: $400\n"), std::string::npos) << tight.text;
+    EXPECT_NE(tight.text.find("\n**Recommended Actions**:\n• "), std::string::npos) << tight.text;
+    EXPECT_EQ(tight.actionTarget, "reports");
+
+    const auto reserve = tools().getTaxReserve();
+    const auto tax = ask("how much tax do I owe");
+    EXPECT_EQ(tax.text, "✦ **Estimated Tax Reserve: $" + numbertext::fixed(reserve.taxReserveAmount, 0) +
+                            "**\n\n• **Tax System**: " + reserve.taxSystem + " (" +
+                            numbertext::fixed(reserve.taxRate * 100, 0) +
+                            "% rate)\n• **Taxable Profit**: $400\n• **Total Deductibles Claimed**: $0\n\n*Note: This "
+                            "is an estimated set-aside reserve calculated from your recorded business numbers.*");
+    EXPECT_EQ(tax.actionTarget, "tax");
+    EXPECT_EQ(store->transactions().size(), 1u);
 }
 
 TEST_F(QuestionRouterTest, EngineAnswerTellsWhereTheBooksGo) {
