@@ -1,0 +1,112 @@
+#include "language/QuestionClassifiers.h"
+
+#include "language/LanguageService.h"
+#include "language/TextRuns.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace vorstel {
+namespace {
+
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](std::string_view phrase) { return text.find(phrase) != std::string_view::npos; });
+}
+
+bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> openings) {
+    return std::any_of(openings.begin(), openings.end(),
+                       [&](std::string_view opening) { return text.starts_with(opening); });
+}
+
+}  // namespace
+
+bool QuestionClassifiers::isCashTightnessQuery(std::string_view normalized) {
+    return containsAny(normalized, {"broke", "tight", "made money but", "feel broke", "why am i broke",
+                                    "where did the cash go", "where is my money", "where did my money go",
+                                    "somehow i'm still broke", "somehow im still broke"});
+}
+
+bool QuestionClassifiers::isSafeToSpendQuery(std::string_view normalized) {
+    return containsAny(normalized, {"safe to spend", "safely spend", "how much can i spend", "how much cash is safe",
+                                    "safe spend", "spendable"});
+}
+
+bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
+    // "how much tax do i owe" asks for the tax reserve, not for what customers owe.
+    if (normalized.find("tax") != std::string_view::npos) return false;
+    for (std::string_view word : {"owe", "owes", "owed", "owing"})
+        if (containsWord(normalized, word)) return true;
+    return containsAny(normalized, {"unpaid invoice", "overdue invoice", "receivables", "outstanding invoice",
+                                    "clients owe", "who owes"});
+}
+
+bool QuestionClassifiers::isTransactionSearchQuery(std::string_view normalized) {
+    return containsAny(normalized, {"did we already", "did we put through", "did i pay", "have we recorded",
+                                    "did we record", "find transaction", "check if i paid", "search for"});
+}
+
+bool QuestionClassifiers::isMutatingTransactionQuery(std::string_view query, std::string_view normalized) {
+    if (containsAny(normalized, {"feel broke", "what happened", "why", "what if", "how much", "compare", "did we"}))
+        return false;
+    if (!startsWithAny(normalized, {"add ", "record ", "dropped ", "spent ", "paid ", "received ", "+", "-"}))
+        return false;
+    return LanguageService::extractSpokenAmount(query).has_value();
+}
+
+bool QuestionClassifiers::isTransactionCorrectionQuery(std::string_view normalized) {
+    if (!containsAny(normalized, {"move ", "change ", "correct ", "reclassify ", "should be "})) return false;
+    return containsAny(normalized, {"category", "to ", "supplies", "software", "travel", "meals", "fuel", "equipment"});
+}
+
+bool QuestionClassifiers::isSpendingComparisonQuery(std::string_view normalized) {
+    return containsAny(normalized, {"why did i spend more", "why did i make less", "compare", "vs last month",
+                                    "what changed", "spending change", "difference this month"});
+}
+
+bool QuestionClassifiers::isUpcomingBillsQuery(std::string_view normalized) {
+    return containsAny(
+        normalized, {"upcoming bill", "bills coming", "bills this week", "what is due", "what bills", "due this month",
+                     "due next", "coming up", "next week", "this week", "anything to pay", "what do i owe"});
+}
+
+bool QuestionClassifiers::isTaxReserveQuery(std::string_view normalized) {
+    return containsAny(normalized, {"tax reserve", "tax set aside", "how much tax", "pending tax", "tax liability",
+                                    "tax owed", "gst reserve", "vat reserve"});
+}
+
+bool QuestionClassifiers::isMetaOrModelQuery(std::string_view normalized) {
+    return containsAny(
+        normalized, {"what model", "which model", "what ai", "who are u", "who are you", "are you ai", "what engine"});
+}
+
+bool QuestionClassifiers::isExpenseAdviceQuery(std::string_view normalized) {
+    return containsAny(normalized, {"where should i expense", "what should i expense", "what can i expense",
+                                    "how to expense", "where to expense", "how do i expense", "tax deductible",
+                                    "what can i claim", "can i claim", "can i write off"});
+}
+
+bool QuestionClassifiers::containsWord(std::string_view text, std::string_view word) {
+    bool found = false;
+    textruns::forEachRun(text, textruns::kLetters, [&](std::string_view run, std::size_t) {
+        if (run == word) found = true;
+    });
+    return found;
+}
+
+std::string QuestionClassifiers::repairQuestion(const PendingToolCall& pending,
+                                                const std::optional<std::string>& topic) {
+    const std::string sorry = "Sorry, I didn't catch that.";
+    switch (pending.kind) {
+        case PendingQuestion::argument:
+            if (pending.awaiting == "availableFunds") return sorry + " How much do you have available?";
+            if (topic) return sorry + " How much is the " + *topic + "?";
+            return sorry + " How much would you spend?";
+        case PendingQuestion::outsideSavings: return sorry + " Does that figure include savings outside Vorstel?";
+        case PendingQuestion::bufferChoice: return sorry + " How much would you want to keep untouched?";
+        case PendingQuestion::amountMeaning: return sorry + " Is that what you have, or what it costs?";
+    }
+    return sorry;
+}
+
+}  // namespace vorstel

@@ -1,0 +1,184 @@
+#include "language/QuestionRouter.h"
+
+#include "figures/BookFigures.h"
+#include "kit/LocaleFormat.h"
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+#include "language/QuestionClassifiers.h"
+#include "language/SemanticQueryCleaning.h"
+
+#include <cmath>
+#include <utility>
+
+namespace vorstel {
+namespace {
+
+AgentExecutionResult answer(std::string text, AgentOperationKind kind, double confidence) {
+    AgentExecutionResult result;
+    result.text = std::move(text);
+    result.operationKind = kind;
+    result.confidence = confidence;
+    return result;
+}
+
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    for (std::string_view phrase : phrases)
+        if (text.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
+std::string money2(double amount) { return numbertext::fixed(amount, 2); }
+
+}  // namespace
+
+QuestionRouter::QuestionRouter(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+
+FinancialTools QuestionRouter::makeTools(AccountingStore& store) const {
+    return FinancialTools(store, FinancialTools::Environment{
+                                     .clock = deps_.clock,
+                                     .calendar = deps_.calendar,
+                                     .localeId = deps_.localeId,
+                                     .auditLog = deps_.auditLog,
+                                 });
+}
+
+AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, AccountingStore& store,
+                                                      const std::optional<ConversationContext>& context) const {
+    const std::string trimmed = text::trimmed(query);
+    if (trimmed.empty()) {
+        const bool personal = BookFigures(store).isPersonalMode();
+        return answer(personal ? "Hey! What would you like to check or record?"
+                               : "Hey! What would you like to check or record in your business?",
+                      AgentOperationKind::conversational, 1.0);
+    }
+
+    FinancialTools tools = makeTools(store);
+    const std::string normalized = normalizeSemanticQuery(text::lowercased(trimmed));
+
+    if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
+    if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
+    if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
+    if (QuestionClassifiers::isMutatingTransactionQuery(trimmed, normalized))
+        return handleMutatingTransaction(trimmed, tools, store);
+    if (QuestionClassifiers::isTaxReserveQuery(normalized)) return handleTaxReserve(tools, store);
+    if (QuestionClassifiers::isMetaOrModelQuery(normalized)) return metaOrModelAnswer();
+    if (containsAny(normalized, {"pocket money", "daily allowance", "spend today", "safe today"}))
+        return pocketMoneyAnswer(store);
+    if (deps_.turnTests.isSmallTalk(trimmed)) return smallTalkAnswer(trimmed, context);
+    if (context && context->pendingTool)
+        return answer(QuestionClassifiers::repairQuestion(*context->pendingTool, context->topic),
+                      AgentOperationKind::clarificationNeeded, 0.3);
+    return answer(store.activeTransactions().empty()
+                      ? "I couldn't work that out — there are no transactions recorded yet."
+                      : "I couldn't work that out from your records. Try asking about spending, bills, invoices, "
+                        "or cash flow.",
+                  AgentOperationKind::clarificationNeeded, 0.3);
+}
+
+AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, std::string_view normalized,
+                                                    const FinancialTools& tools) const {
+    const bool moneyIn = containsAny(normalized, {"invoice gets paid", "client pays", "receive", "get paid"});
+    const auto amount = LanguageService::extractSpokenAmount(trimmed);
+    if (!amount || !(*amount > 0))
+        return answer("How much would you spend?", AgentOperationKind::clarificationNeeded, 0.3);
+
+    const SimulationResult simulation =
+        tools.simulateScenario(moneyIn ? std::nullopt : amount, moneyIn ? amount : std::nullopt, std::string(trimmed),
+                               std::nullopt, std::nullopt);
+    AgentExecutionResult result =
+        answer("✦ **Scenario Simulation** (In-Memory Projection):\n\n" + simulation.explanation +
+                   "\n\n• **Current Safe to Spend**: $" + numbertext::fixed(simulation.originalSafeToSpend, 0) +
+                   "\n• **Projected Safe to Spend**: $" + numbertext::fixed(simulation.simulatedSafeToSpend, 0),
+               AgentOperationKind::hypothetical, 0.98);
+    result.toolCallsMade = {"simulateScenario"};
+    result.isSimulated = true;
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view query, FinancialTools& tools,
+                                                               const AccountingStore& store) const {
+    const std::string lower = text::lowercased(query);
+    // An opening that says money went out wins over a word such as "received" later on, and "made"
+    // counts only as a word ("homemade jam" is bought).
+    const bool opensAsMoneyOut = lower.starts_with("spent ") || lower.starts_with("paid ") || lower.starts_with("-");
+    const bool isIncome =
+        !opensAsMoneyOut && (lower.find("receive") != std::string::npos ||
+                             QuestionClassifiers::containsWord(lower, "made") || query.starts_with("+"));
+    const TransactionType type = isIncome ? TransactionType::income : TransactionType::expense;
+
+    const auto parsed = deps_.entries.parseVoiceEntry(query, type, store.activeTransactions());
+    if (!parsed || !parsed->amount || !(*parsed->amount > 0)) {
+        return answer("I couldn't reliably extract the amount and merchant from '" + std::string(query) +
+                          "'. Could you clarify the amount and where you spent it?",
+                      AgentOperationKind::clarificationNeeded, 0.5);
+    }
+    const double amount = *parsed->amount;
+    const std::string payee = parsed->merchant.value_or(isIncome ? "Client" : "Expense");
+    const std::string category = parsed->category.value_or(isIncome ? "Sales" : "Other");
+    const Date date = parsed->date.value_or(deps_.clock.now());
+    const std::optional<bool> deductible =
+        parsed->isTaxDeductible ? parsed->isTaxDeductible : std::optional<bool>(!isIncome);
+
+    LedgerMutationProposal proposal = tools.proposeAddTransaction(
+        payee, amount, type, category, date, deductible, std::string("Recorded via conversational request"),
+        std::nullopt, ProposalOrigin::conversationalAI, std::string(query));
+
+    const double delta = proposal.safeToSpendDelta;
+    AgentExecutionResult result = answer(
+        "✦ **Proposed " + std::string(isIncome ? "Income" : "Expense") + "** (Awaiting Confirmation):\n\n" +
+            "• **Amount**: $" + money2(amount) + "\n• **Merchant/Payer**: " + payee + "\n• **Category**: " + category +
+            "\n• **Accounts**: " + proposal.sourceAccount + " → " + proposal.destinationAccount +
+            "\n• **Runway Impact**: " + (delta >= 0 ? "+" : "-") + "$" + money2(std::fabs(delta)) +
+            " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Tap below to review and confirm this entry.*",
+        AgentOperationKind::mutatingProposal, parsed->isConfidenceLow ? 0.8 : 0.98);
+    result.toolCallsMade = {"proposeAddTransaction"};
+    result.actionLabel = "Review & Confirm $" + money2(amount);
+    result.actionTarget = "proposal:" + proposal.id.text();
+    result.proposal = std::move(proposal);
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::metaOrModelAnswer() const {
+    const std::string privacy =
+        deps_.sendsBooksToCloud()
+            ? "• **Privacy**: Calculations run on this device; cloud sync also sends an encrypted copy of your books "
+              "to your sync account."
+            : "• **True Local Privacy**: 100% offline. None of your business transactions or financial numbers "
+              "ever leave this device.";
+    AgentExecutionResult result =
+        answer("✦ **Engine**: " + std::string(rawValue(deps_.language.activeModelTier())) +
+                   "\n\n• **Safety Invariant**: All financial calculations (Safe-to-Spend, Tax Reserve, P&L) are "
+                   "strictly calculated by code, never invented by AI.\n" +
+                   privacy,
+               AgentOperationKind::conversational, 0.99);
+    result.actionLabel = "View Activity";
+    result.actionTarget = "activity";
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::pocketMoneyAnswer(const AccountingStore& store) {
+    const BookFigures figures(store);
+    const std::string daily = money2(figures.dailyPocketMoney());
+    AgentExecutionResult result = answer(
+        "✦ **Today's Pocket Money: $" + daily + "**\n\n• **Monthly Safe-to-Spend**: $" + money2(figures.safeToSpend()) +
+            "\n• **Daily Allowance**: Evenly divided across remaining days in the month to protect rent and upcoming "
+            "bills.\n• You can safely spend up to **$" +
+            daily + "** today without financial guilt.",
+        AgentOperationKind::readOnly, 0.99);
+    result.actionLabel = "View Home";
+    result.actionTarget = "home";
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::smallTalkAnswer(std::string_view trimmed,
+                                                     const std::optional<ConversationContext>& context) const {
+    const SemanticInterpretation reading = deps_.interpreter.interpretSemanticMeaning(trimmed, context);
+    return answer(reading.conversationalResponse.value_or("Hey! What do you want to check in your business?"),
+                  AgentOperationKind::conversational, reading.confidence);
+}
+
+std::string QuestionRouter::formatDate(Date date) const {
+    return vorstel::formatDate(date, FormatStyle::mediumStyle, deps_.localeId, deps_.calendar.timeZoneId());
+}
+
+}  // namespace vorstel
