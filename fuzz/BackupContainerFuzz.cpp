@@ -3,12 +3,13 @@
 // at most two recovery-wrap derivations however many wraps the file holds. To keep each input
 // quick the target offers its recovery key only when no usable recovery wrap asks for more than
 // kRoundCap rounds; the round ceiling itself is covered by the unit tests.
+#include "BackupFuzzSupport.h"
+#include "FuzzSupport.h"
+
 #include "sync/EncryptedBackup.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -18,16 +19,7 @@ namespace {
 constexpr std::string_view kRecoveryKey = "K7PM-Q2XH-9WTR-B4NJ-C6DY-F3AL-8VE5-GSUH-M2QP-X9KR-T7WN-B4JZ-C6DQ";
 constexpr std::int64_t kRoundCap = 20000;
 
-vorstel::crypto::SymmetricKey deviceKey() {
-    vorstel::crypto::SymmetricKey key{};
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i);
-    return key;
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using vorstel::fuzzing::fail;
 
 }  // namespace
 
@@ -49,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string_view> recoveryKey =
         cheap ? std::optional<std::string_view>(kRecoveryKey) : std::nullopt;
 
-    auto opened = EncryptedBackup::open(bytes, deviceKey(), recoveryKey);
-    auto openedAgain = EncryptedBackup::open(bytes, deviceKey(), recoveryKey);
+    auto opened = EncryptedBackup::open(bytes, vorstel::fuzzing::seedDeviceKey(), recoveryKey);
+    auto openedAgain = EncryptedBackup::open(bytes, vorstel::fuzzing::seedDeviceKey(), recoveryKey);
     if (opened.ok() != openedAgain.ok()) fail("the same bytes opened once and failed once");
     if (opened) {
         if (!parsed) fail("bytes that do not parse opened");

@@ -1,37 +1,25 @@
 // Fuzz target for reading a backup file: any bytes handed to the application as a .vorstel file
 // must give one of the five read failures or a payload, the same every time, without a crash. The
 // device key is the one the container seeds were sealed with (see fuzz/seeds/backupcontainer/).
+#include "BackupFuzzSupport.h"
+#include "FuzzSupport.h"
+
 #include "sync/CloudSyncService.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
-namespace {
-
-vorstel::crypto::SymmetricKey deviceKey() {
-    vorstel::crypto::SymmetricKey key{};
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i);
-    return key;
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using vorstel::fuzzing::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using vorstel::CloudSyncService;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto now = vorstel::Date::fromReferenceSeconds(800'000'000);
     // No recovery key: a recovery wrap is never derived here, so every input stays quick.
-    auto first = CloudSyncService::readBackupBytes(bytes, deviceKey(), std::nullopt, now);
-    auto again = CloudSyncService::readBackupBytes(bytes, deviceKey(), std::nullopt, now);
+    auto first = CloudSyncService::readBackupBytes(bytes, vorstel::fuzzing::seedDeviceKey(), std::nullopt, now);
+    auto again = CloudSyncService::readBackupBytes(bytes, vorstel::fuzzing::seedDeviceKey(), std::nullopt, now);
     if (first.ok() != again.ok()) fail("the same bytes read two ways");
     if (!first) {
         if (first.error() != again.error()) fail("the same bytes failed two ways");

@@ -140,17 +140,22 @@ TEST(HttpClientTest, RefusesWhatItCannotSend) {
     }
 }
 
-TEST(HttpClientTest, DoesNotFollowRedirects) {
-    LoopbackServer loopback;
-    bool followed = false;
-    loopback.server.Get("/moved", [&](const httplib::Request&, httplib::Response& response) {
+// Answers /moved with a redirect to /target, which sets `followed` when it is asked for.
+void serveRedirect(LoopbackServer& loopback, bool& followed) {
+    loopback.server.Get("/moved", [&loopback](const httplib::Request&, httplib::Response& response) {
         response.set_redirect(loopback.url("/target"));
     });
-    loopback.server.Get("/target", [&](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/target", [&followed](const httplib::Request&, httplib::Response& response) {
         followed = true;
         response.set_content("{}", "application/json");
     });
     loopback.start();
+}
+
+TEST(HttpClientTest, DoesNotFollowRedirects) {
+    LoopbackServer loopback;
+    bool followed = false;
+    serveRedirect(loopback, followed);
     CurlHttpClient client;
     auto result = client.getJson(loopback.url("/moved"), 2s);
     ASSERT_TRUE(result.ok());
@@ -246,14 +251,7 @@ TEST(HttpClientDownloadTest, AnErrorStatusWritesNothingAndGivesTheStatus) {
 TEST(HttpClientDownloadTest, RefusesPlainAddressesAndRedirectsThatLeaveHttps) {
     LoopbackServer loopback;
     bool followed = false;
-    loopback.server.Get("/moved", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect(loopback.url("/target"));
-    });
-    loopback.server.Get("/target", [&](const httplib::Request&, httplib::Response& response) {
-        followed = true;
-        response.set_content("x", "text/plain");
-    });
-    loopback.start();
+    serveRedirect(loopback, followed);
     testing::TempFolder temp;
     OpenFile file(temp.path() / "out");
     CurlHttpClient client;
