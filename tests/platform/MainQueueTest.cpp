@@ -133,19 +133,21 @@ TEST(EventLoopMainQueue, RunsPostsAndTimersUntilQuit) {
             ran.push_back(name);
         };
     };
-    queue.postAfter(40ms, [&] {
-        record("timer 40")();
+    // The timers are far enough off that starting a thread on a loaded machine never outlasts them:
+    // a post made after a timer fell due rightly runs after it.
+    queue.postAfter(400ms, [&] {
+        record("timer 400")();
         queue.quit();
     });
-    queue.postAfter(20ms, record("timer 20"));
-    TimerHandle cancelled = queue.postAfter(10ms, record("cancelled"));
+    queue.postAfter(200ms, record("timer 200"));
+    TimerHandle cancelled = queue.postAfter(100ms, record("cancelled"));
     cancelled.cancel();
     queue.post(record("post"));
     std::thread other([&] { queue.post(record("from another thread")); });
     other.join();
 
     queue.run();
-    EXPECT_EQ(ran, (Log{"post", "from another thread", "timer 20", "timer 40"}));
+    EXPECT_EQ(ran, (Log{"post", "from another thread", "timer 200", "timer 400"}));
     EXPECT_TRUE(allOnLoopThread);
 }
 
