@@ -1,5 +1,6 @@
 #include "capture/StatementImport.h"
 
+#include "capture/StatementFileReader.h"
 #include "kit/JsonCoding.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
@@ -37,7 +38,7 @@ StatementImport::StatementImport(Services services)
 }
 
 StatementImport::~StatementImport() {
-    mappingStop_.request_stop();
+    workStop_.request_stop();
     *self_ = nullptr;
     services_.store.unsubscribe(storeToken_);
 }
@@ -46,9 +47,49 @@ StatementImport::~StatementImport() {
 
 void StatementImport::newGeneration() {
     ++generation_;
-    mappingStop_.request_stop();
-    mappingStop_ = std::stop_source();
+    workStop_.request_stop();
+    workStop_ = std::stop_source();
     isMapping_ = false;
+    isReading_ = false;
+}
+
+void StatementImport::loadFile(std::filesystem::path file) {
+    newGeneration();
+    errorMessage_.reset();
+    auto finished = [this](StatementFileReading reading) {
+        isReading_ = false;
+        if (reading.cancelled) return;
+        if (reading.error) {
+            errorMessage_ = std::move(reading.error);
+            return;
+        }
+        load(std::move(*reading.text), std::move(reading.name));
+    };
+    if (services_.reader == nullptr) {
+        finished(StatementFileReader::readNow(file, services_.store.calendar(), ReadingJob(nullptr)));
+        return;
+    }
+    isReading_ = true;
+    pagesRead_ = 0;
+    pagesToRead_ = 0;
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<StatementImport*> self = self_;
+    auto current = [self, generation]() -> StatementImport* {
+        const auto alive = self.lock();
+        if (!alive || *alive == nullptr || (*alive)->generation_ != generation) return nullptr;
+        return *alive;
+    };
+    StatementFileReader::read(
+        *services_.reader, std::move(file), services_.store.calendar(), workStop_.get_token(),
+        [current](int done, int total) {
+            if (StatementImport* sheet = current()) {
+                sheet->pagesRead_ = done;
+                sheet->pagesToRead_ = total;
+            }
+        },
+        [current, finished](StatementFileReading reading) {
+            if (current() != nullptr) finished(std::move(reading));
+        });
 }
 
 void StatementImport::load(std::string text, std::string name) {
@@ -94,7 +135,7 @@ void StatementImport::askModelForColumns() {
         sheet.reparse();
     };
     spawn(StatementColumnMapper::suggest(*services_.language, services_.parser, result_->headerRow, result_->sampleRows,
-                                         mappingStop_.get_token()),
+                                         workStop_.get_token()),
           std::move(done));
 }
 

@@ -2,7 +2,9 @@
 // StatementImport: the state and rules of bringing one bank statement into the books, under the
 // statement import sheet (the sheet lays it out; this decides). One object per sheet opening.
 //
-// - Loading: `load` makes a text the source and parses it against the books (the active entries
+// - Loading: `loadFile` reads a file on the recognition worker (StatementFileReader), with
+//   `isReading` and the pages done meanwhile, and ends in `load` or in `errorMessage`, leaving the
+//   source and result as they were. `load` makes a text the source and parses it against the books (the active entries
 //   for duplicates, the financial accounts' names for own transfers), clearing the day-order and
 //   column choices. When the parse finds no usable columns the language model is asked for a map
 //   (StatementColumnMapper): `isMapping` while it works, `mapperGaveUp` when it gave none. Each
@@ -27,6 +29,7 @@
 // the main queue through the language service.
 
 #include "capture/BankStatementParser.h"
+#include "capture/ReceiptOCRService.h"
 #include "capture/StatementColumnMapper.h"
 #include "capture/StatementParseResult.h"
 #include "kit/Date.h"
@@ -37,6 +40,7 @@
 #include "store/AccountingStore.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +94,7 @@ public:
         const Clock& clock;
         BankStatementParser& parser;
         LanguageService* language = nullptr;  // none: no model is asked, the mapper gives up
+        ReceiptOCRService* reader = nullptr;  // none: files are read at once, pictures not recognised
         std::string localeId = "en_AU";
     };
 
@@ -99,12 +104,20 @@ public:
     StatementImport& operator=(const StatementImport&) = delete;
 
     // ---- Loading ---------------------------------------------------------------------------------
+    void loadFile(std::filesystem::path file);
+    bool isReading() const { return isReading_; }
+    int pagesRead() const { return pagesRead_; }
+    int pagesToRead() const { return pagesToRead_; }
+    // The sentence of the last failed read, until dismissed.
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    void dismissError() { errorMessage_.reset(); }
+
     void load(std::string text, std::string name);
     // Parses the source again with the current choices; nothing without a source.
     void reparse();
     // Back to the empty state: no source, result or choices; the filter and kept rows stay.
     void clear();
-    // The sheet closes: a mapping request still running is stopped and its answer dropped.
+    // The sheet closes: a reading or mapping request still running is stopped and its answer dropped.
     void finish();
 
     const std::optional<std::string>& sourceText() const { return sourceText_; }
@@ -185,11 +198,15 @@ private:
     std::optional<StatementColumnMap> columnsOverride_;
     bool isMapping_ = false;
     bool mapperGaveUp_ = false;
+    bool isReading_ = false;
+    int pagesRead_ = 0;
+    int pagesToRead_ = 0;
+    std::optional<std::string> errorMessage_;
     bool filterDuplicates_ = true;
     std::set<Uuid> keepSeparate_;
 
     std::uint64_t generation_ = 0;
-    std::stop_source mappingStop_;
+    std::stop_source workStop_;               // the reading or mapping of the current generation
     std::shared_ptr<StatementImport*> self_;  // cleared on destruction, so a late answer finds nothing
 
     mutable std::optional<std::map<Uuid, Transaction>> candidates_;

@@ -1,12 +1,16 @@
 #include "capture/StatementImport.h"
 
+#include "CaptureTestSupport.h"
 #include "StatementTestSupport.h"
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace vorstel {
 namespace {
@@ -25,9 +29,9 @@ protected:
         return t;
     }
 
-    std::unique_ptr<StatementImport> sheet(LanguageService* language = nullptr) {
+    std::unique_ptr<StatementImport> sheet(LanguageService* language = nullptr, ReceiptOCRService* reader = nullptr) {
         return std::make_unique<StatementImport>(
-            StatementImport::Services{*store, settings, *clock, parser, language, "en_AU"});
+            StatementImport::Services{*store, settings, *clock, parser, language, reader, "en_AU"});
     }
 
     std::optional<ReconciliationItem> line(const Uuid& id) const {
@@ -241,6 +245,39 @@ TEST_F(StatementImportTest, TheModelGivingNoMapIsToldInTheBanner) {
     EXPECT_EQ(banners.front().text,
               "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's website "
               "instead of a screenshot.");
+}
+
+TEST_F(StatementImportTest, AFileIsReadOnTheWorkerAndAFailedReadKeepsTheStatementShown) {
+    testing::TempFolder folder;
+    std::ofstream(folder.path() / "may.csv") << "Date,Description,Amount\n03/05/2026,Coffee,-4.50\n";
+    ReceiptOCRService reader(mainQueue, [] { return std::unique_ptr<TextRecognizer>(); });
+    auto import = sheet(nullptr, &reader);
+    import->load("Date,Description,Amount\n04/05/2026,Bakery,-7.00\n", "first.csv");
+
+    import->loadFile(folder.path() / "missing.csv");
+    EXPECT_TRUE(import->isReading());
+    testing::drainUntil(mainQueue, [&] { return !import->isReading(); });
+    EXPECT_EQ(import->errorMessage(), "Couldn't read that file.");
+    EXPECT_EQ(import->sourceName(), "first.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    EXPECT_EQ(import->rows()[0].title, "Bakery");
+
+    import->dismissError();
+    import->loadFile(folder.path() / "may.csv");
+    testing::drainUntil(mainQueue, [&] { return !import->isReading(); });
+    EXPECT_EQ(import->errorMessage(), std::nullopt);
+    EXPECT_EQ(import->sourceName(), "may.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    EXPECT_EQ(import->rows()[0].title, "Coffee");
+
+    // Another statement pasted while a file is read: the reading's answer is dropped.
+    import->loadFile(folder.path() / "may.csv");
+    import->load("Date,Description,Amount\n04/05/2026,Bakery,-7.00\n", "pasted text");
+    EXPECT_FALSE(import->isReading());
+    mainQueue.waitForPosts(std::chrono::seconds(5));
+    mainQueue.runPending();
+    EXPECT_EQ(import->sourceName(), "pasted text");
+    EXPECT_EQ(import->rows()[0].title, "Bakery");
 }
 
 TEST_F(StatementImportTest, FixRowReadsTheAmountAndClearsTheCheck) {
