@@ -335,37 +335,53 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
     AccountingStore& store = services_.store;
     const std::map<Uuid, Transaction> pairs = candidates();
     const std::vector<ParsedBankTransaction> rowsToImport = eligible();
-    ImportOutcome outcome;
-    std::vector<Uuid> created;
-    std::vector<Uuid> lines;
-    std::map<StoreRefusal, int> refusals;
-
-    for (const ParsedBankTransaction& row : rowsToImport) {
+    const auto linkedTo = [&](const ParsedBankTransaction& row) -> const Transaction* {
         const auto pair = pairs.find(row.id);
-        if (pair != pairs.end() && !keepSeparate_.contains(row.id)) {
-            auto line = store.recordBankLine(row.date, row.title, row.amount, row.type, pair->second.id, true, account);
-            if (!line) {
-                ++refusals[line.error()];
-                continue;
-            }
-            lines.push_back(line.value());
-            ++outcome.linked;
-            continue;
-        }
+        return pair != pairs.end() && !keepSeparate_.contains(row.id) ? &pair->second : nullptr;
+    };
+
+    // The new entries first, all in one go; then a bank line for each row, in statement order.
+    std::vector<Transaction> entries;
+    for (const ParsedBankTransaction& row : rowsToImport) {
+        if (linkedTo(row) != nullptr) continue;
         Transaction entry(Uuid::random(), row.title, roundMoney(row.amount), row.type, row.category, row.date);
         entry.isTaxDeductible = row.isTaxDeductible;
         entry.notes = "Imported from " + sourceName_;
         entry.source = TransactionSource::importCsv;
         entry.taxInclusive = true;
-        const StoreResult added = store.addTransaction(entry);
-        if (!added) {
-            ++refusals[added.error()];
+        entries.push_back(std::move(entry));
+    }
+    const std::vector<StoreResult> added = store.addTransactions(entries);
+
+    ImportOutcome outcome;
+    std::vector<Uuid> created;
+    std::vector<Uuid> lines;
+    std::map<StoreRefusal, int> refusals;
+    std::size_t next = 0;  // the row's place among `entries`
+    for (const ParsedBankTransaction& row : rowsToImport) {
+        const Transaction* existing = linkedTo(row);
+        Uuid matched;
+        if (existing != nullptr) {
+            matched = existing->id;
+        } else {
+            const StoreResult& result = added[next];
+            matched = entries[next].id;
+            ++next;
+            if (!result) {
+                ++refusals[result.error()];
+                continue;
+            }
+            created.push_back(matched);
+            ++outcome.created;
+        }
+        auto line =
+            store.recordBankLine(row.date, row.title, row.amount, row.type, matched, existing != nullptr, account);
+        if (!line) {
+            if (existing != nullptr) ++refusals[line.error()];
             continue;
         }
-        created.push_back(entry.id);
-        ++outcome.created;
-        auto line = store.recordBankLine(row.date, row.title, row.amount, row.type, entry.id, false, account);
-        if (line) lines.push_back(line.value());
+        lines.push_back(line.value());
+        if (existing != nullptr) ++outcome.linked;
     }
 
     StatementImportBatch batch{created, services_.clock.now(), sourceName_, lines, store.currentBusiness().id};
