@@ -7,8 +7,7 @@
 #include "books/LaidOutBooks.h"
 #include "language/LanguageService.h"
 #include "llm/LocalModelBackend.h"
-#include "memory/TextEmbedding.h"
-#include "platform/SettingsWriteBehind.h"
+#include "support/LearntMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +49,12 @@ constexpr std::array<Route, 21> kRoutes{{
 
 struct Harness {
     bench::LaidOutBooks books{{.transactions = 100'000, .years = 5, .recurringItems = 200}, bench::benchNow()};
-    InMemorySettings settings;
-    ManualMainQueue queue;
-    SettingsWriteBehind writer{settings, queue, "com.vorstel.memory-save"};
-    UnavailableEnglishEmbeddings embeddings;
-    NeuralVectorMemoryEngine merchants{{*books.parts.clock, writer, embeddings}};
-    LearningMemoryEngine learning{{*books.parts.clock, writer, merchants}};
+    testing::LearntMemory memory{bench::benchNow()};
     UnavailableModelBackend noModel;
-    LanguageService language{LanguageService::Services{settings, queue, noModel}};
+    LanguageService language{LanguageService::Services{memory.settings, memory.queue, noModel}};
     RuleBasedAssistant assistant{RuleBasedAssistant::Services{.language = language,
-                                                              .learning = learning,
-                                                              .merchants = merchants,
+                                                              .learning = memory.memory,
+                                                              .merchants = memory.merchants,
                                                               .clock = *books.parts.clock,
                                                               .calendar = Calendar::utc(),
                                                               .localeId = "en_AU",
@@ -73,7 +67,7 @@ struct Harness {
         StoreTestAccess access(*books.store);
         access.setRecurringItems(std::move(generated.snapshot.recurringItems));
         access.setStockItems(std::move(generated.snapshot.stockItems));
-        learning.recordCategoryUsage("Advertising", TransactionType::expense);
+        memory.memory.recordCategoryUsage("Advertising", TransactionType::expense);
     }
 };
 

@@ -9,7 +9,7 @@
 // that proposal, and an entry's amount is above 0 and at most the entry cap.
 
 #include "FuzzSupport.h"
-#include "LearntMemoryFuzzSupport.h"
+#include "support/LearntMemory.h"
 
 #include "ask/RuleBasedAssistant.h"
 #include "language/LanguageService.h"
@@ -26,7 +26,7 @@ namespace {
 
 using namespace vorstel;
 
-class Books : public fuzzing::LearntMemory {
+class Books : public testing::LearntMemory {
 public:
     Books()
         : LearntMemory(Date::fromReferenceSeconds(800'000'000)),  // 2026-05-09
