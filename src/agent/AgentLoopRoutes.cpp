@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -113,14 +113,40 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// The list without repeats, each name where it first stands.
-std::vector<std::string> distinct(const std::vector<std::string>& list) {
-    std::unordered_set<std::string_view> seen;
-    std::vector<std::string> out;
-    for (auto& name : list)
-        if (seen.insert(name).second) out.push_back(name);  // the views point into `list`
-    return out;
-}
+// One name of a list and where it stands: later `when` first (-infinity for none), equal ones in
+// code-point order of the name as the books hold it.
+struct Candidate {
+    double when;
+    std::string_view name;
+    bool operator<(const Candidate& other) const {
+        if (when != other.when) return when > other.when;
+        return name < other.name;
+    }
+};
+
+// A list read in its order, sorted only as far as it has been read: a walk that stops after a few
+// dozen names does not pay for sorting ten thousand.
+class SortedAsRead {
+public:
+    explicit SortedAsRead(std::vector<Candidate> list) : list_(std::move(list)) {}
+
+    std::size_t size() const { return list_.size(); }
+    const Candidate& operator[](std::size_t index) {
+        if (index >= sorted_) {
+            const std::size_t end = std::min(list_.size(), std::max(index + 1, sorted_ + chunk_));
+            std::partial_sort(list_.begin() + static_cast<std::ptrdiff_t>(sorted_),
+                              list_.begin() + static_cast<std::ptrdiff_t>(end), list_.end());
+            sorted_ = end;
+            chunk_ *= 4;
+        }
+        return list_[index];
+    }
+
+private:
+    std::vector<Candidate> list_;
+    std::size_t sorted_ = 0;
+    std::size_t chunk_ = 64;
+};
 
 class NameChooser {
 public:
@@ -129,7 +155,7 @@ public:
 
     // Any space-separated piece of 3 or more characters of the lower-cased name occurs in the
     // message, as a plain substring ("tom" is in "tomorrow").
-    bool mentioned(const std::string& name) const {
+    bool mentioned(std::string_view name) const {
         const std::string lower = lowered(name);
         std::size_t from = 0;
         while (from <= lower.size()) {
@@ -142,27 +168,36 @@ public:
         return false;
     }
 
-    // The mentioned names first, then the whole list, each once, taken while their length + 2 fits
-    // the limit; a name that does not fit is passed over and a shorter one later may still fit.
-    // Repeats are dropped first: that keeps the order the walk below would take.
-    std::string names(const std::vector<std::string>& all, std::size_t limit) const {
-        const std::vector<std::string> list = distinct(all);
-        std::vector<const std::string*> order;
-        for (const auto& name : list)
-            if (mentioned(name)) order.push_back(&name);
-        for (const auto& name : list) order.push_back(&name);
-        std::set<std::string_view> seen;
+    // The mentioned names first, then the whole list, each in list order, each name once (as
+    // shown, on one line), taken while its length + 2 fits the limit; a name that does not fit is
+    // passed over and a shorter one later may still fit. The walk ends once not even the shortest
+    // name of the list could fit.
+    std::string names(std::vector<Candidate> list, std::size_t limit) const {
+        // The least a name of the list can cost: an ASCII name keeps its length on one line, any
+        // other shows at least one character.
+        std::size_t cheapest = std::numeric_limits<std::size_t>::max();
+        for (const auto& candidate : list)
+            cheapest = std::min(cheapest, (isAscii(candidate.name) ? candidate.name.size()
+                                                                   : std::min<std::size_t>(candidate.name.size(), 1)) +
+                                              2);
+        std::unordered_set<std::string> seen;
         std::string out;
         std::size_t total = 0;
-        for (const std::string* name : order) {
-            if (total + 2 > limit) break;  // not even an empty name fits any more
-            if (!seen.insert(*name).second) continue;
-            const std::size_t cost = characters(*name) + 2;
-            if (total + cost > limit) continue;
-            total += cost;
-            if (!out.empty()) out += ", ";
-            out += *name;
-        }
+        auto consider = [&](std::string_view raw) {
+            std::string name = oneLine(raw);
+            const std::size_t cost = characters(name) + 2;
+            if (seen.insert(name).second && total + cost <= limit) {
+                total += cost;
+                if (!out.empty()) out += ", ";
+                out += name;
+            }
+            return total + cheapest <= limit;
+        };
+        bool room = !list.empty() && cheapest <= limit;
+        SortedAsRead ordered(std::move(list));
+        for (std::size_t i = 0; room && i < ordered.size(); ++i)
+            if (mentioned(ordered[i].name)) room = consider(ordered[i].name);
+        for (std::size_t i = 0; room && i < ordered.size(); ++i) room = consider(ordered[i].name);
         return out;
     }
 
@@ -170,45 +205,39 @@ private:
     std::string message_;
 };
 
-std::vector<std::string> customersByLastInvoice(const AccountingStore& store) {
+// Unarchived customers, by the date they were last invoiced (the invoices' client names compared
+// exactly with the display names); never invoiced last.
+std::vector<Candidate> customersByLastInvoice(const AccountingStore& store) {
     std::unordered_map<std::string_view, Date> lastInvoiced;
+    lastInvoiced.reserve(store.people().size());
     for (const auto& invoice : store.invoices()) {
         auto [at, added] = lastInvoiced.try_emplace(invoice.clientName, invoice.issueDate);
         if (!added && invoice.issueDate > at->second) at->second = invoice.issueDate;
     }
-    struct Entry {
-        std::optional<Date> last;
-        std::string name;
-    };
-    std::vector<Entry> entries;
+    std::vector<Candidate> customers;
     for (const auto& person : store.people()) {
         if (!person.isCustomer() || person.archivedAt) continue;
         const auto found = lastInvoiced.find(person.displayName);
-        entries.push_back({found == lastInvoiced.end() ? std::nullopt : std::optional<Date>(found->second),
-                           oneLine(person.displayName)});
+        customers.push_back({found == lastInvoiced.end() ? -std::numeric_limits<double>::infinity()
+                                                         : found->second.secondsSinceReference,
+                             person.displayName});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.last != b.last) return a.last > b.last;  // never invoiced (none) sorts last
-        return a.name < b.name;
-    });
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (auto& entry : entries) names.push_back(std::move(entry.name));
-    return names;
+    return customers;
 }
 
-std::vector<std::string> suppliersByLatestBill(const AccountingStore& store) {
-    std::vector<const Bill*> bills;
-    for (const auto& bill : store.bills())
-        if (!bill.archived) bills.push_back(&bill);
-    std::stable_sort(bills.begin(), bills.end(), [](const Bill* a, const Bill* b) {
-        if (a->issueDate != b->issueDate) return a->issueDate > b->issueDate;
-        return a->supplier < b->supplier;
-    });
-    std::vector<std::string> names;
-    names.reserve(bills.size());
-    for (const Bill* bill : bills) names.push_back(oneLine(bill->supplier));
-    return names;
+// Each supplier of an unarchived bill once, by its latest such bill: the order of the first bill
+// of each when the bills are sorted latest first, equal dates by supplier.
+std::vector<Candidate> suppliersByLatestBill(const AccountingStore& store) {
+    std::unordered_map<std::string_view, Date> latest;
+    for (const auto& bill : store.bills()) {
+        if (bill.archived) continue;
+        auto [at, added] = latest.try_emplace(bill.supplier, bill.issueDate);
+        if (!added && bill.issueDate > at->second) at->second = bill.issueDate;
+    }
+    std::vector<Candidate> suppliers;
+    suppliers.reserve(latest.size());
+    for (const auto& [name, when] : latest) suppliers.push_back({when.secondsSinceReference, name});
+    return suppliers;
 }
 
 }  // namespace
