@@ -264,6 +264,15 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                    : std::make_unique<AccountingStore>(services, true);
     workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+    // The store is given no cloud service, so no copy of the books leaves this computer.
+    assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
+                                                                                   .learning = *learningMemory_,
+                                                                                   .merchants = *merchantMemory_,
+                                                                                   .clock = *clock_,
+                                                                                   .calendar = calendar_,
+                                                                                   .localeId = localeId_,
+                                                                                   .auditLog = database_,
+                                                                                   .sendsBooksToCloud = {}});
 }
 
 void DesktopSession::backupIfDue() {
@@ -276,6 +285,7 @@ DesktopSession::~DesktopSession() {
     // The save queues may still hold a write; each store waits for its own when it goes. The
     // learning and merchant memories go later (members end in reverse order), handing their last
     // changes to the writer, which stores them before it goes and before the settings do.
+    assistant_.reset();
     conversations_.reset();
     workspaceBooks_.reset();
     store_.reset();

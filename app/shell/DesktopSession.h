@@ -22,6 +22,7 @@
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/AuthService.h"
 #include "accounts/StoreWorkspaceBooks.h"
+#include "ask/RuleBasedAssistant.h"
 #include "capture/NeedsReviewManager.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
@@ -91,6 +92,9 @@ public:
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     LanguageService& language() { return *language_; }
+    // The assistant's answers without a language model, over these books and memories (proposals
+    // are audited in these books). No window asks it yet.
+    const QuestionRouter& questionRouter() const { return assistant_->router(); }
     // The on-device Qwen model; the window shuts it down on its way out.
     QwenLocalLLM& qwen() { return *qwenModel_; }
     // The downloadable model files: the Gemma file and the Qwen file chosen for this computer when
@@ -168,6 +172,8 @@ private:
     // Looks for its model file in the models folder; books in memory never find one.
     std::unique_ptr<QwenLocalLLM> qwenModel_;
     std::unique_ptr<LanguageService> language_;
+    // Made with the books (it audits proposals in them); goes before the language service.
+    std::unique_ptr<RuleBasedAssistant> assistant_;
     // After the language service, whose tier they make it choose again.
     std::unique_ptr<GemmaModelDownloadManager> gemmaModelFile_;
     std::unique_ptr<GemmaModelDownloadManager> qwenModelFile_;

@@ -6,36 +6,6 @@
 
 namespace vorstel {
 
-namespace {
-
-// The groups that need the assistant's language handling, with their run positions (0-based, in
-// the full run of thirteen) and the reason a run gives for each.
-struct MissingGroup {
-    std::size_t position;
-    std::string_view name;
-    int assertions;  // what the group would assert once built
-};
-constexpr MissingGroup kMissingGroups[] = {
-    {3, "Semantic Tool Selection & Grounding", 3},
-    {4, "Hypothetical Simulation Invariant", 1},
-    {5, "Ambiguity Resolution", 1},
-    {6, "Business Memory Retention", 1},
-    {9, "Multi-Turn Context & Reference Resolution", 7},
-    {10, "Non-Keyword Semantic Intent Understanding", 3},
-};
-
-EvaluationMetricResult notBuilt(const MissingGroup& group) {
-    EvaluationMetricResult metric;
-    metric.name = std::string(group.name);
-    metric.details.push_back(std::string(FinancialRegressionSuite::kNotBuiltPrefix) + std::string(group.name) +
-                             " needs the assistant's question router, which this build does not have; its " +
-                             std::to_string(group.assertions) + " assertion" +
-                             (group.assertions == 1 ? " was" : "s were") + " not made");
-    return metric;
-}
-
-}  // namespace
-
 Result<FinancialRegressionSuite, std::string> FinancialRegressionSuite::make(Services services) {
     if (!services.database || !services.database->isInMemory()) {
         return makeFailure(std::string(kNotOnPrivateBooks));
@@ -62,16 +32,19 @@ EvaluationReport FinancialRegressionSuite::runFullEvaluation() {
     metrics.push_back(evaluateRecurringCalculations());
     metrics.push_back(evaluateSafeToSpendInvariants());
     metrics.push_back(evaluateEquitySeparation());
+    metrics.push_back(evaluateSemanticToolSelection());
+    metrics.push_back(evaluateSimulationZeroMutation());
+    metrics.push_back(evaluateAmbiguityHandling());
+    metrics.push_back(evaluateBusinessMemoryRetention());
     metrics.push_back(evaluateAffordabilityEvaluator());
     metrics.push_back(evaluateToolSchemaValidation());
+    metrics.push_back(evaluateMultiTurnContextResolution());
+    metrics.push_back(evaluateNonKeywordSemanticUnderstanding());
     metrics.push_back(evaluateCloudAuthSecurity());
     metrics.push_back(evaluatePriceStrikethroughAndDailyLife());
-    int notMade = 0;
-    for (const auto& missing : kMissingGroups) {
-        metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(missing.position), notBuilt(missing));
-        notMade += missing.assertions;
-    }
-    return EvaluationReport::summing(std::move(metrics), services_.clock.now(), notMade);
+    // Read after the last group, so it is never earlier than a date a group made.
+    const Date finished = services_.clock.now();
+    return EvaluationReport::summing(std::move(metrics), finished);
 }
 
 }  // namespace vorstel

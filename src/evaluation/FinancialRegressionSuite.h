@@ -10,10 +10,9 @@
 // can reach the cloud or the person's files. Every date the groups read comes from the injected
 // clock and calendar, so a run gives the same figures on every day it is run at the same `now`.
 //
-// The groups that go through the assistant's language handling are not built yet: a full run
-// reports each as a metric with no assertions and one "NOT BUILT: " line, the totals cover only the
-// assertions that ran, and the report counts the ones that did not (notBuiltAssertions), so a run
-// with groups missing is never reported as a full pass.
+// The groups that go through the assistant's language handling ask the question router the caller
+// made, and teach the learning memory the caller made; both are the sandbox's, over its in-memory
+// settings, never the person's.
 //
 // Thread-safety: main thread only; a run is synchronous and never fails.
 
@@ -35,6 +34,9 @@ namespace vorstel {
 
 class AccountingStore;
 class AuthService;
+class LearningMemoryEngine;
+class QuestionRouter;
+struct AgentExecutionResult;
 
 class FinancialRegressionSuite {
 public:
@@ -45,12 +47,13 @@ public:
         Calendar calendar;
         MainQueue& mainQueue;
         SerialQueue& saveQueue;
-        AuthService& accounts;  // over the sandbox's settings and secret store
+        AuthService& accounts;           // over the sandbox's settings and secret store
+        const QuestionRouter& router;    // over the sandbox's language service, writing to `database`
+        LearningMemoryEngine& learning;  // over the sandbox's settings
     };
 
     static constexpr std::string_view kNotOnPrivateBooks =
         "The evaluation runs only over in-memory books, never over a books file.";
-    static constexpr std::string_view kNotBuiltPrefix = "NOT BUILT: ";
     // The setting the cloud sync service reads; absent means on.
     static constexpr std::string_view kCloudSyncEnabledKey = "vorstel_cloud_sync_enabled";
 
@@ -78,6 +81,15 @@ private:
     EvaluationMetricResult evaluateToolSchemaValidation();
     // FinancialRegressionSuiteAccounts.cpp
     EvaluationMetricResult evaluateCloudAuthSecurity();
+    // FinancialRegressionSuiteConversation.cpp
+    EvaluationMetricResult evaluateSemanticToolSelection();
+    EvaluationMetricResult evaluateSimulationZeroMutation();
+    EvaluationMetricResult evaluateAmbiguityHandling();
+    EvaluationMetricResult evaluateBusinessMemoryRetention();
+    EvaluationMetricResult evaluateMultiTurnContextResolution();
+    EvaluationMetricResult evaluateNonKeywordSemanticUnderstanding();
+    // One question to the router over a group's store, with no conversation.
+    AgentExecutionResult ask(std::string_view question, AccountingStore& store) const;
     // FinancialRegressionSuiteDailyLife.cpp
     EvaluationMetricResult evaluatePriceStrikethroughAndDailyLife();
 

@@ -44,6 +44,14 @@ FinancialRegressionSuiteSandbox::FinancialRegressionSuiteSandbox(Calendar calend
     accounts_ = std::make_unique<AuthService>(
         AuthService::Dependencies{settings_, secrets_, *clock_, *http_, mainQueue_, *workspaceServices_, widgets_},
         AuthService::Options{});
+    assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = language_,
+                                                                                   .learning = learning_,
+                                                                                   .merchants = merchants_,
+                                                                                   .clock = *clock_,
+                                                                                   .calendar = calendar_,
+                                                                                   .localeId = "en_US",
+                                                                                   .auditLog = database_,
+                                                                                   .sendsBooksToCloud = {}});
 }
 
 FinancialRegressionSuiteSandbox::~FinancialRegressionSuiteSandbox() {
@@ -59,7 +67,9 @@ FinancialRegressionSuite FinancialRegressionSuiteSandbox::suite() {
                                                                              .calendar = calendar_,
                                                                              .mainQueue = mainQueue_,
                                                                              .saveQueue = saveQueue_,
-                                                                             .accounts = *accounts_})
+                                                                             .accounts = *accounts_,
+                                                                             .router = assistant_->router(),
+                                                                             .learning = learning_})
         .value();
 }
 

@@ -1,10 +1,12 @@
 #include "language/QuestionRouter.h"
 
 #include "figures/BookFigures.h"
+#include "finance/ToolAnswerText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "language/QuestionClassifiers.h"
+#include "language/RouterAnswerText.h"
 #include "language/SemanticQueryCleaning.h"
 
 #include <cmath>
@@ -13,21 +15,11 @@
 namespace vorstel {
 namespace {
 
-AgentExecutionResult answer(std::string text, AgentOperationKind kind, double confidence) {
-    AgentExecutionResult result;
-    result.text = std::move(text);
-    result.operationKind = kind;
-    result.confidence = confidence;
-    return result;
-}
-
 bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
     for (std::string_view phrase : phrases)
         if (text.find(phrase) != std::string_view::npos) return true;
     return false;
 }
-
-std::string money2(double amount) { return numbertext::fixed(amount, 2); }
 
 }  // namespace
 
@@ -47,32 +39,53 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     const std::string trimmed = text::trimmed(query);
     if (trimmed.empty()) {
         const bool personal = BookFigures(store).isPersonalMode();
-        return answer(personal ? "Hey! What would you like to check or record?"
-                               : "Hey! What would you like to check or record in your business?",
-                      AgentOperationKind::conversational, 1.0);
+        return routeranswer::make(personal ? "Hey! What would you like to check or record?"
+                                           : "Hey! What would you like to check or record in your business?",
+                                  AgentOperationKind::conversational, 1.0);
     }
 
     FinancialTools tools = makeTools(store);
     const std::string normalized = normalizeSemanticQuery(text::lowercased(trimmed));
 
+    if (context && isFollowUpWhy(normalized) &&
+        (context->lastResultID || context->lastRequestType || context->lastMetric || context->lastCategory ||
+         context->lastMerchant))
+        return handleFollowUpWhy(tools, store);
     if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
     if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
     if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
+    if (QuestionClassifiers::isMoneyOwedQuery(normalized)) return handleMoneyOwed(tools, store);
+    if (QuestionClassifiers::isTransactionSearchQuery(normalized))
+        return handleTransactionSearch(normalized, tools, store);
     if (QuestionClassifiers::isMutatingTransactionQuery(trimmed, normalized))
         return handleMutatingTransaction(trimmed, tools, store);
+    if (QuestionClassifiers::isTransactionCorrectionQuery(normalized))
+        return handleTransactionCorrection(trimmed, normalized, tools, store);
+    if (QuestionClassifiers::isSpendingComparisonQuery(normalized)) return handleSpendingComparison(tools, store);
+    if (QuestionClassifiers::isUpcomingBillsQuery(normalized)) return handleUpcomingBills(tools, store);
     if (QuestionClassifiers::isTaxReserveQuery(normalized)) return handleTaxReserve(tools, store);
+    if (auto merchant = deps_.interpreter.detectMerchantInQuery(normalized))
+        return handleMerchantHistoryQuery(*merchant, store);
+    if (auto category = deps_.interpreter.detectCategoryInQuery(normalized))
+        return handleCategorySpendQuery(*category, store);
+    if (containsAny(normalized, {"subscription", "recurring", "fixed cost"})) return handleSubscriptionsQuery(tools);
+    if (containsAny(normalized, {"stock", "reorder", "inventory", "running low"})) return handleStockQuery(store);
+    if (containsAny(normalized, {"books good", "close month", "month review", "books look"}))
+        return handleBooksHealthCheck(store);
     if (QuestionClassifiers::isMetaOrModelQuery(normalized)) return metaOrModelAnswer();
+    if (QuestionClassifiers::isExpenseAdviceQuery(normalized)) return handleExpenseAdviceQuery();
     if (containsAny(normalized, {"pocket money", "daily allowance", "spend today", "safe today"}))
         return pocketMoneyAnswer(store);
     if (deps_.turnTests.isSmallTalk(trimmed)) return smallTalkAnswer(trimmed, context);
     if (context && context->pendingTool)
-        return answer(QuestionClassifiers::repairQuestion(*context->pendingTool, context->topic),
-                      AgentOperationKind::clarificationNeeded, 0.3);
-    return answer(store.activeTransactions().empty()
-                      ? "I couldn't work that out — there are no transactions recorded yet."
-                      : "I couldn't work that out from your records. Try asking about spending, bills, invoices, "
-                        "or cash flow.",
-                  AgentOperationKind::clarificationNeeded, 0.3);
+        return routeranswer::make(QuestionClassifiers::repairQuestion(*context->pendingTool, context->topic),
+                                  AgentOperationKind::clarificationNeeded, 0.3);
+    return routeranswer::make(
+        store.activeTransactions().empty()
+            ? "I couldn't work that out — there are no transactions recorded yet."
+            : "I couldn't work that out from your records. Try asking about spending, bills, invoices, "
+              "or cash flow.",
+        AgentOperationKind::clarificationNeeded, 0.3);
 }
 
 AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, std::string_view normalized,
@@ -80,16 +93,16 @@ AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, st
     const bool moneyIn = containsAny(normalized, {"invoice gets paid", "client pays", "receive", "get paid"});
     const auto amount = LanguageService::extractSpokenAmount(trimmed);
     if (!amount || !(*amount > 0))
-        return answer("How much would you spend?", AgentOperationKind::clarificationNeeded, 0.3);
+        return routeranswer::make("How much would you spend?", AgentOperationKind::clarificationNeeded, 0.3);
 
     const SimulationResult simulation =
         tools.simulateScenario(moneyIn ? std::nullopt : amount, moneyIn ? amount : std::nullopt, std::string(trimmed),
                                std::nullopt, std::nullopt);
-    AgentExecutionResult result =
-        answer("✦ **Scenario Simulation** (In-Memory Projection):\n\n" + simulation.explanation +
-                   "\n\n• **Current Safe to Spend**: $" + numbertext::fixed(simulation.originalSafeToSpend, 0) +
-                   "\n• **Projected Safe to Spend**: $" + numbertext::fixed(simulation.simulatedSafeToSpend, 0),
-               AgentOperationKind::hypothetical, 0.98);
+    AgentExecutionResult result = routeranswer::make(
+        "✦ **Scenario Simulation** (In-Memory Projection):\n\n" + simulation.explanation +
+            "\n\n• **Current Safe to Spend**: $" + numbertext::fixed(simulation.originalSafeToSpend, 0) +
+            "\n• **Projected Safe to Spend**: $" + numbertext::fixed(simulation.simulatedSafeToSpend, 0),
+        AgentOperationKind::hypothetical, 0.98);
     result.toolCallsMade = {"simulateScenario"};
     result.isSimulated = true;
     return result;
@@ -108,9 +121,9 @@ AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view 
 
     const auto parsed = deps_.entries.parseVoiceEntry(query, type, store.activeTransactions());
     if (!parsed || !parsed->amount || !(*parsed->amount > 0)) {
-        return answer("I couldn't reliably extract the amount and merchant from '" + std::string(query) +
-                          "'. Could you clarify the amount and where you spent it?",
-                      AgentOperationKind::clarificationNeeded, 0.5);
+        return routeranswer::make("I couldn't reliably extract the amount and merchant from '" + std::string(query) +
+                                      "'. Could you clarify the amount and where you spent it?",
+                                  AgentOperationKind::clarificationNeeded, 0.5);
     }
     const double amount = *parsed->amount;
     const std::string payee = parsed->merchant.value_or(isIncome ? "Client" : "Expense");
@@ -124,15 +137,15 @@ AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view 
         std::nullopt, ProposalOrigin::conversationalAI, std::string(query));
 
     const double delta = proposal.safeToSpendDelta;
-    AgentExecutionResult result = answer(
+    AgentExecutionResult result = routeranswer::make(
         "✦ **Proposed " + std::string(isIncome ? "Income" : "Expense") + "** (Awaiting Confirmation):\n\n" +
-            "• **Amount**: $" + money2(amount) + "\n• **Merchant/Payer**: " + payee + "\n• **Category**: " + category +
-            "\n• **Accounts**: " + proposal.sourceAccount + " → " + proposal.destinationAccount +
-            "\n• **Runway Impact**: " + (delta >= 0 ? "+" : "-") + "$" + money2(std::fabs(delta)) +
+            "• **Amount**: $" + toolanswer::cents(amount) + "\n• **Merchant/Payer**: " + payee + "\n• **Category**: " +
+            category + "\n• **Accounts**: " + proposal.sourceAccount + " → " + proposal.destinationAccount +
+            "\n• **Runway Impact**: " + (delta >= 0 ? "+" : "-") + "$" + toolanswer::cents(std::fabs(delta)) +
             " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Tap below to review and confirm this entry.*",
         AgentOperationKind::mutatingProposal, parsed->isConfidenceLow ? 0.8 : 0.98);
     result.toolCallsMade = {"proposeAddTransaction"};
-    result.actionLabel = "Review & Confirm $" + money2(amount);
+    result.actionLabel = "Review & Confirm $" + toolanswer::cents(amount);
     result.actionTarget = "proposal:" + proposal.id.text();
     result.proposal = std::move(proposal);
     return result;
@@ -145,12 +158,12 @@ AgentExecutionResult QuestionRouter::metaOrModelAnswer() const {
               "to your sync account."
             : "• **True Local Privacy**: 100% offline. None of your business transactions or financial numbers "
               "ever leave this device.";
-    AgentExecutionResult result =
-        answer("✦ **Engine**: " + std::string(rawValue(deps_.language.activeModelTier())) +
-                   "\n\n• **Safety Invariant**: All financial calculations (Safe-to-Spend, Tax Reserve, P&L) are "
-                   "strictly calculated by code, never invented by AI.\n" +
-                   privacy,
-               AgentOperationKind::conversational, 0.99);
+    AgentExecutionResult result = routeranswer::make(
+        "✦ **Engine**: " + std::string(rawValue(deps_.language.activeModelTier())) +
+            "\n\n• **Safety Invariant**: All financial calculations (Safe-to-Spend, Tax Reserve, P&L) are "
+            "strictly calculated by code, never invented by AI.\n" +
+            privacy,
+        AgentOperationKind::conversational, 0.99);
     result.actionLabel = "View Activity";
     result.actionTarget = "activity";
     return result;
@@ -158,9 +171,10 @@ AgentExecutionResult QuestionRouter::metaOrModelAnswer() const {
 
 AgentExecutionResult QuestionRouter::pocketMoneyAnswer(const AccountingStore& store) {
     const BookFigures figures(store);
-    const std::string daily = money2(figures.dailyPocketMoney());
-    AgentExecutionResult result = answer(
-        "✦ **Today's Pocket Money: $" + daily + "**\n\n• **Monthly Safe-to-Spend**: $" + money2(figures.safeToSpend()) +
+    const std::string daily = toolanswer::cents(figures.dailyPocketMoney());
+    AgentExecutionResult result = routeranswer::make(
+        "✦ **Today's Pocket Money: $" + daily + "**\n\n• **Monthly Safe-to-Spend**: $" +
+            toolanswer::cents(figures.safeToSpend()) +
             "\n• **Daily Allowance**: Evenly divided across remaining days in the month to protect rent and upcoming "
             "bills.\n• You can safely spend up to **$" +
             daily + "** today without financial guilt.",
@@ -173,8 +187,13 @@ AgentExecutionResult QuestionRouter::pocketMoneyAnswer(const AccountingStore& st
 AgentExecutionResult QuestionRouter::smallTalkAnswer(std::string_view trimmed,
                                                      const std::optional<ConversationContext>& context) const {
     const SemanticInterpretation reading = deps_.interpreter.interpretSemanticMeaning(trimmed, context);
-    return answer(reading.conversationalResponse.value_or("Hey! What do you want to check in your business?"),
-                  AgentOperationKind::conversational, reading.confidence);
+    AgentExecutionResult result =
+        routeranswer::make(reading.conversationalResponse.value_or("Hey! What do you want to check in your business?"),
+                           AgentOperationKind::conversational, reading.confidence);
+    // An invoice to prepare is reviewed on the invoices screen.
+    if (reading.intent == SemanticIntent::prepareInvoice)
+        return routeranswer::withButton(std::move(result), "View Invoices", "invoices");
+    return result;
 }
 
 std::string QuestionRouter::formatDate(Date date) const {

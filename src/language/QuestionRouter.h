@@ -7,17 +7,29 @@
 // processUserQuery trims the question (blank: the greeting), makes one FinancialTools for it,
 // lower-cases and cleans it (SemanticQueryCleaning.h) and tries the routes in a fixed order; the
 // first that holds writes the answer:
-//    1 what-if (the ask engine's scenario test)     the scenario answer: simulateScenario, "%.0f"
+//    1 a bare "why?" after an answer the context names    the safe-to-spend breakdown and its why
+//    2 what-if (the ask engine's scenario test)     the scenario answer: simulateScenario, "%.0f"
 //                                                    figures; no amount: "How much would you spend?"
-//    2 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
-//    3 safe to spend                                 the safe-to-spend breakdown
-//    4 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
-//    5 the tax reserve                               the estimated reserve and its base
-//    6 the assistant itself                          the engine answer
-//    7 pocket money, daily allowance, spend/safe today   today's pocket money
-//    8 small talk (the ask engine's test, on the trimmed question)   the interpreter's reply
-//    9 a calculation waiting for a figure            the repair question
-//   10 anything else                                 "I couldn't work that out ..."
+//    3 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
+//    4 safe to spend                                 the safe-to-spend breakdown
+//    5 money owed (never a question about tax)       open invoices, four listed, the overdue note
+//    6 transaction search                            up to three entries found by a word of the question
+//    7 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
+//    8 a category correction                         a correction proposal, or the candidates asked back
+//    9 spending comparison                           this month against the last, three drivers
+//   10 upcoming bills                                the next 30 days' bill occurrences, five listed
+//   11 the tax reserve                               the estimated reserve and its base
+//   12 a merchant the interpreter recognises         what was spent there, four entries listed
+//   13 a category the interpreter recognises         the category's expenses, three listed
+//   14 "subscription", "recurring", "fixed cost"     the recurring costs and their month's total
+//   15 "stock", "reorder", "inventory", "running low"   stock at or below its reorder point
+//   16 "books good", "close month", ...              the store's attention list, three listed
+//   17 the assistant itself                          the engine answer
+//   18 expense advice                                fixed advice on deductible expenses
+//   19 pocket money, daily allowance, spend/safe today   today's pocket money
+//   20 small talk (the ask engine's test, on the trimmed question)   the interpreter's reply
+//   21 a calculation waiting for a figure            the repair question
+//   22 anything else                                 "I couldn't work that out ..."
 // The router never changes the books: a typed entry becomes a proposal recorded in the audit log as
 // proposed, which the store carries out only when the person confirms its card.
 //
@@ -89,11 +101,37 @@ private:
     AgentExecutionResult scenarioAnswer(std::string_view trimmed, std::string_view normalized,
                                         const FinancialTools& tools) const;
     // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, why cash is short,
-    // and the tax to set aside. Each says so in one sentence when the books hold nothing to answer from.
+    // the tax to set aside and the follow-up "why?". Each says so in one sentence when the books
+    // hold nothing to answer from (the follow-up always writes its figures).
     static AgentExecutionResult handleSafeToSpendQuery(const AccountingStore& store);
     static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
+    AgentExecutionResult handleFollowUpWhy(const FinancialTools& tools, const AccountingStore& store) const;
+    // What is owed (QuestionRouterOwed.cpp): customers' open invoices and the bills of the next 30 days.
+    AgentExecutionResult handleMoneyOwed(const FinancialTools& tools, const AccountingStore& store) const;
+    AgentExecutionResult handleUpcomingBills(const FinancialTools& tools, const AccountingStore& store) const;
+    // Finding entries (QuestionRouterSearch.cpp). The search tries each word of the question longer
+    // than two characters that is no filler ("did", "already", "the", ...) and stops at the first
+    // that finds anything; failing all, it lists the entries whose whole title the question holds.
+    // The merchant history adds money out only to "Total Spent" (a refund is listed, not added).
+    AgentExecutionResult handleTransactionSearch(std::string_view normalized, const FinancialTools& tools,
+                                                 const AccountingStore& store) const;
+    AgentExecutionResult handleMerchantHistoryQuery(const std::string& merchant, const AccountingStore& store) const;
+    // Moving an entry to another category (QuestionRouterCorrection.cpp): the entries of the amount
+    // the sentence names (within a cent), or without an amount those whose title it names; one
+    // becomes a proposal, several are asked back, none points to Activity.
+    AgentExecutionResult handleTransactionCorrection(std::string_view query, std::string_view normalized,
+                                                     FinancialTools& tools, const AccountingStore& store) const;
+    // Where the money goes (QuestionRouterSpending.cpp). The subscriptions' "/mo" total adds money
+    // out only, each item turned into a month by how often it falls due in a year.
+    static AgentExecutionResult handleSpendingComparison(const FinancialTools& tools, const AccountingStore& store);
+    AgentExecutionResult handleCategorySpendQuery(const std::string& category, const AccountingStore& store) const;
+    static AgentExecutionResult handleSubscriptionsQuery(const FinancialTools& tools);
+    // The books themselves (QuestionRouterBooks.cpp): stock running low, the attention list, advice.
+    static AgentExecutionResult handleStockQuery(const AccountingStore& store);
+    static AgentExecutionResult handleBooksHealthCheck(const AccountingStore& store);
+    static AgentExecutionResult handleExpenseAdviceQuery();
     AgentExecutionResult metaOrModelAnswer() const;
     static AgentExecutionResult pocketMoneyAnswer(const AccountingStore& store);
     AgentExecutionResult smallTalkAnswer(std::string_view trimmed,

@@ -345,6 +345,11 @@ public:
 
     // Posts one journal entry (the prepared one, when given) and puts the transaction first.
     StoreResult addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry = std::nullopt);
+    // addTransaction for many new transactions at once (a statement's rows): each is checked and
+    // posted as addTransaction would, in the order given, so the last comes first in the list, but
+    // the journal is written in one database transaction and the lists, their watchers and the save
+    // are touched once. One result a transaction, in the order given.
+    std::vector<StoreResult> addTransactions(const std::vector<Transaction>& transactions);
     // Reposts an ordinary transaction (reversal dated now, then the new entry); a bill payment or
     // invoice settlement takes only changes that leave its amount, date and type alone.
     StoreResult updateTransaction(const Transaction& edited);
@@ -892,6 +897,10 @@ private:
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
     void prependJournalEntries(const std::vector<JournalEntry>& newestFirst);
+    // The checks of a new transaction and its journal entry (the prepared one, when given); `copy`
+    // gets the book's currency and usage mode where it has none, and the entry's id.
+    Result<JournalEntry, StoreRefusal> newTransactionEntry(Transaction& copy,
+                                                           std::optional<JournalEntry> journalEntry) const;
     // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
     StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                             bool pushAfterwards, bool replacesLedger);

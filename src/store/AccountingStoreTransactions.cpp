@@ -85,14 +85,14 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
     journalEdited();
 }
 
-StoreResult AccountingStore::addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry) {
+Result<JournalEntry, StoreRefusal> AccountingStore::newTransactionEntry(
+    Transaction& copy, std::optional<JournalEntry> journalEntry) const {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    if (auto refused = checkAmountAndDate(transaction)) return makeFailure(*refused);
-    if (auto refused = refuseRecordDate(transaction.date)) return makeFailure(*refused);
-    if (hasTooLongText(transaction)) return makeFailure(StoreRefusal::textTooLong);
-    if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
+    if (auto refused = checkAmountAndDate(copy)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(copy.date)) return makeFailure(*refused);
+    if (hasTooLongText(copy)) return makeFailure(StoreRefusal::textTooLong);
+    if (isLocked(copy.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
-    Transaction copy = transaction;
     if (copy.currencyCode.empty()) copy.currencyCode = currencyCode();
     if (!copy.usageMode) copy.usageMode = currentBusiness().usageMode;
 
@@ -103,12 +103,19 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
                            copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode, copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
+    return std::move(*entry);
+}
+
+StoreResult AccountingStore::addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry) {
+    Transaction copy = transaction;
+    auto entry = newTransactionEntry(copy, std::move(journalEntry));
+    if (!entry) return makeFailure(entry.error());
 
     // A failed append stays in memory and is stored by the next snapshot write.
-    if (auto stored = services_.database->saveJournalEntry(*entry); !stored)
+    if (auto stored = services_.database->saveJournalEntry(entry.value()); !stored)
         log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
 
-    prependJournalEntries({*entry});
+    prependJournalEntries({entry.value()});
     auto& list = editable(transactions_);
     list.insert(list.begin(), copy);
     transactionPrepended(copy);
@@ -116,6 +123,38 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();
     return {};
+}
+
+std::vector<StoreResult> AccountingStore::addTransactions(const std::vector<Transaction>& transactions) {
+    std::vector<StoreResult> results;
+    results.reserve(transactions.size());
+    std::vector<Transaction> added;  // in the order given
+    std::vector<JournalEntry> entries;
+    for (const Transaction& transaction : transactions) {
+        Transaction copy = transaction;
+        auto entry = newTransactionEntry(copy, std::nullopt);
+        if (!entry) {
+            results.push_back(makeFailure(entry.error()));
+            continue;
+        }
+        results.push_back({});
+        entries.push_back(std::move(entry).value());
+        added.push_back(std::move(copy));
+    }
+    if (added.empty()) return results;
+
+    // Written in posting order, as one addTransaction after another would chain them.
+    if (auto stored = services_.database->saveJournalEntries(entries); !stored)
+        log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
+    prependJournalEntries(std::vector<JournalEntry>(entries.rbegin(), entries.rend()));
+    auto& list = editable(transactions_);
+    list.insert(list.begin(), added.rbegin(), added.rend());
+    transactionsEdited();
+
+    if (services_.learning)
+        for (const Transaction& transaction : added) services_.learning->learn(transaction, std::nullopt);
+    saveData();
+    return results;
 }
 
 StoreResult AccountingStore::updateTransaction(const Transaction& edited) {

@@ -77,6 +77,24 @@ TEST_F(DesktopSessionLanguage, TheWindowsLanguageServiceRunsInTheBasicTier) {
     EXPECT_EQ(language.activeModelTier(), ActiveModelTier::deterministic);
 }
 
+// The session's question router answers over the session's own books and audits a proposal there,
+// without recording the entry until it is confirmed.
+TEST_F(DesktopSessionLanguage, TheSessionsQuestionRouterAnswersOverItsBooks) {
+    AccountingStore& store = session->store();
+    const auto empty = session->questionRouter().processUserQuery("who owes me money", store, std::nullopt);
+    EXPECT_EQ(empty.text, "No invoices are recorded yet.");
+    EXPECT_EQ(empty.actionTarget, "invoices");
+
+    const auto entry = session->questionRouter().processUserQuery("spent 40 on fuel", store, std::nullopt);
+    ASSERT_TRUE(entry.proposal) << entry.text;
+    EXPECT_TRUE(entry.text.starts_with("✦ **Proposed Expense** (Awaiting Confirmation):")) << entry.text;
+    EXPECT_TRUE(store.transactions().empty());
+    EXPECT_EQ(store.database().fetchProposalAudit(entry.proposal->id).value()->status, "proposed");
+    EXPECT_TRUE(session->questionRouter()
+                    .processUserQuery("what model are you", store, std::nullopt)
+                    .text.ends_with("ever leave this device."));
+}
+
 // The window's Qwen model looks in the person's models folder. A file placed there under the 4B
 // name is found on any machine that can run a model (one that would run the 9B uses the 4B file
 // when only that is there), the service moves to the Qwen tier, and a prompt goes through the real

@@ -4,6 +4,7 @@
 #include "evaluation/FinancialRegressionSuiteSandbox.h"
 #include "kit/DateCoding.h"
 #include "kit/JsonCoding.h"
+#include "language/LearningMemoryCoding.h"
 #include "store/AccountingStore.h"
 
 #include <gtest/gtest.h>
@@ -151,41 +152,74 @@ TEST(EvaluationReport, EveryKeyIsRequiredAndExtraKeysAreIgnored) {
 
 // ---- Full run -----------------------------------------------------------------------------------
 
-TEST(FinancialRegressionSuite, EveryBuiltGroupPassesAndMissingOnesKeepItFromAFullPass) {
+TEST(FinancialRegressionSuite, AFullRunMakesEveryGroupsAssertionsAndAllHold) {
     auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
     const auto report = sandbox->suite().runFullEvaluation();
 
     ASSERT_EQ(report.metrics.size(), kRunOrder.size());
     for (std::size_t i = 0; i < kRunOrder.size(); ++i) EXPECT_EQ(report.metrics[i].name, kRunOrder[i]) << i;
 
-    const std::pair<const char*, int> built[] = {{"Recurring Date Calculations", 3},
-                                                 {"Safe to Spend Invariants", 3},
-                                                 {"Equity vs Operating Isolation", 2},
-                                                 {"Affordability Evaluation", 1},
-                                                 {"Tool Schema Validation & Bounds", 3},
-                                                 {"Cloud Auth & Security Isolation", 2},
-                                                 {"Price Strikethrough & Daily Life Invariants", 3}};
-    int expectedTotal = 0;
-    for (const auto& [name, total] : built) {
-        const auto& metric = metricNamed(report, name);
-        EXPECT_EQ(metric.totalTests, total) << name;
-        EXPECT_EQ(metric.passedTests, total) << name;
-        EXPECT_EQ(metric.passRate, 1.0) << name;
-        ASSERT_EQ(metric.details.size(), static_cast<std::size_t>(total)) << name;
+    const int totals[] = {3, 3, 2, 3, 1, 1, 1, 1, 3, 7, 3, 2, 3};
+    for (std::size_t i = 0; i < kRunOrder.size(); ++i) {
+        const auto& metric = report.metrics[i];
+        EXPECT_EQ(metric.totalTests, totals[i]) << metric.name;
+        EXPECT_EQ(metric.passedTests, totals[i]) << metric.name;
+        EXPECT_EQ(metric.passRate, 1.0) << metric.name;
+        ASSERT_EQ(metric.details.size(), static_cast<std::size_t>(totals[i])) << metric.name;
         for (const auto& line : metric.details) EXPECT_TRUE(line.starts_with("PASS: ")) << line;
-        expectedTotal += total;
     }
-    for (const auto& metric : report.metrics) {
-        if (metric.totalTests > 0) continue;
-        EXPECT_EQ(metric.passedTests, 0) << metric.name;
-        ASSERT_EQ(metric.details.size(), 1u) << metric.name;
-        EXPECT_TRUE(metric.details[0].starts_with("NOT BUILT: " + metric.name)) << metric.details[0];
-    }
-    EXPECT_EQ(report.totalAssertions, expectedTotal);
-    EXPECT_EQ(report.passedAssertions, expectedTotal);
-    EXPECT_EQ(report.notBuiltAssertions, 16) << "3 + 1 + 1 + 1 + 7 + 3 assertions of the missing groups";
-    EXPECT_FALSE(report.overallPassed) << "not a full pass while groups are not built";
+    EXPECT_EQ(report.totalAssertions, 33);
+    EXPECT_EQ(report.passedAssertions, 33);
+    EXPECT_EQ(report.notBuiltAssertions, 0);
+    EXPECT_TRUE(report.overallPassed);
     EXPECT_EQ(report.timestamp, parseIso8601("2026-03-05T09:00:00Z").value());
+}
+
+TEST(FinancialRegressionSuite, ConversationGroupLinesAreExact) {
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    const auto report = sandbox->suite().runFullEvaluation();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(metricNamed(report, "Semantic Tool Selection & Grounding").details,
+              (Lines{"PASS: Safe to spend query selected getSafeToSpend",
+                     "PASS: Feel broke query selected diagnoseCashTightness multi-tool pipeline",
+                     "PASS: Who owes me money selected getMoneyOwed and grounded in Acme Corp"}));
+    EXPECT_EQ(metricNamed(report, "Hypothetical Simulation Invariant").details,
+              (Lines{"PASS: Hypothetical query executed without mutating persistent ledger state"}));
+    EXPECT_EQ(metricNamed(report, "Ambiguity Resolution").details,
+              (Lines{"PASS: Ambiguous $500 move correctly triggered clarification request"}));
+    EXPECT_EQ(metricNamed(report, "Business Memory Retention").details,
+              (Lines{"PASS: Business memory accurately prioritized user correction for Officeworks"}));
+    EXPECT_EQ(metricNamed(report, "Multi-Turn Context & Reference Resolution").details,
+              (Lines{"PASS: Subject extracted from 'can I purchase car'",
+                     "PASS: 'Then can I purchase or not' regains its subject",
+                     "PASS: Resolved follow-up is still read as a spending question",
+                     "PASS: A question naming its own subject is not rewritten",
+                     "PASS: A garbled reply does not falsely answer the open question",
+                     "PASS: The open question is re-asked with its subject",
+                     "PASS: A computed balance survives a change of subject"}));
+    EXPECT_EQ(metricNamed(report, "Non-Keyword Semantic Intent Understanding").details,
+              (Lines{"PASS: 'Business has been busy but somehow I'm still broke' correctly triggered cash tightness "
+                     "diagnostics",
+                     "PASS: 'Did we already put through...' correctly found 'Printer Shop' transaction",
+                     "PASS: 'Am I stretching things too far...' correctly triggered hypothetical simulation"}));
+}
+
+// The correction and the category use stay in the sandbox's learning memory and settings after a
+// run; the questions leave no transaction behind, only proposals' audit rows.
+TEST(FinancialRegressionSuite, ConversationGroupsLeaveTheirLearningInTheSandbox) {
+    auto sandbox = sandboxAt("2026-03-05T09:00:00Z");
+    ASSERT_FALSE(sandbox->settings().contains(memCorrKey));
+    ASSERT_EQ(sandbox->learning().getActiveCategories(TransactionType::expense).front(), "Expenses");  // none used
+    static_cast<void>(sandbox->suite().runFullEvaluation());
+    sandbox->finishPendingWork();
+    EXPECT_EQ(sandbox->learning()
+                  .suggestCategory("Officeworks", TransactionType::expense, std::vector<Transaction>{})
+                  .category,
+              "Supplies");
+    const auto active = sandbox->learning().getActiveCategories(TransactionType::expense);
+    EXPECT_EQ(active.front(), "Supplies");
+    // Written to the sandbox's in-memory settings, where the memory keeps its corrections.
+    EXPECT_TRUE(sandbox->settings().contains(memCorrKey));
 }
 
 TEST(FinancialRegressionSuite, PassLinesAreExact) {
@@ -292,7 +326,9 @@ TEST(FinancialRegressionSuite, RefusesToRunOverABooksFile) {
                                                                                    .calendar = Calendar::utc(),
                                                                                    .mainQueue = queue,
                                                                                    .saveQueue = saveQueue,
-                                                                                   .accounts = sandbox->accounts()});
+                                                                                   .accounts = sandbox->accounts(),
+                                                                                   .router = sandbox->router(),
+                                                                                   .learning = sandbox->learning()});
     ASSERT_FALSE(suite);
     EXPECT_EQ(suite.error(), FinancialRegressionSuite::kNotOnPrivateBooks);
     file.reset();

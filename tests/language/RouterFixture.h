@@ -1,14 +1,13 @@
 #pragma once
-// The question router over the financial tools' fixture books (clock at 2026-05-09 06:13:20 UTC,
-// UTC calendar), with the en_US locale, empty language memories, a language service whose model
-// is unavailable (so the engine is "Deterministic Fallback") and the ask engine's turn tests.
+// The question router as the application puts it together (RuleBasedAssistant) over the financial
+// tools' fixture books (clock at 2026-05-09 06:13:20 UTC, UTC calendar), with the en_US locale,
+// empty language memories and a language service whose model is unavailable (so the engine is
+// "Deterministic Fallback").
 // `cloudSync` says whether a copy of the books leaves this computer.
 
-#include "ask/ConversationIntentResolver.h"
+#include "ask/RuleBasedAssistant.h"
 #include "finance/FinancialToolsFixture.h"
 #include "language/LanguageFixture.h"
-#include "language/QuestionRouter.h"
-#include "language/SemanticInterpreter.h"
 #include "platform/SettingsWriteBehind.h"
 
 #include <memory>
@@ -25,23 +24,21 @@ protected:
         return router().processUserQuery(query, *store, context);
     }
 
-    QuestionRouter& router() {
-        if (!router_) {
+    const QuestionRouter& router() {
+        if (!assistant_) {
             service = language.makeService();
-            router_ = std::make_unique<QuestionRouter>(QuestionRouter::Dependencies{
+            assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{
                 .language = *service,
-                .entries = parser,
-                .interpreter = interpreter,
+                .learning = learning,
+                .merchants = merchants,
                 .clock = *clock,
-                .calendar = calendar,
+                .calendar = Calendar::utc(),
                 .localeId = "en_US",
                 .auditLog = database,
-                .turnTests = {&ConversationIntentResolver::isScenarioQuestion,
-                              &ConversationIntentResolver::isSmallTalk},
                 .sendsBooksToCloud = [this] { return cloudSync; },
             });
         }
-        return *router_;
+        return assistant_->router();
     }
 
     bool cloudSync = false;
@@ -53,16 +50,9 @@ protected:
     UnavailableEnglishEmbeddings noEmbeddings;
     NeuralVectorMemoryEngine merchants{NeuralVectorMemoryEngine::Dependencies{*clock, writer, noEmbeddings}};
     LearningMemoryEngine learning{LearningMemoryEngine::Dependencies{*clock, writer, merchants}};
-    OnDeviceSemanticVectorEngine vectors{nullptr};
-    SemanticInterpreter interpreter{SemanticInterpreter::Dependencies{learning, merchants, vectors}};
-    Calendar calendar = Calendar::utc();
-    EntryParser parser{EntryParser::Dependencies{learning, merchants, *clock, calendar,
-                                                 EntryParser::ModelTiers{[] { return ActiveModelTier::deterministic; },
-                                                                         [] { return std::vector<ActiveModelTier>{}; }},
-                                                 nullptr, nullptr}};
 
 private:
-    std::unique_ptr<QuestionRouter> router_;
+    std::unique_ptr<RuleBasedAssistant> assistant_;
 };
 
 }  // namespace vorstel::testing

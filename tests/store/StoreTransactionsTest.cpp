@@ -100,6 +100,35 @@ TEST_F(TransactionsTest, AddCompletesTheTransactionPostsItAndPutsItFirst) {
     EXPECT_EQ(storedSnapshot()->transactions.size(), 2u);
 }
 
+TEST_F(TransactionsTest, ManyAddedAtOnceMatchOneAfterAnotherAndRefusalsStayOut) {
+    lockTenDaysAgo();
+    const std::vector<Transaction> batch{expense("Paper", 12.5, day(-1)), expense("Old", 5, day(-20)),
+                                         expense("Toner", 80, day(0)), expense("Nothing", 0.004, day(0))};
+    const std::vector<StoreResult> results = store->addTransactions(batch);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_TRUE(results[0]);
+    ASSERT_FALSE(results[1]);
+    EXPECT_EQ(results[1].error(), StoreRefusal::lockedPeriod);
+    EXPECT_TRUE(results[2]);
+    ASSERT_FALSE(results[3]);
+    EXPECT_EQ(results[3].error(), StoreRefusal::notPositive);
+
+    // As two addTransaction calls would leave them: the later one first, each with its entry.
+    ASSERT_EQ(store->transactions().size(), 2u);
+    EXPECT_EQ(store->transactions()[0].id, batch[2].id);
+    EXPECT_EQ(store->transactions()[1].id, batch[0].id);
+    EXPECT_EQ(store->activeTransactions().size(), 2u);
+    ASSERT_EQ(store->journalEntries().size(), 2u);
+    EXPECT_EQ(store->journalEntries()[0].transactionId, batch[2].id);
+    EXPECT_EQ(store->transactions()[0].journalEntryId, store->journalEntries()[0].id);
+    EXPECT_EQ(store->transactions()[0].currencyCode, "AUD");
+    EXPECT_EQ(storedJournal().size(), 2u);
+    EXPECT_EQ(learning.learnt.size(), 2u);
+    EXPECT_TRUE(store->verifyLedgerIntegrity().empty());
+    finishSaves();
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 2u);
+}
+
 TEST_F(TransactionsTest, PreparedEntryIsStoredUnchangedUnlessTheJournalCannotHoldIt) {
     Transaction paid = expense("Invoice 7 paid", 100, day(0));
     paid.type = TransactionType::income;

@@ -1,0 +1,83 @@
+// Importing a 10,000-row bank statement into books of 100,000 transactions, as the statement sheet
+// does: pairing every row with an existing entry (one indexed look-up a row, each pair excluded from
+// the later rows) and then recording the rows (new entries and their bank lines, or bank lines
+// linked to the existing entries). Target: both within 2 s together.
+#include "books/LaidOutBooks.h"
+#include "capture/BankStatementParser.h"
+#include "capture/StatementImport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <random>
+#include <string>
+
+namespace vorstel {
+namespace {
+
+constexpr int kTransactions = 100'000;
+constexpr int kRows = 10'000;
+
+class UnknownMerchants final : public CategorySuggester {
+public:
+    CategorySuggestion suggestCategory(std::string_view, TransactionType type,
+                                       const std::vector<Transaction>&) override {
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
+                                                : CategorySuggestion{"Sales", false};
+    }
+};
+
+// A statement of the last months: every fourth row repeats a booked entry's day and amount under
+// the bank's own wording, the rest are new money out.
+std::string statementOf(const AccountingStore& store) {
+    std::mt19937 random(58);
+    const auto& booked = store.activeTransactions();
+    std::string text = "Date,Description,Amount\n";
+    const Date end = bench::benchNow();
+    for (int i = 0; i < kRows; ++i) {
+        double amount = 3 + static_cast<double>(random() % 40'000) / 20;
+        Date date = end.addingSeconds(-static_cast<double>(random() % (180 * 86'400)));
+        TransactionType type = TransactionType::expense;
+        if (i % 4 == 0) {
+            const Transaction& t = booked[random() % std::min<std::size_t>(booked.size(), 20'000)];
+            amount = t.amount;
+            date = t.date;
+            type = t.type;
+        }
+        const auto day = store.calendar().components(date);
+        text += fmt::format("{:02}/{:02}/{:04},CARD PURCHASE {} REF {},{}{:.2f}\n", day.day, day.month, day.year,
+                            i % 700, i, type == TransactionType::expense ? "-" : "", amount);
+    }
+    return text;
+}
+
+void BM_PairAndImportAStatement(benchmark::State& state) {
+    std::size_t linked = 0;
+    std::size_t created = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::LaidOutBooks books({.transactions = kTransactions}, bench::benchNow());
+        UnknownMerchants merchants;
+        BankStatementParser parser(merchants, books.store->calendar(), "en_AU");
+        StatementImport import({*books.store, books.parts.settings, *books.parts.clock, parser});
+        import.load(statementOf(*books.store), "statement.csv");
+        if (import.rows().size() != kRows) state.SkipWithError("the statement did not parse whole");
+        state.ResumeTiming();
+
+        linked = static_cast<std::size_t>(import.linkedCount());
+        const auto outcome = import.importAll();
+        created = static_cast<std::size_t>(outcome.created);
+
+        state.PauseTiming();
+        books.parts.mainQueue.runPending();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+    state.counters["linked"] = static_cast<double>(linked);
+    state.counters["created"] = static_cast<double>(created);
+}
+BENCHMARK(BM_PairAndImportAStatement)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace vorstel

@@ -1,0 +1,96 @@
+#include "figures/Insights.h"
+#include "finance/ToolAnswerText.h"
+#include "kit/Text.h"
+#include "language/QuestionRouter.h"
+#include "language/RouterAnswerText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorstel {
+
+using toolanswer::dollars;
+
+AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialTools& tools,
+                                                              const AccountingStore& store) {
+    if (store.activeTransactions().empty())
+        return routeranswer::readOnly("No transactions are recorded yet, so there is nothing to compare.", 0.99,
+                                      {"compareSpending"});
+
+    const PeriodComparisonResult c = tools.compareSpending(AccountingTimeScope::month, AccountingTimeScope::month);
+    std::string text = "✦ **Month-over-Month Comparison**:\n\n" + c.summaryExplanation +
+                       "\n\n• **This Month Expenses**: " + dollars(c.currentExpenses) +
+                       "\n• **Last Month Expenses**: " + dollars(c.previousExpenses) +
+                       "\n• **Net Change**: " + (c.expensesChange >= 0 ? "+" : "-") +
+                       dollars(std::fabs(c.expensesChange));
+    if (!c.topExpenseDrivers.empty()) {
+        text += "\n\n**Top Spending Drivers**:\n";
+        const std::size_t shown = std::min<std::size_t>(c.topExpenseDrivers.size(), 3);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const ExpenseCategoryDriver& driver = c.topExpenseDrivers[i];
+            text += "• **" + driver.category + "**: " + (driver.change >= 0 ? "+" : "-") +
+                    dollars(std::fabs(driver.change)) + "\n";
+        }
+    }
+    AgentExecutionResult result = routeranswer::withButton(
+        routeranswer::readOnly(std::move(text), 0.98, {"compareSpending", "getLargestExpenseChanges"}),
+        "See Full Report", "reports");
+    result.evidence = Insights(store).getEvidenceForMetric("this_month_expenses");
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::handleCategorySpendQuery(const std::string& category,
+                                                              const AccountingStore& store) const {
+    const std::string wanted = text::lowercased(category);
+    std::vector<const Transaction*> matches;
+    double total = 0;
+    for (const Transaction& t : store.activeTransactions()) {
+        if (t.type != TransactionType::expense || text::lowercased(t.category) != wanted) continue;
+        matches.push_back(&t);
+        total += t.amount;
+    }
+    if (matches.empty())
+        return routeranswer::readOnly("No " + wanted + " expenses are recorded.", 0.99, {"findTransactions"});
+
+    std::string lines;
+    const std::size_t shown = std::min<std::size_t>(matches.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) lines += "\n";
+        lines += "• " + matches[i]->title + " on " + formatDate(matches[i]->date) + ": " + dollars(matches[i]->amount);
+    }
+    return routeranswer::withButton(
+        routeranswer::readOnly("✦ **" + category + " Spending**:\n\n• **Total Recorded**: " + dollars(total) +
+                                   "\n• **Transactions Count**: " + std::to_string(matches.size()) + "\n\n" + lines,
+                               0.95, {"findTransactions"}),
+        "View Category", "activity");
+}
+
+AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialTools& tools) {
+    const std::vector<RecurringItem> items = tools.getRecurringSubscriptions();
+    if (items.empty()) {
+        return routeranswer::withButton(
+            routeranswer::readOnly(
+                "✦ **No recurring subscriptions recorded.** You can add fixed monthly costs in Coming Up.", 0.95,
+                {"getRecurringSubscriptions"}),
+            "Add Subscription", "coming_up");
+    }
+
+    // A month's cost: each money-out item by how often it falls due in a year, over twelve months.
+    std::vector<RecurringItem> costs;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(costs),
+                 [](const RecurringItem& item) { return item.type == TransactionType::expense; });
+    const double monthly = toolanswer::yearlyTotal(costs) / 12;
+
+    std::string lines;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) lines += "\n";
+        lines += "• **" + items[i].name + "**: " + dollars(items[i].amount) + " · Day " +
+                 std::to_string(items[i].dayOfMonth) + " of month (" + items[i].category + ")";
+    }
+    return routeranswer::withButton(
+        routeranswer::readOnly("✦ **Recurring Subscriptions (" + dollars(monthly) + "/mo)**:\n\n" + lines, 0.98,
+                               {"getRecurringSubscriptions"}),
+        "View Coming Up", "coming_up");
+}
+
+}  // namespace vorstel
