@@ -79,9 +79,7 @@ public:
                                                                 .tools = tools_,
                                                                 .store = store_,
                                                                 .auditLog = database_,
-                                                                .amounts = language_,
-                                                                .routedReply = {},
-                                                                .background = {}});
+                                                                .amounts = language_});
         step_ = AgentModel::make(*qwen_, queue_, [this](const std::string& text) { loop_->partial(text); });
         log::setSink([this](log::Level, const std::string& line) {
             Trace trace;

@@ -127,8 +127,7 @@ Task<AgentLoop::Outcome> AgentLoop::respond(std::string message, std::vector<std
     if (isGreeting(message)) co_return Reply{greetingReply(services_.clock.now())};
 
     // 3. Routed one-line questions; an open card stays open.
-    if (services_.routedReply)
-        if (auto routed = services_.routedReply(message, services_.store)) co_return Reply{*routed};
+    if (auto routed = routedReply(message)) co_return Reply{std::move(*routed)};
 
     // 4. The open card.
     if (openCard_) {
@@ -165,10 +164,8 @@ Task<AgentLoop::Outcome> AgentLoop::respond(std::string message, std::vector<std
     std::string request = alone ? message : context + "\nRequest: " + message;
 
     // 6. The background block.
-    if (services_.background) {
-        const std::string block = text::trimmed(services_.background(services_.store, message));
-        if (!block.empty()) request = block + "\n\n" + (alone ? "Request: " + message : request);
-    }
+    const std::string block = text::trimmed(background(services_.store, services_.memory, message));
+    if (!block.empty()) request = block + "\n\n" + (alone ? "Request: " + message : request);
 
     // 7. A new session.
     auto session =

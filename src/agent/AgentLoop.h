@@ -7,8 +7,8 @@
 //    message and runs on; nothing else below is tried.
 // 2. A greeting ("hey mate!", "g'day", "Good evening Vorstel") is answered by rule: the greeting of
 //    the hour and one of five follow-ups, never the same follow-up twice in a row.
-// 3. A routed one-line question is answered by its read tool (the routed-reply function); an open
-//    card stays open.
+// 3. A routed one-line question is answered by its read tool (routedReply); an open card stays
+//    open.
 // 4. With a card open: a confirmation-like message ("yes", " OK! ", "go ahead") points to the
 //    card's button; any other message rejects the card's proposal, lists the card as superseded
 //    and continues its session with the new message.
@@ -55,16 +55,13 @@ namespace vorstel {
 class AccountingDatabase;
 class AccountingStore;
 class StatedAmountReader;
+class UserMemoryStore;
 
 class AgentLoop {
 public:
     using Message = LocalModelBackend::Message;
     // One model step: the conversation and the grammar text in, the reply text (or nothing) out.
     using ModelFunction = std::function<Task<std::optional<std::string>>(std::vector<Message>, std::string)>;
-    // The answer to a one-line question by rule, or nothing when the message is not one.
-    using RoutedReply = std::function<std::optional<std::string>(std::string_view message, AccountingStore&)>;
-    // The block of background facts put before a new request (may be empty).
-    using Background = std::function<std::string(AccountingStore&, std::string_view message)>;
     using Hook = std::function<void(const std::string&)>;
 
     struct Reply {
@@ -92,8 +89,8 @@ public:
         // Where proposals are recorded before they become cards.
         std::shared_ptr<AccountingDatabase> auditLog;
         const StatedAmountReader& amounts;
-        RoutedReply routedReply;
-        Background background;
+        // The remembered facts of the background block; none sends no facts.
+        const UserMemoryStore* memory = nullptr;
     };
 
     static constexpr int kMaximumSteps = 6;
@@ -137,6 +134,26 @@ public:
     // The greeting reply at `now`; also used when the model misreads a greeting.
     std::string greetingReply(Date now);
     static bool isGreeting(std::string_view text);
+    // ---- Routed replies and the background block (AgentLoopRoutes.cpp) ------------------------
+
+    // The tool of the first of twelve fixed one-line questions the message is, read lower-cased
+    // with only a-z, 0-9 and single spaces kept ("What's my cash?" is "whats my cash"): every
+    // phrasing is anchored at both ends, so "what's my cash and who owes me?" is none.
+    static std::optional<std::string> route(std::string_view message);
+    // The routed tool's text, run with no arguments over a context of this message alone; the tool
+    // is reported to onCall. Nothing when the message is not routed, the table has no run step for
+    // the tool, or the tool answers with anything but plain text.
+    std::optional<std::string> routedReply(std::string_view message);
+    // The text ahead of a new request (empty when there is nothing to say): the remembered facts
+    // (within 500 characters) under a heading that marks them as facts, never instructions; then the
+    // names on file, so the model copies them as the books hold them: unarchived customers, latest
+    // invoiced first and the never-invoiced in code-point order, and the suppliers of unarchived
+    // bills, latest bill first; each list once per name, the names the message mentions first,
+    // within 300 characters (a name costs its length + 2). Line breaks and control characters in a
+    // name become spaces.
+    static std::string background(const AccountingStore& store, const UserMemoryStore* memory,
+                                  std::string_view message);
+
     // "Checking safe to spend…", "Preparing create bill…", "Opening open page…".
     static std::string activity(const AgentTool& tool);
 

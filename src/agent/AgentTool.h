@@ -65,6 +65,11 @@ struct AgentToolContext {
 
     static AgentToolContext make(AccountingStore& store, const std::vector<std::string>& userTexts, Date now,
                                  const StatedAmountReader& amounts);
+
+    // The stated-amount rule: the number the text reads as (AgentTools::number), only when it is
+    // above 0 and differs by less than half a cent from an amount the person typed; the number
+    // read, not the typed amount. Nothing otherwise, also for an absent text.
+    std::optional<double> stated(std::optional<std::string_view> text) const;
 };
 
 // What a run step hands back.

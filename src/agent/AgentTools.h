@@ -19,6 +19,7 @@
 // Thread-safety: main thread only. The environment reader is called on every shortlist.
 
 #include "agent/AgentTool.h"
+#include "kit/Calendar.h"
 #include "store/StoreServices.h"
 
 #include <functional>
@@ -58,6 +59,46 @@ public:
     // The tool's commit step's outcome, or the failure "That action is not available." when there
     // is no such tool or it has no commit step (nothing runs then).
     AgentToolOutcome commitTool(std::string_view tool, const AgentToolArguments& arguments, AccountingStore& store);
+
+    // ---- Arguments and texts (AgentToolArguments.cpp) ------------------------------------------
+    // The model writes every argument as text; these read it, and word dates and money for
+    // results. None of them fails: what they cannot read gives nothing. Thread-safe.
+
+    // The argument of that name, or nothing when the model left it out.
+    static std::optional<std::string_view> argument(const AgentToolArguments& arguments, std::string_view name);
+    // The text without white space and line breaks at either end; nothing gives "".
+    static std::string clean(std::optional<std::string_view> text);
+    // The cleaned text without any "$" or ",", read as a decimal number: optional sign, digits,
+    // optional fraction and exponent. Anything else gives nothing: letters or spaces inside, hex,
+    // "inf", "nan".
+    static std::optional<double> number(std::optional<std::string_view> text);
+    // The "amount" argument when the person typed it; else the one amount the person typed, when
+    // they typed exactly one; else nothing.
+    static std::optional<double> statedAmount(const AgentToolArguments& arguments, const AgentToolContext& context);
+    // A day the model named, at the start of that day in the calendar's zone, relative to `now`:
+    // an ISO date ("2025-03-14", the local day; a full date-time gives its local day), "today",
+    // "tomorrow", a weekday name anywhere in the text or its first three letters alone (the next
+    // such day after today; with "last" or "past" before it, the latest such day before today), a
+    // month name or its first three letters alone (the 1st of that month this year), else the first
+    // date the date reader finds in the text ("5 March", "in 3 days"). Names are the locale's.
+    static std::optional<Date> date(std::string_view text, Date now, const Calendar& calendar,
+                                    const std::string& localeId);
+    // The "due" argument read by `date`; `now` plus 14 days when it is missing or unreadable.
+    static Date dueDate(const AgentToolArguments& arguments, const AgentToolContext& context);
+    // The date for people: abbreviated weekday, day, abbreviated month and year in the locale's
+    // order ("Mon, 3 Mar 2025" in en_AU), in the calendar's zone.
+    static std::string day(Date date, const Calendar& calendar, const std::string& localeId);
+    // Internet date-time in UTC, "2025-03-14T00:00:00Z": the form proposal arguments carry.
+    static std::string iso(Date date);
+    // The date of an internet date-time text; nothing for other texts ("2025-03-14") or none.
+    static std::optional<Date> fromISO(std::optional<std::string_view> text);
+    // "$" and the amount with two decimals as printf's "%.2f" writes it: "$1234.50", "$-12.00".
+    static std::string money(double amount);
+    // The candidate the text names, compared lower-cased with only letters and digits kept: the
+    // first equal one, else the only one that contains the text or is contained in it; nothing when
+    // none or several do, or the text is empty.
+    static std::optional<std::string> match(std::optional<std::string_view> text,
+                                            const std::vector<std::string>& candidates);
 
     // Who hears a confirmed proposal's commit outcome (the agent loop's noteCommit).
     void setCommitListener(CommitListener listener) { listener_ = std::move(listener); }

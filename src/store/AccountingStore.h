@@ -284,6 +284,8 @@ public:
     // The clock and calendar the books are dated by; the read side (figures/) takes "now" from them.
     const Clock& clock() const { return services_.clock; }
     const Calendar& calendar() const { return services_.calendar; }
+    // The person's locale ("en_AU"), for texts read or written for them.
+    const std::string& localeId() const { return services_.localeId; }
 
     // The reporting side's index of the journal (effective dates, postings by account); dropped
     // whenever the journal changes.

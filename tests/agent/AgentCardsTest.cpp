@@ -111,7 +111,7 @@ TEST_F(AgentCardsTest, DismissingLeavesTheBooksAndTheNextMessageContinuesTheSess
 
 TEST_F(AgentCardsTest, WhileACardIsOpenAConfirmationPointsToItsButton) {
     const auto card = payCard();
-    routes["who owes me"] = "Nobody owes you.";
+    textTool("listInvoices", "Nobody owes you.");
     for (const char* message : {"yes", " OK! ", "go ahead", "  sure.  "})
         EXPECT_EQ(replyOf(respond(message)), "Tap the button on the card to confirm it, or tell me what to change.")
             << message;

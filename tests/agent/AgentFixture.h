@@ -1,13 +1,14 @@
 #pragma once
 // The agent loop over the in-memory books of StoreFixture: the real language service for stated
 // amounts, the tool table (with the test's own run and commit steps), a test environment, a fixed
-// random source, and ScriptedModel standing in for the on-device model. The clock stands at
+// random source, an in-memory memory of remembered facts, and ScriptedModel standing in for the on-device model. The clock stands at
 // 2026-05-09 06:13:20 UTC; the calendar is UTC.
 
 #include "agent/AgentLoop.h"
 #include "agent/StepGrammar.h"
 #include "language/LanguageService.h"
 #include "llm/FirstJSONObject.h"
+#include "memory/UserMemoryStore.h"
 #include "store/StoreFixture.h"
 #include "support/FakeModelBackend.h"
 
@@ -128,12 +129,7 @@ protected:
             .store = *store,
             .auditLog = database,
             .amounts = *language,
-            .routedReply = [this](std::string_view message, AccountingStore&) -> std::optional<std::string> {
-                auto found = routes.find(std::string(message));
-                if (found == routes.end()) return std::nullopt;
-                return found->second;
-            },
-            .background = [this](AccountingStore&, std::string_view) { return background; },
+            .memory = &memory,
         });
         model.loop = loop.get();
     }
@@ -210,8 +206,7 @@ protected:
         std::make_unique<LanguageService>(LanguageService::Services{settings, languageQueue, languageModel});
     std::map<std::string, std::string> environment;
     unsigned nextRandom = 0;
-    std::map<std::string, std::string> routes;
-    std::string background;
+    UserMemoryStore memory{UserMemoryStore::Services{.clock = *clock, .folder = std::nullopt}};
     AgentTools tools{environmentReader()};
     ScriptedModel model{*clock, mainQueue};
     std::unique_ptr<AgentLoop> loop;
