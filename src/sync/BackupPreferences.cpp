@@ -1,6 +1,7 @@
 #include "sync/BackupPreferences.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Text.h"
 
 #include <plist/plist.h>
 
@@ -50,11 +51,14 @@ plist_t nodeOfJson(const nlohmann::json& value) {
     }
 }
 
-std::string takeString(plist_t node) {
+// The text of a string node; nothing when it is not UTF-8 (a string marked ASCII may hold any
+// byte), which the settings would refuse and which would not come back the same once written.
+std::optional<std::string> takeString(plist_t node) {
     char* text = nullptr;
     plist_get_string_val(node, &text);
     std::string out = text ? text : "";
     std::free(text);
+    if (!text::isValidUtf8(out)) return std::nullopt;
     return out;
 }
 
@@ -103,7 +107,11 @@ std::optional<nlohmann::json> jsonOfNode(plist_t node, int depth) {
             if (!std::isfinite(real)) return std::nullopt;
             return nlohmann::json(real);
         }
-        case PLIST_STRING: return nlohmann::json(takeString(node));
+        case PLIST_STRING: {
+            auto text = takeString(node);
+            if (!text) return std::nullopt;
+            return nlohmann::json(std::move(*text));
+        }
         case PLIST_DATA: return nlohmann::json(json::base64Encode(takeData(node)));
         case PLIST_DATE: return nlohmann::json(referenceSeconds(node));
         case PLIST_ARRAY: {
@@ -130,7 +138,7 @@ std::optional<nlohmann::json> jsonOfNode(plist_t node, int depth) {
                     std::free(key);
                     break;
                 }
-                auto value = jsonOfNode(item, depth + 1);
+                auto value = text::isValidUtf8(key) ? jsonOfNode(item, depth + 1) : std::nullopt;
                 if (value) object[key] = std::move(*value);
                 else readable = false;
                 std::free(key);
@@ -196,7 +204,11 @@ std::optional<SettingValue> BackupPreferences::decode(const std::vector<std::uin
             if (!std::isfinite(real)) return std::nullopt;
             return SettingValue(real);
         }
-        case PLIST_STRING: return SettingValue(takeString(root.get()));
+        case PLIST_STRING: {
+            auto text = takeString(root.get());
+            if (!text) return std::nullopt;
+            return SettingValue(std::move(*text));
+        }
         case PLIST_DATA: return SettingValue(takeData(root.get()));
         case PLIST_DATE: return SettingValue(referenceSeconds(root.get()));
         case PLIST_ARRAY:
