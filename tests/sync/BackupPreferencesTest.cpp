@@ -84,7 +84,7 @@ std::vector<std::uint8_t> propertyList(const std::vector<std::vector<std::uint8_
     return out;
 }
 
-TEST(BackupPreferences, TextThatIsNotUtf8IsRefusedAndTheOtherSettingsStillRead) {
+TEST(BackupPreferences, TextThatIsNotUtf8OrHoldsANulIsRefusedAndTheOtherSettingsStillRead) {
     const std::vector<std::uint8_t> asciiMarkedF0{0x53, 't', 0xF0, 'o'};  // a string marked ASCII, byte 0xF0
     const std::vector<std::uint8_t> yes{0x09};
     struct Case {
@@ -96,6 +96,9 @@ TEST(BackupPreferences, TextThatIsNotUtf8IsRefusedAndTheOtherSettingsStillRead) 
         {"a string in an array", propertyList({{0xA2, 1, 2}, yes, asciiMarkedF0})},
         {"a dictionary key", propertyList({{0xD1, 1, 2}, asciiMarkedF0, yes})},
         {"a dictionary value", propertyList({{0xD1, 1, 2}, {0x51, 'k'}, asciiMarkedF0})},
+        // U+0000 inside UTF-16 text: the text would end there once written back.
+        {"a NUL inside the text", propertyList({{0x62, 0x00, 'a', 0x00, 0x00}})},
+        {"a NUL inside a dictionary key", propertyList({{0xD1, 1, 2}, {0x62, 0x00, 'k', 0x00, 0x00}, yes})},
     };
     for (const auto& c : refused) EXPECT_FALSE(BackupPreferences::decode(c.bytes)) << c.what;
 
