@@ -5,9 +5,11 @@
 //     the backup file (indented, ISO 8601 dates with milliseconds);
 //   - the backup container sealed around the backup-file text and opened with the device key;
 //   - one opening with a recovery key: the 600,000-round derivation on a small container.
-//   - a backup file of those books with 1,000 receipt files: the main thread's share (the
-//     snapshot, the receipts, the settings, the keys; under 0.1 s) apart from the worker's
-//     (encoding, sealing, writing), then the file read, opened and decoded;
+//   - a backup file of those books with 1,000 receipt files: the main thread's share (the books
+//     shared as they stand, the settings, the keys; under 0.1 s) apart from the worker's (the
+//     payload built, the receipts read, encoding, sealing, writing), then the file read, opened
+//     and decoded (all on the worker);
+//   - the daily backup's share of the main thread as the first frame starts it (under 0.1 s);
 //   - the archive pruned over 1,000 archive files.
 // Each of the book-sized steps should stay under 2 s. None runs on the main thread once wired in:
 // the push and the backup writer run them on their queues, and BackupOpener opens off the main
@@ -209,10 +211,32 @@ void BM_BackupFileMainThreadShare(benchmark::State& state) {
     for (auto _ : state) {
         auto prepared = harness.files->prepareExport(*harness.store, harness.options());
         if (!prepared) return state.SkipWithError("no export");
-        benchmark::DoNotOptimize(prepared->payload.transactions.data());
+        benchmark::DoNotOptimize(prepared->book.transactions.get());
     }
 }
 BENCHMARK(BM_BackupFileMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The daily backup as the first frame starts it: the checks and the share above on the main
+// thread; the worker's part and its outcome are waited for outside the timing.
+void BM_DailyBackupMainThreadShare(benchmark::State& state) {
+    FileHarness harness;
+    BackupArchive archive(BackupArchive::Services{.files = *harness.files,
+                                                  .settings = harness.settings,
+                                                  .clock = *harness.clock,
+                                                  .calendar = Calendar::utc(),
+                                                  .mainQueue = harness.mainQueue,
+                                                  .directory = harness.folder / "Archive"});
+    for (auto _ : state) {
+        archive.writeDailyIfDue(*harness.store);
+        state.PauseTiming();
+        archive.waitForWorker();
+        harness.mainQueue.runPending();
+        if (!harness.settings.contains(BackupArchive::lastDailyKey)) return state.SkipWithError("no daily file");
+        harness.settings.remove(BackupArchive::lastDailyKey);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DailyBackupMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BackupFileWorkerShare(benchmark::State& state) {
     FileHarness harness;

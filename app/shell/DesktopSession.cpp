@@ -263,6 +263,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
     workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
+    if (backupFiles_) backupWork_ = std::make_unique<BackupFileWorker>(*backupFiles_, archive_.get(), mainQueue_);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
     // The store is given no cloud service, so no copy of the books leaves this computer.
     assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
@@ -288,6 +289,7 @@ DesktopSession::~DesktopSession() {
     assistant_.reset();
     conversations_.reset();
     workspaceBooks_.reset();
+    backupWork_.reset();  // its steps hold the store
     store_.reset();
 }
 

@@ -44,6 +44,7 @@
 #include "shell/QtMainQueue.h"
 #include "store/WidgetDataManager.h"
 #include "sync/BackupArchive.h"
+#include "sync/BackupFileWorker.h"
 #include "sync/CloudSyncService.h"
 
 #include <QObject>
@@ -119,6 +120,9 @@ public:
     // books in memory have neither, so nothing can replace them there.
     CloudSyncService* backupFiles() { return backupFiles_.get(); }
     BackupArchive* archive() { return archive_.get(); }
+    // The same export, read and import with their long part off the main thread; what a window
+    // that exports or restores calls.
+    BackupFileWorker* backupWork() { return backupWork_.get(); }
     // The books as the account service's log-out and workspace switch see them.
     WorkspaceBooks& workspaceBooks() { return *workspaceBooks_; }
     // The daily backup when one is due (first frame, the window shown or hidden, every 6 hours).
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<CloudSyncService> backupFiles_;
     std::unique_ptr<BackupArchive> archive_;
     std::unique_ptr<AccountingStore> store_;
+    std::unique_ptr<BackupFileWorker> backupWork_;  // after the store its steps use
     std::unique_ptr<StoreWorkspaceBooks> workspaceBooks_;
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;

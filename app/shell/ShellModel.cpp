@@ -278,7 +278,7 @@ void ShellModel::followBackups(BackupArchive* archive) {
 std::optional<ShellModel::Banner> ShellModel::banner() const {
     const AccountingStore& store = bridge_.store();
     return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice(),
-                     archive_ ? archive_->pausedReason() : std::nullopt);
+                     archive_ ? archive_->notice() : std::nullopt);
 }
 
 QString ShellModel::bannerSymbol() const {

@@ -140,11 +140,12 @@ public:
     // The one banner due: the integrity sentence while the books are read-only after a failed
     // check, else the save error (even an empty one), else the notice of a chain check that could
     // not run (no ledger key, another key), else none.
-    // A pause of the automatic backups is said after whichever of these is shown, or alone.
+    // The automatic backups' notice (their pause, or what went wrong with the last daily one) is
+    // said after whichever of these is shown, or alone.
     static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError,
                                            const std::optional<std::string>& integrityNotice = std::nullopt,
                                            const std::optional<std::string>& backupsPaused = std::nullopt);
-    // Follows the archive's pause of automatic backups (none for books in memory).
+    // Follows the archive's notice about automatic backups (none for books in memory).
     void followBackups(BackupArchive* archive);
 
 signals:

@@ -304,6 +304,31 @@ public:
     // A debounced write is waiting or being written.
     bool hasPendingSave() const { return pendingSave_.has_value(); }
     LedgerSnapshot currentSnapshot() const;
+    // The book at this moment, shared in constant time. The store never changes a list in place
+    // while it is shared (a change copies it first), so what is shared stays as it was and may be
+    // read on any thread; snapshot() copies it into a LedgerSnapshot there.
+    struct SharedBook {
+        std::shared_ptr<const std::vector<Transaction>> transactions;
+        std::shared_ptr<const std::vector<RecurringItem>> recurringItems;
+        std::shared_ptr<const std::vector<Invoice>> invoices;
+        std::shared_ptr<const std::vector<Bill>> bills;
+        std::shared_ptr<const std::vector<Person>> people;
+        std::shared_ptr<const std::vector<FinancialAccount>> financialAccounts;
+        std::shared_ptr<const std::vector<ReconciliationItem>> reconciliationItems;
+        std::shared_ptr<const std::vector<StockItem>> stockItems;
+        std::shared_ptr<const std::vector<StockMovement>> stockMovements;
+        std::shared_ptr<const std::vector<PurchaseOrder>> purchaseOrders;
+        std::shared_ptr<const std::vector<StocktakeRecord>> stocktakeRecords;
+        std::shared_ptr<const std::vector<Appointment>> appointments;
+        std::shared_ptr<const Business> currentBusiness;
+        std::shared_ptr<const BookExtras> extras;
+        std::shared_ptr<const std::vector<JournalEntry>> journalEntries;
+
+        LedgerSnapshot snapshot() const;
+        // The same lists: nothing changed in the books between the two shares.
+        friend bool operator==(const SharedBook&, const SharedBook&) = default;
+    };
+    SharedBook sharedBook() const;
     // Starts the debounced cloud push when a user and a business are signed in and the books are
     // neither read-only nor kept aside.
     void triggerBackgroundCloudSync();
@@ -865,7 +890,7 @@ private:
         std::uint64_t lastWrittenGeneration = 0;
     };
     // The lists of the book at one moment, shared with the save queue.
-    struct BookState;
+    using BookState = SharedBook;
 
     void notify(StoreChange change);
     // The list to change in place: the store's own when no save holds it, else a fresh copy.

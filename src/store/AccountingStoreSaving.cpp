@@ -23,31 +23,18 @@ namespace {
 constexpr std::string_view kArea = "AccountingStore";
 }  // namespace
 
-struct AccountingStore::BookState {
-    std::shared_ptr<const std::vector<Transaction>> transactions;
-    std::shared_ptr<const std::vector<RecurringItem>> recurringItems;
-    std::shared_ptr<const std::vector<Invoice>> invoices;
-    std::shared_ptr<const std::vector<Bill>> bills;
-    std::shared_ptr<const std::vector<Person>> people;
-    std::shared_ptr<const std::vector<FinancialAccount>> financialAccounts;
-    std::shared_ptr<const std::vector<ReconciliationItem>> reconciliationItems;
-    std::shared_ptr<const std::vector<StockItem>> stockItems;
-    std::shared_ptr<const std::vector<StockMovement>> stockMovements;
-    std::shared_ptr<const std::vector<PurchaseOrder>> purchaseOrders;
-    std::shared_ptr<const std::vector<StocktakeRecord>> stocktakeRecords;
-    std::shared_ptr<const std::vector<Appointment>> appointments;
-    std::shared_ptr<const Business> currentBusiness;
-    std::shared_ptr<const BookExtras> extras;
-    std::shared_ptr<const std::vector<JournalEntry>> journalEntries;
-};
-
 AccountingStore::BookState AccountingStore::takeBookState() const {
     return BookState{transactions_,      recurringItems_,      invoices_,        bills_,          people_,
                      financialAccounts_, reconciliationItems_, stockItems_,      stockMovements_, purchaseOrders_,
                      stocktakeRecords_,  appointments_,        currentBusiness_, extras_,         journalEntries_};
 }
 
-LedgerSnapshot AccountingStore::makeSnapshot(const BookState& state) {
+LedgerSnapshot AccountingStore::makeSnapshot(const BookState& state) { return state.snapshot(); }
+
+AccountingStore::SharedBook AccountingStore::sharedBook() const { return takeBookState(); }
+
+LedgerSnapshot AccountingStore::SharedBook::snapshot() const {
+    const SharedBook& state = *this;
     LedgerSnapshot snapshot;
     snapshot.transactions = *state.transactions;
     snapshot.recurringItems = *state.recurringItems;

@@ -93,7 +93,38 @@ std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService
 
 bool BackupArchive::safetySnapshot(const AccountingStore& store, std::string_view reason) {
     if (!hasBooks(store)) return true;
+    if (copiedBook_) {
+        const bool same = *copiedBook_ == store.sharedBook();
+        copiedBook_.reset();
+        if (same) return true;
+    }
     return write(store, reason).has_value();
+}
+
+void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string_view reason,
+                                       std::function<void(bool)> done) {
+    copiedBook_.reset();
+    if (!hasBooks(store)) return done(true);
+    auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
+    if (!prepared) {
+        log::error(kArea, "{}: write failed", reason);
+        return done(false);
+    }
+    auto book = std::make_shared<AccountingStore::SharedBook>(prepared->book);
+    auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(*prepared));
+    worker_.async([this, job, book, done = std::move(done), reason = std::string(reason),
+                   alive = std::weak_ptr<bool>(alive_)]() mutable {
+        auto outcome =
+            std::make_shared<CloudSyncService::ExportOutcome>(CloudSyncService::writePreparedExport(std::move(*job)));
+        services_.mainQueue.post([this, outcome, book, done = std::move(done), reason, alive] {
+            if (!alive.lock()) return done(false);
+            const bool written = finishWrite(std::move(*outcome), reason).has_value();
+            // Held only while `done` runs: the lists stay shared no longer than the step needs.
+            if (written) copiedBook_ = std::move(*book);
+            done(written);
+            copiedBook_.reset();
+        });
+    });
 }
 
 bool BackupArchive::safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) {
@@ -101,6 +132,24 @@ bool BackupArchive::safetyCopyOfBooksFile(const AccountingDatabase&, std::string
     // that would keep nothing: the step that needs the copy is refused instead.
     log::error(kArea, "{}: write failed (the books could not be read, so no copy of them can be made)", reason);
     return false;
+}
+
+std::string BackupArchive::writeFailedSentence(std::string_view reason) {
+    return "The last automatic backup could not be written (" + std::string(reason) + "). Vorstel will try again.";
+}
+
+std::string BackupArchive::receiptsLeftOutSentence(const std::vector<std::string>& names) {
+    const std::string count = names.size() == 1 ? "1 receipt file" : std::to_string(names.size()) + " receipt files";
+    std::string listed;
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) listed += (i ? ", " : "") + names[i];
+    if (names.size() > 3) listed += ", …";
+    return "The last automatic backup left out " + count + " over its 150 MB limit for receipts (" + listed + ").";
+}
+
+void BackupArchive::setDailyProblem(std::optional<std::string> problem) {
+    if (problem == dailyProblem_) return;
+    dailyProblem_ = std::move(problem);
+    if (pausedListener_) pausedListener_();
 }
 
 void BackupArchive::setPaused(std::optional<std::string> reason) {
@@ -117,14 +166,16 @@ void BackupArchive::writeDailyIfDue(AccountingStore& store) {
     if (auto last = services_.settings.doubleValue(lastDailyKey);
         last && services_.calendar.isSameDay(Date::fromReferenceSeconds(*last), now))
         return;
-    if (!store.verifyLedgerIntegrity().empty()) return setPaused(std::string(pausedForIntegrity));
+    // The store's last check (start-up runs one): running it again here would read the whole
+    // journal on the main thread at the first frame.
+    if (store.isReadOnlyForIntegrity()) return setPaused(std::string(pausedForIntegrity));
     if (!services_.files.hasDeviceKey()) return setPaused(std::string(pausedForKeyring));
     setPaused(std::nullopt);
     if (dailyUnderWay_) return;
     auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
     if (!prepared) {
         log::error(kArea, "daily: write failed");
-        return;
+        return setDailyProblem(writeFailedSentence(prepared.error()));
     }
     dailyUnderWay_ = true;
     auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(*prepared));
@@ -134,9 +185,13 @@ void BackupArchive::writeDailyIfDue(AccountingStore& store) {
         services_.mainQueue.post([this, outcome, alive, now] {
             if (!alive.lock()) return;
             dailyUnderWay_ = false;
+            std::optional<std::string> problem;
+            if (outcome->failure) problem = writeFailedSentence(*outcome->failure);
+            else if (!outcome->leftOutReceipts.empty()) problem = receiptsLeftOutSentence(outcome->leftOutReceipts);
             // Only a written file counts: a failed attempt leaves the date, so the next check tries again.
             if (finishWrite(std::move(*outcome), "daily"))
                 services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
+            setDailyProblem(std::move(problem));
         });
     });
 }

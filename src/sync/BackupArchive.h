@@ -22,10 +22,12 @@
 // Daily backups are paused, with a sentence the shell shows, while the ledger fails its
 // integrity check or no device key can be had.
 //
-// A daily backup takes its snapshot of the books on the main thread; encoding, sealing and
-// writing run on the worker "com.vorstel.backup-archive", and the outcome (the stored date, the
-// prune, the chosen-folder copy) comes back on the main queue. A safety copy is written before its
-// call returns: the step it guards waits for it.
+// The main thread only shares the books as they stand (no copy) and takes the settings and keys;
+// reading the receipt files, encoding, sealing and writing run on the worker
+// "com.vorstel.backup-archive", and the outcome (the stored date, the prune, the chosen-folder
+// copy) comes back on the main queue. A step that a safety copy guards waits for it: either it
+// asks for the copy with safetySnapshotThen and goes on in its completion (the window stays free
+// meanwhile), or the store's own safetySnapshot call writes it on the main thread before returning.
 //
 // Thread-safety: main thread only.
 
@@ -91,9 +93,13 @@ public:
     // SafetyBackupWriter: true when there was nothing to keep or the copy was written.
     bool safetySnapshot(const AccountingStore& store, std::string_view reason) override;
     bool safetyCopyOfBooksFile(const AccountingDatabase& database, std::string_view reason) override;
+    // The safety copy written on the worker; `done(written)` runs on the main queue (at once when
+    // there is nothing to keep). While `done` runs, a safetySnapshot of the very same books (the
+    // store's own call as the guarded step goes on) succeeds without a second file.
+    void safetySnapshotThen(const AccountingStore& store, std::string_view reason, std::function<void(bool)> done);
 
     // The daily backup, when due: books to keep, automatic backups on, none yet today or under
-    // way, the ledger passes its check and a device key is there.
+    // way, the ledger passed the store's last integrity check and a device key is there.
     void writeDailyIfDue(AccountingStore& store);
     // Waits until the daily backup under way (if any) is written; its outcome is then waiting on
     // the main queue.
@@ -104,8 +110,17 @@ public:
 
     // Why daily backups are paused, or nothing while they run.
     const std::optional<std::string>& pausedReason() const { return paused_; }
-    // Heard after each change of pausedReason.
+    // What went wrong with the last daily backup written or tried: why it could not be written, or
+    // the receipt files it left out over the size budget; nothing once one is written whole.
+    const std::optional<std::string>& dailyProblem() const { return dailyProblem_; }
+    // What the person is told about automatic backups: the pause, else the last daily problem.
+    std::optional<std::string> notice() const { return paused_ ? paused_ : dailyProblem_; }
+    // Heard after each change of pausedReason or dailyProblem.
     void onPausedChange(std::function<void()> listener) { pausedListener_ = std::move(listener); }
+
+    // The sentences of dailyProblem.
+    static std::string writeFailedSentence(std::string_view reason);
+    static std::string receiptsLeftOutSentence(const std::vector<std::string>& names);
 
     // The archive files of the folder, newest first (all businesses); empty when it cannot be read.
     std::vector<DatedFile> list() const;
@@ -127,6 +142,7 @@ public:
 
 private:
     void setPaused(std::optional<std::string> reason);
+    void setDailyProblem(std::optional<std::string> problem);
     // Prunes and copies a new file; logs the failure when there is none.
     std::optional<std::filesystem::path> finishWrite(CloudSyncService::ExportOutcome outcome, std::string_view reason);
     std::vector<DatedFile> archiveFiles(const std::filesystem::path& folder) const;
@@ -135,8 +151,11 @@ private:
     std::optional<TimerHandle> scheduled_;
     std::shared_ptr<std::function<void()>> firing_;  // the background check, re-armed each time
     std::optional<std::string> paused_;
+    std::optional<std::string> dailyProblem_;
     std::function<void()> pausedListener_;
     bool dailyUnderWay_ = false;
+    // The books a safetySnapshotThen copied, while its completion runs.
+    std::optional<AccountingStore::SharedBook> copiedBook_;
     // Outcomes posted by the worker run only while this archive is there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     SerialQueue worker_{"com.vorstel.backup-archive"};  // last: joined first when the archive goes

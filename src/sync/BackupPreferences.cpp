@@ -1,9 +1,11 @@
 #include "sync/BackupPreferences.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Text.h"
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -50,11 +52,15 @@ plist_t nodeOfJson(const nlohmann::json& value) {
     }
 }
 
-std::string takeString(plist_t node) {
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    std::string out = text ? text : "";
-    std::free(text);
+// The text of a string node; nothing when it holds a NUL byte (a property-list string is written
+// from text that ends at its first NUL) or is not UTF-8 (a string marked ASCII may hold any byte):
+// the settings would refuse it or it would not come back the same once written. Read with its
+// length: the library's copying reader aborts on a string with a NUL inside.
+std::optional<std::string> takeString(plist_t node) {
+    std::uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    std::string out = text ? std::string(text, length) : std::string();
+    if (out.find('\0') != std::string::npos || !text::isValidUtf8(out)) return std::nullopt;
     return out;
 }
 
@@ -103,7 +109,11 @@ std::optional<nlohmann::json> jsonOfNode(plist_t node, int depth) {
             if (!std::isfinite(real)) return std::nullopt;
             return nlohmann::json(real);
         }
-        case PLIST_STRING: return nlohmann::json(takeString(node));
+        case PLIST_STRING: {
+            auto text = takeString(node);
+            if (!text) return std::nullopt;
+            return nlohmann::json(std::move(*text));
+        }
         case PLIST_DATA: return nlohmann::json(json::base64Encode(takeData(node)));
         case PLIST_DATE: return nlohmann::json(referenceSeconds(node));
         case PLIST_ARRAY: {
@@ -130,7 +140,7 @@ std::optional<nlohmann::json> jsonOfNode(plist_t node, int depth) {
                     std::free(key);
                     break;
                 }
-                auto value = jsonOfNode(item, depth + 1);
+                auto value = text::isValidUtf8(key) ? jsonOfNode(item, depth + 1) : std::nullopt;
                 if (value) object[key] = std::move(*value);
                 else readable = false;
                 std::free(key);
@@ -142,6 +152,50 @@ std::optional<nlohmann::json> jsonOfNode(plist_t node, int depth) {
         }
         default: return std::nullopt;
     }
+}
+
+// Whether a UTF-16 string object of the binary list holds U+0000. The library turns such a string
+// into text with a NUL inside, and its reader of dictionary keys aborts on one, so the list is
+// refused before it is handed over. Objects the table does not place well are left to the
+// library, which refuses what it cannot read.
+bool holdsUtf16Nul(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kHeader = 8;
+    constexpr std::size_t kTrailer = 32;
+    if (bytes.size() < kHeader + kTrailer) return false;
+    const auto bigEndian = [&](std::size_t at, std::size_t width) -> std::optional<std::uint64_t> {
+        if (width == 0 || width > 8 || at > bytes.size() || bytes.size() - at < width) return std::nullopt;
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) value = (value << 8) | bytes[at + i];
+        return value;
+    };
+    const std::size_t trailer = bytes.size() - kTrailer;
+    const std::size_t offsetWidth = bytes[trailer + 6];
+    const auto count = bigEndian(trailer + 8, 8);
+    const auto table = bigEndian(trailer + 24, 8);
+    if (!count || !table) return false;
+    // Each object takes at least one byte, so no real list has more objects than bytes.
+    const std::uint64_t objects = std::min<std::uint64_t>(*count, bytes.size());
+    for (std::uint64_t index = 0; index < objects; ++index) {
+        if (*table > bytes.size()) return false;
+        const auto at =
+            bigEndian(static_cast<std::size_t>(*table) + static_cast<std::size_t>(index) * offsetWidth, offsetWidth);
+        if (!at || *at >= bytes.size()) continue;
+        std::size_t cursor = static_cast<std::size_t>(*at);
+        const std::uint8_t marker = bytes[cursor++];
+        if ((marker >> 4) != 0x6) continue;
+        std::uint64_t units = marker & 0x0F;
+        if (units == 0x0F) {
+            if (cursor >= bytes.size() || (bytes[cursor] >> 4) != 0x1) continue;
+            const std::size_t width = std::size_t{1} << (bytes[cursor] & 0x0F);
+            const auto length = bigEndian(cursor + 1, width);
+            if (!length) continue;
+            units = *length;
+            cursor += 1 + width;
+        }
+        for (std::uint64_t unit = 0; unit < units && cursor + 1 < bytes.size(); ++unit, cursor += 2)
+            if (bytes[cursor] == 0 && bytes[cursor + 1] == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -180,6 +234,7 @@ std::optional<std::vector<std::uint8_t>> BackupPreferences::encode(const Setting
 
 std::optional<SettingValue> BackupPreferences::decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (holdsUtf16Nul(bytes)) return std::nullopt;
     plist_t read = nullptr;
     plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &read);
     if (!read) return std::nullopt;
@@ -196,7 +251,11 @@ std::optional<SettingValue> BackupPreferences::decode(const std::vector<std::uin
             if (!std::isfinite(real)) return std::nullopt;
             return SettingValue(real);
         }
-        case PLIST_STRING: return SettingValue(takeString(root.get()));
+        case PLIST_STRING: {
+            auto text = takeString(root.get());
+            if (!text) return std::nullopt;
+            return SettingValue(std::move(*text));
+        }
         case PLIST_DATA: return SettingValue(takeData(root.get()));
         case PLIST_DATE: return SettingValue(referenceSeconds(root.get()));
         case PLIST_ARRAY:

@@ -62,7 +62,8 @@ struct BackupPreferences {
 
     // One value as a binary property list; nothing when it has no form there.
     static std::optional<std::vector<std::uint8_t>> encode(const SettingValue& value);
-    // The value a property list holds; nothing when the bytes are not one.
+    // The value a property list holds; nothing when the bytes are not one, or when a string or
+    // dictionary key in it is not UTF-8 (the settings hold only UTF-8 text).
     static std::optional<SettingValue> decode(const std::vector<std::uint8_t>& bytes);
 };
 

@@ -19,8 +19,8 @@
 // an accepted replacing import.
 //
 // Thread-safety: main thread only (the settings, the store and the receipt folder are used there).
-// The ledger coders, readLocalBackup and writeSealedBackup are plain functions of their arguments
-// and may run on any thread.
+// The ledger coders, writePreparedExport, readPrepared and readBackupBytes are plain functions of
+// their arguments and may run on any thread; BackupFileWorker runs them on its worker.
 
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
@@ -150,15 +150,25 @@ public:
     // whose ledger fails its check give no file. Failures are logged "Failed to export local
     // backup: ..." and come back in the outcome; a failed write leaves no file behind.
     ExportOutcome exportLocalBackup(AccountingStore& store, const ExportOptions& options);
+    // Its check before anything is taken: why these books are not exported (logged), or nothing.
+    std::optional<std::string> exportRefusal(AccountingStore& store, const ExportOptions& options) const;
     // The same without the integrity check (safety copies, which must not wait on it).
     ExportOutcome exportBooks(const AccountingStore& store, const ExportOptions& options);
 
-    // exportBooks in two steps: what must be taken on the main thread (the snapshot, the receipt
-    // files, the settings, the keys), and the encoding, sealing and writing, which may run on any
-    // thread. A failure of the first step is logged and its reason returned.
+    // exportBooks in two steps. On the main thread, what must be taken there and costs next to
+    // nothing: the books shared as they stand (AccountingStore::SharedBook, no copy), the business,
+    // the carried settings and the keys. Then, on any thread: the payload built from the shared
+    // books, the receipt files read, the encoding, sealing and writing. A failure of the first step
+    // is logged and its reason returned.
     struct PreparedExport {
-        AccountingSyncPayload payload;
-        std::vector<std::string> leftOutReceipts;
+        AccountingStore::SharedBook book;
+        Uuid businessId;
+        Uuid userId;
+        std::optional<Business> business;
+        SyncDeviceState device;
+        // The receipts folder, when the receipt files go in; its reads touch only the files read.
+        std::optional<ReceiptStorageService> receipts;
+        std::optional<BackupPreferences::Carried> preferences;
         crypto::SymmetricKey deviceKey{};
         std::optional<EncryptedBackup::Wrap> recoveryWrap;
         std::optional<std::string> recoveryKey;
@@ -175,6 +185,16 @@ public:
     // plain JSON payload.
     Result<BackupRead, BackupReadFailure> readLocalBackup(const std::filesystem::path& file,
                                                           std::optional<std::string> recoveryKey) const;
+    // readLocalBackup in two steps: the keys and the time taken on the main thread, then the
+    // reading, opening and decoding on any thread.
+    struct PreparedRead {
+        std::filesystem::path file;
+        std::optional<crypto::SymmetricKey> deviceKey;
+        std::optional<std::string> recoveryKey;
+        Date now;
+    };
+    PreparedRead prepareRead(const std::filesystem::path& file, std::optional<std::string> recoveryKey) const;
+    static Result<BackupRead, BackupReadFailure> readPrepared(const PreparedRead& prepared);
     // The same over bytes already read, with the device key given (any thread).
     static Result<BackupRead, BackupReadFailure> readBackupBytes(std::string_view bytes,
                                                                  const std::optional<crypto::SymmetricKey>& deviceKey,
@@ -183,6 +203,12 @@ public:
     // Reads and applies a backup as a replacement of the books.
     LocalImportResult importLocalBackup(const std::filesystem::path& file, AccountingStore& store,
                                         bool acceptUnsealed = false);
+    // The second half of importLocalBackup, over a read already made: a failed read, or an
+    // unsealed file without acceptUnsealed, comes back as such and leaves the books as they are.
+    LocalImportResult importRead(const Result<BackupRead, BackupReadFailure>& read, AccountingStore& store,
+                                 bool acceptUnsealed);
+    // Whether importRead of this read would ask the store to replace the books.
+    static bool wouldReplace(const Result<BackupRead, BackupReadFailure>& read, bool acceptUnsealed);
     // Applies a payload (receipts, the store's applyBackup, then, when replacing, carried settings
     // and the business record). The store's refusal comes back as it is.
     StoreResult applyPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge);

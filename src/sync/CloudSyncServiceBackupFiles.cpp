@@ -159,13 +159,18 @@ CloudSyncService::CollectedReceipts CloudSyncService::collectReceipts(const std:
 
 CloudSyncService::ExportOutcome CloudSyncService::exportLocalBackup(AccountingStore& store,
                                                                     const ExportOptions& options) {
-    if (options.verifyIntegrity && !store.verifyLedgerIntegrity().empty()) {
-        log::warning(kBackupArea, "no backup written: {}", integrityFailure);
+    if (auto refusal = exportRefusal(store, options)) {
         ExportOutcome refused;
-        refused.failure = std::string(integrityFailure);
+        refused.failure = std::move(refusal);
         return refused;
     }
     return exportBooks(store, options);
+}
+
+std::optional<std::string> CloudSyncService::exportRefusal(AccountingStore& store, const ExportOptions& options) const {
+    if (!options.verifyIntegrity || store.verifyLedgerIntegrity().empty()) return std::nullopt;
+    log::warning(kBackupArea, "no backup written: {}", integrityFailure);
+    return std::string(integrityFailure);
 }
 
 CloudSyncService::ExportOutcome CloudSyncService::exportBooks(const AccountingStore& store,
@@ -195,17 +200,13 @@ Result<CloudSyncService::PreparedExport, std::string> CloudSyncService::prepareE
     std::optional<User> user = files_->accounts ? files_->accounts->currentUser() : std::nullopt;
     const Uuid businessId = signedIn ? signedIn->id : Uuid::random();
     const Uuid userId = user ? user->id : Uuid::random();
-    std::optional<Business> business;
-    if (signedIn) business = store.currentBusiness();
-
-    prepared.payload = AccountingSyncPayload::fromSnapshot(
-        businessId, userId, store.currentSnapshot(), store.journalEntries(), prepared.now, business, deviceState());
-    if (options.includeReceipts && files_->receipts) {
-        auto collected = collectReceipts(store.transactions(), store.bills(), receiptBudget, *files_->receipts);
-        if (!collected.files.empty()) prepared.payload.receiptFiles = std::move(collected.files);
-        prepared.leftOutReceipts = std::move(collected.leftOut);
-    }
-    prepared.payload.preferences = BackupPreferences::collect(settings_);
+    prepared.book = store.sharedBook();
+    prepared.businessId = businessId;
+    prepared.userId = userId;
+    if (signedIn) prepared.business = *prepared.book.currentBusiness;
+    prepared.device = deviceState();
+    if (options.includeReceipts && files_->receipts) prepared.receipts = *files_->receipts;
+    prepared.preferences = BackupPreferences::collect(settings_);
 
     // Keys are had here: the keyring answers on this thread.
     auto keys = keyStore();
@@ -228,13 +229,25 @@ Result<CloudSyncService::PreparedExport, std::string> CloudSyncService::prepareE
 
 CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedExport prepared) {
     ExportOutcome outcome;
-    outcome.leftOutReceipts = std::move(prepared.leftOutReceipts);
     const auto fail = [&outcome](std::string reason) {
         log::error(kBackupArea, "{}{}", kExportFailed, reason);
         outcome.failure = std::move(reason);
         return outcome;
     };
-    auto encoded = prepared.payload.encode(SyncPayloadForm::backupFile);
+    const AccountingStore::SharedBook& book = prepared.book;
+    auto payload =
+        AccountingSyncPayload::fromSnapshot(prepared.businessId, prepared.userId, book.snapshot(), *book.journalEntries,
+                                            prepared.now, prepared.business, prepared.device);
+    if (prepared.receipts) {
+        auto collected = collectReceipts(*book.transactions, *book.bills, receiptBudget, *prepared.receipts);
+        if (!collected.files.empty()) payload.receiptFiles = std::move(collected.files);
+        outcome.leftOutReceipts = std::move(collected.leftOut);
+    }
+    payload.preferences = std::move(prepared.preferences);
+    // The lists are let go here, not when the caller drops the job: a change in the books after
+    // this copies no list that only this export still held.
+    prepared.book = {};
+    auto encoded = payload.encode(SyncPayloadForm::backupFile);
     if (!encoded) return fail("the books could not be written as a backup: " + encoded.error().description());
     std::optional<std::string_view> recoveryKey;
     if (prepared.recoveryKey) recoveryKey = *prepared.recoveryKey;
@@ -279,25 +292,37 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
     return makeFailure(BackupReadFailure{Error::notABackup, {}});
 }
 
-Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readLocalBackup(
-    const std::filesystem::path& file, std::optional<std::string> recoveryKey) const {
+CloudSyncService::PreparedRead CloudSyncService::prepareRead(const std::filesystem::path& file,
+                                                             std::optional<std::string> recoveryKey) const {
+    PreparedRead prepared;
+    prepared.file = file;
+    if (auto key = keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId)) prepared.deviceKey = *key;
+    prepared.recoveryKey = std::move(recoveryKey);
+    prepared.now = files_ ? files_->clock.now() : Date{};
+    return prepared;
+}
+
+Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readPrepared(
+    const PreparedRead& prepared) {
     std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const std::uintmax_t size = std::filesystem::file_size(prepared.file, sizeError);
     if (!sizeError && size > largestBackupFile)
         return makeFailure(
             BackupReadFailure{BackupReadError::unreadable, "the file is too large to be a Vorstel backup"});
-    auto bytes = readFile(file);
+    auto bytes = readFile(prepared.file);
     if (!bytes) return makeFailure(BackupReadFailure{BackupReadError::unreadable, bytes.error().message});
     // A file that grew between the size check and the read is held to the same ceiling.
     if (bytes->size() > largestBackupFile)
         return makeFailure(
             BackupReadFailure{BackupReadError::unreadable, "the file is too large to be a Vorstel backup"});
-    std::optional<crypto::SymmetricKey> deviceKey;
-    if (auto key = keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId)) deviceKey = *key;
     std::optional<std::string_view> recovery;
-    if (recoveryKey) recovery = *recoveryKey;
-    const Date now = files_ ? files_->clock.now() : Date{};
-    return readBackupBytes(*bytes, deviceKey, recovery, now);
+    if (prepared.recoveryKey) recovery = *prepared.recoveryKey;
+    return readBackupBytes(*bytes, prepared.deviceKey, recovery, prepared.now);
+}
+
+Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readLocalBackup(
+    const std::filesystem::path& file, std::optional<std::string> recoveryKey) const {
+    return readPrepared(prepareRead(file, std::move(recoveryKey)));
 }
 
 StoreResult CloudSyncService::applyPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge) {
@@ -346,13 +371,21 @@ StoreResult CloudSyncService::applyPayload(const AccountingSyncPayload& payload,
 
 CloudSyncService::LocalImportResult CloudSyncService::importLocalBackup(const std::filesystem::path& file,
                                                                         AccountingStore& store, bool acceptUnsealed) {
+    return importRead(readLocalBackup(file, std::nullopt), store, acceptUnsealed);
+}
+
+bool CloudSyncService::wouldReplace(const Result<BackupRead, BackupReadFailure>& read, bool acceptUnsealed) {
+    return read && (read->sealed || acceptUnsealed);
+}
+
+CloudSyncService::LocalImportResult CloudSyncService::importRead(const Result<BackupRead, BackupReadFailure>& read,
+                                                                 AccountingStore& store, bool acceptUnsealed) {
     LocalImportResult result;
-    auto read = readLocalBackup(file, std::nullopt);
     if (!read) {
         result.errorMessage = read.error().description();
         return result;
     }
-    if (!read->sealed && !acceptUnsealed) {
+    if (!wouldReplace(read, acceptUnsealed)) {
         result.needsUnsealedConsent = true;
         result.errorMessage = std::string(unsealedQuestion);
         return result;

@@ -83,17 +83,6 @@ TEST(BackupRetention, EdgeFilesTable) {
 
 class BackupArchiveTest : public BackupFilesFixture {
 protected:
-    BackupArchive& archive() {
-        if (!archive_) {
-            archive_ = std::make_unique<BackupArchive>(BackupArchive::Services{.files = service(),
-                                                                               .settings = settings,
-                                                                               .clock = *clock,
-                                                                               .calendar = sydney,
-                                                                               .mainQueue = mainQueue,
-                                                                               .directory = root / "Backups"});
-        }
-        return *archive_;
-    }
     std::unique_ptr<AccountingStore> booksWithOneEntry() {
         auto store = makeStore();
         EXPECT_TRUE(store->addTransaction(expense("Paper", 12.5, day(0))));
@@ -113,7 +102,6 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
-    std::unique_ptr<BackupArchive> archive_;
 };
 
 TEST_F(BackupArchiveTest, ADailyBackupIsWrittenOncePerDayAndAnotherTheNextDay) {
@@ -173,14 +161,46 @@ TEST_F(BackupArchiveTest, AFailingWriteLogsAndKeepsTheDate) {
     EXPECT_FALSE(archive().safetySnapshot(*store, "before-restore"));
 }
 
+TEST_F(BackupArchiveTest, AFailedDailyBackupIsToldUntilOneIsWritten) {
+    auto store = booksWithOneEntry();
+    int heard = 0;
+    archive().onPausedChange([&] { ++heard; });
+    writeText(root / "Backups", "a file where the folder should be");
+    daily(*store);
+    ASSERT_TRUE(archive().dailyProblem());
+    EXPECT_TRUE(archive().dailyProblem()->starts_with("The last automatic backup could not be written (could not "))
+        << *archive().dailyProblem();
+    EXPECT_TRUE(archive().dailyProblem()->ends_with("Not a directory). Vorstel will try again."))
+        << *archive().dailyProblem();
+    EXPECT_EQ(archive().notice(), archive().dailyProblem());
+    EXPECT_EQ(heard, 1);
+
+    std::filesystem::remove(root / "Backups");
+    daily(*store);
+    EXPECT_FALSE(archive().dailyProblem());
+    EXPECT_FALSE(archive().notice());
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(archive().list().size(), 1u);
+}
+
+TEST(BackupArchiveSentences, LeftOutReceiptsAreCountedAndTheFirstThreeNamed) {
+    EXPECT_EQ(BackupArchive::receiptsLeftOutSentence({"A.jpg"}),
+              "The last automatic backup left out 1 receipt file over its 150 MB limit for receipts (A.jpg).");
+    EXPECT_EQ(BackupArchive::receiptsLeftOutSentence({"A.jpg", "B.pdf", "C.png", "D.jpg"}),
+              "The last automatic backup left out 4 receipt files over its 150 MB limit for receipts (A.jpg, B.pdf, "
+              "C.png, …).");
+}
+
 TEST_F(BackupArchiveTest, DailyBackupsPauseWithASentenceWhileTheLedgerFailsOrNoKeyCanBeHad) {
     auto store = booksWithOneEntry();
     chain.problems = {LedgerIntegrity::Problem::modified(Uuid::random())};
+    store->verifyLedgerIntegrity();  // as start-up checks the books
     daily(*store);
     EXPECT_EQ(archive().pausedReason(), "Automatic backups are paused because the ledger failed its integrity check.");
     EXPECT_TRUE(archive().list().empty());
 
     chain.problems.clear();
+    store->verifyLedgerIntegrity();
     secrets->setFailing();
     keys = std::make_shared<LocalKeyStore>(secrets);
     archive_.reset();

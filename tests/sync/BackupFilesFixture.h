@@ -50,6 +50,17 @@ protected:
         if (!sync) sync = std::make_unique<CloudSyncService>(settings, fileServices());
         return *sync;
     }
+    // The archive over root/Backups, made on first use.
+    BackupArchive& archive() {
+        if (!archive_)
+            archive_ = std::make_unique<BackupArchive>(BackupArchive::Services{.files = service(),
+                                                                               .settings = settings,
+                                                                               .clock = *clock,
+                                                                               .calendar = sydney,
+                                                                               .mainQueue = mainQueue,
+                                                                               .directory = root / "Backups"});
+        return *archive_;
+    }
     CloudSyncService::ExportOptions screenExport() const {
         CloudSyncService::ExportOptions options;
         options.folder = root / "out";
@@ -74,6 +85,7 @@ protected:
     Calendar sydney;
     std::vector<std::string> reloadOrder;
     std::unique_ptr<CloudSyncService> sync;
+    std::unique_ptr<BackupArchive> archive_;  // after the service it uses
 };
 
 }  // namespace vorstel::testing

@@ -64,6 +64,62 @@ TEST(BackupPreferences, EachKindSurvivesItsPropertyListForm) {
     EXPECT_FALSE(BackupPreferences::decode({'b', 'p', 'l', 'i', 's', 't', '0', '0', 1, 2}));
 }
 
+// A binary property list of the given objects (the first is the top one), with one-byte object
+// references and offsets: small enough to write a crafted value by hand.
+std::vector<std::uint8_t> propertyList(const std::vector<std::vector<std::uint8_t>>& objects) {
+    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(static_cast<std::uint8_t>(out.size()));
+        out.insert(out.end(), object.begin(), object.end());
+    }
+    const auto tableAt = static_cast<std::uint8_t>(out.size());
+    out.insert(out.end(), offsets.begin(), offsets.end());
+    std::vector<std::uint8_t> trailer(32, 0);
+    trailer[6] = 1;                                           // offset size
+    trailer[7] = 1;                                           // object reference size
+    trailer[15] = static_cast<std::uint8_t>(objects.size());  // object count
+    trailer[31] = tableAt;                                    // where the offsets are (top object 0)
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
+TEST(BackupPreferences, TextThatIsNotUtf8OrHoldsANulIsRefusedAndTheOtherSettingsStillRead) {
+    const std::vector<std::uint8_t> asciiMarkedF0{0x53, 't', 0xF0, 'o'};  // a string marked ASCII, byte 0xF0
+    const std::vector<std::uint8_t> yes{0x09};
+    struct Case {
+        std::string what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> refused{
+        {"the value itself", propertyList({asciiMarkedF0})},
+        {"a string in an array", propertyList({{0xA2, 1, 2}, yes, asciiMarkedF0})},
+        {"a dictionary key", propertyList({{0xD1, 1, 2}, asciiMarkedF0, yes})},
+        {"a dictionary value", propertyList({{0xD1, 1, 2}, {0x51, 'k'}, asciiMarkedF0})},
+        // U+0000 inside UTF-16 text: the text would end there once written back.
+        {"a NUL inside the text", propertyList({{0x62, 0x00, 'a', 0x00, 0x00}})},
+        {"a NUL inside a dictionary key", propertyList({{0xD1, 1, 2}, {0x62, 0x00, 'k', 0x00, 0x00}, yes})},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(BackupPreferences::decode(c.bytes)) << c.what;
+
+    // The hand-made lists read when their text is UTF-8: the refusal is the text's alone.
+    EXPECT_EQ(BackupPreferences::decode(propertyList({{0xD1, 1, 2}, {0x51, 'k'}, {0x52, 'o', 'k'}})),
+              SettingValue(nlohmann::json{{"k", "ok"}}));
+
+    BackupPreferences::Carried carried;
+    carried["vorstel_biz_name"] = refused.front().bytes;
+    carried["vorstel_mem_cat"] = refused[2].bytes;
+    carried["vorstel_trading_name"] = BackupPreferences::encode(SettingValue(std::string("Corner Café"))).value();
+    InMemorySettings device;
+    device.setText("vorstel_biz_name", "kept");
+    int reloads = 0;
+    BackupPreferences::restore(carried, device, {[&] { ++reloads; }});
+    EXPECT_EQ(device.textValue("vorstel_biz_name"), "kept");
+    EXPECT_FALSE(device.contains("vorstel_mem_cat"));
+    EXPECT_EQ(device.textValue("vorstel_trading_name"), "Corner Café");
+    EXPECT_EQ(reloads, 1);
+}
+
 TEST(BackupPreferences, CollectTakesOnlyCarriedKeysAndNoneGivesNothing) {
     InMemorySettings settings;
     settings.setText("vorstel_backup_keep", "all");
