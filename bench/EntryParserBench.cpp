@@ -4,13 +4,7 @@
 // merchant, the keyword table, and an unknown name the merchant memory is searched for (the slowest).
 #include "kit/Calendar.h"
 #include "language/EntryParser.h"
-#include "language/LearningMemoryEngine.h"
-#include "memory/NeuralVectorMemoryEngine.h"
-#include "memory/TextEmbedding.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/Settings.h"
-#include "platform/SettingsWriteBehind.h"
+#include "support/LearntMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +21,12 @@ constexpr int kHistory = 1'000;
 constexpr std::array<std::string_view, 12> kWords{"harbour", "north",  "cedar",  "metro", "bright",  "corner",
                                                   "studio",  "supply", "garden", "union", "coastal", "summit"};
 
-struct Memories {
-    FakeClock clock{Date::fromReferenceSeconds(781'000'000)};
-    InMemorySettings settings;
-    ManualMainQueue queue;
-    SettingsWriteBehind writer{settings, queue, "com.vorstel.bench-memory"};
-    UnavailableEnglishEmbeddings embeddings;
-    NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
-    LearningMemoryEngine memory{{clock, writer, merchants}};
+struct Memories : testing::LearntMemory {
     Calendar calendar = Calendar::make("Australia/Sydney").value();
     EntryParser parser{{memory, merchants, clock, calendar, {}, nullptr, nullptr}};
     std::vector<Transaction> history;
 
-    Memories() {
+    Memories() : LearntMemory(Date::fromReferenceSeconds(781'000'000)) {
         for (int i = 0; i < kLearntMerchants; ++i) {
             Transaction t;
             t.title = std::string(kWords[i % kWords.size()]) + " " + std::string(kWords[(i / 12) % kWords.size()]) +

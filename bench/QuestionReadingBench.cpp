@@ -3,13 +3,8 @@
 // name no well-known merchant, so the interpretation asks the merchant memory, which scores every
 // learnt merchant; that is the cost measured here.
 #include "ask/DeterministicReading.h"
-#include "language/LearningMemoryEngine.h"
 #include "language/SemanticInterpreter.h"
-#include "memory/NeuralVectorMemoryEngine.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/Settings.h"
-#include "platform/SettingsWriteBehind.h"
+#include "support/LearntMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,25 +42,18 @@ constexpr std::array<std::string_view, 6> kTurns{
     "should i book the flights for the conference next month",
 };
 
-struct Harness {
-    FakeClock clock{Date::fromReferenceSeconds(800'000'000)};
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SettingsWriteBehind writer{settings, mainQueue, "com.vorstel.memory-save"};
-    UnavailableEnglishEmbeddings embeddings;
-    NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
-    LearningMemoryEngine memory{{clock, writer, merchants}};
+struct Harness : testing::LearntMemory {
     OnDeviceSemanticVectorEngine vectors{nullptr};
     SemanticInterpreter interpreter{{memory, merchants, vectors}};
 
-    Harness() {
+    Harness() : LearntMemory(Date::fromReferenceSeconds(800'000'000)) {
         for (int i = 0; i < kMerchants; ++i) {
             const auto n = static_cast<std::size_t>(i);
             const std::string name = std::string(kTrades[n % kTrades.size()]) + " No " + std::to_string(i);
             merchants.learn(name, kCategories[n % kCategories.size()], true, std::nullopt);
         }
         for (std::string_view category : kCategories) memory.addCustomCategory(category, TransactionType::expense);
-        mainQueue.runPending();
+        queue.runPending();
         writer.flush();
     }
 };

@@ -6,7 +6,7 @@
 // one thing, a full spoken result that always carries a date and is unsure exactly without an amount.
 
 #include "FuzzSupport.h"
-#include "LearntMemoryFuzzSupport.h"
+#include "support/LearntMemory.h"
 
 #include "kit/Calendar.h"
 #include "language/EntryParser.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Parsers : vorstel::fuzzing::LearntMemory {
+struct Parsers : vorstel::testing::LearntMemory {
     vorstel::Calendar calendar = vorstel::Calendar::make("Australia/Sydney").value();
     vorstel::EntryParser parser{{memory, merchants, clock, calendar, {}, nullptr, nullptr}};
 

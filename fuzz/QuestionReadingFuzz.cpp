@@ -6,7 +6,7 @@
 // where no figures are needed, a subject of at least two letters.
 
 #include "FuzzSupport.h"
-#include "LearntMemoryFuzzSupport.h"
+#include "support/LearntMemory.h"
 
 #include "ask/ConversationIntentResolver.h"
 #include "ask/DeterministicReading.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Reader : vorstel::fuzzing::LearntMemory {
+struct Reader : vorstel::testing::LearntMemory {
     vorstel::OnDeviceSemanticVectorEngine vectors{nullptr};
     vorstel::SemanticInterpreter interpreter{{memory, merchants, vectors}};
 

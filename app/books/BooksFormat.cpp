@@ -1,6 +1,5 @@
 #include "books/BooksFormat.h"
 
-#include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
 
@@ -9,7 +8,11 @@
 namespace vorstel {
 
 QString BooksFormat::day(Date date, const Calendar& calendar, const std::string& localeId) {
-    return QString::fromStdString(formatShortDay(date, localeId, calendar.timeZoneId()));
+    return QString::fromStdString(dayFormatter(calendar, localeId).format(date));
+}
+
+DateFormatter BooksFormat::dayFormatter(const Calendar& calendar, const std::string& localeId) {
+    return DateFormatter::shortDay(localeId, calendar.timeZoneId());
 }
 
 QString BooksFormat::money(double amount, const std::string& localeId, std::string_view sign) {

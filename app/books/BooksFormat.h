@@ -3,7 +3,7 @@
 // amounts, and say why the store refused a change.
 // - `day`: day, abbreviated month and year in the person's locale ("5 Mar 2025", "30 Jun 2025" in
 //   en_AU: the kit's "dMMMy" short day), the day taken in the books' calendar, so every moment of
-//   that day gives the same text.
+//   that day gives the same text. A list of many days makes one `dayFormatter` and asks it for each.
 // - `money`: the Australian rules of moneyText with the book's own sign ("$0", "$1,234.50",
 //   "-$12.50"; "£1,234.50" in pound books).
 // - `amount`: the one strict reader of an amount typed into a book sheet: a decimal number with an
@@ -23,6 +23,7 @@
 #ifndef Q_MOC_RUN
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/LocaleFormat.h"
 #include "store/AccountingStore.h"
 #include "store/ReceivablesError.h"
 #endif
@@ -36,6 +37,7 @@ struct BooksFormat {
     static constexpr double kLargestAmount = 10'000'000'000.0;
 
     static QString day(Date date, const Calendar& calendar, const std::string& localeId);
+    static DateFormatter dayFormatter(const Calendar& calendar, const std::string& localeId);
     static QString money(double amount, const std::string& localeId, std::string_view sign);
     static std::optional<double> amount(std::string_view text);
     // `amount` of a typed text, 0 when it is no amount: what the totals count and the post sends.

@@ -71,6 +71,7 @@ void JournalsPageModel::rebuild() {
     list_.beginResetModel();
     rows_ = std::move(rows);
     dayTexts_.clear();
+    dayFormatter_.reset();
     total_ = total;
     findWidestAmount();
     list_.endResetModel();
@@ -81,8 +82,10 @@ QString JournalsPageModel::dayText(Date date) const {
     const Calendar::DateComponents parts = services_->calendar().components(date);
     const int key = (parts.year * 100 + parts.month) * 100 + parts.day;
     auto found = dayTexts_.find(key);
-    if (found == dayTexts_.end())
-        found = dayTexts_.emplace(key, BooksFormat::day(date, services_->calendar(), services_->localeId())).first;
+    if (found == dayTexts_.end()) {
+        if (!dayFormatter_) dayFormatter_ = BooksFormat::dayFormatter(services_->calendar(), services_->localeId());
+        found = dayTexts_.emplace(key, QString::fromStdString(dayFormatter_->format(date))).first;
+    }
     return found->second;
 }
 

@@ -15,6 +15,7 @@
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "kit/Date.h"
+#include "kit/LocaleFormat.h"
 #include "kit/Uuid.h"
 #endif
 #include "shell/ScreenServices.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +113,8 @@ private:
     int sorts_ = 0;
     QString widestAmount_;
     mutable std::unordered_map<int, QString> dayTexts_;
+    // Made at the first day asked after a refresh (the locale may have changed since the last).
+    mutable std::optional<DateFormatter> dayFormatter_;
     JournalRowListModel list_{*this};
 };
 

@@ -47,7 +47,7 @@ std::string description(DocumentReadError error) {
     switch (error) {
         case DocumentReadError::cannotOpen: return "Couldn't open the PDF.";
         case DocumentReadError::locked:
-            return "This PDF is password-protected. Open it in Files, remove the password, and try again.";
+            return "This PDF is password-protected. Save a copy without the password, and try again.";
         case DocumentReadError::notAPicture: return "Couldn't open that picture.";
         case DocumentReadError::pictureTooLarge: return "That picture is too large to read.";
     }

@@ -10,6 +10,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -229,6 +231,60 @@ std::string formatDate(Date date, FormatStyle dateStyle, const std::string& loca
         return {};
     }
     return formatWith(*format, date, timeZoneId);
+}
+
+std::string formatRelativeNamed(Date date, Date now, const std::string& localeId, std::string_view timeZoneId) {
+    const double seconds = date.secondsSince(now);
+    const double size = std::abs(seconds);
+    const int sign = seconds < 0 ? -1 : 1;
+    double offset = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    if (size < 60) {
+        offset = 0;
+    } else if (size < 3'600) {
+        offset = sign * std::floor(size / 60);
+        unit = UDAT_REL_UNIT_MINUTE;
+    } else if (size < 86'400) {
+        offset = sign * std::floor(size / 3'600);
+        unit = UDAT_REL_UNIT_HOUR;
+    } else {
+        // Whole days between the two local days, so "yesterday" is any time of the day before.
+        const std::unique_ptr<icu::TimeZone> zone = timeZoneFor(timeZoneId);
+        const auto localDay = [&zone](Date moment) {
+            UErrorCode status = U_ZERO_ERROR;
+            std::int32_t raw = 0;
+            std::int32_t dst = 0;
+            const double ms = moment.unixSeconds() * 1000.0;
+            zone->getOffset(ms, false, raw, dst, status);
+            return std::floor((ms + raw + dst) / 86'400'000.0);
+        };
+        const double days = localDay(date) - localDay(now);
+        const double whole = std::abs(days);
+        if (whole < 7) {
+            offset = days;
+            unit = UDAT_REL_UNIT_DAY;
+        } else if (whole < 30) {
+            offset = (days < 0 ? -1 : 1) * std::floor(whole / 7);
+            unit = UDAT_REL_UNIT_WEEK;
+        } else if (whole < 365) {
+            offset = (days < 0 ? -1 : 1) * std::floor(whole / 30);
+            unit = UDAT_REL_UNIT_MONTH;
+        } else {
+            offset = (days < 0 ? -1 : 1) * std::floor(whole / 365);
+            unit = UDAT_REL_UNIT_YEAR;
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter(localeFor(localeId), nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) {
+        log::error("[LocaleFormat]", "relative date formatter unavailable: {}", u_errorName(status));
+        return {};
+    }
+    icu::UnicodeString text;
+    formatter.format(offset, unit, text, status);
+    if (U_FAILURE(status)) return {};
+    return toUtf8(text);
 }
 
 }  // namespace vorstel

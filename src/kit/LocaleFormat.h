@@ -66,6 +66,12 @@ private:
     std::unique_ptr<Forms> forms_;
 };
 
+// How long ago (or ahead) `date` is from `now`, in words with named days where the locale has them:
+// "now", "5 minutes ago", "yesterday", "last week", "in 3 days". The unit is the largest whole one
+// that fits: seconds, minutes, hours, then days (calendar days in `timeZoneId`) below a week, weeks
+// below a month (30 days), months below a year (365 days), years.
+std::string formatRelativeNamed(Date date, Date now, const std::string& localeId, std::string_view timeZoneId);
+
 // The date (and, when `timeStyle` is not none, the time of day) in the locale's own style. With both
 // styles none the text is empty.
 std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,

@@ -51,7 +51,7 @@ std::vector<AccountName> ReportEngine::ledgerAccountChoices() const {
 ReportData ReportEngine::accountTransactionsReport(std::string_view account, const ReportRange& range) const {
     const std::string id(account);
     const auto& journal = books_.journalEntries();
-    const auto foreign = foreignCurrencyTransactions();
+    const auto& foreign = foreignCurrencyTransactions();
     const auto found = journalIndex().postingsByAccount.find(id);
     const std::vector<IndexedPosting> none;
     const std::vector<IndexedPosting>& all = found == journalIndex().postingsByAccount.end() ? none : found->second;

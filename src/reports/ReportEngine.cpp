@@ -70,9 +70,10 @@ const JournalIndex& ReportEngine::journalIndex() const {
 
 const std::map<Uuid, Date>& ReportEngine::effectiveDates() const { return journalIndex().effectiveDates; }
 
-std::unordered_map<Uuid, std::string> ReportEngine::foreignCurrencyTransactions() const {
+const std::unordered_map<Uuid, std::string>& ReportEngine::foreignCurrencyTransactions() const {
+    if (foreignCurrencies_) return *foreignCurrencies_;
     const std::string book = books_.currencyCode();
-    std::unordered_map<Uuid, std::string> foreign;
+    auto& foreign = foreignCurrencies_.emplace();
     for (const auto& transaction : books_.transactions())
         if (!transaction.currencyCode.empty() && transaction.currencyCode != book)
             foreign.emplace(transaction.id, transaction.currencyCode);
@@ -100,7 +101,7 @@ std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const Account
                                                                    bool journalOrder) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
-    const auto foreign = foreignCurrencyTransactions();
+    const auto& foreign = foreignCurrencyTransactions();
     const DaySpan span = DaySpan::of(range, calendar());
     std::vector<LedgerMatch> matches;
     for (const auto& [id, multiplier] : accounts) {
@@ -149,7 +150,7 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
 }
 
 int ReportEngine::foreignEntriesLeftOut(const AccountMap& accounts, const std::vector<ReportRange>& ranges) const {
-    const auto foreign = foreignCurrencyTransactions();
+    const auto& foreign = foreignCurrencyTransactions();
     if (foreign.empty()) return 0;
     const auto& journal = books_.journalEntries();
     std::vector<DaySpan> spans;
@@ -202,7 +203,7 @@ double ReportEngine::total(const ReportDrill& drill) const {
 
 ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) const {
     const auto& dates = effectiveDates();
-    const auto foreign = foreignCurrencyTransactions();
+    const auto& foreign = foreignCurrencyTransactions();
     std::vector<DaySpan> spans;
     spans.reserve(ranges.size());
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));

@@ -79,7 +79,8 @@ public:
     std::vector<LedgerLine> resolve(const ReportDrill& drill) const;
     double total(const ReportDrill& drill) const;
     // Transaction id → currency, for the transactions in another currency than the books'.
-    std::unordered_map<Uuid, std::string> foreignCurrencyTransactions() const;
+    // Worked out once per engine: an engine lives for one read of the books.
+    const std::unordered_map<Uuid, std::string>& foreignCurrencyTransactions() const;
 
     // ---- Statements -----------------------------------------------------------------------------
 
@@ -182,6 +183,7 @@ private:
 
     const AccountingStore& books_;
     std::string localeId_;
+    mutable std::optional<std::unordered_map<Uuid, std::string>> foreignCurrencies_;
 };
 
 }  // namespace vorstel

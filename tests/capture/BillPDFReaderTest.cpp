@@ -75,7 +75,7 @@ TEST(BillPDFReaderTest, ALockedPdfIsReportedAsLocked) {
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error(), DocumentReadError::locked);
     EXPECT_EQ(description(read.error()),
-              "This PDF is password-protected. Open it in Files, remove the password, and try again.");
+              "This PDF is password-protected. Save a copy without the password, and try again.");
     EXPECT_EQ(BillPDFReader::pageTextsNow(captureFixture("bill-text-locked.pdf"), ReadingJob(&none)).error,
               DocumentReadError::locked);
     EXPECT_EQ(BillPDFReader::text(captureFixture("bill-text-locked.pdf")), std::nullopt);

@@ -222,5 +222,28 @@ TEST(LocaleFormat, NonFiniteValuesDoNotFail) {
     EXPECT_EQ(formatDecimal(-std::numeric_limits<double>::infinity(), "en_AU", 2, 2), "-∞");
 }
 
+TEST(LocaleFormat, RelativeTimesNameTheLargestWholeUnit) {
+    // 2025-03-03 10:00 in Sydney.
+    const Date now = Date::fromUnixSeconds(1'740'956'400);
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {-30, "now"},
+        {-5 * 60, "5 minutes ago"},
+        {-3 * 3'600, "3 hours ago"},
+        {-11 * 3'600, "11 hours ago"},
+        {-30 * 3'600, "yesterday"},
+        {-2 * 86'400, "2 days ago"},
+        {-8 * 86'400, "last week"},
+        {-40 * 86'400, "last month"},
+        {-800 * 86'400, "2 years ago"},
+        {3 * 86'400, "in 3 days"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatRelativeNamed(now.addingSeconds(c.seconds), now, "en_AU", "Australia/Sydney"), c.text)
+            << c.seconds;
+}
+
 }  // namespace
 }  // namespace vorstel

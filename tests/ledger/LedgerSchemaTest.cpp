@@ -56,7 +56,7 @@ void writeLevelTwoFile(const std::filesystem::path& file, const std::string& ext
     if (!extraSql.empty()) db->execute(extraSql);
 }
 
-TEST(LedgerSchema, FreshBooksHaveEveryTableIndexTriggerAndMigration) {
+TEST(LedgerSchema, NewBooksHaveEveryTableIndexTriggerAndMigration) {
     auto books = memoryBooks();
     auto tables = schemaNames(*books, "table");
     for (const char* name : {"schema_version", "journal_entries", "journal_lines", "proposal_audit_log", "app_state",

@@ -183,7 +183,7 @@ TEST_F(LoadingTest, CheckThatCannotRunKeepsTheBooksAsTheyWere) {
     EXPECT_FALSE(store->addTransaction(expense("Tea", 3, day(0))));
 }
 
-TEST_F(LoadingTest, UncheckedChainDoesNotMakeFreshBooksReadOnly) {
+TEST_F(LoadingTest, UncheckedChainDoesNotMakeNewBooksReadOnly) {
     chain.notCheckedBecause = LedgerIntegrity::Check::Reason::noKey;
     auto store = makeStore();
     EXPECT_FALSE(store->isReadOnlyForIntegrity());

@@ -115,7 +115,7 @@ TEST_F(ReadReceiptIntoForm, ReadingsThatFindTooLittleOrCannotOpenSaySo) {
     };
     const Case cases[] = {
         {fixture("bill-text-locked.pdf"),
-         "This PDF is password-protected. Open it in Files, remove the password, and try again."},
+         "This PDF is password-protected. Save a copy without the password, and try again."},
         {QUrl::fromLocalFile(QString::fromStdString(blankFile.string())), "Couldn't read enough. Enter manually."},
         {fixture("no-such-file.pdf"), "Couldn't open the PDF."},
     };

@@ -1,7 +1,7 @@
 #pragma once
-// The learnt memory a fuzz target of the language readers works against: the merchant memory and
-// the learning memory over settings in memory, written behind on a queue nobody drains, with no
-// sentence embeddings, at a fixed moment. Each target teaches it what its readers should know.
+// The learnt memory the language readers' fuzz targets and benchmarks work against: the merchant
+// memory and the learning memory over settings in memory, written behind on a queue of its own,
+// with no sentence embeddings, at a fixed moment. Each user teaches it what its readers should know.
 
 #include "language/LearningMemoryEngine.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -11,13 +11,13 @@
 #include "platform/Settings.h"
 #include "platform/SettingsWriteBehind.h"
 
-namespace vorstel::fuzzing {
+namespace vorstel::testing {
 
 struct LearntMemory {
     FakeClock clock;
     InMemorySettings settings;
     ManualMainQueue queue;
-    SettingsWriteBehind writer{settings, queue, "com.vorstel.fuzz-memory"};
+    SettingsWriteBehind writer{settings, queue, "com.vorstel.learnt-memory"};
     UnavailableEnglishEmbeddings embeddings;
     NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
     LearningMemoryEngine memory{{clock, writer, merchants}};
@@ -25,4 +25,4 @@ struct LearntMemory {
     explicit LearntMemory(Date now = Date{}) : clock(now) {}
 };
 
-}  // namespace vorstel::fuzzing
+}  // namespace vorstel::testing

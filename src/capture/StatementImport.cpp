@@ -1,0 +1,451 @@
+#include "capture/StatementImport.h"
+
+#include "capture/StatementFileReader.h"
+#include "kit/JsonCoding.h"
+#include "kit/LocaleFormat.h"
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vorstel {
+namespace {
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// Why the books refused a row, as the end of "2 rows were not imported: …".
+std::string refusalReason(StoreRefusal refusal, bool one) {
+    switch (refusal) {
+        case StoreRefusal::lockedPeriod:
+            return one ? "its date is on or before the books' lock date"
+                       : "their date is on or before the books' lock date";
+        case StoreRefusal::notPositive: return one ? "its amount rounds to 0" : "their amounts round to 0";
+        case StoreRefusal::readOnly: return "the books are read-only";
+        default: return std::string(description(refusal));
+    }
+}
+
+}  // namespace
+
+StatementImport::StatementImport(Services services)
+    : services_(std::move(services)), self_(std::make_shared<StatementImport*>(this)) {
+    storeToken_ = services_.store.subscribe([this](auto) { candidates_.reset(); });
+}
+
+StatementImport::~StatementImport() {
+    workStop_.request_stop();
+    *self_ = nullptr;
+    services_.store.unsubscribe(storeToken_);
+}
+
+// ---- Loading -------------------------------------------------------------------------------------
+
+void StatementImport::newGeneration() {
+    ++generation_;
+    workStop_.request_stop();
+    workStop_ = std::stop_source();
+    isMapping_ = false;
+    isReading_ = false;
+}
+
+void StatementImport::loadFile(std::filesystem::path file) {
+    newGeneration();
+    errorMessage_.reset();
+    auto finished = [this](StatementFileReading reading) {
+        isReading_ = false;
+        if (reading.cancelled) return;
+        if (reading.error) {
+            errorMessage_ = std::move(reading.error);
+            return;
+        }
+        load(std::move(*reading.text), std::move(reading.name));
+    };
+    if (services_.reader == nullptr) {
+        finished(StatementFileReader::readNow(file, services_.store.calendar(), ReadingJob(nullptr)));
+        return;
+    }
+    isReading_ = true;
+    pagesRead_ = 0;
+    pagesToRead_ = 0;
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<StatementImport*> self = self_;
+    auto current = [self, generation]() -> StatementImport* {
+        const auto alive = self.lock();
+        if (!alive || *alive == nullptr || (*alive)->generation_ != generation) return nullptr;
+        return *alive;
+    };
+    StatementFileReader::read(
+        *services_.reader, std::move(file), services_.store.calendar(), workStop_.get_token(),
+        [current](int done, int total) {
+            if (StatementImport* sheet = current()) {
+                sheet->pagesRead_ = done;
+                sheet->pagesToRead_ = total;
+            }
+        },
+        [current, finished](StatementFileReading reading) {
+            if (current() != nullptr) finished(std::move(reading));
+        });
+}
+
+void StatementImport::load(std::string text, std::string name) {
+    newGeneration();
+    sourceText_ = std::move(text);
+    sourceName_ = std::move(name);
+    dateOrderOverride_.reset();
+    columnsOverride_.reset();
+    mapperGaveUp_ = false;
+    reparse();
+}
+
+void StatementImport::reparse() {
+    if (!sourceText_) return;
+    std::vector<std::string> accountNames;
+    for (const FinancialAccount& account : services_.store.financialAccounts()) accountNames.push_back(account.name);
+    result_ = services_.parser.parse(*sourceText_, services_.store.activeTransactions(), accountNames,
+                                     dateOrderOverride_, columnsOverride_);
+    rowsChanged();
+    if (result_->columns.isUsable()) return;
+    if (!columnsOverride_ && !mapperGaveUp_ && !isMapping_) askModelForColumns();
+}
+
+void StatementImport::askModelForColumns() {
+    if (result_->sampleRows.empty() || services_.language == nullptr) {
+        mapperGaveUp_ = true;
+        return;
+    }
+    isMapping_ = true;
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<StatementImport*> self = self_;
+    auto done = [self, generation](std::optional<StatementColumnMap> map) {
+        const auto alive = self.lock();
+        if (!alive || *alive == nullptr) return;
+        StatementImport& sheet = **alive;
+        if (sheet.generation_ != generation) return;  // another statement was loaded since
+        sheet.isMapping_ = false;
+        if (!map) {
+            sheet.mapperGaveUp_ = true;
+            return;
+        }
+        sheet.columnsOverride_ = map;
+        sheet.reparse();
+    };
+    spawn(StatementColumnMapper::suggest(*services_.language, services_.parser, result_->headerRow, result_->sampleRows,
+                                         workStop_.get_token()),
+          std::move(done));
+}
+
+void StatementImport::clear() {
+    newGeneration();
+    result_.reset();
+    sourceText_.reset();
+    dateOrderOverride_.reset();
+    columnsOverride_.reset();
+    mapperGaveUp_ = false;
+    rowsChanged();
+}
+
+void StatementImport::finish() { newGeneration(); }
+
+// ---- Review --------------------------------------------------------------------------------------
+
+void StatementImport::rowsChanged() { candidates_.reset(); }
+
+const std::vector<ParsedBankTransaction>& StatementImport::rows() const {
+    static const std::vector<ParsedBankTransaction> none;
+    return result_ ? result_->transactions : none;
+}
+
+std::vector<ParsedBankTransaction> StatementImport::eligible() const {
+    std::vector<ParsedBankTransaction> kept;
+    for (const auto& row : rows())
+        if (!filterDuplicates_ || !row.isDuplicate) kept.push_back(row);
+    return kept;
+}
+
+const std::map<Uuid, Transaction>& StatementImport::candidates() const {
+    if (candidates_) return *candidates_;
+    auto& found = candidates_.emplace();
+    std::set<Uuid> used;
+    for (const auto& row : rows()) {
+        if (filterDuplicates_ && row.isDuplicate) continue;
+        if (auto existing = services_.store.bankMatchCandidate(row.date, row.amount, row.type, used)) {
+            used.insert(existing->id);
+            found.emplace(row.id, std::move(*existing));
+        }
+    }
+    return found;
+}
+
+int StatementImport::linkedCount() const {
+    const auto& pairs = candidates();
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(),
+                                          [this](const auto& pair) { return !keepSeparate_.contains(pair.first); }));
+}
+
+int StatementImport::needsReviewCount() const {
+    int count = 0;
+    for (const auto& row : rows())
+        if ((!filterDuplicates_ || !row.isDuplicate) && row.needsReview) ++count;
+    return count;
+}
+
+void StatementImport::setFilterDuplicates(bool on) {
+    if (filterDuplicates_ == on) return;
+    filterDuplicates_ = on;
+    rowsChanged();
+}
+
+void StatementImport::toggleKeepSeparate(const Uuid& row) {
+    if (!keepSeparate_.erase(row)) keepSeparate_.insert(row);
+}
+
+void StatementImport::useOtherDateOrder() {
+    if (!result_) return;
+    dateOrderOverride_ = result_->dateOrder == StatementDateOrder::monthFirst ? StatementDateOrder::dayFirst
+                                                                              : StatementDateOrder::monthFirst;
+    reparse();
+}
+
+std::vector<StatementBanner> StatementImport::banners() const {
+    using Kind = StatementBanner::Kind;
+    std::vector<StatementBanner> shown;
+    if (!result_) return shown;
+    if (isMapping_) {
+        shown.push_back({Kind::mapping, "sparkles", "5856D6", "Asking Vorstel to work out which column is which…", {}});
+    } else if (!result_->columns.isUsable()) {
+        shown.push_back({Kind::columnsMissing,
+                         "exclamationmark.triangle.fill",
+                         "C62828",
+                         mapperGaveUp_
+                             ? "Couldn't tell which columns hold the date and amount. Try the CSV export from "
+                               "your bank's website instead of a screenshot."
+                             : "No date or amount column found.",
+                         {}});
+    }
+    if (result_->dateOrderAmbiguous) {
+        const bool monthFirst = result_->dateOrder == StatementDateOrder::monthFirst;
+        shown.push_back({Kind::dateOrder, "calendar", "FF9500",
+                         monthFirst ? "Dates read as month/day, so 03/04 is 4 March."
+                                    : "Dates read as day/month, so 03/04 is 3 April.",
+                         std::string(monthFirst ? "Use day/month" : "Use month/day")});
+    }
+    if (const int linked = linkedCount(); linked > 0)
+        shown.push_back({Kind::linked,
+                         "link",
+                         "2E7D32",
+                         counted(static_cast<std::size_t>(linked), "row matches", "rows match") +
+                             " entries you already recorded. They will be linked, not added again.",
+                         {}});
+    if (result_->check)
+        shown.push_back({Kind::check,
+                         result_->check->matches ? "checkmark.seal.fill" : "exclamationmark.triangle.fill",
+                         result_->check->matches ? "2E7D32" : "C62828",
+                         result_->check->message,
+                         {}});
+    if (result_->calendar == StatementCalendar::bikramSambat)
+        shown.push_back({Kind::calendar,
+                         "calendar.badge.clock",
+                         "2E7D32",
+                         "Nepali (Bikram Sambat) dates converted to the English calendar.",
+                         {}});
+    if (!result_->headerFound && result_->columns.isUsable() && !columnsOverride_)
+        shown.push_back({Kind::noHeader,
+                         "tablecells",
+                         "FF9500",
+                         "No header row — columns were worked out from the data. Check a few rows.",
+                         {}});
+    return shown;
+}
+
+std::string StatementImport::foundText() const {
+    return counted(eligible().size(), "transaction found", "transactions found");
+}
+
+std::optional<std::string> StatementImport::duplicatesToggleText() const {
+    const auto& all = rows();
+    const auto duplicates = static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const ParsedBankTransaction& row) { return row.isDuplicate; }));
+    if (duplicates == 0) return std::nullopt;
+    return "Skip " + counted(duplicates, "duplicate", "duplicates");
+}
+
+std::string StatementImport::reviewHint() const {
+    const int review = needsReviewCount();
+    if (review == 0) return "Vorstel categorised your transactions. Tap any row to change it, then Import.";
+    return std::to_string(review) + " marked CHECK — tap any row to fix it before importing.";
+}
+
+std::optional<std::string> StatementImport::skippedText() const {
+    if (!result_ || result_->skipped.empty()) return std::nullopt;
+    return counted(result_->skipped.size(), "row skipped", "rows skipped");
+}
+
+std::string StatementImport::importButtonTitle() const {
+    return "Import " + counted(eligible().size(), "Transaction", "Transactions");
+}
+
+bool StatementImport::canImport() const { return !eligible().empty(); }
+
+std::string StatementImport::dayText(Date date) const {
+    return formatDate(date, FormatStyle::mediumStyle, services_.localeId, services_.store.calendar().timeZoneId());
+}
+
+std::optional<StatementImport::MatchLine> StatementImport::matchLine(const ParsedBankTransaction& row) const {
+    const auto& pairs = candidates();
+    const auto found = pairs.find(row.id);
+    if (found == pairs.end()) return std::nullopt;
+    const Transaction& existing = found->second;
+    if (keepSeparate_.contains(row.id)) return MatchLine{"Looks like '" + existing.title + "'.", "Match it"};
+    return MatchLine{"Matches '" + existing.title + "' on " + dayText(existing.date) + ". Won't be added again.",
+                     "Keep separate"};
+}
+
+// ---- Fix row -------------------------------------------------------------------------------------
+
+std::optional<double> StatementImport::parsedAmount(std::string_view text) {
+    const auto money = BankStatementParser::parseMoney(text);
+    if (!money) return std::nullopt;
+    const double size = std::fabs(money->value);
+    if (!std::isfinite(size) || size == 0) return std::nullopt;
+    return size;
+}
+
+std::string StatementImport::amountText(double amount) { return numbertext::fixed(amount, 2); }
+
+void StatementImport::saveRow(ParsedBankTransaction row) {
+    if (!result_) return;
+    auto& all = result_->transactions;
+    const auto at = std::find_if(all.begin(), all.end(), [&row](const auto& r) { return r.id == row.id; });
+    if (at == all.end()) return;
+    row.needsReview = false;
+    row.reviewReason.reset();
+    row.isDuplicate = at->isDuplicate;  // the parser's mark stays
+    *at = std::move(row);
+    rowsChanged();
+}
+
+// ---- Import and undo -----------------------------------------------------------------------------
+
+StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> account) {
+    AccountingStore& store = services_.store;
+    const std::map<Uuid, Transaction> pairs = candidates();
+    const std::vector<ParsedBankTransaction> rowsToImport = eligible();
+    ImportOutcome outcome;
+    std::vector<Uuid> created;
+    std::vector<Uuid> lines;
+    std::map<StoreRefusal, int> refusals;
+
+    for (const ParsedBankTransaction& row : rowsToImport) {
+        const auto pair = pairs.find(row.id);
+        if (pair != pairs.end() && !keepSeparate_.contains(row.id)) {
+            auto line = store.recordBankLine(row.date, row.title, row.amount, row.type, pair->second.id, true, account);
+            if (!line) {
+                ++refusals[line.error()];
+                continue;
+            }
+            lines.push_back(line.value());
+            ++outcome.linked;
+            continue;
+        }
+        Transaction entry(Uuid::random(), row.title, roundMoney(row.amount), row.type, row.category, row.date);
+        entry.isTaxDeductible = row.isTaxDeductible;
+        entry.notes = "Imported from " + sourceName_;
+        entry.source = TransactionSource::importCsv;
+        entry.taxInclusive = true;
+        const StoreResult added = store.addTransaction(entry);
+        if (!added) {
+            ++refusals[added.error()];
+            continue;
+        }
+        created.push_back(entry.id);
+        ++outcome.created;
+        auto line = store.recordBankLine(row.date, row.title, row.amount, row.type, entry.id, false, account);
+        if (line) lines.push_back(line.value());
+    }
+
+    StatementImportBatch batch{created, services_.clock.now(), sourceName_, lines, store.currentBusiness().id};
+    if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
+
+    for (const auto& [refusal, count] : refusals) {
+        outcome.refused += count;
+        if (!outcome.problem.empty()) outcome.problem += " ";
+        outcome.problem += counted(static_cast<std::size_t>(count), "row was", "rows were") +
+                           " not imported: " + refusalReason(refusal, count == 1) + ".";
+    }
+    return outcome;
+}
+
+std::optional<StatementImportBatch> StatementImport::lastImport() const {
+    const std::optional<std::string> text = services_.settings.textValue(kLastImportKey);
+    if (!text || text->empty()) return std::nullopt;
+    auto decoded = json::decodeText<StatementImportBatch>(*text);
+    if (!decoded) return std::nullopt;
+    return decoded.value();
+}
+
+std::optional<std::string> StatementImport::undoTitle() const {
+    const auto batch = lastImport();
+    if (!batch || batch->ids.empty()) return std::nullopt;
+    if (batch->businessId && *batch->businessId != services_.store.currentBusiness().id) return std::nullopt;
+    return "Undo last import: " + std::to_string(batch->ids.size()) + " from " + batch->source + ", " +
+           formatRelativeNamed(batch->date, services_.clock.now(), services_.localeId,
+                               services_.store.calendar().timeZoneId());
+}
+
+StatementImport::UndoOutcome StatementImport::undoLastImport() {
+    UndoOutcome outcome;
+    auto batch = lastImport();
+    if (!batch || (batch->businessId && *batch->businessId != services_.store.currentBusiness().id)) return outcome;
+    AccountingStore& store = services_.store;
+
+    std::vector<Uuid> kept;
+    std::map<StoreRefusal, int> refusals;
+    for (const Uuid& id : batch->ids) {
+        const StoreResult deleted = store.deleteTransaction(id);
+        if (deleted || deleted.error() == StoreRefusal::alreadyDeleted || deleted.error() == StoreRefusal::unknownId) {
+            ++outcome.undone;
+        } else {
+            kept.push_back(id);
+            ++refusals[deleted.error()];
+        }
+    }
+    // The bank lines of the entries that stay stay with them; every other line the import added goes.
+    const std::set<Uuid> staying(kept.begin(), kept.end());
+    std::vector<Uuid> remove;
+    std::vector<Uuid> keptLines;
+    for (const Uuid& lineId : batch->itemIds.value_or(std::vector<Uuid>{})) {
+        const auto& all = store.reconciliationItems();
+        const auto line = std::find_if(all.begin(), all.end(), [&lineId](const auto& l) { return l.id == lineId; });
+        if (line != all.end() && line->matchedTransactionId && staying.contains(*line->matchedTransactionId))
+            keptLines.push_back(lineId);
+        else remove.push_back(lineId);
+    }
+    if (const StoreResult removed = store.removeBankLines(remove); !removed) {
+        // The lines stay; so does the record, with what is left of it.
+        keptLines.insert(keptLines.end(), remove.begin(), remove.end());
+        outcome.problem =
+            "The statement's bank lines could not be removed: " + refusalReason(removed.error(), false) + ".";
+    }
+
+    if (kept.empty() && outcome.problem.empty()) {
+        services_.settings.setText(kLastImportKey, "");
+        return outcome;
+    }
+    batch->ids = kept;
+    batch->itemIds = keptLines;
+    if (auto encoded = json::encode(*batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
+    outcome.kept = static_cast<int>(kept.size());
+    for (const auto& [refusal, count] : refusals) {
+        if (!outcome.problem.empty()) outcome.problem += " ";
+        outcome.problem += counted(static_cast<std::size_t>(count), "entry was", "entries were") +
+                           " not undone: " + refusalReason(refusal, count == 1) + ".";
+    }
+    return outcome;
+}
+
+}  // namespace vorstel

@@ -1,0 +1,216 @@
+#pragma once
+// StatementImport: the state and rules of bringing one bank statement into the books, under the
+// statement import sheet (the sheet lays it out; this decides). One object per sheet opening.
+//
+// - Loading: `loadFile` reads a file on the recognition worker (StatementFileReader), with
+//   `isReading` and the pages done meanwhile, and ends in `load` or in `errorMessage`, leaving the
+//   source and result as they were. `load` makes a text the source and parses it against the books (the active entries
+//   for duplicates, the financial accounts' names for own transfers), clearing the day-order and
+//   column choices. When the parse finds no usable columns the language model is asked for a map
+//   (StatementColumnMapper): `isMapping` while it works, `mapperGaveUp` when it gave none. Each
+//   load, `clear` and `finish` starts a new generation: a late answer of an older one is dropped,
+//   and its request is stopped.
+// - Review: the rows in statement order; `eligible` leaves duplicates out while `filterDuplicates`
+//   is on; `candidates` pairs each eligible row with at most one existing entry (earlier rows win,
+//   rows kept separate still hold theirs), worked out once until the rows, the filter or the books
+//   change; the banners, counts and sentences of the review.
+// - Import: each eligible row is linked to its candidate (a confirmed bank line, no new entry) or
+//   recorded as a new entry with a matched bank line, on the chosen account. A row the books refuse
+//   gets no bank line and is not in the record; `importAll` says which rows were not imported and
+//   why. The record of the last import (setting kLastImportKey, JSON with dates as seconds since
+//   2001) names its business; `undoLastImport` deletes its entries, removes the bank lines of the
+//   rows it could undo and keeps the rest in the record.
+// - Fix row: `parsedAmount` of a typed amount and `saveRow`, which replaces the row of that id and
+//   clears its review flag.
+//
+// Sentences agree with their counts ("1 transaction found", "2 transactions found").
+//
+// Thread-safety: main thread only (it reads and changes the store). The mapping request runs on
+// the main queue through the language service.
+
+#include "capture/BankStatementParser.h"
+#include "capture/ReceiptOCRService.h"
+#include "capture/StatementColumnMapper.h"
+#include "capture/StatementParseResult.h"
+#include "kit/Date.h"
+#include "kit/Uuid.h"
+#include "language/LanguageService.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorstel {
+
+// The record of the last import.
+struct StatementImportBatch {
+    static constexpr std::string_view codingName = "StatementImportBatch";
+
+    std::vector<Uuid> ids;  // entries the import created, in row order
+    Date date;
+    std::string source;
+    std::optional<std::vector<Uuid>> itemIds;  // bank lines it added, linked and created rows alike
+    std::optional<Uuid> businessId;            // the business whose books it changed
+
+    template <class Fields>
+    void coding(Fields& f) {
+        f.required("ids", ids);
+        f.required("date", date);
+        f.required("source", source);
+        f.optional("itemIds", itemIds);
+        f.optional("businessId", businessId);
+    }
+    bool operator==(const StatementImportBatch&) const = default;
+};
+
+struct StatementBanner {
+    enum class Kind { mapping, columnsMissing, dateOrder, linked, check, calendar, noHeader };
+    Kind kind;
+    std::string icon;  // a symbol name
+    std::string tint;  // six hex digits
+    std::string text;
+    std::optional<std::string> actionTitle;  // the date-order banner's button
+
+    bool operator==(const StatementBanner&) const = default;
+};
+
+class StatementImport {
+public:
+    static constexpr std::string_view kLastImportKey = "vorstel_last_statement_import";
+
+    struct Services {
+        AccountingStore& store;
+        Settings& settings;
+        const Clock& clock;
+        BankStatementParser& parser;
+        LanguageService* language = nullptr;  // none: no model is asked, the mapper gives up
+        ReceiptOCRService* reader = nullptr;  // none: files are read at once, pictures not recognised
+        std::string localeId = "en_AU";
+    };
+
+    explicit StatementImport(Services services);
+    ~StatementImport();
+    StatementImport(const StatementImport&) = delete;
+    StatementImport& operator=(const StatementImport&) = delete;
+
+    // ---- Loading ---------------------------------------------------------------------------------
+    void loadFile(std::filesystem::path file);
+    bool isReading() const { return isReading_; }
+    int pagesRead() const { return pagesRead_; }
+    int pagesToRead() const { return pagesToRead_; }
+    // The sentence of the last failed read, until dismissed.
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    void dismissError() { errorMessage_.reset(); }
+
+    void load(std::string text, std::string name);
+    // Parses the source again with the current choices; nothing without a source.
+    void reparse();
+    // Back to the empty state: no source, result or choices; the filter and kept rows stay.
+    void clear();
+    // The sheet closes: a reading or mapping request still running is stopped and its answer dropped.
+    void finish();
+
+    const std::optional<std::string>& sourceText() const { return sourceText_; }
+    const std::string& sourceName() const { return sourceName_; }
+    const std::optional<StatementParseResult>& result() const { return result_; }
+    bool isMapping() const { return isMapping_; }
+    bool mapperGaveUp() const { return mapperGaveUp_; }
+    const std::optional<StatementColumnMap>& columnsOverride() const { return columnsOverride_; }
+
+    // ---- Review ----------------------------------------------------------------------------------
+    const std::vector<ParsedBankTransaction>& rows() const;
+    std::vector<ParsedBankTransaction> eligible() const;
+    const std::map<Uuid, Transaction>& candidates() const;
+    int linkedCount() const;
+    int needsReviewCount() const;
+    bool filterDuplicates() const { return filterDuplicates_; }
+    void setFilterDuplicates(bool on);
+    bool isKeptSeparate(const Uuid& row) const { return keepSeparate_.contains(row); }
+    void toggleKeepSeparate(const Uuid& row);
+    // The date-order banner's button: parse again with the other order.
+    void useOtherDateOrder();
+
+    std::vector<StatementBanner> banners() const;
+    std::string foundText() const;                            // "2 transactions found"
+    std::optional<std::string> duplicatesToggleText() const;  // "Skip 2 duplicates"; none without duplicates
+    std::string reviewHint() const;
+    std::optional<std::string> skippedText() const;  // "1 row skipped"; none without skipped lines
+    std::string importButtonTitle() const;           // "Import 1 Transaction"
+    bool canImport() const;
+    struct MatchLine {
+        std::string text;
+        std::string button;
+    };
+    // For a row with a candidate: "Matches 'X' on <day>. Won't be added again." with "Keep
+    // separate", or, kept separate, "Looks like 'X'." with "Match it".
+    std::optional<MatchLine> matchLine(const ParsedBankTransaction& row) const;
+    // A day as the review writes it (the abbreviated date style).
+    std::string dayText(Date date) const;
+
+    // ---- Fix row ---------------------------------------------------------------------------------
+    // The size of the amount typed, or nothing for text without an amount and for 0.
+    static std::optional<double> parsedAmount(std::string_view text);
+    // "12.50" for 12.5: how the editor first shows a row's amount.
+    static std::string amountText(double amount);
+    // Replaces the row with the same id, amount and review flag as saved; nothing when none has it.
+    void saveRow(ParsedBankTransaction row);
+
+    // ---- Import and undo -------------------------------------------------------------------------
+    struct ImportOutcome {
+        int created = 0;
+        int linked = 0;
+        int refused = 0;
+        // Says which rows were not imported and why; empty when every row was.
+        std::string problem;
+    };
+    // `account`: the financial account the bank lines belong to (the store picks one without).
+    ImportOutcome importAll(std::optional<Uuid> account = std::nullopt);
+    std::optional<StatementImportBatch> lastImport() const;
+    // "Undo last import: 3 from statement.csv, yesterday"; none when nothing can be undone here.
+    std::optional<std::string> undoTitle() const;
+    struct UndoOutcome {
+        int undone = 0;
+        int kept = 0;
+        std::string problem;  // how many entries stayed and why; empty when all were undone
+    };
+    UndoOutcome undoLastImport();
+
+private:
+    void askModelForColumns();
+    void newGeneration();
+    void rowsChanged();
+
+    Services services_;
+    std::optional<std::string> sourceText_;
+    std::string sourceName_ = "statement";
+    std::optional<StatementParseResult> result_;
+    std::optional<StatementDateOrder> dateOrderOverride_;
+    std::optional<StatementColumnMap> columnsOverride_;
+    bool isMapping_ = false;
+    bool mapperGaveUp_ = false;
+    bool isReading_ = false;
+    int pagesRead_ = 0;
+    int pagesToRead_ = 0;
+    std::optional<std::string> errorMessage_;
+    bool filterDuplicates_ = true;
+    std::set<Uuid> keepSeparate_;
+
+    std::uint64_t generation_ = 0;
+    std::stop_source workStop_;               // the reading or mapping of the current generation
+    std::shared_ptr<StatementImport*> self_;  // cleared on destruction, so a late answer finds nothing
+
+    mutable std::optional<std::map<Uuid, Transaction>> candidates_;
+    AccountingStore::SubscriptionToken storeToken_ = 0;
+};
+
+}  // namespace vorstel

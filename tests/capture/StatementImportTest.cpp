@@ -1,0 +1,308 @@
+#include "capture/StatementImport.h"
+
+#include "CaptureTestSupport.h"
+#include "StatementTestSupport.h"
+#include "language/LanguageFixture.h"
+#include "store/StoreFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace vorstel {
+namespace {
+
+// Books in UTC at 2026-05-09; statements dated early May 2026 in day/month order.
+class StatementImportTest : public testing::StoreFixture {
+protected:
+    StatementImportTest() : store(makeStore(false)) { categories.add("Coffee", TransactionType::expense, "Meals"); }
+
+    static Date day(int d) { return Calendar::utc().date({2026, 5, d}).value(); }
+
+    Transaction recordedEntry(std::string title, double amount, TransactionType type, Date date) {
+        Transaction t = expense(std::move(title), amount, date);
+        t.type = type;
+        EXPECT_TRUE(store->addTransaction(t).ok());
+        return t;
+    }
+
+    std::unique_ptr<StatementImport> sheet(LanguageService* language = nullptr, ReceiptOCRService* reader = nullptr) {
+        return std::make_unique<StatementImport>(
+            StatementImport::Services{*store, settings, *clock, parser, language, reader, "en_AU"});
+    }
+
+    std::optional<ReconciliationItem> line(const Uuid& id) const {
+        for (const auto& item : store->reconciliationItems())
+            if (item.id == id) return item;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<AccountingStore> store;
+    testing::TableCategorySuggester categories;
+    BankStatementParser parser{categories, Calendar::utc(), "en_AU"};
+};
+
+TEST_F(StatementImportTest, TheReviewCountsLinksAndKeepsRowsSeparate) {
+    const Transaction rent = recordedEntry("Landlord Pty", 800, TransactionType::expense, day(2));
+    auto import = sheet();
+    import->load("Date,Description,Amount\n02/05/2026,BPAY RENT MAY,-800.00\n03/05/2026,Coffee,-4.50\n", "may.csv");
+    ASSERT_TRUE(import->result());
+    EXPECT_EQ(import->foundText(), "2 transactions found");
+    EXPECT_EQ(import->importButtonTitle(), "Import 2 Transactions");
+    EXPECT_EQ(import->duplicatesToggleText(), std::nullopt);
+    EXPECT_EQ(import->linkedCount(), 1);
+
+    const ParsedBankTransaction first = import->rows().front();
+    auto match = import->matchLine(first);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->text, "Matches 'Landlord Pty' on 2 May 2026. Won't be added again.");
+    EXPECT_EQ(match->button, "Keep separate");
+    const auto banners = import->banners();
+    const auto linked = std::find_if(banners.begin(), banners.end(),
+                                     [](const auto& b) { return b.kind == StatementBanner::Kind::linked; });
+    ASSERT_NE(linked, banners.end());
+    EXPECT_EQ(linked->text, "1 row matches entries you already recorded. They will be linked, not added again.");
+    EXPECT_EQ(banners.front().text, "Dates read as day/month, so 03/04 is 3 April.") << "the day order comes first";
+    EXPECT_EQ(banners.front().actionTitle, "Use month/day");
+
+    import->toggleKeepSeparate(first.id);
+    match = import->matchLine(first);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->text, "Looks like 'Landlord Pty'.");
+    EXPECT_EQ(match->button, "Match it");
+    EXPECT_EQ(import->linkedCount(), 0);
+    for (const auto& banner : import->banners()) EXPECT_NE(banner.kind, StatementBanner::Kind::linked);
+    EXPECT_EQ(rent.id, import->candidates().at(first.id).id) << "a row kept separate still holds its candidate";
+
+    import->useOtherDateOrder();
+    for (const auto& banner : import->banners()) EXPECT_NE(banner.kind, StatementBanner::Kind::dateOrder);
+    EXPECT_EQ(import->rows().front().date, Calendar::utc().date({2026, 2, 5}).value()) << "read again month first";
+}
+
+TEST_F(StatementImportTest, CountedTextsAgreeWithTheirNumbers) {
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "one.csv");
+    EXPECT_EQ(import->foundText(), "1 transaction found");
+    EXPECT_EQ(import->importButtonTitle(), "Import 1 Transaction");
+    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+    import->load("", "empty.txt");
+    EXPECT_EQ(import->foundText(), "0 transactions found");
+    EXPECT_FALSE(import->canImport());
+    EXPECT_TRUE(import->mapperGaveUp()) << "no sample rows: the model is not asked";
+}
+
+TEST_F(StatementImportTest, ImportLinksTheFirstEqualRowCreatesTheSecondAndRecordsBoth) {
+    const Transaction coffee = recordedEntry("Cafe Nero", 4.50, TransactionType::expense, day(3));
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,CARD 1234 ESPRESSO,-4.50\n03/05/2026,CARD 1234 ESPRESSO,-4.50\n",
+                 "statement.csv");
+    ASSERT_EQ(import->rows().size(), 2u);
+    const auto outcome = import->importAll();
+    EXPECT_EQ(outcome.linked, 1);
+    EXPECT_EQ(outcome.created, 1);
+    EXPECT_EQ(outcome.problem, "");
+
+    const auto batch = import->lastImport();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->ids.size(), 1u);
+    ASSERT_TRUE(batch->itemIds);
+    ASSERT_EQ(batch->itemIds->size(), 2u);
+    EXPECT_EQ(batch->source, "statement.csv");
+
+    const auto linkedLine = line((*batch->itemIds)[0]);
+    ASSERT_TRUE(linkedLine);
+    EXPECT_EQ(linkedLine->state, ReconciliationState::manuallyConfirmed);
+    EXPECT_EQ(linkedLine->matchedTransactionId, coffee.id);
+    const auto createdLine = line((*batch->itemIds)[1]);
+    ASSERT_TRUE(createdLine);
+    EXPECT_EQ(createdLine->state, ReconciliationState::matched);
+    EXPECT_EQ(createdLine->matchedTransactionId, batch->ids[0]);
+
+    const auto created = std::find_if(store->transactions().begin(), store->transactions().end(),
+                                      [&](const Transaction& t) { return t.id == batch->ids[0]; });
+    ASSERT_NE(created, store->transactions().end());
+    EXPECT_EQ(created->source, TransactionSource::importCsv);
+    EXPECT_EQ(created->notes, "Imported from statement.csv");
+
+    // The stored record: dates as seconds since 2001, upper-case ids.
+    const auto stored = nlohmann::json::parse(settings.textValue(StatementImport::kLastImportKey).value());
+    EXPECT_EQ(stored["date"].get<double>(), clock->now().secondsSinceReference);
+    EXPECT_EQ(stored["ids"][0].get<std::string>(), batch->ids[0].text());
+}
+
+TEST_F(StatementImportTest, DuplicatesAreLeftOutWhileFilteredAndCountedWhenNot) {
+    recordedEntry("Coffee", 4.50, TransactionType::expense, day(3));
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n04/05/2026,Bakery,-7.00\n", "s.csv");
+    ASSERT_EQ(import->rows().size(), 2u);
+    ASSERT_TRUE(import->rows()[0].isDuplicate);
+    EXPECT_EQ(import->duplicatesToggleText(), "Skip 1 duplicate");
+    EXPECT_EQ(import->foundText(), "1 transaction found");
+    EXPECT_EQ(import->linkedCount(), 0) << "a filtered duplicate is neither linked nor created";
+    import->setFilterDuplicates(false);
+    EXPECT_EQ(import->foundText(), "2 transactions found");
+    EXPECT_EQ(import->linkedCount(), 1);
+}
+
+TEST_F(StatementImportTest, RowsTheBooksRefuseGetNoBankLineAndAreNamed) {
+    ASSERT_TRUE(store->lockBooks(day(4)).ok());
+    auto import = sheet();
+    import->load("Date,Description,Amount\n01/05/2026,Fuel,-60.00\n02/05/2026,Tolls,-8.00\n06/05/2026,Bakery,-7.00\n",
+                 "s.csv");
+    const auto outcome = import->importAll();
+    EXPECT_EQ(outcome.created, 1);
+    EXPECT_EQ(outcome.refused, 2);
+    EXPECT_EQ(outcome.problem, "2 rows were not imported: their date is on or before the books' lock date.");
+    EXPECT_EQ(store->reconciliationItems().size(), 1u);
+    const auto batch = import->lastImport();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->ids.size(), 1u);
+    EXPECT_EQ(batch->itemIds->size(), 1u);
+}
+
+TEST_F(StatementImportTest, UndoTakesBackWhatItCanAndKeepsTheRest) {
+    auto import = sheet();
+    import->load("Date,Description,Amount\n05/05/2026,Fuel,-60.00\n07/05/2026,Bakery,-7.00\n", "statement.csv");
+    ASSERT_EQ(import->importAll().created, 2);
+    clock->set(clock->now().addingSeconds(86'400));
+    EXPECT_EQ(import->undoTitle(), "Undo last import: 2 from statement.csv, yesterday");
+
+    // The books are closed through the first row's day before the undo.
+    ASSERT_TRUE(store->lockBooks(day(5)).ok());
+    const auto outcome = import->undoLastImport();
+    EXPECT_EQ(outcome.undone, 1);
+    EXPECT_EQ(outcome.kept, 1);
+    EXPECT_EQ(outcome.problem, "1 entry was not undone: its date is on or before the books' lock date.");
+    ASSERT_EQ(store->reconciliationItems().size(), 1u) << "the kept entry keeps its bank line";
+    const auto batch = import->lastImport();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->ids.size(), 1u);
+    EXPECT_EQ(store->reconciliationItems()[0].matchedTransactionId, batch->ids[0]);
+    EXPECT_EQ(import->undoTitle(), "Undo last import: 1 from statement.csv, yesterday");
+}
+
+TEST_F(StatementImportTest, AFullUndoClearsTheRecordAndAnotherBusinessesRecordOffersNone) {
+    auto import = sheet();
+    import->load("Date,Description,Amount\n05/05/2026,Fuel,-60.00\n", "statement.csv");
+    ASSERT_EQ(import->importAll().created, 1);
+    auto batch = import->lastImport().value();
+    batch.businessId = Uuid::random();
+    settings.setText(StatementImport::kLastImportKey, json::encode(batch).value().dump());
+    EXPECT_EQ(import->undoTitle(), std::nullopt);
+    EXPECT_EQ(import->undoLastImport().undone, 0);
+    EXPECT_EQ(store->activeTransactions().size(), 1u);
+
+    batch.businessId = store->currentBusiness().id;
+    settings.setText(StatementImport::kLastImportKey, json::encode(batch).value().dump());
+    EXPECT_EQ(import->undoLastImport().undone, 1);
+    EXPECT_TRUE(store->activeTransactions().empty());
+    EXPECT_TRUE(store->reconciliationItems().empty());
+    EXPECT_EQ(settings.textValue(StatementImport::kLastImportKey), "");
+    EXPECT_EQ(import->lastImport(), std::nullopt);
+
+    settings.setText(StatementImport::kLastImportKey, "{not json");
+    EXPECT_EQ(import->undoTitle(), std::nullopt);
+    import->load("Date,Description,Amount\n06/05/2026,Bakery,-7.00\n", "next.csv");
+    ASSERT_EQ(import->importAll().created, 1);
+    EXPECT_EQ(import->lastImport()->source, "next.csv");
+}
+
+TEST_F(StatementImportTest, ALateColumnMapForAnEarlierStatementIsDropped) {
+    testing::LanguageFixture language;
+    auto service = language.makeService();
+    auto import = sheet(service.get());
+    const std::string noColumns = "Coffee\t4.50\tcard\nTea\t3.00\tcard\n";
+    import->load(noColumns, "first.txt");
+    ASSERT_TRUE(import->result());
+    ASSERT_FALSE(import->result()->columns.isUsable());
+    ASSERT_TRUE(import->isMapping());
+    ASSERT_EQ(language.qwen.prompts.size(), 1u);
+
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "second.csv");
+    EXPECT_FALSE(import->isMapping());
+    language.qwen.answerWaiting(std::optional<std::string>(R"({"date":0,"description":1,"amount":2})"));
+    language.queue.runPending();
+    EXPECT_EQ(import->columnsOverride(), std::nullopt);
+    EXPECT_EQ(import->sourceName(), "second.csv");
+    EXPECT_EQ(import->rows().size(), 1u);
+    EXPECT_FALSE(import->mapperGaveUp());
+}
+
+TEST_F(StatementImportTest, TheModelGivingNoMapIsToldInTheBanner) {
+    testing::LanguageFixture language;
+    language.qwen.replyAtOnce = std::optional<std::string>("no idea");
+    auto service = language.makeService();
+    auto import = sheet(service.get());
+    import->load("Coffee\t4.50\tcard\nTea\t3.00\tcard\n", "first.txt");
+    language.queue.runPending();
+    EXPECT_FALSE(import->isMapping());
+    EXPECT_TRUE(import->mapperGaveUp());
+    const auto banners = import->banners();
+    ASSERT_FALSE(banners.empty());
+    EXPECT_EQ(banners.front().text,
+              "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's website "
+              "instead of a screenshot.");
+}
+
+TEST_F(StatementImportTest, AFileIsReadOnTheWorkerAndAFailedReadKeepsTheStatementShown) {
+    testing::TempFolder folder;
+    std::ofstream(folder.path() / "may.csv") << "Date,Description,Amount\n03/05/2026,Coffee,-4.50\n";
+    ReceiptOCRService reader(mainQueue, [] { return std::unique_ptr<TextRecognizer>(); });
+    auto import = sheet(nullptr, &reader);
+    import->load("Date,Description,Amount\n04/05/2026,Bakery,-7.00\n", "first.csv");
+
+    import->loadFile(folder.path() / "missing.csv");
+    EXPECT_TRUE(import->isReading());
+    testing::drainUntil(mainQueue, [&] { return !import->isReading(); });
+    EXPECT_EQ(import->errorMessage(), "Couldn't read that file.");
+    EXPECT_EQ(import->sourceName(), "first.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    EXPECT_EQ(import->rows()[0].title, "Bakery");
+
+    import->dismissError();
+    import->loadFile(folder.path() / "may.csv");
+    testing::drainUntil(mainQueue, [&] { return !import->isReading(); });
+    EXPECT_EQ(import->errorMessage(), std::nullopt);
+    EXPECT_EQ(import->sourceName(), "may.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    EXPECT_EQ(import->rows()[0].title, "Coffee");
+
+    // Another statement pasted while a file is read: the reading's answer is dropped.
+    import->loadFile(folder.path() / "may.csv");
+    import->load("Date,Description,Amount\n04/05/2026,Bakery,-7.00\n", "pasted text");
+    EXPECT_FALSE(import->isReading());
+    mainQueue.waitForPosts(std::chrono::seconds(5));
+    mainQueue.runPending();
+    EXPECT_EQ(import->sourceName(), "pasted text");
+    EXPECT_EQ(import->rows()[0].title, "Bakery");
+}
+
+TEST_F(StatementImportTest, FixRowReadsTheAmountAndClearsTheCheck) {
+    const struct {
+        std::string text;
+        std::optional<double> amount;
+    } cases[] = {{"12.50", 12.5}, {"-40", 40}, {"0", std::nullopt}, {"0.00", std::nullopt}, {"abc", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(StatementImport::parsedAmount(c.text), c.amount) << c.text;
+    EXPECT_EQ(StatementImport::amountText(12.5), "12.50");
+
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "s.csv");
+    ParsedBankTransaction row = import->rows().front();
+    row.amount = 5.25;
+    row.needsReview = true;
+    row.reviewReason = "Check this one.";
+    import->saveRow(row);
+    EXPECT_EQ(import->rows().front().amount, 5.25);
+    EXPECT_FALSE(import->rows().front().needsReview);
+    EXPECT_EQ(import->rows().front().reviewReason, std::nullopt);
+    row.id = Uuid::random();
+    row.amount = 99;
+    import->saveRow(row);
+    EXPECT_EQ(import->rows().front().amount, 5.25) << "a row no longer in the result changes nothing";
+}
+
+}  // namespace
+}  // namespace vorstel
