@@ -234,7 +234,7 @@ QVariantMap BillsPageModel::rowMap(const Bill& bill, Date now) const {
         {"dueDate", BooksFormat::day(bill.dueDate, store.calendar(), locale)},
         {"amount", moneyText(static_cast<double>(bill.totalCents(rate)) / 100.0, locale, store.moneySign())},
         {"status", toQString(rawValue(bill.status(rate, now, store.calendar())))},
-        {"checked", checked_.count(bill.id) > 0},
+        {"checked", checked_.contains(bill.id)},
         {"selected", shell_ && shell_->selectedBill() == id},
         {"checkLabel", QStringLiteral("Select ") +
                            (bill.number.empty() ? QStringLiteral("bill") : QString::fromStdString(bill.number))},
@@ -253,31 +253,18 @@ void BillsPageModel::rebuildPageRows() {
 
 // ---- Checks ----
 
-bool BillsPageModel::isChecked(const QString& id) const {
-    const auto uuid = uuidOf(id);
-    return uuid && checked_.count(*uuid) > 0;
-}
+bool BillsPageModel::isChecked(const QString& id) const { return checked_.contains(id); }
 
 void BillsPageModel::setChecked(const QString& id, bool checked) {
-    const auto uuid = uuidOf(id);
-    if (!uuid) return;
-    const bool changed = checked ? checked_.insert(*uuid).second : checked_.erase(*uuid) > 0;
-    if (!changed) return;
+    if (!checked_.set(id, checked)) return;
     rebuildPageRows();
     emit checksChanged();
 }
 
-bool BillsPageModel::allOnPageChecked() const {
-    const std::vector<Bill> shown = pageBills();
-    if (shown.empty()) return false;
-    return std::all_of(shown.begin(), shown.end(), [this](const Bill& b) { return checked_.count(b.id) > 0; });
-}
+bool BillsPageModel::allOnPageChecked() const { return checked_.allTicked(pageBills()); }
 
 void BillsPageModel::setAllOnPageChecked(bool checked) {
-    for (const Bill& bill : pageBills()) {
-        if (checked) checked_.insert(bill.id);
-        else checked_.erase(bill.id);
-    }
+    checked_.setAll(pageBills(), checked);
     rebuildPageRows();
     emit checksChanged();
 }

@@ -24,6 +24,7 @@
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
 #endif
+#include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -35,7 +36,6 @@
 
 #include <array>
 #include <cstddef>
-#include <set>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -182,7 +182,7 @@ private:
     Filter filter_ = Filter::all;
     QString search_;
     int page_ = 0;
-    std::set<Uuid> checked_;
+    RowTicks checked_;
     // Positions in the store's bills, in display order.
     std::vector<std::size_t> rows_;
     RowListModel pageRows_;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +171,31 @@ protected:
         type(typed);
     }
     QRectF inWindow(QQuickItem* at) const { return at->mapRectToScene(QRectF(0, 0, at->width(), at->height())); }
+    QString text(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // Every visible text under `root` lies inside `bounds` and is not cut, but those whose object
+    // name is in `cutOnPurpose` (a long memo or name elided on purpose).
+    void expectTextsWhole(QQuickItem* root, const QRectF& bounds, const QString& where,
+                          const QStringList& cutOnPurpose = {}) {
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() == 0) return;
+            if (at->property("truncated").isValid() && at->property("elide").isValid()) {
+                const QString shown = at->property("text").toString();
+                if (!cutOnPurpose.contains(at->objectName()) && !shown.trimmed().isEmpty()) {
+                    const std::string label = where.toStdString() + ": " + shown.toStdString();
+                    EXPECT_FALSE(at->property("truncated").toBool()) << label;
+                    const QRectF r = inWindow(at);
+                    EXPECT_GE(r.left(), bounds.left() - 0.5) << label;
+                    EXPECT_LE(r.right(), bounds.right() + 0.5) << label;
+                    EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << label;
+                }
+            }
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        walk(root);
+    }
 
     // The object name of the item that has the keyboard focus, or of its nearest named ancestor.
     QString focusedName() const {

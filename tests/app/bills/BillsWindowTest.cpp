@@ -16,33 +16,9 @@ namespace {
 
 class BillsWindowTest : public DesktopAppFixture {
 protected:
-    QString text(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
     void shot(const QString& name) {
         const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "B" : "X-B";
         screenshot(QStringLiteral("screenshot-%1-bills-%2.png").arg(platform, name).toLatin1().constData());
-    }
-    // Every visible text under `root` lies inside `bounds` and is not cut (but a long supplier).
-    void expectTextsWhole(QQuickItem* root, const QRectF& bounds, const QString& where) {
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (!at->isVisible() || at->opacity() == 0) return;
-            if (at->property("truncated").isValid() && at->property("elide").isValid()) {
-                const QString shown = at->property("text").toString();
-                const bool supplier = at->objectName() == "billSupplier";  // a long name is cut on purpose
-                if (!supplier && !shown.trimmed().isEmpty()) {
-                    EXPECT_FALSE(at->property("truncated").toBool())
-                        << where.toStdString() << ": " << shown.toStdString();
-                    const QRectF r = inWindow(at);
-                    EXPECT_GE(r.left(), bounds.left() - 0.5) << where.toStdString() << ": " << shown.toStdString();
-                    EXPECT_LE(r.right(), bounds.right() + 0.5) << where.toStdString() << ": " << shown.toStdString();
-                    EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << where.toStdString() << ": " << shown.toStdString();
-                }
-            }
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        walk(root);
     }
     void openBills() {
         click("sidebarRow_Bills");
@@ -221,7 +197,7 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     EXPECT_EQ(statuses, (QStringList{"Draft", "Unpaid", "Part paid", "Paid", "Overdue", "Cancelled", "Unpaid"}));
     EXPECT_EQ(text("billsResults"), "8 results");
     const QRectF page = inWindow(item("billsLoader"));
-    expectTextsWhole(item("billsTable"), page, "page");
+    expectTextsWhole(item("billsTable"), page, "page", {"billSupplier"});  // a long name is cut
     for (QQuickItem* row : visibleNamed("billRow")) EXPECT_LE(inWindow(row).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("newBillButton")).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("billsSearch")).right(), page.right() - 32 + 0.5);
