@@ -13,6 +13,7 @@ const std::vector<IconNames::Entry>& IconNames::table() {
     static const std::vector<Entry> entries = {
         // Controls.
         {"chevron.down", "chevron-down"},
+        {"chevron.up", "chevron-up"},
         {"chevron.left", "chevron-left"},
         {"chevron.right", "chevron-right"},
         {"checkmark", "check"},
@@ -25,6 +26,7 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"ellipsis", "dots"},
         {"exclamationmark.circle", "alert-circle"},
         {"square.and.arrow.down", "download"},
+        {"trash", "trash"},
         // Row icons (SmartIconResolver).
         {"app.badge.fill", "filled-app-window"},
         {"bag.fill", "shopping-bag"},

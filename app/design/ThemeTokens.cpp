@@ -28,6 +28,7 @@ VORSTEL_THEME_COLOR(borderSubtle, Color::fromHex("F2F2F7"))
 VORSTEL_THEME_COLOR(positive, kBlack)
 VORSTEL_THEME_COLOR(destructive, Color::fromHex("FF3B30"))
 VORSTEL_THEME_COLOR(warning, Color::fromHex("FF9500"))
+VORSTEL_THEME_COLOR(systemGreen, Color::fromHex("34C759"))
 VORSTEL_THEME_COLOR(shadowSubtle, (Color{0, 0, 0, 0.02}))
 VORSTEL_THEME_COLOR(shadowHover, (Color{0, 0, 0, 0.04}))
 

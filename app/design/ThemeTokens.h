@@ -35,6 +35,7 @@ struct Theme {
     static const Color& positive();          // black, not green
     static const Color& destructive();       // "FF3B30"
     static const Color& warning();           // "FF9500"
+    static const Color& systemGreen();       // "34C759": a settled state, such as a paid bill
     // Shadow colours carry no blur or offset; the view casting the shadow sets those.
     static const Color& shadowSubtle();  // black at opacity 0.02
     static const Color& shadowHover();   // black at opacity 0.04

@@ -228,7 +228,7 @@ QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
         {"gst", t.taxAmount ? moneyText(*t.taxAmount, locale, sign) : QString::fromUtf8(kDash)},
         {"amount", QString(income ? "+" : "-") + moneyText(t.amount, locale, sign)},
         {"income", income},
-        {"checked", checked_.count(t.id) > 0},
+        {"checked", checked_.contains(t.id)},
     };
 }
 
@@ -280,31 +280,18 @@ QVariantMap TransactionsPageModel::columns(double rowWidth, double amountText, d
 
 // ---- Checks ----
 
-bool TransactionsPageModel::isChecked(const QString& id) const {
-    const auto uuid = uuidOf(id);
-    return uuid && checked_.count(*uuid) > 0;
-}
+bool TransactionsPageModel::isChecked(const QString& id) const { return checked_.contains(id); }
 
 void TransactionsPageModel::setChecked(const QString& id, bool checked) {
-    const auto uuid = uuidOf(id);
-    if (!uuid) return;
-    const bool changed = checked ? checked_.insert(*uuid).second : checked_.erase(*uuid) > 0;
-    if (!changed) return;
+    if (!checked_.set(id, checked)) return;
     rebuildPageRows();
     emit checksChanged();
 }
 
-bool TransactionsPageModel::allOnPageChecked() const {
-    const std::vector<Transaction> shown = pageTransactions();
-    if (shown.empty()) return false;
-    return std::all_of(shown.begin(), shown.end(), [this](const Transaction& t) { return checked_.count(t.id) > 0; });
-}
+bool TransactionsPageModel::allOnPageChecked() const { return checked_.allTicked(pageTransactions()); }
 
 void TransactionsPageModel::setAllOnPageChecked(bool checked) {
-    for (const Transaction& t : pageTransactions()) {
-        if (checked) checked_.insert(t.id);
-        else checked_.erase(t.id);
-    }
+    checked_.setAll(pageTransactions(), checked);
     rebuildPageRows();
     emit checksChanged();
 }
@@ -345,8 +332,8 @@ void TransactionsPageModel::voidEntry(const QString& id) {
 
 void TransactionsPageModel::markReviewed() {
     if (!services_) return;
-    const std::vector<Uuid> ids(checked_.begin(), checked_.end());
-    checked_.clear();
+    const std::set<Uuid> ticked = checked_.take();
+    const std::vector<Uuid> ids(ticked.begin(), ticked.end());
     (void)services_->store().setReviewed(true, ids);
     rebuildPageRows();
     emit checksChanged();
@@ -357,8 +344,7 @@ void TransactionsPageModel::voidChecked() {
     AccountingStore& store = services_->store();
     std::unordered_set<Uuid> active;
     for (const Transaction& t : store.activeTransactions()) active.insert(t.id);
-    const std::set<Uuid> ids = std::move(checked_);
-    checked_.clear();
+    const std::set<Uuid> ids = checked_.take();
     for (const Uuid& id : ids)
         if (active.count(id) > 0) (void)store.deleteTransaction(id);
     rebuildPageRows();

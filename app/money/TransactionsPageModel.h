@@ -19,6 +19,7 @@
 #include "kit/EnumRaw.h"
 #include "model/Transaction.h"
 #endif
+#include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -174,7 +175,7 @@ public:
 
     // ---- Checks ----
     int checkedCount() const { return int(checked_.size()); }
-    const std::set<Uuid>& checked() const { return checked_; }
+    const std::set<Uuid>& checked() const { return checked_.ids(); }
     Q_INVOKABLE bool isChecked(const QString& id) const;
     Q_INVOKABLE void setChecked(const QString& id, bool checked);
     // On when the shown page has rows and every one of them is checked.
@@ -229,7 +230,7 @@ private:
     int monthsAgo_ = 0;
     QString search_;
     int page_ = 0;
-    std::set<Uuid> checked_;
+    RowTicks checked_;
     std::vector<Transaction> monthRows_;
     std::vector<Transaction> rows_;
     RowListModel pageRows_;

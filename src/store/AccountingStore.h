@@ -632,8 +632,9 @@ public:
     // bill's entry cannot be read), periodLocked (issue date), hasPayments (a payment counts, or
     // void already).
     BillResult voidBill(const Uuid& id);
-    // Hides a draft, paid or cancelled bill; a bill still owed is left as it is.
-    void archiveBill(const Uuid& id);
+    // Hides a draft, paid or cancelled bill. Refused: notFound, stillOwed (unpaid, part paid or
+    // overdue: the bill is left as it is).
+    BillResult archiveBill(const Uuid& id);
     void unarchiveBill(const Uuid& id);
     // A new draft copied from the bill (number empty, issued now, due in 14 days, new line ids),
     // first in bills(); none for an unknown id.

@@ -316,15 +316,17 @@ AccountingStore::BillResult AccountingStore::voidBill(const Uuid& id) {
     return bill;
 }
 
-void AccountingStore::archiveBill(const Uuid& id) {
+AccountingStore::BillResult AccountingStore::archiveBill(const Uuid& id) {
     const auto position = billToChange(id);
-    if (!position) return;
+    if (!position) return makeFailure(position.error());
     Bill bill = bills()[*position];
     // A bill still owed stays in the open lists.
-    if (!mayBeHidden(bill.status(bill.figureRate(billRate()), services_.clock.now(), services_.calendar))) return;
+    if (!mayBeHidden(bill.status(bill.figureRate(billRate()), services_.clock.now(), services_.calendar)))
+        return makeFailure(storeError(BillStoreErrorKind::stillOwed));
     bill.archived = true;
-    replaceBill(*position, std::move(bill));
+    replaceBill(*position, bill);
     saveData();
+    return bill;
 }
 
 void AccountingStore::unarchiveBill(const Uuid& id) {

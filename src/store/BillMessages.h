@@ -9,10 +9,19 @@
 #include "store/BillStoreError.h"
 
 #include <string>
+#include <string_view>
+
+namespace vorstel {
+class AccountingStore;
+}
 
 namespace vorstel::BillMessages {
 
-// `localeId` is the user's current locale ("en_AU", "de_DE"); it only shapes the overpayment amount.
-std::string text(const BillStoreError& error, const std::string& localeId);
+// `localeId` is the user's current locale ("en_AU", "de_DE"); it and `sign` only shape the
+// overpayment amount.
+std::string text(const BillStoreError& error, const std::string& localeId, std::string_view sign = "$");
+// What the bill screens show: the sentence above with the book's money sign
+// (AccountingStore::moneySign), and for books that are read-only the reason they are.
+std::string text(const BillStoreError& error, const AccountingStore& store, const std::string& localeId);
 
 }  // namespace vorstel::BillMessages

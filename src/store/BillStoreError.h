@@ -24,6 +24,7 @@ enum class BillStoreErrorKind {
     periodLocked,     // the date that governs the change is in the closed period
     readOnly,         // the books are read-only
     ledgerRefused,    // the books would not take the payment's transaction or its reversal
+    stillOwed,        // only a draft, paid or cancelled bill may be archived
 };
 
 struct BillStoreError {

@@ -16,11 +16,13 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -138,6 +140,63 @@ protected:
         for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
         QTest::qWait(30);
     }
+    // The visible items of that name, in the window and in its popups (which live in the window's
+    // overlay, a child of the content item's parent).
+    QList<QQuickItem*> visibleNamed(const QString& name) const {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible()) return;
+            if (at->objectName() == name) found << at;
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        if (window) walk(window->contentItem());
+        if (window && window->contentItem()->parentItem())
+            for (QQuickItem* child : window->contentItem()->parentItem()->childItems())
+                if (child != window->contentItem()) walk(child);
+        return found;
+    }
+    // An item in the window or in one of its popups.
+    QQuickItem* anywhere(const QString& name) const {
+        const QList<QQuickItem*> found = visibleNamed(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void clickAnywhere(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << "not shown: " << name.toStdString();
+        click(anywhere(name));
+    }
+    // Replaces the field's text with `typed`, as the keyboard does.
+    void typeInto(const QString& field, const QString& typed) {
+        clickAnywhere(field);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+    }
+    QRectF inWindow(QQuickItem* at) const { return at->mapRectToScene(QRectF(0, 0, at->width(), at->height())); }
+    QString text(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // Every visible text under `root` lies inside `bounds` and is not cut, but those whose object
+    // name is in `cutOnPurpose` (a long memo or name elided on purpose).
+    void expectTextsWhole(QQuickItem* root, const QRectF& bounds, const QString& where,
+                          const QStringList& cutOnPurpose = {}) {
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() == 0) return;
+            if (at->property("truncated").isValid() && at->property("elide").isValid()) {
+                const QString shown = at->property("text").toString();
+                if (!cutOnPurpose.contains(at->objectName()) && !shown.trimmed().isEmpty()) {
+                    const std::string label = where.toStdString() + ": " + shown.toStdString();
+                    EXPECT_FALSE(at->property("truncated").toBool()) << label;
+                    const QRectF r = inWindow(at);
+                    EXPECT_GE(r.left(), bounds.left() - 0.5) << label;
+                    EXPECT_LE(r.right(), bounds.right() + 0.5) << label;
+                    EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << label;
+                }
+            }
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        walk(root);
+    }
+
     // The object name of the item that has the keyboard focus, or of its nearest named ancestor.
     QString focusedName() const {
         for (QQuickItem* at = window ? window->activeFocusItem() : nullptr; at; at = at->parentItem())

@@ -36,6 +36,7 @@ inline const std::vector<ColorToken> kColorTokens = {
     {"positive", Theme::positive},
     {"destructive", Theme::destructive},
     {"warning", Theme::warning},
+    {"systemGreen", Theme::systemGreen},
     {"shadowSubtle", Theme::shadowSubtle},
     {"shadowHover", Theme::shadowHover},
     {"shadowPopover", Theme::shadowPopover},

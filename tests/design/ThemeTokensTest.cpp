@@ -21,7 +21,7 @@ TEST(Theme, ColourTokensHaveTheirValues) {
         {"surfaceTertiary", "#EFEFF2"}, {"textPrimary", "#000000"},  {"textSecondary", "#8E8E93"},
         {"textTertiary", "#AEAEB2"},    {"textInverted", "#FFFFFF"}, {"border", "#EBEBEF"},
         {"borderSubtle", "#F2F2F7"},    {"positive", "#000000"},     {"destructive", "#FF3B30"},
-        {"warning", "#FF9500"},         {"fillDisabled", "#C7C7CC"},
+        {"warning", "#FF9500"},         {"fillDisabled", "#C7C7CC"}, {"systemGreen", "#34C759"},
     };
     for (const auto& token : kColorTokens) {
         const auto it = expected.find(token.name);

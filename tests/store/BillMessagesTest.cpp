@@ -19,6 +19,7 @@ TEST(BillMessagesTest, EveryFailureHasItsSentence) {
         {BillStoreError::of(BillStoreErrorKind::duplicate),
          "Possible duplicate bill: this supplier already has a matching bill."},
         {BillStoreError::of(BillStoreErrorKind::hasPayments), "Reverse the payments first."},
+        {BillStoreError::of(BillStoreErrorKind::stillOwed), "Only draft, paid or cancelled bills can be archived."},
         {BillStoreError::bill(BillError::invalidAmount()), "Enter an amount above $0."},
         {BillStoreError::bill(BillError::noLines()), "Add at least one item."},
         {BillStoreError::of(BillStoreErrorKind::notFound), kCouldNotSave},
@@ -48,6 +49,8 @@ TEST(BillMessagesTest, TheOverpaymentSentenceWritesTheAmountInTheUsersLocale) {
         EXPECT_EQ(BillMessages::text(BillStoreError::bill(BillError::overpayment(c.maxCents)), c.locale),
                   "That's more than is owed. The most you can record is $" + c.amount + ".")
             << c.maxCents << " " << c.locale;
+    EXPECT_EQ(BillMessages::text(BillStoreError::bill(BillError::overpayment(123456)), "en_GB", "\u00a3"),
+              "That's more than is owed. The most you can record is \u00a31,234.56.");
 }
 
 }  // namespace

@@ -364,8 +364,8 @@ TEST_F(StoreBillsTest, ReadOnlyBooksRefuseEveryBillChange) {
     expectRefused([&] { return store->payBillInFull(bill.id); }, readOnly, "pay in full");
     expectRefused([&] { return store->reverseBillPayment(bill.id, paymentId); }, readOnly, "reverse");
     expectRefused([&] { return store->voidBill(waiting.id); }, readOnly, "void");
+    expectRefused([&] { return store->archiveBill(waiting.id); }, readOnly, "archive");
     const Books before = books();
-    store->archiveBill(waiting.id);
     store->attachToBill(waiting.id, "a.pdf");
     EXPECT_FALSE(store->duplicateBill(waiting.id));
     EXPECT_EQ(books(), before);
@@ -407,7 +407,7 @@ TEST_F(StoreBillsTest, APaymentInTheClosedPeriodStaysWithItsTransaction) {
 TEST_F(StoreBillsTest, ReversingAPaymentBringsAnArchivedBillBack) {
     const Bill bill = paperCoBill();
     auto paid = store->payBillInFull(bill.id);
-    store->archiveBill(bill.id);
+    ASSERT_TRUE(store->archiveBill(bill.id).ok());
     ASSERT_TRUE(stored(bill.id).archived);
     auto reversed = store->reverseBillPayment(bill.id, paid->payments.front().id);
     ASSERT_TRUE(reversed.ok());
@@ -471,16 +471,16 @@ TEST_F(StoreBillsTest, OnlyABillNothingIsOwedOnIsArchived) {
     late.dueDate = sydneyDay(2025, 6, 25);
     posted(late);
     finishSaves();
-    store->archiveBill(late.id);
+    expectRefused([&] { return store->archiveBill(late.id); }, error(BillStoreErrorKind::stillOwed));
     EXPECT_FALSE(stored(late.id).archived);
     EXPECT_FALSE(store->hasPendingSave());
     ASSERT_TRUE(store->payBillInFull(late.id).ok());
-    store->archiveBill(late.id);
+    ASSERT_TRUE(store->archiveBill(late.id).ok());
     EXPECT_TRUE(stored(late.id).archived);
     store->unarchiveBill(late.id);
     EXPECT_FALSE(stored(late.id).archived);
     finishSaves();
-    store->archiveBill(Uuid::random());
+    expectRefused([&] { return store->archiveBill(Uuid::random()); }, error(BillStoreErrorKind::notFound));
     store->unarchiveBill(Uuid::random());
     EXPECT_FALSE(store->hasPendingSave());
 }

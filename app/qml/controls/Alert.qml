@@ -12,6 +12,9 @@ import Vorstel.Design
 // Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something;
 // Tab moves between the two and Space or Return presses the focused one.
 //
+// A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
+// `cancel`.
+//
 // Controlled: the host binds `shown` and clears it from `primary` and `cancel`. The item itself
 // is visible exactly while the question is shown, so hosts and tests find it by its name.
 Item {
@@ -103,6 +106,7 @@ Item {
             SecondaryButton {
                 id: cancelButton
                 objectName: alert.objectName + "Cancel"
+                visible: alert.cancelText !== ""
                 Layout.fillWidth: true
                 implicitHeight: 40
                 text: alert.cancelText

@@ -32,6 +32,7 @@ QColor QmlTheme::borderSubtle() const { return qtColor(Theme::borderSubtle()); }
 QColor QmlTheme::positive() const { return qtColor(Theme::positive()); }
 QColor QmlTheme::destructive() const { return qtColor(Theme::destructive()); }
 QColor QmlTheme::warning() const { return qtColor(Theme::warning()); }
+QColor QmlTheme::systemGreen() const { return qtColor(Theme::systemGreen()); }
 QColor QmlTheme::shadowSubtle() const { return qtColor(Theme::shadowSubtle()); }
 QColor QmlTheme::shadowHover() const { return qtColor(Theme::shadowHover()); }
 QColor QmlTheme::shadowPopover() const { return qtColor(Theme::shadowPopover()); }

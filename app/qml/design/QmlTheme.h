@@ -31,6 +31,7 @@ class QmlTheme : public QObject {
     Q_PROPERTY(QColor positive READ positive CONSTANT)
     Q_PROPERTY(QColor destructive READ destructive CONSTANT)
     Q_PROPERTY(QColor warning READ warning CONSTANT)
+    Q_PROPERTY(QColor systemGreen READ systemGreen CONSTANT)
     Q_PROPERTY(QColor shadowSubtle READ shadowSubtle CONSTANT)
     Q_PROPERTY(QColor shadowHover READ shadowHover CONSTANT)
     Q_PROPERTY(QColor shadowPopover READ shadowPopover CONSTANT)
@@ -81,6 +82,7 @@ public:
     QColor positive() const;
     QColor destructive() const;
     QColor warning() const;
+    QColor systemGreen() const;
     QColor shadowSubtle() const;
     QColor shadowHover() const;
     QColor shadowPopover() const;

@@ -4,6 +4,7 @@ import Vorstel.Design
 import Vorstel.Overview
 import Vorstel.Money
 import Vorstel.Books
+import Vorstel.Bills
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -90,6 +91,16 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "billsLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so the page starts at its defaults.
+                    active: view.shell.section === "Bills" && view.services !== null
+                    sourceComponent: BillsPage {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
                     objectName: "settingsLoader"
                     anchors.fill: parent
                     active: view.shell.section === "Settings" && view.services !== null
@@ -102,7 +113,8 @@ Item {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
                     active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
-                            view.shell.section !== "Accounts" && view.shell.section !== "Settings"
+                            view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
+                            view.shell.section !== "Bills"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }

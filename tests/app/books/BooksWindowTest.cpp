@@ -18,62 +18,14 @@ namespace {
 
 class BooksWindowTest : public DesktopAppFixture {
 protected:
-    QString text(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    QList<QQuickItem*> visibleNamed(const QString& name) const {
-        QList<QQuickItem*> found;
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (!at->isVisible()) return;
-            if (at->objectName() == name) found << at;
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        if (window) walk(window->contentItem());
-        // Popups live in the window's overlay, which is a child of the content item's parent.
-        if (window && window->contentItem()->parentItem())
-            for (QQuickItem* child : window->contentItem()->parentItem()->childItems())
-                if (child != window->contentItem()) walk(child);
-        return found;
-    }
-    // An item in the window or in one of its popups.
-    QQuickItem* anywhere(const QString& name) const {
-        const QList<QQuickItem*> found = visibleNamed(name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-    void clickAnywhere(const QString& name) {
-        ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << "not shown: " << name.toStdString();
-        click(anywhere(name));
-    }
-    void typeInto(const QString& field, const QString& typed) {
-        clickAnywhere(field);
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(typed);
-    }
     void shot(const QString& name) {
         const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "H" : "X-H";
         screenshot(QStringLiteral("screenshot-%1-books-%2.png").arg(platform, name).toLatin1().constData());
     }
-    QRectF inWindow(QQuickItem* at) const { return at->mapRectToScene(QRectF(0, 0, at->width(), at->height())); }
-    // Every visible text under `root` lies inside the window and is not cut.
+    // Every visible text under `root` lies inside the window and is not cut (a long memo is).
     void expectTextsWhole(QQuickItem* root, const QString& where) {
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (!at->isVisible() || at->opacity() == 0) return;
-            if (at->property("truncated").isValid() && at->property("elide").isValid()) {
-                const QString shown = at->property("text").toString();
-                const bool memo = at->objectName() == "journalMemo";  // a long memo is cut on purpose
-                if (!memo && !shown.trimmed().isEmpty()) {
-                    EXPECT_FALSE(at->property("truncated").toBool())
-                        << where.toStdString() << ": " << shown.toStdString();
-                    const QRectF r = inWindow(at);
-                    EXPECT_GE(r.left(), -0.5) << shown.toStdString();
-                    EXPECT_LE(r.right(), window->width() + 0.5) << where.toStdString() << ": " << shown.toStdString();
-                    EXPECT_LE(r.bottom(), window->height() + 0.5) << where.toStdString() << ": " << shown.toStdString();
-                }
-            }
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        walk(root);
+        DesktopAppFixture::expectTextsWhole(root, QRectF(0, 0, window->width(), window->height()), where,
+                                            {"journalMemo"});
     }
     void openJournals() {
         click("sidebarRow_Accounts");

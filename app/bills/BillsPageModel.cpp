@@ -1,0 +1,335 @@
+#include "bills/BillsPageModel.h"
+
+#include "bills/BillTexts.h"
+#include "books/BooksFormat.h"
+#include "controls/QtText.h"
+#include "figures/BookFigures.h"
+#include "kit/Text.h"
+#include "shell/MoneyText.h"
+
+#include <algorithm>
+
+namespace vorstel {
+
+namespace {
+
+constexpr const char* kDash = "\u2014";
+
+std::optional<Uuid> uuidOf(const QString& id) { return Uuid::parse(id.toStdString()); }
+
+}  // namespace
+
+BillsPageModel::BillsPageModel(QObject* parent)
+    : QObject(parent),
+      pageRows_({"billId", "number", "supplier", "issueDate", "dueDate", "amount", "status", "checked", "selected",
+                 "checkLabel", "menu"}) {}
+
+BillsPageModel::BillsPageModel(ScreenServices& services, ShellModel* shell, QObject* parent) : BillsPageModel(parent) {
+    setShell(shell);
+    setServices(&services);
+}
+
+void BillsPageModel::setServices(ScreenServices* services) {
+    if (services == services_) return;
+    if (storeConnection_) disconnect(storeConnection_);
+    services_ = services;
+    if (services_)
+        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, &BillsPageModel::storeChanged);
+    emit servicesChanged();
+    refresh();
+}
+
+void BillsPageModel::setShell(ShellModel* shell) {
+    if (shell == shell_) return;
+    if (shellConnection_) disconnect(shellConnection_);
+    shell_ = shell;
+    if (shell_) {
+        shellNewBill_ = shell_->newBill();
+        shellShowAI_ = shell_->showAI();
+        shellConnection_ = connect(shell_, &ShellModel::overlaysChanged, this, &BillsPageModel::shellOverlaysChanged);
+    }
+    emit shellChanged();
+    rebuildPageRows();
+}
+
+void BillsPageModel::storeChanged() {
+    if (!services_) return;
+    const StoreBridge& bridge = services_->bridge();
+    // The business carries the rate and the money sign the rows are written with.
+    if (bridge.didChange(StoreProperty::bills) || bridge.didChange(StoreProperty::currentBusiness)) refresh();
+}
+
+// The form and the assistant exclude each other; only a flag turning on acts.
+void BillsPageModel::shellOverlaysChanged() {
+    const bool newBill = shell_->newBill();
+    const bool showAI = shell_->showAI();
+    const bool formOpened = newBill && !shellNewBill_;
+    const bool assistantOpened = showAI && !shellShowAI_;
+    shellNewBill_ = newBill;
+    shellShowAI_ = showAI;
+    if (formOpened) {
+        shell_->setShowAI(false);
+        shell_->setSelectedBill(QString());
+    } else if (assistantOpened) {
+        shell_->setNewBill(false);
+    }
+    shellNewBill_ = shell_->newBill();
+    shellShowAI_ = shell_->showAI();
+    rebuildPageRows();  // the selected row
+}
+
+// ---- Filters ----
+
+QStringList BillsPageModel::filters() const {
+    QStringList texts;
+    for (const auto& c : allCases<Filter>()) texts << toQString(c.raw);
+    return texts;
+}
+
+void BillsPageModel::setFilter(Filter filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    emit filtersChanged();
+    refresh();
+}
+
+QString BillsPageModel::filterText() const { return toQString(rawValue(filter_)); }
+
+void BillsPageModel::setFilterText(const QString& text) {
+    if (const auto filter = enumFromRaw<Filter>(text.toStdString())) setFilter(*filter);
+}
+
+void BillsPageModel::setSearch(const QString& search) {
+    if (search == search_) return;
+    search_ = search;
+    emit filtersChanged();
+    refresh();
+}
+
+void BillsPageModel::setPage(int page) {
+    page = std::max(page, 0);
+    if (page == page_) return;
+    page_ = page;
+    emit pageChanged();
+    rebuildPageRows();
+    emit checksChanged();  // the select-all box reads the shown page
+}
+
+void BillsPageModel::clearFilters() {
+    const bool changed = filter_ != Filter::all || !search_.isEmpty();
+    filter_ = Filter::all;
+    search_.clear();
+    if (!changed) return;
+    emit filtersChanged();
+    refresh();
+}
+
+// ---- Lists ----
+
+bool BillsPageModel::hasBills() const { return services_ && !services_->store().bills().empty(); }
+
+bool BillsPageModel::passes(const Bill& bill, Date now) const {
+    if (filter_ != Filter::all) {
+        const AccountingStore& store = services_->store();
+        const double rate = bill.figureRate(store.billRate());
+        const BillDisplayStatus status = bill.status(rate, now, store.calendar());
+        switch (filter_) {
+            case Filter::all: break;
+            case Filter::draft:
+                if (status != BillDisplayStatus::draft) return false;
+                break;
+            case Filter::unpaid:
+                if (status != BillDisplayStatus::unpaid && status != BillDisplayStatus::partiallyPaid &&
+                    status != BillDisplayStatus::overdue)
+                    return false;
+                break;
+            case Filter::overdue:
+                if (!bill.isOverdue(rate, now, store.calendar())) return false;
+                break;
+            case Filter::paid:
+                if (status != BillDisplayStatus::paid) return false;
+                break;
+        }
+    }
+    if (search_.isEmpty()) return true;
+    // As typed: a search of spaces only finds names that hold them.
+    const std::string needle = search_.toStdString();
+    return text::containsIgnoringCase(bill.supplier, needle) || text::containsIgnoringCase(bill.number, needle);
+}
+
+void BillsPageModel::refresh() {
+    rows_.clear();
+    if (services_) {
+        const std::vector<Bill>& bills = services_->store().bills();
+        const Date now = services_->clock().now();
+        for (std::size_t i = 0; i < bills.size(); ++i)
+            if (!bills[i].archived && passes(bills[i], now)) rows_.push_back(i);
+        // Latest issue date first; the stable sort keeps the store's order among equal dates.
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [&bills](std::size_t a, std::size_t b) { return bills[b].issueDate < bills[a].issueDate; });
+        ++computes_;
+    }
+    rebuildPageRows();
+    emit listsChanged();
+    emit checksChanged();
+}
+
+int BillsPageModel::pageCount() const { return std::max(1, (resultCount() + kPageSize - 1) / kPageSize); }
+
+int BillsPageModel::currentPage() const { return std::min(page_, pageCount() - 1); }
+
+QString BillsPageModel::resultsText() const {
+    return QString::number(resultCount()) +
+           (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
+}
+
+std::vector<Bill> BillsPageModel::rows() const {
+    std::vector<Bill> out;
+    if (!services_) return out;
+    for (const std::size_t i : rows_) out.push_back(services_->store().bills()[i]);
+    return out;
+}
+
+std::vector<Bill> BillsPageModel::pageBills() const {
+    std::vector<Bill> out;
+    if (!services_) return out;
+    const std::size_t begin = std::min(std::size_t(currentPage()) * kPageSize, rows_.size());
+    const std::size_t end = std::min(begin + kPageSize, rows_.size());
+    for (std::size_t i = begin; i < end; ++i) out.push_back(services_->store().bills()[rows_[i]]);
+    return out;
+}
+
+QVariantMap BillsPageModel::rowMap(const Bill& bill, Date now) const {
+    const AccountingStore& store = services_->store();
+    const std::string& locale = services_->localeId();
+    const double rate = bill.figureRate(store.billRate());
+    const QString id = QString::fromStdString(bill.id.text());
+
+    QVariantList menu;
+    const auto item = [&menu](const char* text, bool destructive = false) {
+        menu << QVariantMap{{"text", QString::fromUtf8(text)}, {"destructive", destructive}};
+    };
+    switch (bill.lifecycle) {
+        case BillLifecycle::draft:
+            item("Create bill");
+            item("Duplicate");
+            item("Archive");
+            break;
+        case BillLifecycle::posted:
+            if (bill.outstandingCents(rate) > 0) item("Pay in full");
+            item("Duplicate");
+            item("Void", true);
+            item("Archive");
+            break;
+        case BillLifecycle::voided:
+            item("Duplicate");
+            item("Archive");
+            break;
+    }
+    return {
+        {"billId", id},
+        {"number", bill.number.empty() ? QString::fromUtf8(kDash) : QString::fromStdString(bill.number)},
+        {"supplier", QString::fromStdString(bill.supplier)},
+        {"issueDate", BooksFormat::day(bill.issueDate, store.calendar(), locale)},
+        {"dueDate", BooksFormat::day(bill.dueDate, store.calendar(), locale)},
+        {"amount", moneyText(static_cast<double>(bill.totalCents(rate)) / 100.0, locale, store.moneySign())},
+        {"status", toQString(rawValue(bill.status(rate, now, store.calendar())))},
+        {"checked", checked_.contains(bill.id)},
+        {"selected", shell_ && shell_->selectedBill() == id},
+        {"checkLabel", QStringLiteral("Select ") +
+                           (bill.number.empty() ? QStringLiteral("bill") : QString::fromStdString(bill.number))},
+        {"menu", menu},
+    };
+}
+
+void BillsPageModel::rebuildPageRows() {
+    std::vector<QVariantMap> maps;
+    if (services_) {
+        const Date now = services_->clock().now();
+        for (const Bill& bill : pageBills()) maps.push_back(rowMap(bill, now));
+    }
+    pageRows_.setRows(std::move(maps));
+}
+
+// ---- Checks ----
+
+bool BillsPageModel::isChecked(const QString& id) const { return checked_.contains(id); }
+
+void BillsPageModel::setChecked(const QString& id, bool checked) {
+    if (!checked_.set(id, checked)) return;
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+bool BillsPageModel::allOnPageChecked() const { return checked_.allTicked(pageBills()); }
+
+void BillsPageModel::setAllOnPageChecked(bool checked) {
+    checked_.setAll(pageBills(), checked);
+    rebuildPageRows();
+    emit checksChanged();
+}
+
+// ---- Actions ----
+
+const Bill* BillsPageModel::storedBill(const QString& id) const {
+    const auto uuid = uuidOf(id);
+    if (!services_ || !uuid) return nullptr;
+    for (const Bill& bill : services_->store().bills())
+        if (bill.id == *uuid) return &bill;
+    return nullptr;
+}
+
+void BillsPageModel::runMenuItem(const QString& id, const QString& item) {
+    if (!services_) return;
+    AccountingStore& store = services_->store();
+    const std::string& locale = services_->localeId();
+    const Bill* found = storedBill(id);
+    if (!found) {
+        // Gone between drawing and clicking.
+        setRowError(BillTexts::refusal(BillStoreError::of(BillStoreErrorKind::notFound), store, locale));
+        return;
+    }
+    const Bill bill = *found;
+    const auto failed = [&](const AccountingStore::BillResult& result) {
+        if (!result) setRowError(BillTexts::duplicateRefusal(result.error(), bill, store, locale));
+        return !result;
+    };
+    if (item == QLatin1String("Create bill")) {
+        failed(store.postBill(bill.id));
+    } else if (item == QLatin1String("Pay in full")) {
+        failed(store.payBillInFull(bill.id));
+    } else if (item == QLatin1String("Void")) {
+        failed(store.voidBill(bill.id));
+    } else if (item == QLatin1String("Duplicate")) {
+        if (!store.duplicateBill(bill.id)) {
+            const auto kind = store.readOnlyReason() ? BillStoreErrorKind::readOnly : BillStoreErrorKind::notFound;
+            setRowError(BillTexts::refusal(BillStoreError::of(kind), store, locale));
+        }
+    } else if (item == QLatin1String("Archive")) {
+        // A refused archive keeps the drawer on its bill and says why.
+        if (!failed(store.archiveBill(bill.id)) && shell_ && shell_->selectedBill() == id)
+            shell_->setSelectedBill(QString());
+    }
+}
+
+void BillsPageModel::openBill(const QString& id) {
+    if (shell_) shell_->setSelectedBill(id);
+}
+
+void BillsPageModel::newBill() {
+    if (shell_) shell_->setNewBill(true);
+}
+
+void BillsPageModel::setRowError(const QString& sentence) {
+    if (sentence == rowError_) return;
+    rowError_ = sentence;
+    emit rowErrorChanged();
+}
+
+void BillsPageModel::dismissError() { setRowError(QString()); }
+
+QString BillsPageModel::importHelp() const {
+    return QStringLiteral("Reading bills from PDF files comes in a later version; add each bill with New bill.");
+}
+
+}  // namespace vorstel

@@ -1,0 +1,48 @@
+#pragma once
+// The bill screens' rules over the in-memory session of AppFixture (13 December 2025, 10:00 in
+// Sydney, en_AU, 10 % GST): bills laid out, posted and paid through the store.
+
+#include "app/books/BooksFixture.h"
+
+#include "model/Bill.h"
+#include "store/BillStoreError.h"
+
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+
+class BillsAppFixture : public BooksFixture {
+protected:
+    // One GST-exclusive line of `price`.
+    static std::vector<BillLine> priced(double price) { return {BillLine("Item", 1, price, 0, "Supplies")}; }
+
+    // A draft from `supplier` issued on `issueDay` of December 2025 and due on `dueDay`.
+    Bill draftBill(std::string number, std::string supplier, int issueDay, int dueDay = 28, double price = 100) {
+        Bill bill(std::move(number), std::move(supplier), sydney(issueDay), sydney(dueDay), priced(price));
+        auto saved = store().saveBillDraft(bill);
+        EXPECT_TRUE(saved.ok()) << caseName(saved.error());
+        processEvents();
+        return bill;
+    }
+    Bill postedBill(std::string number, std::string supplier, int issueDay, int dueDay = 28, double price = 100) {
+        Bill bill = draftBill(std::move(number), std::move(supplier), issueDay, dueDay, price);
+        auto posted = store().postBill(bill.id);
+        EXPECT_TRUE(posted.ok()) << caseName(posted.error());
+        processEvents();
+        return posted.ok() ? posted.value() : bill;
+    }
+    void pay(const Bill& bill, double amount) {
+        auto paid = store().recordBillPayment(bill.id, amount, sydney(12), "", "", "");
+        EXPECT_TRUE(paid.ok()) << caseName(paid.error());
+        processEvents();
+    }
+    const Bill* storedBill(const Uuid& id) {
+        for (const Bill& bill : store().bills())
+            if (bill.id == id) return &bill;
+        return nullptr;
+    }
+    static QString idOf(const Bill& bill) { return QString::fromStdString(bill.id.text()); }
+};
+
+}  // namespace vorstel::testing
