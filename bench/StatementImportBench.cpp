@@ -19,15 +19,6 @@ namespace {
 constexpr int kTransactions = 100'000;
 constexpr int kRows = 10'000;
 
-class UnknownMerchants final : public CategorySuggester {
-public:
-    CategorySuggestion suggestCategory(std::string_view, TransactionType type,
-                                       const std::vector<Transaction>&) override {
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                : CategorySuggestion{"Sales", false};
-    }
-};
-
 // A statement of the last months: every fourth row repeats a booked entry's day and amount under
 // the bank's own wording, the rest are new money out.
 std::string statementOf(const AccountingStore& store) {
@@ -58,7 +49,7 @@ void BM_PairAndImportAStatement(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench::LaidOutBooks books({.transactions = kTransactions}, bench::benchNow());
-        UnknownMerchants merchants;
+        UnknownMerchantCategories merchants;
         BankStatementParser parser(merchants, books.store->calendar(), "en_AU");
         StatementImport import({*books.store, books.parts.settings, *books.parts.clock, parser});
         import.load(statementOf(*books.store), "statement.csv");

@@ -15,14 +15,6 @@
 
 namespace {
 
-class NoCategories final : public vorstel::CategorySuggester {
-public:
-    vorstel::CategorySuggestion suggestCategory(std::string_view, vorstel::TransactionType,
-                                                const std::vector<vorstel::Transaction>&) override {
-        return {"Other", false};
-    }
-};
-
 std::vector<std::string> split(std::string_view text, char separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -39,7 +31,7 @@ std::vector<std::string> split(std::string_view text, char separator) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorstel;
     fuzzing::silenceLog();
-    static NoCategories categories;
+    static UnknownMerchantCategories categories;
     static BankStatementParser parser(categories, Calendar::make("Australia/Sydney").value(), "en_AU");
 
     const auto input = fuzzing::parts(fuzzing::inputText(data, size), 2);

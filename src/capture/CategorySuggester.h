@@ -25,4 +25,15 @@ public:
                                                const std::vector<Transaction>& history) = 0;
 };
 
+// Answers as the memory answers a merchant it has never seen: "Other" (deductible) for money out,
+// "Sales" for money in. For readings that are only judged, never shown.
+class UnknownMerchantCategories final : public CategorySuggester {
+public:
+    CategorySuggestion suggestCategory(std::string_view, TransactionType type,
+                                       const std::vector<Transaction>&) override {
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
+                                                : CategorySuggestion{"Sales", false};
+    }
+};
+
 }  // namespace vorstel

@@ -14,16 +14,6 @@
 namespace vorstel {
 namespace {
 
-// The readings are only judged here (do they give entries?), so every merchant is unknown.
-class UnknownMerchants final : public CategorySuggester {
-public:
-    CategorySuggestion suggestCategory(std::string_view, TransactionType type,
-                                       const std::vector<Transaction>&) override {
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                : CategorySuggestion{"Sales", false};
-    }
-};
-
 bool givesEntries(BankStatementParser& parser, const std::string& text) {
     return !parser.parse(text, {}, {}, std::nullopt, std::nullopt).transactions.empty();
 }
@@ -78,7 +68,8 @@ StatementFileReading StatementFileReader::readNow(const std::filesystem::path& f
                                                   const ReadingJob& job) {
     const std::string name = file.filename().string();
     const std::string extension = text::lowercased(file.extension().string());
-    UnknownMerchants merchants;
+    // The readings are only judged here (do they give entries?), so every merchant is unknown.
+    UnknownMerchantCategories merchants;
     BankStatementParser parser(merchants, calendar, "en_AU");
 
     if (extension == ".pdf") return readPdf(file, name, parser, job);

@@ -53,6 +53,12 @@ void StatementImport::newGeneration() {
     isReading_ = false;
 }
 
+StatementImport* StatementImport::current(const std::weak_ptr<StatementImport*>& self, std::uint64_t generation) {
+    const auto alive = self.lock();
+    if (!alive || *alive == nullptr || (*alive)->generation_ != generation) return nullptr;
+    return *alive;
+}
+
 void StatementImport::loadFile(std::filesystem::path file) {
     newGeneration();
     errorMessage_.reset();
@@ -74,11 +80,7 @@ void StatementImport::loadFile(std::filesystem::path file) {
     pagesToRead_ = 0;
     const std::uint64_t generation = generation_;
     std::weak_ptr<StatementImport*> self = self_;
-    auto current = [self, generation]() -> StatementImport* {
-        const auto alive = self.lock();
-        if (!alive || *alive == nullptr || (*alive)->generation_ != generation) return nullptr;
-        return *alive;
-    };
+    auto current = [self, generation] { return StatementImport::current(self, generation); };
     StatementFileReader::read(
         *services_.reader, std::move(file), services_.store.calendar(), workStop_.get_token(),
         [current](int done, int total) {
@@ -122,10 +124,9 @@ void StatementImport::askModelForColumns() {
     const std::uint64_t generation = generation_;
     std::weak_ptr<StatementImport*> self = self_;
     auto done = [self, generation](std::optional<StatementColumnMap> map) {
-        const auto alive = self.lock();
-        if (!alive || *alive == nullptr) return;
-        StatementImport& sheet = **alive;
-        if (sheet.generation_ != generation) return;  // another statement was loaded since
+        StatementImport* alive = current(self, generation);
+        if (alive == nullptr) return;  // gone, or another statement was loaded since
+        StatementImport& sheet = *alive;
         sheet.isMapping_ = false;
         if (!map) {
             sheet.mapperGaveUp_ = true;
@@ -163,8 +164,14 @@ const std::vector<ParsedBankTransaction>& StatementImport::rows() const {
 std::vector<ParsedBankTransaction> StatementImport::eligible() const {
     std::vector<ParsedBankTransaction> kept;
     for (const auto& row : rows())
-        if (!filterDuplicates_ || !row.isDuplicate) kept.push_back(row);
+        if (isEligible(row)) kept.push_back(row);
     return kept;
+}
+
+std::size_t StatementImport::eligibleCount() const {
+    const auto& all = rows();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [this](const auto& row) { return isEligible(row); }));
 }
 
 const std::map<Uuid, Transaction>& StatementImport::candidates() const {
@@ -172,7 +179,7 @@ const std::map<Uuid, Transaction>& StatementImport::candidates() const {
     auto& found = candidates_.emplace();
     std::set<Uuid> used;
     for (const auto& row : rows()) {
-        if (filterDuplicates_ && row.isDuplicate) continue;
+        if (!isEligible(row)) continue;
         if (auto existing = services_.store.bankMatchCandidate(row.date, row.amount, row.type, used)) {
             used.insert(existing->id);
             found.emplace(row.id, std::move(*existing));
@@ -190,7 +197,7 @@ int StatementImport::linkedCount() const {
 int StatementImport::needsReviewCount() const {
     int count = 0;
     for (const auto& row : rows())
-        if ((!filterDuplicates_ || !row.isDuplicate) && row.needsReview) ++count;
+        if (isEligible(row) && row.needsReview) ++count;
     return count;
 }
 
@@ -263,7 +270,7 @@ std::vector<StatementBanner> StatementImport::banners() const {
 }
 
 std::string StatementImport::foundText() const {
-    return counted(eligible().size(), "transaction found", "transactions found");
+    return counted(eligibleCount(), "transaction found", "transactions found");
 }
 
 std::optional<std::string> StatementImport::duplicatesToggleText() const {
@@ -286,10 +293,10 @@ std::optional<std::string> StatementImport::skippedText() const {
 }
 
 std::string StatementImport::importButtonTitle() const {
-    return "Import " + counted(eligible().size(), "Transaction", "Transactions");
+    return "Import " + counted(eligibleCount(), "Transaction", "Transactions");
 }
 
-bool StatementImport::canImport() const { return !eligible().empty(); }
+bool StatementImport::canImport() const { return eligibleCount() > 0; }
 
 std::string StatementImport::dayText(Date date) const {
     return formatDate(date, FormatStyle::mediumStyle, services_.localeId, services_.store.calendar().timeZoneId());

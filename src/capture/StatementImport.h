@@ -187,6 +187,10 @@ public:
 
 private:
     void askModelForColumns();
+    // The sheet, while it is alive and still on `generation`; null once it moved on or went.
+    static StatementImport* current(const std::weak_ptr<StatementImport*>& self, std::uint64_t generation);
+    bool isEligible(const ParsedBankTransaction& row) const { return !filterDuplicates_ || !row.isDuplicate; }
+    std::size_t eligibleCount() const;
     void newGeneration();
     void rowsChanged();
 
