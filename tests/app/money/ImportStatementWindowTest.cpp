@@ -46,23 +46,18 @@ protected:
     // client's payment under another.
     void addBooks() {
         AccountingStore& store = app->session()->store();
-        const Calendar& calendar = store.calendar();
-        Transaction paper;
-        paper.id = Uuid::random();
-        paper.title = "Officeworks paper";
-        paper.amount = 45.5;
-        paper.type = TransactionType::expense;
-        paper.category = "Supplies";
-        paper.date = calendar.date({2025, 12, 3, 9, 0, 0}).value();
-        ASSERT_TRUE(store.addTransaction(paper));
-        Transaction retainer = paper;
-        retainer.id = Uuid::random();
-        retainer.title = "Acme retainer";
-        retainer.amount = 120;
-        retainer.type = TransactionType::income;
-        retainer.category = "Client";
-        retainer.date = calendar.date({2025, 12, 9, 9, 0, 0}).value();
-        ASSERT_TRUE(store.addTransaction(retainer));
+        const auto add = [&](const char* title, double amount, TransactionType type, const char* category, int day) {
+            Transaction t;
+            t.id = Uuid::random();
+            t.title = title;
+            t.amount = amount;
+            t.type = type;
+            t.category = category;
+            t.date = store.calendar().date({2025, 12, day, 9, 0, 0}).value();
+            ASSERT_TRUE(store.addTransaction(t));
+        };
+        add("Officeworks paper", 45.5, TransactionType::expense, "Supplies", 3);
+        add("Acme retainer", 120, TransactionType::income, "Client", 9);
         settle();
     }
     void pasteStatement() {
