@@ -40,15 +40,6 @@ Resolved resolve(const std::string& typed, const AccountingStore& store) {
     return ambiguous;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 // Every piece between separators, empty ones included.
 std::vector<std::string> splitAt(std::string_view text, std::string_view separators) {
     std::vector<std::string> pieces(1);

@@ -26,15 +26,6 @@ bool isCustomer(const Person& person) {
            std::find(person.roles.begin(), person.roles.end(), PersonRole::customer) != person.roles.end();
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const auto& line : lines) {
-        if (!joined.empty()) joined += '\n';
-        joined += line;
-    }
-    return joined;
-}
-
 AgentToolResult propose(std::string summary, std::string counterparty, double amount, AgentToolArguments arguments) {
     return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
 }
@@ -53,7 +44,7 @@ AgentToolResult listCustomers(const AgentToolArguments&, const AgentToolContext&
         if (customer.email && !text::isBlank(*customer.email)) line += " (" + *customer.email + ")";
         lines.push_back(std::move(line));
     }
-    return AgentToolResult::text(joinLines(lines));
+    return AgentToolResult::text(agentledger::joined(lines, "\n"));
 }
 
 AgentToolResult createCustomer(const AgentToolArguments& arguments, const AgentToolContext& context) {
@@ -96,7 +87,7 @@ AgentToolResult listInvoices(const AgentToolArguments&, const AgentToolContext& 
             lines.push_back(AgentTools::describe(invoice, context.store));
     }
     if (notVoid == 0) return AgentToolResult::text("There are no invoices yet.");
-    std::string answer = joinLines(lines);
+    std::string answer = agentledger::joined(lines, "\n");
     if (notVoid > AgentLedgerTools::kInvoicesListed)
         answer += "\n(Showing " + std::to_string(AgentLedgerTools::kInvoicesListed) + " of " + std::to_string(notVoid) +
                   " invoices; others exist that are not listed here. To act on one, use its customer name.)";
@@ -170,7 +161,7 @@ AgentToolResult listAccounts(const AgentToolArguments&, const AgentToolContext& 
     for (const auto& account : context.store.financialAccounts())
         if (!account.archivedAt) lines.push_back(account.name + ": " + AgentTools::money(account.balance));
     if (lines.empty()) return AgentToolResult::text("There are no accounts yet.");
-    return AgentToolResult::text(joinLines(lines));
+    return AgentToolResult::text(agentledger::joined(lines, "\n"));
 }
 
 }  // namespace
@@ -228,6 +219,15 @@ bool AgentTools::countStated(std::int64_t count, const AgentToolContext& context
     auto pattern = Regex::make(R"((?<![\d.,])()" + std::to_string(count) + "|" + word + R"()\b)");
     assert(pattern && "digits and number words need no escaping");
     return pattern && pattern->search(context.userText);
+}
+
+std::string agentledger::joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += parts[i];
+    }
+    return out;
 }
 
 Uuid agentledger::recordId(const AgentToolArguments& arguments, std::string_view what) {

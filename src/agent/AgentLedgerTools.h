@@ -47,6 +47,9 @@ AgentToolOutcome commitInvoice(const AgentToolArguments& arguments, AccountingSt
 AgentToolResult createInvoices(const AgentToolArguments& arguments, const AgentToolContext& context);
 AgentToolOutcome commitInvoices(const AgentToolArguments& arguments, AccountingStore& store);
 
+// The parts with `separator` between them.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
+
 // The id of a record a commit makes: derived from the proposal id under "_proposalId" and `what`
 // (the same for the same two), or a new random id when the arguments carry no proposal id.
 Uuid recordId(const AgentToolArguments& arguments, std::string_view what);
