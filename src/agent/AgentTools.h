@@ -20,8 +20,11 @@
 
 #include "agent/AgentTool.h"
 #include "kit/Calendar.h"
+#include "model/Invoice.h"
+#include "model/Person.h"
 #include "store/StoreServices.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -99,6 +102,26 @@ public:
     // none or several do, or the text is empty.
     static std::optional<std::string> match(std::optional<std::string_view> text,
                                             const std::vector<std::string>& candidates);
+
+    // ---- Customers and invoices (AgentLedgerTools.cpp) -----------------------------------------
+    // Shared by the customer, invoice and account tools. Main thread, like the store.
+
+    // The contacts with the customer role that are not archived, in the store's order.
+    static std::vector<Person> customers(const AccountingStore& store);
+    // "<client>, invoice <number>: <balance> owed of <total>, due <day>, <status>", the status as
+    // stored ("partially_paid").
+    static std::string describe(const Invoice& invoice, const AccountingStore& store);
+    // "INV-<yyyyMMdd of now in UTC>-<counter>": the counter starts at the number of invoices + 1
+    // and moves past every number another invoice has, ignoring case and surrounding spaces (the
+    // store refuses those).
+    static std::string nextInvoiceNumber(const AccountingStore& store, Date now);
+    // The description to print on an invoice, or "" when it is blank, names the customer, holds a
+    // command word ("invoice", "create", "bill me", …) or runs to seven words or more (then the
+    // model has copied the request rather than named the work).
+    static std::string usableDescription(std::optional<std::string_view> description, std::string_view customer);
+    // True when the person's text holds the count in digits (not inside a longer figure) or, up to
+    // twelve, as a word ("three"); case-sensitive over the lower-cased text.
+    static bool countStated(std::int64_t count, const AgentToolContext& context);
 
     // Who hears a confirmed proposal's commit outcome (the agent loop's noteCommit).
     void setCommitListener(CommitListener listener) { listener_ = std::move(listener); }

@@ -413,7 +413,8 @@ public:
     // Carries out a confirmed proposal and marks its audit row "confirmed". True only when the
     // change was made. False, with the row left as it was, when the proposal has no readable
     // audit row, was already decided (or committed before in this session), when the store
-    // refused the change (nothing was changed), or when the agent tool failed or does not exist.
+    // refused the change (nothing was changed), or when the agent tool failed or does not exist;
+    // an agent tool's failure that changed the books still marks the proposal "confirmed".
     bool commitProposal(const LedgerMutationProposal& proposal);
     // The assistant's tool table that agent actions run through; none means no agent action can
     // be carried out.
@@ -834,6 +835,8 @@ private:
     bool commitAddTransaction(const LedgerMutationProposal& proposal);
     bool commitCorrectCategory(const LedgerMutationProposal& proposal);
     bool commitAgentAction(const LedgerMutationProposal& proposal);
+    // Remembers the proposal as carried out in this session and writes its "confirmed" row.
+    void markConfirmed(const Uuid& proposalId);
     std::optional<std::size_t> invoicePosition(const Uuid& id) const;
     bool invoiceNumberTaken(const std::string& number, const Uuid& exceptId) const;
     void addCustomerIfNew(const std::string& clientName);

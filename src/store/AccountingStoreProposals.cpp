@@ -5,7 +5,8 @@
 // carried out in this session, and a new transaction takes the proposal's id, so the books
 // themselves show that an added transaction was made. The change goes through the ordinary store
 // operations; when one of them refuses, nothing of the proposal is kept and its row stays
-// "proposed", so the person can try again once the cause is gone.
+// "proposed", so the person can try again once the cause is gone. An agent tool that stopped
+// part-way (it says it changed the books) leaves its proposal confirmed all the same.
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
@@ -59,14 +60,17 @@ bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
         case ProposedMutation::Kind::agentAction: done = commitAgentAction(proposal); break;
     }
     if (!done) return false;
+    markConfirmed(proposal.id);
+    return true;
+}
 
-    committedProposals_.push_back(proposal.id);
+void AccountingStore::markConfirmed(const Uuid& proposalId) {
+    committedProposals_.push_back(proposalId);
     auto written =
-        services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed, services_.clock.now());
+        services_.database->updateProposalStatus(proposalId, ProposalStatus::confirmed, services_.clock.now());
     if (!written) log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
     else if (*written != ProposalStatusChange::updated)
-        log::warning(kArea, "Proposal {} was decided elsewhere while it was carried out", proposal.id.text());
-    return true;
+        log::warning(kArea, "Proposal {} was decided elsewhere while it was carried out", proposalId.text());
 }
 
 bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposal) {
@@ -148,6 +152,9 @@ bool AccountingStore::commitAgentAction(const LedgerMutationProposal& proposal) 
     if (!outcome) outcome = AgentToolOutcome(makeFailure(AgentToolFailure{std::string(kActionNotAvailable)}));
 
     if (agentTools_) agentTools_->recordCommitResult(proposal.id, *outcome);
+    // A tool that stopped part-way has still changed the books: the proposal is decided, so it
+    // cannot be carried out a second time, though it reports its failure.
+    if (!outcome->ok() && outcome->error().changedBooks) markConfirmed(proposal.id);
     return outcome->ok();
 }
 

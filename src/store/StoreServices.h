@@ -91,9 +91,13 @@ public:
     virtual void recordCategoryUsage(std::string_view category, TransactionType type) = 0;
 };
 
-// What an agent tool's commit step reports: its success text, or why nothing was done.
+// What an agent tool's commit step reports: its success text, or why it was not done. A failure
+// normally means nothing was changed; `changedBooks` says part of it was made before it stopped
+// (a batch that saved some of its records), and the proposal is then decided all the same, so
+// confirming the card again cannot make those records twice.
 struct AgentToolFailure {
     std::string message;
+    bool changedBooks = false;
     bool operator==(const AgentToolFailure&) const = default;
 };
 using AgentToolOutcome = Result<std::string, AgentToolFailure>;

@@ -9,30 +9,6 @@ class AgentReadToolsTest : public AgentFixture {
 protected:
     AgentReadToolsTest() { AgentReadTools::attach(tools, database); }
 
-    // Runs one tool's run step as the loop would, for a request of these messages.
-    AgentToolResult run(const std::string& tool, const AgentToolArguments& arguments,
-                        const std::vector<std::string>& said = {"hi"}) {
-        const AgentTool* found = tools.named(tool);
-        EXPECT_TRUE(found && found->run) << tool;
-        if (!found || !found->run) return AgentToolResult::failed("no tool");
-        return found->run(arguments, AgentToolContext::make(*store, said, clock->now(), *language));
-    }
-    static std::string textOf(const AgentToolResult& result) {
-        if (const auto* text = std::get_if<AgentToolResult::Text>(&result.value)) return text->text;
-        ADD_FAILURE() << "not a text result (index " << result.value.index() << ")";
-        return {};
-    }
-    static std::string failureOf(const AgentToolResult& result) {
-        if (const auto* failed = std::get_if<AgentToolResult::Failed>(&result.value)) return failed->reason;
-        ADD_FAILURE() << "not a failure (index " << result.value.index() << ")";
-        return {};
-    }
-    static std::string questionOf(const AgentToolResult& result) {
-        if (const auto* ask = std::get_if<AgentToolResult::Ask>(&result.value)) return ask->question;
-        ADD_FAILURE() << "not a question (index " << result.value.index() << ")";
-        return {};
-    }
-
     void usePersonalBooks() {
         Business business = store->currentBusiness();
         business.usageMode = AppUsageMode::personal;
