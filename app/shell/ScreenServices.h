@@ -1,7 +1,7 @@
 #pragma once
 // ScreenServices: the one services object of the window's view models: the books (through the
 // bridge that gathers their change notices), the settings, the clock, the calendar and locale of
-// the books, the assistant's learning memory and the receipts folder. The root model makes one
+// the books, the assistant's learning memory, the receipts folder and the file chooser. The root model makes one
 // over the session for as long as the shell shows and hands it to QML, where the screens that
 // come and go with the person (the entry panel, the transaction drawer, the transactions page)
 // take it as their `services`; tests make the same models directly from a ScreenServices, over a
@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #endif
+#include "shell/FileChooser.h"
 #include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
@@ -40,6 +41,8 @@ class ScreenServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
+    // The window's dialog host answers this chooser's requests.
+    Q_PROPERTY(vorstel::FileChooser* files READ filesObject CONSTANT)
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
                    const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
@@ -73,6 +76,9 @@ public:
         }
         return *recognition_;
     }
+    // Asks the person for a file (the open dialog of the window).
+    FileChooser& files() const { return *files_; }
+    FileChooser* filesObject() const { return files_; }
 
 private:
     StoreBridge& bridge_;
@@ -82,6 +88,7 @@ private:
     Settings& settings_;
     const LearningMemoryEngine& learning_;
     ReceiptStorageService* receipts_;
+    FileChooser* files_ = new FileChooser(this);
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;
