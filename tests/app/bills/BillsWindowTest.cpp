@@ -151,7 +151,12 @@ TEST_F(BillsWindowTest, TheAttachButtonOpensTheFileDialogAndCancellingKeepsNothi
     ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
     settle();
     click("moreOptionsToggle");
-    click("attachBillFileButton");
+    // Below the fold: the keyboard brings the button into sight.
+    const auto pressAttach = [this] {
+        item("attachBillFileButton")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+    };
+    pressAttach();
     QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->property("title").toString(), "Attach a PDF or image");
@@ -173,13 +178,13 @@ TEST_F(BillsWindowTest, TheAttachButtonOpensTheFileDialogAndCancellingKeepsNothi
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n");
     pdf.close();
-    click("attachBillFileButton");
+    pressAttach();
     chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "bill.pdf");
     ASSERT_TRUE(waitUntil([this] { return shown("attachNote"); })) << logText();
     EXPECT_EQ(text("attachBillFileButton"), "Replace attached file");
     ASSERT_EQ(QDir(receipts).entryList(QDir::Files).size(), 1);
 
-    click("drawerCloseButton");
+    key(Qt::Key_Escape);  // closes the form
     ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); }));
     EXPECT_TRUE(QDir(receipts).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(picked));  // the person's own file stays
