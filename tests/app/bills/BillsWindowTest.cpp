@@ -27,6 +27,12 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
         settle();
     }
+    // "New bill", and the form slid in.
+    void openForm() {
+        click("newBillButton");
+        ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
+        settle();
+    }
     // Opens the row's menu and picks the item.
     void menuItem(QQuickItem* row, const QString& itemText) {
         openMenu(row);
@@ -54,9 +60,7 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     EXPECT_FALSE(shown("billsEmpty"));
     EXPECT_FALSE(item("importPdfButton")->isEnabled());
 
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     EXPECT_FALSE(item("createBillButton")->isEnabled());
     EXPECT_TRUE(shown("billFormHint"));
     EXPECT_EQ(text("billTotal_Total"), "$0.00");
@@ -147,9 +151,7 @@ TEST_F(BillsWindowTest, TheAttachButtonOpensTheFileDialogAndCancellingKeepsNothi
     start();
     startLocally();
     openBills();
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     click("moreOptionsToggle");
     // Below the fold: the keyboard brings the button into sight.
     const auto pressAttach = [this] {
@@ -333,9 +335,7 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     EXPECT_LE(inWindow(item("newBillButton")).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("billsSearch")).right(), page.right() - 32 + 0.5);
 
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     typeInto("billSupplierField", "Acme Pty Ltd");
     typeInto("lineDescription0", "Printer paper");
     typeInto("linePrice0", "45.50");
@@ -379,9 +379,7 @@ TEST_F(BillsWindowTest, TheFormWorksWithTheKeyboard) {
     start();
     startLocally();
     openBills();
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     click("billSupplierField");
     type("Keyboard Co");
     const auto tabTo = [&](const char* name) {
