@@ -496,6 +496,12 @@ QStringList BillFormModel::fileFilters() const {
     return {QStringLiteral("PDF or image (*.pdf *.PDF *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)")};
 }
 
+void BillFormModel::chooseAttachment() {
+    if (!services_) return;
+    services_->files().chooseFile(this, {attachTitle(), fileFilters(), {}},
+                                  [this](const QUrl& file) { attachFile(file); });
+}
+
 void BillFormModel::attachFile(const QUrl& file) {
     if (!services_ || !file.isLocalFile()) return;
     ReceiptStorageService* receipts = services_->receipts();

@@ -115,7 +115,6 @@ class BillFormModel : public QObject {
     Q_PROPERTY(QString attachment READ attachment NOTIFY formChanged)
     Q_PROPERTY(QString attachTitle READ attachTitle NOTIFY formChanged)
     Q_PROPERTY(QString attachNote READ attachNote NOTIFY formChanged)
-    Q_PROPERTY(QStringList fileFilters READ fileFilters CONSTANT)
 public:
     static constexpr int kDueInDays = 14;
     static constexpr int kMostMatches = 5;
@@ -205,6 +204,8 @@ public:
     // Stores the chosen file (a PDF, JPEG or PNG) in the receipts folder; it replaces a file
     // attached before, whose stored copy is deleted.
     Q_INVOKABLE void attachFile(const QUrl& file);
+    // Asks the person for the file to attach (the services' file chooser) and attaches the pick.
+    Q_INVOKABLE void chooseAttachment();
 
 signals:
     void servicesChanged();

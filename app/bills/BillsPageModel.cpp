@@ -80,48 +80,32 @@ void BillsPageModel::shellOverlaysChanged() {
 
 // ---- Filters ----
 
-QStringList BillsPageModel::filters() const {
-    QStringList texts;
-    for (const auto& c : allCases<Filter>()) texts << toQString(c.raw);
-    return texts;
-}
-
 void BillsPageModel::setFilter(Filter filter) {
-    if (filter == filter_) return;
-    filter_ = filter;
-    emit filtersChanged();
-    refresh();
+    if (query_.setFilter(filter)) filtersMoved();
 }
-
-QString BillsPageModel::filterText() const { return toQString(rawValue(filter_)); }
 
 void BillsPageModel::setFilterText(const QString& text) {
-    if (const auto filter = enumFromRaw<Filter>(text.toStdString())) setFilter(*filter);
+    if (query_.setFilterText(text)) filtersMoved();
 }
 
 void BillsPageModel::setSearch(const QString& search) {
-    if (search == search_) return;
-    search_ = search;
+    if (query_.setSearch(search)) filtersMoved();
+}
+
+void BillsPageModel::clearFilters() {
+    if (query_.clear()) filtersMoved();
+}
+
+void BillsPageModel::filtersMoved() {
     emit filtersChanged();
     refresh();
 }
 
 void BillsPageModel::setPage(int page) {
-    page = std::max(page, 0);
-    if (page == page_) return;
-    page_ = page;
+    if (!query_.setPage(page)) return;
     emit pageChanged();
     rebuildPageRows();
     emit checksChanged();  // the select-all box reads the shown page
-}
-
-void BillsPageModel::clearFilters() {
-    const bool changed = filter_ != Filter::all || !search_.isEmpty();
-    filter_ = Filter::all;
-    search_.clear();
-    if (!changed) return;
-    emit filtersChanged();
-    refresh();
 }
 
 // ---- Lists ----
@@ -129,11 +113,12 @@ void BillsPageModel::clearFilters() {
 bool BillsPageModel::hasBills() const { return services_ && !services_->store().bills().empty(); }
 
 bool BillsPageModel::passes(const Bill& bill, Date now) const {
-    if (filter_ != Filter::all) {
+    const Filter filter = query_.filter();
+    if (filter != Filter::all) {
         const AccountingStore& store = services_->store();
         const double rate = bill.figureRate(store.billRate());
         const BillDisplayStatus status = bill.status(rate, now, store.calendar());
-        switch (filter_) {
+        switch (filter) {
             case Filter::all: break;
             case Filter::draft:
                 if (status != BillDisplayStatus::draft) return false;
@@ -151,9 +136,10 @@ bool BillsPageModel::passes(const Bill& bill, Date now) const {
                 break;
         }
     }
-    if (search_.isEmpty()) return true;
+    const QString& search = query_.search();
+    if (search.isEmpty()) return true;
     // As typed: a search of spaces only finds names that hold them.
-    const std::string needle = search_.toStdString();
+    const std::string needle = search.toStdString();
     return text::containsIgnoringCase(bill.supplier, needle) || text::containsIgnoringCase(bill.number, needle);
 }
 
@@ -174,14 +160,11 @@ void BillsPageModel::refresh() {
     emit checksChanged();
 }
 
-int BillsPageModel::pageCount() const { return std::max(1, (resultCount() + kPageSize - 1) / kPageSize); }
+int BillsPageModel::pageCount() const { return query_.pageCount(rows_.size()); }
 
-int BillsPageModel::currentPage() const { return std::min(page_, pageCount() - 1); }
+int BillsPageModel::currentPage() const { return query_.shownPage(rows_.size()); }
 
-QString BillsPageModel::resultsText() const {
-    return QString::number(resultCount()) +
-           (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
-}
+QString BillsPageModel::resultsText() const { return ListQuery<Filter>::resultsText(rows_.size()); }
 
 std::vector<Bill> BillsPageModel::rows() const {
     std::vector<Bill> out;
@@ -193,8 +176,7 @@ std::vector<Bill> BillsPageModel::rows() const {
 std::vector<Bill> BillsPageModel::pageBills() const {
     std::vector<Bill> out;
     if (!services_) return out;
-    const std::size_t begin = std::min(std::size_t(currentPage()) * kPageSize, rows_.size());
-    const std::size_t end = std::min(begin + kPageSize, rows_.size());
+    const auto [begin, end] = query_.shownSpan(rows_.size());
     for (std::size_t i = begin; i < end; ++i) out.push_back(services_->store().bills()[rows_[i]]);
     return out;
 }

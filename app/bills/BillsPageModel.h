@@ -24,6 +24,7 @@
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
 #endif
+#include "controls/ListQuery.h"
 #include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
@@ -97,16 +98,16 @@ public:
     void setShell(ShellModel* shell);
 
     // ---- Filters ----
-    QStringList filters() const;
-    Filter filter() const { return filter_; }
+    QStringList filters() const { return ListQuery<Filter>::filterTexts(); }
+    Filter filter() const { return query_.filter(); }
     void setFilter(Filter filter);
-    QString filterText() const;
+    QString filterText() const { return query_.filterText(); }
     // One of the five pill texts exactly; any other text changes nothing.
     void setFilterText(const QString& text);
     // Used exactly as typed: a search of one space finds only names with a space.
-    QString search() const { return search_; }
+    QString search() const { return query_.search(); }
     void setSearch(const QString& search);
-    int page() const { return page_; }
+    int page() const { return query_.page(); }
     // The page asked for, from 0; kept as it is and clamped where it is read.
     void setPage(int page);
     // All, with an empty search.
@@ -164,6 +165,7 @@ signals:
 private:
     void storeChanged();
     void shellOverlaysChanged();
+    void filtersMoved();
     void refresh();
     void rebuildPageRows();
     bool passes(const Bill& bill, Date now) const;
@@ -179,9 +181,7 @@ private:
     bool shellNewBill_ = false;
     bool shellShowAI_ = false;
 
-    Filter filter_ = Filter::all;
-    QString search_;
-    int page_ = 0;
+    ListQuery<Filter> query_{kPageSize};
     RowTicks checked_;
     // Positions in the store's bills, in display order.
     std::vector<std::size_t> rows_;

@@ -244,6 +244,16 @@ void TransactionDetailModel::attachFile(const QUrl& file) {
     (void)store()->setReceipt(*name, transaction_->id);
 }
 
+void TransactionDetailModel::chooseReceipt() {
+    if (!services_ || !transaction_) return;
+    const QString asked = transactionId_;
+    services_->files().chooseFile(this, {QStringLiteral("Attach receipt"), receiptFileFilters(), receiptStartFolder()},
+                                  [this, asked](const QUrl& file) {
+                                      // The drawer moved on to another entry meanwhile: not this one's receipt.
+                                      if (transactionId_ == asked) attachFile(file);
+                                  });
+}
+
 bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
     if (files.isEmpty()) return false;
     attachFile(files.constFirst());

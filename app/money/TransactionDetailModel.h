@@ -62,9 +62,6 @@ class TransactionDetailModel : public QObject {
     Q_PROPERTY(bool hasReceiptFile READ hasReceiptFile NOTIFY detailsChanged)
     Q_PROPERTY(QString downloadName READ downloadName NOTIFY detailsChanged)
     Q_PROPERTY(QString receiptErrorText READ receiptErrorText CONSTANT)
-    Q_PROPERTY(QStringList receiptFileFilters READ receiptFileFilters CONSTANT)
-    // Where the receipt picker opens: the person's pictures folder, else the home folder.
-    Q_PROPERTY(QUrl receiptStartFolder READ receiptStartFolder CONSTANT)
 
 public:
     static constexpr std::string_view kNotSet = "Not set";
@@ -134,6 +131,7 @@ public:
     QString downloadName() const { return downloadName_; }
     QString receiptErrorText() const { return QString::fromUtf8(kReceiptErrorText.data(), kReceiptErrorText.size()); }
     QStringList receiptFileFilters() const;
+    // Where the receipt picker opens: the person's pictures folder, else the home folder.
     QUrl receiptStartFolder() const;
 
     Q_INVOKABLE void startEditing() { setEditing(true); }
@@ -157,6 +155,9 @@ public:
     // A drop: refused (false) when it holds nothing; otherwise only the first file is attached, and
     // the drop counts as taken whatever its kind.
     Q_INVOKABLE bool attachDropped(const QList<QUrl>& files);
+    // Asks the person for the receipt (the services' file chooser, starting in receiptStartFolder)
+    // and attaches the pick to the entry shown when it was asked for.
+    Q_INVOKABLE void chooseReceipt();
     // Opens the stored file in the desktop's application for its kind.
     Q_INVOKABLE void previewReceipt();
     // Replaces whatever is at `destination` with a copy of the stored file; failures are ignored.

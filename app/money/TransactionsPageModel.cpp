@@ -64,23 +64,16 @@ void TransactionsPageModel::storeChanged() {
 
 // ---- Filters ----
 
-QStringList TransactionsPageModel::kinds() const {
-    QStringList texts;
-    for (const auto& c : allCases<Kind>()) texts << toQString(c.raw);
-    return texts;
-}
-
 void TransactionsPageModel::setKind(Kind kind) {
-    if (kind == kind_) return;
-    kind_ = kind;
+    if (!query_.setFilter(kind)) return;
     emit filtersChanged();
     refresh();
 }
 
-QString TransactionsPageModel::kindText() const { return toQString(rawValue(kind_)); }
-
 void TransactionsPageModel::setKindText(const QString& text) {
-    if (const auto kind = enumFromRaw<Kind>(text.toStdString())) setKind(*kind);
+    if (!query_.setFilterText(text)) return;
+    emit filtersChanged();
+    refresh();
 }
 
 void TransactionsPageModel::setMonthsAgo(int monthsAgo) {
@@ -98,16 +91,13 @@ QVariantList TransactionsPageModel::monthOptions() const {
 }
 
 void TransactionsPageModel::setSearch(const QString& search) {
-    if (search == search_) return;
-    search_ = search;
+    if (!query_.setSearch(search)) return;
     emit filtersChanged();
     refresh();
 }
 
 void TransactionsPageModel::setPage(int page) {
-    page = std::max(page, 0);
-    if (page == page_) return;
-    page_ = page;
+    if (!query_.setPage(page)) return;
     emit pageChanged();
     rebuildPageRows();
     emit checksChanged();  // the select-all box reads the shown page
@@ -138,7 +128,7 @@ QStringList TransactionsPageModel::monthLabels() const {
 }
 
 bool TransactionsPageModel::passes(const Transaction& t) const {
-    switch (kind_) {
+    switch (query_.filter()) {
         case Kind::all: break;
         case Kind::moneyIn:
             if (t.type != TransactionType::income) return false;
@@ -151,7 +141,8 @@ bool TransactionsPageModel::passes(const Transaction& t) const {
             break;
     }
     // Typed text as it is: a leading space must be in the title too.
-    return search_.isEmpty() || text::containsIgnoringCase(t.title, search_.toStdString());
+    const QString& search = query_.search();
+    return search.isEmpty() || text::containsIgnoringCase(t.title, search.toStdString());
 }
 
 void TransactionsPageModel::refresh() {
@@ -193,12 +184,10 @@ void TransactionsPageModel::jumpToLatestMonth() {
     setMonthsAgo(std::max(months, 0));
 }
 
-int TransactionsPageModel::pageCount() const { return std::max(1, (resultCount() + kPageSize - 1) / kPageSize); }
+int TransactionsPageModel::pageCount() const { return query_.pageCount(rows_.size()); }
 
 std::vector<Transaction> TransactionsPageModel::pageTransactions() const {
-    const std::size_t p = std::size_t(std::min(page_, pageCount() - 1));
-    const std::size_t begin = std::min(p * kPageSize, rows_.size());
-    const std::size_t end = std::min(begin + kPageSize, rows_.size());
+    const auto [begin, end] = query_.shownSpan(rows_.size());
     return {rows_.begin() + std::ptrdiff_t(begin), rows_.begin() + std::ptrdiff_t(end)};
 }
 
@@ -297,9 +286,7 @@ void TransactionsPageModel::setAllOnPageChecked(bool checked) {
 }
 
 QString TransactionsPageModel::caption() const {
-    if (checked_.empty())
-        return QString::number(resultCount()) +
-               (resultCount() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
+    if (checked_.empty()) return ListQuery<Kind>::resultsText(rows_.size());
     return QString::number(checkedCount()) + QStringLiteral(" selected");
 }
 

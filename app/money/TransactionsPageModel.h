@@ -19,6 +19,7 @@
 #include "kit/EnumRaw.h"
 #include "model/Transaction.h"
 #endif
+#include "controls/ListQuery.h"
 #include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
@@ -101,19 +102,19 @@ public:
     void setShellObject(QObject* shell);
 
     // ---- Filters ----
-    QStringList kinds() const;
-    Kind kind() const { return kind_; }
+    QStringList kinds() const { return ListQuery<Kind>::filterTexts(); }
+    Kind kind() const { return query_.filter(); }
     void setKind(Kind kind);
-    QString kindText() const;
+    QString kindText() const { return query_.filterText(); }
     // An exact pill text; any other text changes nothing.
     void setKindText(const QString& text);
     int monthsAgo() const { return monthsAgo_; }
     // Below 0 counts as 0.
     void setMonthsAgo(int monthsAgo);
     QVariantList monthOptions() const;
-    QString search() const { return search_; }
+    QString search() const { return query_.search(); }
     void setSearch(const QString& search);
-    int page() const { return page_; }
+    int page() const { return query_.page(); }
     // The page asked for; kept as it is (above the last page too) and clamped where it is read.
     void setPage(int page);
 
@@ -224,10 +225,8 @@ private:
     QPointer<ShellModel> shell_;
     QMetaObject::Connection storeConnection_;
 
-    Kind kind_ = Kind::all;
+    ListQuery<Kind> query_{kPageSize};
     int monthsAgo_ = 0;
-    QString search_;
-    int page_ = 0;
     RowTicks checked_;
     std::vector<Transaction> monthRows_;
     std::vector<Transaction> rows_;

@@ -1,5 +1,7 @@
 #include "shell/RowListModel.h"
 
+#include <algorithm>
+
 namespace vorstel {
 
 RowListModel::RowListModel(QStringList roles, QObject* parent) : QAbstractListModel(parent), roles_(std::move(roles)) {}
@@ -26,6 +28,21 @@ QVariant RowListModel::value(int row, const QString& role) const {
 
 void RowListModel::setRows(std::vector<QVariantMap> rows) {
     if (rows == rows_) return;
+    const QString identity = roles_.isEmpty() ? QString() : roles_.constFirst();
+    const bool samePlaces =
+        !identity.isEmpty() && rows.size() == rows_.size() &&
+        std::equal(rows.begin(), rows.end(), rows_.begin(), [&identity](const QVariantMap& a, const QVariantMap& b) {
+            return a.value(identity) == b.value(identity);
+        });
+    if (samePlaces) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] == rows_[i]) continue;
+            rows_[i] = std::move(rows[i]);
+            const QModelIndex at = index(int(i));
+            emit dataChanged(at, at);
+        }
+        return;
+    }
     const bool countChanges = rows.size() != rows_.size();
     beginResetModel();
     rows_ = std::move(rows);

@@ -29,7 +29,10 @@ public:
     // The value of `role` in row `row`; an invalid value outside the list.
     Q_INVOKABLE QVariant value(int row, const QString& role) const;
     const std::vector<QVariantMap>& rows() const { return rows_; }
-    // Replaces every row. Rows equal to the current ones change nothing and tell nobody.
+    // Replaces every row. Rows equal to the current ones change nothing and tell nobody. The first
+    // role is a row's identity: when every row keeps its place (the same first-role values in the
+    // same order), only the rows that changed are told, so their delegates stay, with the keyboard's
+    // focus or an open menu; otherwise the list is made anew.
     void setRows(std::vector<QVariantMap> rows);
 
 signals:

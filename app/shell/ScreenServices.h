@@ -1,12 +1,13 @@
 #pragma once
 // ScreenServices: the one services object of the window's view models: the books (through the
 // bridge that gathers their change notices), the settings, the clock, the calendar and locale of
-// the books, the assistant's learning memory and the receipts folder. The root model makes one
-// over the session for as long as the shell shows and hands it to QML, where the screens that
-// come and go with the person (the entry panel, the transaction drawer, the transactions page)
-// take it as their `services`; tests make the same models directly from a ScreenServices, over a
-// session or over books of their own. The account service and the navigation coordinator, which
-// only the root and the start screen use, they take from the session itself.
+// the books, the assistant's learning memory, the receipts folder and the file chooser. The root
+// model makes one over the session for as long as the shell shows and hands it to QML, where the
+// screens that come and go with the person (the entry panel, the transaction drawer, the
+// transactions page) take it as their `services`; tests make the same models directly from a
+// ScreenServices, over a session or over books of their own. The account service and the
+// navigation coordinator, which only the root and the start screen use, they take from the
+// session itself.
 //
 // The language service (the statement import asks it which column is which) is the session's;
 // services made without one give the screens no model, and they say so.
@@ -26,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #endif
+#include "shell/FileChooser.h"
 #include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
@@ -44,6 +46,8 @@ class ScreenServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
+    // The window's dialog host answers this chooser's requests.
+    Q_PROPERTY(vorstel::FileChooser* files READ filesObject CONSTANT)
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
                    const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
@@ -80,6 +84,9 @@ public:
         }
         return *recognition_;
     }
+    // Asks the person for a file (the open dialog of the window).
+    FileChooser& files() const { return *files_; }
+    FileChooser* filesObject() const { return files_; }
 
 private:
     StoreBridge& bridge_;
@@ -90,6 +97,7 @@ private:
     const LearningMemoryEngine& learning_;
     ReceiptStorageService* receipts_;
     LanguageService* language_;
+    FileChooser* files_ = new FileChooser(this);
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;

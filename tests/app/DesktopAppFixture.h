@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,6 +30,14 @@
 #include <vector>
 
 namespace vorstel::testing {
+
+// A size of the window, for layout tests run at its smallest and first sizes.
+struct WindowSize {
+    int width;
+    int height;
+};
+// "1180x700": the size as a test name part and a screenshot name part.
+inline std::string sizeName(WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 class DesktopAppFixture : public ::testing::Test {
 protected:
@@ -229,6 +238,21 @@ protected:
         click(open);
     }
 
+    // The ring drawn for the focused control: a shown focus ring on it or on one of its ancestors.
+    bool ringOnFocus() const {
+        for (QQuickItem* at = window ? window->activeFocusItem() : nullptr; at; at = at->parentItem())
+            for (QQuickItem* child : at->childItems())
+                if (child->isVisible() && child->property("shown").toBool() && child->property("gap").isValid())
+                    return true;
+        return false;
+    }
+
+    // Writes the window as "screenshot-<what>.png" offscreen and "screenshot-X-<what>.png" in a real
+    // display, beside the other screenshots.
+    void platformShot(const QString& what) {
+        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
+        screenshot(QStringLiteral("screenshot-%1%2.png").arg(prefix, what).toLatin1().constData());
+    }
     // Writes the window as it is now beside the offscreen screenshots.
     void screenshot(const char* name) {
         settle();

@@ -5,8 +5,6 @@
 
 #include "money/AddTransactionPanelModel.h"
 
-#include <QGuiApplication>
-
 #include <functional>
 
 namespace vorstel::testing {
@@ -105,8 +103,7 @@ TEST_F(KeyboardWindowTest, TabVisitsTheEntryFormInReadingOrderAndAnEntryCanBeMad
     for (int i = 0; i < 3 && focusedName() != "option Includes GST"; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "option Includes GST");
     expectTheRingOnTheFocusedControl();
-    screenshot(QGuiApplication::platformName() == QLatin1String("offscreen") ? "screenshot-J-keyboard-focus.png"
-                                                                             : "screenshot-X-J-keyboard-focus.png");
+    platformShot("J-keyboard-focus");
     key(Qt::Key_Space);
     EXPECT_FALSE(item("gstSelect")->property("open").toBool());
     EXPECT_EQ(focusedName(), "gstSelect");  // the choice leaves the keyboard on the box

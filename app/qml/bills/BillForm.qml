@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
-import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Bills
@@ -453,7 +452,7 @@ Drawer {
                         SecondaryButton {
                             objectName: "attachBillFileButton"
                             text: rules.attachTitle
-                            onClicked: fileDialogLoader.active = true
+                            onClicked: rules.chooseAttachment()
                         }
                         Text {
                             objectName: "attachNote"
@@ -523,29 +522,5 @@ Drawer {
                 }
             }
         }
-    }
-
-    // The open dialog exists only while shown; it is dropped a turn after it closes, never inside
-    // its own handler.
-    Timer {
-        id: dropDialog
-        interval: 0
-        onTriggered: fileDialogLoader.active = false
-    }
-    Loader {
-        id: fileDialogLoader
-        objectName: "billFileDialogLoader"
-        active: false
-        sourceComponent: FileDialog {
-            title: "Attach a PDF or image"
-            fileMode: FileDialog.OpenFile
-            nameFilters: rules.fileFilters
-            onAccepted: {
-                rules.attachFile(selectedFile)
-                dropDialog.start()
-            }
-            onRejected: dropDialog.start()
-        }
-        onLoaded: (fileDialogLoader.item as FileDialog).open()
     }
 }

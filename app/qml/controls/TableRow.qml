@@ -56,6 +56,7 @@ Basic.Control {
             color: Theme.border
         }
         Rectangle {
+            objectName: "rowFocusRing"
             anchors.fill: parent
             radius: 6
             color: "transparent"

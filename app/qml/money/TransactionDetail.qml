@@ -205,7 +205,7 @@ Item {
                     objectName: "replaceReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Replace"
-                    onClicked: openDialogLoader.active = true
+                    onClicked: detail.chooseReceipt()
                 }
                 SecondaryButton {
                     objectName: "removeReceiptButton"
@@ -224,7 +224,7 @@ Item {
                     objectName: "attachReceiptButton"
                     visible: !detail.hasReceiptFile
                     text: "Attach receipt"
-                    onClicked: openDialogLoader.active = true
+                    onClicked: detail.chooseReceipt()
                 }
             }
             Text {
@@ -386,9 +386,9 @@ Item {
         }
     }
 
-    // The open and save dialogs exist only while shown. A dialog is dropped a turn after it
-    // closes, never inside its own accepted or rejected handler, which would delete it while it
-    // still runs.
+    // The save dialog exists only while shown (the open dialog is the window's file chooser). It is
+    // dropped a turn after it closes, never inside its own accepted or rejected handler, which would
+    // delete it while it still runs.
     function dropLater(loader) {
         dropTimer.loader = loader
         dropTimer.start()
@@ -398,23 +398,6 @@ Item {
         property Loader loader
         interval: 0
         onTriggered: dropTimer.loader.active = false
-    }
-    Loader {
-        id: openDialogLoader
-        objectName: "attachDialogLoader"
-        active: false
-        sourceComponent: FileDialog {
-            title: "Attach receipt"
-            fileMode: FileDialog.OpenFile
-            nameFilters: detail.receiptFileFilters
-            currentFolder: detail.receiptStartFolder
-            onAccepted: {
-                detail.attachFile(selectedFile)
-                drawer.dropLater(openDialogLoader)
-            }
-            onRejected: drawer.dropLater(openDialogLoader)
-        }
-        onLoaded: (openDialogLoader.item as FileDialog).open()
     }
     Loader {
         id: saveDialogLoader

@@ -53,4 +53,9 @@ Item {
             services: view.root.services
         }
     }
+
+    // The open dialog of every screen that asks for a file.
+    FileChooserHost {
+        chooser: view.root.services ? view.root.services.files : null
+    }
 }

@@ -311,8 +311,8 @@ TEST_F(BillFormModelTest, ARefusalOfReadOnlyBooksSaysWhyTheyAreReadOnly) {
     EXPECT_EQ(form.error().toStdString(), *readOnly->store().readOnlyReason());
 }
 
-// A file attached in the form is stored at once, linked by a save and deleted by a cancel; a
-// created bill is there after a restart.
+// A file attached in the form (picked in the file chooser) is stored at once, linked by a save and
+// deleted by a cancel; a created bill is there after a restart.
 TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -349,8 +349,14 @@ TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
         form.setSupplier("Acme");
         form.setNumber("A1");
         form.setPrice(0, "25");
-        form.attachFile(pickedUrl);
+        // The attach button asks through the window's file chooser; the pick is stored at once.
+        form.chooseAttachment();
+        ASSERT_TRUE(services.files().asking());
+        EXPECT_EQ(services.files().title(), "Attach a PDF or image");
+        EXPECT_EQ(services.files().nameFilters(), form.fileFilters());
+        services.files().answer(pickedUrl);
         linked = form.attachment().toStdString();
+        ASSERT_TRUE(std::filesystem::exists(receipts / linked)) << linked;
         ASSERT_TRUE(form.create(false)) << form.error().toStdString();
         EXPECT_EQ(form.attachment(), "");
         form.cancel();  // nothing left to delete

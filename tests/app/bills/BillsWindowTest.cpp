@@ -5,24 +5,32 @@
 // open, at the window's smallest and first sizes, with screenshots; and the form with the keyboard.
 #include "app/DesktopAppFixture.h"
 
+#include "design/ThemeTokens.h"
+#include "shell/FileChooser.h"
+#include "shell/RootModel.h"
 #include "support/StoreTestAccess.h"
 
-#include <QGuiApplication>
+#include <QFile>
+#include <QFileInfo>
 
-#include <functional>
+#include <algorithm>
+#include <map>
 
 namespace vorstel::testing {
 namespace {
 
 class BillsWindowTest : public DesktopAppFixture {
 protected:
-    void shot(const QString& name) {
-        const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "B" : "X-B";
-        screenshot(QStringLiteral("screenshot-%1-bills-%2.png").arg(platform, name).toLatin1().constData());
-    }
+    void shot(const QString& name) { platformShot("B-bills-" + name); }
     void openBills() {
         click("sidebarRow_Bills");
         ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
+        settle();
+    }
+    // "New bill", and the form slid in.
+    void openForm() {
+        click("newBillButton");
+        ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
         settle();
     }
     // Opens the row's menu and picks the item.
@@ -32,12 +40,7 @@ protected:
         settle();
     }
     void openMenu(QQuickItem* row) {
-        QQuickItem* button = nullptr;
-        const std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
-            if (at->objectName() == "billMenuButton") button = at;
-            for (QQuickItem* child : at->childItems()) find(child);
-        };
-        find(row);
+        QQuickItem* button = findQuickItem(row, "billMenuButton");
         ASSERT_NE(button, nullptr);
         const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseMove(window, middle.toPoint());
@@ -57,9 +60,7 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     EXPECT_FALSE(shown("billsEmpty"));
     EXPECT_FALSE(item("importPdfButton")->isEnabled());
 
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     EXPECT_FALSE(item("createBillButton")->isEnabled());
     EXPECT_TRUE(shown("billFormHint"));
     EXPECT_EQ(text("billTotal_Total"), "$0.00");
@@ -144,10 +145,131 @@ TEST_F(BillsWindowTest, TheFormAndTheAssistantCloseEachOther) {
     ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); }));
 }
 
-struct WindowSize {
-    int width;
-    int height;
-};
+// The form's attach button opens the window's file dialog: cancelled, nothing is attached; a file
+// chosen the second time is stored at once, and cancelling the form deletes it again.
+TEST_F(BillsWindowTest, TheAttachButtonOpensTheFileDialogAndCancellingKeepsNothing) {
+    start();
+    startLocally();
+    openBills();
+    openForm();
+    click("moreOptionsToggle");
+    // Below the fold: the keyboard brings the button into sight.
+    const auto pressAttach = [this] {
+        item("attachBillFileButton")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+    };
+    pressAttach();
+    QObject* dialog = openedFileDialog("fileChooserLoader");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), "Attach a PDF or image");
+    FileChooser& files = app->root().services()->files();
+    ASSERT_TRUE(files.asking());
+    QQuickItem* cancel = findQuickItemByText(window->contentItem(), "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    click(cancel);
+    ASSERT_TRUE(waitUntil([&] { return !files.asking(); }));
+    // The dialog is gone, not just hidden, and the form is as it was.
+    ASSERT_TRUE(waitUntil([this] { return !item("fileChooserLoader")->property("active").toBool(); }));
+    EXPECT_TRUE(shown("billSupplierField"));
+    EXPECT_FALSE(shown("attachNote"));
+    EXPECT_EQ(text("attachBillFileButton"), "Attach a PDF or image");
+
+    const QString receipts = home.filePath("Documents/Receipts");
+    const QString picked = home.filePath("bill.pdf");
+    QFile pdf(picked);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    pressAttach();
+    chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "bill.pdf");
+    ASSERT_TRUE(waitUntil([this] { return shown("attachNote"); })) << logText();
+    EXPECT_EQ(text("attachBillFileButton"), "Replace attached file");
+    ASSERT_EQ(QDir(receipts).entryList(QDir::Files).size(), 1);
+
+    key(Qt::Key_Escape);  // closes the form
+    ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); }));
+    EXPECT_TRUE(QDir(receipts).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(picked));  // the person's own file stays
+}
+
+// The page with the keyboard alone: the pills, the search field, the rows and a row's menu in
+// reading order with Tab, each showing its focus ring, and a draft archived through its menu with
+// the arrow keys.
+TEST_F(BillsWindowTest, ThePageWorksWithTheKeyboard) {
+    start();
+    startLocally();
+    AccountingStore& store = app->session()->store();
+    const Date now = app->session()->clock().now();
+    const Date yesterday = store.calendar().addingDays(now, -1);
+    const Bill draft("D-1", "Draft Co", now, now, {BillLine("Paper", 1, 20, 0, "Supplies")});
+    ASSERT_TRUE(store.saveBillDraft(draft).ok());
+    Bill posted("P-1", "Posted Co", yesterday, now, {BillLine("Ink", 1, 30, 0, "Supplies")});
+    ASSERT_TRUE(store.saveBillDraft(posted).ok());
+    ASSERT_TRUE(store.postBill(posted.id).ok());
+    app->root().shell()->selectSection("Bills");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 2; }));
+    settle();
+
+    const auto tabTo = [&](const QString& name, int most = 1) {
+        for (int i = 0; i < most && focusedName() != name; ++i) key(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), name);
+    };
+    // From wherever the window starts, Tab reaches the pills, one Tab each, then the search.
+    tabTo("pill_All", 12);
+    EXPECT_TRUE(ringOnFocus());
+    for (const char* pill : {"pill_Draft", "pill_Unpaid", "pill_Overdue", "pill_Paid"}) {
+        tabTo(pill);
+        EXPECT_TRUE(ringOnFocus()) << pill;
+    }
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedName(), "pill_Draft");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));
+    EXPECT_EQ(text("billNumber"), "D-1");
+    tabTo("searchInput", 4);
+    EXPECT_TRUE(ringOnFocus());
+    type("draft");
+    EXPECT_EQ(text("billsResults"), "1 result");
+
+    // The row: its ring, and Return selects it as a click does.
+    tabTo("billRow", 3);
+    QQuickItem* row = window->activeFocusItem();
+    ASSERT_TRUE(findQuickItem(row, "rowFocusRing")->isVisible());
+    key(Qt::Key_Return);
+    EXPECT_EQ(app->root().shell()->selectedBill(), QString::fromStdString(draft.id.text()));
+    // Its menu button shows with its ring though the pointer is nowhere near.
+    tabTo("billMenuButton", 3);
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(findQuickItem(row, "billMenuButton")->parentItem()->opacity(), 1);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billMenu_Archive") != nullptr; }));
+    settle();
+    // Down walks the draft's items only: "Create bill", "Duplicate", "Archive".
+    QStringList walked;
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Down);
+        for (const char* entry : {"Create bill", "Pay in full", "Duplicate", "Void", "Archive"}) {
+            QQuickItem* menuItem = anywhere(QStringLiteral("billMenu_") + entry);
+            if (menuItem && menuItem->property("highlighted").toBool()) walked << entry;
+        }
+    }
+    EXPECT_EQ(walked, (QStringList{"Create bill", "Duplicate", "Archive"}));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billMenu_Archive") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& bills = app->session()->store().bills();
+        return std::any_of(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == draft.id && b.archived; });
+    })) << logText();
+    EXPECT_FALSE(shown("billsAlert"));
+    ASSERT_TRUE(waitUntil([this] { return shown("billsEmpty"); }));
+    tabTo("clearFiltersButton", 12);
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));
+    EXPECT_EQ(text("billNumber"), "P-1");
+}
 
 class BillsLayoutWindowTest : public BillsWindowTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
@@ -183,7 +305,7 @@ protected:
         StoreTestAccess{store}.setBills(std::move(bills));
         settle();
     }
-    QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width).arg(GetParam().height); }
+    QString sizeName() const { return QString::fromStdString(vorstel::testing::sizeName(GetParam())); }
 };
 
 TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
@@ -195,6 +317,17 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     QStringList statuses;
     for (QQuickItem* badge : visibleNamed("billStatus")) statuses << badge->property("text").toString();
     EXPECT_EQ(statuses, (QStringList{"Draft", "Unpaid", "Part paid", "Paid", "Overdue", "Cancelled", "Unpaid"}));
+    // Each badge in its status's colour.
+    const auto token = [](const Color& c) {
+        return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity));
+    };
+    const std::map<QString, QColor> colours{
+        {"Draft", token(Theme::textSecondary())}, {"Cancelled", token(Theme::textSecondary())},
+        {"Unpaid", token(Theme::textPrimary())},  {"Part paid", token(Theme::textPrimary())},
+        {"Paid", token(Theme::systemGreen())},    {"Overdue", token(Theme::warning())}};
+    for (QQuickItem* badge : visibleNamed("billStatus"))
+        EXPECT_EQ(badge->property("color").value<QColor>(), colours.at(badge->property("text").toString()))
+            << badge->property("text").toString().toStdString();
     EXPECT_EQ(text("billsResults"), "8 results");
     const QRectF page = inWindow(item("billsLoader"));
     expectTextsWhole(item("billsTable"), page, "page", {"billSupplier"});  // a long name is cut
@@ -202,9 +335,7 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     EXPECT_LE(inWindow(item("newBillButton")).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("billsSearch")).right(), page.right() - 32 + 0.5);
 
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     typeInto("billSupplierField", "Acme Pty Ltd");
     typeInto("lineDescription0", "Printer paper");
     typeInto("linePrice0", "45.50");
@@ -240,26 +371,15 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BillsLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         [](const auto& info) { return sizeName(info.param); });
 
 // The form with the keyboard alone: from the supplier through the lines to "Create bill", each
 // control showing its focus ring.
 TEST_F(BillsWindowTest, TheFormWorksWithTheKeyboard) {
-    const auto ringOnFocus = [this] {
-        for (QQuickItem* at = window->activeFocusItem(); at; at = at->parentItem())
-            for (QQuickItem* child : at->childItems())
-                if (child->isVisible() && child->property("shown").toBool() && child->property("gap").isValid())
-                    return true;
-        return false;
-    };
     start();
     startLocally();
     openBills();
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
+    openForm();
     click("billSupplierField");
     type("Keyboard Co");
     const auto tabTo = [&](const char* name) {

@@ -9,19 +9,12 @@
 #include "books/JournalSheetModel.h"
 #include "support/StoreTestAccess.h"
 
-#include <QGuiApplication>
-
-#include <functional>
-
 namespace vorstel::testing {
 namespace {
 
 class BooksWindowTest : public DesktopAppFixture {
 protected:
-    void shot(const QString& name) {
-        const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "H" : "X-H";
-        screenshot(QStringLiteral("screenshot-%1-books-%2.png").arg(platform, name).toLatin1().constData());
-    }
+    void shot(const QString& name) { platformShot("H-books-" + name); }
     // Every visible text under `root` lies inside the window and is not cut (a long memo is).
     void expectTextsWhole(QQuickItem* root, const QString& where) {
         DesktopAppFixture::expectTextsWhole(root, QRectF(0, 0, window->width(), window->height()), where,
@@ -149,14 +142,6 @@ TEST_F(BooksWindowTest, CancelAndEscapeChangeNothing) {
 // Every field, select and button of the sheet and of the close form in reading order with Tab,
 // each showing its focus ring; the sheet posts and the books close with keys alone.
 TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
-    // The ring drawn for the focused control: a shown FocusRing on it or on one of its ancestors.
-    const auto ringOnFocus = [this] {
-        for (QQuickItem* at = window->activeFocusItem(); at; at = at->parentItem())
-            for (QQuickItem* child : at->childItems())
-                if (child->isVisible() && child->property("shown").toBool() && child->property("gap").isValid())
-                    return true;
-        return false;
-    };
     const auto tabTo = [&](const char* name) {
         key(Qt::Key_Tab);
         ASSERT_EQ(focusedName(), QString::fromLatin1(name));
@@ -212,11 +197,6 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     EXPECT_TRUE(app->session()->store().extras().lockedThrough.has_value());
 }
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
 class BooksLayoutWindowTest : public BooksWindowTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void startAt(WindowSize size) {
@@ -253,7 +233,7 @@ protected:
         StoreTestAccess{store}.setExtras(extras);
         settle();
     }
-    QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width).arg(GetParam().height); }
+    QString sizeName() const { return QString::fromStdString(vorstel::testing::sizeName(GetParam())); }
 };
 
 TEST_P(BooksLayoutWindowTest, TheJournalsTheSheetAndTheCloseFormFitTheWindow) {
@@ -270,12 +250,7 @@ TEST_P(BooksLayoutWindowTest, TheJournalsTheSheetAndTheCloseFormFitTheWindow) {
     for (QQuickItem* row : visibleNamed("journalRow")) {
         const QRectF r = inWindow(row);
         EXPECT_LE(r.right(), window->width() - 32 + 0.5);
-        QQuickItem* amount = nullptr;
-        const std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
-            if (at->objectName() == "journalAmount") amount = at;
-            for (QQuickItem* child : at->childItems()) find(child);
-        };
-        find(row);
+        QQuickItem* amount = findQuickItem(row, "journalAmount");
         ASSERT_NE(amount, nullptr);
         EXPECT_LE(amount->property("contentWidth").toDouble(), amount->width() + 0.5);
         EXPECT_LE(inWindow(amount).right(), r.right() + 0.5);
@@ -330,9 +305,7 @@ TEST_P(BooksLayoutWindowTest, TheJournalsTheSheetAndTheCloseFormFitTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BooksLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         [](const auto& info) { return sizeName(info.param); });
 
 }  // namespace
 }  // namespace vorstel::testing

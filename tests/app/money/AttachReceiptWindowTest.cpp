@@ -17,10 +17,9 @@ TEST_F(AttachReceiptWindowTest, TheFileDialogOpensAndTheChosenFileIsAttached) {
     click("transactionRow");
     click("attachReceiptButton");
 
-    QObject* dialog = openedFileDialog("attachDialogLoader");
+    QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
-    screenshot(QGuiApplication::platformName() == QLatin1String("offscreen") ? "screenshot-G-attach-receipt.png"
-                                                                             : "screenshot-X-G-attach-receipt.png");
+    platformShot("G-attach-receipt");
 
     const QString picture = home.filePath("receipt.png");
     QImage receipt(40, 60, QImage::Format_RGB32);

@@ -383,6 +383,41 @@ TEST_F(TransactionDetailModelTest, AFileOfAnotherKindShowsTheErrorUntilAPdfIsAtt
     EXPECT_EQ(model.downloadName(), "receipt.pdf");
 }
 
+// "Attach receipt" asks the window's file chooser; the pick goes to the entry it was asked for, and
+// a drawer that goes takes its question with it.
+TEST_F(TransactionDetailModelTest, TheChosenReceiptGoesToTheEntryItWasAskedFor) {
+    Transaction t = entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12));
+    const Uuid first = show(t);
+    FileChooser& files = services.files();
+    model.chooseReceipt();
+    ASSERT_TRUE(files.asking());
+    EXPECT_EQ(files.title(), "Attach receipt");
+    EXPECT_EQ(files.nameFilters(), model.receiptFileFilters());
+    EXPECT_EQ(files.startFolder(), model.receiptStartFolder());
+    files.answer(picked("receipt.png", "png bytes"));
+    processEvents();
+    ASSERT_TRUE(stored(first)->documentAttachmentUrl.has_value());
+    EXPECT_TRUE(model.hasReceiptFile());
+
+    // Another entry selected while the dialog was open: the pick is not its receipt.
+    Transaction other = entry("Bunnings", 12, TransactionType::expense, "Supplies", sydney(12));
+    model.chooseReceipt();
+    const Uuid second = show(other);
+    files.answer(picked("other.png", "png bytes"));
+    processEvents();
+    EXPECT_FALSE(stored(second)->documentAttachmentUrl.has_value());
+    EXPECT_EQ(storedFiles().size(), 1u);
+
+    {
+        TransactionDetailModel gone;
+        gone.setServices(&services);
+        gone.setTransactionId(QString::fromStdString(second.text()));
+        gone.chooseReceipt();
+        ASSERT_TRUE(files.asking());
+    }
+    EXPECT_FALSE(files.asking());
+}
+
 TEST_F(TransactionDetailModelTest, AnEmptyDropIsRefusedAndAFailedReplacementKeepsTheReceipt) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     EXPECT_FALSE(model.attachDropped({}));
