@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -100,18 +101,6 @@ QString ImportStatementSheetModel::undoTitle() const {
     if (!import_) return {};
     const auto title = import_->undoTitle();
     return title ? text(*title) : QString();
-}
-
-QStringList ImportStatementSheetModel::statementFilters() const {
-    return {
-        QStringLiteral("Statements (*.csv *.tsv *.txt *.pdf *.xlsx *.xls *.ods *.numbers *.CSV *.TXT *.PDF *.XLSX)"),
-        QStringLiteral("All files (*)")};
-}
-
-QStringList ImportStatementSheetModel::pictureFilters() const {
-    return {QStringLiteral("Photos and scans (*.png *.jpg *.jpeg *.tif *.tiff *.heic *.bmp *.gif *.webp *.PNG *.JPG "
-                           "*.JPEG)"),
-            QStringLiteral("All files (*)")};
 }
 
 QString ImportStatementSheetModel::sourceName() const { return import_ ? text(import_->sourceName()) : QString(); }
@@ -226,6 +215,25 @@ void ImportStatementSheetModel::refresh() {
 }
 
 // ---- Actions -------------------------------------------------------------------------------------
+
+void ImportStatementSheetModel::chooseFile(bool picture) {
+    if (!import_) return;
+    FileRequest request;
+    if (picture) {
+        request.title = QStringLiteral("Choose a photo or scan of a statement");
+        request.nameFilters = {
+            QStringLiteral("Photos and scans (*.png *.jpg *.jpeg *.tif *.tiff *.heic *.bmp *.gif *.webp *.PNG *.JPG "
+                           "*.JPEG)"),
+            QStringLiteral("All files (*)")};
+    } else {
+        request.title = QStringLiteral("Choose CSV or PDF");
+        request.nameFilters = {
+            QStringLiteral(
+                "Statements (*.csv *.tsv *.txt *.pdf *.xlsx *.xls *.ods *.numbers *.CSV *.TXT *.PDF *.XLSX)"),
+            QStringLiteral("All files (*)")};
+    }
+    services_->files().chooseFile(this, std::move(request), [this](const QUrl& file) { loadFile(file); });
+}
 
 void ImportStatementSheetModel::loadFile(const QUrl& file) {
     if (!import_ || !file.isLocalFile()) return;

@@ -55,8 +55,6 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(bool canReadPaste READ canReadPaste NOTIFY pasteTextChanged)
     Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
-    Q_PROPERTY(QStringList statementFilters READ statementFilters CONSTANT)
-    Q_PROPERTY(QStringList pictureFilters READ pictureFilters CONSTANT)
 
     // The review.
     Q_PROPERTY(QString sourceName READ sourceName NOTIFY changed)
@@ -103,8 +101,6 @@ public:
     bool canReadPaste() const { return !pasteText_.trimmed().isEmpty(); }
     QString undoTitle() const;
     QString notice() const { return notice_; }
-    QStringList statementFilters() const;
-    QStringList pictureFilters() const;
 
     QString sourceName() const;
     QString foundText() const;
@@ -126,7 +122,9 @@ public:
     QString importProblem() const { return importProblem_; }
     EditParsedRowModel* editor() const { return editor_; }
 
-    // A file chosen in the file dialog or handed over; a picture is read as a scanned statement.
+    // Asks for a statement file (or, `picture`, a photo or scan of one) and loads the one chosen.
+    Q_INVOKABLE void chooseFile(bool picture);
+    // A file chosen or handed over; a picture is read as a scanned statement.
     Q_INVOKABLE void loadFile(const QUrl& file);
     // The paste modal's "Read text": the text as typed, named "pasted text".
     Q_INVOKABLE void readPaste();

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Templates as T
 import Vorstel.Design
@@ -30,9 +29,6 @@ Item {
     }
 
     Component.onCompleted: popup.open()
-
-    // Frees a dialog's loader after the dialog has finished with its signal.
-    function dropLater(loader) { Qt.callLater(() => loader.active = false) }
 
     Basic.Popup {
         id: popup
@@ -212,13 +208,13 @@ Item {
                         Layout.fillWidth: true
                         large: true
                         text: "Choose CSV or PDF"
-                        onClicked: sheet.chooseFile(false)
+                        onClicked: rules.chooseFile(false)
                     }
                     WayInButton {
                         objectName: "scanStatementButton"
                         text: "Choose a photo or scan of a statement"
                         symbol: "camera.viewfinder"
-                        onClicked: sheet.chooseFile(true)
+                        onClicked: rules.chooseFile(true)
                     }
                     WayInButton {
                         objectName: "pasteStatementButton"
@@ -504,7 +500,10 @@ Item {
                         id: rowButton
                         objectName: "importRow"
                         width: parent.width
-                        implicitHeight: rowLine.implicitHeight + 28
+                        leftPadding: 24
+                        rightPadding: 24
+                        topPadding: 14
+                        bottomPadding: 14
                         focusGap: -2
                         scale: 1
                         text: rowItem.title
@@ -513,12 +512,7 @@ Item {
                         background: Rectangle {
                             color: rowButton.hovered ? "#F9F9FB" : Theme.surface
                         }
-                        contentItem: Item {
-                            RowLayout {
-                                id: rowLine
-                                x: 24
-                                y: 14
-                                width: parent.width - 48
+                        contentItem: RowLayout {
                                 spacing: 14
                                 Rectangle {
                                     Layout.alignment: Qt.AlignVCenter
@@ -578,17 +572,20 @@ Item {
                                             font.pixelSize: 10
                                             color: Theme.textSecondary
                                         }
-                                        Rectangle {
-                                            implicitWidth: categoryText.implicitWidth + 12
-                                            implicitHeight: categoryText.implicitHeight + 4
-                                            radius: 6
-                                            color: "#F4F4F6"
-                                            Text {
-                                                id: categoryText
-                                                anchors.centerIn: parent
-                                                text: rowItem.category
-                                                font: Theme.fontCaptionMedium
-                                                color: Theme.textPrimary
+                                        // The category as a chip.
+                                        Text {
+                                            leftPadding: 6
+                                            rightPadding: 6
+                                            topPadding: 2
+                                            bottomPadding: 2
+                                            text: rowItem.category
+                                            font: Theme.fontCaptionMedium
+                                            color: Theme.textPrimary
+                                            Rectangle {
+                                                z: -1
+                                                anchors.fill: parent
+                                                radius: 6
+                                                color: "#F4F4F6"
                                             }
                                         }
                                     }
@@ -608,12 +605,11 @@ Item {
                                             color: "#2E7D32"
                                         }
                                         PressButton {
-                                            id: matchButton
                                             objectName: "importMatchButton"
                                             Layout.alignment: Qt.AlignTop
                                             text: rowItem.matchButton
                                             contentItem: Text {
-                                                text: matchButton.text
+                                                text: rowItem.matchButton
                                                 font.family: Theme.fontCaption.family
                                                 font.pixelSize: 11
                                                 font.weight: Font.DemiBold
@@ -643,7 +639,6 @@ Item {
                                     font.bold: true
                                     color: rowItem.income ? "#2E7D32" : Theme.textPrimary
                                 }
-                            }
                         }
                     }
                     Rectangle {
@@ -797,29 +792,6 @@ Item {
         case "#FF9500": return "warning"
         default: return "textPrimary"
         }
-    }
-
-    // ---- Choosing a file --------------------------------------------------------------------------
-    property bool choosingPicture: false
-    function chooseFile(picture) {
-        sheet.choosingPicture = picture
-        fileDialogLoader.active = true
-    }
-    Loader {
-        id: fileDialogLoader
-        objectName: "statementDialogLoader"
-        active: false
-        sourceComponent: FileDialog {
-            title: sheet.choosingPicture ? "Choose a photo or scan of a statement" : "Choose CSV or PDF"
-            fileMode: FileDialog.OpenFile
-            nameFilters: sheet.choosingPicture ? rules.pictureFilters : rules.statementFilters
-            onAccepted: {
-                rules.loadFile(selectedFile)
-                sheet.dropLater(fileDialogLoader)
-            }
-            onRejected: sheet.dropLater(fileDialogLoader)
-        }
-        onLoaded: (fileDialogLoader.item as FileDialog).open()
     }
 
     // ---- Paste ------------------------------------------------------------------------------------

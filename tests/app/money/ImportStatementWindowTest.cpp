@@ -166,7 +166,7 @@ TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused
 
     openSheet();
     clickAnywhere("chooseStatementButton");
-    QObject* dialog = openedFileDialog("statementDialogLoader");
+    QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
     chooseFile(dialog, home.path(), "december.csv");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
@@ -177,7 +177,7 @@ TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused
     clickAnywhere("importClearButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importEmpty") != nullptr; }));
     clickAnywhere("chooseStatementButton");
-    dialog = openedFileDialog("statementDialogLoader");
+    dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
     chooseFile(dialog, home.path(), "broken.pdf");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importErrorAlert") != nullptr; })) << logText();
