@@ -17,9 +17,7 @@ AskVorstelEngine::AskVorstelEngine(Services services)
 
 bool AskVorstelEngine::usesAgentLoop() const { return language_.activeModelTier() == ActiveModelTier::qwen; }
 
-std::int64_t AskVorstelEngine::ledgerEntryCount() const {
-    return static_cast<std::int64_t>(store_.activeTransactions().size());
-}
+std::int64_t AskVorstelEngine::ledgerEntryCount() const { return store_.booksRevision(); }
 
 double AskVorstelEngine::recordedCash() const {
     return BookFigures(store_).safeToSpendBreakdown(kCashHorizonDays).businessCashAvailable;

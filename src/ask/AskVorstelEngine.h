@@ -100,7 +100,7 @@ public:
 
     // The frame of the active conversation: topic, open question, a one-line summary of the
     // what-if ("simulateScenario, price 4500.0", or "…, price not yet stated"), the facts, the turn
-    // lines and the number of active transactions.
+    // lines and the books' revision, against which facts and results are stale.
     ConversationFrame currentFrame() const;
     // Appends a turn line ("you: …" or "vorstel: …"); past 12 lines the oldest are folded into the
     // earlier digest.

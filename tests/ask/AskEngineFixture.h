@@ -32,6 +32,14 @@ protected:
         engine_.reset();
     }
 
+    // Closes the books and opens them again from what was saved, as a restart does.
+    void reopenBooks() {
+        engine_.reset();
+        finishSaves();
+        store.reset();
+        store = makeStore(true);
+    }
+
     AskVorstelEngine& engine() {
         if (!engine_) {
             engine_ = std::make_unique<AskVorstelEngine>(AskVorstelEngine::Services{.store = *store,

@@ -85,7 +85,7 @@ TEST_F(AskEngineState, FrameSummarisesTheScenario) {
     EXPECT_EQ(frame.subject, std::optional<std::string>("van"));
     EXPECT_EQ(frame.openQuestion, std::optional<std::string>("How much?"));
     EXPECT_EQ(frame.recentTurns, std::vector<std::string>{"you: a"});
-    EXPECT_EQ(frame.ledgerEntryCount, 1);
+    EXPECT_EQ(frame.ledgerEntryCount, store->booksRevision());
 
     setContext([](ConversationContext& c) {
         c.scenario = StructuredToolCall(ToolName::simulateScenario, {{"hypotheticalIncome", "10.0"}});
@@ -107,6 +107,25 @@ TEST_F(AskEngineState, AskHoldsTheCallAndTheQuestionAndNotesNoLine) {
 
     engine().ask("Something else?", std::nullopt);
     EXPECT_EQ(context().pendingTool, std::nullopt);
+}
+
+TEST_F(AskEngineState, AnyChangeOfTheBooksMakesFactsStaleAndARestartDoesNot) {
+    Transaction sale = add("Sale", 100, TransactionType::income, "Sales", daysFromNow(-1));
+    setContext([&](ConversationContext& c) {
+        c.facts = {ConfirmedFact("Cash", "$100", FigureSource::recorded, engine().currentFrame().ledgerEntryCount,
+                                 clock->now())};
+    });
+    EXPECT_FALSE(context().facts[0].isStale(engine().currentFrame().ledgerEntryCount));
+
+    // The same books read again after a restart: nothing changed.
+    reopenBooks();
+    ASSERT_EQ(store->activeTransactions().size(), 1u);
+    EXPECT_FALSE(context().facts[0].isStale(engine().currentFrame().ledgerEntryCount));
+
+    // An edited amount leaves the number of transactions as it was; before, the fact stayed fresh.
+    sale.amount = 250;
+    ASSERT_TRUE(store->updateTransaction(sale).ok());
+    EXPECT_TRUE(context().facts[0].isStale(engine().currentFrame().ledgerEntryCount));
 }
 
 }  // namespace
