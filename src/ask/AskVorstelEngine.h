@@ -132,6 +132,10 @@ public:
     struct Resumed {
         StructuredToolCall call;
         std::optional<double> claimedFunds;
+        // A standing buffer ("always keep 5000 aside") applies to this question as its override and
+        // comes with this card to keep it in the profile; the answer carries it, and only its
+        // confirmation changes the profile.
+        std::optional<LedgerMutationProposal> settingCard;
         bool operator==(const Resumed&) const = default;
     };
     // The held call completed by the person's reply to the assistant's question, or nothing when
@@ -177,6 +181,9 @@ private:
     bool booksAreEmpty() const;
     // Whether the last calculated answer shows the figure among the records' own figures.
     bool lastResultShows(double figure) const;
+    // The card that keeps a safety buffer in the profile, recorded in the audit log as proposed;
+    // nothing when it could not be recorded (a card the store could never commit is not shown).
+    std::optional<LedgerMutationProposal> safetyBufferCard(double amount, std::string_view reply) const;
 
     AccountingStore& store_;
     ConversationStore& conversations_;

@@ -2,6 +2,7 @@
 // when a what-if lacks a figure, the replies that resume it, the amounts the conversation
 // remembers, tool selection by a model and the walk over the model tiers.
 
+#include "agent/AgentSettingTools.h"
 #include "ask/AskVorstelEngine.h"
 #include "ask/ConversationIntentResolver.h"
 #include "ask/GroundedAnswerWriter.h"
@@ -9,6 +10,8 @@
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
 #include "finance/ToolSchemas.h"
+#include "kit/Log.h"
+#include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "memory/PreferenceScopeReader.h"
 
@@ -223,13 +226,13 @@ std::optional<AskVorstelEngine::Resumed> AskVorstelEngine::resume(const PendingT
         case PendingQuestion::argument:
             if (!amount) return std::nullopt;
             call.arguments[pending.awaiting] = *amountText;
-            return Resumed{call, pending.claimedFunds};
+            return Resumed{call, pending.claimedFunds, std::nullopt};
         case PendingQuestion::outsideSavings: {
             const std::optional<bool> yes = LanguageService::affirmation(lower);
             if (!yes) return std::nullopt;
             if (!*yes) {
                 call.arguments.erase(std::string(kFunds));
-                return Resumed{call, std::nullopt};
+                return Resumed{call, std::nullopt, std::nullopt};
             }
             const std::optional<double> figure = amount ? amount : pending.claimedFunds;
             if (!figure) return std::nullopt;
@@ -240,12 +243,17 @@ std::optional<AskVorstelEngine::Resumed> AskVorstelEngine::resume(const PendingT
             remember(AmountClaim(Uuid::random(), *figure, AmountRole::availableFunds, ClaimSource::userStatement,
                                  ClaimStatus::accepted, quote, store_.clock().now()));
             call.arguments[std::string(kFunds)] = *figureText;
-            return Resumed{call, figure};
+            return Resumed{call, figure, std::nullopt};
         }
-        case PendingQuestion::bufferChoice:
+        case PendingQuestion::bufferChoice: {
             if (!amount) return std::nullopt;
             call.arguments[std::string(kBuffer)] = *amountText;
-            return Resumed{call, pending.claimedFunds};
+            // A standing choice changes the profile only through a card the person confirms.
+            std::optional<LedgerMutationProposal> card;
+            if (PreferenceScopeReader::scope(reply) == PreferenceScope::standing)
+                card = safetyBufferCard(*amount, reply);
+            return Resumed{call, pending.claimedFunds, card};
+        }
         case PendingQuestion::amountMeaning: {
             const bool having = containsAny(lower, {"saving", "i have", "in the bank", "all i", "total"});
             const bool cost = containsAny(lower, {"price", "cost"});
@@ -253,16 +261,49 @@ std::optional<AskVorstelEngine::Resumed> AskVorstelEngine::resume(const PendingT
             const std::optional<std::string> claimed = argumentAmount(*pending.claimedFunds);
             if (cost && !having && claimed) {
                 call.arguments[std::string(kExpense)] = *claimed;
-                return Resumed{call, std::nullopt};
+                return Resumed{call, std::nullopt, std::nullopt};
             }
             if (having && !cost) {
                 call.arguments.erase(std::string(kExpense));
-                return Resumed{call, pending.claimedFunds};
+                return Resumed{call, pending.claimedFunds, std::nullopt};
             }
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+std::optional<LedgerMutationProposal> AskVorstelEngine::safetyBufferCard(double amount, std::string_view reply) const {
+    static constexpr std::string_view kSetting = "safety buffer";
+    const std::string value = numbertext::fixed(amount, 2);
+    const double safeToSpend = BookFigures(store_).safeToSpend();
+    LedgerMutationProposal card{
+        .id = Uuid::random(),
+        .mutation = ProposedMutation(AgentActionMutation{std::string(AgentSettingTools::kToolName),
+                                                         {{"setting", std::string(kSetting)}, {"value", value}},
+                                                         false}),
+        .merchantOrCounterparty = std::string(kSetting),
+        .amount = 0,
+        .sourceAccount = {},
+        .destinationAccount = {},
+        .currentSafeToSpend = safeToSpend,
+        .projectedSafeToSpend = safeToSpend,
+        .safeToSpendDelta = 0,
+        .explanation = "Set the safety buffer to " + value + ".",
+        .createdAt = store_.clock().now(),
+        .origin = ProposalOrigin::conversationalAI,
+        .rawUtterance = std::string(reply),
+    };
+    const auto auditLog = auditLog_ ? auditLog_ : AccountingDatabase::shared();
+    if (!auditLog) {
+        log::error("AskVorstelEngine", "Safety buffer card not offered: there is no audit log");
+        return std::nullopt;
+    }
+    if (auto recorded = auditLog->recordProposalAudit(card); !recorded) {
+        log::error("AskVorstelEngine", "Safety buffer card not offered: {}", recorded.error().description());
+        return std::nullopt;
+    }
+    return card;
 }
 
 void AskVorstelEngine::remember(AmountClaim claim) {

@@ -1,4 +1,5 @@
 #include "AskEngineFixture.h"
+#include "agent/AgentSettingTools.h"
 #include "finance/ToolSchemas.h"
 #include "store/AccountingStore.h"
 
@@ -208,6 +209,63 @@ TEST_F(AskEngineTools, ResumingTheOtherQuestions) {
     EXPECT_EQ(engine().resume(price, "$20,000,000"), std::nullopt);
     const PendingToolCall meaning(call, PendingQuestion::amountMeaning, "", std::numeric_limits<double>::infinity());
     EXPECT_EQ(engine().resume(meaning, "it's the price"), std::nullopt);
+}
+
+TEST_F(AskEngineTools, StandingBufferComesAsACardAndChangesTheProfileOnlyWhenConfirmed) {
+    const StructuredToolCall call(ToolName::simulateScenario, {{"hypotheticalExpense", "1000.0"}});
+    const PendingToolCall buffer(call, PendingQuestion::bufferChoice, "", std::nullopt);
+
+    const auto once = engine().resume(buffer, "keep 2000 this time");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->call.arguments.at("bufferOverride"), "2000.0");
+    EXPECT_EQ(once->settingCard, std::nullopt);
+
+    // Before, a standing reply wrote the profile at once, with no card and nothing audited.
+    const auto standing = engine().resume(buffer, "always keep 5000 aside");
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(standing->call.arguments.at("bufferOverride"), "5000.0");
+    EXPECT_EQ(store->currentBusiness().safetyBuffer, std::nullopt);
+    ASSERT_TRUE(standing->settingCard);
+    const LedgerMutationProposal& card = *standing->settingCard;
+    EXPECT_EQ(card.origin, ProposalOrigin::conversationalAI);
+    EXPECT_EQ(card.mutation,
+              ProposedMutation(
+                  AgentActionMutation{"changeSetting", {{"setting", "safety buffer"}, {"value", "5000.00"}}, false}));
+    const auto row = database->fetchProposalAudit(card.id);
+    ASSERT_TRUE(row && row->has_value());
+    EXPECT_EQ((*row)->status, "proposed");
+
+    agentTools.tools["changeSetting"] = AgentSettingTools::commit;
+    ASSERT_TRUE(store->commitProposal(card));
+    EXPECT_EQ(store->currentBusiness().safetyBuffer, std::optional<double>(5000));
+}
+
+TEST_F(AskEngineTools, ChangeSettingCommitTakesOnlyValuesItsSettingReads) {
+    const struct {
+        const char* setting;
+        const char* value;
+        bool changed;
+    } cases[] = {
+        {"safety buffer", "250.5", true}, {"safety buffer", "$250", false}, {"safety buffer", "-1", false},
+        {"tax rate", "15%", true},        {"tax rate", "101", false},       {"stock", "OFF", true},
+        {"stock", "maybe", false},        {"colour", "red", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " = " + c.value);
+        const Business before = store->currentBusiness();
+        const AgentToolOutcome outcome =
+            AgentSettingTools::commit({{"setting", c.setting}, {"value", c.value}}, *store);
+        EXPECT_EQ(outcome.ok(), c.changed);
+        if (c.changed) {
+            EXPECT_EQ(outcome.value(), "The " + std::string(c.setting) + " is now " + c.value + ".");
+        } else {
+            EXPECT_EQ(outcome.error().message, AgentSettingTools::kNotChanged);
+            EXPECT_EQ(store->currentBusiness(), before);
+        }
+    }
+    EXPECT_EQ(store->currentBusiness().safetyBuffer, std::optional<double>(250.5));
+    EXPECT_EQ(store->currentBusiness().customTaxRate, std::optional<double>(0.15));
+    EXPECT_FALSE(store->currentBusiness().hasStockEnabled);
 }
 
 TEST_F(AskEngineTools, ToolSelectionPromptInBothModes) {
