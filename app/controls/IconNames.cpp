@@ -72,15 +72,33 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"tray.and.arrow.down", "inbox"},
         {"sparkles", "sparkles"},
         {"banknote", "cash-banknote"},
+        // Statement import.
+        {"doc.text.viewfinder", "file-search"},
+        {"camera.viewfinder", "camera"},
+        {"doc.on.clipboard", "clipboard"},
+        {"arrow.uturn.backward", "arrow-back-up"},
+        {"link", "link"},
+        {"checkmark.seal.fill", "filled-rosette-discount-check"},
+        {"calendar.badge.clock", "calendar-time"},
+        {"tablecells", "table"},
+        {"eye.slash", "eye-off"},
     };
     return entries;
 }
 
 const std::vector<IconNames::Tint>& IconNames::tints() {
-    // Keep in step with icons/make-tints.sh and the theme tokens of the same names.
+    // Keep in step with icons/make-tints.sh; the first six are the theme tokens of the same names.
     static const std::vector<Tint> values = {
-        {"textPrimary", "#000000"},  {"textSecondary", "#8E8E93"}, {"textTertiary", "#AEAEB2"},
-        {"textInverted", "#FFFFFF"}, {"destructive", "#FF3B30"},   {"warning", "#FF9500"},
+        {"textPrimary", "#000000"},
+        {"textSecondary", "#8E8E93"},
+        {"textTertiary", "#AEAEB2"},
+        {"textInverted", "#FFFFFF"},
+        {"destructive", "#FF3B30"},
+        {"warning", "#FF9500"},
+        // The statement import's role colours: money in and links, problems, the assistant at work.
+        {"success", "#2E7D32"},
+        {"error", "#C62828"},
+        {"assistant", "#5856D6"},
     };
     return values;
 }

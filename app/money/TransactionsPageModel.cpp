@@ -364,7 +364,6 @@ void TransactionsPageModel::newEntry() {
 }
 
 QString TransactionsPageModel::categoriesHelp() const { return QStringLiteral("Categories are not available yet"); }
-QString TransactionsPageModel::importHelp() const { return QStringLiteral("Statement import is not available yet"); }
 QString TransactionsPageModel::exportHelp() const { return QStringLiteral("Export CSV is not available yet"); }
 
 }  // namespace vorstel

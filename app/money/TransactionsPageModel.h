@@ -83,7 +83,6 @@ class TransactionsPageModel : public QObject {
     Q_PROPERTY(QString caption READ caption NOTIFY checksChanged)
 
     Q_PROPERTY(QString categoriesHelp READ categoriesHelp CONSTANT)
-    Q_PROPERTY(QString importHelp READ importHelp CONSTANT)
     Q_PROPERTY(QString exportHelp READ exportHelp CONSTANT)
 public:
     using Kind = TransactionsPageKind;
@@ -202,7 +201,6 @@ public:
 
     // Controls that arrive with later work: shown, but disabled with these hover texts.
     QString categoriesHelp() const;
-    QString importHelp() const;
     QString exportHelp() const;
 
 signals:

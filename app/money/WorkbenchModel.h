@@ -60,7 +60,6 @@ class WorkbenchModel : public QObject {
     Q_PROPERTY(QString importTitle READ importTitle CONSTANT)
     Q_PROPERTY(QString importMessage READ importMessage CONSTANT)
     Q_PROPERTY(QString importButton READ importButton CONSTANT)
-    Q_PROPERTY(QString importUnavailable READ importUnavailable CONSTANT)
 public:
     static constexpr std::string_view kTooFewAccounts =
         "Add at least two accounts on the Accounts page to move money between them.";
@@ -89,7 +88,6 @@ public:
         return QStringLiteral("Share a bank statement or spreadsheet and Vorstel reads it for you.");
     }
     QString importButton() const { return QStringLiteral("Choose a file"); }
-    QString importUnavailable() const { return QStringLiteral("Statement import is not available yet."); }
 
 signals:
     void servicesChanged();

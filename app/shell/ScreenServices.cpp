@@ -6,6 +6,6 @@ namespace vorstel {
 
 ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent)
     : ScreenServices(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
-                     session.learningMemory(), session.receiptStorage(), parent) {}
+                     session.learningMemory(), session.receiptStorage(), &session.language(), parent) {}
 
 }  // namespace vorstel

@@ -8,7 +8,10 @@
 // session or over books of their own. The account service and the navigation coordinator, which
 // only the root and the start screen use, they take from the session itself.
 //
-// Text recognition (for reading receipts and bills into the forms) starts on first use: its
+// The language service (the statement import asks it which column is which) is the session's;
+// services made without one give the screens no model, and they say so.
+//
+// Text recognition (for reading receipts, bills and statements into the forms) starts on first use: its
 // worker and engine live as long as these services, and readings still running when they go are
 // cancelled, their completions never delivered.
 //
@@ -18,6 +21,7 @@
 #include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptStorageService.h"
 #include "kit/Calendar.h"
+#include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -43,7 +47,7 @@ class ScreenServices : public QObject {
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
                    const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
-                   QObject* parent = nullptr)
+                   LanguageService* language = nullptr, QObject* parent = nullptr)
         : QObject(parent),
           bridge_(bridge),
           clock_(clock),
@@ -51,9 +55,10 @@ public:
           localeId_(std::move(localeId)),
           settings_(settings),
           learning_(learning),
-          receipts_(receipts) {}
-    // Over the session's books, settings, clock, calendar, locale, learning memory and receipts
-    // folder; the session and the bridge outlive these services.
+          receipts_(receipts),
+          language_(language) {}
+    // Over the session's books, settings, clock, calendar, locale, learning memory, receipts folder
+    // and language service; the session and the bridge outlive these services.
     ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent = nullptr);
 
     StoreBridge& bridge() const { return bridge_; }
@@ -66,6 +71,8 @@ public:
     const LearningMemoryEngine& learning() const { return learning_; }
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receipts() const { return receipts_; }
+    // The session's language service; none in services made without one.
+    LanguageService* language() const { return language_; }
     ReceiptOCRService& recognition() {
         if (!recognition_) {
             recognitionQueue_ = std::make_unique<QtMainQueue>();
@@ -82,6 +89,7 @@ private:
     Settings& settings_;
     const LearningMemoryEngine& learning_;
     ReceiptStorageService* receipts_;
+    LanguageService* language_;
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;

@@ -189,6 +189,13 @@ void ShellModel::setShowFeedback(bool value) {
     emit overlaysChanged();
 }
 
+void ShellModel::setImportingStatement(bool value) {
+    if (value == importingStatement_) return;
+    importingStatement_ = value;
+    if (value) showAI_ = false;
+    emit overlaysChanged();
+}
+
 void ShellModel::setSelectedTx(const QString& id) {
     if (id == selectedTx_) return;
     selectedTx_ = id;

@@ -48,6 +48,8 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool addingInvoice READ addingInvoice WRITE setAddingInvoice NOTIFY overlaysChanged)
     Q_PROPERTY(bool newBill READ newBill WRITE setNewBill NOTIFY overlaysChanged)
     Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY overlaysChanged)
+    // The statement import sheet is open (from the transactions page, the workbench or the start).
+    Q_PROPERTY(bool importingStatement READ importingStatement WRITE setImportingStatement NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedTx READ selectedTx WRITE setSelectedTx NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedInvoice READ selectedInvoice WRITE setSelectedInvoice NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedBill READ selectedBill WRITE setSelectedBill NOTIFY overlaysChanged)
@@ -103,6 +105,7 @@ public:
     bool addingInvoice() const { return addingInvoice_; }
     bool newBill() const { return newBill_; }
     bool showFeedback() const { return showFeedback_; }
+    bool importingStatement() const { return importingStatement_; }
     QString selectedTx() const { return selectedTx_; }
     QString selectedInvoice() const { return selectedInvoice_; }
     QString selectedBill() const { return selectedBill_; }
@@ -116,6 +119,8 @@ public:
     void setAddingInvoice(bool value);
     void setNewBill(bool value);
     void setShowFeedback(bool value);
+    // Opening the import sheet closes the assistant drawer.
+    void setImportingStatement(bool value);
     void setSelectedTx(const QString& id);
     void setSelectedInvoice(const QString& id);
     void setSelectedBill(const QString& id);
@@ -174,6 +179,7 @@ private:
     QString workbenchTab_ = QStringLiteral("Money out");
     bool addingInvoice_ = false;
     bool newBill_ = false;
+    bool importingStatement_ = false;
     bool showFeedback_ = false;
     bool following_ = false;
     bool petAtField_ = false;

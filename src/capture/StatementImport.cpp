@@ -87,10 +87,14 @@ void StatementImport::loadFile(std::filesystem::path file) {
             if (StatementImport* sheet = current()) {
                 sheet->pagesRead_ = done;
                 sheet->pagesToRead_ = total;
+                sheet->tell();
             }
         },
         [current, finished](StatementFileReading reading) {
-            if (current() != nullptr) finished(std::move(reading));
+            StatementImport* sheet = current();
+            if (sheet == nullptr) return;
+            finished(std::move(reading));
+            sheet->tell();
         });
 }
 
@@ -128,12 +132,13 @@ void StatementImport::askModelForColumns() {
         if (alive == nullptr) return;  // gone, or another statement was loaded since
         StatementImport& sheet = *alive;
         sheet.isMapping_ = false;
-        if (!map) {
+        if (map) {
+            sheet.columnsOverride_ = map;
+            sheet.reparse();
+        } else {
             sheet.mapperGaveUp_ = true;
-            return;
         }
-        sheet.columnsOverride_ = map;
-        sheet.reparse();
+        sheet.tell();
     };
     spawn(StatementColumnMapper::suggest(*services_.language, services_.parser, result_->headerRow, result_->sampleRows,
                                          workStop_.get_token()),

@@ -26,7 +26,8 @@
 // Sentences agree with their counts ("1 transaction found", "2 transactions found").
 //
 // Thread-safety: main thread only (it reads and changes the store). The mapping request runs on
-// the main queue through the language service.
+// the main queue through the language service; what changes when a reading or a mapping answer
+// arrives later is told through `setOnChange`.
 
 #include "capture/BankStatementParser.h"
 #include "capture/ReceiptOCRService.h"
@@ -41,6 +42,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,6 +104,10 @@ public:
     ~StatementImport();
     StatementImport(const StatementImport&) = delete;
     StatementImport& operator=(const StatementImport&) = delete;
+
+    // Called on the main thread after a change nobody asked for at that moment: pages read, a
+    // reading done or failed, a column map or the model's silence.
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
     // ---- Loading ---------------------------------------------------------------------------------
     void loadFile(std::filesystem::path file);
@@ -193,8 +199,12 @@ private:
     std::size_t eligibleCount() const;
     void newGeneration();
     void rowsChanged();
+    void tell() const {
+        if (onChange_) onChange_();
+    }
 
     Services services_;
+    std::function<void()> onChange_;
     std::optional<std::string> sourceText_;
     std::string sourceName_ = "statement";
     std::optional<StatementParseResult> result_;

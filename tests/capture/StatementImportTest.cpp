@@ -231,6 +231,41 @@ TEST_F(StatementImportTest, ALateColumnMapForAnEarlierStatementIsDropped) {
     EXPECT_FALSE(import->mapperGaveUp());
 }
 
+TEST_F(StatementImportTest, AnswersArrivingLaterTellTheOwnerAndDroppedOnesDoNot) {
+    testing::LanguageFixture language;
+    auto service = language.makeService();
+    auto import = sheet(service.get());
+    int told = 0;
+    import->setOnChange([&told] { ++told;
+});
+const std::string noColumns = "Coffee\t4.50\tcard\nTea\t3.00\tcard\n";
+language.qwen.replyAtOnce = std::optional<std::string>("no idea");
+import->load(noColumns, "first.txt");
+EXPECT_EQ(told, 0);  // the caller changed it and knows
+language.queue.runPending();
+EXPECT_EQ(told, 1);
+EXPECT_TRUE(import->mapperGaveUp());
+
+language.qwen.replyAtOnce.reset();
+import->load(noColumns, "second.txt");
+ASSERT_TRUE(import->isMapping());
+import->clear();
+language.qwen.answerWaiting(std::optional<std::string>(R"({"date":-1,"description":0,"amount":1})"));
+language.queue.runPending();
+EXPECT_EQ(told, 1);
+
+testing::TempFolder folder;
+std::ofstream(folder.path() / "may.csv") << "Date,Description,Amount\n03/05/2026,Coffee,-4.50\n";
+ReceiptOCRService reader(mainQueue, [] { return std::unique_ptr<TextRecognizer>(); });
+auto reading = sheet(nullptr, &reader);
+int readingTold = 0;
+reading->setOnChange([&readingTold] { ++readingTold; });
+reading->loadFile(folder.path() / "may.csv");
+testing::drainUntil(mainQueue, [&] { return !reading->isReading(); });
+EXPECT_GE(readingTold, 1);
+EXPECT_EQ(reading->rows().size(), 1u);
+}  // namespace
+
 TEST_F(StatementImportTest, TheModelGivingNoMapIsToldInTheBanner) {
     testing::LanguageFixture language;
     language.qwen.replyAtOnce = std::optional<std::string>("no idea");
@@ -304,5 +339,5 @@ TEST_F(StatementImportTest, FixRowReadsTheAmountAndClearsTheCheck) {
     EXPECT_EQ(import->rows().front().amount, 5.25) << "a row no longer in the result changes nothing";
 }
 
-}  // namespace
+}  // namespace vorstel
 }  // namespace vorstel

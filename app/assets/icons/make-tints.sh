@@ -9,7 +9,8 @@
 set -eu
 cd "$(dirname "$0")"
 for tint in textPrimary:000000 textSecondary:8E8E93 textTertiary:AEAEB2 textInverted:FFFFFF \
-            destructive:FF3B30 warning:FF9500; do
+            destructive:FF3B30 warning:FF9500 \
+            success:2E7D32 error:C62828 assistant:5856D6; do
   name=${tint%%:*}
   hex=${tint#*:}
   rm -rf "$name"

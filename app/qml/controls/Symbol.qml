@@ -4,7 +4,8 @@ import Vorstel.Controls
 
 // A symbol of the bundled icon set, pre-coloured in one of the theme's tints (the names of the
 // theme's text colour tokens: "textPrimary", "textSecondary", "textTertiary", "textInverted",
-// "destructive", "warning"). Never tinted at draw time. Two symbols the set has no drawing for
+// "destructive", "warning"; and the statement import's "success", "error" and "assistant"). Never
+// tinted at draw time. Two symbols the set has no drawing for
 // ("sparkles", "banknote") are written as a bold glyph of the text font in the same tint; any other
 // unknown name shows the set's fallback drawing.
 //

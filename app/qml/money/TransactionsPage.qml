@@ -107,15 +107,11 @@ Rectangle {
                         opacity: 0.4
                     }
                 }
-                Unavailable {
+                SecondaryButton {
+                    objectName: "importButton"
                     Layout.alignment: Qt.AlignTop
-                    help: rules.importHelp
-                    control: SecondaryButton {
-                        objectName: "importButton"
-                        text: "Import"
-                        enabled: false
-                        opacity: 0.4
-                    }
+                    text: "Import"
+                    onClicked: page.shell.importingStatement = true
                 }
                 PrimaryButton {
                     id: newButton

@@ -167,17 +167,16 @@ Rectangle {
                     font: Theme.fontBody
                     color: Theme.textSecondary
                 }
-                // The statement import sheet is not part of the application yet.
                 PrimaryButton {
                     objectName: "chooseFileButton"
                     text: bench.importButton
-                    enabled: false
+                    onClicked: workbench.shell.importingStatement = true
                 }
                 Text {
-                    objectName: "importUnavailable"
+                    objectName: "importHint"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    text: bench.importUnavailable
+                    text: "CSV, PDF or a spreadsheet from your bank, a photo of a printed statement, or pasted text."
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                 }

@@ -174,6 +174,16 @@ Item {
         }
     }
 
+    // The statement import sheet, over everything. Made anew at every opening, so it starts empty.
+    Loader {
+        objectName: "importSheetLoader"
+        active: view.shell.importingStatement && view.services !== null
+        sourceComponent: ImportStatementSheet {
+            services: view.services
+            onClosed: view.shell.importingStatement = false
+        }
+    }
+
     AssistantDrawer {
         objectName: "assistantDrawer"
         y: 0

@@ -150,7 +150,7 @@ TEST_F(TransactionsPageTest, TheMonthMenuShowsTheRangeOfTheChosenMonth) {
 
 TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
     openPage();
-    for (const char* name : {"categoriesButton", "importButton", "exportButton"}) {
+    for (const char* name : {"categoriesButton", "exportButton"}) {
         ASSERT_TRUE(shown(name)) << name;
         EXPECT_FALSE(find(name)->isEnabled()) << name;
     }

@@ -232,8 +232,10 @@ TEST_F(WorkbenchWindowTest, TransferAndImportShowTheirOwnEmptyStates) {
     ASSERT_TRUE(shown("importTitle"));
     EXPECT_EQ(find("importTitle")->property("text").toString(), "Bring your numbers in");
     ASSERT_TRUE(shown("chooseFileButton"));
-    EXPECT_FALSE(find("chooseFileButton")->property("enabled").toBool());
-    EXPECT_EQ(find("importUnavailable")->property("text").toString(), "Statement import is not available yet.");
+    // The button opens the statement import sheet over the window.
+    EXPECT_FALSE(shell.importingStatement());
+    click("chooseFileButton");
+    EXPECT_TRUE(shell.importingStatement());
 }
 
 TEST_F(WorkbenchWindowTest, EscapeDoesNotCloseItButTheCloseButtonDoes) {

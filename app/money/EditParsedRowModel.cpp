@@ -1,0 +1,70 @@
+#include "money/EditParsedRowModel.h"
+
+#include "capture/StatementImport.h"
+#include "controls/QtDate.h"
+
+#include <utility>
+
+namespace vorstel {
+
+EditParsedRowModel::EditParsedRowModel(ParsedBankTransaction row, QString currencySymbol, Saved onSave, QObject* parent)
+    : QObject(parent),
+      row_(std::move(row)),
+      amountText_(QString::fromStdString(StatementImport::amountText(row_.amount))),
+      currencySymbol_(std::move(currencySymbol)),
+      onSave_(std::move(onSave)) {}
+
+void EditParsedRowModel::setIncome(bool income) {
+    const TransactionType type = income ? TransactionType::income : TransactionType::expense;
+    if (row_.type == type) return;
+    row_.type = type;
+    emit rowChanged();
+}
+
+void EditParsedRowModel::setAmountText(const QString& text) {
+    if (text == amountText_) return;
+    amountText_ = text;
+    emit rowChanged();
+}
+
+QDateTime EditParsedRowModel::date() const { return toDateTime(row_.date); }
+
+void EditParsedRowModel::setDate(const QDateTime& date) {
+    if (!date.isValid() || toDate(date) == row_.date) return;
+    row_.date = toDate(date);
+    emit rowChanged();
+}
+
+void EditParsedRowModel::setTitle(const QString& title) {
+    std::string text = title.toStdString();
+    if (text == row_.title) return;
+    row_.title = std::move(text);
+    emit rowChanged();
+}
+
+void EditParsedRowModel::setCategory(const QString& category) {
+    std::string text = category.toStdString();
+    if (text == row_.category) return;
+    row_.category = std::move(text);
+    emit rowChanged();
+}
+
+void EditParsedRowModel::setTaxDeductible(bool on) {
+    if (row_.isTaxDeductible == on) return;
+    row_.isTaxDeductible = on;
+    emit rowChanged();
+}
+
+bool EditParsedRowModel::canSave() const {
+    const bool blank = row_.title.find_first_not_of(" \t") == std::string::npos;
+    return !blank && StatementImport::parsedAmount(amountText_.toStdString()).has_value();
+}
+
+void EditParsedRowModel::save() {
+    if (!canSave()) return;
+    ParsedBankTransaction saved = row_;
+    saved.amount = *StatementImport::parsedAmount(amountText_.toStdString());
+    onSave_(std::move(saved));
+}
+
+}  // namespace vorstel

@@ -1,0 +1,325 @@
+#include "money/ImportStatementSheetModel.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString hexColor(const std::string& hex) { return QStringLiteral("#") + text(hex); }
+
+// A banner's background: its tint at 8 %.
+QString tintBackground(const std::string& hex) {
+    QColor colour(hexColor(hex));
+    colour.setAlphaF(0.08f);
+    return colour.name(QColor::HexArgb);
+}
+
+}  // namespace
+
+ImportStatementSheetModel::ImportStatementSheetModel(QObject* parent)
+    : QObject(parent),
+      banners_(new RowListModel({"icon", "tint", "background", "text", "actionTitle"}, this)),
+      rows_(new RowListModel({"rowId", "title", "income", "dayText", "category", "duplicate", "check", "reason",
+                              "matchText", "matchButton", "amountText"},
+                             this)),
+      skipped_(new RowListModel({"reason", "line"}, this)) {}
+
+void ImportStatementSheetModel::setServices(ScreenServices* services) {
+    if (services == services_) return;
+    if (services_) disconnect(&services_->bridge(), nullptr, this, nullptr);
+    import_.reset();
+    services_ = services;
+    if (services_) {
+        connect(&services_->bridge(), &StoreBridge::changed, this, &ImportStatementSheetModel::refresh);
+        start();
+    }
+    emit servicesChanged();
+    refresh();
+}
+
+void ImportStatementSheetModel::setFile(const QUrl& file) {
+    if (file == file_) return;
+    file_ = file;
+    emit servicesChanged();
+    if (import_ && !fileLoaded_ && !file_.isEmpty() && !import_->sourceText()) {
+        fileLoaded_ = true;
+        loadFile(file_);
+    }
+}
+
+void ImportStatementSheetModel::start() {
+    categories_ = std::make_unique<LearnedCategorySuggester>(services_->learning());
+    parser_ = std::make_unique<BankStatementParser>(*categories_, services_->calendar(), services_->localeId());
+    import_ = std::make_unique<StatementImport>(
+        StatementImport::Services{services_->store(), services_->settings(), services_->clock(), *parser_,
+                                  services_->language(), &services_->recognition(), services_->localeId()});
+    import_->setOnChange([this] { refresh(); });
+    if (!file_.isEmpty() && !fileLoaded_) {
+        fileLoaded_ = true;
+        loadFile(file_);
+    }
+}
+
+// ---- What the sheet shows ------------------------------------------------------------------------
+
+QString ImportStatementSheetModel::state() const {
+    if (!import_) return QStringLiteral("empty");
+    if (import_->result()) return QStringLiteral("review");
+    if (import_->isReading()) return QStringLiteral("reading");
+    return QStringLiteral("empty");
+}
+
+QString ImportStatementSheetModel::readingText() const {
+    if (import_ && import_->pagesToRead() > 0) return text(kReadingScanText);
+    return text(kReadingFileText);
+}
+
+double ImportStatementSheetModel::readingProgress() const {
+    if (!import_ || import_->pagesToRead() <= 0) return -1;
+    return std::clamp(double(import_->pagesRead()) / double(import_->pagesToRead()), 0.0, 1.0);
+}
+
+QString ImportStatementSheetModel::errorMessage() const {
+    return import_ && import_->errorMessage() ? text(*import_->errorMessage()) : QString();
+}
+
+void ImportStatementSheetModel::setPasteText(const QString& value) {
+    if (value == pasteText_) return;
+    pasteText_ = value;
+    emit pasteTextChanged();
+}
+
+QString ImportStatementSheetModel::undoTitle() const {
+    if (!import_) return {};
+    const auto title = import_->undoTitle();
+    return title ? text(*title) : QString();
+}
+
+QStringList ImportStatementSheetModel::statementFilters() const {
+    return {
+        QStringLiteral("Statements (*.csv *.tsv *.txt *.pdf *.xlsx *.xls *.ods *.numbers *.CSV *.TXT *.PDF *.XLSX)"),
+        QStringLiteral("All files (*)")};
+}
+
+QStringList ImportStatementSheetModel::pictureFilters() const {
+    return {QStringLiteral("Photos and scans (*.png *.jpg *.jpeg *.tif *.tiff *.heic *.bmp *.gif *.webp *.PNG *.JPG "
+                           "*.JPEG)"),
+            QStringLiteral("All files (*)")};
+}
+
+QString ImportStatementSheetModel::sourceName() const { return import_ ? text(import_->sourceName()) : QString(); }
+
+QString ImportStatementSheetModel::foundText() const { return import_ ? text(import_->foundText()) : QString(); }
+
+QString ImportStatementSheetModel::duplicatesText() const {
+    if (!import_) return {};
+    const auto label = import_->duplicatesToggleText();
+    return label ? text(*label) : QString();
+}
+
+bool ImportStatementSheetModel::filterDuplicates() const { return !import_ || import_->filterDuplicates(); }
+
+void ImportStatementSheetModel::setFilterDuplicates(bool on) {
+    if (!import_ || import_->filterDuplicates() == on) return;
+    import_->setFilterDuplicates(on);
+    refresh();
+}
+
+QString ImportStatementSheetModel::reviewHint() const { return import_ ? text(import_->reviewHint()) : QString(); }
+
+QString ImportStatementSheetModel::skippedText() const {
+    if (!import_) return {};
+    const auto label = import_->skippedText();
+    return label ? text(*label) : QString();
+}
+
+void ImportStatementSheetModel::setShowSkipped(bool on) {
+    if (showSkipped_ == on) return;
+    showSkipped_ = on;
+    refresh();
+}
+
+QString ImportStatementSheetModel::importTitle() const {
+    return import_ ? text(import_->importButtonTitle()) : QString();
+}
+
+bool ImportStatementSheetModel::canImport() const { return import_ && import_->canImport(); }
+
+QStringList ImportStatementSheetModel::accounts() const {
+    QStringList names;
+    if (!services_) return names;
+    for (const FinancialAccount& account : services_->store().financialAccounts())
+        if (!account.archivedAt) names << text(account.name);
+    return names;
+}
+
+void ImportStatementSheetModel::setAccountIndex(int index) {
+    if (index == accountIndex_ || index < 0) return;
+    accountIndex_ = index;
+    emit changed();
+}
+
+const FinancialAccount* ImportStatementSheetModel::chosenAccount() const {
+    if (!services_) return nullptr;
+    int at = 0;
+    for (const FinancialAccount& account : services_->store().financialAccounts()) {
+        if (account.archivedAt) continue;
+        if (at++ == accountIndex_) return &account;
+    }
+    return nullptr;
+}
+
+void ImportStatementSheetModel::refresh() {
+    if (!import_) {
+        banners_->setRows({});
+        rows_->setRows({});
+        skipped_->setRows({});
+        emit changed();
+        return;
+    }
+    std::vector<QVariantMap> banners;
+    for (const StatementBanner& banner : import_->banners())
+        banners.push_back({{"icon", text(banner.icon)},
+                           {"tint", hexColor(banner.tint)},
+                           {"background", tintBackground(banner.tint)},
+                           {"text", text(banner.text)},
+                           {"actionTitle", text(banner.actionTitle.value_or(""))}});
+    banners_->setRows(std::move(banners));
+
+    const AccountingStore& store = services_->store();
+    std::vector<QVariantMap> rows;
+    for (const ParsedBankTransaction& row : import_->rows()) {
+        if (import_->filterDuplicates() && row.isDuplicate) continue;
+        const bool income = row.type == TransactionType::income;
+        const auto match = import_->matchLine(row);
+        rows.push_back({{"rowId", text(row.id.text())},
+                        {"title", text(row.title)},
+                        {"income", income},
+                        {"dayText", text(import_->dayText(row.date))},
+                        {"category", text(row.category)},
+                        {"duplicate", row.isDuplicate},
+                        {"check", row.needsReview},
+                        {"reason", row.needsReview ? text(row.reviewReason.value_or("")) : QString()},
+                        {"matchText", match ? text(match->text) : QString()},
+                        {"matchButton", match ? text(match->button) : QString()},
+                        {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
+                                           text(store.formatMoney(row.amount, true))}});
+    }
+    rows_->setRows(std::move(rows));
+
+    std::vector<QVariantMap> skipped;
+    if (showSkipped_ && import_->result())
+        for (const auto& line : import_->result()->skipped)
+            skipped.push_back({{"reason", text(line.reason)}, {"line", text(line.line)}});
+    skipped_->setRows(std::move(skipped));
+
+    const int accountCount = int(accounts().size());
+    if (accountIndex_ >= accountCount) accountIndex_ = 0;
+    emit changed();
+}
+
+// ---- Actions -------------------------------------------------------------------------------------
+
+void ImportStatementSheetModel::loadFile(const QUrl& file) {
+    if (!import_ || !file.isLocalFile()) return;
+    notice_.clear();
+    import_->loadFile(file.toLocalFile().toStdString());
+    refresh();
+}
+
+void ImportStatementSheetModel::readPaste() {
+    if (!import_ || !canReadPaste()) return;
+    notice_.clear();
+    import_->load(pasteText_.toStdString(), "pasted text");
+    refresh();
+}
+
+void ImportStatementSheetModel::dismissError() {
+    if (!import_) return;
+    import_->dismissError();
+    refresh();
+}
+
+void ImportStatementSheetModel::undoLastImport() {
+    if (!import_) return;
+    notice_ = text(import_->undoLastImport().problem);
+    refresh();
+}
+
+void ImportStatementSheetModel::bannerAction(int index) {
+    if (!import_) return;
+    const auto banners = import_->banners();
+    if (index < 0 || index >= int(banners.size())) return;
+    if (banners[std::size_t(index)].kind == StatementBanner::Kind::dateOrder) import_->useOtherDateOrder();
+    refresh();
+}
+
+void ImportStatementSheetModel::toggleKeepSeparate(const QString& rowId) {
+    const auto id = Uuid::parse(rowId.toStdString());
+    if (!import_ || !id) return;
+    import_->toggleKeepSeparate(*id);
+    refresh();
+}
+
+void ImportStatementSheetModel::editRow(const QString& rowId) {
+    if (!import_) return;
+    const auto id = Uuid::parse(rowId.toStdString());
+    const auto& all = import_->rows();
+    const auto row = std::find_if(all.begin(), all.end(), [&id](const auto& r) { return id && r.id == *id; });
+    if (row == all.end()) return;
+    closeEditor();
+    editor_ = new EditParsedRowModel(
+        *row, text(services_->store().currencySymbol()),
+        [this](ParsedBankTransaction saved) {
+            import_->saveRow(std::move(saved));
+            closeEditor();
+            refresh();
+        },
+        this);
+    emit editorChanged();
+}
+
+void ImportStatementSheetModel::closeEditor() {
+    if (!editor_) return;
+    editor_->deleteLater();
+    editor_ = nullptr;
+    emit editorChanged();
+}
+
+void ImportStatementSheetModel::clear() {
+    if (!import_) return;
+    closeEditor();
+    import_->clear();
+    refresh();
+}
+
+void ImportStatementSheetModel::importAll() {
+    if (!import_ || !import_->canImport()) return;
+    const FinancialAccount* account = chosenAccount();
+    const auto outcome = import_->importAll(account ? std::optional<Uuid>(account->id) : std::nullopt);
+    if (outcome.problem.empty()) {
+        done();
+        return;
+    }
+    // What went in is written: the review goes, so nothing can be imported twice while the
+    // person reads which rows stayed out.
+    importProblem_ = text(outcome.problem);
+    closeEditor();
+    import_->clear();
+    refresh();
+}
+
+void ImportStatementSheetModel::done() {
+    if (import_) import_->finish();
+    closeEditor();
+    emit closeRequested();
+}
+
+}  // namespace vorstel

@@ -1,0 +1,266 @@
+// The statement import sheet's model over an in-memory session (Sydney, en_AU, a fixed clock at 13
+// December 2025): what each state shows, the review's rows, the Fix Row form, the import onto the
+// chosen account and its undo, and a statement file read on the recognition worker.
+#include "app/AppFixture.h"
+
+#include "money/ImportStatementSheetModel.h"
+#include "shell/ScreenServices.h"
+#include "shell/StoreBridge.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fstream>
+
+namespace vorstel::testing {
+namespace {
+
+// Two December rows in day/month order: coffee out on the 10th, a client's payment in on the 11th.
+constexpr const char* kStatement =
+    "Date,Description,Amount\n10/12/2025,Coffee Corner,-4.50\n11/12/2025,Client payment,250.00\n";
+
+class ImportStatementSheetModelTest : public AppFixture {
+protected:
+    std::unique_ptr<ImportStatementSheetModel> makeSheet() {
+        auto sheet = std::make_unique<ImportStatementSheetModel>();
+        sheet->setServices(&services);
+        return sheet;
+    }
+    void paste(ImportStatementSheetModel& sheet, const QString& text) {
+        sheet.setPasteText(text);
+        sheet.readPaste();
+    }
+    static QStringList column(RowListModel* rows, const QString& role) {
+        QStringList out;
+        for (int i = 0; i < rows->count(); ++i) out << rows->value(i, role).toString();
+        return out;
+    }
+    FinancialAccount account(const char* name) {
+        FinancialAccount made(Uuid::random(), name, "Bank", FinancialAccountType::bankChecking, "1234", 0, "AUD",
+                              false);
+        EXPECT_TRUE(store().addFinancialAccount(made));
+        return made;
+    }
+
+    template <class Condition>
+    static bool waitFor(Condition condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 5000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+    StoreBridge bridge{store()};
+    ScreenServices services{bridge, *session};
+};
+
+TEST_F(ImportStatementSheetModelTest, APasteIsReviewedRowByRow) {
+    auto sheet = makeSheet();
+    EXPECT_EQ(sheet->state(), "empty");
+    sheet->setPasteText(" \n\t ");
+    EXPECT_FALSE(sheet->canReadPaste());
+    sheet->readPaste();
+    EXPECT_EQ(sheet->state(), "empty");
+
+    // The paste is read as typed, spaces and all.
+    paste(*sheet, QString(kStatement) + "  ");
+    ASSERT_EQ(sheet->state(), "review");
+    EXPECT_EQ(sheet->pasteText(), QString(kStatement) + "  ");
+    EXPECT_EQ(sheet->sourceName(), "pasted text");
+    EXPECT_EQ(sheet->foundText(), "2 transactions found");
+    EXPECT_EQ(sheet->importTitle(), "Import 2 Transactions");
+    EXPECT_TRUE(sheet->canImport());
+    EXPECT_EQ(sheet->duplicatesText(), "");
+    EXPECT_EQ(column(sheet->rows(), "title"), QStringList({"Coffee Corner", "Client Payment"}));
+    EXPECT_EQ(column(sheet->rows(), "amountText"), QStringList({"-$4.50", "+$250.00"}));
+    EXPECT_EQ(column(sheet->rows(), "dayText"), QStringList({"10 Dec 2025", "11 Dec 2025"}));
+    EXPECT_EQ(sheet->rows()->value(1, "income").toBool(), true);
+}
+
+TEST_F(ImportStatementSheetModelTest, TheReviewShowsDuplicatesMatchesAndBannersWithTheirColours) {
+    // Already in the books: the client's payment (a match, to be linked) and the coffee twice
+    // under its own title (a duplicate of the statement's row).
+    ASSERT_TRUE(store().addTransaction(entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
+    ASSERT_TRUE(store().addTransaction(entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
+    auto sheet = makeSheet();
+    paste(*sheet, kStatement);
+    ASSERT_EQ(sheet->state(), "review");
+
+    EXPECT_EQ(sheet->duplicatesText(), "Skip 1 duplicate");
+    EXPECT_TRUE(sheet->filterDuplicates());
+    EXPECT_EQ(column(sheet->rows(), "title"), QStringList({"Client Payment"}));
+    EXPECT_EQ(sheet->foundText(), "1 transaction found");
+    EXPECT_EQ(sheet->importTitle(), "Import 1 Transaction");
+    EXPECT_EQ(sheet->rows()->value(0, "matchText").toString(),
+              "Matches 'Acme retainer' on 11 Dec 2025. Won't be added again.");
+    EXPECT_EQ(sheet->rows()->value(0, "matchButton").toString(), "Keep separate");
+
+    // The banners in their order, each with its tint and the tint at 8 % behind it.
+    const QStringList texts = column(sheet->banners(), "text");
+    ASSERT_FALSE(texts.isEmpty());
+    const int linked =
+        int(texts.indexOf("1 row matches entries you already recorded. They will be linked, not added again."));
+    ASSERT_GE(linked, 0) << texts.join('|').toStdString();
+    EXPECT_EQ(sheet->banners()->value(linked, "tint").toString(), "#2E7D32");
+    EXPECT_EQ(sheet->banners()->value(linked, "background").toString(), "#142e7d32");
+    EXPECT_EQ(sheet->banners()->value(linked, "icon").toString(), "link");
+
+    sheet->toggleKeepSeparate(sheet->rows()->value(0, "rowId").toString());
+    EXPECT_EQ(sheet->rows()->value(0, "matchText").toString(), "Looks like 'Acme retainer'.");
+    EXPECT_EQ(sheet->rows()->value(0, "matchButton").toString(), "Match it");
+    EXPECT_FALSE(column(sheet->banners(), "icon").contains("link"));
+
+    sheet->setFilterDuplicates(false);
+    EXPECT_EQ(column(sheet->rows(), "title"), QStringList({"Coffee Corner", "Client Payment"}));
+    EXPECT_EQ(sheet->rows()->value(0, "duplicate").toBool(), true);
+    EXPECT_EQ(sheet->foundText(), "2 transactions found");
+}
+
+TEST_F(ImportStatementSheetModelTest, TheDateOrderBannerParsesAgainTheOtherWay) {
+    auto sheet = makeSheet();
+    paste(*sheet, "Date,Description,Amount\n03/04/2025,Rent,-800.00\n05/06/2025,Power,-90.00\n");
+    const QStringList actions = column(sheet->banners(), "actionTitle");
+    const int at = int(actions.indexOf("Use month/day"));
+    ASSERT_GE(at, 0) << column(sheet->banners(), "text").join('|').toStdString();
+    EXPECT_EQ(sheet->banners()->value(at, "text").toString(), "Dates read as day/month, so 03/04 is 3 April.");
+    EXPECT_EQ(sheet->rows()->value(0, "dayText").toString(), "3 Apr 2025");
+    sheet->bannerAction(at);
+    EXPECT_EQ(sheet->rows()->value(0, "dayText").toString(), "4 Mar 2025");
+    EXPECT_FALSE(column(sheet->banners(), "actionTitle").contains("Use month/day"));
+}
+
+TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClearsTheCheck) {
+    auto sheet = makeSheet();
+    // Money out to a merchant nobody has seen is a CHECK row: its category is a guess.
+    paste(*sheet, "Date,Description,Amount\n11/12/2025,Mystery shop,-12.5\n");
+    ASSERT_EQ(sheet->state(), "review");
+    const int last = 0;
+    ASSERT_TRUE(sheet->rows()->value(last, "check").toBool());
+    EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "Couldn't tell the category. Pick one.");
+    EXPECT_EQ(sheet->reviewHint(), "1 marked CHECK — tap any row to fix it before importing.");
+    const QString rowId = sheet->rows()->value(last, "rowId").toString();
+    sheet->editRow(rowId);
+    EditParsedRowModel* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->amountText(), "12.50");
+    EXPECT_EQ(editor->currencySymbol(), "$");
+
+    struct Case {
+        const char* amount;
+        const char* title;
+        bool canSave;
+    };
+    for (const Case& c :
+         {Case{"0", "Mystery", false}, Case{"0.00", "Mystery", false}, Case{"abc", "Mystery", false},
+          Case{"12.50", " \t ", false}, Case{"-7.25", "Mystery", true}, Case{"12.50", "Mystery", true}}) {
+        editor->setAmountText(c.amount);
+        editor->setTitle(c.title);
+        EXPECT_EQ(editor->canSave(), c.canSave) << c.amount << " / '" << c.title << "'";
+    }
+    // Cancel hands nothing back.
+    editor->setAmountText("99");
+    sheet->closeEditor();
+    EXPECT_EQ(sheet->editor(), nullptr);
+    EXPECT_EQ(sheet->rows()->value(last, "amountText").toString(), "-$12.50");
+    EXPECT_TRUE(sheet->rows()->value(last, "check").toBool());
+
+    sheet->editRow(rowId);
+    editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setAmountText("-7.25");
+    editor->setCategory("");
+    editor->save();
+    EXPECT_EQ(sheet->editor(), nullptr);
+    EXPECT_EQ(sheet->rows()->value(last, "amountText").toString(), "-$7.25");
+    EXPECT_FALSE(sheet->rows()->value(last, "check").toBool());
+    EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "");
+    EXPECT_EQ(sheet->rows()->value(last, "category").toString(), "");
+    EXPECT_EQ(sheet->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+}
+
+TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUndone) {
+    account("Everyday");
+    const FinancialAccount savings = account("Savings");
+    auto sheet = makeSheet();
+    EXPECT_EQ(sheet->undoTitle(), "");
+    paste(*sheet, kStatement);
+    EXPECT_EQ(sheet->accounts(), QStringList({"Everyday", "Savings"}));
+    EXPECT_EQ(sheet->accountIndex(), 0);
+    sheet->setAccountIndex(1);
+    QSignalSpy closing(sheet.get(), &ImportStatementSheetModel::closeRequested);
+    sheet->importAll();
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(sheet->importProblem(), "");
+    ASSERT_EQ(store().reconciliationItems().size(), 2u);
+    for (const auto& line : store().reconciliationItems()) EXPECT_EQ(line.financialAccountId, savings.id);
+    EXPECT_EQ(store().activeTransactions().size(), 2u);
+
+    // The next opening offers the undo of what it created.
+    auto next = makeSheet();
+    EXPECT_EQ(next->undoTitle(), "Undo last import: 2 from pasted text, now");
+    clock->set(clock->now().addingSeconds(86'400));
+    processEvents();
+    next = makeSheet();
+    EXPECT_EQ(next->undoTitle(), "Undo last import: 2 from pasted text, yesterday");
+    next->undoLastImport();
+    EXPECT_EQ(next->undoTitle(), "");
+    EXPECT_EQ(next->notice(), "");
+    EXPECT_TRUE(store().activeTransactions().empty());
+    EXPECT_TRUE(store().reconciliationItems().empty());
+}
+
+TEST_F(ImportStatementSheetModelTest, RowsTheBooksRefuseAreNamedAndTheReviewCannotBeImportedTwice) {
+    ASSERT_TRUE(store().lockBooks(sydney(10, 23)));
+    auto sheet = makeSheet();
+    paste(*sheet, kStatement);
+    QSignalSpy closing(sheet.get(), &ImportStatementSheetModel::closeRequested);
+    sheet->importAll();
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(sheet->importProblem(), "1 row was not imported: its date is on or before the books' lock date.");
+    EXPECT_EQ(sheet->state(), "empty");
+    EXPECT_FALSE(sheet->canImport());
+    sheet->importAll();
+    EXPECT_EQ(store().activeTransactions().size(), 1u);
+    sheet->done();
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST_F(ImportStatementSheetModelTest, AFileIsReadOnTheWorkerAndAFileHandedOverLoadsOnce) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("december.csv").toStdString();
+    std::ofstream(path) << kStatement;
+    auto sheet = makeSheet();
+    sheet->loadFile(QUrl::fromLocalFile(folder.filePath("missing.csv")));
+    ASSERT_TRUE(waitFor([&] { return sheet->errorMessage() != ""; }));
+    EXPECT_EQ(sheet->errorMessage(), "Couldn't read that file.");
+    EXPECT_EQ(sheet->state(), "empty");
+    sheet->dismissError();
+    EXPECT_EQ(sheet->errorMessage(), "");
+
+    QSignalSpy changed(sheet.get(), &ImportStatementSheetModel::changed);
+    sheet->loadFile(QUrl::fromLocalFile(QString::fromStdString(path)));
+    ASSERT_TRUE(waitFor([&] { return sheet->state() == "review"; }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(sheet->sourceName(), "december.csv");
+    EXPECT_EQ(sheet->rows()->count(), 2);
+
+    // Handed a file (as the chat does), the sheet reads it when it opens, and only then.
+    auto handed = std::make_unique<ImportStatementSheetModel>();
+    handed->setFile(QUrl::fromLocalFile(QString::fromStdString(path)));
+    handed->setServices(&services);
+    ASSERT_TRUE(waitFor([&] { return handed->state() == "review"; }));
+    handed->clear();
+    handed->setFile(QUrl::fromLocalFile(folder.filePath("other.csv")));
+    processEvents();
+    EXPECT_EQ(handed->state(), "empty");
+    EXPECT_EQ(handed->errorMessage(), "");
+}
+
+}  // namespace
+}  // namespace vorstel::testing

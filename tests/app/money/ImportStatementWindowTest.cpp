@@ -1,0 +1,246 @@
+// The statement import sheet in the real window (offscreen, and in the Xvfb run on a real display
+// with Qt's default render loop), driven as a person drives it: opened from the transactions page,
+// a statement pasted, reviewed (a duplicate, CHECK rows, three banners), one row fixed, imported;
+// quit, start again, the entries are there and the import can be undone. A file is chosen in the
+// file dialog, and a file that is not text ends in the "Couldn't read that" alert. Screenshots of
+// the empty state, the review and Fix Row at the window's smallest and first sizes.
+#include "app/DesktopAppFixture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace vorstel::testing {
+namespace {
+
+// No header row; every date reads either way (so the review asks about the order); the first row
+// is already in the books (a duplicate) and the last matches an entry under another title.
+constexpr const char* kStatement =
+    "03/12/2025,Officeworks paper,-45.50\n"
+    "05/12/2025,Quokka Ventures,-7.20\n"
+    "10/12/2025,ACME PTY LTD TRANSFER,120.00\n";
+
+class ImportStatementWindowTest : public DesktopAppFixture {
+protected:
+    void shot(const QString& name) {
+        const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "S" : "X-S";
+        screenshot(QStringLiteral("screenshot-%1-import-%2.png").arg(platform, name).toLatin1().constData());
+    }
+    void openSheet() {
+        click("sidebarRow_Transactions");
+        ASSERT_TRUE(waitUntil([this] { return shown("transactionsTitle"); }));
+        click("importButton");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") != nullptr; })) << logText();
+        settle();
+    }
+    QString textAnywhere(const QString& name) {
+        QQuickItem* found = anywhere(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found ? found->property("text").toString() : QString();
+    }
+    QStringList textsAnywhere(const QString& name) {
+        QStringList texts;
+        for (QQuickItem* found : visibleNamed(name)) texts << found->property("text").toString();
+        return texts;
+    }
+    // The books the statement meets: the paper already recorded under its own title, and the
+    // client's payment under another.
+    void addBooks() {
+        AccountingStore& store = app->session()->store();
+        const Calendar& calendar = store.calendar();
+        Transaction paper;
+        paper.id = Uuid::random();
+        paper.title = "Officeworks paper";
+        paper.amount = 45.5;
+        paper.type = TransactionType::expense;
+        paper.category = "Supplies";
+        paper.date = calendar.date({2025, 12, 3, 9, 0, 0}).value();
+        ASSERT_TRUE(store.addTransaction(paper));
+        Transaction retainer = paper;
+        retainer.id = Uuid::random();
+        retainer.title = "Acme retainer";
+        retainer.amount = 120;
+        retainer.type = TransactionType::income;
+        retainer.category = "Client";
+        retainer.date = calendar.date({2025, 12, 9, 9, 0, 0}).value();
+        ASSERT_TRUE(store.addTransaction(retainer));
+        settle();
+    }
+    void pasteStatement() {
+        clickAnywhere("pasteStatementButton");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("pasteEditor") != nullptr; }));
+        settle();
+        EXPECT_FALSE(anywhere("readPasteButton")->isEnabled());
+        // The editor has the focus: what is typed goes in.
+        type("x");
+        EXPECT_EQ(textAnywhere("pasteEditor"), "x");
+        anywhere("pasteEditor")->setProperty("text", QString(kStatement));
+        ASSERT_TRUE(anywhere("readPasteButton")->isEnabled());
+        clickAnywhere("readPasteButton");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
+        settle();
+    }
+};
+
+TEST_F(ImportStatementWindowTest, APastedStatementIsReviewedFixedImportedAndUndoneAfterARestart) {
+    start();
+    startLocally();
+    addBooks();
+    openSheet();
+    EXPECT_EQ(textAnywhere("importSheetTitle"), "Bank Import");
+    EXPECT_EQ(textAnywhere("importEmptyTitle"), "Import Bank Statement");
+    EXPECT_EQ(textAnywhere("importEmptyMessage"),
+              "CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text. Nepali (BS) dates "
+              "are converted.");
+    EXPECT_EQ(anywhere("undoImportButton"), nullptr);
+
+    pasteStatement();
+    // The duplicate is left out while skipped.
+    EXPECT_EQ(textAnywhere("importFoundText"), "2 transactions found");
+    EXPECT_EQ(textAnywhere("importDuplicatesToggle"), "Skip 1 duplicate");
+    EXPECT_EQ(textsAnywhere("importRowTitle"), QStringList({"Quokka Ventures", "Acme Pty Ltd Transfer"}));
+    EXPECT_EQ(textsAnywhere("importBannerText"),
+              QStringList({"Dates read as day/month, so 03/04 is 3 April.",
+                           "1 row matches entries you already recorded. They will be linked, not added again.",
+                           "No header row — columns were worked out from the data. Check a few rows."}));
+    EXPECT_EQ(textsAnywhere("importMatchText"),
+              QStringList({"Matches 'Acme retainer' on 9 Dec 2025. Won't be added again."}));
+    EXPECT_EQ(visibleNamed("checkBadge").size(), 1);
+    EXPECT_EQ(textAnywhere("importAllButton"), "Import 2 Transactions");
+
+    clickAnywhere("importDuplicatesToggle");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("importRow").size() == 3; }));
+    EXPECT_EQ(visibleNamed("duplicateBadge").size(), 1);
+    EXPECT_EQ(textAnywhere("importFoundText"), "3 transactions found");
+    clickAnywhere("importDuplicatesToggle");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("importRow").size() == 2; }));
+
+    // Fix the Quokka row: 8.20 instead of 7.20.
+    click(visibleNamed("importRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
+    settle();
+    EXPECT_EQ(textAnywhere("fixRowAmount"), "7.20");
+    EXPECT_EQ(textAnywhere("fixRowReason"), "Couldn't tell the category. Pick one.");
+    QQuickItem* amount = anywhere("fixRowAmount");
+    amount->forceActiveFocus();
+    amount->setProperty("text", "");
+    type("8.2");
+    EXPECT_TRUE(anywhere("fixRowSave")->isEnabled());
+    clickAnywhere("fixRowSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }));
+    settle();
+    EXPECT_EQ(textsAnywhere("importRowAmount").value(0), "-$8.20");
+    EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
+
+    clickAnywhere("importAllButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
+    EXPECT_FALSE(app->root().shell()->importingStatement());
+    // Quokka Ventures is new; the transfer was linked to the retainer, not added.
+    EXPECT_EQ(app->session()->store().activeTransactions().size(), 3u);
+    EXPECT_EQ(app->session()->store().reconciliationItems().size(), 2u);
+
+    key(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
+    stop();
+
+    start();
+    ASSERT_EQ(app->root().route(), "shell") << logText();
+    settle();
+    EXPECT_EQ(app->session()->store().activeTransactions().size(), 3u);
+    EXPECT_EQ(app->session()->store().reconciliationItems().size(), 2u);
+    openSheet();
+    EXPECT_EQ(textAnywhere("undoImportButton"), "Undo last import: 1 from pasted text, now");
+    clickAnywhere("undoImportButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("undoImportButton") == nullptr; }));
+    EXPECT_EQ(app->session()->store().activeTransactions().size(), 2u);
+    EXPECT_TRUE(app->session()->store().reconciliationItems().empty());
+    clickAnywhere("importDoneButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }));
+}
+
+TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused) {
+    start();
+    startLocally();
+    QFile csv(home.filePath("december.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Date,Description,Amount\n11/12/2025,Corner Bakery,-7.20\n");
+    csv.close();
+    QFile broken(home.filePath("broken.pdf"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a PDF");
+    broken.close();
+
+    openSheet();
+    clickAnywhere("chooseStatementButton");
+    QObject* dialog = openedFileDialog("statementDialogLoader");
+    ASSERT_NE(dialog, nullptr);
+    chooseFile(dialog, home.path(), "december.csv");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
+    EXPECT_EQ(textAnywhere("importFoundText"), "1 transaction found");
+    EXPECT_EQ(textAnywhere("importAllButton"), "Import 1 Transaction");
+
+    // A broken file leaves the statement shown, and says why in the alert.
+    clickAnywhere("importClearButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importEmpty") != nullptr; }));
+    clickAnywhere("chooseStatementButton");
+    dialog = openedFileDialog("statementDialogLoader");
+    ASSERT_NE(dialog, nullptr);
+    chooseFile(dialog, home.path(), "broken.pdf");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importErrorAlert") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(anywhere("alertTitle")->property("text").toString(), "Couldn't read that");
+    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "Couldn't open the PDF.");
+    clickAnywhere("importErrorAlertPrimary");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importErrorAlert") == nullptr; }));
+    EXPECT_NE(anywhere("importEmpty"), nullptr);
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+class ImportStatementLayoutWindowTest : public ImportStatementWindowTest,
+                                        public ::testing::WithParamInterface<WindowSize> {
+protected:
+    QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width).arg(GetParam().height); }
+};
+
+TEST_P(ImportStatementLayoutWindowTest, TheEmptyStateTheReviewAndFixRowFitTheWindow) {
+    start();
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    addBooks();
+    openSheet();
+    shot("empty-" + sizeName());
+    const QRectF sheet = inWindow(anywhere("importSheet"));
+    EXPECT_GE(sheet.top(), 0);
+    EXPECT_LE(sheet.bottom(), window->height());
+    expectTextsWhole(anywhere("importEmpty"), sheet, "empty state");
+
+    pasteStatement();
+    clickAnywhere("importDuplicatesToggle");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("importRow").size() == 3; }));
+    settle();
+    shot("review-" + sizeName());
+    expectTextsWhole(anywhere("importReview"), sheet, "review", {"importRowTitle"});
+
+    click(visibleNamed("importRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
+    settle();
+    shot("fix-row-" + sizeName());
+    const QRectF form = inWindow(anywhere("fixRowSheet"));
+    EXPECT_GE(form.top(), 0);
+    EXPECT_LE(form.bottom(), window->height());
+    clickAnywhere("fixRowCancel");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
+                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
+
+}  // namespace
+}  // namespace vorstel::testing
