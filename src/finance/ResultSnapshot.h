@@ -1,7 +1,8 @@
 #pragma once
 // ResultSnapshot: one whole calculated answer (tool, headline, shown rows), kept with the
-// conversation so a later turn can show or explain it again. It is stale once the number of active
-// transactions in the books differs from the count it was calculated at.
+// conversation so a later turn can show or explain it again. It is stale once the books' revision
+// (AccountingStore::booksRevision) differs from the one it was calculated at; the stored key keeps
+// its old name, "ledgerEntryCount".
 //
 // JSON form (a stored format, inside saved conversations), keys in this order:
 //   "id" UUID text, "tool" the tool's raw text, "subject" text (left out when absent; missing or
@@ -48,7 +49,7 @@ struct ResultSnapshot {
           calculatedAt(calculatedAt),
           ledgerEntryCount(ledgerEntryCount) {}
 
-    // True when the books' count of active transactions moved either way since the calculation.
+    // True when the books' revision moved since the calculation.
     bool isStale(std::int64_t currentLedgerCount) const { return ledgerEntryCount != currentLedgerCount; }
 
     template <class Fields>

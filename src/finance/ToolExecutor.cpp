@@ -120,7 +120,7 @@ std::vector<ToolExecutionResult> ToolExecutor::executeBatch(const std::vector<St
 ResultSnapshot ToolExecutor::snapshot(ToolName tool, std::optional<std::string> subject, std::string headline,
                                       std::vector<CalculationLine> lines) const {
     return ResultSnapshot(Uuid::random(), tool, std::move(subject), std::move(headline), std::move(lines),
-                          env_.clock.now(), static_cast<std::int64_t>(store_.activeTransactions().size()));
+                          env_.clock.now(), store_.booksRevision());
 }
 
 // ---- Cash, tax and bills ----------------------------------------------------------------------

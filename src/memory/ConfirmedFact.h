@@ -28,7 +28,7 @@ struct ConfirmedFact {
     std::string label;
     std::string value;  // the figure as shown
     FigureSource source = FigureSource::recorded;
-    std::int64_t ledgerEntryCount = 0;  // active transactions in the books when it was recorded
+    std::int64_t ledgerEntryCount = 0;  // the books' revision when it was recorded
     Date recordedAt;
 
     ConfirmedFact() = default;
@@ -40,7 +40,7 @@ struct ConfirmedFact {
           ledgerEntryCount(ledgerEntryCount),
           recordedAt(recordedAt) {}
 
-    // True when the books' count of active transactions moved, either way, since it was recorded.
+    // True when the books' revision moved since it was recorded.
     bool isStale(std::int64_t againstLedgerCount) const { return ledgerEntryCount != againstLedgerCount; }
 
     template <class Fields>

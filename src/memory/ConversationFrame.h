@@ -25,7 +25,7 @@ struct ConversationFrame {
     std::optional<std::string> scenarioSummary;  // one line on the what-if in progress
     std::vector<ConfirmedFact> facts;            // oldest first
     std::vector<std::string> recentTurns;        // oldest first, one line each
-    std::int64_t ledgerEntryCount = 0;           // active transactions in the books now
+    std::int64_t ledgerEntryCount = 0;           // the books' revision now
 
     // The frame as lines joined by "\n", no line feed at the end:
     //   SUBJECT UNDER DISCUSSION: <subject or "none">

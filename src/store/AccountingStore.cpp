@@ -1,6 +1,7 @@
 // The store's published state: setters, their cache rules, and the change signal.
 #include "store/AccountingStore.h"
 
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "model/Invoice.h"
 
@@ -93,7 +94,21 @@ AccountingStore::SubscriptionToken AccountingStore::subscribe(Observer observer)
 
 void AccountingStore::unsubscribe(SubscriptionToken token) { observers_.erase(token); }
 
+void AccountingStore::advanceBooksRevision() {
+    ++booksRevision_;
+    if (!services_.settings.setInteger(kBooksRevisionKey, booksRevision_))
+        log::error("AccountingStore", "The books revision could not be stored");
+}
+
 void AccountingStore::notify(StoreChange change) {
+    switch (change) {
+        case StoreProperty::integrityProblems:
+        case StoreProperty::isSyncing:
+        case StoreProperty::lastSyncedAt:
+        case StoreProperty::persistenceError: break;
+        default:
+            if (booksRevisionHeld_ == 0) advanceBooksRevision();
+    }
     // Every change of what a bank match looks at passes here.
     if (change == StoreProperty::transactions || change == StoreProperty::reconciliationItems ||
         change == StoreProperty::currentBusiness)

@@ -175,6 +175,7 @@ public:
     static constexpr std::string_view kSelectedCountryKey = "vorstel_selected_country";
     static constexpr std::string_view kBusinessNameKey = "vorstel_biz_name";
     static constexpr std::string_view kBusinessTypeKey = "vorstel_selected_business_type";
+    static constexpr std::string_view kBooksRevisionKey = "vorstel_books_revision";
     // Where earlier versions kept each list, one JSON document per key.
     static constexpr std::string_view txKey = "vorstel_swift_tx";
     static constexpr std::string_view recKey = "vorstel_swift_rec";
@@ -357,6 +358,12 @@ public:
     // Not deleted and of the book's usage mode (or of none). Cached until transactions or the
     // business change.
     const std::vector<Transaction>& activeTransactions() const;
+    // The books' revision: grows with every change of what the books hold (any list, the profile,
+    // the journal), so a calculated answer that records it is stale once it moves, whatever the
+    // change was (an edited amount or a delete and an add leave the count of transactions alone).
+    // Kept in the settings under kBooksRevisionKey, so it survives a restart; reading the books at
+    // start-up does not move it, reading them again later (a restore) moves it once.
+    std::int64_t booksRevision() const { return booksRevision_; }
     std::vector<Transaction> ledgerTransactions() const;
     std::vector<Transaction> foreignCurrencyTransactions() const;
     // Active expenses grouped by exact title, each group oldest first. Cached like the above.
@@ -831,6 +838,9 @@ private:
     // carried out a second time.
     std::vector<Uuid> committedProposals_;
     AgentToolCommits* agentTools_ = nullptr;
+    std::int64_t booksRevision_ = 0;
+    int booksRevisionHeld_ = 0;  // above 0 while the books are being read in
+    bool booksReadOnce_ = false;
     InProcessNotifications* notifications_ = nullptr;
     bool commitAddTransaction(const LedgerMutationProposal& proposal);
     bool commitCorrectCategory(const LedgerMutationProposal& proposal);
@@ -897,6 +907,7 @@ private:
     using BookState = SharedBook;
 
     void notify(StoreChange change);
+    void advanceBooksRevision();
     // The list to change in place: the store's own when no save holds it, else a fresh copy.
     template <class T>
     static T& editable(std::shared_ptr<T>& held) {

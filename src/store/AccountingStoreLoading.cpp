@@ -54,6 +54,7 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
       stocktakeRecords_(std::make_shared<std::vector<StocktakeRecord>>()),
       currentBusiness_(std::make_shared<Business>(placeholderBusiness(services_.clock.now()))),
       appointments_(std::make_shared<std::vector<Appointment>>()) {
+    booksRevision_ = services_.settings.integerValue(kBooksRevisionKey).value_or(0);
     const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
     if (!loadPersistedData) return;
@@ -116,6 +117,15 @@ void AccountingStore::loadData() {
 }
 
 void AccountingStore::loadData(StoredBooks books) {
+    // The changes of one read count as one, and the first read, at start-up, as none.
+    struct HoldRevision {
+        AccountingStore& store;
+        explicit HoldRevision(AccountingStore& held) : store(held) { ++store.booksRevisionHeld_; }
+        ~HoldRevision() {
+            if (--store.booksRevisionHeld_ == 0 && std::exchange(store.booksReadOnce_, true))
+                store.advanceBooksRevision();
+        }
+    } hold(*this);
     AccountingDatabase& db = *services_.database;
     // A read that failed before is judged afresh by this one.
     if (damagedReason_) {

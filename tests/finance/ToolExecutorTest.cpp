@@ -430,15 +430,19 @@ TEST_F(ToolExecutorTest, RecurringCostsAlwaysAnswerWithASnapshot) {
     EXPECT_EQ(two.snapshot->headline, two.outputText);
 }
 
-TEST_F(ToolExecutorTest, SnapshotCountsActiveTransactionsNotJournalEntries) {
+TEST_F(ToolExecutorTest, SnapshotRecordsTheBooksRevision) {
     add("A", 10, Type::expense, "Supplies", daysFromNow(-1));
     const Transaction gone = add("B", 20, Type::expense, "Supplies", daysFromNow(-1));
     add("C", 30, Type::income, "Sales", daysFromNow(-1));
     ASSERT_TRUE(store->deleteTransaction(gone.id).ok());
-    ASSERT_GT(store->journalEntries().size(), 2u);
     const ToolExecutionResult runway = run(Tool::getRunway);
     ASSERT_TRUE(runway.snapshot.has_value());
-    EXPECT_EQ(runway.snapshot->ledgerEntryCount, 2);
+    EXPECT_EQ(runway.snapshot->ledgerEntryCount, store->booksRevision());
+    EXPECT_FALSE(runway.snapshot->isStale(store->booksRevision()));
+    // A delete and an add leave the number of transactions as it was, yet the answer is out of date.
+    const Transaction other = add("D", 40, Type::expense, "Supplies", daysFromNow(-1));
+    ASSERT_TRUE(store->deleteTransaction(other.id).ok());
+    EXPECT_TRUE(runway.snapshot->isStale(store->booksRevision()));
     EXPECT_FALSE(runway.snapshot->subject.has_value());
     EXPECT_EQ(runway.snapshot->headline, runway.outputText);
     EXPECT_EQ(runway.snapshot->lines, tools().getRunway().lines);
