@@ -7,7 +7,6 @@
 #include "app/DesktopAppFixture.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 namespace vorstel::testing {
 namespace {
@@ -21,10 +20,7 @@ constexpr const char* kStatement =
 
 class ImportStatementWindowTest : public DesktopAppFixture {
 protected:
-    void shot(const QString& name) {
-        const QString platform = QGuiApplication::platformName() == QLatin1String("offscreen") ? "S" : "X-S";
-        screenshot(QStringLiteral("screenshot-%1-import-%2.png").arg(platform, name).toLatin1().constData());
-    }
+    void shot(const QString& name) { platformShot("S-import-" + name); }
     void openSheet() {
         click("sidebarRow_Transactions");
         ASSERT_TRUE(waitUntil([this] { return shown("transactionsTitle"); }));
@@ -189,15 +185,10 @@ TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused
     EXPECT_NE(anywhere("importEmpty"), nullptr);
 }
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
 class ImportStatementLayoutWindowTest : public ImportStatementWindowTest,
                                         public ::testing::WithParamInterface<WindowSize> {
 protected:
-    QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width).arg(GetParam().height); }
+    QString sizeName() const { return QString::fromStdString(vorstel::testing::sizeName(GetParam())); }
 };
 
 TEST_P(ImportStatementLayoutWindowTest, TheEmptyStateTheReviewAndFixRowFitTheWindow) {
@@ -233,9 +224,7 @@ TEST_P(ImportStatementLayoutWindowTest, TheEmptyStateTheReviewAndFixRowFitTheWin
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
                          ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
-                         [](const ::testing::TestParamInfo<WindowSize>& size) {
-                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
-                         });
+                         [](const auto& info) { return sizeName(info.param); });
 
 }  // namespace
 }  // namespace vorstel::testing
