@@ -48,11 +48,14 @@ void ImportStatementSheetModel::setServices(ScreenServices* services) {
 void ImportStatementSheetModel::setFile(const QUrl& file) {
     if (file == file_) return;
     file_ = file;
-    emit servicesChanged();
-    if (import_ && !fileLoaded_ && !file_.isEmpty() && !import_->sourceText()) {
-        fileLoaded_ = true;
-        loadFile(file_);
-    }
+    emit fileChanged();
+    loadHandedFile();
+}
+
+void ImportStatementSheetModel::loadHandedFile() {
+    if (!import_ || fileLoaded_ || file_.isEmpty() || import_->sourceText()) return;
+    fileLoaded_ = true;
+    loadFile(file_);
 }
 
 void ImportStatementSheetModel::start() {
@@ -62,10 +65,7 @@ void ImportStatementSheetModel::start() {
         StatementImport::Services{services_->store(), services_->settings(), services_->clock(), *parser_,
                                   services_->language(), &services_->recognition(), services_->localeId()});
     import_->setOnChange([this] { refresh(); });
-    if (!file_.isEmpty() && !fileLoaded_) {
-        fileLoaded_ = true;
-        loadFile(file_);
-    }
+    loadHandedFile();
 }
 
 // ---- What the sheet shows ------------------------------------------------------------------------
@@ -141,11 +141,17 @@ QString ImportStatementSheetModel::importTitle() const {
 
 bool ImportStatementSheetModel::canImport() const { return import_ && import_->canImport(); }
 
+std::vector<const FinancialAccount*> ImportStatementSheetModel::usableAccounts() const {
+    std::vector<const FinancialAccount*> usable;
+    if (!services_) return usable;
+    for (const FinancialAccount& account : services_->store().financialAccounts())
+        if (!account.archivedAt) usable.push_back(&account);
+    return usable;
+}
+
 QStringList ImportStatementSheetModel::accounts() const {
     QStringList names;
-    if (!services_) return names;
-    for (const FinancialAccount& account : services_->store().financialAccounts())
-        if (!account.archivedAt) names << text(account.name);
+    for (const FinancialAccount* account : usableAccounts()) names << text(account->name);
     return names;
 }
 
@@ -156,13 +162,8 @@ void ImportStatementSheetModel::setAccountIndex(int index) {
 }
 
 const FinancialAccount* ImportStatementSheetModel::chosenAccount() const {
-    if (!services_) return nullptr;
-    int at = 0;
-    for (const FinancialAccount& account : services_->store().financialAccounts()) {
-        if (account.archivedAt) continue;
-        if (at++ == accountIndex_) return &account;
-    }
-    return nullptr;
+    const auto usable = usableAccounts();
+    return accountIndex_ < int(usable.size()) ? usable[std::size_t(accountIndex_)] : nullptr;
 }
 
 void ImportStatementSheetModel::refresh() {
@@ -209,8 +210,7 @@ void ImportStatementSheetModel::refresh() {
             skipped.push_back({{"reason", text(line.reason)}, {"line", text(line.line)}});
     skipped_->setRows(std::move(skipped));
 
-    const int accountCount = int(accounts().size());
-    if (accountIndex_ >= accountCount) accountIndex_ = 0;
+    if (accountIndex_ >= int(usableAccounts().size())) accountIndex_ = 0;
     emit changed();
 }
 

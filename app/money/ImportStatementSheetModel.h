@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -44,7 +45,7 @@ class ImportStatementSheetModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
     // A statement to load when the sheet opens (the chat hands one over); empty for none.
-    Q_PROPERTY(QUrl file READ file WRITE setFile NOTIFY servicesChanged)
+    Q_PROPERTY(QUrl file READ file WRITE setFile NOTIFY fileChanged)
 
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString readingText READ readingText NOTIFY changed)
@@ -141,6 +142,7 @@ public:
 
 signals:
     void servicesChanged();
+    void fileChanged();
     void changed();
     void pasteTextChanged();
     void editorChanged();
@@ -149,7 +151,11 @@ signals:
 private:
     void start();
     void refresh();
+    // The financial accounts not archived, in the books' order: the picker's choices.
+    std::vector<const FinancialAccount*> usableAccounts() const;
     const FinancialAccount* chosenAccount() const;
+    // Loads the file handed over, once, while nothing is loaded.
+    void loadHandedFile();
 
     QPointer<ScreenServices> services_;
     QUrl file_;
