@@ -99,7 +99,9 @@ AgentToolResult AgentPick::stopFor(const Found& found, std::string_view text, st
 AgentToolResult AgentPick::pickStop(const std::vector<FinancialAccount>& accounts, std::string_view text,
                                     std::string_view what) {
     const std::function<std::string(const FinancialAccount&)> name = [](const FinancialAccount& a) { return a.name; };
-    return pick(accounts, text, what, name, name).stop;
+    auto picked = pick(accounts, text, what, name, name);
+    if (!picked.stopped()) return AgentToolResult::ask("Which " + std::string(what) + "?");
+    return std::move(picked.stop);
 }
 
 }  // namespace vorstel
