@@ -26,7 +26,14 @@ const std::set<std::string, std::less<>>& AgentPick::filler() {
     return words;
 }
 
-std::string AgentPick::lowered(std::string_view text) { return text::lowercased(text); }
+std::string AgentPick::lowered(std::string text) {
+    // Most keys are plain ASCII: lower-cased in place, without a second copy.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return text::lowercased(text);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::vector<std::string> AgentPick::looseWords(std::string_view text) {
     // Composed first, so an accent typed as a separate mark stays with its letter.

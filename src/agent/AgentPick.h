@@ -71,7 +71,7 @@ public:
     static Pick<Record> pick(const std::vector<Record>& candidates, std::string_view text, std::string_view what,
                              const std::function<std::string(const Record&)>& key,
                              const std::function<std::string(const Record&)>& label) {
-        const Found found = find(loweredKeys(candidates, key), lowered(text));
+        const Found found = find(loweredKeys(candidates, key), lowered(std::string(text)));
         if (!found.blank && found.hits.size() == 1) return {candidates[found.hits.front()], {}};
         return {std::nullopt, stopFor(found, text, what, [&](std::size_t at) { return label(candidates[at]); })};
     }
@@ -91,7 +91,7 @@ public:
                                     std::string_view what);
 
 private:
-    static std::string lowered(std::string_view text);
+    static std::string lowered(std::string text);
     template <class Record>
     static std::vector<std::string> loweredKeys(const std::vector<Record>& candidates,
                                                 const std::function<std::string(const Record&)>& key) {
