@@ -173,9 +173,16 @@ TEST_F(AgentAccountToolsTest, ATransferTheStoreRefusesIsNotReportedAsMoved) {
     EXPECT_EQ(named("Everyday").balance, 300);
     EXPECT_EQ(named("Savings").balance, 2200);
 
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"amount", "1e400"},
+                                                                                     {"amount", ""},
+                                                                                     {"from", "everyday"},
+                                                                                     {"to", "12"}}) {
+        AgentToolArguments broken = card;
+        broken[key] = value;
+        EXPECT_EQ(outcome(commit("transferMoney", broken)), "failed: The transfer details were incomplete.")
+            << key << "=" << value;
+    }
     AgentToolArguments broken = card;
-    broken["amount"] = "1e400";
-    EXPECT_EQ(outcome(commit("transferMoney", broken)), "failed: The transfer details were incomplete.");
     broken = card;
     broken["amount"] = "0";
     EXPECT_EQ(outcome(commit("transferMoney", broken)),

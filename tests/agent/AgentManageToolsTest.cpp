@@ -308,5 +308,22 @@ TEST_F(AgentManageToolsTest, DeleteInvoiceInAClosedPeriodSaysSo) {
     EXPECT_FALSE(store->invoices().front().archived);
 }
 
+TEST_F(AgentManageToolsTest, ACardFromTheModelIsCommittedOnlyWhileItsRecordIsThere) {
+    const Transaction coffee = added("Coffee", 4.5);
+    const Transaction rent = added("Rent", 1200, "Housing");
+    model.reply(callText("editTransaction", {{"match", "coffee"}, {"title", "Tea"}}));
+    const auto edit = cardOf(respond("call the coffee tea"));
+    ASSERT_TRUE(store->deleteTransaction(coffee.id).ok()) << "deleted on the transactions page meanwhile";
+    EXPECT_FALSE(store->commitProposal(edit));
+    EXPECT_EQ(stored(coffee.id).title, "Coffee");
+    EXPECT_EQ(auditStatus(edit.id), "proposed");
+
+    model.reply(callText("deleteTransaction", {{"match", "rent"}}));
+    const auto card = cardOf(respond("delete the rent"));
+    ASSERT_TRUE(store->commitProposal(card));
+    EXPECT_TRUE(stored(rent.id).isDeleted);
+    EXPECT_EQ(auditStatus(card.id), "confirmed");
+}
+
 }  // namespace
 }  // namespace vorstel::testing
