@@ -1,22 +1,100 @@
 #pragma once
 // An ask engine over the financial tools' fixture books (clock at 2026-05-09 06:13:20 UTC, UTC
-// calendar), an in-memory conversation store and a language service with a fake Qwen model: by
-// default unavailable, so the engine is in the rule tier and asks no model. `withQwen` makes Qwen
-// the active tier and has every call reply `reply` at once.
+// calendar), an in-memory conversation store, the question router as the application puts it
+// together (en_US, empty memories), a scripted agent loop and a language service with a fake Qwen
+// model: by default unavailable, so the engine is in the rule tier and asks no model. `withQwen`
+// makes Qwen the active tier and has every call reply `reply` at once.
 
 #include "ask/AskVorstelEngine.h"
+#include "ask/RuleBasedAssistant.h"
 #include "finance/FinancialToolsFixture.h"
 #include "language/LanguageFixture.h"
 #include "memory/ConversationStore.h"
+#include "platform/SettingsWriteBehind.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace vorstel::testing {
+
+// The agent loop as a script: each respond or afterDecision takes the next queued outcome (none
+// once the script runs out), at once or, with `waits`, when answered or stopped. It records what it
+// was given and the hooks it holds.
+class ScriptedTurnAgent final : public TurnAgent {
+public:
+    explicit ScriptedTurnAgent(ManualMainQueue& queue) : queue_(queue) {}
+
+    struct Request {
+        std::string question;
+        std::vector<std::string> recentTurns;
+        std::optional<LedgerMutationProposal> decided;
+        bool confirmed = false;
+    };
+
+    bool awaiting = false;
+    bool waits = false;
+    std::deque<std::optional<AgentLoop::Outcome>> script;
+    std::vector<Request> requests;
+    AgentLoop::Hook activity;
+    AgentLoop::Hook writing;
+    int stopsSeen = 0;
+    // Reported through the hooks while a request runs, as the loop reports its steps.
+    std::vector<std::string> activities;
+    std::vector<std::string> writings;
+
+    bool isAwaitingReply() const override { return awaiting; }
+    void setHooks(AgentLoop::Hook onActivity, AgentLoop::Hook onWriting) override {
+        activity = std::move(onActivity);
+        writing = std::move(onWriting);
+    }
+    Task<AgentLoop::Outcome> respond(std::string question, std::vector<std::string> recentTurns,
+                                     std::stop_token stop) override {
+        requests.push_back({std::move(question), std::move(recentTurns), std::nullopt, false});
+        for (const auto& text : activities)
+            if (activity) activity(text);
+        for (const auto& text : writings)
+            if (writing) writing(text);
+        auto next = take(stop);
+        std::optional<AgentLoop::Outcome> outcome = co_await std::move(next);
+        if (!outcome) co_return AgentLoop::None{};
+        co_return std::move(*outcome);
+    }
+    Task<std::optional<AgentLoop::Outcome>> afterDecision(LedgerMutationProposal proposal, bool confirmed,
+                                                          std::stop_token stop) override {
+        requests.push_back({"", {}, std::move(proposal), confirmed});
+        auto next = take(stop);
+        std::optional<AgentLoop::Outcome> outcome = co_await std::move(next);
+        co_return outcome;
+    }
+    // Answers a waiting call with the next outcome of the script.
+    void answerWaiting() {
+        for (auto& resume : waiting_) resume(next());
+        waiting_.clear();
+    }
+
+private:
+    std::optional<AgentLoop::Outcome> next() {
+        if (script.empty()) return std::nullopt;
+        std::optional<AgentLoop::Outcome> outcome = std::move(script.front());
+        script.pop_front();
+        return outcome;
+    }
+    Task<std::optional<AgentLoop::Outcome>> take(std::stop_token stop) {
+        if (!waits) co_return next();
+        auto wait = [this](Resume<std::optional<AgentLoop::Outcome>> resume) { waiting_.push_back(resume); };
+        auto outcome = co_await awaitResume<std::optional<AgentLoop::Outcome>>(queue_, wait, std::nullopt, stop);
+        if (stop.stop_requested()) ++stopsSeen;
+        co_return outcome;
+    }
+
+    ManualMainQueue& queue_;
+    std::vector<Resume<std::optional<AgentLoop::Outcome>>> waiting_;
+};
 
 class AskEngineFixture : public FinancialToolsFixture {
 protected:
@@ -30,6 +108,7 @@ protected:
         language.qwen.replyAtOnce = std::move(reply);
         service = language.makeService();
         engine_.reset();
+        assistant_.reset();
     }
 
     // Closes the books and opens them again from what was saved, as a restart does.
@@ -40,15 +119,37 @@ protected:
         store = makeStore(true);
     }
 
+    const QuestionRouter& router() {
+        if (!assistant_) {
+            assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{
+                .language = *service,
+                .learning = learning,
+                .merchants = merchants,
+                .clock = *clock,
+                .calendar = Calendar::utc(),
+                .localeId = "en_US",
+                .auditLog = database,
+                .sendsBooksToCloud = {},
+            });
+        }
+        return assistant_->router();
+    }
+
     AskVorstelEngine& engine() {
         if (!engine_) {
             engine_ = std::make_unique<AskVorstelEngine>(AskVorstelEngine::Services{.store = *store,
                                                                                     .conversations = conversations,
                                                                                     .language = *service,
+                                                                                    .router = router(),
+                                                                                    .agent = agent,
+                                                                                    .mainQueue = language.queue,
                                                                                     .auditLog = database});
         }
         return *engine_;
     }
+
+    // The chat screen makes a new engine for every question.
+    void resetEngine() { engine_.reset(); }
 
     ConversationContext context() const { return conversations.context(); }
     void setContext(const std::function<void(ConversationContext&)>& change) {
@@ -71,11 +172,19 @@ protected:
 
     LanguageFixture language;
     std::unique_ptr<LanguageService> service;
+    ScriptedTurnAgent agent{language.queue};
+    InMemorySettings memorySettings;
+    ManualMainQueue memoryQueue;
+    SettingsWriteBehind writer{memorySettings, memoryQueue, "com.vorstel.memory-save"};
+    UnavailableEnglishEmbeddings noEmbeddings;
+    NeuralVectorMemoryEngine merchants{NeuralVectorMemoryEngine::Dependencies{*clock, writer, noEmbeddings}};
+    LearningMemoryEngine learning{LearningMemoryEngine::Dependencies{*clock, writer, merchants}};
     ManualMainQueue conversationQueue;
     ConversationStore conversations{ConversationStore::Services{
         .clock = *clock, .mainQueue = conversationQueue, .folder = std::nullopt, .resetAgentLoop = [] {}}};
 
 private:
+    std::unique_ptr<RuleBasedAssistant> assistant_;
     std::unique_ptr<AskVorstelEngine> engine_;
 };
 
