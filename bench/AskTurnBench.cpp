@@ -4,13 +4,9 @@
 // time per turn, and one conversations-file write per turn however many commits it makes
 // ("writes" per turn; the write itself happens off the main thread, outside the timing).
 #include "ask/AskVorstelEngine.h"
-#include "ask/RuleBasedAssistant.h"
-#include "books/LaidOutBooks.h"
-#include "language/LanguageService.h"
-#include "llm/LocalModelBackend.h"
+#include "books/AssistantBooks.h"
 #include "memory/ConversationStore.h"
 #include "platform/AtomicFile.h"
-#include "support/LearntMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,19 +36,7 @@ public:
 constexpr std::array<std::string_view, 3> kQuestions = {"how much can I safely spend", "Can I buy a laptop for 2000?",
                                                         "why?"};
 
-struct Harness {
-    bench::LaidOutBooks books{{.transactions = 100'000, .years = 5, .recurringItems = 200}, bench::benchNow()};
-    testing::LearntMemory memory{bench::benchNow()};
-    UnavailableModelBackend noModel;
-    LanguageService language{LanguageService::Services{memory.settings, memory.queue, noModel}};
-    RuleBasedAssistant assistant{RuleBasedAssistant::Services{.language = language,
-                                                              .learning = memory.memory,
-                                                              .merchants = memory.merchants,
-                                                              .clock = *books.parts.clock,
-                                                              .calendar = Calendar::utc(),
-                                                              .localeId = "en_AU",
-                                                              .auditLog = books.parts.database,
-                                                              .sendsBooksToCloud = {}}};
+struct Harness : bench::AssistantBooks {
     std::filesystem::path folder = scratchFolder();
     ManualMainQueue conversationQueue;
     std::atomic<int> writes = 0;

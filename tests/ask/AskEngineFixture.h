@@ -1,16 +1,13 @@
 #pragma once
-// An ask engine over the financial tools' fixture books (clock at 2026-05-09 06:13:20 UTC, UTC
-// calendar), an in-memory conversation store, the question router as the application puts it
-// together (en_US, empty memories), a scripted agent loop and a language service with a fake Qwen
+// An ask engine over the question router's fixture (the financial tools' books, clock at
+// 2026-05-09 06:13:20 UTC, UTC calendar, en_US, empty memories), an in-memory conversation store,
+// a scripted agent loop and a language service with a fake Qwen
 // model: by default unavailable, so the engine is in the rule tier and asks no model. `withQwen`
 // makes Qwen the active tier and has every call reply `reply` at once.
 
 #include "ask/AskVorstelEngine.h"
-#include "ask/RuleBasedAssistant.h"
-#include "finance/FinancialToolsFixture.h"
-#include "language/LanguageFixture.h"
+#include "language/RouterFixture.h"
 #include "memory/ConversationStore.h"
-#include "platform/SettingsWriteBehind.h"
 
 #include <gtest/gtest.h>
 
@@ -96,19 +93,16 @@ private:
     std::vector<Resume<std::optional<AgentLoop::Outcome>>> waiting_;
 };
 
-class AskEngineFixture : public FinancialToolsFixture {
+class AskEngineFixture : public RouterFixture {
 protected:
-    AskEngineFixture() {
-        language.qwen.available = false;
-        service = language.makeService();
-    }
+    AskEngineFixture() { service = language.makeService(); }
 
     void withQwen(std::optional<std::string> reply) {
         language.qwen.available = true;
         language.qwen.replyAtOnce = std::move(reply);
         service = language.makeService();
         engine_.reset();
-        assistant_.reset();
+        resetRouter();
     }
 
     // Closes the books and opens them again from what was saved, as a restart does.
@@ -117,22 +111,6 @@ protected:
         finishSaves();
         store.reset();
         store = makeStore(true);
-    }
-
-    const QuestionRouter& router() {
-        if (!assistant_) {
-            assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{
-                .language = *service,
-                .learning = learning,
-                .merchants = merchants,
-                .clock = *clock,
-                .calendar = Calendar::utc(),
-                .localeId = "en_US",
-                .auditLog = database,
-                .sendsBooksToCloud = {},
-            });
-        }
-        return assistant_->router();
     }
 
     AskVorstelEngine& engine() {
@@ -170,21 +148,12 @@ protected:
         return std::move(*out);
     }
 
-    LanguageFixture language;
-    std::unique_ptr<LanguageService> service;
     ScriptedTurnAgent agent{language.queue};
-    InMemorySettings memorySettings;
-    ManualMainQueue memoryQueue;
-    SettingsWriteBehind writer{memorySettings, memoryQueue, "com.vorstel.memory-save"};
-    UnavailableEnglishEmbeddings noEmbeddings;
-    NeuralVectorMemoryEngine merchants{NeuralVectorMemoryEngine::Dependencies{*clock, writer, noEmbeddings}};
-    LearningMemoryEngine learning{LearningMemoryEngine::Dependencies{*clock, writer, merchants}};
     ManualMainQueue conversationQueue;
     ConversationStore conversations{ConversationStore::Services{
         .clock = *clock, .mainQueue = conversationQueue, .folder = std::nullopt, .resetAgentLoop = [] {}}};
 
 private:
-    std::unique_ptr<RuleBasedAssistant> assistant_;
     std::unique_ptr<AskVorstelEngine> engine_;
 };
 
