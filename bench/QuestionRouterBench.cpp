@@ -3,11 +3,7 @@
 // each of the router's routes. A question is answered while the person waits for the chat's reply,
 // so every route must stay under 100 ms. The learning memory knows one of the books' categories, so
 // the category route answers from the books rather than falling through.
-#include "ask/RuleBasedAssistant.h"
-#include "books/LaidOutBooks.h"
-#include "language/LanguageService.h"
-#include "llm/LocalModelBackend.h"
-#include "support/LearntMemory.h"
+#include "books/AssistantBooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,20 +43,7 @@ constexpr std::array<Route, 21> kRoutes{{
     {"default", "purple elephants dance"},
 }};
 
-struct Harness {
-    bench::LaidOutBooks books{{.transactions = 100'000, .years = 5, .recurringItems = 200}, bench::benchNow()};
-    testing::LearntMemory memory{bench::benchNow()};
-    UnavailableModelBackend noModel;
-    LanguageService language{LanguageService::Services{memory.settings, memory.queue, noModel}};
-    RuleBasedAssistant assistant{RuleBasedAssistant::Services{.language = language,
-                                                              .learning = memory.memory,
-                                                              .merchants = memory.merchants,
-                                                              .clock = *books.parts.clock,
-                                                              .calendar = Calendar::utc(),
-                                                              .localeId = "en_AU",
-                                                              .auditLog = books.parts.database,
-                                                              .sendsBooksToCloud = {}}};
-
+struct Harness : bench::AssistantBooks {
     Harness() {
         auto generated = bench::generateSyntheticBooks({.transactions = 100'000, .years = 5, .recurringItems = 200},
                                                        bench::benchNow());

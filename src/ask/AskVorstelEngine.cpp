@@ -13,6 +13,9 @@ AskVorstelEngine::AskVorstelEngine(Services services)
     : store_(services.store),
       conversations_(services.conversations),
       language_(services.language),
+      router_(services.router),
+      agent_(services.agent),
+      mainQueue_(services.mainQueue),
       auditLog_(std::move(services.auditLog)) {}
 
 bool AskVorstelEngine::usesAgentLoop() const { return language_.activeModelTier() == ActiveModelTier::qwen; }

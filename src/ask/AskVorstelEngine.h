@@ -7,9 +7,29 @@
 // revision, one queued save), so it outlives the engine and a restart. The chat screen makes a new
 // engine for every question.
 //
-// This header holds the engine's state operations (frame, turn lines, open questions), the tool
-// answers and tool selection (AskVorstelEngineTools.cpp) and the fixed replies to a disputed figure
-// and to tax questions (AskVorstelEngineReplies.cpp).
+// This header holds the engine's state operations (frame, turn lines, open questions), one turn
+// (AskVorstelEngineTurn.cpp), the agent loop's replies and card decisions
+// (AskVorstelEngineAgent.cpp), the tool answers and tool selection (AskVorstelEngineTools.cpp) and
+// the fixed replies to a disputed figure and to tax questions (AskVorstelEngineReplies.cpp).
+//
+// One turn (evaluateSemanticGroundedQuery), first step that answers ends it:
+//   the message is the question cut to 1000 characters as the person sees them; its stated amount
+//   and its reading (by rule in the Qwen tier, else TurnInterpreter) are taken before the person's
+//   line is noted; then a waiting agent (Qwen tier) takes the message; the topic follows the
+//   reading's subject; a stop drops the what-if and the held call; a question about the last
+//   answer gets its headline (or, disputing a figure, where the figure came from); a stated amount
+//   becomes a claim; a reply to the open question resumes the held call; a new price re-runs the
+//   what-if; a typed entry becomes a card (rule tier); a spending question runs the what-if; the
+//   agent loop answers (Qwen tier, nothing held); otherwise the router and, when it used a
+//   calculation, the grounded writer. Every reply but the repair question is noted as a
+//   "vorstel: " line; the stage hooks are cleared on every ending.
+//   A spending question whose amount the reading gives no role takes the role the words before the
+//   amount give (classifyStatedAmount), so "Can I buy a laptop for 2000?" answers with 2000 as the
+//   price instead of asking for it again.
+//
+// Cancelling: the turn's stop token goes to every model call (the agent's steps included, which
+// stop at once) and is looked at after every wait; a stopped turn changes nothing more in the
+// conversation and ends with an empty reply that nobody shows.
 //
 // Money in fixed reply texts is "$" and the amount written "%.0f"; `localized` puts the person's
 // currency symbol in at the end of a turn. Amounts written into arguments are their shortest
@@ -22,15 +42,20 @@
 // Thread-safety: main thread only, like the store, the conversation store and the language service.
 // Every reference given at construction must outlive the engine.
 
+#include "agent/AgentLoop.h"
 #include "ask/AskVorstelMessage.h"
+#include "ask/TurnAgent.h"
+#include "ask/TurnReading.h"
 #include "finance/AmountClaim.h"
 #include "finance/PendingToolCall.h"
 #include "finance/StructuredToolCall.h"
 #include "language/LanguageService.h"
+#include "language/QuestionRouter.h"
 #include "ledger/AccountingDatabase.h"
 #include "memory/ConversationContext.h"
 #include "memory/ConversationFrame.h"
 #include "memory/ConversationStore.h"
+#include "platform/MainQueue.h"
 #include "platform/Task.h"
 #include "store/AccountingStore.h"
 
@@ -60,6 +85,12 @@ public:
         AccountingStore& store;
         ConversationStore& conversations;
         LanguageService& language;
+        // The rule-based answers, for every path but the agent loop's.
+        const QuestionRouter& router;
+        // The agent loop, asked only in the Qwen tier.
+        TurnAgent& agent;
+        // Where model deadlines are timed.
+        MainQueue& mainQueue;
         // Where the calculations record the changes they propose (null: the shared log).
         std::shared_ptr<AccountingDatabase> auditLog;
     };
@@ -74,6 +105,11 @@ public:
     static constexpr double kCashTolerance = 1.0;
     static constexpr int kCashHorizonDays = 30;
 
+    // The longest message a turn reads, in characters as the person sees them.
+    static constexpr std::size_t kLongestMessage = 1000;
+    static constexpr std::string_view kDropped = "Dropped that one. What else can I look at?";
+    static constexpr std::string_view kRecordsChanged =
+        "\n\nYour records have changed since I worked that out \u2014 ask again and I'll recalculate.";
     static constexpr std::string_view kWhichFigure = "Which figure do you mean? I'll show you where it came from.";
     static constexpr std::string_view kNoCashRecorded =
         "There is no cash balance recorded yet. How much do you have available?";
@@ -89,6 +125,24 @@ public:
 
     // Called with each stage of the turn under way; absent outside a turn.
     std::function<void(const TurnStage&)> onStage;
+
+    // ---- One turn and the agent loop (AskVorstelEngineTurn.cpp, AskVorstelEngineAgent.cpp) ----
+
+    // One question in, one reply out (with "$" turned into the person's currency symbol); never
+    // fails. `onStage` is called with each stage while the turn runs.
+    Task<AskVorstelMessage> evaluateSemanticGroundedQuery(std::string question,
+                                                          std::function<void(const TurnStage&)> onStage = {},
+                                                          std::stop_token stop = {});
+    // The agent loop's answer to the question, given the recent lines without the person's own
+    // line of this turn (behind "(earlier you asked: …)" when there is a digest); nothing for an
+    // outcome of none.
+    Task<std::optional<AskVorstelMessage>> agentReply(std::string question);
+    // An agent outcome as a reply: its text, its card, or the what-if it asks for, grounded.
+    Task<std::optional<AskVorstelMessage>> message(AgentLoop::Outcome outcome, std::string question);
+    // After the person confirmed or dismissed a card: the agent loop goes on, its reply is noted as
+    // a "vorstel: " line and given localized; nothing when no request waits on the card.
+    Task<std::optional<AskVorstelMessage>> afterDecision(LedgerMutationProposal proposal, bool confirmed,
+                                                         std::stop_token stop = {});
 
     // ---- Conversation state ------------------------------------------------------------------
 
@@ -169,6 +223,16 @@ public:
     static std::optional<std::string> argumentAmount(double amount);
 
 private:
+    Task<AskVorstelMessage> runTurn(std::string question);
+    // The turn's steps after the reading; nothing left to the closing.
+    Task<AskVorstelMessage> answerTurn(std::string message, TurnReading reading, std::optional<double> stated);
+    Task<AskVorstelMessage> routerAnswer(std::string message, TurnReading reading);
+    // Notes the reply's "vorstel: " line and gives it back.
+    AskVorstelMessage replied(AskVorstelMessage reply);
+    bool stopped() const { return stop_.stop_requested(); }
+    void setHooks();
+    void clearHooks();
+
     template <class Change>
     void change(Change&& edit) {
         ConversationContext context = conversationContext();
@@ -188,7 +252,12 @@ private:
     AccountingStore& store_;
     ConversationStore& conversations_;
     LanguageService& language_;
+    const QuestionRouter& router_;
+    TurnAgent& agent_;
+    MainQueue& mainQueue_;
     std::shared_ptr<AccountingDatabase> auditLog_;
+    // The running turn's cancellation.
+    std::stop_token stop_;
 };
 
 }  // namespace vorstel

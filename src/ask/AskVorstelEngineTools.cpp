@@ -6,6 +6,7 @@
 #include "ask/AskVorstelEngine.h"
 #include "ask/ConversationIntentResolver.h"
 #include "ask/GroundedAnswerWriter.h"
+#include "ask/LocalProse.h"
 #include "figures/BookFigures.h"
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
@@ -58,6 +59,7 @@ Task<std::optional<AskVorstelMessage>> AskVorstelEngine::answer(StructuredToolCa
                                                                 std::stop_token stop) {
     ToolArguments args = call.arguments;
     std::optional<double> funds = claimedFunds;
+    if (funds && !argumentAmount(*funds)) funds.reset();  // no calculation takes it
     const ToolName tool = call.tool;
     const auto held = [&](PendingQuestion kind, std::string awaiting, std::optional<double> claimed) {
         return PendingToolCall(StructuredToolCall(tool, args), kind, std::move(awaiting), claimed);
@@ -203,14 +205,7 @@ Task<std::optional<StructuredToolCall>> AskVorstelEngine::selectTool(std::string
 
 Task<std::optional<std::string>> AskVorstelEngine::generate(std::optional<std::string> systemPrompt,
                                                             std::string userPrompt, std::stop_token stop) {
-    for (ActiveModelTier tier : language_.modelTierOrder()) {
-        if (tier == ActiveModelTier::deterministic) continue;
-        if (stop.stop_requested()) co_return std::nullopt;
-        std::optional<std::string> reply =
-            co_await language_.respond(tier, systemPrompt.value_or(""), std::string(userPrompt), stop);
-        if (reply) co_return reply;
-    }
-    co_return std::nullopt;
+    return LocalProse::firstReply(language_, systemPrompt.value_or(""), std::move(userPrompt), true, std::move(stop));
 }
 
 std::optional<AskVorstelEngine::Resumed> AskVorstelEngine::resume(const PendingToolCall& pending,

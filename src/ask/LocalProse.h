@@ -23,6 +23,12 @@ public:
 
     static Task<std::optional<std::string>> write(LanguageService& language, std::string instructions,
                                                   std::string prompt, std::stop_token stop = {});
+
+    // The walk itself: the first reply of a tier, an empty one included when `takesEmpty` (tool
+    // selection reads even an empty reply as the model's answer), or nothing.
+    static Task<std::optional<std::string>> firstReply(LanguageService& language, std::string systemPrompt,
+                                                       std::string userPrompt, bool takesEmpty,
+                                                       std::stop_token stop = {});
 };
 
 }  // namespace vorstel

@@ -57,5 +57,26 @@ TEST_F(AgentModelStep, AnUnavailableModelIsNotAsked) {
     EXPECT_TRUE(qwen.generations.empty());
 }
 
+TEST_F(AgentModelStep, TheCallersStopEndsTheRunningStepAtOnceAndStartsNoOther) {
+    std::stop_source turn;
+    step = AgentModel::make(
+        qwen, queue, [this](const std::string& text) { partials.push_back(text); }, turn.get_token());
+    started({{"user", "bills"}}, "root ::= \"x\"");
+    queue.runPending();
+    EXPECT_FALSE(result);
+    turn.request_stop();
+    queue.runPending();
+    ASSERT_TRUE(result) << "no waiting for the 45-second deadline";
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(qwen.stopsSeen, 1);
+
+    result.reset();
+    started({{"user", "bills"}}, "root ::= \"x\"");
+    queue.runPending();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(qwen.generations.size(), 1u) << "a stopped turn starts no generation";
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -78,6 +78,11 @@ TEST_F(AskEngineTools, ClaimedFundsAgainstRecordedCash) {
     ASSERT_TRUE(agrees);
     EXPECT_TRUE(agrees->snapshot) << agrees->text;
 
+    // Claimed funds no calculation could take are none at all.
+    const auto infinite = answer({{"hypotheticalExpense", "1000"}}, "van", std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(infinite);
+    EXPECT_TRUE(infinite->snapshot) << infinite->text;
+
     add("Fuel", 2.80, TransactionType::expense, "Travel", daysFromNow(-1));
     const auto asks = answer({{"hypotheticalExpense", "1000"}}, "van", 5000.0);
     ASSERT_TRUE(asks);

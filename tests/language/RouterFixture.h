@@ -26,7 +26,7 @@ protected:
 
     const QuestionRouter& router() {
         if (!assistant_) {
-            service = language.makeService();
+            if (!service) service = language.makeService();
             assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{
                 .language = *service,
                 .learning = learning,
@@ -40,6 +40,9 @@ protected:
         }
         return assistant_->router();
     }
+
+    // Makes the router again on its next use, over the language service as it then is.
+    void resetRouter() { assistant_.reset(); }
 
     bool cloudSync = false;
     LanguageFixture language;
