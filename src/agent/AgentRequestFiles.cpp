@@ -205,23 +205,45 @@ RequestReading<Request> AgentRequestFolder<Request>::read(std::string_view bytes
 template <class Request>
 std::vector<PendingRequest<Request>> AgentRequestFolder<Request>::pending() const {
     std::vector<PendingRequest<Request>> found;
+    std::map<std::string, Seen> seen;
     std::error_code error;
     std::filesystem::directory_iterator entries(directory_, error);
-    if (error) return found;
+    if (error) {
+        seen_.clear();
+        return found;
+    }
     for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
         if (error) break;
         const std::filesystem::path path = entries->path();
         const std::string name = path.filename().string();
         if (name.empty() || name.front() == '.' || name.size() <= 5 || !name.ends_with(".json")) continue;
-        const auto bytes = readSmallFile(path, kLargestFile);
-        if (!bytes) continue;
-        auto reading = read(*bytes, name);
+        struct stat info {};
+        if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            static_cast<std::uint64_t>(info.st_size) > kLargestFile)
+            continue;
+        const FileKey key{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                          static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+        RequestReading<Request> reading;
+        if (const auto known = seen_.find(name); known != seen_.end() && known->second.key == key) {
+            reading = known->second.reading;
+        } else {
+            const auto bytes = readSmallFile(path, kLargestFile);
+            if (!bytes) continue;
+            reading = read(*bytes, name);
+        }
         switch (reading.outcome) {
-            case RequestReading<Request>::Outcome::unreadable: break;  // left for whoever wrote it
+            case RequestReading<Request>::Outcome::unreadable:  // left for whoever wrote it
+                seen.emplace(name, Seen{key, std::move(reading)});
+                break;
             case RequestReading<Request>::Outcome::refused: setAside(path, kQuarantine, reading.reason); break;
-            case RequestReading<Request>::Outcome::read: found.push_back({std::move(reading.request), path}); break;
+            case RequestReading<Request>::Outcome::read:
+                found.push_back({reading.request, path});
+                seen.emplace(name, Seen{key, std::move(reading)});
+                break;
         }
     }
+    seen_ = std::move(seen);
     std::sort(found.begin(), found.end(), [](const PendingRequest<Request>& a, const PendingRequest<Request>& b) {
         if (a.request.requestedAt != b.request.requestedAt) return a.request.requestedAt < b.request.requestedAt;
         return a.file.filename() < b.file.filename();

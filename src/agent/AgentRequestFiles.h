@@ -18,8 +18,12 @@
 // past its limit (supplier, number, reference: 100 characters; detail: 500). Listed requests have
 // their texts trimmed of spaces and tabs and their amount rounded to cents, and come oldest first.
 //
-// Thread-safety: the file operations may run on any thread; two listings of one folder at once
-// are not coordinated. The booking (AgentRequestBooking.h) runs on the main thread.
+// A listing remembers how each file read, by name, device, inode, size and modification time, so
+// a pass over a thousand waiting files reads only the new ones.
+//
+// Thread-safety: one folder object is used by one thread at a time (it keeps what the last listing
+// read); two objects over one folder are not coordinated. The booking (AgentRequestBooking.h) runs
+// on the main thread.
 
 #include "kit/Date.h"
 #include "kit/Result.h"
@@ -27,7 +31,9 @@
 #include "platform/AtomicFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,7 +155,22 @@ public:
     static RequestReading<Request> read(std::string_view bytes, std::string_view name);
 
 private:
+    // What a file looked like when it was last read: the same file unchanged is not read again.
+    struct FileKey {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileKey&) const = default;
+    };
+    struct Seen {
+        FileKey key;
+        RequestReading<Request> reading;
+    };
+
     std::filesystem::path directory_;
+    mutable std::map<std::string, Seen> seen_;  // by file name, from the last listing
 };
 
 extern template class AgentRequestFolder<AgentBillRequest>;
