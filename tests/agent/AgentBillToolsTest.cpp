@@ -32,33 +32,10 @@ protected:
         EXPECT_TRUE(store->saveBillDraft(bill).ok());
         return bill;
     }
-    const Bill& stored(const Uuid& id) const {
-        for (const auto& bill : store->bills())
-            if (bill.id == id) return bill;
-        ADD_FAILURE() << "no bill " << id.text();
-        static const Bill none;
-        return none;
-    }
     const Bill* numbered(const std::string& number) const {
         for (const auto& bill : store->bills())
             if (bill.number == number) return &bill;
         return nullptr;
-    }
-    LedgerMutationProposal recordedCard(const std::string& tool, AgentToolArguments arguments) {
-        LedgerMutationProposal card;
-        card.id = Uuid::random();
-        card.mutation = ProposedMutation(AgentActionMutation{tool, std::move(arguments), false});
-        card.createdAt = clock->now();
-        EXPECT_TRUE(database->recordProposalAudit(card).ok());
-        return card;
-    }
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out(1);
-        for (char c : text) {
-            if (c == '\n') out.emplace_back();
-            else out.back() += c;
-        }
-        return out;
     }
 };
 
@@ -352,8 +329,8 @@ TEST_F(AgentBillToolsTest, APaymentCommitRecordsOnceUnderItsProposal) {
         ASSERT_TRUE(outcome.ok()) << outcome.error().message;
         EXPECT_EQ(outcome.value(), "Paid $30.00 to Telstra. Bill T-1 is now part paid.");
     }
-    EXPECT_EQ(stored(bill.id).payments.size(), 1u);
-    EXPECT_EQ(stored(bill.id).paidCents(), 3000);
+    EXPECT_EQ(storedBill(bill.id).payments.size(), 1u);
+    EXPECT_EQ(storedBill(bill.id).paidCents(), 3000);
 
     const auto over = tools.commitTool("payBill", {{"billId", bill.id.text()}, {"amount", "75.0"}}, *store);
     ASSERT_FALSE(over.ok());
@@ -382,11 +359,11 @@ TEST_F(AgentBillToolsTest, VoidBillRefusesWhileAPaymentCountsAndCancelsOtherwise
     const auto outcome = tools.commitTool("voidBill", proposal.arguments, *store);
     ASSERT_TRUE(outcome.ok()) << outcome.error().message;
     EXPECT_EQ(outcome.value(), "Bill T-1 from Telstra is cancelled.");
-    EXPECT_EQ(stored(paid.id).lifecycle, BillLifecycle::voided);
+    EXPECT_EQ(storedBill(paid.id).lifecycle, BillLifecycle::voided);
     EXPECT_EQ(tools.commitTool("voidBill", proposal.arguments, *store).error().message, "Reverse the payments first.")
         << "a bill already void";
     EXPECT_EQ(tools.commitTool("voidBill", {{"billId", ""}}, *store).error().message, "That bill could not be found.");
-    EXPECT_EQ(stored(draft.id).lifecycle, BillLifecycle::draft);
+    EXPECT_EQ(storedBill(draft.id).lifecycle, BillLifecycle::draft);
 }
 
 TEST_F(AgentBillToolsTest, AConfirmedBillCardFromTheModelIsRecorded) {

@@ -1,10 +1,10 @@
 // The request files of outside agents in a temporary application-support folder, and their
 // booking into the fixture's in-memory books.
+#include "agent/AgentFixture.h"
 #include "agent/AgentRequestBooking.h"
 #include "agent/AgentRequestFiles.h"
 #include "kit/DateCoding.h"
 #include "kit/Text.h"
-#include "store/StoreFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -18,10 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AgentRequestFilesTest : public StoreFixture {
+class AgentRequestFilesTest : public AgentFixture {
 protected:
-    AgentRequestFilesTest() : store(makeStore(false)) {}
-
     fs::path billFolder() const { return support.path() / "AgentRequests"; }
     fs::path paymentFolder() const { return support.path() / "AgentPaymentRequests"; }
 
@@ -77,15 +75,7 @@ protected:
         EXPECT_TRUE(result.ok());
         return result.ok() ? result.value() : bill;
     }
-    const Bill& stored(const Uuid& id) const {
-        for (const auto& bill : store->bills())
-            if (bill.id == id) return bill;
-        ADD_FAILURE() << "no bill " << id.text();
-        static const Bill none;
-        return none;
-    }
 
-    std::unique_ptr<AccountingStore> store;
     TempFolder support{"vorstel-agent-requests"};
     AgentRequestBooking booking{*store, support.path()};
 };
@@ -333,16 +323,16 @@ TEST_F(AgentRequestFilesTest, APaymentRequestPaysOnceAndARefusedOneIsKeptInFaile
 
     const auto named = paymentRequest(" inv-7 ", "Acme", 40);
     EXPECT_FALSE(book(named));
-    EXPECT_EQ(stored(acme.id).paidCents(), 4000);
-    EXPECT_EQ(stored(acme.id).payments.front().idempotencyKey, named.id.text());
+    EXPECT_EQ(storedBill(acme.id).paidCents(), 4000);
+    EXPECT_EQ(storedBill(acme.id).payments.front().idempotencyKey, named.id.text());
     EXPECT_EQ(names(paymentFolder()), std::vector<std::string>{"Failed"});
     EXPECT_FALSE(book(named)) << "the same request again";
-    EXPECT_EQ(stored(acme.id).payments.size(), 1u);
+    EXPECT_EQ(storedBill(acme.id).payments.size(), 1u);
 
     const auto over = paymentRequest("INV-7", "Acme", 60.01);
     EXPECT_EQ(book(over), "Could not record the payment: That's more than is owed. The most you can record is $60.00.");
     EXPECT_TRUE(fs::exists(failed / (over.id.text() + ".json")));
-    EXPECT_EQ(stored(acme.id).paidCents(), 4000);
+    EXPECT_EQ(storedBill(acme.id).paidCents(), 4000);
 }
 
 }  // namespace
