@@ -120,6 +120,22 @@ std::optional<std::int64_t> plainWholeNumber(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> batchNames(std::string_view text) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const auto& piece : splitAt(text, ",;&|")) {
+        std::string_view rest = piece;
+        while (true) {
+            const auto at = rest.find(" and ");
+            std::string name = text::trimmed(rest.substr(0, at));
+            if (!name.empty() && seen.insert(text::lowercased(name)).second) names.push_back(std::move(name));
+            if (at == std::string_view::npos) break;
+            rest.remove_prefix(at + 5);
+        }
+    }
+    return names;
+}
+
 // ---- createInvoice -------------------------------------------------------------------------------
 
 AgentToolResult createInvoice(const AgentToolArguments& arguments, const AgentToolContext& context) {
@@ -169,18 +185,7 @@ AgentToolOutcome commitInvoice(const AgentToolArguments& arguments, AccountingSt
 // ---- createInvoices ------------------------------------------------------------------------------
 
 AgentToolResult createInvoices(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (const auto& piece : splitAt(AgentTools::clean(AgentTools::argument(arguments, "customers")), ",;&|")) {
-        std::string_view rest = piece;
-        while (true) {
-            const auto at = rest.find(" and ");
-            std::string name = text::trimmed(rest.substr(0, at));
-            if (!name.empty() && seen.insert(text::lowercased(name)).second) names.push_back(std::move(name));
-            if (at == std::string_view::npos) break;
-            rest.remove_prefix(at + 5);
-        }
-    }
+    const std::vector<std::string> names = batchNames(AgentTools::clean(AgentTools::argument(arguments, "customers")));
     if (names.empty()) return AgentToolResult::ask("Who are the invoices for?");
 
     std::int64_t count = 1;

@@ -47,6 +47,10 @@ AgentToolOutcome commitInvoice(const AgentToolArguments& arguments, AccountingSt
 AgentToolResult createInvoices(const AgentToolArguments& arguments, const AgentToolContext& context);
 AgentToolOutcome commitInvoices(const AgentToolArguments& arguments, AccountingStore& store);
 
+// The names of a batch: the text split at ",", ";", "&", "|" and " and ", each piece trimmed,
+// blank pieces and names that came before (ignoring case) dropped, in order.
+std::vector<std::string> batchNames(std::string_view text);
+
 // The parts with `separator` between them.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 

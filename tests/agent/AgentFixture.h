@@ -218,6 +218,33 @@ protected:
         return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
     }
 
+    // A card the store holds as proposed, as the loop records it.
+    LedgerMutationProposal recordedCard(const std::string& tool, AgentToolArguments arguments) {
+        LedgerMutationProposal card;
+        card.id = Uuid::random();
+        card.mutation = ProposedMutation(AgentActionMutation{tool, std::move(arguments), false});
+        card.createdAt = clock->now();
+        EXPECT_TRUE(database->recordProposalAudit(card).ok());
+        return card;
+    }
+    // The stored bill with that id.
+    const Bill& storedBill(const Uuid& id) const {
+        for (const auto& bill : store->bills())
+            if (bill.id == id) return bill;
+        ADD_FAILURE() << "no bill " << id.text();
+        static const Bill none;
+        return none;
+    }
+    // The text's lines, split at every line feed.
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out(1);
+        for (char c : text) {
+            if (c == '\n') out.emplace_back();
+            else out.back() += c;
+        }
+        return out;
+    }
+
     std::optional<std::string> auditStatus(const Uuid& id) {
         auto row = database->fetchProposalAudit(id);
         if (!row || !row->has_value()) return std::nullopt;

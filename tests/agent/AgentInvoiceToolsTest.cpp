@@ -38,15 +38,6 @@ protected:
         business.customTaxRate = rate;
         StoreTestAccess(*store).setCurrentBusiness(business);
     }
-    // A card the store holds as proposed, as the loop records it.
-    LedgerMutationProposal recordedCard(const std::string& tool, AgentToolArguments arguments) {
-        LedgerMutationProposal card;
-        card.id = Uuid::random();
-        card.mutation = ProposedMutation(AgentActionMutation{tool, std::move(arguments), false});
-        card.createdAt = clock->now();
-        EXPECT_TRUE(database->recordProposalAudit(card).ok());
-        return card;
-    }
 };
 
 // ---- Customers and the card's text ---------------------------------------------------------------

@@ -36,15 +36,6 @@ protected:
     }
     std::string dayText(Date date) const { return AgentTools::day(date, Calendar::utc(), "en_AU"); }
     double balanceOf(const Uuid& id) const { return store->invoiceBalanceRemaining(id).value_or(-1); }
-
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out(1);
-        for (char c : text) {
-            if (c == '\n') out.emplace_back();
-            else out.back() += c;
-        }
-        return out;
-    }
 };
 
 TEST_F(AgentLedgerToolsTest, EveryLedgerRowHasItsSteps) {
