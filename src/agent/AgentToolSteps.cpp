@@ -1,5 +1,6 @@
 #include "agent/AgentToolSteps.h"
 
+#include "agent/AgentBillTools.h"
 #include "agent/AgentLedgerTools.h"
 #include "agent/AgentManageTools.h"
 #include "agent/AgentMemoryTools.h"
@@ -11,6 +12,7 @@ namespace vorstel {
 
 void AgentToolSteps::attachAll(AgentTools& tools, Services services) {
     AgentReadTools::attach(tools, std::move(services.auditLog));
+    AgentBillTools::attach(tools);
     AgentLedgerTools::attach(tools);
     AgentManageTools::attach(tools);
     AgentStockTools::attach(tools);

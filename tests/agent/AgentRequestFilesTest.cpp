@@ -129,7 +129,8 @@ TEST_F(AgentRequestFilesTest, DatesWithAnOffsetReadAndRequestsOfOneMomentAreAllL
 
 TEST_F(AgentRequestFilesTest, FilesThatCannotBeReadAreNeverListedAndStayWhereTheyAre) {
     LogCapture log;
-    const Uuid id = Uuid::random();
+    // Its first letter is none of the "D", "F" and "0" the other names below put in its place.
+    const Uuid id = *Uuid::parse("5E1D2C3B-4A59-4687-9A0B-1C2D3E4F5061");
     const std::string name = id.text() + ".json";
     const std::vector<std::pair<std::string, std::string>> files = {
         {name, R"({"id":")" + id.text() +
