@@ -1,48 +1,16 @@
 #include "books/RecurringSheetModel.h"
 
-#include "books/BooksFormat.h"
 #include "books/RecurringPageModel.h"
 #include "controls/QtDate.h"
 #include "kit/EnumRaw.h"
-#include "kit/Text.h"
-
-#include <algorithm>
 
 namespace vorstel {
 
-RecurringSheetModel::RecurringSheetModel(QObject* parent) : QObject(parent) {}
-
-RecurringSheetModel::RecurringSheetModel(ScreenServices& services, QObject* parent) : QObject(parent) {
+RecurringSheetModel::RecurringSheetModel(ScreenServices& services, QObject* parent) : CustomerSheetModel(parent) {
     setServices(&services);
 }
 
-void RecurringSheetModel::setServices(ScreenServices* services) {
-    if (services == services_) return;
-    services_ = services;
-    if (services_) {
-        first_ = services_->clock().now();
-        emit fieldsChanged();
-    }
-    emit servicesChanged();
-}
-
-void RecurringSheetModel::setClient(const QString& client) {
-    if (client == client_) return;
-    client_ = client;
-    emit fieldsChanged();
-}
-
-void RecurringSheetModel::setItem(const QString& item) {
-    if (item == item_) return;
-    item_ = item;
-    emit fieldsChanged();
-}
-
-void RecurringSheetModel::setTotal(const QString& total) {
-    if (total == total_) return;
-    total_ = total;
-    emit fieldsChanged();
-}
+void RecurringSheetModel::start() { first_ = services()->clock().now(); }
 
 QString RecurringSheetModel::every() const { return RecurringPageModel::everyTitle(every_); }
 
@@ -68,16 +36,6 @@ void RecurringSheetModel::setFirst(const QDateTime& date) {
     emit fieldsChanged();
 }
 
-void RecurringSheetModel::setError(const QString& error) {
-    if (error == error_) return;
-    error_ = error;
-    emit errorChanged();
-}
-
-bool RecurringSheetModel::canSave() const {
-    return !text::trimmedSpaces(client_.toStdString()).empty() && BooksFormat::chargeable(total_);
-}
-
 QString RecurringSheetModel::raisedSentence(int raised) {
     if (raised <= 0) return QStringLiteral("No invoice is due yet.");
     if (raised == 1) return QStringLiteral("1 invoice was raised.");
@@ -85,15 +43,14 @@ QString RecurringSheetModel::raisedSentence(int raised) {
 }
 
 bool RecurringSheetModel::save() {
-    if (!services_ || !canSave()) return false;
-    AccountingStore& store = services_->store();
-    const std::string name = text::trimmedSpaces(client_.toStdString());
+    if (!services() || !canSave()) return false;
+    AccountingStore& store = services()->store();
     RecurringInvoice made;
     made.id = Uuid::random();
-    made.clientName = name;
-    if (const std::optional<Person> contact = store.findPerson(name)) made.clientPersonId = contact->id;
-    made.item = item_.isEmpty() ? std::string("Services") : item_.toStdString();
-    made.total = BooksFormat::amountOrZero(total_);
+    made.clientName = customerName();
+    made.clientPersonId = contactFor(made.clientName);
+    made.item = itemOrServices();
+    made.total = typedTotal();
     made.isTaxIncluded = true;
     made.taxRate = store.billRate();
     made.every = every_;
@@ -101,14 +58,8 @@ bool RecurringSheetModel::save() {
     made.dueAfterDays = kDueAfterDays;
     made.isActive = true;
     store.saveRecurringInvoice(made);
-    const auto& stored = store.extras().recurringInvoices;
-    if (std::none_of(stored.begin(), stored.end(), [&](const auto& kept) { return kept.id == made.id; })) {
-        // Read-only books keep nothing; the sheet stays open with everything typed.
-        setError(BooksFormat::unsavedReason(store));
-        return false;
-    }
-    setError({});
-    const int raised = store.runRecurringInvoices(services_->clock().now());
+    if (!kept(store.extras().recurringInvoices, made.id)) return false;
+    const int raised = store.runRecurringInvoices(services()->clock().now());
     emit saved(raisedSentence(raised));
     return true;
 }
