@@ -17,7 +17,7 @@
 
 namespace vorstel {
 
-class QuoteSheetModel : public CustomerSheetModel {
+class QuoteSheetModel : public vorstel::CustomerSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QDateTime validUntil READ validUntil WRITE setValidUntil NOTIFY fieldsChanged)

@@ -24,7 +24,7 @@
 
 namespace vorstel {
 
-class RecurringSheetModel : public CustomerSheetModel {
+class RecurringSheetModel : public vorstel::CustomerSheetModel {
     Q_OBJECT
     QML_ELEMENT
     // "Weekly", "Fortnightly", "Monthly", "Quarterly" or "Yearly".
