@@ -1,7 +1,9 @@
 #include "books/BooksFormat.h"
 
+#include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
+#include "shell/ScreenServices.h"
 
 #include <cmath>
 
@@ -19,6 +21,14 @@ QString BooksFormat::money(double amount, const std::string& localeId, std::stri
     return moneyText(amount, localeId, sign);
 }
 
+QString BooksFormat::money(double amount, const ScreenServices& services) {
+    return money(amount, services.localeId(), services.store().moneySign());
+}
+
+QString BooksFormat::day(Date date, const ScreenServices& services) {
+    return day(date, services.calendar(), services.localeId());
+}
+
 std::optional<double> BooksFormat::amount(std::string_view text) {
     if (text.empty()) return std::nullopt;
     // parseDecimal allows white space around the number; a typed amount does not.
@@ -30,6 +40,11 @@ std::optional<double> BooksFormat::amount(std::string_view text) {
 }
 
 double BooksFormat::amountOrZero(const QString& text) { return amount(text.toStdString()).value_or(0); }
+
+bool BooksFormat::chargeable(const QString& text) {
+    const std::optional<double> value = amount(text.toStdString());
+    return value && roundMoney(*value) > 0;
+}
 
 QString BooksFormat::receivablesMessage(ReceivablesError error, const AccountingStore& store) {
     switch (error) {
@@ -55,6 +70,11 @@ QString BooksFormat::receivablesMessage(ReceivablesError error, const Accounting
         case ReceivablesError::invalidDate: return QString::fromUtf8(description(error));
     }
     return QString::fromUtf8(description(error));
+}
+
+QString BooksFormat::unsavedReason(const AccountingStore& store) {
+    if (const std::optional<std::string> reason = store.readOnlyReason()) return QString::fromStdString(*reason);
+    return QStringLiteral("The books could not hold that, so nothing was saved.");
 }
 
 }  // namespace vorstel

@@ -9,6 +9,8 @@
 // - `amount`: the one strict reader of an amount typed into a book sheet: a decimal number with an
 //   optional sign, point and exponent, nothing around it (no spaces, grouping or currency sign),
 //   finite and at most 10,000,000,000 either way. Anything else is no amount.
+// - `chargeable`: a typed total a quote or a recurring invoice can bill: an `amount` that is at
+//   least one cent once rounded to cents (0.004 would make an invoice of nothing).
 // - `receivablesMessage`: the one sentence for each refusal of a manual journal, a credit note, a
 //   write-off or a credit; a read-only refusal says why the books are read-only.
 //
@@ -30,6 +32,8 @@
 
 namespace vorstel {
 
+class ScreenServices;
+
 struct BooksFormat {
     BooksFormat() = delete;
 
@@ -39,10 +43,18 @@ struct BooksFormat {
     static QString day(Date date, const Calendar& calendar, const std::string& localeId);
     static DateFormatter dayFormatter(const Calendar& calendar, const std::string& localeId);
     static QString money(double amount, const std::string& localeId, std::string_view sign);
+    // `money` in the services' locale with the open book's sign.
+    static QString money(double amount, const ScreenServices& services);
+    // `day` in the services' calendar and locale.
+    static QString day(Date date, const ScreenServices& services);
     static std::optional<double> amount(std::string_view text);
     // `amount` of a typed text, 0 when it is no amount: what the totals count and the post sends.
     static double amountOrZero(const QString& text);
+    static bool chargeable(const QString& text);
     static QString receivablesMessage(ReceivablesError error, const AccountingStore& store);
+    // Why a change the store keeps silently was not kept: the books' read-only reason, or that
+    // they could not hold it.
+    static QString unsavedReason(const AccountingStore& store);
 };
 
 }  // namespace vorstel

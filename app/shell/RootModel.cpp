@@ -75,6 +75,9 @@ void RootModel::updateRoute() {
         });
         connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
         showEntryInShell();
+        // Each time the shell comes on screen, the recurring invoices that have come due are raised.
+        const int raised = session_->store().runRecurringInvoices(session_->clock().now());
+        if (raised > 0) log::info("Root", "raised {} recurring {}", raised, raised == 1 ? "invoice" : "invoices");
     }
     emit routeChanged();
     // A destination that waited for the sign-in is handled now.

@@ -2,7 +2,8 @@
 // RootModel: what fills the window. Until the books are open it is "starting" (the window shows
 // at once and the books load after its first frame); then "onboarding" while nobody is signed in
 // and "shell" once someone is. It makes the view models of the screen it routes to and drops them
-// when the route changes, so a shell shown again starts from its initial state.
+// when the route changes, so a shell shown again starts from its initial state. Each time the
+// shell comes on screen, the recurring invoices that have come due are raised.
 //
 // It also takes what the application is handed from outside: links (vorstel://...) and backup
 // files, from the command line or from a second launch, and the navigation coordinator's entry

@@ -211,6 +211,30 @@ void ShellModel::setImportingStatement(bool value) {
     emit overlaysChanged();
 }
 
+void ShellModel::openCreditSheet(const QString& invoiceId, bool writeOff) {
+    if (invoiceId.isEmpty()) return;
+    creditInvoice_ = invoiceId;
+    creditWriteOff_ = writeOff;
+    statementClient_.clear();
+    showAI_ = false;
+    emit overlaysChanged();
+}
+
+void ShellModel::openStatement(const QString& clientName) {
+    if (clientName.isEmpty()) return;
+    statementClient_ = clientName;
+    creditInvoice_.clear();
+    showAI_ = false;
+    emit overlaysChanged();
+}
+
+void ShellModel::closeBookSheet() {
+    if (creditInvoice_.isEmpty() && statementClient_.isEmpty()) return;
+    creditInvoice_.clear();
+    statementClient_.clear();
+    emit overlaysChanged();
+}
+
 void ShellModel::setSelectedTx(const QString& id) {
     if (id == selectedTx_) return;
     selectedTx_ = id;

@@ -50,6 +50,12 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY overlaysChanged)
     // The statement import sheet is open (from the transactions page, the workbench or the start).
     Q_PROPERTY(bool importingStatement READ importingStatement WRITE setImportingStatement NOTIFY overlaysChanged)
+    // The credit-note or write-off sheet, over the window, for the invoice with this id; empty while
+    // it is closed. Made anew at every opening.
+    Q_PROPERTY(QString creditInvoice READ creditInvoice NOTIFY overlaysChanged)
+    Q_PROPERTY(bool creditWriteOff READ creditWriteOff NOTIFY overlaysChanged)
+    // The statement sheet, over the window, for the customer of this name; empty while it is closed.
+    Q_PROPERTY(QString statementClient READ statementClient NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedTx READ selectedTx WRITE setSelectedTx NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedInvoice READ selectedInvoice WRITE setSelectedInvoice NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedBill READ selectedBill WRITE setSelectedBill NOTIFY overlaysChanged)
@@ -106,6 +112,15 @@ public:
     bool newBill() const { return newBill_; }
     bool showFeedback() const { return showFeedback_; }
     bool importingStatement() const { return importingStatement_; }
+    QString creditInvoice() const { return creditInvoice_; }
+    bool creditWriteOff() const { return creditWriteOff_; }
+    QString statementClient() const { return statementClient_; }
+    // Opens the credit-note sheet (or, with `writeOff`, the write-off sheet) for an invoice.
+    Q_INVOKABLE void openCreditSheet(const QString& invoiceId, bool writeOff);
+    // Opens the statement sheet for a customer name.
+    Q_INVOKABLE void openStatement(const QString& clientName);
+    // Closes the credit or statement sheet.
+    Q_INVOKABLE void closeBookSheet();
     QString selectedTx() const { return selectedTx_; }
     QString selectedInvoice() const { return selectedInvoice_; }
     QString selectedBill() const { return selectedBill_; }
@@ -183,6 +198,9 @@ private:
     bool showFeedback_ = false;
     bool following_ = false;
     bool petAtField_ = false;
+    QString creditInvoice_;
+    bool creditWriteOff_ = false;
+    QString statementClient_;
     QString selectedTx_;
     QString selectedInvoice_;
     QString selectedBill_;

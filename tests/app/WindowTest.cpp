@@ -79,11 +79,17 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
     processEvents();
-    root.shell()->selectSection("Quotes");
+    root.shell()->selectSection("Invoices");
     processEvents();
     ASSERT_TRUE(shown("pageTitle"));
-    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Quotes");
+    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Invoices");
     ASSERT_TRUE(shown("invoicePills"));
+    EXPECT_EQ(find("invoicePills")->property("selection").toString(), "Invoices");
+    // Its neighbours below the same picker are built.
+    root.shell()->selectSection("Quotes");
+    processEvents();
+    ASSERT_TRUE(shown("booksPageTitle"));
+    EXPECT_EQ(find("booksPageTitle")->property("text").toString(), "Quotes");
     EXPECT_EQ(find("invoicePills")->property("selection").toString(), "Quotes");
     root.shell()->selectSection("Customers");
     processEvents();

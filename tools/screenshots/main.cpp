@@ -3,8 +3,10 @@
 // entries. Files: screenshot-A-onboarding.png, screenshot-B-shell-overview.png,
 // screenshot-C-assistant-drawer.png, screenshot-D-workbench-money-out.png (the new-entry workbench over
 // the overview), screenshot-E-transactions.png and screenshot-F-transaction-detail.png (the page with
-// the Officeworks entry open in the drawer) in the folder given as the first argument (default: the build
-// folder).
+// the Officeworks entry open in the drawer), screenshot-G-quotes.png and screenshot-H-recurring.png (the
+// invoices area's pages over a few quotes and recurring invoices), screenshot-I-credit-sheet.png and
+// screenshot-J-statement.png (the credit note sheet and a customer's statement with unused credit, over
+// the shell) in the folder given as the first argument (default: the build folder).
 
 #include "controls/ControlsEnvironment.h"
 #include "kit/Log.h"
@@ -19,6 +21,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 using namespace vorstel;
 
@@ -51,6 +55,65 @@ bool save(QQuickWindow* window, const QDir& folder, const char* name) {
     }
     log::info("Screenshots", "wrote {}", file.toStdString());
     return true;
+}
+
+// Quotes of several states, two recurring invoices (one paused), and two invoices for Acme: the first
+// part paid and credited beyond what was owed, so the customer holds unused credit.
+bool addReceivables(AccountingStore& store, const Calendar& sydney) {
+    const Date day = sydney.date({2025, 12, 1, 12, 0, 0}).value();
+    const std::vector<std::tuple<QuoteStatus, const char*, double>> quotes{
+        {QuoteStatus::converted, "Stark Industries", 4200},
+        {QuoteStatus::declined, "Hooli", 990},
+        {QuoteStatus::accepted, "Umbrella", 2750},
+        {QuoteStatus::sent, "Initech", 640},
+        {QuoteStatus::draft, "Acme", 1500}};
+    for (const auto& [status, client, total] : quotes) {
+        Quote quote;
+        quote.number = store.nextQuoteNumber();
+        quote.clientName = client;
+        quote.item = "Website redesign";
+        quote.total = total;
+        quote.issueDate = day;
+        quote.validUntil = status == QuoteStatus::sent ? sydney.addingDays(day, 5) : sydney.addingDays(day, 40);
+        quote.status = status == QuoteStatus::converted ? QuoteStatus::draft : status;
+        store.saveQuote(quote);
+        if (status == QuoteStatus::converted && !store.convertQuote(quote.id, day, 14)) return false;
+    }
+    RecurringInvoice retainer;
+    retainer.clientName = "Acme";
+    retainer.item = "Monthly retainer";
+    retainer.total = 1200;
+    retainer.nextDate = sydney.date({2026, 1, 5, 9, 0, 0}).value();
+    store.saveRecurringInvoice(retainer);
+    RecurringInvoice hosting = retainer;
+    hosting.id = Uuid::random();
+    hosting.clientName = "Globex";
+    hosting.item = "Hosting";
+    hosting.total = 99.5;
+    hosting.every = RecurringInvoice::Every::quarterly;
+    hosting.isActive = false;
+    store.saveRecurringInvoice(hosting);
+
+    Invoice invoice;
+    invoice.id = Uuid::random();
+    invoice.number = "INV-0101";
+    invoice.clientName = "Acme";
+    invoice.item = "Logo";
+    invoice.total = 1100;
+    invoice.taxRate = 0.1;
+    invoice.issueDate = sydney.date({2025, 10, 20, 12, 0, 0}).value();
+    invoice.dueDate = sydney.addingDays(invoice.issueDate, 14);
+    invoice.status = InvoiceStatus::sent;
+    Invoice later = invoice;
+    later.id = Uuid::random();
+    later.number = "INV-0102";
+    later.total = 450;
+    later.issueDate = sydney.date({2025, 12, 2, 12, 0, 0}).value();
+    later.dueDate = sydney.addingDays(later.issueDate, 14);
+    return store.addInvoice(invoice).ok() && store.addInvoice(later).ok() &&
+           store.recordInvoicePayment(invoice.id, 1000, sydney.date({2025, 11, 3, 12, 0, 0}).value(), std::nullopt)
+               .ok() &&
+           store.issueCreditNote(invoice.id, 140, "Goods returned", sydney.date({2025, 11, 10, 12, 0, 0}).value()).ok();
 }
 
 }  // namespace
@@ -108,5 +171,19 @@ int main(int argc, char** argv) {
 
     root.shell()->setSelectedTx(QString::fromStdString(officeworks.id.text()));
     written = save(window, folder, "screenshot-F-transaction-detail.png") && written;
+
+    if (!addReceivables(session.store(), sydney)) log::error("Screenshots", "the sample receivables were refused");
+    root.shell()->selectSection(QStringLiteral("Quotes"));
+    written = save(window, folder, "screenshot-G-quotes.png") && written;
+    root.shell()->selectSection(QStringLiteral("Recurring"));
+    written = save(window, folder, "screenshot-H-recurring.png") && written;
+
+    for (const Invoice& invoice : session.store().invoices())
+        if (invoice.number == "INV-0101")
+            root.shell()->openCreditSheet(QString::fromStdString(invoice.id.text()), false);
+    written = save(window, folder, "screenshot-I-credit-sheet.png") && written;
+    root.shell()->closeBookSheet();
+    root.shell()->openStatement(QStringLiteral("Acme"));
+    written = save(window, folder, "screenshot-J-statement.png") && written;
     return written ? 0 : 1;
 }

@@ -4,8 +4,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 
-// A page whose screens come later: its title and one line saying so. The invoices area keeps its
-// pill picker (Invoices, Quotes, Recurring) above.
+// A page whose screens come later: its title and one line saying so.
 Rectangle {
     id: page
     required property ShellModel shell
@@ -16,16 +15,6 @@ Rectangle {
         anchors.margins: 32
         spacing: 20
 
-        PillPicker {
-            objectName: "invoicePills"
-            font: Theme.fontCaptionMedium
-            pillHeight: 28
-            pillPadding: 14
-            visible: page.shell.invoicesArea
-            options: ["Invoices", "Quotes", "Recurring"]
-            selection: page.shell.section
-            onChosen: option => page.shell.selectSection(option)
-        }
         Text {
             objectName: "pageTitle"
             text: page.shell.section

@@ -101,6 +101,16 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "invoicesAreaLoader"
+                    anchors.fill: parent
+                    // The Invoices, Quotes and Recurring pages below their pill picker.
+                    active: view.shell.invoicesArea && view.services !== null
+                    sourceComponent: InvoicesArea {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
                     objectName: "settingsLoader"
                     anchors.fill: parent
                     active: view.shell.section === "Settings" && view.services !== null
@@ -114,7 +124,7 @@ Item {
                     anchors.fill: parent
                     active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
                             view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
-                            view.shell.section !== "Bills"
+                            view.shell.section !== "Bills" && !view.shell.invoicesArea
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }
@@ -181,6 +191,28 @@ Item {
         sourceComponent: ImportStatementSheet {
             services: view.services
             onClosed: view.shell.importingStatement = false
+        }
+    }
+
+    // The credit-note or write-off sheet and the customer statement, over everything. Made anew at
+    // every opening.
+    Loader {
+        objectName: "creditSheetLoader"
+        active: view.shell.creditInvoice !== "" && view.services !== null
+        sourceComponent: CreditSheet {
+            services: view.services
+            invoiceId: view.shell.creditInvoice
+            writeOff: view.shell.creditWriteOff
+            onClosed: view.shell.closeBookSheet()
+        }
+    }
+    Loader {
+        objectName: "statementSheetLoader"
+        active: view.shell.statementClient !== "" && view.services !== null
+        sourceComponent: StatementSheet {
+            services: view.services
+            clientName: view.shell.statementClient
+            onClosed: view.shell.closeBookSheet()
         }
     }
 

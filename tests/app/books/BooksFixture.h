@@ -43,6 +43,46 @@ protected:
         processEvents();
     }
 
+    // Noon in Sydney on that day.
+    Date sydneyDay(int year, int month, int day) const { return *calendar().date({year, month, day, 12, 0, 0}); }
+    // Issues a sent invoice through the store, `total` tax included, due 14 days after issue.
+    Uuid issued(std::string number, double total, std::string client = "Acme",
+                std::optional<Date> issueDate = std::nullopt) {
+        Invoice invoice;
+        invoice.id = Uuid::random();
+        invoice.number = std::move(number);
+        invoice.clientName = std::move(client);
+        invoice.item = "Design work";
+        invoice.total = total;
+        invoice.isTaxIncluded = true;
+        invoice.taxRate = 0.1;
+        invoice.issueDate = issueDate.value_or(sydneyDay(2025, 12, 1));
+        invoice.dueDate = invoice.issueDate.addingSeconds(14 * 86'400.0);
+        invoice.status = InvoiceStatus::sent;
+        const auto added = store().addInvoice(invoice);
+        EXPECT_TRUE(added.ok());
+        processEvents();
+        return invoice.id;
+    }
+    void pay(const Uuid& invoiceId, double amount, Date date) {
+        ASSERT_TRUE(store().recordInvoicePayment(invoiceId, amount, date, std::nullopt).ok());
+        processEvents();
+    }
+    const Invoice* invoiceWith(const Uuid& id) {
+        for (const Invoice& invoice : store().invoices())
+            if (invoice.id == id) return &invoice;
+        return nullptr;
+    }
+
+    // A contact of that name, added to the books.
+    Person contact(std::string displayName, std::optional<std::string> businessName = std::nullopt) {
+        const Person person(Uuid::random(), std::move(displayName), std::move(businessName), std::nullopt, std::nullopt,
+                            std::nullopt, {}, std::nullopt, std::nullopt, std::nullopt, clock->now(), clock->now());
+        EXPECT_TRUE(store().addPerson(person).ok());
+        processEvents();
+        return person;
+    }
+
     // A second session like the fixture's, over books that turn read-only; `database` is set to
     // them, so the test can say why.
     std::unique_ptr<DesktopSession> readOnlySession(std::shared_ptr<AccountingDatabase>& database) {
