@@ -1,6 +1,30 @@
 #include "shell/ShellModel.h"
 
+#include "model/DesktopPage.h"
+
 namespace vorstel {
+
+namespace {
+
+const char* iconOf(DesktopPage page) {
+    switch (page) {
+        case DesktopPage::overview: return "house";
+        case DesktopPage::transactions: return "arrow.left.arrow.right";
+        case DesktopPage::accounts: return "building.columns";
+        case DesktopPage::invoices: return "doc.text";
+        case DesktopPage::quotes: return "doc.badge.plus";
+        case DesktopPage::recurring: return "arrow.triangle.2.circlepath";
+        case DesktopPage::customers: return "person.2";
+        case DesktopPage::bills: return "calendar";
+        case DesktopPage::gst: return "percent";
+        case DesktopPage::reports: return "chart.bar";
+        case DesktopPage::archive: return "archivebox";
+        case DesktopPage::settings: return "gearshape";
+    }
+    return "";
+}
+
+}  // namespace
 
 ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordinator& coordinator, QObject* parent)
     : QObject(parent),
@@ -24,20 +48,11 @@ ShellModel::~ShellModel() {
 }
 
 const std::vector<ShellModel::Section>& ShellModel::sections() {
-    static const std::vector<Section> all{
-        {"Overview", "house"},
-        {"Transactions", "arrow.left.arrow.right"},
-        {"Accounts", "building.columns"},
-        {"Invoices", "doc.text"},
-        {"Quotes", "doc.badge.plus"},
-        {"Recurring", "arrow.triangle.2.circlepath"},
-        {"Customers", "person.2"},
-        {"Bills", "calendar"},
-        {"GST & Tax", "percent"},
-        {"Reports", "chart.bar"},
-        {"Archive", "archivebox"},
-        {"Settings", "gearshape"},
-    };
+    static const std::vector<Section> all = [] {
+        std::vector<Section> made;
+        for (const auto& page : allCases<DesktopPage>()) made.push_back({page.raw.data(), iconOf(page.value)});
+        return made;
+    }();
     return all;
 }
 

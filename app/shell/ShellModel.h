@@ -74,7 +74,7 @@ public:
         const char* title;  // also the name page requests use
         const char* icon;
     };
-    // The twelve pages, in their fixed order.
+    // The twelve pages (DesktopPage), in their fixed order, with their sidebar icons.
     static const std::vector<Section>& sections();
     // Sidebar groups: title and the titles of their pages, in sidebar order.
     static const std::vector<std::pair<const char*, QStringList>>& groups();

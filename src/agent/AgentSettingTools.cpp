@@ -33,12 +33,19 @@ std::function<bool(Business&, std::string_view)> onOff(bool Business::*field) {
     };
 }
 
-bool taxRate(Business& business, std::string_view value) {
+// The value with every "%" removed, read as a number; white space left where a sign was ("10 %")
+// makes it unreadable.
+std::optional<double> percentage(std::string_view value) {
     std::string digits;
     for (char c : value)
         if (c != '%') digits += c;
-    const auto percent = numbertext::parseDecimal(digits);
-    if (!percent || *percent < 0 || *percent > 100) return false;
+    if (digits.find_first_of(" \t\r\n") != std::string::npos) return std::nullopt;
+    return numbertext::parseDecimal(digits);
+}
+
+bool taxRate(Business& business, std::string_view value) {
+    const auto percent = percentage(value);
+    if (!percent || *percent <= 0 || *percent > 100) return false;
     business.customTaxRate = *percent / 100;
     return true;
 }
@@ -83,12 +90,55 @@ AgentToolOutcome AgentSettingTools::commit(const AgentToolArguments& arguments, 
     const std::string value = given == arguments.end() ? std::string() : given->second;
     Business changed = store.currentBusiness();
     if (!entry->apply(changed, value)) return failure();
-    if (!store.updateBusiness(changed).ok()) return failure();
+    if (auto stored = store.updateBusiness(changed); !stored)
+        return makeFailure(AgentToolFailure{std::string(description(stored.error()))});
     return "The " + std::string(entry->name) + " is now " + value + ".";
 }
 
+AgentToolResult AgentSettingTools::getSettings(const AgentToolArguments&, const AgentToolContext& context) {
+    const Business& business = context.store.currentBusiness();
+    std::string rate = "default";
+    if (business.customTaxRate) {
+        // Rounded to nine places first, so 0.07 reads "7.0" and not the product's "7.000000000000001".
+        rate = numbertext::shortest(std::round(*business.customTaxRate * 100 * 1e9) / 1e9) + "%";
+    }
+    const auto onOff = [](bool on) { return on ? "on" : "off"; };
+    return AgentToolResult::text("Business " + business.name + ", country " + business.country + ", tax rate " + rate +
+                                 ", stock " + onOff(business.hasStockEnabled) + ", invoices " +
+                                 onOff(business.hasInvoicesEnabled) + ", bills " + onOff(business.hasBillsEnabled) +
+                                 ", banking " + onOff(business.hasBankingEnabled) + ".");
+}
+
+AgentToolResult AgentSettingTools::run(const AgentToolArguments& arguments, const AgentToolContext& context) {
+    std::vector<std::string> names;
+    for (const auto& setting : settings()) names.emplace_back(setting.name);
+    const auto name = AgentTools::match(AgentTools::clean(AgentTools::argument(arguments, "setting")), names);
+    if (!name) {
+        std::string listed;
+        for (const auto& each : names) listed += (listed.empty() ? "" : ", ") + each;
+        return AgentToolResult::failed("That setting can't be changed from chat. Settings I can change: " + listed +
+                                       ".");
+    }
+    const std::string value = AgentTools::clean(AgentTools::argument(arguments, "value"));
+    if (value.empty()) return AgentToolResult::ask("What should the " + *name + " be?");
+    const Setting* entry = nullptr;
+    for (const auto& setting : settings())
+        if (setting.name == *name) entry = &setting;
+    Business copy = context.store.currentBusiness();
+    if (!entry->apply(copy, value)) {
+        if (*name == "tax rate" && percentage(value) == 0.0) return AgentToolResult::failed(std::string(kZeroTaxRate));
+        return AgentToolResult::failed(value + " is not a valid " + *name + ".");
+    }
+    return {AgentToolResult::Propose{"Set the " + *name + " to " + value + ".",
+                                     *name,
+                                     0,
+                                     {{"setting", *name}, {"value", value}}}};
+}
+
 void AgentSettingTools::attach(AgentTools& tools) {
-    [[maybe_unused]] const bool attached = tools.attachCommit(kToolName, commit);
+    [[maybe_unused]] bool attached = tools.attachRun("getSettings", getSettings);
+    attached = tools.attachRun(kToolName, run) && attached;
+    attached = tools.attachCommit(kToolName, commit) && attached;
 }
 
 }  // namespace vorstel

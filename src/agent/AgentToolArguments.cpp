@@ -172,7 +172,13 @@ Date AgentTools::dueDate(const AgentToolArguments& arguments, const AgentToolCon
 }
 
 std::string AgentTools::day(Date date, const Calendar& calendar, const std::string& localeId) {
-    return formatDateSkeleton(date, "yMMMEd", localeId, calendar.timeZoneId());
+    // Lists write a day on every line: one form per locale and zone, made once on this thread.
+    thread_local std::map<std::pair<std::string, std::string>, DateFormatter> forms;
+    auto key = std::make_pair(localeId, std::string(calendar.timeZoneId()));
+    auto found = forms.find(key);
+    if (found == forms.end())
+        found = forms.emplace(key, DateFormatter::skeleton("yMMMEd", localeId, calendar.timeZoneId())).first;
+    return found->second.format(date);
 }
 
 std::string AgentTools::iso(Date date) { return iso8601Text(date); }

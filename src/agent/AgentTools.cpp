@@ -2,7 +2,10 @@
 // tool's name; they are fixed texts and part of the model contract.
 #include "agent/AgentTools.h"
 
+#include "agent/AgentSettingTools.h"
 #include "kit/Regex.h"
+#include "model/DesktopPage.h"
+#include "reports/ReportKind.h"
 
 #include <algorithm>
 
@@ -35,17 +38,18 @@ std::string joined(const std::vector<std::string_view>& parts, std::string_view 
 
 // The desktop pages, the report titles and the settings the assistant may change, as the model
 // is told them.
-const std::vector<std::string_view> kPageTitles = {"Overview",  "Transactions", "Accounts",  "Invoices",
-                                                   "Quotes",    "Recurring",    "Customers", "Bills",
-                                                   "GST & Tax", "Reports",      "Archive",   "Settings"};
-const std::vector<std::string_view> kReportTitles = {
-    "Profit & Loss",       "Balance Sheet",  "Cash Flow", "Cash Summary",
-    "Trial Balance",       "General Ledger", "Sales",     "Expenses",
-    "Aged Receivables",    "Aged Payables",  "GST",       "Bank Reconciliation",
-    "Account Transactions"};
-const std::vector<std::string_view> kSettingNames = {
-    "business name", "trading name",  "email", "phone",    "address", "abn",    "country",
-    "tax rate",      "safety buffer", "stock", "invoices", "bills",   "banking"};
+template <RawEnum E>
+std::vector<std::string_view> titles() {
+    std::vector<std::string_view> made;
+    for (const auto& c : allCases<E>()) made.push_back(c.raw);
+    return made;
+}
+
+std::vector<std::string_view> settingNames() {
+    std::vector<std::string_view> made;
+    for (const auto& setting : AgentSettingTools::settings()) made.push_back(setting.name);
+    return made;
+}
 
 std::vector<Row> rows() {
     return {
@@ -244,7 +248,7 @@ std::vector<Row> rows() {
         {Group::base, "getSettings", "the business details and which features are on", {}, Kind::read},
         {Group::base,
          "changeSetting",
-         "change a business setting; setting is one of: " + joined(kSettingNames, ", ") + "; features take on or off",
+         "change a business setting; setting is one of: " + joined(settingNames(), ", ") + "; features take on or off",
          {req("setting"), req("value")},
          Kind::write},
         // more: importers
@@ -254,10 +258,14 @@ std::vector<Row> rows() {
          {},
          Kind::navigate},
         // screens
-        {Group::screens, "openPage", "show a page: " + joined(kPageTitles, ", "), {req("page")}, Kind::navigate},
+        {Group::screens,
+         "openPage",
+         "show a page: " + joined(titles<DesktopPage>(), ", "),
+         {req("page")},
+         Kind::navigate},
         {Group::screens,
          "openReport",
-         "show a report on screen: " + joined(kReportTitles, ", ") +
+         "show a report on screen: " + joined(titles<ReportKind>(), ", ") +
              "; period is thisMonth, lastMonth, thisQuarter or financialYear",
          {req("report"), opt("period")},
          Kind::navigate},

@@ -173,5 +173,27 @@ TEST_F(KeyboardWindowTest, EscapeClosesTheAssistantDrawerButNotTheWorkbench) {
     EXPECT_TRUE(shell->addingTx());
 }
 
+TEST_F(KeyboardWindowTest, TabReachesTheSidebarPagesAndReturnOrSpaceOpensOne) {
+    start();
+    startLocally();
+    ShellModel* shell = app->root().shell();
+    // Each page row, then the assistant entry, feedback and Settings, take the focus in turn.
+    const auto tabUntil = [this](const QString& name) {
+        for (int i = 0; i < 40 && focusedName() != name; ++i) key(Qt::Key_Tab);
+        return focusedName() == name;
+    };
+    ASSERT_TRUE(tabUntil("sidebarRow_Transactions"));
+    expectTheRingOnTheFocusedControl();
+    key(Qt::Key_Return);
+    EXPECT_EQ(shell->section(), "Transactions");
+    ASSERT_TRUE(tabUntil("sidebarRow_Bills"));
+    expectTheRingOnTheFocusedControl();
+    key(Qt::Key_Space);
+    EXPECT_EQ(shell->section(), "Bills");
+    ASSERT_TRUE(tabUntil("settingsRow"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(shell->section(), "Settings");
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -4,7 +4,7 @@ import Vorstel.Controls
 
 // One sidebar row: the symbol in a 24 × 20 frame and, unless folded, the title (semibold when
 // selected). A selected row sits on a rounded tile. `companion` draws the assistant's companion dot
-// in place of the symbol.
+// in place of the symbol. Tab reaches the row; Return or Space then does what a click does.
 Item {
     id: row
     property string icon
@@ -14,6 +14,18 @@ Item {
     property bool companion: false
     signal clicked()
     implicitHeight: 36
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: row.title
+    Accessible.onPressAction: row.clicked()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            // Auto-repeat of a held key is not another press.
+            if (!event.isAutoRepeat) row.clicked()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -61,6 +73,13 @@ Item {
                 color: Theme.textPrimary
             }
         }
+    }
+    // Round the tile, not the whole row width.
+    FocusRing {
+        shown: row.activeFocus
+        gap: 0
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
     }
     MouseArea {
         id: area

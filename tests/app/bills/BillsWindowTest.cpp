@@ -216,7 +216,7 @@ TEST_F(BillsWindowTest, ThePageWorksWithTheKeyboard) {
         ASSERT_EQ(focusedName(), name);
     };
     // From wherever the window starts, Tab reaches the pills, one Tab each, then the search.
-    tabTo("pill_All", 12);
+    tabTo("pill_All", 30);
     EXPECT_TRUE(ringOnFocus());
     for (const char* pill : {"pill_Draft", "pill_Unpaid", "pill_Overdue", "pill_Paid"}) {
         tabTo(pill);
@@ -265,7 +265,7 @@ TEST_F(BillsWindowTest, ThePageWorksWithTheKeyboard) {
     })) << logText();
     EXPECT_FALSE(shown("billsAlert"));
     ASSERT_TRUE(waitUntil([this] { return shown("billsEmpty"); }));
-    tabTo("clearFiltersButton", 12);
+    tabTo("clearFiltersButton", 30);
     EXPECT_TRUE(ringOnFocus());
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));

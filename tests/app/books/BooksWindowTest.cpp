@@ -183,8 +183,9 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     EXPECT_DOUBLE_EQ(app->session()->store().journalEntries().front().totalDebits, 42);
 
     openCloseForm();
-    // From the Settings page's button, through the drawer's close button, to the form's day.
-    for (int i = 0; i < 4 && focusedName() != "closeBooksDateField"; ++i) key(Qt::Key_Tab);
+    // From the Settings page's button, through the drawer's close button (and, where the window's
+    // chain wraps first, the sidebar's rows), to the form's day.
+    for (int i = 0; i < 20 && focusedName() != "closeBooksDateField"; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "closeBooksDateField");
     EXPECT_TRUE(ringOnFocus());
     tabTo("closeBooksButton");
