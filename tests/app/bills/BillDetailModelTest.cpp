@@ -105,7 +105,7 @@ TEST_F(BillDetailModelTest, DatesLinesAndTotalsWithPaymentsAndTheirReversal) {
     EXPECT_TRUE(model->hasPaid());
     EXPECT_EQ(model->paidText(), "$26.50");
     EXPECT_EQ(model->owedText(), "$100");
-    EXPECT_EQ(model->status(), "Part paid");
+    EXPECT_EQ(model->status(), "Overdue");  // due in March, still owed
     pay(bill, 100);
     EXPECT_FALSE(model->canPay());
     ASSERT_EQ(model->paymentList()->count(), 2);
@@ -114,10 +114,11 @@ TEST_F(BillDetailModelTest, DatesLinesAndTotalsWithPaymentsAndTheirReversal) {
     // Every payment reversed: struck through, no Paid or Still owed, the pay buttons back.
     for (const QString& id : column(model->paymentList(), "paymentId")) model->reversePayment(id);
     EXPECT_EQ(model->error(), "");
+    processEvents();
     EXPECT_EQ(column(model->paymentList(), "reversed"), (QStringList{"true", "true"}));
     EXPECT_FALSE(model->hasPaid());
     EXPECT_TRUE(model->canPay());
-    EXPECT_EQ(model->status(), "Unpaid");
+    EXPECT_EQ(model->status(), "Overdue");
 }
 
 TEST_F(BillDetailModelTest, ADuplicatePostNamesTheMatchAndItsStatusAndASuccessClearsTheSentence) {

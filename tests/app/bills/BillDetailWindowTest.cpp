@@ -37,8 +37,12 @@ protected:
         Bill bill(number, "Acme Pty Ltd", store.calendar().addingDays(now, -3), store.calendar().addingDays(now, 11),
                   {BillLine("Printer paper", 10, 45.5, 0, "Supplies"), BillLine("Toner", 1, 545, 0, "Supplies")});
         EXPECT_TRUE(store.saveBillDraft(bill).ok());
-        if (lifecycle == BillLifecycle::posted) EXPECT_TRUE(store.postBill(bill.id).ok());
-        if (paid > 0) EXPECT_TRUE(store.recordBillPayment(bill.id, paid, now, "", "", "").ok());
+        if (lifecycle == BillLifecycle::posted) {
+            EXPECT_TRUE(store.postBill(bill.id).ok());
+        }
+        if (paid > 0) {
+            EXPECT_TRUE(store.recordBillPayment(bill.id, paid, now, "", "", "").ok());
+        }
         const std::filesystem::path receipts = paths().receipts;
         std::filesystem::create_directories(receipts);
         const std::string name = bill.id.text() + ".pdf";
@@ -175,7 +179,9 @@ TEST_P(BillDetailLayoutWindowTest, TheDrawerThePaymentFormAndTheEditFormFitTheWi
     const QRectF drawerBox = inWindow(item("billDetailColumn"));
     EXPECT_GE(drawerBox.left(), panel.left() - 0.5);
     EXPECT_LE(drawerBox.right(), panel.right() + 0.5);
-    expectTextsWhole(item("billDetailColumn"), panel, "drawer", {"billFileNameText"});
+    // The drawer scrolls: below the fold is out of sight, not cut; across, everything fits.
+    expectTextsWhole(item("billDetailColumn"), QRectF(panel.left(), 0, panel.width(), 1e6), "drawer",
+                     {"billFileNameText"});
     shot("drawer-" + sizeName());
 
     click("billRecordPaymentButton");
