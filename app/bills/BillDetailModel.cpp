@@ -16,7 +16,7 @@ namespace vorstel {
 BillDetailModel::BillDetailModel(QObject* parent)
     : QObject(parent),
       lines_({"description", "quantity", "amount"}),
-      attachments_({"name", "previewing", "previewUrl"}),
+      attachments_({"name", "previewing", "previewShown", "previewUrl"}),
       payments_({"paymentId", "date", "amount", "reversed"}) {}
 
 BillDetailModel::BillDetailModel(ScreenServices& services, ShellModel* shell, const QString& billId, QObject* parent)
@@ -149,7 +149,10 @@ void BillDetailModel::rebuildAttachments() {
             const QString name = QString::fromStdString(stored);
             const bool open = previewing_.contains(name);
             const std::optional<QUrl> file = open ? storedFile(name) : std::nullopt;
-            rows.push_back({{"name", name}, {"previewing", open}, {"previewUrl", file.value_or(QUrl())}});
+            rows.push_back({{"name", name},
+                            {"previewing", open},
+                            {"previewShown", file.has_value()},
+                            {"previewUrl", file.value_or(QUrl())}});
         }
     attachments_.setRows(std::move(rows));
 }

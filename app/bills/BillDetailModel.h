@@ -114,7 +114,8 @@ public:
     bool hasPaid() const { return hasPaid_; }
     QString paidText() const { return paidText_; }
     QString owedText() const { return owedText_; }
-    // Per file: name, previewing, previewUrl (the stored file while previewing and present).
+    // Per file: name, previewing ("Hide"), previewShown and previewUrl (the stored file, while
+    // previewing and present).
     RowListModel* attachmentList() { return &attachments_; }
     // Per payment, in the bill's order: paymentId, date, amount, reversed.
     RowListModel* paymentList() { return &payments_; }

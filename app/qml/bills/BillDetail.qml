@@ -326,6 +326,7 @@ Item {
                         id: fileEntry
                         required property string name
                         required property bool previewing
+                        required property bool previewShown
                         required property url previewUrl
                         objectName: "billFile"
                         Layout.fillWidth: true
@@ -387,7 +388,7 @@ Item {
                         Loader {
                             objectName: "billFilePreviewLoader"
                             Layout.fillWidth: true
-                            active: fileEntry.previewing && fileEntry.previewUrl.toString() !== ""
+                            active: fileEntry.previewShown
                             visible: active
                             sourceComponent: FilePreview {
                                 objectName: "billFilePreviewFrame"

@@ -5,20 +5,10 @@
 
 #include "BillsAppFixture.h"
 
-#include "shell/FileOpener.h"
+#include "app/NotingOpener.h"
 
 namespace vorstel::testing {
 namespace {
-
-// Notes what it was asked to open.
-class NotingOpener final : public FileOpener {
-public:
-    bool open(const QUrl& file) override {
-        opened << file;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class BillDetailModelTest : public BillsAppFixture {
 protected:

@@ -6,7 +6,7 @@
 // keyboard.
 #include "app/DesktopAppFixture.h"
 
-#include "shell/FileOpener.h"
+#include "app/NotingOpener.h"
 #include "shell/RootModel.h"
 #include "shell/ScreenServices.h"
 
@@ -16,15 +16,6 @@
 
 namespace vorstel::testing {
 namespace {
-
-class NotingOpener final : public FileOpener {
-public:
-    bool open(const QUrl& file) override {
-        opened << file;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class BillDetailWindowTest : public DesktopAppFixture {
 protected:

@@ -2,7 +2,7 @@
 
 #include "money/TransactionDetailModel.h"
 
-#include "shell/FileOpener.h"
+#include "app/NotingOpener.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
@@ -456,13 +456,7 @@ TEST_F(TransactionDetailModelTest, AStoredNameWithoutItsFileOffersOnlyAttaching)
 
 // "Preview" opens the stored file through the window's one file opener.
 TEST_F(TransactionDetailModelTest, PreviewOpensTheStoredFileThroughTheSharedOpener) {
-    struct Noting final : FileOpener {
-        bool open(const QUrl& file) override {
-            opened << file;
-            return true;
-        }
-        QList<QUrl> opened;
-    } opener;
+    NotingOpener opener;
     services.setOpener(&opener);
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     model.previewReceipt();  // no receipt: nothing opens
