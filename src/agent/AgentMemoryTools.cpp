@@ -1,5 +1,6 @@
 #include "agent/AgentMemoryTools.h"
 
+#include "agent/AgentPick.h"
 #include "kit/Text.h"
 #include "memory/UserMemoryStore.h"
 #include "store/AccountingStore.h"
@@ -51,6 +52,14 @@ AgentToolOutcome commitRemember(UserMemoryStore& memory, const AgentToolArgument
     return std::string("Saved. I'll keep that in mind.");
 }
 
+AgentToolResult forget(const UserMemoryStore& memory, const AgentToolArguments& arguments) {
+    const auto text = [](const RememberedFact& fact) { return fact.text; };
+    auto picked = AgentPick::pick<RememberedFact>(
+        memory.facts(), AgentTools::clean(AgentTools::argument(arguments, "match")), "saved note", text, text);
+    if (picked.stopped()) return picked.stop;
+    return {AgentToolResult::Propose{"Forget: " + picked.one->text, "Memory", 0, {{"id", picked.one->id.text()}}}};
+}
+
 AgentToolOutcome commitForget(UserMemoryStore& memory, const AgentToolArguments& arguments) {
     const auto notFound = [] {
         return AgentToolOutcome(makeFailure(AgentToolFailure{std::string(AgentMemoryTools::kNoteNotFound)}));
@@ -73,6 +82,9 @@ void AgentMemoryTools::attach(AgentTools& tools, UserMemoryStore& memory) {
     attached = tools.attachRun("remember", remember) && attached;
     attached = tools.attachCommit("remember", [&memory](const AgentToolArguments& arguments, AccountingStore& store) {
         return commitRemember(memory, arguments, store);
+    }) && attached;
+    attached = tools.attachRun("forget", [&memory](const AgentToolArguments& arguments, const AgentToolContext&) {
+        return forget(memory, arguments);
     }) && attached;
     attached = tools.attachCommit("forget", [&memory](const AgentToolArguments& arguments, AccountingStore&) {
         return commitForget(memory, arguments);

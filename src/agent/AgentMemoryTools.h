@@ -7,8 +7,9 @@
 // - remember asks for an empty text, refuses one over 200 user-perceived characters and proposes
 //   "Remember: <text>" (kind goal, preference or context; anything else is context); the commit
 //   keeps the fact with the first 200 characters of the person's messages as its source.
-// - forget's commit removes the fact of the proposal's id; a fact gone meanwhile (or an unreadable
-//   id) fails with "That note could not be found." and removes nothing.
+// - forget picks the one fact the person's words name (AgentPick, "saved note") and proposes
+//   "Forget: <text>"; its commit removes the fact of the proposal's id; a fact gone meanwhile (or
+//   an unreadable id) fails with "That note could not be found." and removes nothing.
 //
 // Thread-safety: main thread only, like both stores.
 
@@ -29,7 +30,7 @@ public:
     static constexpr std::string_view kTooLong = "That is too long to keep. Give me a shorter version.";
     static constexpr std::string_view kNoteNotFound = "That note could not be found.";
 
-    // Attaches getMemory, both steps of remember and forget's commit; the store outlives the table.
+    // Attaches getMemory and both steps of remember and forget; the store outlives the table.
     static void attach(AgentTools& tools, UserMemoryStore& memory);
 };
 

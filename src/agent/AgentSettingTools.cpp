@@ -12,6 +12,7 @@ namespace {
 
 std::function<bool(Business&, std::string_view)> optionalText(std::optional<std::string> Business::*field) {
     return [field](Business& business, std::string_view value) {
+        if (AccountingStore::anyTooLong({value})) return false;
         business.*field = std::string(value);
         return true;
     };
@@ -19,6 +20,7 @@ std::function<bool(Business&, std::string_view)> optionalText(std::optional<std:
 
 std::function<bool(Business&, std::string_view)> plainText(std::string Business::*field) {
     return [field](Business& business, std::string_view value) {
+        if (AccountingStore::anyTooLong({value})) return false;
         business.*field = std::string(value);
         return true;
     };
@@ -121,6 +123,8 @@ AgentToolResult AgentSettingTools::run(const AgentToolArguments& arguments, cons
     }
     const std::string value = AgentTools::clean(AgentTools::argument(arguments, "value"));
     if (value.empty()) return AgentToolResult::ask("What should the " + *name + " be?");
+    // A value the books cannot keep is refused without repeating it.
+    if (AccountingStore::anyTooLong({value})) return AgentToolResult::failed("That is too long for the " + *name + ".");
     const Setting* entry = nullptr;
     for (const auto& setting : settings())
         if (setting.name == *name) entry = &setting;

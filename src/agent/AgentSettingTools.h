@@ -4,9 +4,10 @@
 // `changeSetting` (propose a change of one setting; make it once the person confirms the card).
 //
 // The table, in order: "business name", "trading name", "email", "phone", "address", "abn",
-// "country" (any text), "tax rate" (a percentage above 0 up to 100 once every "%" is removed, stored
-// as a fraction: 15 gives 0.15; 0 is refused, as the books read a rate of 0 as none of the business's
-// own and go on with the country's default), "safety buffer" (a decimal number of at least 0; "$" or "," make it
+// "country" (any text the books can keep: a longer one is refused, and not repeated back),
+// "tax rate" (a percentage above 0 up to 100 once every "%" is removed, stored as a fraction: 15
+// gives 0.15; 0 is refused, as the books read a rate of 0 as none of the business's own and go on
+// with the country's default), "safety buffer" (a decimal number of at least 0; "$" or "," make it
 // unreadable), "stock", "invoices", "bills", "banking" ("on" or "off" in any capitals).
 //
 // The run step names the setting loosely (AgentTools::match over the table's names) and checks the

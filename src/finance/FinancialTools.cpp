@@ -88,17 +88,18 @@ BusinessCashPositionResult FinancialTools::getCurrentCash() const {
 
 TaxReserveResult FinancialTools::getTaxReserve() const {
     // The profit shown is the reserve's own base, so the two figures never tell different stories:
-    // owner contributions are the owner's money, not profit.
-    const double deductible = BookFigures(store_).totalDeductible();
-    const double base =
-        roundMoney(BookFigures(store_).totalIncome() - BookFigures(store_).totalOwnerContributions() - deductible);
+    // owner contributions are the owner's money, not profit. One walk of the books gives both.
+    const BookFigures figures(store_);
+    const BookFigures::Totals totals = figures.totals();
+    const double deductible = roundMoney(totals.deductible);
+    const double base = roundMoney(totals.totalIncome() - roundMoney(totals.contributions) - deductible);
     const double taxableProfit = (std::isfinite(base) && base > 0) ? base : 0.0;
-    const double reserve = BookFigures(store_).taxReserved();
+    const double reserve = figures.taxReserveFrom(totals);
     const auto system = TaxEngine::currentSystem(store_.currentBusiness().country);
     return TaxReserveResult{
         .taxableProfit = taxableProfit,
         .taxReserveAmount = reserve,
-        .taxRate = BookFigures(store_).incomeTaxReserveRate(),
+        .taxRate = figures.incomeTaxReserveRate(),
         .taxSystem = std::string(rawValue(system)),
         .totalDeductibles = deductible,
         .isEstimate = true,

@@ -53,6 +53,20 @@ TEST_F(AgentMemoryToolsTest, RememberProposesAShortTextAndTheCommitKeepsIt) {
     EXPECT_EQ(memory.facts()[1].kind, RememberedKind::context) << "only the exact raw value names a kind";
 }
 
+TEST_F(AgentMemoryToolsTest, ForgetPicksTheOneNoteTheWordsName) {
+    const RememberedFact van = fact(RememberedKind::goal, "Save for a van");
+    memory.remember(van);
+    memory.remember(fact(RememberedKind::goal, "Save for a holiday"));
+    EXPECT_EQ(questionOf(run("forget", {{"match", "save"}})),
+              "There is more than one. Which saved note?\nSave for a van\nSave for a holiday");
+    EXPECT_EQ(failureOf(run("forget", {{"match", "Boat"}})), "There is no saved note matching Boat.");
+    const auto proposal = proposalOf(run("forget", {{"match", "van"}}));
+    EXPECT_EQ(proposal.summary, "Forget: Save for a van");
+    EXPECT_EQ(proposal.counterparty, "Memory");
+    EXPECT_EQ(proposal.arguments, (AgentToolArguments{{"id", van.id.text()}}));
+    EXPECT_EQ(memory.facts().size(), 2u);
+}
+
 TEST_F(AgentMemoryToolsTest, ForgetRemovesTheFactOrSaysItIsGone) {
     const RememberedFact kept = fact(RememberedKind::goal, "Save for a van");
     memory.remember(kept);

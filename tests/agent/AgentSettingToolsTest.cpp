@@ -81,6 +81,13 @@ TEST_F(AgentSettingToolsTest, AnUnknownSettingListsAllThirteenAndAnEmptyValueIsA
               "That setting can't be changed from chat. Settings I can change: business name, trading name, email, "
               "phone, address, abn, country, tax rate, safety buffer, stock, invoices, bills, banking.");
     EXPECT_EQ(questionOf(change("email", "  ")), "What should the email be?");
+    const std::string huge(1 << 20, 'x');
+    EXPECT_EQ(failureOf(change("trading name", huge)), "That is too long for the trading name.");
+    const Business before = store->currentBusiness();
+    const auto outcome = tools.commitTool("changeSetting", {{"setting", "address"}, {"value", huge}}, *store);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().message, AgentSettingTools::kNotChanged);
+    EXPECT_EQ(store->currentBusiness(), before);
 }
 
 TEST_F(AgentSettingToolsTest, TheCommitStoresTheValueOrSaysWhyNot) {

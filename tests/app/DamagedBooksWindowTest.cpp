@@ -31,9 +31,7 @@ TEST_F(DamagedBooksWindowTest, TheStartScreenOverDamagedBooksShowsTheBanner) {
     EXPECT_NE(bannerText(), damaged) << "sound books";
     startLocally();
     for (int i = 0; i < 3; ++i) addExpense("Paper", 10 + i);
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); })) << logText();
-    stop();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeys());
 
     overwriteFirstPageOf(booksFile(), "journal_entries");
     // Nobody signed in: the settings that named the person are gone.

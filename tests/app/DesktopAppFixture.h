@@ -92,6 +92,21 @@ protected:
         window = nullptr;
     }
 
+    // Ctrl+Q, as a person quits; waits until the application is leaving, then ends it.
+    void quitWithKeys() {
+        key(Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([this] { return app->leaving(); })) << logText();
+        stop();
+    }
+    // Quits with Ctrl+Q and starts again over the same folders: the books open straight into the
+    // shell.
+    void quitWithKeysAndStartAgain() {
+        ASSERT_NO_FATAL_FAILURE(quitWithKeys());
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_EQ(app->root().route(), "shell") << logText();
+        settle();
+    }
+
     // "Start locally" on the start screen, as a click; waits for the shell.
     void startLocally() {
         click("startLocallyButton");

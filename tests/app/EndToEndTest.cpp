@@ -74,9 +74,7 @@ TEST_F(EndToEndTest, AnEntryMadeInTheWindowReachesThePagesAndSurvivesARestart) {
     expectTheEntryOnThePages();
     shot("4-transactions");
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeys());
     EXPECT_EQ(logCount("leaving: saving the books"), 1);
 
     start();
@@ -103,12 +101,7 @@ TEST_F(EndToEndTest, TheForYouCardShowsItsObservationAndOpensItsPage) {
     click("forYouAction");
     ASSERT_TRUE(waitUntil([this] { return app->root().shell()->section() == "Recurring"; }));
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
-
-    start();
-    ASSERT_EQ(app->root().route(), "shell") << logText();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     click("sidebarRow_Overview");
     ASSERT_TRUE(waitUntil([this] { return shown("forYouCard"); })) << logText();
     EXPECT_EQ(item("forYouHeadline")->property("text").toString(), "Gym looks monthly.");

@@ -43,9 +43,7 @@ TEST_F(LearningMemoryWindowTest, AnEntryTeachesTheMemoriesWhichSurviveARestart) 
     ASSERT_TRUE(recalled.has_value());
     EXPECT_EQ(recalled->category, "Supplies");
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeys());
     {
         // What the quit left in the settings file.
         SystemClock clock;

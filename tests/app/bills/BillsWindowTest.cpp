@@ -109,13 +109,7 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     clickAnywhere("billsAlertPrimary");
     ASSERT_TRUE(waitUntil([this] { return !shown("billsAlert"); }));
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
-
-    start();
-    ASSERT_EQ(app->root().route(), "shell") << logText();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     openBills();
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));
     EXPECT_EQ(text("billNumber"), "A-1");

@@ -91,13 +91,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     EXPECT_TRUE(shown("closeBooksHistory"));
     EXPECT_TRUE(text("historyLine").endsWith(" Closed through 2025-11-30")) << text("historyLine").toStdString();
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
-
-    start();
-    ASSERT_EQ(app->root().route(), "shell") << logText();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     openJournals();
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("journalRow").size() == 1; }));
     EXPECT_EQ(text("journalMemo"), "Owner's loan");

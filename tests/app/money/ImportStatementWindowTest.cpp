@@ -129,13 +129,7 @@ TEST_F(ImportStatementWindowTest, APastedStatementIsReviewedFixedImportedAndUndo
     EXPECT_EQ(app->session()->store().activeTransactions().size(), 3u);
     EXPECT_EQ(app->session()->store().reconciliationItems().size(), 2u);
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
-
-    start();
-    ASSERT_EQ(app->root().route(), "shell") << logText();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     EXPECT_EQ(app->session()->store().activeTransactions().size(), 3u);
     EXPECT_EQ(app->session()->store().reconciliationItems().size(), 2u);
     openSheet();

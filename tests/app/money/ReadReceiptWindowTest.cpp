@@ -47,12 +47,7 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
     EXPECT_DOUBLE_EQ(saved.amount, 119.0);
     EXPECT_EQ(saved.category, "Supplies");
 
-    key(Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([this] { return app->leaving(); }));
-    stop();
-
-    start();
-    ASSERT_EQ(app->root().route(), "shell") << logText();
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     ASSERT_EQ(app->session()->store().transactions().size(), 1u);
     EXPECT_EQ(app->session()->store().transactions().front().title, "Corner Bakery");
 }
