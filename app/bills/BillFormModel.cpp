@@ -452,6 +452,7 @@ void BillFormModel::keepAttachment(const Bill& bill) {
 
 bool BillFormModel::saveDraft() {
     if (!saved()) return false;
+    stopReading();
     emit closed();
     return true;
 }
@@ -474,11 +475,13 @@ bool BillFormModel::create(bool paid) {
             return false;
         }
     }
+    stopReading();
     emit closed();
     return true;
 }
 
 void BillFormModel::cancel() {
+    stopReading();
     // No bill lists a file attached here and not yet linked.
     if (!attachment_.isEmpty() && services_ && services_->receipts())
         services_->receipts()->deleteReceipt(attachment_.toStdString());
@@ -492,7 +495,7 @@ QString BillFormModel::attachTitle() const {
     return attachment_.isEmpty() ? QStringLiteral("Attach a PDF or image") : QStringLiteral("Replace attached file");
 }
 
-QStringList BillFormModel::fileFilters() const {
+QStringList BillFormModel::fileFilters() {
     return {QStringLiteral("PDF or image (*.pdf *.PDF *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)")};
 }
 
@@ -514,7 +517,77 @@ void BillFormModel::attachFile(const QUrl& file) {
     }
     if (!attachment_.isEmpty()) receipts->deleteReceipt(attachment_.toStdString());
     attachment_ = QString::fromStdString(*name);
-    attachNote_ = QStringLiteral("Attached. Fill the bill in from it; it is kept with the bill when you save.");
+    attachNote_ = QStringLiteral("Reading the file on this computer\u2026");
+    changed();
+    // The stored copy is read: the person's own file may change or go meanwhile.
+    const std::optional<std::filesystem::path> copy = receipts->getReceiptURL(*name);
+    const int generation = ++readGeneration_;
+    reading_ = true;
+    reader().readText(copy.value_or(from),
+                      [self = QPointer<BillFormModel>(this), generation](std::optional<std::string> text) {
+                          if (self) self->readBack(generation, text);
+                      });
+}
+
+void BillFormModel::stopReading() {
+    ++readGeneration_;
+    reading_ = false;
+}
+
+BillReader& BillFormModel::reader() {
+    if (reader_) return *reader_;
+    if (!ownReader_) ownReader_ = std::make_unique<DocumentBillReader>(*services_);
+    return *ownReader_;
+}
+
+void BillFormModel::readBack(int generation, const std::optional<std::string>& text) {
+    // A later file, or the form's end, made this reading stale.
+    if (generation != readGeneration_) return;
+    reading_ = false;
+    if (!text) {
+        attachNote_ =
+            QStringLiteral("Attached. Vorstel couldn't read text from this file, so fill the bill in yourself.");
+        changed();
+        return;
+    }
+    fill(reader().suggest(*text));
+}
+
+void BillFormModel::fill(const BillSuggestion& suggestion) {
+    if (!services_) return;
+    QStringList filled;
+    if (supplier_.trimmed().isEmpty() && suggestion.supplier) {
+        supplier_ = QString::fromStdString(*suggestion.supplier);
+        filled << QStringLiteral("supplier");
+    }
+    if (number_.isEmpty() && suggestion.number) {
+        number_ = QString::fromStdString(*suggestion.number);
+        filled << QStringLiteral("bill number");
+    }
+    if (suggestion.date) {
+        issue_ = *suggestion.date;
+        if (due_ < issue_) {
+            due_ = services_->calendar().addingDays(issue_, kDueInDays);
+        }
+        filled << QStringLiteral("date");
+    }
+    if (lines_.size() == 1 && suggestion.total) {
+        BillFormLine& line = lines_.front();
+        const std::string& locale = services_->localeId();
+        const std::optional<double> price =
+            line.price.isEmpty() ? std::optional<double>(0) : BillTexts::number(line.price, locale);
+        if (price && *price == 0) {
+            if (line.description.isEmpty()) line.description = QStringLiteral("From attached bill");
+            line.price = BillTexts::numberText(*suggestion.total, locale);
+            line.tax = BillTax::gstInclusive;
+            lineChanged(0);
+            filled << QStringLiteral("total");
+        }
+    }
+    attachNote_ = filled.isEmpty()
+                      ? QStringLiteral("Attached. Nothing could be read from it; fill the bill in yourself.")
+                      : QStringLiteral("Filled from your file: ") + filled.join(QStringLiteral(", ")) +
+                            QStringLiteral(". Check everything before saving.");
     changed();
 }
 

@@ -12,7 +12,11 @@
 //   already saved instead of leaving another one beside it.
 // - Saving a draft that is already stored keeps the files it lists and whether it is archived.
 // - A file attached here is stored in the receipts folder at once, linked when the bill is saved
-//   and deleted when the form is cancelled.
+//   and deleted when the form is cancelled. The stored copy is then read back (BillReader, off the
+//   GUI thread) and what it suggests fills only what was not given: a supplier when none is typed,
+//   a number when none is, always the issue date (a due date before it moves to 14 days after
+//   it), and the total on a single line without a price. Each attach starts a new reading; a
+//   reading that ends after another file was attached, or after the form ended, changes nothing.
 //
 // The form ends by emitting `closed` (after a save or create, or on cancel); the host hides it.
 //
@@ -23,6 +27,7 @@
 #include "kit/Uuid.h"
 #include "model/Bill.h"
 #endif
+#include "bills/BillReader.h"
 #include "shell/ScreenServices.h"
 
 #include <QAbstractListModel>
@@ -33,6 +38,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -200,12 +206,18 @@ public:
     QString attachment() const { return attachment_; }
     QString attachTitle() const;
     QString attachNote() const { return attachNote_; }
-    QStringList fileFilters() const;
+    static QStringList fileFilters();
     // Stores the chosen file (a PDF, JPEG or PNG) in the receipts folder; it replaces a file
     // attached before, whose stored copy is deleted.
     Q_INVOKABLE void attachFile(const QUrl& file);
     // Asks the person for the file to attach (the services' file chooser) and attaches the pick.
     Q_INVOKABLE void chooseAttachment();
+    // Applies a suggestion read from the attached file (see above) and says what it filled.
+    void fill(const BillSuggestion& suggestion);
+    // Tests give canned readings; without one the form reads with the document readers.
+    void setReader(BillReader* reader) { reader_ = reader; }
+    // Whether a reading of the attached file is still running.
+    bool reading() const { return reading_; }
 
 signals:
     void servicesChanged();
@@ -224,6 +236,9 @@ private:
     void keepAttachment(const Bill& bill);
     void setError(const QString& error);
     const Bill* stored(const Uuid& id) const;
+    BillReader& reader();
+    void stopReading();
+    void readBack(int generation, const std::optional<std::string>& text);
 
     QPointer<ScreenServices> services_;
     QString editingId_;
@@ -241,6 +256,11 @@ private:
     QString attachNote_;
     std::set<Uuid> expanded_;
     bool showMore_ = false;
+    BillReader* reader_ = nullptr;
+    std::unique_ptr<BillReader> ownReader_;
+    // Counts the readings started; a reading hands its text back only while it is the latest.
+    int readGeneration_ = 0;
+    bool reading_ = false;
     BillLineListModel lineList_{*this};
 };
 

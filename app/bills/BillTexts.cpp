@@ -20,9 +20,10 @@ QString BillTexts::refusal(const BillStoreError& error, const AccountingStore& s
     return QString::fromStdString(BillMessages::text(error, store, localeId));
 }
 
-QString BillTexts::duplicate(const Bill& match) {
+QString BillTexts::duplicate(const Bill& match, const QString& status) {
     const std::string number = match.number.empty() ? std::string("(no number)") : match.number;
-    return QString::fromStdString("Matches bill " + number + " from " + match.supplier +
+    const std::string state = status.isEmpty() ? std::string() : " (" + status.toStdString() + ")";
+    return QString::fromStdString("Matches bill " + number + " from " + match.supplier + state +
                                   ". Archive that one or change this bill's number.");
 }
 

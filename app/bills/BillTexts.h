@@ -3,7 +3,8 @@
 // - `refusal`: the one sentence for a refused bill operation (BillMessages, with the book's money
 //   sign, and the reason the books are read-only when they are).
 // - `duplicate`: the sentence for a post refused as a possible duplicate of `match`: "Matches bill
-//   A12 from Acme. Archive that one or change this bill's number." ("(no number)" when it has none).
+//   A12 from Acme. Archive that one or change this bill's number." ("(no number)" when it has none);
+//   with a status, it follows the supplier: "… from Acme (Unpaid). Archive …".
 // - `formMoney`: the bill form's totals: the book's sign, then the cents as currency units with
 //   exactly two decimals and the locale's grouping ("$1,234.56", "$-2.50").
 // - `number`: a number typed into a bill field, read in the person's locale ("1,234.5" in en_AU,
@@ -34,7 +35,7 @@ struct BillTexts {
     static constexpr double kLargestNumber = 10'000'000'000.0;
 
     static QString refusal(const BillStoreError& error, const AccountingStore& store, const std::string& localeId);
-    static QString duplicate(const Bill& match);
+    static QString duplicate(const Bill& match, const QString& status = {});
     // `duplicate` of the bill the store names as the one `bill` may repeat; `refusal` when none.
     static QString duplicateRefusal(const BillStoreError& error, const Bill& bill, const AccountingStore& store,
                                     const std::string& localeId);

@@ -310,8 +310,48 @@ void BillsPageModel::setRowError(const QString& sentence) {
 
 void BillsPageModel::dismissError() { setRowError(QString()); }
 
-QString BillsPageModel::importHelp() const {
-    return QStringLiteral("Reading bills from PDF files comes in a later version; add each bill with New bill.");
+// ---- Import ----
+
+void BillsPageModel::chooseImport() {
+    if (!services_ || importing_) return;
+    services_->files().chooseFile(this, {QStringLiteral("Import PDF"), {QStringLiteral("PDF (*.pdf *.PDF)")}, {}},
+                                  [this](const QUrl& file) { importFile(file); });
+}
+
+void BillsPageModel::importFile(const QUrl& file) {
+    if (!services_ || importing_ || !file.isLocalFile()) return;
+    importing_ = true;
+    emit importChanged();
+    if (!reader_ && !ownReader_) ownReader_ = std::make_unique<DocumentBillReader>(*services_);
+    BillReader& reader = reader_ ? *reader_ : *ownReader_;
+    reader.importPDF(file.toLocalFile().toStdString(), [self = QPointer<BillsPageModel>(this)](int made, int unread) {
+        if (!self) return;
+        self->importing_ = false;
+        self->importNote_ = importSentence(made, unread);
+        emit self->importChanged();
+    });
+}
+
+QString BillsPageModel::importSentence(int made, int unread) {
+    if (made <= 0) return QStringLiteral("Nothing could be read from that file.");
+    QString sentence =
+        QStringLiteral("Made %1 draft bill%2. Check each one, then click Create bill. Nothing is booked yet.")
+            .arg(made)
+            .arg(made == 1 ? QString() : QStringLiteral("s"));
+    if (unread >= 1)
+        sentence += QStringLiteral(" %1 had nothing readable \u2014 fill in the supplier and amount.").arg(unread);
+    return sentence;
+}
+
+void BillsPageModel::dismissImportNote() {
+    if (importNote_.isEmpty()) return;
+    importNote_.clear();
+    emit importChanged();
+}
+
+void BillsPageModel::showDrafts() {
+    setFilter(Filter::draft);
+    dismissImportNote();
 }
 
 }  // namespace vorstel

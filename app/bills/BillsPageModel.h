@@ -11,6 +11,10 @@
 // read, so clearing a search shows the page that was open before. Ticks survive pages, filters and
 // searches; nothing acts on them.
 //
+// "Import PDF" asks for a PDF and turns it into draft bills (BillReader::importPDF, off the GUI
+// thread); the button is disabled while an import runs and the rest of the page stays usable. The
+// "PDF imported" alert then says how many drafts were made; its "Show drafts" shows them.
+//
 // The page ties itself to the shell (ShellModel) it is given: a row click sets the shell's
 // selected bill, "New bill" its new-bill flag. While the page lives it keeps the overlays apart:
 // the new-bill form opening closes the assistant and the bill drawer, and the assistant opening
@@ -24,6 +28,7 @@
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
 #endif
+#include "bills/BillReader.h"
 #include "controls/ListQuery.h"
 #include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
@@ -37,6 +42,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -84,7 +90,9 @@ class BillsPageModel : public QObject {
 
     // The sentence of the "Couldn't do that" alert; empty while it is shut.
     Q_PROPERTY(QString rowError READ rowError NOTIFY rowErrorChanged)
-    Q_PROPERTY(QString importHelp READ importHelp CONSTANT)
+    Q_PROPERTY(bool importing READ importing NOTIFY importChanged)
+    // The sentence of the "PDF imported" alert; empty while it is shut.
+    Q_PROPERTY(QString importNote READ importNote NOTIFY importChanged)
 public:
     using Filter = BillsPageFilter;
     static constexpr int kPageSize = 7;
@@ -151,7 +159,21 @@ public:
     Q_INVOKABLE void newBill();
     QString rowError() const { return rowError_; }
     Q_INVOKABLE void dismissError();
-    QString importHelp() const;
+
+    // ---- Import ----
+    bool importing() const { return importing_; }
+    QString importNote() const { return importNote_; }
+    // Asks the person for a PDF (the services' file chooser) and imports the pick.
+    Q_INVOKABLE void chooseImport();
+    // Imports the PDF unless an import is running.
+    Q_INVOKABLE void importFile(const QUrl& file);
+    Q_INVOKABLE void dismissImportNote();
+    // "Show drafts": the Draft filter, and the alert shut.
+    Q_INVOKABLE void showDrafts();
+    // "Made 3 draft bills. …", "Nothing could be read from that file.".
+    static QString importSentence(int made, int unread);
+    // Tests give canned imports; without one the page imports with the document readers.
+    void setReader(BillReader* reader) { reader_ = reader; }
 
 signals:
     void servicesChanged();
@@ -161,6 +183,7 @@ signals:
     void listsChanged();
     void checksChanged();
     void rowErrorChanged();
+    void importChanged();
 
 private:
     void storeChanged();
@@ -188,6 +211,10 @@ private:
     RowListModel pageRows_;
     QString rowError_;
     int computes_ = 0;
+    bool importing_ = false;
+    QString importNote_;
+    BillReader* reader_ = nullptr;
+    std::unique_ptr<BillReader> ownReader_;
 };
 
 }  // namespace vorstel

@@ -6,7 +6,6 @@
 #include "shell/MoneyText.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -262,7 +261,7 @@ bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
 
 void TransactionDetailModel::previewReceipt() {
     if (const auto file = receiptFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+        services_->opener().open(QUrl::fromLocalFile(QString::fromStdString(file->string())));
 }
 
 void TransactionDetailModel::downloadReceipt(const QUrl& destination) {

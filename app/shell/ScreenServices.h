@@ -28,6 +28,7 @@
 #include "platform/Settings.h"
 #endif
 #include "shell/FileChooser.h"
+#include "shell/FileOpener.h"
 #include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
@@ -87,6 +88,10 @@ public:
     // Asks the person for a file (the open dialog of the window).
     FileChooser& files() const { return *files_; }
     FileChooser* filesObject() const { return files_; }
+    // Opens a stored file in the desktop's application for its kind.
+    FileOpener& opener() const { return opener_ ? *opener_ : desktopOpener_; }
+    // Tests put their own opener in place; nullptr goes back to the desktop's.
+    void setOpener(FileOpener* opener) { opener_ = opener; }
 
 private:
     StoreBridge& bridge_;
@@ -98,6 +103,8 @@ private:
     ReceiptStorageService* receipts_;
     LanguageService* language_;
     FileChooser* files_ = new FileChooser(this);
+    mutable DesktopFileOpener desktopOpener_;
+    FileOpener* opener_ = nullptr;
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;

@@ -277,7 +277,7 @@ void ShellModel::workbenchOpensBills() {
 bool ShellModel::hasDetail() const {
     if (section_ == QLatin1String("Transactions")) return !selectedTx_.isEmpty();
     if (section_ == QLatin1String("Reports")) return !drill_.isEmpty() || !selectedTx_.isEmpty();
-    // Bills: the selected bill is kept, but its drawer is not built yet, so the panel stays shut.
+    if (section_ == QLatin1String("Bills")) return !selectedBill_.isEmpty();
     if (section_ == QLatin1String("Invoices")) return !selectedInvoice_.isEmpty();
     return false;
 }

@@ -163,10 +163,10 @@ TEST_F(ShellModelTest, TheDetailPanelOpensOnlyForItsOwnPage) {
     EXPECT_TRUE(shell->hasDetail());
     shell->setDrill("");
     EXPECT_FALSE(shell->hasDetail());
-    // The bill drawer is not built yet: a bill picked on Bills keeps the panel shut.
     shell->selectSection("Bills");
     shell->setSelectedBill("bill-1");
-    EXPECT_EQ(shell->selectedBill(), "bill-1");
+    EXPECT_TRUE(shell->hasDetail());
+    shell->setSelectedBill("");
     EXPECT_FALSE(shell->hasDetail());
 }
 

@@ -15,6 +15,10 @@ Rectangle {
     required property ScreenServices services
     required property ShellModel shell
     readonly property alias rules: rules
+    // Beside the bill drawer the columns give way, the due date first, then the issue date, so
+    // the supplier keeps at least 100 points.
+    readonly property bool showDue: column.width >= 660
+    readonly property bool showIssue: column.width >= 570
     color: Theme.background
 
     BillsPageModel {
@@ -64,25 +68,14 @@ Rectangle {
                         wrapMode: Text.WordWrap
                     }
                 }
-                // Reading PDF files comes later: shown, disabled, its hover help saying so.
-                Item {
+                // Disabled while an import runs; the rest of the page stays usable.
+                SecondaryButton {
+                    objectName: "importPdfButton"
                     Layout.alignment: Qt.AlignTop
-                    implicitWidth: importButton.implicitWidth
-                    implicitHeight: importButton.implicitHeight
-                    HoverHandler { id: importHover }
-                    Basic.ToolTip {
-                        visible: importHover.hovered
-                        delay: 500
-                        text: rules.importHelp
-                    }
-                    SecondaryButton {
-                        id: importButton
-                        objectName: "importPdfButton"
-                        anchors.fill: parent
-                        text: "Import PDF"
-                        enabled: false
-                        opacity: 0.4
-                    }
+                    text: "Import PDF"
+                    enabled: !rules.importing
+                    opacity: enabled ? 1 : 0.4
+                    onClicked: rules.chooseImport()
                 }
                 PrimaryButton {
                     objectName: "newBillButton"
@@ -94,19 +87,27 @@ Rectangle {
             }
 
             // ---- Filters ----
-            RowLayout {
+            // Beside the bill drawer the bar gives way: first the search narrows to 160, then it
+            // moves below the pills.
+            GridLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                columns: column.width >= pills.implicitWidth + 12 + 160 ? 3 : 1
+                columnSpacing: 12
+                rowSpacing: 12
                 PillPicker {
+                    id: pills
                     objectName: "billFilters"
                     options: rules.filters
                     selection: rules.filter
                     onChosen: option => rules.filter = option
                 }
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                    visible: parent.columns === 3
+                }
                 SearchField {
                     objectName: "billsSearch"
-                    Layout.preferredWidth: 240
+                    Layout.preferredWidth: Math.max(160, Math.min(240, column.width - pills.implicitWidth - 12))
                     Layout.preferredHeight: 40
                     prompt: "Search bills…"
                     text: rules.search
@@ -166,8 +167,8 @@ Rectangle {
                             }
                             Basic.Label { Layout.preferredWidth: 100; text: "Bill #" }
                             Basic.Label { Layout.fillWidth: true; Layout.minimumWidth: 0; text: "Supplier" }
-                            Basic.Label { Layout.preferredWidth: 90; text: "Issue date" }
-                            Basic.Label { Layout.preferredWidth: 90; text: "Due date" }
+                            Basic.Label { Layout.preferredWidth: 90; visible: page.showIssue; text: "Issue date" }
+                            Basic.Label { Layout.preferredWidth: 90; visible: page.showDue; text: "Due date" }
                             Basic.Label {
                                 Layout.preferredWidth: 110
                                 horizontalAlignment: Text.AlignRight
@@ -241,12 +242,16 @@ Rectangle {
                                     maximumLineCount: 1
                                 }
                                 Basic.Label {
+                                    objectName: "billIssueDate"
                                     Layout.preferredWidth: 90
+                                    visible: page.showIssue
                                     text: row.issueDate
                                     elide: Text.ElideRight
                                 }
                                 Basic.Label {
+                                    objectName: "billDueDate"
                                     Layout.preferredWidth: 90
+                                    visible: page.showDue
                                     text: row.dueDate
                                     elide: Text.ElideRight
                                 }
@@ -352,6 +357,17 @@ Rectangle {
             duration: 200
             easing.type: Easing.OutCubic
         }
+    }
+
+    Alert {
+        objectName: "importAlert"
+        shown: rules.importNote !== ""
+        title: "PDF imported"
+        message: rules.importNote
+        primaryText: "Show drafts"
+        cancelText: "OK"
+        onPrimary: rules.showDrafts()
+        onCancel: rules.dismissImportNote()
     }
 
     Alert {

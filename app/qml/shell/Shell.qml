@@ -153,6 +153,16 @@ Item {
                         transactionId: view.shell.selectedTx
                     }
                 }
+                Loader {
+                    objectName: "billDetailLoader"
+                    anchors.fill: parent
+                    active: view.shell.hasDetail && view.shell.section === "Bills" && view.services !== null
+                    sourceComponent: BillDetail {
+                        services: view.services
+                        shell: view.shell
+                        billId: view.shell.selectedBill
+                    }
+                }
             }
         }
     }

@@ -4,9 +4,15 @@
 
 #include "app/books/BooksFixture.h"
 
+#include "capture/ReceiptStorageService.h"
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
 
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,27 @@ protected:
         return nullptr;
     }
     static QString idOf(const Bill& bill) { return QString::fromStdString(bill.id.text()); }
+};
+
+// The same with a receipts folder of the test's own: `withFiles` are the services to use.
+class BillFilesFixture : public BillsAppFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // A file the person picks, written into the scratch folder.
+    QUrl picked(const std::string& name, const std::string& bytes = "%PDF-1.4\n") const {
+        const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / name;
+        std::ofstream(path) << bytes;
+        return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
+    std::filesystem::path receiptsPath() const {
+        return std::filesystem::path(folder.path().toStdString()) / "Receipts";
+    }
+
+    QTemporaryDir folder;
+    ReceiptStorageService receipts{receiptsPath()};
+    ScreenServices withFiles{bridge,   session->clock(),    session->calendar(),
+                             "en_AU",  session->settings(), session->learningMemory(),
+                             &receipts};
 };
 
 }  // namespace vorstel::testing

@@ -58,7 +58,7 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     EXPECT_EQ(text("billsTitle"), "Bills");
     EXPECT_FALSE(shown("billsTable"));
     EXPECT_FALSE(shown("billsEmpty"));
-    EXPECT_FALSE(item("importPdfButton")->isEnabled());
+    EXPECT_TRUE(item("importPdfButton")->isEnabled());
 
     openForm();
     EXPECT_FALSE(item("createBillButton")->isEnabled());
@@ -129,12 +129,13 @@ TEST_F(BillsWindowTest, TheFormAndTheAssistantCloseEachOther) {
     openBills();
     click("billRow");
     EXPECT_EQ(app->root().shell()->selectedBill(), QString::fromStdString(bill.id.text()));
-    EXPECT_FALSE(shown("detailPanel"));  // no bill drawer yet
+    ASSERT_TRUE(waitUntil([this] { return shown("billDetailTitle"); }));  // the bill's drawer
     app->root().shell()->setShowAI(true);
     click("newBillButton");
     ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
     EXPECT_FALSE(app->root().shell()->showAI());
     EXPECT_EQ(app->root().shell()->selectedBill(), "");
+    EXPECT_FALSE(shown("detailPanel"));
     app->root().shell()->setShowAI(true);
     ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); }));
 }

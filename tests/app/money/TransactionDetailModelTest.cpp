@@ -1,6 +1,8 @@
 #include "app/AppFixture.h"
 
 #include "money/TransactionDetailModel.h"
+
+#include "app/NotingOpener.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
@@ -450,6 +452,22 @@ TEST_F(TransactionDetailModelTest, AStoredNameWithoutItsFileOffersOnlyAttaching)
         EXPECT_FALSE(model.hasReceiptFile());
         EXPECT_EQ(model.downloadName(), "");
     }
+}
+
+// "Preview" opens the stored file through the window's one file opener.
+TEST_F(TransactionDetailModelTest, PreviewOpensTheStoredFileThroughTheSharedOpener) {
+    NotingOpener opener;
+    services.setOpener(&opener);
+    const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
+    model.previewReceipt();  // no receipt: nothing opens
+    EXPECT_TRUE(opener.opened.isEmpty());
+    model.attachFile(picked("receipt.pdf", "%PDF receipt"));
+    processEvents();
+    model.previewReceipt();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.front().toLocalFile(),
+              receiptsFolder.filePath(QString::fromStdString(*stored(id)->documentAttachmentUrl)));
+    services.setOpener(nullptr);
 }
 
 TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndRemoveClearsTheName) {

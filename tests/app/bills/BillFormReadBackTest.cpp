@@ -1,0 +1,181 @@
+// Reading an attached file back into the bill form, with a reader that answers when the test says:
+// the notes from the start of a reading to its end, what a suggestion fills and what it leaves,
+// and readings made stale by a later file or by the form's end.
+#include "bills/BillFormModel.h"
+
+#include "BillsAppFixture.h"
+
+#include <deque>
+
+namespace vorstel::testing {
+namespace {
+
+// Holds each reading until the test finishes it; suggests what it was given for any text.
+class HeldReader final : public BillReader {
+public:
+    void readText(const std::filesystem::path& file, TextRead done) override {
+        files.push_back(file);
+        pending.push_back(std::move(done));
+    }
+    BillSuggestion suggest(const std::string& text) override {
+        texts.push_back(text);
+        return suggestion;
+    }
+    void importPDF(const std::filesystem::path&, Imported done) override { done(0, 0); }
+    // Ends the oldest reading still running.
+    void finish(std::optional<std::string> text) {
+        TextRead done = std::move(pending.front());
+        pending.pop_front();
+        done(std::move(text));
+    }
+
+    std::vector<std::filesystem::path> files;
+    std::deque<TextRead> pending;
+    std::vector<std::string> texts;
+    BillSuggestion suggestion;
+};
+
+class BillFormReadBackTest : public BillFilesFixture {
+protected:
+    std::unique_ptr<BillFormModel> form() {
+        auto made = std::make_unique<BillFormModel>(withFiles);
+        made->setReader(&reader);
+        return made;
+    }
+    BillSuggestion full() const {
+        BillSuggestion s;
+        s.supplier = "Northside Paper";
+        s.number = "1042";
+        s.date = sydney(5, 0, 3, 2026);
+        s.total = 123.45;
+        return s;
+    }
+    static QString line(BillFormModel& form, const char* role) { return form.lines()->value(0, role).toString(); }
+
+    HeldReader reader;
+};
+
+TEST_F(BillFormReadBackTest, AFullReadingFillsAFreshFormAndSaysSo) {
+    auto model = form();
+    model->attachFile(picked("Bill.PDF"));
+    EXPECT_EQ(model->attachNote(), "Reading the file on this computer\u2026");
+    ASSERT_EQ(reader.files.size(), 1u);
+    // The stored copy is read, not the person's file.
+    EXPECT_EQ(reader.files.front().parent_path(), receiptsPath());
+    reader.suggestion = full();
+    reader.finish("Northside Paper Invoice # 1042");
+    EXPECT_EQ(reader.texts, std::vector<std::string>{"Northside Paper Invoice # 1042"});
+    EXPECT_EQ(model->attachNote(),
+              "Filled from your file: supplier, bill number, date, total. Check everything before saving.");
+    EXPECT_EQ(model->supplier(), "Northside Paper");
+    EXPECT_EQ(model->number(), "1042");
+    EXPECT_EQ(model->issue(), toDateTime(sydney(5, 0, 3, 2026)));
+    // The due date was earlier: 14 days after the suggested date.
+    EXPECT_EQ(model->due(), toDateTime(sydney(19, 0, 3, 2026)));
+    EXPECT_EQ(line(*model, "description"), "From attached bill");
+    EXPECT_EQ(line(*model, "price"), "123.45");
+    EXPECT_EQ(line(*model, "tax"), "GST inclusive");
+    EXPECT_EQ(model->totalText(), "$123.45");
+}
+
+TEST_F(BillFormReadBackTest, WhatWasTypedIsKeptAndNotNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(BillFormModel&)> typed;
+        QString note;
+        QString supplier;
+        QString price;
+        QString description;
+    };
+    const Case cases[] = {
+        {"typed supplier", [](BillFormModel& f) { f.setSupplier("Acme"); },
+         "Filled from your file: bill number, date, total. Check everything before saving.", "Acme", "123.45",
+         "From attached bill"},
+        {"spaces only are replaced", [](BillFormModel& f) { f.setSupplier(" \t"); },
+         "Filled from your file: supplier, bill number, date, total. Check everything before saving.",
+         "Northside Paper", "123.45", "From attached bill"},
+        {"a priced line", [](BillFormModel& f) { f.setPrice(0, "10"); },
+         "Filled from your file: supplier, bill number, date. Check everything before saving.", "Northside Paper", "10",
+         ""},
+        {"two lines", [](BillFormModel& f) { f.addLine(); },
+         "Filled from your file: supplier, bill number, date. Check everything before saving.", "Northside Paper", "0",
+         ""},
+        {"a typed description is kept", [](BillFormModel& f) { f.setDescription(0, "Paper"); },
+         "Filled from your file: supplier, bill number, date, total. Check everything before saving.",
+         "Northside Paper", "123.45", "Paper"},
+    };
+    for (const Case& c : cases) {
+        auto model = form();
+        model->attachFile(picked("bill.pdf"));
+        c.typed(*model);  // while the reading runs
+        reader.suggestion = full();
+        reader.finish("text");
+        EXPECT_EQ(model->attachNote(), c.note) << c.name;
+        EXPECT_EQ(model->supplier(), c.supplier) << c.name;
+        EXPECT_EQ(line(*model, "price"), c.price) << c.name;
+        EXPECT_EQ(line(*model, "description"), c.description) << c.name;
+    }
+}
+
+TEST_F(BillFormReadBackTest, ALaterDueDateIsKeptAndEachEndingHasItsNote) {
+    auto model = form();
+    model->setDue(toDateTime(sydney(30, 0, 12, 2026)));
+    model->attachFile(picked("bill.png", "png bytes"));
+    BillSuggestion dateOnly;
+    dateOnly.date = sydney(5, 0, 3);
+    reader.suggestion = dateOnly;
+    reader.finish("text");
+    EXPECT_EQ(model->attachNote(), "Filled from your file: date. Check everything before saving.");
+    EXPECT_EQ(model->due(), toDateTime(sydney(30, 0, 12, 2026)));
+
+    model->attachFile(picked("bill.pdf"));
+    reader.finish(std::nullopt);
+    EXPECT_EQ(model->attachNote(),
+              "Attached. Vorstel couldn't read text from this file, so fill the bill in yourself.");
+
+    model->attachFile(picked("bill.pdf"));
+    reader.suggestion = {};
+    reader.finish("nothing useful");
+    EXPECT_EQ(model->attachNote(), "Attached. Nothing could be read from it; fill the bill in yourself.");
+
+    // A refused file keeps the one attached before.
+    const QString attached = model->attachment();
+    model->attachFile(picked("notes.txt", "hello"));
+    EXPECT_EQ(model->attachNote(), "Only PDF, JPG or PNG files can be attached.");
+    EXPECT_EQ(model->attachment(), attached);
+    EXPECT_TRUE(reader.pending.empty());
+}
+
+// A reading that ended after its file was replaced, or after the form ended, still filled the form.
+TEST_F(BillFormReadBackTest, AStaleReadingChangesNothing) {
+    auto model = form();
+    model->attachFile(picked("first.pdf"));
+    const std::string first = model->attachment().toStdString();
+    model->attachFile(picked("second.pdf"));
+    // Replacing deleted the earlier stored copy.
+    EXPECT_FALSE(std::filesystem::exists(receiptsPath() / first));
+    reader.suggestion = full();
+    reader.finish("the first file");  // stale
+    EXPECT_EQ(model->supplier(), "");
+    EXPECT_EQ(model->attachNote(), "Reading the file on this computer\u2026");
+    EXPECT_TRUE(reader.texts.empty());
+    reader.finish("the second file");
+    EXPECT_EQ(model->supplier(), "Northside Paper");
+
+    auto cancelled = form();
+    cancelled->attachFile(picked("third.pdf"));
+    cancelled->cancel();
+    reader.finish("late");
+    EXPECT_EQ(cancelled->supplier(), "");
+    EXPECT_TRUE(store().bills().empty());
+
+    // A form gone before its reading ends.
+    auto gone = form();
+    gone->attachFile(picked("fourth.pdf"));
+    gone.reset();
+    reader.finish("after the form");
+    EXPECT_EQ(reader.texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorstel::testing
