@@ -30,6 +30,7 @@ Item {
         focus: true
         // The form's own Escape cancels it (and deletes a file attached meanwhile).
         closePolicy: Basic.Popup.NoAutoClose
+        onOpened: editForm.focusFirstField()
         onClosed: host.closed()
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
@@ -41,6 +42,7 @@ Item {
         }
 
         BillForm {
+            id: editForm
             objectName: "billEditForm"
             anchors.fill: parent
             services: host.services

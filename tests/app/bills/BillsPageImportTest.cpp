@@ -4,30 +4,12 @@
 #include "bills/BillsPageModel.h"
 
 #include "BillsAppFixture.h"
+#include "HeldReaders.h"
 
 #include <QTest>
 
-#include <deque>
-
 namespace vorstel::testing {
 namespace {
-
-class HeldImports final : public BillReader {
-public:
-    void readText(const std::filesystem::path&, TextRead done) override { done(std::nullopt); }
-    BillSuggestion suggest(const std::string&) override { return {}; }
-    void importPDF(const std::filesystem::path& file, Imported done) override {
-        files.push_back(file);
-        pending.push_back(std::move(done));
-    }
-    void finish(int made, int unread) {
-        Imported done = std::move(pending.front());
-        pending.pop_front();
-        done(made, unread);
-    }
-    std::vector<std::filesystem::path> files;
-    std::deque<Imported> pending;
-};
 
 TEST(BillsPageImportSentence, SaysWhatWasMadeAndWhatWasUnreadable) {
     struct Case {
