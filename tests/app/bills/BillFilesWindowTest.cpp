@@ -133,6 +133,7 @@ TEST_F(BillFilesWindowTest, ImportedDraftsAreKeptAndThePageStaysUsableWhileImpor
     QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->property("title").toString(), "Import PDF");
+    EXPECT_EQ(dialog->property("fileMode").toInt(), 1);  // several files at once
     chooseFile(dialog, home.path(), "batch.pdf");
     ASSERT_TRUE(waitUntil([&] { return held.pending.size() == 1; })) << logText();
     // "Import PDF" waits; the filters and "New bill" do not.
