@@ -288,6 +288,25 @@ TEST_F(ReceivablesWindowTest, TheRecurringSheetWorksWithTheKeyboard) {
     ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); })) << logText();
     ASSERT_EQ(books().extras().recurringInvoices.size(), 1u);
     EXPECT_EQ(books().extras().recurringInvoices.front().clientName, "Acme");
+
+    // The notice of the invoice raised at once takes the keys; then the row's menu pauses it.
+    ASSERT_TRUE(waitUntil([this] { return shown("recurringNotice"); }));
+    settle();
+    ASSERT_EQ(focusedName(), "recurringNoticePrimary");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !shown("recurringNotice"); }));
+    for (int i = 0; i < 40 && focusedName() != "recurringMenuButton"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "recurringMenuButton");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("recurringMenu_Pause") != nullptr; }));
+    settle(100);
+    const auto pauseHighlighted = [this] { return anywhere("recurringMenu_Pause")->property("highlighted").toBool(); };
+    for (int i = 0; i < 4 && !pauseHighlighted(); ++i) key(Qt::Key_Down);
+    ASSERT_TRUE(pauseHighlighted());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !books().extras().recurringInvoices.front().isActive; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("recurringPaused"); }));
 }
 
 TEST_F(ReceivablesWindowTest, TheCreditSheetWorksWithTheKeyboard) {
