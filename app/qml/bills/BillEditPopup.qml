@@ -14,7 +14,14 @@ Item {
     required property string billId
     signal closed()
 
-    Component.onCompleted: popup.open()
+    Component.onCompleted: {
+        focusReturn.remember(host.Window.activeFocusItem)
+        popup.open()
+    }
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     Basic.Popup {
         id: popup
@@ -31,7 +38,10 @@ Item {
         // The form's own Escape cancels it (and deletes a file attached meanwhile).
         closePolicy: Basic.Popup.NoAutoClose
         onOpened: editForm.focusFirstField()
-        onClosed: host.closed()
+        onClosed: {
+            focusReturn.giveBack()
+            host.closed()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
         background: Rectangle {

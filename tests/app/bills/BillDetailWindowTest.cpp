@@ -284,7 +284,9 @@ TEST_F(BillDetailWindowTest, ThePaymentAndEditFormsWorkWithTheKeyboard) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !paymentOpen(); }));
     EXPECT_EQ(paymentsOf(posted.id), 0u);
-    EXPECT_TRUE(shown("billDetailTitle"));  // the drawer stays
+    EXPECT_TRUE(shown("billDetailTitle"));                // the drawer stays
+    EXPECT_EQ(focusedName(), "billRecordPaymentButton");  // the keys are back where they were
+    EXPECT_TRUE(ringOnFocus());
     // Opened again: Return on "Save payment" books it once and closes.
     item("billRecordPaymentButton")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
@@ -327,6 +329,8 @@ TEST_F(BillDetailWindowTest, ThePaymentAndEditFormsWorkWithTheKeyboard) {
     ASSERT_TRUE(waitUntil([&] { return !editOpen(); }));
     EXPECT_EQ(storedSupplier(draft.id), "Acme Pty Ltd");
     EXPECT_TRUE(shown("billDetailTitle"));
+    EXPECT_EQ(focusedName(), "billEditButton");
+    EXPECT_TRUE(ringOnFocus());
 
     item("billEditButton")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);

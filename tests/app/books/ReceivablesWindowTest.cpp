@@ -253,7 +253,8 @@ TEST_F(ReceivablesWindowTest, TheRecurringSheetWorksWithTheKeyboard) {
     openPage("Recurring");
     const auto sheetOpen = [this] { return anywhere("recurringSheet") != nullptr; };
     const auto openSheet = [&] {
-        click("booksPageNewButton");
+        item("booksPageNewButton")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
         ASSERT_TRUE(waitUntil(sheetOpen));
         settle();
         ASSERT_EQ(focusedName(), "recurringClientField");
@@ -278,6 +279,9 @@ TEST_F(ReceivablesWindowTest, TheRecurringSheetWorksWithTheKeyboard) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }));
     EXPECT_TRUE(books().extras().recurringInvoices.empty());
+    // The keys are back on the button that opened the sheet, ring and all.
+    EXPECT_EQ(focusedName(), "booksPageNewButton");
+    EXPECT_TRUE(ringOnFocus());
 
     ASSERT_NO_FATAL_FAILURE(openSheet());
     type("Acme");
