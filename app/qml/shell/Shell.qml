@@ -233,6 +233,7 @@ Item {
         open: view.shell.showAI
         x: open ? parent.width - width : parent.width + 2000
         insights: view.insights
+        services: view.services
         onCloseRequested: view.shell.showAI = false
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
