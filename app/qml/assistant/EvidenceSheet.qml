@@ -33,6 +33,7 @@ Item {
             color: "#FAFAFA"
         }
         contentItem: ColumnLayout {
+            objectName: "evidenceSheet"
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true

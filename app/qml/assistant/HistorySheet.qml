@@ -32,6 +32,7 @@ Item {
             color: "white"
         }
         contentItem: ColumnLayout {
+            objectName: "historySheet"
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true

@@ -1,0 +1,115 @@
+// The assistant chat in the real window's drawer, driven with the mouse and keys as a person
+// drives it (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a
+// question typed and sent, a card confirmed, an answer's link followed and its records opened;
+// quit, start again, and the thread is still there.
+#include "app/DesktopAppFixture.h"
+#include "app/assistant/ScriptedChat.h"
+
+#include "assistant/AskVorstelModel.h"
+#include "shell/RootModel.h"
+#include "shell/ShellModel.h"
+
+namespace vorstel::testing {
+namespace {
+
+class ChatWindowTest : public DesktopAppFixture {
+protected:
+    void openDrawer() {
+        app->root().shell()->setShowAI(true);
+        ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
+        settle();
+    }
+    AskVorstelModel* chat() const { return window ? window->findChild<AskVorstelModel*>("askVorstelModel") : nullptr; }
+    bool idleWith(int rows) const { return chat() && !chat()->busy() && chat()->rowList()->count() == rows; }
+    QString rowText(int row) const { return chat()->rowList()->value(row, "text").toString(); }
+};
+
+TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterARestart) {
+    start();
+    startLocally();
+    openDrawer();
+    ASSERT_NE(chat(), nullptr);
+    EXPECT_TRUE(shown("chatStarter"));
+    EXPECT_FALSE(item("sendButton")->isEnabled()) << "nothing to send yet";
+    platformShot("K-assistant-starter");
+
+    // A question, typed and sent with Return, answered by the session's own engine.
+    typeInto("chatComposer", "What is my cash?");
+    EXPECT_TRUE(item("sendButton")->isEnabled());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return idleWith(2); })) << logText();
+    EXPECT_FALSE(shown("chatStarter"));
+    EXPECT_EQ(rowText(0), "What is my cash?");
+    EXPECT_FALSE(rowText(1).isEmpty());
+    EXPECT_NE(rowText(1), QString::fromUtf8(AskVorstelModel::kFailed.data(), AskVorstelModel::kFailed.size()));
+    EXPECT_EQ(text("chatComposer"), "");
+
+    // An entry typed in words becomes a card; "Record it" writes it once.
+    const std::size_t before = app->session()->store().transactions().size();
+    typeInto("chatComposer", "Spent 12.50 at Cafe Luna");
+    click("sendButton");
+    ASSERT_TRUE(waitUntil([this] { return idleWith(4); })) << logText();
+    ASSERT_TRUE(chat()->rowList()->value(3, "hasCard").toBool()) << rowText(3).toStdString();
+    EXPECT_EQ(chat()->rowList()->value(3, "cardTitle"), "Review entry");
+    clickAnywhere("cardConfirm");
+    ASSERT_TRUE(waitUntil([this] { return chat()->rowList()->value(3, "cardOutcome") != "pending"; }));
+    EXPECT_EQ(chat()->rowList()->value(3, "cardOutcome"), "confirmed");
+    EXPECT_EQ(app->session()->store().transactions().size(), before + 1);
+    ASSERT_TRUE(waitUntil([this] { return !chat()->busy(); }));
+
+    // An answer with a link and its records (scripted), the link followed and the records opened.
+    ManualMainQueue unused;
+    ScriptedChat scripted(app->session()->conversations(), unused);
+    AskVorstelMessage answer = AskVorstelMessage::answer("Money in this month is **$1250**.");
+    answer.actionLabel = "View Home";
+    answer.actionTarget = "home";
+    CalculationEvidence evidence;
+    evidence.metricName = "Money In This Month";
+    evidence.formattedValue = "$1250";
+    evidence.formulaExplanation = "Every amount received this month";
+    for (auto [title, amount] : {std::pair{"Acme retainer", 1234.5}, {"Interest", 10.0}, {"Refund", 5.5}}) {
+        EvidenceItem record;
+        record.title = title;
+        record.amount = amount;
+        record.date = app->session()->clock().now();
+        record.category = "Income";
+        record.source = "Manual";
+        evidence.items.push_back(record);
+    }
+    answer.evidence = evidence;
+    scripted.answers = {answer};
+    chat()->services()->setAssistant(&scripted);
+    const int asked = chat()->rowList()->count();
+    typeInto("chatComposer", "How much came in?");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return idleWith(asked + 2); })) << logText();
+    EXPECT_EQ(rowText(asked + 1), "Money in this month is <b>$1250</b>.");
+
+    clickAnywhere("answerLink");
+    ASSERT_TRUE(waitUntil([this] { return shown("chatPage"); }));
+    EXPECT_EQ(text("chatPageTitle"), "Overview");
+    click("chatBack");
+    ASSERT_TRUE(waitUntil([this] { return !shown("chatPage"); }));
+
+    ASSERT_FALSE(visibleNamed("seeRecords").isEmpty());
+    click(visibleNamed("seeRecords").last());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("evidenceSheet") != nullptr; }));
+    EXPECT_EQ(chat()->evidence().value("caption"), "CONTRIBUTING RECORDS (3)");
+    EXPECT_EQ(visibleNamed("evidenceAmount").size(), 3);
+    EXPECT_EQ(visibleNamed("evidenceDivider").size(), 2);
+    platformShot("L-assistant-evidence");
+    clickAnywhere("evidenceDone");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("evidenceSheet") == nullptr; }));
+    EXPECT_FALSE(chat()->evidenceOpen());
+    chat()->services()->setAssistant(&app->session()->chatAssistant());
+
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    openDrawer();
+    ASSERT_TRUE(waitUntil([&] { return chat() && chat()->rowList()->count() == asked + 2; }));
+    EXPECT_EQ(rowText(0), "What is my cash?");
+    EXPECT_EQ(rowText(asked), "How much came in?");
+    EXPECT_FALSE(chat()->rowList()->value(3, "hasCard").toBool()) << "a restored thread shows no cards";
+}
+
+}  // namespace
+}  // namespace vorstel::testing
