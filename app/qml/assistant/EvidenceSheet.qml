@@ -32,7 +32,8 @@ Item {
             radius: 14
             color: "#FAFAFA"
         }
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             objectName: "evidenceSheet"
             spacing: 0
             RowLayout {

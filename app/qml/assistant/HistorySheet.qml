@@ -31,7 +31,8 @@ Item {
             radius: 14
             color: "white"
         }
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             objectName: "historySheet"
             spacing: 0
             RowLayout {

@@ -98,9 +98,11 @@ Item {
                     width: parent.width - 24
                     spacing: 6
                     Repeater {
-                        model: row.calcLines ?? []
+                        // Lists inside a row's roles reach QML as plain arrays only through Array.from.
+                        model: row.calcLines ? Array.from(row.calcLines) : []
                         delegate: RowLayout {
                             id: line
+                            objectName: "calculationLine"
                             required property var modelData
                             Layout.fillWidth: true
                             spacing: 8
@@ -188,7 +190,7 @@ Item {
             enabled: row.cardEnabled === true
             title: row.cardTitle ?? ""
             destructive: row.cardDestructive === true
-            rows: row.cardRows ?? []
+            rows: row.cardRows ? Array.from(row.cardRows) : []
             confirmText: row.cardConfirm ?? ""
             outcome: row.cardOutcome ?? "pending"
             line: row.cardLine ?? ""

@@ -78,6 +78,7 @@ Item {
                         wrapMode: Text.WordWrap
                     }
                     Text {
+                        objectName: "cardRowValue"
                         Layout.fillWidth: true
                         text: cardRow.modelData.value
                         font.pixelSize: 14

@@ -31,7 +31,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     ASSERT_NE(chat(), nullptr);
     EXPECT_TRUE(shown("chatStarter"));
     EXPECT_FALSE(item("sendButton")->isEnabled()) << "nothing to send yet";
-    platformShot("K-assistant-starter");
+    platformShot("N-chat-starter");
 
     // A question, typed and sent with Return, answered by the session's own engine.
     typeInto("chatComposer", "What is my cash?");
@@ -51,6 +51,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     ASSERT_TRUE(waitUntil([this] { return idleWith(4); })) << logText();
     ASSERT_TRUE(chat()->rowList()->value(3, "hasCard").toBool()) << rowText(3).toStdString();
     EXPECT_EQ(chat()->rowList()->value(3, "cardTitle"), "Review entry");
+    EXPECT_EQ(visibleNamed("cardRowValue").size(), 3) << "Amount, Who and Safe to spend";
     clickAnywhere("cardConfirm");
     ASSERT_TRUE(waitUntil([this] { return chat()->rowList()->value(3, "cardOutcome") != "pending"; }));
     EXPECT_EQ(chat()->rowList()->value(3, "cardOutcome"), "confirmed");
@@ -77,6 +78,10 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
         evidence.items.push_back(record);
     }
     answer.evidence = evidence;
+    answer.snapshot = ResultSnapshot(Uuid::random(), ToolName::getRevenue, std::nullopt, "Money in",
+                                     {CalculationLine("Invoices paid", "$1,234.50", FigureSource::recorded),
+                                      CalculationLine("Other money in", "$15.50", FigureSource::recorded)},
+                                     app->session()->clock().now(), 3);
     scripted.answers = {answer};
     chat()->services()->setAssistant(&scripted);
     const int asked = chat()->rowList()->count();
@@ -84,6 +89,10 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return idleWith(asked + 2); })) << logText();
     EXPECT_EQ(rowText(asked + 1), "Money in this month is <b>$1250</b>.");
+
+    EXPECT_TRUE(visibleNamed("calculationLine").isEmpty());
+    click(visibleNamed("viewCalculation").last());
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 2; }));
 
     clickAnywhere("answerLink");
     ASSERT_TRUE(waitUntil([this] { return shown("chatPage"); }));
@@ -97,7 +106,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(chat()->evidence().value("caption"), "CONTRIBUTING RECORDS (3)");
     EXPECT_EQ(visibleNamed("evidenceAmount").size(), 3);
     EXPECT_EQ(visibleNamed("evidenceDivider").size(), 2);
-    platformShot("L-assistant-evidence");
+    platformShot("N-chat-evidence");
     clickAnywhere("evidenceDone");
     ASSERT_TRUE(waitUntil([this] { return anywhere("evidenceSheet") == nullptr; }));
     EXPECT_FALSE(chat()->evidenceOpen());
