@@ -82,6 +82,7 @@ void AskVorstelModel::setServices(ScreenServices* services) {
         if (!reader_) reader_ = std::make_unique<RecognisedPictureReader>(*services_);
         business_ = services_->store().currentBusiness().id;
         restoreThread();
+        if (ChatAssistant* assistant = services_->assistant()) assistant->warmUp();
     }
     refreshRows();
     emit servicesChanged();

@@ -70,6 +70,10 @@ Task<std::optional<AskVorstelMessage>> SessionChatAssistant::afterDecision(Ledge
     co_return co_await turn->afterDecision(std::move(proposal), confirmed);
 }
 
+void SessionChatAssistant::warmUp() {
+    if (services_.language.activeModelTier() == ActiveModelTier::qwen) services_.qwen.warmUp(loop_->systemPrompt());
+}
+
 void SessionChatAssistant::scope(const Uuid& businessID) {
     services_.conversations.scope(businessID);
     services_.memory.scope(businessID);

@@ -42,6 +42,8 @@ public:
     virtual void scope(const Uuid& businessID) = 0;
     // Where the chat's messages are kept.
     virtual ConversationStore& conversations() = 0;
+    // Readies the on-device model for the chat's first question, when it is the active tier.
+    virtual void warmUp() {}
 };
 
 // The application's assistant: a new ask engine for every turn and every decision, the rule tier
@@ -72,6 +74,9 @@ public:
     std::vector<Uuid> drainSupersededCards() override { return loop_->drainSupersededCards(); }
     void scope(const Uuid& businessID) override;
     ConversationStore& conversations() override { return services_.conversations; }
+    // In the Qwen tier only: the model loads and reads the agent loop's system prompt on its own
+    // queue; the call returns at once.
+    void warmUp() override;
     // Forgets the agent loop's waiting sessions and open cards (a new or another conversation).
     void resetLoop() { loop_->reset(); }
 

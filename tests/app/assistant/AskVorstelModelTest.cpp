@@ -17,6 +17,7 @@ TEST_F(AskVorstelModelTest, StartsWithTheStarterAndTheFiveQuickQuestions) {
     EXPECT_FALSE(model->busy());
     EXPECT_FALSE(model->canSend());
     EXPECT_EQ(model->caption(), "Searching ledger records\u2026");
+    EXPECT_EQ(chat().warmUps, 1) << "the model is readied when the chat is made";
     EXPECT_EQ(model->suggestions(),
               QStringList({"Why did expenses change vs last month?", "Who still needs to pay me?",
                            "What is coming up next week?", "Where did most of my money go?", "Are my books good?"}));

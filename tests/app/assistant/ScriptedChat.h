@@ -31,6 +31,7 @@ public:
     std::vector<std::string> questions;
     std::vector<std::pair<Uuid, bool>> decisions;
     std::function<void(const Stage&)> lastStageHook;
+    int warmUps = 0;
 
     Task<AskVorstelMessage> ask(std::string question, std::function<void(const Stage&)> onStage,
                                 std::stop_token stop) override {
@@ -52,6 +53,7 @@ public:
     std::vector<Uuid> drainSupersededCards() override { return std::exchange(superseded, {}); }
     void scope(const Uuid& businessID) override { conversations_.scope(businessID); }
     ConversationStore& conversations() override { return conversations_; }
+    void warmUp() override { ++warmUps; }
 
     // Answers every waiting question with the next answers of the script.
     void release() {
