@@ -179,6 +179,7 @@ TEST_F(ChatRowsTest, History) {
     queue.advance(std::chrono::milliseconds(450));
     clock->advance(60);
     model->newConversation();
+    model->attach("/tmp/notes.docx");  // its one message: the notice
     // Another business's newer conversation never shows.
     clock->advance(60);
     const Uuid mine = store().currentBusiness().id;
@@ -201,6 +202,7 @@ TEST_F(ChatRowsTest, History) {
     EXPECT_EQ(rows[1].value("title"), QString::fromStdString(std::string(48, 'q') + "\u2026"));
     EXPECT_EQ(rows[1].value("detail"), "2 messages \u00B7 13 Dec 2025, 10:02\u202Fam");
     EXPECT_EQ(rows[3].value("detail"), "2 messages \u00B7 13 Dec 2025, 10:00\u202Fam");
+    EXPECT_EQ(rows[2].value("detail"), "1 message \u00B7 13 Dec 2025, 10:01\u202Fam");
     EXPECT_EQ(rows[3].value("title"), "What is my cash?");
     for (const auto& r : rows) EXPECT_NE(r.value("title"), "elsewhere");
 
