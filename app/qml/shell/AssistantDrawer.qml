@@ -16,6 +16,10 @@ Rectangle {
     required property InsightsModel insights
     required property ScreenServices services
     signal closeRequested()
+    // Escape for the chat's newest waiting card, when it takes it (composer empty, chat idle).
+    function takeEscape(): bool {
+        return chatView.chat.escapePressed()
+    }
     width: 440
     color: Theme.surface
     enabled: open
@@ -67,6 +71,7 @@ Rectangle {
             model: drawer.insights
         }
         AskVorstel {
+            id: chatView
             objectName: "askVorstel"
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -20,11 +20,15 @@ Item {
         sequence: "Ctrl+Shift+S"
         onActivated: view.shell.toggleCollapsed()
     }
-    // The assistant drawer closes on Escape while it is open (the workbench does not).
+    // The assistant drawer closes on Escape while it is open (the workbench does not), unless the
+    // chat's newest waiting card takes the key to dismiss itself.
     Shortcut {
         sequence: "Escape"
         enabled: view.shell.showAI
-        onActivated: view.shell.showAI = false
+        onActivated: {
+            if (!assistantDrawer.takeEscape())
+                view.shell.showAI = false
+        }
     }
 
     ColumnLayout {
@@ -227,6 +231,7 @@ Item {
     }
 
     AssistantDrawer {
+        id: assistantDrawer
         objectName: "assistantDrawer"
         y: 0
         height: parent.height

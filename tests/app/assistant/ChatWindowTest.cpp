@@ -58,6 +58,17 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(app->session()->store().transactions().size(), before + 1);
     ASSERT_TRUE(waitUntil([this] { return !chat()->busy(); }));
 
+    // Escape dismisses the newest waiting card and leaves the drawer open.
+    const int beforeLunch = chat()->rowList()->count();
+    typeInto("chatComposer", "Spent 4 at the bakery");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return idleWith(beforeLunch + 2); })) << logText();
+    ASSERT_EQ(chat()->rowList()->value(beforeLunch + 1, "cardOutcome"), "pending");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(chat()->rowList()->value(beforeLunch + 1, "cardOutcome"), "dismissed");
+    EXPECT_TRUE(app->root().shell()->showAI());
+    ASSERT_TRUE(waitUntil([this] { return !chat()->busy(); }));
+
     // An answer with a link and its records (scripted), the link followed and the records opened.
     ManualMainQueue unused;
     ScriptedChat scripted(app->session()->conversations(), unused);
@@ -91,6 +102,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(rowText(asked + 1), "Money in this month is <b>$1250</b>.");
 
     EXPECT_TRUE(visibleNamed("calculationLine").isEmpty());
+    settle();  // the list scrolls to its new end
     click(visibleNamed("viewCalculation").last());
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 2; }));
 
