@@ -1,7 +1,7 @@
 // The assistant chat in the real window's drawer, driven with the mouse and keys as a person
 // drives it (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a
 // question typed and sent, a card confirmed, an answer's link followed and its records opened;
-// quit, start again, and the thread is still there.
+// quit, start again, and the thread is still there; its menu's history and a new conversation.
 #include "app/DesktopAppFixture.h"
 #include "app/assistant/ScriptedChat.h"
 
@@ -130,6 +130,20 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(rowText(0), "What is my cash?");
     EXPECT_EQ(rowText(asked), "How much came in?");
     EXPECT_FALSE(chat()->rowList()->value(3, "hasCard").toBool()) << "a restored thread shows no cards";
+
+    // The menu: the history lists this conversation, open; a new conversation shows the starter.
+    click("chatMenuButton");
+    clickAnywhere("showHistory");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("historySheet") != nullptr; }));
+    ASSERT_EQ(chat()->historyList()->count(), 1);
+    EXPECT_EQ(chat()->historyList()->value(0, "title"), "What is my cash?");
+    EXPECT_TRUE(chat()->historyList()->value(0, "active").toBool());
+    clickAnywhere("historyDone");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("historySheet") == nullptr; }));
+    click("chatMenuButton");
+    clickAnywhere("newConversation");
+    ASSERT_TRUE(waitUntil([this] { return shown("chatStarter"); }));
+    EXPECT_EQ(chat()->rowList()->count(), 0);
 }
 
 }  // namespace
