@@ -73,6 +73,7 @@ class AskVorstelModel : public QObject {
     Q_PROPERTY(bool evidenceOpen READ evidenceOpen NOTIFY evidenceChanged)
     Q_PROPERTY(QStringList pages READ pages NOTIFY pagesChanged)
     Q_PROPERTY(QString statementFile READ statementFile NOTIFY statementChanged)
+    Q_PROPERTY(QUrl statementUrl READ statementUrl NOTIFY statementChanged)
     Q_PROPERTY(QString pendingAddress READ pendingAddress NOTIFY addressChanged)
 public:
     static constexpr double kShortestThinking = 0.45;
@@ -110,6 +111,7 @@ public:
     bool evidenceOpen() const { return evidence_.has_value(); }
     QStringList pages() const;
     QString statementFile() const { return QString::fromStdString(statementFile_.value_or("")); }
+    QUrl statementUrl() const { return statementFile_ ? QUrl::fromLocalFile(statementFile()) : QUrl(); }
     QString pendingAddress() const { return QString::fromStdString(pendingAddress_.value_or("")); }
     const std::vector<AskVorstelMessage>& messages() const { return messages_; }
     std::size_t queuedCount() const { return queue_.size(); }

@@ -4,7 +4,6 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 import Vorstel.Controls
-import Vorstel.Money
 import Vorstel.Shell
 import Vorstel.Assistant
 
@@ -305,13 +304,8 @@ Item {
         onPrimary: chat.confirmAddress()
         onCancel: chat.cancelAddress()
     }
-    Loader {
-        objectName: "chatStatementLoader"
-        active: chat.statementFile !== ""
-        sourceComponent: ImportStatementSheet {
-            services: view.services
-            file: "file://" + chat.statementFile
-            onClosed: chat.closeStatement()
-        }
+    ChatStatementImport {
+        chat: view.chat
+        services: view.services
     }
 }

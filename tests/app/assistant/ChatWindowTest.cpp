@@ -9,6 +9,8 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
+#include <QFile>
+
 namespace vorstel::testing {
 namespace {
 
@@ -130,6 +132,18 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(rowText(0), "What is my cash?");
     EXPECT_EQ(rowText(asked), "How much came in?");
     EXPECT_FALSE(chat()->rowList()->value(3, "hasCard").toBool()) << "a restored thread shows no cards";
+
+    // A statement file opens the import sheet with it.
+    const QString statement = home.filePath("STATEMENT.CSV");
+    {
+        QFile file(statement);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date,Description,Amount\n2025-12-01,Coffee,-4.50\n");
+    }
+    chat()->attach(QUrl::fromLocalFile(statement).toString());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") != nullptr; }));
+    clickAnywhere("importDoneButton");
+    ASSERT_TRUE(waitUntil([this] { return chat()->statementFile().isEmpty(); }));
 
     // The menu: the history lists this conversation, open; a new conversation shows the starter.
     click("chatMenuButton");
