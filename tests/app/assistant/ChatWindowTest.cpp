@@ -133,6 +133,13 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(rowText(asked), "How much came in?");
     EXPECT_FALSE(chat()->rowList()->value(3, "hasCard").toBool()) << "a restored thread shows no cards";
 
+    // A web address in an answer waits for the person to confirm it.
+    chat()->openTextLink("https://example.com/help");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("addressAlertCancel") != nullptr; }));
+    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "https://example.com/help");
+    clickAnywhere("addressAlertCancel");
+    ASSERT_TRUE(waitUntil([this] { return chat()->pendingAddress().isEmpty(); }));
+
     // A statement file opens the import sheet with it.
     const QString statement = home.filePath("STATEMENT.CSV");
     {
