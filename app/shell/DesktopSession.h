@@ -2,8 +2,9 @@
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
 // file, the account service, the navigation coordinator, the one accounting store, the on-device
 // Qwen model and the downloads of model files, the one language service with the assistant's learning memory and merchant memory
-// (kept in the settings), and the assistant's two memory stores (the saved conversations and the
-// remembered facts, in "conversations.json" and "memory.json" beside the books). The
+// (kept in the settings), the assistant's two memory stores (the saved conversations and the
+// remembered facts, in "conversations.json" and "memory.json" beside the books), and the assistant
+// the chat asks (the ask engine over the rule-based answers, the agent loop over every tool). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //

@@ -12,6 +12,9 @@
 // The language service (the statement import asks it which column is which) is the session's;
 // services made without one give the screens no model, and they say so.
 //
+// The assistant the chat in the drawer asks is the session's too; tests put a scripted one in
+// place, with a manual main queue for the chat's waits and a recorder of its busy notices.
+//
 // Text recognition (for reading receipts, bills and statements into the forms) starts on first use: its
 // worker and engine live as long as these services, and readings still running when they go are
 // cancelled, their completions never delivered.
