@@ -27,6 +27,14 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"exclamationmark.circle", "alert-circle"},
         {"square.and.arrow.down", "download"},
         {"trash", "trash"},
+        // The assistant chat.
+        {"paperclip", "paperclip"},
+        {"arrow.right", "arrow-right"},
+        {"arrow.up", "arrow-up"},
+        {"photo", "photo"},
+        {"checkmark.circle.fill", "circle-check"},
+        {"xmark.circle.fill", "circle-x"},
+        {"doc.text.magnifyingglass", "file-search"},
         // Row icons (SmartIconResolver).
         {"app.badge.fill", "filled-app-window"},
         {"bag.fill", "shopping-bag"},

@@ -182,8 +182,8 @@ void DesktopSession::prepare(const Options& options) {
                                                                            .directory = paths_->backups});
     }
 
-    // The assistant's memory lives beside the books, and in memory when they do. The agent loop is
-    // not part of this window yet, so starting or switching a conversation has no loop to reset.
+    // The assistant's memory lives beside the books, and in memory when they do. Starting or
+    // switching a conversation forgets what the agent loop waited for in the one before.
     std::optional<std::filesystem::path> memoryFolder;
     if (!options.inMemory && paths_) {
         LedgerEnvironment besideTheBooks;
@@ -193,7 +193,11 @@ void DesktopSession::prepare(const Options& options) {
     conversations_ = std::make_unique<ConversationStore>(ConversationStore::Services{.clock = *clock_,
                                                                                      .mainQueue = mainQueue_,
                                                                                      .folder = memoryFolder,
-                                                                                     .resetAgentLoop = {},
+                                                                                     .resetAgentLoop =
+                                                                                         [this] {
+                                                                                             if (chat_)
+                                                                                                 chat_->resetLoop();
+                                                                                         },
                                                                                      .writer = nullptr});
     userMemory_ = std::make_unique<UserMemoryStore>(
         UserMemoryStore::Services{.clock = *clock_, .folder = memoryFolder, .writer = nullptr});
@@ -274,6 +278,17 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                    .localeId = localeId_,
                                                                                    .auditLog = database_,
                                                                                    .sendsBooksToCloud = {}});
+    chat_ = std::make_unique<SessionChatAssistant>(SessionChatAssistant::Services{.store = *store_,
+                                                                                  .conversations = *conversations_,
+                                                                                  .memory = *userMemory_,
+                                                                                  .language = *language_,
+                                                                                  .qwen = *qwenModel_,
+                                                                                  .router = assistant_->router(),
+                                                                                  .coordinator = *coordinator_,
+                                                                                  .mainQueue = mainQueue_,
+                                                                                  .clock = *clock_,
+                                                                                  .calendar = calendar_,
+                                                                                  .auditLog = database_});
 }
 
 void DesktopSession::backupIfDue() {
@@ -286,6 +301,7 @@ DesktopSession::~DesktopSession() {
     // The save queues may still hold a write; each store waits for its own when it goes. The
     // learning and merchant memories go later (members end in reverse order), handing their last
     // changes to the writer, which stores them before it goes and before the settings do.
+    chat_.reset();
     assistant_.reset();
     conversations_.reset();
     workspaceBooks_.reset();

@@ -2,8 +2,9 @@
 // DesktopSession: the core objects behind one window, made and owned together: settings, the books
 // file, the account service, the navigation coordinator, the one accounting store, the on-device
 // Qwen model and the downloads of model files, the one language service with the assistant's learning memory and merchant memory
-// (kept in the settings), and the assistant's two memory stores (the saved conversations and the
-// remembered facts, in "conversations.json" and "memory.json" beside the books). The
+// (kept in the settings), the assistant's two memory stores (the saved conversations and the
+// remembered facts, in "conversations.json" and "memory.json" beside the books), and the assistant
+// the chat asks (the ask engine over the rule-based answers, the agent loop over every tool). The
 // application opens it over the person's folders; tests and the screenshot tool open it in memory
 // with a fixed clock, zone and locale.
 //
@@ -41,6 +42,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "platform/SettingsWriteBehind.h"
+#include "shell/ChatAssistant.h"
 #include "shell/QtMainQueue.h"
 #include "store/WidgetDataManager.h"
 #include "sync/BackupArchive.h"
@@ -94,8 +96,11 @@ public:
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     LanguageService& language() { return *language_; }
     // The assistant's answers without a language model, over these books and memories (proposals
-    // are audited in these books). No window asks it yet.
+    // are audited in these books).
     const QuestionRouter& questionRouter() const { return assistant_->router(); }
+    // The assistant the chat asks: the ask engine over the router, and the agent loop over every
+    // tool when the Qwen model is the active tier.
+    SessionChatAssistant& chatAssistant() { return *chat_; }
     // The on-device Qwen model; the window shuts it down on its way out.
     QwenLocalLLM& qwen() { return *qwenModel_; }
     // The downloadable model files: the Gemma file and the Qwen file chosen for this computer when
@@ -179,6 +184,8 @@ private:
     std::unique_ptr<LanguageService> language_;
     // Made with the books (it audits proposals in them); goes before the language service.
     std::unique_ptr<RuleBasedAssistant> assistant_;
+    // After the router, the coordinator and the memories it uses; goes first.
+    std::unique_ptr<SessionChatAssistant> chat_;
     // After the language service, whose tier they make it choose again.
     std::unique_ptr<GemmaModelDownloadManager> gemmaModelFile_;
     std::unique_ptr<GemmaModelDownloadManager> qwenModelFile_;

@@ -6,6 +6,8 @@ namespace vorstel {
 
 ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent)
     : ScreenServices(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
-                     session.learningMemory(), session.receiptStorage(), &session.language(), parent) {}
+                     session.learningMemory(), session.receiptStorage(), &session.language(), parent) {
+    setAssistant(&session.chatAssistant());
+}
 
 }  // namespace vorstel

@@ -12,6 +12,9 @@
 // The language service (the statement import asks it which column is which) is the session's;
 // services made without one give the screens no model, and they say so.
 //
+// The assistant the chat in the drawer asks is the session's too; tests put a scripted one in
+// place, with a manual main queue for the chat's waits and a recorder of its busy notices.
+//
 // Text recognition (for reading receipts, bills and statements into the forms) starts on first use: its
 // worker and engine live as long as these services, and readings still running when they go are
 // cancelled, their completions never delivered.
@@ -26,7 +29,9 @@
 #include "language/LearningMemoryEngine.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "store/StoreServices.h"
 #endif
+#include "shell/ChatAssistant.h"
 #include "shell/FileChooser.h"
 #include "shell/FileOpener.h"
 #include "shell/QtMainQueue.h"
@@ -92,6 +97,21 @@ public:
     FileOpener& opener() const { return opener_ ? *opener_ : desktopOpener_; }
     // Tests put their own opener in place; nullptr goes back to the desktop's.
     void setOpener(FileOpener* opener) { opener_ = opener; }
+    // The assistant the chat asks (the session's); none in services made without one, whose chat
+    // answers every question with its failure notice.
+    ChatAssistant* assistant() const { return assistant_; }
+    void setAssistant(ChatAssistant* assistant) { assistant_ = assistant; }
+    // The GUI thread's queue, for work that waits (the chat's shortest thinking time); tests put
+    // their own manual queue in place.
+    MainQueue& mainQueue() {
+        if (mainQueue_) return *mainQueue_;
+        if (!ownQueue_) ownQueue_ = std::make_unique<QtMainQueue>();
+        return *ownQueue_;
+    }
+    void setMainQueue(MainQueue* queue) { mainQueue_ = queue; }
+    // Where the chat announces that it is busy; none tells nobody.
+    InProcessNotifications* notifications() const { return notifications_; }
+    void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
 
 private:
     StoreBridge& bridge_;
@@ -105,6 +125,10 @@ private:
     FileChooser* files_ = new FileChooser(this);
     mutable DesktopFileOpener desktopOpener_;
     FileOpener* opener_ = nullptr;
+    ChatAssistant* assistant_ = nullptr;
+    InProcessNotifications* notifications_ = nullptr;
+    MainQueue* mainQueue_ = nullptr;
+    std::unique_ptr<QtMainQueue> ownQueue_;
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;

@@ -6,8 +6,11 @@
 // the Officeworks entry open in the drawer), screenshot-G-quotes.png and screenshot-H-recurring.png (the
 // invoices area's pages over a few quotes and recurring invoices), screenshot-I-credit-sheet.png and
 // screenshot-J-statement.png (the credit note sheet and a customer's statement with unused credit, over
-// the shell) in the folder given as the first argument (default: the build folder).
+// the shell), screenshot-K-assistant-thread.png (the chat with an answer's calculation open and a card
+// waiting) and screenshot-L-assistant-evidence.png (the records behind an answer), in the folder given
+// as the first argument (default: the build folder). The chat's answers there are canned.
 
+#include "assistant/AskVorstelModel.h"
 #include "controls/ControlsEnvironment.h"
 #include "kit/Log.h"
 #include "shell/DesktopSession.h"
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <deque>
 #include <tuple>
 #include <vector>
 
@@ -55,6 +59,80 @@ bool save(QQuickWindow* window, const QDir& folder, const char* name) {
     }
     log::info("Screenshots", "wrote {}", file.toStdString());
     return true;
+}
+
+// The chat's answers for the pictures, in the order asked.
+class SampleAnswers final : public ChatAssistant {
+public:
+    explicit SampleAnswers(ConversationStore& conversations) : conversations_(conversations) {}
+
+    std::deque<AskVorstelMessage> answers;
+
+    Task<AskVorstelMessage> ask(std::string, std::function<void(const Stage&)>, std::stop_token) override {
+        AskVorstelMessage next = AskVorstelMessage::answer("Done.");
+        if (!answers.empty()) {
+            next = answers.front();
+            answers.pop_front();
+        }
+        co_return next;
+    }
+    Task<std::optional<AskVorstelMessage>> afterDecision(LedgerMutationProposal, bool) override {
+        co_return std::nullopt;
+    }
+    std::vector<Uuid> drainSupersededCards() override { return {}; }
+    void scope(const Uuid& businessID) override { conversations_.scope(businessID); }
+    ConversationStore& conversations() override { return conversations_; }
+
+private:
+    ConversationStore& conversations_;
+};
+
+void fillSampleAnswers(SampleAnswers& sample, Date now) {
+    AskVorstelMessage spend = AskVorstelMessage::answer(
+        "You can safely spend **$1,840** this week, after the bills due before Friday and your GST set aside.");
+    spend.snapshot = ResultSnapshot(Uuid::random(), ToolName::getSafeToSpend, std::nullopt, "Safe to spend",
+                                    {CalculationLine("Cash in bank", "$4,120.00", FigureSource::recorded),
+                                     CalculationLine("Bills due this week", "-$1,480.00", FigureSource::recorded),
+                                     CalculationLine("GST set aside", "-$560.00", FigureSource::estimated),
+                                     CalculationLine("Buffer", "-$240.00", FigureSource::provided, "your buffer"),
+                                     CalculationLine("Tax reserve", "", FigureSource::notSet)},
+                                    now, 2);
+    spend.actionLabel = "Coming up";
+    spend.actionTarget = "coming_up";
+
+    LedgerMutationProposal lunch;
+    lunch.id = Uuid::random();
+    ProposedMutation::AddTransaction add;
+    add.title = "Cafe Luna";
+    add.amount = 12.5;
+    add.category = "Meals";
+    add.date = now;
+    lunch.mutation = add;
+    lunch.merchantOrCounterparty = "Cafe Luna";
+    lunch.amount = 12.5;
+    lunch.safeToSpendDelta = -12.5;
+    lunch.createdAt = now;
+    AskVorstelMessage card = AskVorstelMessage::answer("I'll record this lunch as a meal expense.");
+    card.proposal = lunch;
+
+    AskVorstelMessage moneyIn = AskVorstelMessage::answer("Money in this month is **$1,250**.");
+    CalculationEvidence evidence;
+    evidence.metricName = "Money In This Month";
+    evidence.formattedValue = "$1250";
+    evidence.formulaExplanation = "Every amount received from 1 December to today";
+    for (auto [title, amount] :
+         {std::pair{"Acme retainer", 1234.5}, {"Bank interest", 10.0}, {"Supplier refund", 5.5}}) {
+        EvidenceItem item;
+        item.id = Uuid::random();
+        item.title = title;
+        item.amount = amount;
+        item.date = now;
+        item.category = "Income";
+        item.source = "Manual";
+        evidence.items.push_back(item);
+    }
+    moneyIn.evidence = evidence;
+    sample.answers = {spend, card, moneyIn};
 }
 
 // Quotes of several states, two recurring invoices (one paused), and two invoices for Acme: the first
@@ -185,5 +263,28 @@ int main(int argc, char** argv) {
     root.shell()->closeBookSheet();
     root.shell()->openStatement(QStringLiteral("Acme"));
     written = save(window, folder, "screenshot-J-statement.png") && written;
+
+    root.shell()->closeBookSheet();
+    root.shell()->setShowAI(true);
+    SampleAnswers sample(session.conversations());
+    fillSampleAnswers(sample, session.clock().now());
+    auto* chat = window->findChild<AskVorstelModel*>("askVorstelModel");
+    if (!chat || !chat->services()) {
+        log::error("Screenshots", "the chat is not in the drawer");
+        return 1;
+    }
+    chat->services()->setAssistant(&sample);
+    chat->ask("How much can I spend this week?");
+    wait(700);
+    chat->toggleCalculation(chat->rowList()->value(1, "key").toString());
+    chat->ask("Spent 12.50 at Cafe Luna");
+    wait(700);
+    written = save(window, folder, "screenshot-K-assistant-thread.png") && written;
+    chat->ask("How much came in this month?");
+    wait(700);
+    chat->openEvidence(chat->rowList()->value(5, "key").toString());
+    written = save(window, folder, "screenshot-L-assistant-evidence.png") && written;
+    chat->closeEvidence();
+    chat->services()->setAssistant(&session.chatAssistant());
     return written ? 0 : 1;
 }

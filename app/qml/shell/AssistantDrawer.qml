@@ -3,16 +3,23 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
+import Vorstel.Assistant
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
-// holding the "Noticed" panel and, later, the chat. It stays built; closed, the shell moves it off
-// to the right, where it takes no clicks. Its close button is the desktop controls' own; the shell
+// holding the "Noticed" panel and the chat below it. It stays built, so the chat keeps its
+// conversation, composer and running turn; closed, the shell moves it off to the right, where it
+// takes no clicks. Its close button is the desktop controls' own; the shell
 // closes it on Escape too.
 Rectangle {
     id: drawer
     property bool open: false
     required property InsightsModel insights
+    required property ScreenServices services
     signal closeRequested()
+    // Escape for the chat's newest waiting card, when it takes it (composer empty, chat idle).
+    function takeEscape(): bool {
+        return chatView.chat.escapePressed()
+    }
     width: 440
     color: Theme.surface
     enabled: open
@@ -63,7 +70,13 @@ Rectangle {
             Layout.fillWidth: true
             model: drawer.insights
         }
-        Item { Layout.fillHeight: true }
+        AskVorstel {
+            id: chatView
+            objectName: "askVorstel"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            services: drawer.services
+        }
     }
 
 }

@@ -20,11 +20,15 @@ Item {
         sequence: "Ctrl+Shift+S"
         onActivated: view.shell.toggleCollapsed()
     }
-    // The assistant drawer closes on Escape while it is open (the workbench does not).
+    // The assistant drawer closes on Escape while it is open (the workbench does not), unless the
+    // chat's newest waiting card takes the key to dismiss itself.
     Shortcut {
         sequence: "Escape"
         enabled: view.shell.showAI
-        onActivated: view.shell.showAI = false
+        onActivated: {
+            if (!assistantDrawer.takeEscape())
+                view.shell.showAI = false
+        }
     }
 
     ColumnLayout {
@@ -227,12 +231,14 @@ Item {
     }
 
     AssistantDrawer {
+        id: assistantDrawer
         objectName: "assistantDrawer"
         y: 0
         height: parent.height
         open: view.shell.showAI
         x: open ? parent.width - width : parent.width + 2000
         insights: view.insights
+        services: view.services
         onCloseRequested: view.shell.showAI = false
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }

@@ -1,0 +1,58 @@
+#pragma once
+// ProposalSummary: what a proposal card in the chat shows of a change the assistant wants to make:
+// a title, the confirm button's label, the rows of what will be written and whether the change
+// destroys something.
+//
+// - An agent action: the tool's own title and button ("payBill": "Pay bill" / "Pay bill"), else
+//   "Review change" with "Confirm" ("Delete" when destructive); one row per argument that is not
+//   hidden, empty or a UUID text, in the fixed row order and then alphabetically; money keys as
+//   "$" and two decimals when the whole text is a number ("1,200" stays as typed); the date keys as
+//   a local date with weekday when the text is an internet date-time. A destructive action always
+//   names what it removes: "Who" and "Amount" come from the proposal when its arguments give no
+//   name or amount.
+// - A new entry: "Review entry" / "Record it" with Amount, Who and Safe to spend.
+// - A category correction: "Change category" / "Save changes" with Entry (the entry's title as the
+//   books hold it), New category and Remember for this merchant.
+//
+// The receipt of a confirmed card joins the title, the counterparty (when there is one) and the
+// amount (when above 0) with " · ".
+//
+// Thread-safety: plain values and functions.
+
+#include "kit/Calendar.h"
+#include "ledger/LedgerMutationProposal.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorstel {
+
+struct ProposalSummary {
+    std::string title;
+    std::string confirm;
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool destructive = false;
+    // Whether the card stands in for the answer's text: an agent action does, unless the ask
+    // engine itself proposed it (then its answer explains the card); an entry keeps the text above.
+    bool replacesText = false;
+
+    bool operator==(const ProposalSummary&) const = default;
+
+    struct Context {
+        std::string localeId = "en_AU";
+        std::string timeZoneId = "UTC";
+        // The title of the entry a category correction changes; none when it is not in the books.
+        std::function<std::optional<std::string>(const Uuid&)> entryTitle;
+    };
+
+    static ProposalSummary of(const LedgerMutationProposal& proposal, const Context& context);
+    // "Pay bill · Harbour Print · $89.50".
+    static std::string receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal);
+    // "$" and the amount with two decimals, no grouping: "$1200.00".
+    static std::string dollars(double amount);
+};
+
+}  // namespace vorstel

@@ -1,0 +1,311 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
+import Vorstel.Assistant
+
+// The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
+// the answer as it is written, and the composer; its menu, the history and evidence sheets, the
+// statement import, and the pages an answer links to, pushed inside the chat under a back row.
+// Every rule lives in AskVorstelModel; the drawer keeps this built while closed.
+Item {
+    id: view
+    required property ScreenServices services
+    readonly property alias chat: chat
+
+    AskVorstelModel {
+        id: chat
+        objectName: "askVorstelModel"
+        services: view.services
+    }
+
+    DropArea {
+        anchors.fill: parent
+        onEntered: drag => drag.accept(drag.hasUrls ? Qt.CopyAction : Qt.IgnoreAction)
+        onDropped: drop => {
+            if (!drop.hasUrls || drop.urls.length === 0)
+                return
+            chat.attach(drop.urls[0].toString())
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: chat.pages.length === 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 14
+            Layout.topMargin: 6
+            Item { Layout.fillWidth: true }
+            PressButton {
+                id: menuButton
+                objectName: "chatMenuButton"
+                Accessible.name: "More"
+                onClicked: chatMenu.popup(menuButton, 0, menuButton.height)
+                contentItem: Symbol {
+                    symbol: "ellipsis"
+                    size: 14
+                }
+            }
+            Menu {
+                id: chatMenu
+                objectName: "chatMenu"
+                MenuItem {
+                    objectName: "newConversation"
+                    text: "New conversation"
+                    onTriggered: chat.newConversation()
+                }
+                MenuItem {
+                    objectName: "showHistory"
+                    text: "History\u2026"
+                    onTriggered: chat.showHistory()
+                }
+                MenuItem {
+                    objectName: "deleteConversation"
+                    text: "Delete conversation"
+                    destructive: true
+                    onTriggered: chat.deleteActiveConversation()
+                }
+            }
+        }
+
+        Flickable {
+            id: messages
+            objectName: "chatMessages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + 40
+            boundsBehavior: Flickable.StopAtBounds
+            onContentHeightChanged: contentY = Math.max(0, contentHeight - height)
+
+            ColumnLayout {
+                id: column
+                x: 24
+                y: 16
+                width: messages.width - 48
+                spacing: 20
+
+                ChatStarter {
+                    objectName: "chatStarter"
+                    visible: chat.starter
+                    Layout.fillWidth: true
+                    model: chat
+                }
+                Repeater {
+                    model: chat.rows
+                    delegate: MessageRow {
+                        Layout.fillWidth: true
+                        chat: view.chat
+                    }
+                }
+                RowLayout {
+                    objectName: "typingIndicator"
+                    visible: chat.busy && chat.liveAnswer === ""
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    spacing: 10
+                    ChatOrb {
+                        state: chat.orbState
+                        size: 20
+                    }
+                    Text {
+                        objectName: "thinkingCaption"
+                        text: chat.caption
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: "#8E8E93"
+                    }
+                }
+                Text {
+                    objectName: "liveAnswer"
+                    visible: chat.busy && chat.liveAnswer !== ""
+                    Layout.fillWidth: true
+                    text: chat.liveAnswer
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    color: "black"
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: "#EBEBEF"
+        }
+        RowLayout {
+            objectName: "pictureChip"
+            visible: chat.pictureName !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 10
+            spacing: 6
+            Symbol {
+                symbol: "photo"
+                tint: "textSecondary"
+                size: 13
+            }
+            Text {
+                text: chat.pictureName
+                font.pixelSize: 13
+                color: "#8E8E93"
+                elide: Text.ElideMiddle
+                Layout.maximumWidth: 300
+            }
+            PressButton {
+                objectName: "removePicture"
+                Accessible.name: "Remove picture"
+                onClicked: chat.removePicture()
+                contentItem: Symbol {
+                    symbol: "xmark.circle.fill"
+                    tint: "textSecondary"
+                    size: 13
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 12
+            Layout.bottomMargin: 6
+            spacing: 10
+            PressButton {
+                objectName: "attachButton"
+                Accessible.name: "Attach a picture"
+                Basic.ToolTip.text: "Attach a bank statement, or a picture of a bill, receipt or invoice"
+                onClicked: chat.pickFile()
+                contentItem: Symbol {
+                    symbol: "paperclip"
+                    tint: "textSecondary"
+                    size: 18
+                }
+            }
+            Field {
+                id: composer
+                objectName: "chatComposer"
+                Layout.fillWidth: true
+                placeholderText: "Ask about your business\u2026"
+                font.pixelSize: 15
+                text: chat.queryText
+                onTextEdited: chat.queryText = text
+                Keys.onReturnPressed: event => {
+                    if (chat.queryText.trim() === "" && chat.returnPressed()) {
+                        event.accepted = true
+                        return
+                    }
+                    chat.send()
+                    event.accepted = true
+                }
+                Keys.onEnterPressed: event => Keys.returnPressed(event)
+            }
+            PressButton {
+                id: sendButton
+                objectName: "sendButton"
+                enabled: chat.canSend
+                Accessible.name: "Send"
+                onClicked: chat.send()
+                contentItem: Item {
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 16
+                        color: sendButton.enabled ? "black" : "#C7C7CC"
+                    }
+                    Symbol {
+                        anchors.centerIn: parent
+                        symbol: "arrow.up"
+                        tint: "textInverted"
+                        size: 16
+                    }
+                }
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            text: "Vorstel can make mistakes. Check important figures."
+            font.pixelSize: 11
+            color: "#8E8E93"
+        }
+    }
+
+    // A page an answer linked to, over the chat, with the way back.
+    ColumnLayout {
+        objectName: "chatPage"
+        anchors.fill: parent
+        visible: chat.pages.length > 0
+        spacing: 0
+        PressButton {
+            objectName: "chatBack"
+            Layout.leftMargin: 14
+            Layout.topMargin: 8
+            onClicked: chat.back()
+            contentItem: RowLayout {
+                spacing: 4
+                Symbol {
+                    symbol: "chevron.left"
+                    size: 13
+                }
+                Text {
+                    text: "Ask Vorstel"
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: "black"
+                }
+            }
+        }
+        Text {
+            objectName: "chatPageTitle"
+            Layout.leftMargin: 24
+            Layout.topMargin: 16
+            text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
+            font: Theme.fontTitle
+            color: Theme.textPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 8
+            text: "This page is not in the desktop window yet."
+            font: Theme.fontBody
+            color: Theme.textSecondary
+            wrapMode: Text.WordWrap
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    EvidenceSheet {
+        chat: view.chat
+    }
+    HistorySheet {
+        chat: view.chat
+    }
+    Alert {
+        objectName: "addressAlert"
+        shown: chat.pendingAddress !== ""
+        title: "Open this address?"
+        message: chat.pendingAddress
+        primaryText: "Open"
+        onPrimary: chat.confirmAddress()
+        onCancel: chat.cancelAddress()
+    }
+    ChatStatementImport {
+        chat: view.chat
+        services: view.services
+    }
+}
