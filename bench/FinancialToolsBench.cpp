@@ -60,9 +60,12 @@ BENCHMARK_CAPTURE(BM_Tool, findTransactions, ToolName::findTransactions, {{"quer
 BENCHMARK_CAPTURE(BM_Tool, addTransaction, ToolName::addTransaction,
                   {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, correctTransactionCategory, ToolName::correctTransactionCategory,
-                  {{"transactionId", "00000000-0000-0000-0000-000000000000"}, {"newCategory", "Travel"}})
-    ->Unit(benchmark::kMillisecond);
+// A correction names a transaction of the books: the newest.
+void BM_CorrectTransactionCategory(benchmark::State& state) {
+    const std::string id = sharedBooks().books.store->transactions().front().id.text();
+    BM_Tool(state, ToolName::correctTransactionCategory, {{"transactionId", id}, {"newCategory", "Travel"}});
+}
+BENCHMARK(BM_CorrectTransactionCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Tool, simulateScenario, ToolName::simulateScenario,
                   {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}})
     ->Unit(benchmark::kMillisecond);
