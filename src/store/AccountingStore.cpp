@@ -179,7 +179,7 @@ std::vector<Transaction>::iterator placeInGroup(std::vector<Transaction>& group,
                             });
 }
 
-// The member with that id, searched from the newest end (an edit is most often of a recent record).
+// The member with that id, searched from the newest end.
 std::vector<Transaction>::iterator memberWithId(std::vector<Transaction>& group, const Uuid& id) {
     const auto found = std::find_if(group.rbegin(), group.rend(), [&](const Transaction& t) { return t.id == id; });
     return found == group.rend() ? group.end() : std::prev(found.base());
@@ -229,8 +229,11 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
         if (wasActive && before.type == TransactionType::expense) {
             auto group = titleCache_->find(before.title);
             if (group != titleCache_->end()) {
-                auto member = memberWithId(group->second, before.id);
-                if (member != group->second.end()) group->second.erase(member);
+                // Found where it sorts; a walk only if the group is out of step (a repeated id).
+                auto& members = group->second;
+                auto member = placeInGroup(members, before, slot, slotOf);
+                if (member == members.end() || member->id != before.id) member = memberWithId(members, before.id);
+                if (member != members.end()) members.erase(member);
                 if (group->second.empty()) titleCache_->erase(group);
             }
         }
