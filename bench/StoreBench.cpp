@@ -4,9 +4,11 @@
 //     at 1,000 and at 100,000 transactions, the two times should be about the same;
 //   - one recorded, edited and voided transaction on the main thread, at 10,000 and 100,000 (and
 //     1,000,000 with VORSTEL_BENCH_MILLION set), which must cost about the same;
+//   - one recorded transaction with the desktop's widget figures worked out on each save request;
 //   - one snapshot write as the save queue runs it (copy, encode, one transaction).
 // Books live in an in-memory database so the figures measure the store, not the disk.
 #include "books/BenchStore.h"
+#include "figures/BookFigures.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"
@@ -14,6 +16,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "store/WidgetDataManager.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -170,6 +173,34 @@ void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
+// The same recording with the widget figures wired as the desktop session wires them: every save
+// request works them out again from the whole book, on the main thread.
+void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
+    Harness harness;
+    InMemorySettings widgetSettings;
+    DesktopWidgetReloader reloader;
+    WidgetDataManager widgets(nullptr, widgetSettings, std::nullopt, reloader, *harness.clock);
+    AccountingStore::Services services = harness.services();
+    services.widgets = &widgets;
+    services.widgetFigures = bookWidgetFigures;
+    AccountingStore store(services, false);
+    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
+    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    benchmark::DoNotOptimize(store.activeTransactions().size());
+    int i = 0;
+    for (auto _ : state) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Bench " + std::to_string(++i);
+        t.amount = 12.5;
+        t.category = "Supplies";
+        t.date = harness.clock->now();
+        if (!store.addTransaction(t)) state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
 // 1,000,000 transactions take about 2 GB and a minute to lay out: only with VORSTEL_BENCH_MILLION set.
 void recordingSizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(10'000)->Arg(kLargeBook);
@@ -178,6 +209,7 @@ void recordingSizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_AddTransactionWithWidgetFigures)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
     Harness harness;

@@ -8,7 +8,8 @@
 // main thread is the snapshot write, which runs on the save queue ("com.vorstel.ledger-save")
 // over value copies and reports back through the MainQueue.
 //
-// Lists are held as shared vectors: a save shares them with the save queue in constant time, and a
+// Lists are held as shared vectors (the transactions and the journal as NewestFirst lists, read
+// newest first and appended to): a save shares them with the save queue in constant time, and a
 // change edits a list in place unless a write in progress still holds it (then it copies first).
 // A reference returned by an accessor is valid until the next change of that property.
 //
