@@ -314,22 +314,33 @@ void BillsPageModel::dismissError() { setRowError(QString()); }
 
 void BillsPageModel::chooseImport() {
     if (!services_ || importing_) return;
-    services_->files().chooseFile(this, {QStringLiteral("Import PDF"), {QStringLiteral("PDF (*.pdf *.PDF)")}, {}},
-                                  [this](const QUrl& file) { importFile(file); });
+    services_->files().chooseFiles(this, {QStringLiteral("Import PDF"), {QStringLiteral("PDF (*.pdf *.PDF)")}, {}},
+                                   [this](const QList<QUrl>& files) { importFiles(files); });
 }
 
-void BillsPageModel::importFile(const QUrl& file) {
-    if (!services_ || importing_ || !file.isLocalFile()) return;
+void BillsPageModel::importFile(const QUrl& file) { importFiles({file}); }
+
+void BillsPageModel::importFiles(const QList<QUrl>& files) {
+    if (!services_ || importing_) return;
     importing_ = true;
     emit importChanged();
+    importFrom(files, 0, 0, 0);
+}
+
+void BillsPageModel::importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread) {
+    while (at < files.size() && !files[at].isLocalFile()) ++at;
+    if (at == files.size()) {
+        importing_ = false;
+        importNote_ = importSentence(made, unread);
+        emit importChanged();
+        return;
+    }
     if (!reader_ && !ownReader_) ownReader_ = std::make_unique<DocumentBillReader>(*services_);
     BillReader& reader = reader_ ? *reader_ : *ownReader_;
-    reader.importPDF(file.toLocalFile().toStdString(), [self = QPointer<BillsPageModel>(this)](int made, int unread) {
-        if (!self) return;
-        self->importing_ = false;
-        self->importNote_ = importSentence(made, unread);
-        emit self->importChanged();
-    });
+    reader.importPDF(files[at].toLocalFile().toStdString(),
+                     [self = QPointer<BillsPageModel>(this), files, at, made, unread](int madeHere, int unreadHere) {
+                         if (self) self->importFrom(files, at + 1, made + madeHere, unread + unreadHere);
+                     });
 }
 
 QString BillsPageModel::importSentence(int made, int unread) {

@@ -11,9 +11,10 @@
 // read, so clearing a search shows the page that was open before. Ticks survive pages, filters and
 // searches; nothing acts on them.
 //
-// "Import PDF" asks for a PDF and turns it into draft bills (BillReader::importPDF, off the GUI
-// thread); the button is disabled while an import runs and the rest of the page stays usable. The
-// "PDF imported" alert then says how many drafts were made; its "Show drafts" shows them.
+// "Import PDF" asks for PDFs and turns them into draft bills, one file after another
+// (BillReader::importPDF, off the GUI thread); the button is disabled while an import runs and the
+// rest of the page stays usable. The "PDF imported" alert then says how many drafts were made; its
+// "Show drafts" shows them.
 //
 // The page ties itself to the shell (ShellModel) it is given: a row click sets the shell's
 // selected bill, "New bill" its new-bill flag. While the page lives it keeps the overlays apart:
@@ -35,10 +36,12 @@
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <cstddef>
@@ -163,10 +166,14 @@ public:
     // ---- Import ----
     bool importing() const { return importing_; }
     QString importNote() const { return importNote_; }
-    // Asks the person for a PDF (the services' file chooser) and imports the pick.
+    // Asks the person for PDFs (the services' file chooser, several at once) and imports the picks.
     Q_INVOKABLE void chooseImport();
-    // Imports the PDF unless an import is running.
-    Q_INVOKABLE void importFile(const QUrl& file);
+    // Imports the PDFs one after another unless an import is running; the alert then counts the
+    // drafts of them all ("Nothing could be read from that file." when none gave one, or none was
+    // given).
+    Q_INVOKABLE void importFiles(const QList<QUrl>& files);
+    // One file, as importFiles does it.
+    void importFile(const QUrl& file);
     Q_INVOKABLE void dismissImportNote();
     // "Show drafts": the Draft filter, and the alert shut.
     Q_INVOKABLE void showDrafts();
@@ -196,6 +203,8 @@ private:
     const Bill* storedBill(const QString& id) const;
     void showFailure(const BillStoreError& error, const Bill& bill);
     void setRowError(const QString& sentence);
+    // Imports files[at] and then the rest, carrying the counts so far.
+    void importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread);
 
     QPointer<ScreenServices> services_;
     QPointer<ShellModel> shell_;

@@ -77,6 +77,8 @@ void FinancialRegressionSuiteSandbox::finishPendingWork() {
     mainQueue_.advance(std::chrono::milliseconds(1000));
     saveQueue_.waitUntilIdle();
     mainQueue_.runPending();
+    // The memories store their changes on the writer's own worker, not the save queue.
+    memoryWriter_.flush();
 }
 
 int FinancialRegressionSuiteSandbox::refusedRequests() const { return http_->refused; }

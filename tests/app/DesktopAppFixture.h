@@ -228,6 +228,18 @@ protected:
         return {};
     }
 
+    // Presses Tab `count` times and gives the name focusedName() reports after each press; every
+    // control reached must show its focus ring.
+    QStringList tabWalk(int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            key(Qt::Key_Tab);
+            names << focusedName();
+            EXPECT_TRUE(ringOnFocus()) << "no focus ring on " << names.back().toStdString();
+        }
+        return names;
+    }
+
     // The file dialog that the named Loader shows, once it is open; null (and a failure) when it
     // does not open.
     QObject* openedFileDialog(const QString& loaderName) {

@@ -41,6 +41,28 @@ TEST_F(FileChooserTest, AnAnswerRunsOnceWithThePickedFile) {
     EXPECT_EQ(changes.count(), 2);  // opened, closed
 }
 
+// A request for several files gets every pick in order; a request for one gets the first, and an
+// empty pick cancels it.
+TEST_F(FileChooserTest, ARequestForSeveralFilesAnswersWithEveryPick) {
+    QObject asker;
+    const QUrl second = QUrl::fromLocalFile(QStringLiteral("/tmp/second.pdf"));
+    QList<QUrl> picked;
+    chooser.chooseFiles(&asker, {"Import", {}, {}}, [&](const QList<QUrl>& files) { picked = files; });
+    EXPECT_TRUE(chooser.several());
+    chooser.answerFiles({kPicked, second});
+    EXPECT_EQ(picked, (QList<QUrl>{kPicked, second}));
+    EXPECT_FALSE(chooser.asking());
+
+    ask(&asker, "Attach");
+    EXPECT_FALSE(chooser.several());
+    chooser.answerFiles({});
+    EXPECT_FALSE(chooser.asking());
+    EXPECT_TRUE(answers.isEmpty());
+    ask(&asker, "Attach");
+    chooser.answerFiles({second, kPicked});
+    EXPECT_EQ(answers, QStringList{"Attach /tmp/second.pdf"});
+}
+
 TEST_F(FileChooserTest, ACancelledRequestNeverAnswers) {
     QObject asker;
     ask(&asker, "Attach");

@@ -14,7 +14,14 @@ Item {
     required property string billId
     signal closed()
 
-    Component.onCompleted: popup.open()
+    Component.onCompleted: {
+        focusReturn.remember(host.Window.activeFocusItem)
+        popup.open()
+    }
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     Basic.Popup {
         id: popup
@@ -30,7 +37,11 @@ Item {
         focus: true
         // The form's own Escape cancels it (and deletes a file attached meanwhile).
         closePolicy: Basic.Popup.NoAutoClose
-        onClosed: host.closed()
+        onOpened: editForm.focusFirstField()
+        onClosed: {
+            focusReturn.giveBack()
+            host.closed()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
         background: Rectangle {
@@ -41,6 +52,7 @@ Item {
         }
 
         BillForm {
+            id: editForm
             objectName: "billEditForm"
             anchors.fill: parent
             services: host.services

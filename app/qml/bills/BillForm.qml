@@ -18,6 +18,9 @@ Drawer {
     readonly property alias rules: rules
     signal closed()
 
+    // The keyboard starts on the supplier, as a host that opens the form asks.
+    function focusFirstField() { supplierField.forceActiveFocus(Qt.TabFocusReason) }
+
     title: rules.title
     scrolls: false
     onClose: rules.cancel()

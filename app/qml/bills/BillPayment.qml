@@ -19,7 +19,14 @@ Item {
     readonly property alias rules: rules
     signal closed()
 
-    Component.onCompleted: popup.open()
+    Component.onCompleted: {
+        focusReturn.remember(form.Window.activeFocusItem)
+        popup.open()
+    }
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     BillPaymentModel {
         id: rules
@@ -42,7 +49,10 @@ Item {
         focus: true
         closePolicy: Basic.Popup.CloseOnEscape
         onOpened: amountField.forceActiveFocus(Qt.TabFocusReason)
-        onClosed: form.closed()
+        onClosed: {
+            focusReturn.giveBack()
+            form.closed()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
         background: Item {

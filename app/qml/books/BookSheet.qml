@@ -19,7 +19,14 @@ Item {
 
     function close() { popup.close() }
 
-    Component.onCompleted: popup.open()
+    Component.onCompleted: {
+        focusReturn.remember(sheet.Window.activeFocusItem)
+        popup.open()
+    }
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     Basic.Popup {
         id: popup
@@ -34,7 +41,10 @@ Item {
         focus: true
         closePolicy: Basic.Popup.CloseOnEscape
         onOpened: if (sheet.firstFocus) sheet.firstFocus.forceActiveFocus(Qt.TabFocusReason)
-        onClosed: sheet.closed()
+        onClosed: {
+            focusReturn.giveBack()
+            sheet.closed()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
 

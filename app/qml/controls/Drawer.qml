@@ -72,6 +72,7 @@ Item {
             }
             CloseButton {
                 id: closeButton
+                objectName: drawer.objectName === "" ? "" : drawer.objectName + "Close"
                 onActivated: drawer.close()
             }
         }

@@ -3,7 +3,7 @@ import QtQuick.Dialogs
 import Vorstel.Shell
 
 // The window's one open dialog: shown while the chooser has a request, answering it with the chosen
-// file or cancelling it. The dialog exists only while shown; it is dropped a turn after it closes,
+// file (or files, when the request allows several) or cancelling it. The dialog exists only while shown; it is dropped a turn after it closes,
 // never inside its own handler.
 Item {
     id: host
@@ -38,12 +38,12 @@ Item {
         sourceComponent: FileDialog {
             id: dialog
             title: host.chooser ? host.chooser.title : ""
-            fileMode: FileDialog.OpenFile
+            fileMode: host.chooser && host.chooser.several ? FileDialog.OpenFiles : FileDialog.OpenFile
             nameFilters: host.chooser ? host.chooser.nameFilters : []
             currentFolder: host.chooser ? host.chooser.startFolder : ""
             onAccepted: {
                 if (host.chooser)
-                    host.chooser.answer(dialog.selectedFile)
+                    host.chooser.answerFiles(dialog.selectedFiles)
             }
             onRejected: {
                 if (host.chooser)

@@ -59,6 +59,12 @@ protected:
         settle();
     }
 
+    std::string storedSupplier(const Uuid& id) {
+        for (const Bill& bill : app->session()->store().bills())
+            if (bill.id == id) return bill.supplier;
+        return {};
+    }
+
     NotingOpener opener;
 };
 
@@ -241,6 +247,102 @@ TEST_F(BillDetailWindowTest, TheDrawerWorksWithTheKeyboard) {
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return shown("billPaymentReversed"); }));
     EXPECT_EQ(item("billDetailStatus")->property("text").toString(), "Unpaid");
+}
+
+// The payment form and the edit form with the keyboard alone: Tab walks every field and button in
+// reading order and comes round to the first inside the form, each with its focus ring; Return in a
+// field books nothing, Return on a button presses it, Escape closes with nothing changed.
+TEST_F(BillDetailWindowTest, ThePaymentAndEditFormsWorkWithTheKeyboard) {
+    start();
+    startLocally();
+    const Bill posted = addBill("K-2");
+    const Bill draft = addBill("D-9", 0, BillLifecycle::draft);
+    AccountingStore& store = app->session()->store();
+    const auto paymentsOf = [&](const Uuid& id) {
+        for (const Bill& bill : store.bills())
+            if (bill.id == id) return bill.payments.size();
+        return std::size_t(99);
+    };
+    const auto paymentOpen = [this] { return anywhere("billPaymentSave") != nullptr; };
+    openBills();
+    openDrawer("K-2");
+
+    item("billRecordPaymentButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(paymentOpen));
+    settle();
+    ASSERT_EQ(focusedName(), "billPaymentAmount");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(tabWalk(5), (QStringList{"billPaymentDate", "billPaymentReference", "billPaymentCancel",
+                                       "billPaymentSave", "billPaymentAmount"}));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("40");
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(paymentOpen());
+    EXPECT_EQ(paymentsOf(posted.id), 0u);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !paymentOpen(); }));
+    EXPECT_EQ(paymentsOf(posted.id), 0u);
+    EXPECT_TRUE(shown("billDetailTitle"));                // the drawer stays
+    EXPECT_EQ(focusedName(), "billRecordPaymentButton");  // the keys are back where they were
+    EXPECT_TRUE(ringOnFocus());
+    // Opened again: Return on "Save payment" books it once and closes.
+    item("billRecordPaymentButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(paymentOpen));
+    settle();
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("40");
+    EXPECT_EQ(tabWalk(4).back(), "billPaymentSave");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !paymentOpen(); }));
+    EXPECT_EQ(paymentsOf(posted.id), 1u);
+    ASSERT_TRUE(waitUntil([this] { return text("billDetailAmount_Paid") == "$40"; }));
+
+    openDrawer("D-9");
+    const auto editOpen = [this] { return anywhere("billEditForm") != nullptr; };
+    item("billEditButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(editOpen));
+    settle();
+    ASSERT_EQ(focusedName(), "billSupplierField");
+    EXPECT_TRUE(ringOnFocus());
+    // Each line's details are open in a saved draft; the drawer's close button comes first in the
+    // form, so the walk comes round through it.
+    QStringList lines;
+    for (const QString& line : {QStringLiteral("0"), QStringLiteral("1")})
+        for (const char* field : {"lineDescription", "lineQuantity", "linePrice", "lineDetailsToggle", "removeLine",
+                                  "lineCategory", "lineTax", "lineDiscount"})
+            lines << QString::fromLatin1(field) + line;
+    EXPECT_EQ(tabWalk(29),
+              QStringList({"billIssueField", "billDueField"}) + lines +
+                  QStringList({"addBillLine", "moreOptionsToggle", "billNumberField", "billRepeatsSelect",
+                               "billReferenceField", "billNotesField", "attachBillFileButton", "saveDraftButton",
+                               "createBillButton", "billEditFormClose", "billSupplierField"}));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Keyboard Supplies");
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(editOpen());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !editOpen(); }));
+    EXPECT_EQ(storedSupplier(draft.id), "Acme Pty Ltd");
+    EXPECT_TRUE(shown("billDetailTitle"));
+    EXPECT_EQ(focusedName(), "billEditButton");
+    EXPECT_TRUE(ringOnFocus());
+
+    item("billEditButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(editOpen));
+    settle();
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Keyboard Supplies");
+    for (int i = 0; i < 40 && focusedName() != "saveDraftButton"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "saveDraftButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !editOpen(); })) << logText();
+    EXPECT_EQ(storedSupplier(draft.id), "Keyboard Supplies");
 }
 
 }  // namespace

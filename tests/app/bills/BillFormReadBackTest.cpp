@@ -4,36 +4,10 @@
 #include "bills/BillFormModel.h"
 
 #include "BillsAppFixture.h"
-
-#include <deque>
+#include "HeldReaders.h"
 
 namespace vorstel::testing {
 namespace {
-
-// Holds each reading until the test finishes it; suggests what it was given for any text.
-class HeldReader final : public BillReader {
-public:
-    void readText(const std::filesystem::path& file, TextRead done) override {
-        files.push_back(file);
-        pending.push_back(std::move(done));
-    }
-    BillSuggestion suggest(const std::string& text) override {
-        texts.push_back(text);
-        return suggestion;
-    }
-    void importPDF(const std::filesystem::path&, Imported done) override { done(0, 0); }
-    // Ends the oldest reading still running.
-    void finish(std::optional<std::string> text) {
-        TextRead done = std::move(pending.front());
-        pending.pop_front();
-        done(std::move(text));
-    }
-
-    std::vector<std::filesystem::path> files;
-    std::deque<TextRead> pending;
-    std::vector<std::string> texts;
-    BillSuggestion suggestion;
-};
 
 class BillFormReadBackTest : public BillFilesFixture {
 protected:

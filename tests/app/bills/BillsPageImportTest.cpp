@@ -4,30 +4,12 @@
 #include "bills/BillsPageModel.h"
 
 #include "BillsAppFixture.h"
+#include "HeldReaders.h"
 
 #include <QTest>
 
-#include <deque>
-
 namespace vorstel::testing {
 namespace {
-
-class HeldImports final : public BillReader {
-public:
-    void readText(const std::filesystem::path&, TextRead done) override { done(std::nullopt); }
-    BillSuggestion suggest(const std::string&) override { return {}; }
-    void importPDF(const std::filesystem::path& file, Imported done) override {
-        files.push_back(file);
-        pending.push_back(std::move(done));
-    }
-    void finish(int made, int unread) {
-        Imported done = std::move(pending.front());
-        pending.pop_front();
-        done(made, unread);
-    }
-    std::vector<std::filesystem::path> files;
-    std::deque<Imported> pending;
-};
 
 TEST(BillsPageImportSentence, SaysWhatWasMadeAndWhatWasUnreadable) {
     struct Case {
@@ -78,6 +60,34 @@ TEST_F(BillsPageImportTest, TheButtonWaitsForTheImportWhileThePageStaysUsable) {
     EXPECT_EQ(page.importNote(), "Nothing could be read from that file.");
     page.dismissImportNote();
     EXPECT_EQ(page.importNote(), "");
+}
+
+// Several PDFs picked at once are read one after another, and the alert counts them all.
+TEST_F(BillsPageImportTest, SeveralFilesAreReadInTurnAndCountedTogether) {
+    HeldImports reader;
+    BillsPageModel page(withFiles);
+    page.setReader(&reader);
+    page.chooseImport();
+    ASSERT_TRUE(withFiles.files().several());
+    withFiles.files().answerFiles({picked("first.pdf"), picked("second.pdf")});
+    ASSERT_EQ(reader.files.size(), 1u);  // never two at once
+    reader.finish(2, 1);
+    EXPECT_TRUE(page.importing());
+    EXPECT_EQ(page.importNote(), "");
+    ASSERT_EQ(reader.files.size(), 2u);
+    EXPECT_EQ(reader.files.back().filename(), "second.pdf");
+    reader.finish(1, 0);
+    EXPECT_FALSE(page.importing());
+    EXPECT_EQ(page.importNote().toStdString(),
+              "Made 3 draft bills. Check each one, then click Create bill. Nothing is booked yet. 1 had nothing "
+              "readable \u2014 fill in the supplier and amount.");
+    page.dismissImportNote();
+
+    // A pick of no file at all.
+    page.chooseImport();
+    withFiles.files().answerFiles({});
+    EXPECT_FALSE(page.importing());
+    EXPECT_EQ(page.importNote(), "Nothing could be read from that file.");
 }
 
 // The document readers behind the page: a PDF of two bills with their own text becomes two drafts.

@@ -5,6 +5,7 @@
 // due raised as the shell came on screen. Then the credit and statement sheets over the shell, the
 // sheets with the keyboard alone, and every page and sheet at the window's smallest and first
 // sizes, with screenshots.
+#include "app/AppFixture.h"
 #include "app/DesktopAppFixture.h"
 
 #include "support/StoreTestAccess.h"
@@ -240,6 +241,138 @@ TEST_F(ReceivablesWindowTest, TheQuoteSheetWorksWithTheKeyboard) {
     ASSERT_TRUE(deleteHighlighted());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return books().extras().quotes.empty(); }));
+}
+
+// The recurring, credit and statement sheets with the keyboard alone: Tab walks every field and
+// button in reading order and comes round inside the sheet, each with its focus ring. Neither sheet
+// button is bound to a key, so Return in a field does nothing; Return or Space on a focused button
+// presses it, and Escape closes the sheet with nothing changed.
+TEST_F(ReceivablesWindowTest, TheRecurringSheetWorksWithTheKeyboard) {
+    start();
+    startLocally();
+    openPage("Recurring");
+    const auto sheetOpen = [this] { return anywhere("recurringSheet") != nullptr; };
+    const auto openSheet = [&] {
+        item("booksPageNewButton")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil(sheetOpen));
+        settle();
+        ASSERT_EQ(focusedName(), "recurringClientField");
+        EXPECT_TRUE(ringOnFocus());
+    };
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    type("Acme");
+    // "Save" is out of the way while it is disabled.
+    EXPECT_EQ(tabWalk(6), (QStringList{"recurringItemField", "recurringTotalField", "recurringEverySelect",
+                                       "recurringFirstField", "sheetCancelButton", "recurringClientField"}));
+    tabWalk(2);
+    ASSERT_EQ(focusedName(), "recurringTotalField");
+    type("100");
+    ASSERT_TRUE(anywhere("sheetActionButton")->isEnabled());
+    EXPECT_EQ(tabWalk(7),
+              (QStringList{"recurringEverySelect", "recurringFirstField", "sheetCancelButton", "sheetActionButton",
+                           "recurringClientField", "recurringItemField", "recurringTotalField"}));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(sheetOpen());
+    EXPECT_TRUE(books().extras().recurringInvoices.empty());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }));
+    EXPECT_TRUE(books().extras().recurringInvoices.empty());
+    // The keys are back on the button that opened the sheet, ring and all.
+    EXPECT_EQ(focusedName(), "booksPageNewButton");
+    EXPECT_TRUE(ringOnFocus());
+
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    type("Acme");
+    tabWalk(2);
+    type("100");
+    EXPECT_EQ(tabWalk(4).back(), "sheetActionButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); })) << logText();
+    ASSERT_EQ(books().extras().recurringInvoices.size(), 1u);
+    EXPECT_EQ(books().extras().recurringInvoices.front().clientName, "Acme");
+
+    // The notice of the invoice raised at once takes the keys; then the row's menu pauses it.
+    ASSERT_TRUE(waitUntil([this] { return shown("recurringNotice"); }));
+    settle();
+    ASSERT_EQ(focusedName(), "recurringNoticePrimary");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !shown("recurringNotice"); }));
+    for (int i = 0; i < 40 && focusedName() != "recurringMenuButton"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "recurringMenuButton");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("recurringMenu_Pause") != nullptr; }));
+    settle(100);
+    const auto pauseHighlighted = [this] { return anywhere("recurringMenu_Pause")->property("highlighted").toBool(); };
+    for (int i = 0; i < 4 && !pauseHighlighted(); ++i) key(Qt::Key_Down);
+    ASSERT_TRUE(pauseHighlighted());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !books().extras().recurringInvoices.front().isActive; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("recurringPaused"); }));
+}
+
+TEST_F(ReceivablesWindowTest, TheCreditSheetWorksWithTheKeyboard) {
+    start();
+    startLocally();
+    const Uuid invoice = issue("INV-0007", 1100, "Acme", now());
+    const auto sheetOpen = [this] { return anywhere("creditSheet") != nullptr; };
+    const auto openSheet = [&](bool writeOff) {
+        app->root().shell()->openCreditSheet(QString::fromStdString(invoice.text()), writeOff);
+        ASSERT_TRUE(waitUntil(sheetOpen));
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(openSheet(false));
+    ASSERT_EQ(focusedName(), "creditAmountField");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(tabWalk(5), (QStringList{"creditDateField", "creditReasonField", "sheetCancelButton", "sheetActionButton",
+                                       "creditAmountField"}));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("100");
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(sheetOpen());
+    EXPECT_TRUE(books().extras().creditNotes.empty());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }));
+    EXPECT_TRUE(books().extras().creditNotes.empty());
+    EXPECT_EQ(app->root().shell()->creditInvoice(), "");
+
+    // The write-off starts on its reason (it has no amount); Return on the action writes it off.
+    ASSERT_NO_FATAL_FAILURE(openSheet(true));
+    ASSERT_EQ(focusedName(), "creditReasonField");
+    EXPECT_EQ(tabWalk(4),
+              (QStringList{"sheetCancelButton", "sheetActionButton", "creditDateField", "creditReasonField"}));
+    EXPECT_EQ(tabWalk(2).back(), "sheetActionButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); })) << logText();
+    ASSERT_EQ(books().extras().creditNotes.size(), 1u);
+    EXPECT_EQ(books().extras().creditNotes.front().reason, "Uncollectable");
+}
+
+TEST_F(ReceivablesWindowTest, TheStatementSheetWorksWithTheKeyboard) {
+    start();
+    startLocally();
+    const Uuid first = issue("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
+    ASSERT_TRUE(books().recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
+    ASSERT_TRUE(books().issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
+    issue("INV-0002", 500, "Acme", sydneyDay(2025, 12, 4));
+    const auto sheetOpen = [this] { return anywhere("statementSheet") != nullptr; };
+    app->root().shell()->openStatement("Acme");
+    ASSERT_TRUE(waitUntil(sheetOpen));
+    settle();
+    ASSERT_EQ(focusedName(), "statementCloseButton");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(tabWalk(5), (QStringList{"statementFromField", "statementToField", "applyCreditButton",
+                                       "refundCreditButton", "statementCloseButton"}));
+    EXPECT_EQ(tabWalk(3).back(), "applyCreditButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("creditRow").isEmpty(); }));
+    EXPECT_TRUE(sheetOpen());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }));
+    EXPECT_EQ(app->root().shell()->statementClient(), "");
 }
 
 class ReceivablesLayoutWindowTest : public ReceivablesWindowTest, public ::testing::WithParamInterface<WindowSize> {
