@@ -81,7 +81,7 @@ void BM_OpenBooks(benchmark::State& state) {
     for (auto _ : state) {
         auto store = b.open();
         if (!store->integrityProblems().empty()) state.SkipWithError("the books did not verify");
-        benchmark::DoNotOptimize(store->transactions().data());
+        benchmark::DoNotOptimize(store->transactions().size());
     }
 }
 BENCHMARK(BM_OpenBooks)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -92,7 +92,7 @@ void BM_OpenBooksWithoutAKey(benchmark::State& state) {
     b.database->setLedgerKey([] { return std::optional<LedgerKey>(); });
     for (auto _ : state) {
         auto store = b.open();
-        benchmark::DoNotOptimize(store->transactions().data());
+        benchmark::DoNotOptimize(store->transactions().size());
     }
     const auto key = benchKey();
     b.database->setLedgerKey([key] { return std::optional<LedgerKey>(key); });

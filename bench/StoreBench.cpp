@@ -2,10 +2,13 @@
 //   - start-up: a store made with loading on, from the books file to loaded books;
 //   - one save request on the main thread (saveData), which must not grow with the book: run
 //     at 1,000 and at 100,000 transactions, the two times should be about the same;
-//   - one recorded transaction on the main thread, at 1,000 and 100,000;
+//   - one recorded, edited and voided transaction on the main thread, at 10,000 and 100,000 (and
+//     1,000,000 with VORSTEL_BENCH_MILLION set), which must cost about the same;
+//   - one recorded transaction with the desktop's widget figures worked out on each save request;
 //   - one snapshot write as the save queue runs it (copy, encode, one transaction).
 // Books live in an in-memory database so the figures measure the store, not the disk.
 #include "books/BenchStore.h"
+#include "figures/BookFigures.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"
@@ -13,11 +16,13 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "store/WidgetDataManager.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -73,7 +78,7 @@ void BM_StartUpToLoadedBooks(benchmark::State& state) {
     harness.persist(makeBook(static_cast<int>(state.range(0)), harness.clock->now()));
     for (auto _ : state) {
         AccountingStore store(harness.services(), true);
-        benchmark::DoNotOptimize(store.transactions().data());
+        benchmark::DoNotOptimize(store.transactions().size());
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -100,14 +105,89 @@ void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRequestOnTheMainThread)->Arg(1000)->Arg(kLargeBook)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
-// One recorded transaction on the main thread (build, check, append, publish). The lists are edited
-// in place, so what grows with the book is only moving their elements to make room at the front.
-void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
+// A store over a laid-out book with the views the screens keep warm (the active list, the
+// expenses by title) built, as in a running window.
+struct RecordingBook {
     Harness harness;
-    AccountingStore store(harness.services(), false);
+    AccountingStore store{harness.services(), false};
+    std::vector<Uuid> ids;  // oldest first
+
+    explicit RecordingBook(int size) {
+        Book book = makeBook(size, harness.clock->now());
+        for (auto t = book.transactions.rbegin(); t != book.transactions.rend(); ++t) ids.push_back(t->id);
+        StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+        StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+        warm();
+    }
+    void warm() {
+        benchmark::DoNotOptimize(store.activeTransactions().size());
+        benchmark::DoNotOptimize(store.previousByTitle().size());
+    }
+    const Transaction& find(const Uuid& id) const {
+        for (const auto& t : store.transactions())
+            if (t.id == id) return t;
+        throw std::runtime_error("no such transaction");
+    }
+};
+
+// One recorded transaction on the main thread (build, check, append, publish). The lists keep their
+// oldest record first and append, so the cost must not grow with the book: compare the sizes.
+void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Bench " + std::to_string(++i);
+        t.amount = 12.5;
+        t.category = "Supplies";
+        t.date = book.harness.clock->now();
+        if (!book.store.addTransaction(t)) state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
+// One edit (a reversal and a new entry) of a transaction from the middle of the book, whose journal
+// entry is found by id, not by a walk.
+void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    std::size_t next = book.ids.size() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Transaction edited = book.find(book.ids[next++]);
+        edited.amount += 1;
+        edited.title += " (edited)";
+        state.ResumeTiming();
+        if (!book.store.updateTransaction(edited)) state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
+// One void (a reversal, the transaction marked deleted) of one of the latest transactions: the
+// active list moves only the members newer than it.
+void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    std::size_t next = book.ids.size() - 1000;
+    for (auto _ : state)
+        if (!book.store.deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
+// The same recording with the widget figures wired as the desktop session wires them: every save
+// request works them out again from the whole book, on the main thread.
+void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
+    Harness harness;
+    InMemorySettings widgetSettings;
+    DesktopWidgetReloader reloader;
+    WidgetDataManager widgets(nullptr, widgetSettings, std::nullopt, reloader, *harness.clock);
+    AccountingStore::Services services = harness.services();
+    services.widgets = &widgets;
+    services.widgetFigures = bookWidgetFigures;
+    AccountingStore store(services, false);
     Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
     StoreTestAccess{store}.setTransactions(std::move(book.transactions));
     StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    benchmark::DoNotOptimize(store.activeTransactions().size());
     int i = 0;
     for (auto _ : state) {
         Transaction t;
@@ -118,8 +198,18 @@ void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
         t.date = harness.clock->now();
         if (!store.addTransaction(t)) state.SkipWithError("refused");
     }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_AddTransactionOnTheMainThread)->Arg(1000)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 1,000,000 transactions take about 2 GB and a minute to lay out: only with VORSTEL_BENCH_MILLION set.
+void recordingSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(10'000)->Arg(kLargeBook);
+    if (std::getenv("VORSTEL_BENCH_MILLION")) bench->Arg(1'000'000);
+}
+BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_AddTransactionWithWidgetFigures)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
     Harness harness;

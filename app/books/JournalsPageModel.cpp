@@ -49,7 +49,7 @@ void JournalsPageModel::rebuild() {
     std::vector<Row> rows;
     int total = 0;
     if (services_) {
-        const std::vector<JournalEntry>& journal = services_->store().journalEntries();
+        const auto& journal = services_->store().journalEntries();
         total = int(journal.size());
         // Newest date first; equal dates in journal order. The position breaks ties, so the
         // partial sort gives what a stable sort of the whole journal would.

@@ -168,7 +168,7 @@ void TransactionsPageModel::refresh() {
 
 void TransactionsPageModel::jumpToLatestMonth() {
     if (!services_ || !monthRows_.empty()) return;
-    const std::vector<Transaction>& active = services_->store().activeTransactions();
+    const auto& active = services_->store().activeTransactions();
     if (active.empty()) return;
     Date latest = active.front().date;
     for (const Transaction& t : active) latest = std::max(latest, t.date);

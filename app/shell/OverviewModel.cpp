@@ -107,7 +107,7 @@ void OverviewModel::refresh() {
 
     // The newest eight, equal dates keeping the store's order: a partial stable selection over
     // positions instead of sorting the whole list.
-    const std::vector<Transaction>& active = store.activeTransactions();
+    const auto& active = store.activeTransactions();
     std::vector<std::size_t> order(active.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto newerFirst = [&active](std::size_t a, std::size_t b) {

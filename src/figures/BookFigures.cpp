@@ -215,13 +215,20 @@ SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
 
 double BookFigures::safeToSpend() const { return safeToSpendBreakdown(30).estimatedSafeToSpend; }
 
-double BookFigures::dailyPocketMoney() const {
-    const Calendar& calendar = books_.calendar();
-    const Date now = books_.clock().now();
+namespace {
+
+// Safe to spend spread over the days left in `now`'s month, today included.
+double pocketMoneyFrom(double safeToSpend, const Calendar& calendar, Date now) {
     int daysInMonth = calendar.daysInMonth(now);
     if (daysInMonth <= 0) daysInMonth = 30;
     const int remaining = std::max(daysInMonth - calendar.components(now).day + 1, 1);
-    return roundMoney(std::max(safeToSpend(), 0.0) / remaining);
+    return roundMoney(std::max(safeToSpend, 0.0) / remaining);
+}
+
+}  // namespace
+
+double BookFigures::dailyPocketMoney() const {
+    return pocketMoneyFrom(safeToSpend(), books_.calendar(), books_.clock().now());
 }
 
 std::string BookFigures::cashLabel() const {
@@ -235,8 +242,10 @@ WidgetFigures bookWidgetFigures(const AccountingStore& store) {
     const PeriodFigures periods(store);
     // The count and the total cover the same 30 days as safe to spend.
     const BookFigures::Commitments bills = book.upcomingCommitments(30, store.clock().now());
-    return WidgetFigures{book.safeToSpend(),
-                         book.dailyPocketMoney(),
+    // Worked out on every save request: safe to spend is walked once for both of its figures.
+    const double safe = book.safeToSpend();
+    return WidgetFigures{safe,
+                         pocketMoneyFrom(safe, store.calendar(), store.clock().now()),
                          periods.thisMonthIncome(),
                          periods.thisMonthExpenses(),
                          bills.count,

@@ -47,9 +47,7 @@ CustomerStatement CustomerStatements::statement(std::string_view clientName, Dat
         // Each refund on its own date, so the balance between the credit and the refund is right.
         const std::string refundText = "Refund of " + record.number;
         double shown = 0;
-        const auto& transactions = books_.transactions();  // newest first: read oldest first
-        for (auto it = transactions.rbegin(); it != transactions.rend(); ++it) {
-            const Transaction& t = *it;
+        for (const Transaction& t : books_.transactions().oldestFirst()) {
             if (t.isDeleted || t.type != TransactionType::expense || t.source != TransactionSource::invoiceSettlement ||
                 t.notes != refundText || !text::equalsIgnoringCase(t.title, record.clientName))
                 continue;

@@ -100,7 +100,7 @@ struct JournalTaxAndBalance {
     bool balances = true;
 };
 
-JournalTaxAndBalance journalTaxAndBalance(const std::vector<JournalEntry>& journal) {
+JournalTaxAndBalance journalTaxAndBalance(const NewestFirst<JournalEntry>& journal) {
     JournalTaxAndBalance result;
     std::int64_t debits = 0;
     std::int64_t credits = 0;

@@ -3,13 +3,25 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vorstel {
 
 namespace {
 
+// Eight bytes at a time: a text is ASCII when no byte has its top bit set. Every search of the
+// books asks this of three texts of every transaction.
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
 }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

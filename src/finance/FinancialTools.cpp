@@ -60,12 +60,15 @@ CashPosition FinancialTools::ledgerCashPosition() const {
     return position;
 }
 
-CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts) const {
+CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts, BookFigures::Totals* totals) const {
     const auto& accounts = store_.financialAccounts();
     const auto active = std::count_if(accounts.begin(), accounts.end(),
                                       [](const FinancialAccount& account) { return !account.archivedAt; });
     if (activeAccounts) *activeAccounts = static_cast<std::int64_t>(active);
-    CashPosition position = BookFigures(store_).currentBusinessCashPosition();
+    const BookFigures figures(store_);
+    const BookFigures::Totals walked = figures.totals();
+    if (totals) *totals = walked;
+    CashPosition position = figures.cashPositionFrom(walked);
     // Archived accounts hold no money the business can use; with only those left, a reconciled
     // $0 would hide the cash the books record.
     if (active == 0 && position.provenance == CashProvenanceSource::reconciledBankAccounts)

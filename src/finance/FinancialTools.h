@@ -18,6 +18,7 @@
 // Thread-safety: main thread only, like the store. The tools hold references to the store and the
 // clock; both must outlive them.
 
+#include "figures/BookFigures.h"
 #include "figures/PeriodComparisonResult.h"
 #include "figures/SafeToSpendBreakdown.h"
 #include "finance/CalculationLine.h"
@@ -142,8 +143,10 @@ private:
     // Cash from the recorded transactions (and a confirmed opening balance), for books whose
     // accounts are all archived.
     CashPosition ledgerCashPosition() const;
-    // The store's cash position, with that fallback applied; also the number of accounts in use.
-    CashPosition usableCashPosition(std::int64_t* activeAccounts = nullptr) const;
+    // The store's cash position, with that fallback applied; also the number of accounts in use and
+    // the whole-book totals the position was worked out from, for a caller that needs them too.
+    CashPosition usableCashPosition(std::int64_t* activeAccounts = nullptr,
+                                    BookFigures::Totals* totals = nullptr) const;
     // "as at " + the latest active transaction's date in the locale's numeric style, or
     // "nothing recorded yet".
     std::string lastRecordedNote() const;

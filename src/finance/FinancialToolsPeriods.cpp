@@ -69,12 +69,12 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
     for (const auto& transaction : active)
         if (passes(transaction)) found.push_back(&transaction);
 
-    // Newest first; equal dates keep the store's order. Pointers into one vector compare in that
-    // order, which makes the ordering total, so a partial sort for a small limit gives the same
-    // first entries as a stable sort of everything.
+    // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
+    // pointers into it the higher one comes first in that order; this makes the ordering total, so
+    // a partial sort for a small limit gives the same first entries as a stable sort of everything.
     auto newerFirst = [](const Transaction* a, const Transaction* b) {
         if (a->date != b->date) return a->date > b->date;
-        return a < b;
+        return a > b;
     };
     std::size_t keep = found.size();
     if (query.limit && *query.limit >= 1 && static_cast<std::size_t>(*query.limit) < found.size()) {

@@ -176,10 +176,12 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
 
 CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
     CashTightnessDiagnosisResult result;
-    result.currentCash = usableCashPosition().cash;
+    // One walk of the whole book gives both the cash and the tax reserve.
+    BookFigures::Totals totals;
+    result.currentCash = usableCashPosition(nullptr, &totals).cash;
     result.thisMonthIncome = PeriodFigures(store_).thisMonthIncome();
     result.thisMonthExpenses = PeriodFigures(store_).thisMonthExpenses();
-    result.taxReserveNeeded = BookFigures(store_).taxReserved();
+    result.taxReserveNeeded = BookFigures(store_).taxReserveFrom(totals);
     result.billsDueNext30Days = BookFigures(store_).upcomingBills(kSafeToSpendHorizonDays, now());
     result.uncollectedReceivables = PeriodFigures(store_).totalMoneyOwed();
     const PeriodComparisonResult comparison = Insights(store_).compareThisMonthVsLastMonth();

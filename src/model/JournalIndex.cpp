@@ -6,7 +6,7 @@
 
 namespace vorstel {
 
-JournalIndex JournalIndex::build(const std::vector<JournalEntry>& journal) {
+JournalIndex JournalIndex::build(const NewestFirst<JournalEntry>& journal) {
     JournalIndex index;
     // The first entry with an id is the one looked up.
     std::unordered_map<Uuid, Date> stored;

@@ -10,6 +10,7 @@
 // A value: safe to read from any thread once built.
 
 #include "kit/Date.h"
+#include "kit/NewestFirst.h"
 #include "kit/Uuid.h"
 #include "model/JournalEntry.h"
 
@@ -37,7 +38,8 @@ struct JournalIndex {
     // Account id → its postings in journal order.
     std::unordered_map<std::string, std::vector<IndexedPosting>> postingsByAccount;
 
-    static JournalIndex build(const std::vector<JournalEntry>& journal);
+    // `entry` positions count newest first, as the journal is read.
+    static JournalIndex build(const NewestFirst<JournalEntry>& journal);
 };
 
 }  // namespace vorstel

@@ -128,27 +128,119 @@ std::shared_ptr<T> share(T value) {
 }
 }  // namespace
 
+namespace {
+
+// Id → storage index; oldest first, so a later (newer) record with the same id wins.
+template <class T>
+std::unordered_map<Uuid, std::size_t> slotsOf(const NewestFirst<T>& list) {
+    std::unordered_map<Uuid, std::size_t> slots;
+    slots.reserve(list.size());
+    const auto stored = list.oldestFirst();
+    for (std::size_t i = 0; i < stored.size(); ++i) slots.insert_or_assign(stored[i].id, i);
+    return slots;
+}
+
+}  // namespace
+
 void AccountingStore::setTransactions(std::vector<Transaction> value) {
-    transactions_ = share(std::move(value));
+    transactions_ = share(NewestFirst<Transaction>(std::move(value)));
+    transactionSlots_ = slotsOf(*transactions_);
     transactionsEdited();
 }
 
 void AccountingStore::transactionsEdited() {
     activeCache_.reset();
     titleCache_.reset();
+    activeSlots_.clear();
     notify(StoreProperty::transactions);
 }
 
+bool AccountingStore::isActive(const Transaction& transaction) const {
+    return !transaction.isDeleted && (!transaction.usageMode || *transaction.usageMode == currentBusiness().usageMode);
+}
+
+std::optional<std::size_t> AccountingStore::transactionSlot(const Uuid& id) const {
+    const auto found = transactionSlots_.find(id);
+    if (found == transactionSlots_.end()) return std::nullopt;
+    return found->second;
+}
+
+namespace {
+
+// Each group of previousByTitle() is oldest first, equal dates in list order (newest first). The
+// place for `transaction` among them: `slotOf` says where a member is kept in the transactions.
+template <class SlotOf>
+std::vector<Transaction>::iterator placeInGroup(std::vector<Transaction>& group, const Transaction& transaction,
+                                                std::size_t slot, SlotOf slotOf) {
+    return std::lower_bound(group.begin(), group.end(), transaction,
+                            [&](const Transaction& member, const Transaction&) {
+                                if (member.date != transaction.date) return member.date < transaction.date;
+                                return slotOf(member) > slot;
+                            });
+}
+
+// The member with that id, searched from the newest end.
+std::vector<Transaction>::iterator memberWithId(std::vector<Transaction>& group, const Uuid& id) {
+    const auto found = std::find_if(group.rbegin(), group.rend(), [&](const Transaction& t) { return t.id == id; });
+    return found == group.rend() ? group.end() : std::prev(found.base());
+}
+
+}  // namespace
+
 void AccountingStore::transactionPrepended(const Transaction& transaction) {
-    const bool active =
-        !transaction.isDeleted && (!transaction.usageMode || *transaction.usageMode == currentBusiness().usageMode);
-    if (active && activeCache_) activeCache_->insert(activeCache_->begin(), transaction);
+    transactionSlots_.insert_or_assign(transaction.id, transactions().size() - 1);
+    const bool active = isActive(transaction);
+    if (active && activeCache_) {
+        activeCache_->addNewest(transaction);
+        activeSlots_.push_back(transactions().size() - 1);
+    }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
-        // Each group is oldest first, equal dates in list order: the newcomer leads its equals.
+        // The newcomer leads its equals.
         auto& group = (*titleCache_)[transaction.title];
         auto at = std::lower_bound(group.begin(), group.end(), transaction.date,
                                    [](const Transaction& t, Date date) { return t.date < date; });
         group.insert(at, transaction);
+    }
+}
+
+void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& before) {
+    const Transaction& after = transactions().stored(slot);
+    const bool wasActive = isActive(before);
+    const bool nowActive = isActive(after);
+    if (activeCache_ && (wasActive || nowActive)) {
+        // The active list keeps the transactions' order: its copy is found by where the original is
+        // kept. Leaving it moves only the members newer than it.
+        auto& active = *activeCache_;
+        const auto found = std::lower_bound(activeSlots_.begin(), activeSlots_.end(), slot);
+        const bool listed = found != activeSlots_.end() && *found == slot;
+        const auto at = static_cast<std::size_t>(found - activeSlots_.begin());
+        if (listed && nowActive) {
+            active.stored(at) = after;
+        } else if (listed) {
+            active.eraseStored(at);
+            activeSlots_.erase(found);
+        } else if (nowActive) {
+            active.insertStored(at, after);
+            activeSlots_.insert(found, slot);
+        }
+    }
+    if (titleCache_) {
+        auto slotOf = [&](const Transaction& member) { return transactionSlot(member.id).value_or(0); };
+        if (wasActive && before.type == TransactionType::expense) {
+            auto group = titleCache_->find(before.title);
+            if (group != titleCache_->end()) {
+                // Found where it sorts; a walk only if the group is out of step (a repeated id).
+                auto& members = group->second;
+                auto member = placeInGroup(members, before, slot, slotOf);
+                if (member == members.end() || member->id != before.id) member = memberWithId(members, before.id);
+                if (member != members.end()) members.erase(member);
+                if (group->second.empty()) titleCache_->erase(group);
+            }
+        }
+        if (nowActive && after.type == TransactionType::expense) {
+            auto& group = (*titleCache_)[after.title];
+            group.insert(placeInGroup(group, after, slot, slotOf), after);
+        }
     }
     notify(StoreProperty::transactions);
 }
@@ -184,7 +276,8 @@ void AccountingStore::setPeople(std::vector<Person> value) {
 }
 
 void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
-    journalEntries_ = share(std::move(value));
+    journalEntries_ = share(NewestFirst<JournalEntry>(std::move(value)));
+    journalSlots_ = slotsOf(*journalEntries_);
     journalEdited();
 }
 

@@ -8,7 +8,8 @@
 // main thread is the snapshot write, which runs on the save queue ("com.vorstel.ledger-save")
 // over value copies and reports back through the MainQueue.
 //
-// Lists are held as shared vectors: a save shares them with the save queue in constant time, and a
+// Lists are held as shared vectors (the transactions and the journal as NewestFirst lists, read
+// newest first and appended to): a save shares them with the save queue in constant time, and a
 // change edits a list in place unless a write in progress still holds it (then it copies first).
 // A reference returned by an accessor is valid until the next change of that property.
 //
@@ -25,6 +26,7 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/NewestFirst.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "ledger/AccountingDatabase.h"
@@ -52,6 +54,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorstel {
@@ -263,13 +266,14 @@ public:
     std::optional<std::string> readOnlyReason() const;
 
     // ---- Published state ---------------------------------------------------------------------
-    const std::vector<Transaction>& transactions() const { return *transactions_; }
+    // Newest first; kept oldest first underneath, so recording one adds at the end (NewestFirst).
+    const NewestFirst<Transaction>& transactions() const { return *transactions_; }
     const std::vector<RecurringItem>& recurringItems() const { return *recurringItems_; }
     const BookExtras& extras() const { return *extras_; }
     const std::vector<Invoice>& invoices() const { return *invoices_; }
     const std::vector<Bill>& bills() const { return *bills_; }
     const std::vector<Person>& people() const { return *people_; }
-    const std::vector<JournalEntry>& journalEntries() const { return *journalEntries_; }
+    const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
     const std::vector<FinancialAccount>& financialAccounts() const { return *financialAccounts_; }
     const std::vector<ReconciliationItem>& reconciliationItems() const { return *reconciliationItems_; }
@@ -309,7 +313,7 @@ public:
     // while it is shared (a change copies it first), so what is shared stays as it was and may be
     // read on any thread; snapshot() copies it into a LedgerSnapshot there.
     struct SharedBook {
-        std::shared_ptr<const std::vector<Transaction>> transactions;
+        std::shared_ptr<const NewestFirst<Transaction>> transactions;
         std::shared_ptr<const std::vector<RecurringItem>> recurringItems;
         std::shared_ptr<const std::vector<Invoice>> invoices;
         std::shared_ptr<const std::vector<Bill>> bills;
@@ -323,7 +327,7 @@ public:
         std::shared_ptr<const std::vector<Appointment>> appointments;
         std::shared_ptr<const Business> currentBusiness;
         std::shared_ptr<const BookExtras> extras;
-        std::shared_ptr<const std::vector<JournalEntry>> journalEntries;
+        std::shared_ptr<const NewestFirst<JournalEntry>> journalEntries;
 
         LedgerSnapshot snapshot() const;
         // The same lists: nothing changed in the books between the two shares.
@@ -357,7 +361,7 @@ public:
     std::string formatMoney(double amount, bool showDecimals = true) const;
     // Not deleted and of the book's usage mode (or of none). Cached until transactions or the
     // business change.
-    const std::vector<Transaction>& activeTransactions() const;
+    const NewestFirst<Transaction>& activeTransactions() const;
     // The books' revision: grows with every change of what the books hold (any list, the profile,
     // the journal), so a calculated answer that records it is stale once it moves, whatever the
     // change was (an edited amount or a delete and an add leave the count of transactions alone).
@@ -916,9 +920,18 @@ private:
     }
     // After an in-place change: the same cache rules and notification as the setters.
     void transactionsEdited();
-    // After `transaction` was put first in the list: the views it joins are kept up to date instead
-    // of being rebuilt from the whole list (on large books a rebuild copies every transaction).
+    // After `transaction` was added as the newest: the views it joins and the id lookup are kept up
+    // to date instead of being rebuilt from the whole list (on large books a rebuild copies every
+    // transaction). The caller tells the observers.
     void transactionPrepended(const Transaction& transaction);
+    // After the transaction kept at `slot` was replaced by an edit of it (same id): the same for
+    // the views, which take the new version in its place.
+    void transactionReplaced(std::size_t slot, const Transaction& before);
+    // Where the newest transaction with that id is kept (NewestFirst::stored), by a lookup built
+    // when the list is replaced and kept up to date by additions.
+    std::optional<std::size_t> transactionSlot(const Uuid& id) const;
+    // Whether the transaction counts in activeTransactions().
+    bool isActive(const Transaction& transaction) const;
     void journalEdited();
     void apply(LedgerSnapshot snapshot);
     LedgerSnapshot loadLegacySettingsSnapshot() const;
@@ -936,6 +949,8 @@ private:
     bool mayPush() const;
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
+    // Puts the entries, given newest first, ahead of the journal as it is read (appended to its
+    // storage, so the cost does not grow with the journal).
     void prependJournalEntries(const std::vector<JournalEntry>& newestFirst);
     // The checks of a new transaction and its journal entry (the prepared one, when given); `copy`
     // gets the book's currency and usage mode where it has none, and the entry's id.
@@ -963,13 +978,13 @@ private:
     std::shared_ptr<Life> life_;
     std::shared_ptr<WriterState> writerState_;
 
-    std::shared_ptr<std::vector<Transaction>> transactions_;
+    std::shared_ptr<NewestFirst<Transaction>> transactions_;
     std::shared_ptr<std::vector<RecurringItem>> recurringItems_;
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
     std::shared_ptr<std::vector<Bill>> bills_;
     std::shared_ptr<std::vector<Person>> people_;
-    std::shared_ptr<std::vector<JournalEntry>> journalEntries_;
+    std::shared_ptr<NewestFirst<JournalEntry>> journalEntries_;
     std::vector<LedgerIntegrity::Problem> integrityProblems_;
     std::shared_ptr<std::vector<FinancialAccount>> financialAccounts_;
     std::shared_ptr<std::vector<ReconciliationItem>> reconciliationItems_;
@@ -992,7 +1007,14 @@ private:
     std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
     mutable std::optional<JournalIndex> journalIndexCache_;
-    mutable std::optional<std::vector<Transaction>> activeCache_;
+    // Id → where the newest record with it is kept, for transactions and journal entries; built
+    // when the whole list is replaced (which walks it anyway), extended by every addition.
+    std::unordered_map<Uuid, std::size_t> transactionSlots_;
+    std::unordered_map<Uuid, std::size_t> journalSlots_;
+    mutable std::optional<NewestFirst<Transaction>> activeCache_;
+    // Beside activeCache_'s storage: where each of its members is kept in the transactions, rising,
+    // so an edit finds its copy there by a binary search.
+    mutable std::vector<std::size_t> activeSlots_;
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
     // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).

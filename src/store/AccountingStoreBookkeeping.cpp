@@ -24,12 +24,6 @@ constexpr std::string_view kOther = "Other";
 constexpr std::string_view kWhatWasThis = "What was this?";
 constexpr std::string_view kUncategorized = "uncategorized";
 
-std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, const Uuid& id) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) return i;
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<std::string> AccountingStore::defaultCategories(TransactionType type) const {
@@ -104,12 +98,13 @@ bool AccountingStore::isReceiptNamed(const std::string& fileName) const {
 
 StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, const Uuid& transactionId) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = positionOf(transactions(), transactionId);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
+    const auto slot = transactionSlot(transactionId);
+    if (!slot) return makeFailure(StoreRefusal::unknownId);
 
-    const std::optional<std::string> previous = transactions()[*position].documentAttachmentUrl;
-    editable(transactions_)[*position].documentAttachmentUrl = fileName;
-    transactionsEdited();
+    const Transaction before = transactions().stored(*slot);
+    const std::optional<std::string> previous = before.documentAttachmentUrl;
+    editable(transactions_).stored(*slot).documentAttachmentUrl = fileName;
+    transactionReplaced(*slot, before);
 
     if (previous && previous != fileName) {
         // Records may name one file by a bare name or by a path: what matters is the file itself.

@@ -255,7 +255,10 @@ void AccountingStore::repairJournalAgreement() {
     }
     std::vector<Uuid> nowDeleted;
     for (const auto& [index, reversal] : deleted) nowDeleted.push_back(list[index].id);
-    for (auto& transaction : restored) list.insert(list.begin(), std::move(transaction));
+    for (auto& transaction : restored) {
+        list.addNewest(std::move(transaction));
+        transactionSlots_.insert_or_assign(list.front().id, list.size() - 1);
+    }
     transactionsEdited();
     for (const auto& id : nowDeleted) unlinkBankLines(id);
     saveDataNow();

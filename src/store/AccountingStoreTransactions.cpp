@@ -63,17 +63,11 @@ bool isPaymentPosting(const Transaction& t) {
     return t.source == TransactionSource::billPayment || t.source == TransactionSource::invoiceSettlement;
 }
 
-std::optional<std::size_t> positionOf(const std::vector<Transaction>& list, const Uuid& id) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) return i;
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) const {
-    for (const auto& entry : journalEntries())
-        if (entry.id == id) return entry;
+    if (const auto found = journalSlots_.find(id); found != journalSlots_.end())
+        return journalEntries().stored(found->second);
     auto stored = services_.database->fetchJournalEntry(id, currencyCode());
     if (!stored) return std::nullopt;
     return stored.value();
@@ -81,7 +75,10 @@ std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) co
 
 void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& newestFirst) {
     auto& journal = editable(journalEntries_);
-    journal.insert(journal.begin(), newestFirst.begin(), newestFirst.end());
+    for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {
+        journal.addNewest(*entry);
+        journalSlots_.insert_or_assign(entry->id, journal.size() - 1);
+    }
     journalEdited();
 }
 
@@ -116,9 +113,9 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
         log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
 
     prependJournalEntries({entry.value()});
-    auto& list = editable(transactions_);
-    list.insert(list.begin(), copy);
+    editable(transactions_).addNewest(copy);
     transactionPrepended(copy);
+    notify(StoreProperty::transactions);
 
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();
@@ -148,8 +145,12 @@ std::vector<StoreResult> AccountingStore::addTransactions(const std::vector<Tran
         log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
     prependJournalEntries(std::vector<JournalEntry>(entries.rbegin(), entries.rend()));
     auto& list = editable(transactions_);
-    list.insert(list.begin(), added.rbegin(), added.rend());
-    transactionsEdited();
+    list.reserve(list.size() + added.size());
+    for (const Transaction& transaction : added) {
+        list.addNewest(transaction);
+        transactionPrepended(transaction);
+    }
+    notify(StoreProperty::transactions);
 
     if (services_.learning)
         for (const Transaction& transaction : added) services_.learning->learn(transaction, std::nullopt);
@@ -159,9 +160,9 @@ std::vector<StoreResult> AccountingStore::addTransactions(const std::vector<Tran
 
 StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = positionOf(transactions(), edited.id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    const Transaction stored = transactions()[*position];
+    const auto slot = transactionSlot(edited.id);
+    if (!slot) return makeFailure(StoreRefusal::unknownId);
+    const Transaction stored = transactions().stored(*slot);
     // A deleted transaction's posting is already reversed; reposting it would count it again.
     if (stored.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     if (auto refused = checkAmountAndDate(edited)) return makeFailure(*refused);
@@ -180,8 +181,8 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
         kept.taxRate = stored.taxRate;
         kept.paymentSource = stored.paymentSource;
         kept.isDeleted = stored.isDeleted;
-        editable(transactions_)[*position] = std::move(kept);
-        transactionsEdited();
+        editable(transactions_).stored(*slot) = std::move(kept);
+        transactionReplaced(*slot, stored);
         saveData();
         return {};
     }
@@ -214,8 +215,8 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     // The newest entry first: the new posting, then the reversal.
     std::vector<JournalEntry> newestFirst(toAppend.rbegin(), toAppend.rend());
     prependJournalEntries(newestFirst);
-    editable(transactions_)[*position] = copy;
-    transactionsEdited();
+    editable(transactions_).stored(*slot) = copy;
+    transactionReplaced(*slot, stored);
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();
     return {};
@@ -223,9 +224,9 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
 
 StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = positionOf(transactions(), id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    Transaction transaction = transactions()[*position];
+    const auto slot = transactionSlot(id);
+    if (!slot) return makeFailure(StoreRefusal::unknownId);
+    Transaction transaction = transactions().stored(*slot);
     if (transaction.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
@@ -244,16 +245,17 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
         }
     }
 
+    const Transaction before = transaction;
     transaction.isDeleted = true;
-    editable(transactions_)[*position] = std::move(transaction);
-    transactionsEdited();
+    editable(transactions_).stored(*slot) = std::move(transaction);
+    transactionReplaced(*slot, before);
     unlinkBankLines(id);
     saveData();
     return {};
 }
 
 void AccountingStore::deleteTransactions(const std::vector<std::size_t>& activePositions) {
-    const std::vector<Transaction>& active = activeTransactions();
+    const NewestFirst<Transaction>& active = activeTransactions();
     std::set<std::size_t> positions(activePositions.begin(), activePositions.end());
     std::vector<Uuid> ids;
     for (std::size_t position : positions)

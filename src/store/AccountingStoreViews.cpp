@@ -71,14 +71,17 @@ std::string AccountingStore::formatMoney(double amount, bool showDecimals) const
     return currencySymbol() + text;
 }
 
-const std::vector<Transaction>& AccountingStore::activeTransactions() const {
+const NewestFirst<Transaction>& AccountingStore::activeTransactions() const {
     if (!activeCache_) {
-        const AppUsageMode mode = currentBusiness().usageMode;
         std::vector<Transaction> active;
-        for (const auto& transaction : transactions())
-            if (!transaction.isDeleted && (!transaction.usageMode || *transaction.usageMode == mode))
-                active.push_back(transaction);
-        activeCache_ = std::move(active);
+        activeSlots_.clear();
+        const auto& stored = transactions().oldestFirst();
+        for (std::size_t slot = 0; slot < stored.size(); ++slot)
+            if (isActive(stored[slot])) {
+                active.push_back(stored[slot]);
+                activeSlots_.push_back(slot);
+            }
+        activeCache_ = NewestFirst<Transaction>::fromOldestFirst(std::move(active));
     }
     return *activeCache_;
 }

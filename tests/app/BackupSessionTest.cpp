@@ -12,8 +12,10 @@
 namespace vorstel::testing {
 namespace {
 
-template <class Record>
-std::vector<Record> byId(std::vector<Record> records) {
+template <class Records>
+auto byId(const Records& held) {
+    using Record = typename Records::value_type;
+    std::vector<Record> records(held.begin(), held.end());
     std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
     return records;
 }

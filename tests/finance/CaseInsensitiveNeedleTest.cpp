@@ -25,6 +25,9 @@ TEST(CaseInsensitiveNeedle, AgreesWithTheUnicodeRule) {
         {"Café", "cafe", false},  // accents count
         {"Cafe\u0301 Roma", "CAFÉ", true},
         {"[1] fee", "] F", true},
+        {"Office supplies \u212A", "supplies k", true},   // past whole eight-byte words
+        {"Rent \u212A office and more", "rent k", true},  // inside the first word
+        {"A long plain ASCII memo text", "PLAIN ascii", true},
     };
     for (const auto& c : cases) {
         const CaseInsensitiveNeedle needle(c.needle);

@@ -314,5 +314,40 @@ TEST_F(FinancialToolsRunwayTest, AFallingFirstDriverIsToldAsADecrease) {
     EXPECT_EQ(diagnosis.primaryReasons[1], "Rent decreased by $300.");
 }
 
+// The diagnosis reads the cash and the tax reserve from one walk of the books: both must be what
+// the cash and tax tools give on their own, whichever way the cash is found.
+TEST_F(FinancialToolsRunwayTest, DiagnosisCashAndReserveAgreeWithTheirOwnTools) {
+    add("Client", 1000, Type::income, "Sales", daysFromNow(-1));
+    add("Owner top-up", 400, Type::income, "Owner Contribution", daysFromNow(-2));
+    add("Paper", 300, Type::expense, "Supplies", daysFromNow(-1));
+    auto account = [](double balance, bool archived) {
+        FinancialAccount a;
+        a.id = Uuid::random();
+        a.name = "Cheque";
+        a.currency = "AUD";
+        a.balance = balance;
+        if (archived) a.archivedAt = Date::fromReferenceSeconds(700'000'000);
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::vector<FinancialAccount> accounts;
+        double cash;
+    };
+    const Case cases[] = {
+        {"from the transactions", {}, 1100},
+        {"from the accounts in use", {account(2500, false), account(900, true)}, 2500},
+        {"only archived accounts: from the transactions", {account(900, true)}, 1100},
+    };
+    for (const Case& c : cases) {
+        StoreTestAccess{*store}.setFinancialAccounts(c.accounts);
+        const auto diagnosis = tools().diagnoseCashTightness();
+        EXPECT_DOUBLE_EQ(diagnosis.currentCash, c.cash) << c.name;
+        EXPECT_DOUBLE_EQ(diagnosis.currentCash, tools().getCurrentCash().totalCash) << c.name;
+        EXPECT_DOUBLE_EQ(diagnosis.taxReserveNeeded, tools().getTaxReserve().taxReserveAmount) << c.name;
+        EXPECT_DOUBLE_EQ(diagnosis.taxReserveNeeded, 200) << c.name;  // the owner's money is not profit
+    }
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -38,7 +38,7 @@ protected:
     // What the books hold, in memory and on disk, as text to compare.
     std::string books() {
         std::string text = json::encode(store->currentSnapshot()).value().dump();
-        text += json::encode(store->journalEntries()).value().dump();
+        text += json::encode(store->journalEntries().toVector()).value().dump();
         text += *database->loadStateSnapshot().value();
         for (const auto& entry : storedJournal()) text += entry.id.text();
         return text;

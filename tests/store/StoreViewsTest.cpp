@@ -159,5 +159,79 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
     EXPECT_EQ(groups.at("Coffee")[1].amount, 5);  // the newcomer leads its equal-dated elder
 }
 
+// Edits, deletes and receipts change one transaction in the views in place (found by id, not by a
+// walk); after each step the views must equal a rebuild from the list, order of equals included.
+TEST_F(ViewsTest, ViewsKeptUpToDateByEditsAndDeletesEqualARebuild) {
+    auto store = makeStore(false);
+    std::vector<Transaction> added = {expense("Coffee", 4, day(-1)), expense("Coffee", 6, day(-2)),
+                                      expense("Rent", 900, day(-9)), expense("Coffee", 5, day(-2)),
+                                      expense("Tea", 3, day(-1))};
+    for (const Transaction& t : added) ASSERT_TRUE(store->addTransaction(t));
+    auto stored = [&](std::size_t i) {
+        for (const Transaction& t : store->transactions())
+            if (t.id == added[i].id) return t;
+        ADD_FAILURE() << "no transaction " << i;
+        return Transaction{};
+    };
+
+    struct Step {
+        std::string name;
+        std::function<StoreResult()> change;
+    };
+    const std::vector<Step> steps = {
+        {"amount",
+         [&] {
+             auto t = stored(1);
+             t.amount = 7;
+             return store->updateTransaction(t);
+         }},
+        {"title moves group",
+         [&] {
+             auto t = stored(0);
+             t.title = "Tea";
+             return store->updateTransaction(t);
+         }},
+        {"date ties with elders",
+         [&] {
+             auto t = stored(4);
+             t.title = "Coffee";
+             t.date = day(-2);
+             return store->updateTransaction(t);
+         }},
+        {"oldest edited",
+         [&] {
+             auto t = stored(2);
+             t.title = "Coffee";
+             t.date = day(-2);
+             return store->updateTransaction(t);
+         }},
+        {"to income",
+         [&] {
+             auto t = stored(3);
+             t.type = TransactionType::income;
+             return store->updateTransaction(t);
+         }},
+        {"receipt", [&] { return store->setReceipt("a.jpg", added[1].id); }},
+        {"delete", [&] { return store->deleteTransaction(added[1].id); }},
+        {"batch",
+         [&] {
+             return store->addTransactions({expense("Coffee", 2, day(-2)), expense("Tea", 1, day(0))}).at(0);
+         }},
+        {"delete oldest", [&] { return store->deleteTransaction(added[2].id); }},
+    };
+    for (const Step& step : steps) {
+        (void)store->activeTransactions();  // warm both views
+        (void)store->previousByTitle();
+        ASSERT_TRUE(step.change()) << step.name;
+        const auto active = store->activeTransactions().toVector();
+        const auto groups = store->previousByTitle();
+        StoreTestAccess{*store}.setTransactions(store->transactions());  // drops the views
+        EXPECT_EQ(store->activeTransactions(), active) << step.name;
+        EXPECT_EQ(store->previousByTitle(), groups) << step.name;
+    }
+    EXPECT_EQ(store->activeTransactions().size(), 5u);
+    EXPECT_EQ(store->previousByTitle().at("Coffee").size(), 2u);
+}
+
 }  // namespace
 }  // namespace vorstel::testing
