@@ -17,9 +17,7 @@ void CloseBooksFormModel::setServices(ScreenServices* services) {
     if (storeConnection_) disconnect(storeConnection_);
     services_ = services;
     if (services_) {
-        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
-            if (services_ && services_->bridge().didChange(StoreProperty::extras)) emit booksChanged();
-        });
+        storeConnection_ = services_->bridge().onChange(this, {StoreProperty::extras}, [this] { emit booksChanged(); });
         startDate();
     }
     emit servicesChanged();

@@ -30,10 +30,8 @@ void QuotesPageModel::setServices(ScreenServices* services) {
     if (storeConnection_) disconnect(storeConnection_);
     services_ = services;
     if (services_)
-        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
-            const StoreBridge& bridge = services_->bridge();
-            if (bridge.didChange(StoreProperty::extras) || bridge.didChange(StoreProperty::currentBusiness)) rebuild();
-        });
+        storeConnection_ = services_->bridge().onChange(this, {StoreProperty::extras, StoreProperty::currentBusiness},
+                                                        [this] { rebuild(); });
     emit servicesChanged();
     rebuild();
 }

@@ -29,12 +29,10 @@ void StatementSheetModel::setServices(ScreenServices* services) {
     if (services_) {
         to_ = services_->clock().now();
         from_ = services_->calendar().addingMonths(to_, -kMonthsBack);
-        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
-            const StoreBridge& bridge = services_->bridge();
-            if (bridge.didChange(StoreProperty::extras) || bridge.didChange(StoreProperty::invoices) ||
-                bridge.didChange(StoreProperty::transactions) || bridge.didChange(StoreProperty::currentBusiness))
-                rebuild();
-        });
+        storeConnection_ = services_->bridge().onChange(this,
+                                                        {StoreProperty::extras, StoreProperty::invoices,
+                                                         StoreProperty::transactions, StoreProperty::currentBusiness},
+                                                        [this] { rebuild(); });
     }
     emit servicesChanged();
     rebuild();

@@ -15,6 +15,15 @@ StoreBridge::StoreBridge(AccountingStore& store, QObject* parent) : QObject(pare
 
 StoreBridge::~StoreBridge() { store_.unsubscribe(token_); }
 
+QMetaObject::Connection StoreBridge::onChange(QObject* context, std::initializer_list<StoreProperty> properties,
+                                              std::function<void()> react) {
+    return connect(this, &StoreBridge::changed, context,
+                   [this, wanted = std::set<StoreProperty>(properties), react = std::move(react)] {
+                       for (StoreProperty property : wanted)
+                           if (didChange(property)) return react();
+                   });
+}
+
 void StoreBridge::announce() {
     scheduled_ = false;
     announcing_.swap(pending_);

@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <initializer_list>
 #include <set>
 
 namespace vorstel {
@@ -26,6 +28,10 @@ public:
     AccountingStore& store() const { return store_; }
     // Whether `property` changed in the burst now being announced (valid inside `changed`).
     bool didChange(StoreProperty property) const { return announcing_.count(property) > 0; }
+    // Runs `react` in `context` after each burst that changed any of `properties`; the connection
+    // ends with `context` or when disconnected.
+    QMetaObject::Connection onChange(QObject* context, std::initializer_list<StoreProperty> properties,
+                                     std::function<void()> react);
 
 signals:
     void changed();
