@@ -29,6 +29,8 @@ public:
 
     // Upper-case hyphenated text.
     std::string text() const;
+    // The same text added to the end of `out`, with no string of its own.
+    void appendText(std::string& out) const;
     const Bytes& bytes() const { return bytes_; }
     bool isNil() const { return bytes_ == Bytes{}; }
 

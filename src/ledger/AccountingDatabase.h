@@ -217,6 +217,24 @@ public:
     // The same check against a journal the caller has just read with fetchAllJournalEntries, so
     // opening the books reads the journal once: only the links come from the file here.
     LedgerIntegrity::Check verifyChain(const std::vector<JournalEntry>& storedJournal) const;
+    // The check opening makes before the window works: as verifyChain(storedJournal) (storedJournal
+    // may be null), except that the links up to the last verified checkpoint are not recomputed;
+    // `deferredLinks` says how many were left for verifyChainInFull, which the opener runs on a
+    // worker. Every other finding (head, key, order, entries without a link, the links after the
+    // checkpoint) is made here. Nothing is written: a clean check that left nothing out names the
+    // links it verified (`verified`), for the opener to keep once it knows the books are writable.
+    struct OpeningCheck {
+        LedgerIntegrity::Check check;
+        std::size_t deferredLinks = 0;
+        std::optional<LedgerIntegrity::ChainHead> verified;
+    };
+    OpeningCheck verifyChainAtOpening(const std::vector<JournalEntry>* storedJournal);
+    // verifyChain() over the whole chain; when it finds nothing and the books are writable, the
+    // links it verified become the new checkpoint. Not gated otherwise; any thread.
+    LedgerIntegrity::Check verifyChainInFull();
+    // Keeps `verified` (links a whole check found sound) as the last verified checkpoint. Gated:
+    // read-only books are left as they are. A failure is only logged.
+    void keepCheckpoint(const LedgerIntegrity::ChainHead& verified);
     // Chains what is unchained (a refusal is only logged), verifies, then applies the outcome:
     // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
     // check that did not run is logged and changes nothing.
@@ -275,6 +293,14 @@ private:
     void migrateAtStart();
 
     std::optional<LedgerStorageError> requireWritable() const;
+    // One chain check: from the last verified checkpoint when asked (`skipped` links were taken as
+    // sound), and the links it covered (`verified`: their number and the last hash).
+    struct ChainCheckRun {
+        LedgerIntegrity::Check check;
+        std::size_t skipped = 0;
+        std::optional<LedgerIntegrity::ChainHead> verified;
+    };
+    ChainCheckRun runChainCheck(const std::vector<JournalEntry>* storedJournal, bool fromCheckpoint) const;
     LedgerIntegrity::Check verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const;
     // Runs `work` inside one read transaction / one write transaction; LedgerFailure → error.
     template <class T, class Work>

@@ -46,6 +46,21 @@ std::optional<LastLink> lastLink(SqliteConnection& db) {
                     query.isNull(3) ? LedgerIntegrity::genesis() : hashOf(query.columnBlobView(3))};
 }
 
+// How many links the last verified checkpoint vouches for: none unless it holds under the key and
+// the chain still has the very link it names at its place.
+std::size_t soundCheckpoint(SqliteConnection& db, const std::vector<LedgerIntegrity::ChainLink>& links,
+                            const LedgerIntegrity::Key& key) {
+    const auto checkpoint = JournalChainTables::latestCheckpoint(db);
+    if (!checkpoint || checkpoint->head.count <= 0) return 0;
+    const auto count = static_cast<std::uint64_t>(checkpoint->head.count);
+    if (count > links.size()) return 0;
+    const LedgerIntegrity::ChainLink& last = links[count - 1];
+    if (last.seq != checkpoint->head.count || !crypto::constantTimeEquals(last.hash, checkpoint->head.lastHash))
+        return 0;
+    if (!crypto::constantTimeEquals(checkpoint->mac, LedgerIntegrity::checkpointMac(checkpoint->head, key))) return 0;
+    return static_cast<std::size_t>(count);
+}
+
 }  // namespace
 
 LedgerKeyProvider AccountingDatabase::defaultLedgerKeyProvider() {
@@ -249,8 +264,36 @@ LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnectio
 }
 
 LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const {
+    return runChainCheck(storedJournal, false).check;
+}
+
+AccountingDatabase::OpeningCheck AccountingDatabase::verifyChainAtOpening(
+    const std::vector<JournalEntry>* storedJournal) {
+    ChainCheckRun run = runChainCheck(storedJournal, true);
+    const bool whole = run.check.outcome == LedgerIntegrity::Check::Outcome::clean && run.skipped == 0;
+    return {std::move(run.check), run.skipped, whole ? run.verified : std::nullopt};
+}
+
+LedgerIntegrity::Check AccountingDatabase::verifyChainInFull() {
+    ChainCheckRun run = runChainCheck(nullptr, false);
+    if (run.check.outcome == LedgerIntegrity::Check::Outcome::clean && run.verified) keepCheckpoint(*run.verified);
+    return std::move(run.check);
+}
+
+void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verified) {
+    if (requireWritable()) return;  // read-only books are left byte for byte as they are
     const auto key = ledgerKey();
-    if (!key) return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey);
+    if (!key) return;
+    auto kept = write<void>([&](SqliteConnection& db) { JournalChainTables::insertCheckpoint(db, verified, *key); });
+    if (!kept)
+        log::warning(kArea, "The verified checkpoint of the journal chain was not kept: {}",
+                     kept.error().description());
+}
+
+AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const std::vector<JournalEntry>* storedJournal,
+                                                                    bool fromCheckpoint) const {
+    const auto key = ledgerKey();
+    if (!key) return {LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey), 0, std::nullopt};
 
     // The copy outside the file, when one is kept and can be read.
     std::optional<LedgerIntegrity::ChainHead> deviceCopy;
@@ -262,20 +305,30 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<
                          loaded.error().description());
     }
 
-    auto checked = read<LedgerIntegrity::Check>([&](SqliteConnection& db) {
-        const LedgerIntegrity::StoredChain chain = readStoredChain(db);
-        if (chain.links.empty() && !chain.head && !deviceCopy) return LedgerIntegrity::Check::clean();
+    auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
+        LedgerIntegrity::StoredChain chain = readStoredChain(db);
+        if (chain.links.empty() && !chain.head && !deviceCopy)
+            return {LedgerIntegrity::Check::clean(), 0, std::nullopt};
+        if (fromCheckpoint) chain.verifiedLinks = soundCheckpoint(db, chain.links, *key);
+        ChainCheckRun run;
+        run.skipped = chain.verifiedLinks;
+        if (!chain.links.empty())
+            run.verified =
+                LedgerIntegrity::ChainHead{static_cast<std::int64_t>(chain.links.size()), chain.links.back().hash};
         // Runs of a thousand links already outweigh starting a thread for them, so books of a
         // few thousand entries are shared out too.
         const LedgerIntegrity::LinkCheckSharing sharing{.threads = 0, .minimumLinksPerRun = 1024};
         // The caller's copy is looked up in place (the currency it carries is not part of the hashed
         // bytes); without one, only what the chain hashes is read here.
-        if (storedJournal) return LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing);
-        return LedgerIntegrity::verifyStoredChain(chain, readStoredJournal(db), *key, deviceCopy, sharing);
+        run.check = storedJournal
+                        ? LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing)
+                        : LedgerIntegrity::verifyStoredChain(chain, readStoredJournal(db), *key, deviceCopy, sharing);
+        return run;
     });
     if (!checked)
-        return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,
-                                                  checked.error().description());
+        return {LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,
+                                                   checked.error().description()),
+                0, std::nullopt};
     return std::move(checked).value();
 }
 

@@ -22,6 +22,14 @@ CREATE TRIGGER IF NOT EXISTS prevent_journal_keyless_delete BEFORE DELETE ON jou
 BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
 )sql";
 
+constexpr std::string_view kCreateCheckpoints = R"sql(
+CREATE TABLE IF NOT EXISTS journal_chain_verified (count INTEGER PRIMARY KEY, lastHash BLOB NOT NULL, mac BLOB NOT NULL);
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_verified_update BEFORE UPDATE ON journal_chain_verified FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_verified_delete BEFORE DELETE ON journal_chain_verified FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+)sql";
+
 LedgerIntegrity::Hash hashOf(std::string_view blob) { return LedgerIntegrity::Hash(blob.begin(), blob.end()); }
 
 std::string_view blobText(const LedgerIntegrity::Hash& hash) {
@@ -36,6 +44,7 @@ void drop(SqliteConnection& db) {
     db.execute("DROP TABLE IF EXISTS journal_chain_key");
     db.execute("DROP TABLE IF EXISTS journal_chain_head");
     db.execute("DROP TABLE IF EXISTS journal_keyless_appends");
+    db.execute("DROP TABLE IF EXISTS journal_chain_verified");
 }
 
 bool exists(SqliteConnection& db, std::string_view table) {
@@ -70,6 +79,23 @@ void insertHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, co
     const auto mac = LedgerIntegrity::headMac(head, key);
     auto insert = db.prepare("INSERT INTO journal_chain_head (count, lastHash, mac) VALUES (?, ?, ?)");
     insert.bind(1, head.count).bindBlob(2, blobText(head.lastHash)).bindBlob(3, blobText(mac));
+    insert.run();
+}
+
+std::optional<StoredHead> latestCheckpoint(SqliteConnection& db) {
+    if (!exists(db, "journal_chain_verified")) return std::nullopt;
+    auto query = db.prepare("SELECT count, lastHash, mac FROM journal_chain_verified ORDER BY count DESC LIMIT 1");
+    if (!query.step()) return std::nullopt;
+    return StoredHead{{query.columnInt(0), hashOf(query.columnBlobView(1))}, hashOf(query.columnBlobView(2))};
+}
+
+void insertCheckpoint(SqliteConnection& db, const LedgerIntegrity::ChainHead& checkpoint,
+                      const LedgerIntegrity::Key& key) {
+    db.execute(kCreateCheckpoints);
+    if (auto latest = latestCheckpoint(db); latest && latest->head.count >= checkpoint.count) return;
+    const auto mac = LedgerIntegrity::checkpointMac(checkpoint, key);
+    auto insert = db.prepare("INSERT INTO journal_chain_verified (count, lastHash, mac) VALUES (?, ?, ?)");
+    insert.bind(1, checkpoint.count).bindBlob(2, blobText(checkpoint.lastHash)).bindBlob(3, blobText(mac));
     insert.run();
 }
 

@@ -13,9 +13,14 @@
 //                           chain this key may not extend): `entryId`. After the head only such
 //                           entries may wait for a link; any other unlinked entry there was not
 //                           stored by this application.
+//   journal_chain_verified  one row per whole check of the chain that found nothing: `count` (the
+//                           links it verified, primary key), `lastHash` (the hash of link `count`),
+//                           `mac` (LedgerIntegrity::checkpointMac under the key). The row with the
+//                           largest count is the last verified checkpoint. Made when the first
+//                           checkpoint is kept; earlier versions never read it.
 //
 // Each table has triggers that refuse UPDATE and DELETE with "The ledger chain is append-only.".
-// A new chain (after the reset or a replacing restore) starts by dropping all three with the chain.
+// A new chain (after the reset or a replacing restore) starts by dropping all four with the chain.
 //
 // Thread-safety: the functions work on the connection they are given; the caller serialises.
 
@@ -31,7 +36,7 @@ namespace vorstel::JournalChainTables {
 // Creates the three tables and their triggers when missing (triggers also on tables an earlier
 // version made without them).
 void ensure(SqliteConnection& db);
-// Drops the three tables (their triggers go with them). The chain table is the caller's.
+// Drops the four tables (their triggers go with them). The chain table is the caller's.
 void drop(SqliteConnection& db);
 
 bool exists(SqliteConnection& db, std::string_view table);  // table: a fixed name, never input
@@ -45,6 +50,12 @@ struct StoredHead {
 };
 std::optional<StoredHead> latestHead(SqliteConnection& db);
 void insertHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
+
+// The last verified checkpoint as stored (its authentication is the caller's to check).
+std::optional<StoredHead> latestCheckpoint(SqliteConnection& db);
+// Keeps a checkpoint; one not beyond the latest is left out.
+void insertCheckpoint(SqliteConnection& db, const LedgerIntegrity::ChainHead& checkpoint,
+                      const LedgerIntegrity::Key& key);
 
 void markKeyless(SqliteConnection& db, const std::vector<std::string>& entryIds);
 std::vector<std::string> keylessIds(SqliteConnection& db);

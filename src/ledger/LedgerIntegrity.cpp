@@ -16,7 +16,7 @@ namespace vorstel::LedgerIntegrity {
 namespace {
 
 void appendOptionalId(std::string& out, const std::optional<Uuid>& id) {
-    if (id) out += id->text();
+    if (id) id->appendText(out);
     else out += '-';
 }
 
@@ -77,7 +77,7 @@ void appendCleaned(std::string& out, std::string_view text) {
 void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
                   const std::optional<Uuid>& invoiceId, Date date, std::string_view memo,
                   const std::optional<Uuid>& reversesEntryId, bool isReversal) {
-    out += id.text();
+    id.appendText(out);
     out += kFieldSeparator;
     appendOptionalId(out, transactionId);
     out += kFieldSeparator;
@@ -96,7 +96,7 @@ void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& t
 void appendPosting(std::string& out, const Uuid& id, std::string_view accountId, std::string_view accountName,
                    BalanceDirection direction, double amount) {
     out += kFieldSeparator;
-    out += id.text();
+    id.appendText(out);
     out += kPostingSeparator;
     out += accountId;
     out += kPostingSeparator;
@@ -236,26 +236,28 @@ std::vector<Problem> verifyLinkRun(const std::vector<ChainLink>& links, std::siz
         message.assign(link.prevHash.begin(), link.prevHash.end());
         append(message, *entry);
         const auto digest = mac.mac(crypto::bytesOf(message));
-        if (!crypto::constantTimeEquals(Hash(digest.begin(), digest.end()), link.hash))
-            problems.push_back(Problem::modified(id));
+        if (!crypto::constantTimeEquals(digest, link.hash)) problems.push_back(Problem::modified(id));
     }
     return problems;
 }
 
+// Links [from, end of chain) are checked; those before `from` are taken as sound.
 template <class Find, class Append = AppendJournalEntry>
 std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, const Find& find,
-                                     const LinkCheckSharing& sharing, const Append& append = {}) {
+                                     const LinkCheckSharing& sharing, const Append& append = {}, std::size_t from = 0) {
+    from = std::min(from, links.size());
+    const std::size_t checked = links.size() - from;
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = sharing.threads == 0 ? processors : sharing.threads;
     const std::size_t perRun = std::max<std::size_t>(1, sharing.minimumLinksPerRun);
-    const std::size_t runs = std::max<std::size_t>(1, std::min(threads, links.size() / perRun));
-    if (runs == 1) return verifyLinkRun(links, 0, links.size(), key, find, append);
+    const std::size_t runs = std::max<std::size_t>(1, std::min(threads, checked / perRun));
+    if (runs == 1) return verifyLinkRun(links, from, links.size(), key, find, append);
 
     // Runs of equal length; the first is checked here while the others run on workers.
-    const std::size_t length = (links.size() + runs - 1) / runs;
+    const std::size_t length = (checked + runs - 1) / runs;
     std::vector<std::future<std::vector<Problem>>> workers;
     workers.reserve(runs - 1);
-    for (std::size_t begin = length; begin < links.size(); begin += length) {
+    for (std::size_t begin = from + length; begin < links.size(); begin += length) {
         const std::size_t end = std::min(links.size(), begin + length);
         try {
             workers.push_back(std::async(std::launch::async, [&links, begin, end, &key, &find, &append] {
@@ -268,7 +270,8 @@ std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const 
             }));
         }
     }
-    std::vector<Problem> problems = verifyLinkRun(links, 0, std::min(length, links.size()), key, find, append);
+    std::vector<Problem> problems =
+        verifyLinkRun(links, from, std::min(from + length, links.size()), key, find, append);
     for (auto& worker : workers) {
         auto found = worker.get();
         problems.insert(problems.end(), found.begin(), found.end());
@@ -309,8 +312,8 @@ namespace {
 // letters names no entry, as a lookup by text would find.
 template <class Entry, class Append = AppendJournalEntry>
 std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links, const std::vector<Entry>& journal,
-                                            const Key& key, const LinkCheckSharing& sharing,
-                                            const Append& append = {}) {
+                                            const Key& key, const LinkCheckSharing& sharing, const Append& append = {},
+                                            std::size_t from = 0) {
     std::unordered_map<Uuid, const Entry*> byId;
     byId.reserve(journal.size());
     for (const auto& entry : journal) byId.emplace(entry.id, &entry);
@@ -322,7 +325,7 @@ std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links,
             auto found = byId.find(*id);
             return found == byId.end() ? nullptr : found->second;
         },
-        sharing, append);
+        sharing, append, from);
 }
 
 }  // namespace
@@ -337,14 +340,22 @@ Hash keyFingerprint(const Key& key) {
     return Hash(mac.begin(), mac.end());
 }
 
-Hash headMac(const ChainHead& head, const Key& key) {
-    std::string message(kHeadText);
+namespace {
+
+Hash macOfCount(std::string_view text, const ChainHead& head, const Key& key) {
+    std::string message(text);
     const auto count = static_cast<std::uint64_t>(head.count);
     for (int shift = 56; shift >= 0; shift -= 8) message += static_cast<char>((count >> shift) & 0xFF);
     message.append(head.lastHash.begin(), head.lastHash.end());
     auto mac = crypto::hmacSha256(key, crypto::bytesOf(message));
     return Hash(mac.begin(), mac.end());
 }
+
+}  // namespace
+
+Hash headMac(const ChainHead& head, const Key& key) { return macOfCount(kHeadText, head, key); }
+
+Hash checkpointMac(const ChainHead& checkpoint, const Key& key) { return macOfCount(kCheckpointText, checkpoint, key); }
 
 namespace {
 
@@ -355,11 +366,12 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     // Another key's fingerprint: the links decide whether the key changed or the fingerprint did.
     const Hash fingerprint = keyFingerprint(key);
     const bool foreignFingerprint = chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
-    if (foreignFingerprint && !links.empty()) {
+    const std::size_t recomputed = links.size() - std::min(chain.verifiedLinks, links.size());
+    if (foreignFingerprint && recomputed > 0) {
         std::size_t failing = 0;
         for (const auto& problem : problems)
             if (problem.kind == Problem::Kind::modified || problem.kind == Problem::Kind::missing) ++failing;
-        if (failing == links.size()) return Check::notChecked(Check::Reason::keyChanged);
+        if (failing == recomputed) return Check::notChecked(Check::Reason::keyChanged);
     }
     if (foreignFingerprint || (!chain.fingerprint && chain.head)) problems.push_back(Problem::keyFingerprint());
 
@@ -412,18 +424,20 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
 
 Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
-    return judgeStoredChain(
-        chain,
-        chain.links.empty() ? std::vector<Problem>{} : verifyLinksAgainstList(chain.links, journal, key, sharing), key,
-        deviceCopy);
+    return judgeStoredChain(chain,
+                            chain.links.empty() ? std::vector<Problem>{}
+                                                : verifyLinksAgainstList(chain.links, journal, key, sharing,
+                                                                         AppendJournalEntry{}, chain.verifiedLinks),
+                            key, deviceCopy);
 }
 
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
     return judgeStoredChain(chain,
-                            chain.links.empty() ? std::vector<Problem>{}
-                                                : verifyLinksAgainstList(chain.links, journal.entries, key, sharing,
-                                                                         AppendStoredEntry{journal}),
+                            chain.links.empty()
+                                ? std::vector<Problem>{}
+                                : verifyLinksAgainstList(chain.links, journal.entries, key, sharing,
+                                                         AppendStoredEntry{journal}, chain.verifiedLinks),
                             key, deviceCopy);
 }
 

@@ -196,6 +196,13 @@ struct ChainHead {
 // HMAC-SHA256(key, kHeadText || count (8 bytes, big-endian) || lastHash).
 Hash headMac(const ChainHead& head, const Key& key);
 
+// A verified checkpoint: how many links a whole check of the chain found sound, and the hash of the
+// last of them. Opening the books recomputes only the links after it before the window works; the
+// whole chain is checked again on a worker, which moves the checkpoint on when it finds nothing.
+inline constexpr std::string_view kCheckpointText = "vorstel.journal-chain.verified.v1";
+// HMAC-SHA256(key, kCheckpointText || count (8 bytes, big-endian) || lastHash).
+Hash checkpointMac(const ChainHead& checkpoint, const Key& key);
+
 // What verifyStoredChain needs besides the links: the rest of what the file holds about its chain.
 struct StoredChain {
     std::vector<ChainLink> links;         // in seq order
@@ -204,6 +211,10 @@ struct StoredChain {
     std::optional<Hash> headMac;          // its stored authentication
     std::vector<std::string> entryIds;    // every stored entry's id text, in storing order
     std::vector<std::string> keylessIds;  // entries stored while no key was available
+    // Links 1..verifiedLinks were found sound by an earlier whole check (a checkpoint that holds
+    // under the key and still matches the chain): their hashes are not recomputed. Everything else
+    // about them (order, head, entries without a link) is still checked.
+    std::size_t verifiedLinks = 0;
 };
 
 // ---- The outcome of one integrity check ------------------------------------------------------

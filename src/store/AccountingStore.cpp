@@ -82,6 +82,8 @@ AccountingStore::~AccountingStore() {
     // life token gone its outcome is dropped.
     parkPendingSave();
     life_->store = nullptr;
+    // The whole-chain check reads through the database only; its outcome is dropped with the life token.
+    joinChainCheck();
 }
 
 // ---- Observation ---------------------------------------------------------------------------

@@ -54,6 +54,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -221,6 +222,12 @@ public:
         std::string undecodableBytes;            // when the row did not decode
         std::string undecodableReason;
         LedgerIntegrity::Check check;  // after chaining what was unchained
+        // Links the opening check took as sound from the last verified checkpoint; the store checks
+        // the whole chain again on a worker when there are any.
+        std::size_t deferredLinks = 0;
+        // When the opening check was whole and clean: the links it verified, kept as the verified
+        // checkpoint once the books turn out writable.
+        std::optional<LedgerIntegrity::ChainHead> verifiedChain;
     };
     // Runs the one-time legacy journal move when it has not run, then reads and checks the books.
     // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.
@@ -259,6 +266,9 @@ public:
     bool isDamaged() const { return damagedReason_.has_value(); }
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
+    // True from opening until the whole-chain check left to a worker has reported on the main
+    // queue (its outcome is then applied as any check's: problems make the books read-only).
+    bool isCheckingChain() const { return chainCheck_.running; }
     // What the person should see about a check that did not run (no key, another key, a read
     // failure); nothing when the check ran.
     std::optional<std::string> integrityNotice() const;
@@ -1001,6 +1011,18 @@ private:
     bool quarantined_ = false;
     std::optional<std::string> damagedReason_;
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
+    // The whole-chain check on a worker after opening; its outcome is applied only when no later
+    // read of the books (`generation`) came first. The store waits for the worker when it goes.
+    struct ChainCheckWorker {
+        std::thread thread;
+        std::uint64_t generation = 0;
+        bool running = false;
+    } chainCheck_;
+    void startChainCheck();
+    // After a read of the books: the worker for what the opening check left out, or the checkpoint
+    // of a whole clean check (written on the save queue).
+    void followUpChainCheck(const StoredBooks& books);
+    void joinChainCheck();
     std::optional<std::string> lastSaveFailure_;  // what the last failed save put in persistenceError
     std::optional<PendingSave> pendingSave_;
     std::uint64_t nextGeneration_ = 1;

@@ -97,7 +97,10 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
     if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
-    books.check = verifier.verifyChain(db, stored && !books.journal.empty() ? &books.journal : nullptr);
+    auto opening = verifier.verifyChainAtOpening(db, stored && !books.journal.empty() ? &books.journal : nullptr);
+    books.check = std::move(opening.check);
+    books.deferredLinks = opening.deferredLinks;
+    books.verifiedChain = opening.verified;
 
     if (books.hasSnapshotRow) {
         auto decoded = decoding.get();
@@ -146,8 +149,16 @@ void AccountingStore::loadData(StoredBooks books) {
         setJournalEntries(loadLegacyJournal());
     }
 
-    // 2. The chain check made while reading.
+    // 2. The chain check made while reading; what it left out is checked on a worker once the
+    //    read is applied (whether the books are writable is known only then).
     applyCheck(books.check);
+    ++chainCheck_.generation;
+    chainCheck_.running = false;
+    struct FollowUp {
+        AccountingStore& store;
+        const StoredBooks& books;
+        ~FollowUp() { store.followUpChainCheck(books); }
+    } followUp{*this, books};
 
     // 3. The snapshot row.
     if (books.snapshotError) {
@@ -180,6 +191,40 @@ void AccountingStore::loadData(StoredBooks books) {
     db.quarantineCorruptSnapshot(books.undecodableBytes, books.undecodableReason);
     lockBooksAfterQuarantine();
     setPersistenceError(std::string(kQuarantineMessage));
+}
+
+void AccountingStore::followUpChainCheck(const StoredBooks& books) {
+    if (books.deferredLinks > 0 && books.check.outcome != LedgerIntegrity::Check::Outcome::notChecked) {
+        startChainCheck();
+    } else if (books.verifiedChain && !readOnlyReason()) {
+        services_.saveQueue.async(
+            [database = services_.database, verified = *books.verifiedChain] { database->keepCheckpoint(verified); });
+    }
+}
+
+void AccountingStore::startChainCheck() {
+    joinChainCheck();
+    chainCheck_.running = true;
+    const std::uint64_t generation = chainCheck_.generation;
+    std::weak_ptr<Life> life = life_;
+    chainCheck_.thread = std::thread(
+        [life, generation, database = services_.database, chain = services_.chain, &mainQueue = services_.mainQueue] {
+            DatabaseChainVerifier databaseChain;
+            LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
+            LedgerIntegrity::Check check = verifier.verifyChainInFull(*database);
+            mainQueue.post([life, generation, check = std::move(check)] {
+                auto alive = life.lock();
+                if (!alive || !alive->store) return;
+                AccountingStore& store = *alive->store;
+                if (store.chainCheck_.generation != generation) return;  // the books were read again since
+                store.chainCheck_.running = false;
+                store.applyCheck(check);
+            });
+        });
+}
+
+void AccountingStore::joinChainCheck() {
+    if (chainCheck_.thread.joinable()) chainCheck_.thread.join();
 }
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {

@@ -26,7 +26,7 @@
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
-#include <map>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -115,21 +115,48 @@ void takeFields(Transaction& transaction, const ReadBack& fields, const JournalE
 }  // namespace
 
 void AccountingStore::repairJournalAgreement() {
-    const std::vector<JournalEntry>& journal = journalEntries();
+    const NewestFirst<JournalEntry>& journal = journalEntries();
     if (journal.empty()) return;
 
     std::unordered_map<Uuid, const JournalEntry*> reversalOf;  // original id → its reversal
     for (const auto& entry : journal)
         if (entry.isReversal && entry.reversesEntryId) reversalOf.emplace(*entry.reversesEntryId, &entry);
 
-    // Unreversed postings of each transaction, newest first (the journal's own order).
-    std::map<Uuid, std::vector<const JournalEntry*>> live;
+    // Unreversed postings of each transaction, newest first (the journal's own order), the
+    // transactions in id order: one sorted array, not a node per transaction.
+    std::vector<std::pair<Uuid, const JournalEntry*>> posting;
+    posting.reserve(journal.size());
     for (const auto& entry : journal)
         if (entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
-            live[*entry.transactionId].push_back(&entry);
+            posting.emplace_back(*entry.transactionId, &entry);
+    std::stable_sort(posting.begin(), posting.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const JournalEntry*> liveEntries;
+    liveEntries.reserve(posting.size());
+    for (const auto& [transactionId, entry] : posting) liveEntries.push_back(entry);
+    struct LiveGroup {
+        Uuid transactionId;
+        std::span<const JournalEntry* const> entries;
+    };
+    std::vector<LiveGroup> live;
+    for (std::size_t begin = 0; begin < posting.size();) {
+        std::size_t end = begin + 1;
+        while (end < posting.size() && posting[end].first == posting[begin].first) ++end;
+        live.push_back({posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)});
+        begin = end;
+    }
+    const auto isLive = [&](const Uuid& id) {
+        auto found = std::lower_bound(live.begin(), live.end(), id, [](const LiveGroup& group, const Uuid& key) {
+            return group.transactionId < key;
+        });
+        return found != live.end() && found->transactionId == id;
+    };
 
-    std::unordered_map<Uuid, std::size_t> position;
-    for (std::size_t i = 0; i < transactions().size(); ++i) position.emplace(transactions()[i].id, i);
+    // Newest-first position of a transaction; the newest of one id, as the store's slots keep it.
+    const auto position = [&](const Uuid& id) -> std::optional<std::size_t> {
+        auto slot = transactionSlot(id);
+        if (!slot) return std::nullopt;
+        return transactions().size() - 1 - *slot;
+    };
 
     std::vector<Transaction> restored;
     std::vector<std::pair<std::size_t, Transaction>> replaced;
@@ -137,8 +164,8 @@ void AccountingStore::repairJournalAgreement() {
     const std::string currency = currencyCode();
 
     for (const auto& [transactionId, entries] : live) {
-        auto at = position.find(transactionId);
-        if (at == position.end()) {
+        const auto at = position(transactionId);
+        if (!at) {
             // Added, but the state never saw it.
             const JournalEntry* newest = entries.front();
             auto fields = readBack(*newest, currency);
@@ -161,7 +188,7 @@ void AccountingStore::repairJournalAgreement() {
             toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
             continue;
         }
-        const Transaction& stored = transactions()[at->second];
+        const Transaction& stored = transactions()[*at];
         if (stored.isDeleted) continue;  // its reversal is the state's own affair
         const bool ownIsLive = stored.journalEntryId &&
                                std::any_of(entries.begin(), entries.end(),
@@ -181,7 +208,7 @@ void AccountingStore::repairJournalAgreement() {
             takeFields(edited, *fields, *newest);
             log::warning(kArea, "Transaction {} takes its newer journal entry {}: the edit was recorded but not saved",
                          transactionId.text(), newest->id.text());
-            replaced.emplace_back(at->second, std::move(edited));
+            replaced.emplace_back(*at, std::move(edited));
         } else {
             log::warning(kArea, "Reversing journal entry {} of transaction {}: it does not hold enough to take",
                          newest->id.text(), transactionId.text());
@@ -201,9 +228,9 @@ void AccountingStore::repairJournalAgreement() {
     std::vector<std::pair<std::size_t, const JournalEntry*>> deleted;
     for (std::size_t i = 0; i < transactions().size(); ++i) {
         const Transaction& t = transactions()[i];
-        if (t.isDeleted || !t.journalEntryId || live.contains(t.id)) continue;
+        if (t.isDeleted || !t.journalEntryId) continue;
         auto reversal = reversalOf.find(*t.journalEntryId);
-        if (reversal == reversalOf.end()) continue;
+        if (reversal == reversalOf.end() || isLive(t.id)) continue;
         if (reversal->second->memo.starts_with(kDeleteReversalPrefix)) {
             deleted.emplace_back(i, reversal->second);
         } else if (auto later = newestDeleteReversal.find(t.id); later != newestDeleteReversal.end()) {
@@ -213,16 +240,22 @@ void AccountingStore::repairJournalAgreement() {
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at.
-    std::unordered_set<Uuid> pointedAt;
-    for (const auto& t : transactions())
-        if (t.journalEntryId) pointedAt.insert(*t.journalEntryId);
+    // Made only when there is a settlement to look up: most books have few or none.
+    std::optional<std::unordered_set<Uuid>> pointedAt;
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
     for (const auto& entry : journal) {
         if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
         const bool settles = std::any_of(entry.postings.begin(), entry.postings.end(), [&](const JournalPosting& p) {
             return p.accountId == receivable && p.direction == BalanceDirection::credit;
         });
-        if (!settles || pointedAt.contains(entry.id)) continue;
+        if (!settles) continue;
+        if (!pointedAt) {
+            pointedAt.emplace();
+            pointedAt->reserve(transactions().size());
+            for (const auto& t : transactions())
+                if (t.journalEntryId) pointedAt->insert(*t.journalEntryId);
+        }
+        if (pointedAt->contains(entry.id)) continue;
         log::warning(kArea,
                      "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());

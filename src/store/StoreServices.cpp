@@ -44,4 +44,13 @@ LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& da
     return storedJournal ? database.verifyChain(*storedJournal) : database.verifyChain();
 }
 
+AccountingDatabase::OpeningCheck DatabaseChainVerifier::verifyChainAtOpening(
+    AccountingDatabase& database, const std::vector<JournalEntry>* storedJournal) {
+    return database.verifyChainAtOpening(storedJournal);
+}
+
+LedgerIntegrity::Check DatabaseChainVerifier::verifyChainInFull(AccountingDatabase& database) {
+    return database.verifyChainInFull();
+}
+
 }  // namespace vorstel

@@ -162,6 +162,17 @@ public:
     // the database, so the check need not read it again.
     virtual LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
                                                const std::vector<JournalEntry>* storedJournal) = 0;
+    // The check made while opening, before the window works: by default the whole check, leaving
+    // nothing for later. A verifier may leave the links an earlier whole check found sound
+    // (deferredLinks > 0) for verifyChainInFull, which the store then runs on a worker.
+    virtual AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
+                                                                  const std::vector<JournalEntry>* storedJournal) {
+        return {verifyChain(database, storedJournal), 0, std::nullopt};
+    }
+    // The whole check, on a worker thread while the books are open; any thread.
+    virtual LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) {
+        return verifyChain(database, nullptr);
+    }
 };
 
 // The chain as the books file keeps it.
@@ -170,6 +181,9 @@ public:
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override;
     LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
                                        const std::vector<JournalEntry>* storedJournal) override;
+    AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
+                                                          const std::vector<JournalEntry>* storedJournal) override;
+    LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override;
 };
 
 // The headline figures the widgets show, worked out by the read side (figures/BookFigures.h,

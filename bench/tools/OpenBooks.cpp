@@ -1,0 +1,119 @@
+// vorstel-bench-open: opens books written by vorstel-bench-books in a process of its own, as the
+// application opens them at start, and prints how long that took and the process's peak memory.
+//
+//   vorstel-bench-open --books FOLDER/books.sqlite
+//
+// The books are opened under a fixed benchmark ledger key. A file not yet linked under it is
+// linked first (once, and not timed); the timed open then runs in a fresh process (this program
+// again), so neither the first pass's memory nor its caches count. The window's part of the open is
+// what the store holds once it is made; the rest of the chain check finishes on a worker, and the
+// program waits for it and prints it separately.
+//
+// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583"
+#include "ledger/AccountingDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/Settings.h"
+#include "store/AccountingStore.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+using namespace vorstel;
+
+namespace {
+
+LedgerKey benchKey() {
+    LedgerKey key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
+    return key;
+}
+
+std::shared_ptr<AccountingDatabase> openBooks(const std::filesystem::path& file, std::shared_ptr<const Clock> clock) {
+    auto database = AccountingDatabase::openFile(file, std::move(clock));
+    database->setLedgerKey([] { return std::optional<LedgerKey>(benchKey()); });
+    database->setChainHeadCopy(nullptr);
+    return database;
+}
+
+// Links what the file holds unlinked under the benchmark key; false when that failed.
+bool linkOnce(const std::filesystem::path& file) {
+    auto database = openBooks(file, std::make_shared<SystemClock>());
+    if (database->startupProblem()) return false;
+    if (!database->chainExistingEntries()) return false;
+    return database->verifyChain().outcome == LedgerIntegrity::Check::Outcome::clean;
+}
+
+int timedOpen(const std::filesystem::path& file) {
+    const auto started = std::chrono::steady_clock::now();
+    auto clock = std::make_shared<SystemClock>();
+    auto database = openBooks(file, clock);
+    InMemorySettings settings;
+    ManualMainQueue mainQueue;
+    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    AccountingStore store(AccountingStore::Services{.database = database,
+                                                    .settings = settings,
+                                                    .clock = *clock,
+                                                    .calendar = Calendar::utc(),
+                                                    .mainQueue = mainQueue,
+                                                    .saveQueue = saveQueue},
+                          true);
+    const auto opened = std::chrono::steady_clock::now();
+    // The rest of the chain check reports through the main queue.
+    while (store.isCheckingChain()) {
+        mainQueue.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto checked = std::chrono::steady_clock::now();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const bool clean = store.lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
+    std::printf("open_s=%.3f peak_rss_mb=%.0f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s\n",
+                std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
+                std::chrono::duration<double>(checked - opened).count(), store.transactions().size(),
+                store.journalEntries().size(), clean ? "clean" : "not-clean");
+    return clean ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path file;
+    bool measured = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (flag == "--books" && i + 1 < argc) file = argv[++i];
+        else if (flag == "--measured") measured = true;  // the fresh process
+        else file.clear(), i = argc;
+    }
+    if (file.empty()) {
+        std::cerr << "usage: vorstel-bench-open --books FILE\n";
+        return 2;
+    }
+    if (measured) return timedOpen(file);
+
+    if (!linkOnce(file)) {
+        std::cerr << "[bench-open] " << file.string() << " could not be opened and linked\n";
+        return 1;
+    }
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+        const std::string path = file.string();
+        execl("/proc/self/exe", argv[0], "--books", path.c_str(), "--measured", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
