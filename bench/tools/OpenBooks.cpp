@@ -1,7 +1,11 @@
 // vorstel-bench-open: opens books written by vorstel-bench-books in a process of its own, as the
 // application opens them at start, and prints how long that took and the process's peak memory.
 //
-//   vorstel-bench-open --books FOLDER/books.sqlite
+//   vorstel-bench-open --books FOLDER/books.sqlite [--saves N]
+//
+// With --saves, a copy of the books (beside the original, removed afterwards) is then saved N
+// times with one new transaction each, as the store saves, and the file's size after the last save
+// is printed with the write-ahead log's: the steady-state size of the books across saves.
 //
 // The books are opened under a fixed benchmark ledger key. A file not yet linked under it is
 // linked first (once, and not timed); the timed open then runs in a fresh process (this program
@@ -9,7 +13,8 @@
 // what the store holds once it is made; the rest of the chain check finishes on a worker, and the
 // program waits for it and prints it separately.
 //
-// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583"
+// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
+// chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8"
 #include "ledger/AccountingDatabase.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -23,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -51,6 +57,58 @@ bool linkOnce(const std::filesystem::path& file) {
     if (database->startupProblem()) return false;
     if (!database->chainExistingEntries()) return false;
     return database->verifyChain().outcome == LedgerIntegrity::Check::Outcome::clean;
+}
+
+double megabytes(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0.0 : static_cast<double>(size) / (1024.0 * 1024.0);
+}
+
+// Saves a copy of the books `saves` times, one new transaction each.
+int saveRepeatedly(const std::filesystem::path& original, int saves) {
+    const std::filesystem::path file = original.string() + ".saves";
+    std::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, error);
+    std::filesystem::copy_file(original, file, error);
+    if (error) return 1;
+    const double before = megabytes(file);
+    auto clock = std::make_shared<SystemClock>();
+    double seconds = 0;
+    {
+        auto database = openBooks(file, clock);
+        InMemorySettings settings;
+        ManualMainQueue mainQueue;
+        SerialQueue saveQueue{"com.vorstel.ledger-save"};
+        AccountingStore store(AccountingStore::Services{.database = database,
+                                                        .settings = settings,
+                                                        .clock = *clock,
+                                                        .calendar = Calendar::utc(),
+                                                        .mainQueue = mainQueue,
+                                                        .saveQueue = saveQueue},
+                              true);
+        for (int i = 0; i < saves; ++i) {
+            Transaction added;
+            added.id = Uuid::random();
+            added.title = "Stationery " + std::to_string(i);
+            added.amount = 12.5 + i;
+            added.type = TransactionType::expense;
+            added.category = "Office Supplies";
+            added.date = clock->now();
+            if (!store.addTransaction(added)) return 1;
+            const auto started = std::chrono::steady_clock::now();
+            store.saveDataNow();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+        while (store.isCheckingChain()) {
+            mainQueue.runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::printf("saves=%d save_s=%.3f db_mb=%.1f wal_mb=%.1f db_mb_before=%.1f\n", saves,
+                saves > 0 ? seconds / saves : 0.0, megabytes(file), megabytes(file.string() + "-wal"), before);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, error);
+    return 0;
 }
 
 int timedOpen(const std::filesystem::path& file) {
@@ -89,9 +147,11 @@ int timedOpen(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     std::filesystem::path file;
     bool measured = false;
+    int saves = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--books" && i + 1 < argc) file = argv[++i];
+        else if (flag == "--saves" && i + 1 < argc) saves = std::atoi(argv[++i]);
         else if (flag == "--measured") measured = true;  // the fresh process
         else file.clear(), i = argc;
     }
@@ -115,5 +175,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    const int opened = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (opened != 0 || saves <= 0) return opened;
+    return saveRepeatedly(file, saves);
 }

@@ -256,7 +256,11 @@ public:
     // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
 
     // Stores the entries whose ids are not stored yet, extends the chain, then replaces the one
-    // snapshot row, all in one write transaction.
+    // snapshot row, all in one write transaction. A write of kCheckpointAfterBytes or more is then
+    // moved from the write-ahead log into the file and the log emptied (wal_checkpoint(TRUNCATE)),
+    // so the log does not keep the size of the largest save; a checkpoint that cannot finish (a
+    // read under way) is only logged and the next large save tries again.
+    static constexpr std::size_t kCheckpointAfterBytes = 256 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const std::vector<JournalEntry>& entries);
     Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
     // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged.
@@ -310,6 +314,8 @@ private:
 
     // Validates one entry and inserts its rows (inside the caller's write transaction).
     void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    // Moves the write-ahead log into the file and empties it (file books only).
+    void checkpointLog();
     // Replaces the one snapshot row (inside the caller's write transaction).
     void writeStateRow(SqliteConnection& db, std::string_view snapshot) const;
     // Deletes the state row and drops and re-creates the journal, chain and audit tables empty

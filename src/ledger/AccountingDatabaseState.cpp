@@ -39,7 +39,21 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         writeStateRow(db, snapshot);
     });
     if (done) publishHead(head);
+    if (done && snapshot.size() >= kCheckpointAfterBytes) checkpointLog();
     return done;
+}
+
+void AccountingDatabase::checkpointLog() {
+    if (isInMemory()) return;
+    std::lock_guard lock(writerMutex_);
+    try {
+        auto query = writer_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+        // One row: busy (1 when a reader kept it from finishing), log frames, frames moved.
+        if (query.step() && query.columnInt(0) != 0)
+            log::info("[AccountingDatabase]", "The write-ahead log could not be emptied while a read was under way");
+    } catch (const LedgerFailure& failure) {
+        log::warning("[AccountingDatabase]", "The write-ahead log was not moved into the books: {}", failure.what());
+    }
 }
 
 void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view snapshot) const {
