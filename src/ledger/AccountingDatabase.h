@@ -331,6 +331,10 @@ private:
                                                            const std::vector<std::string>& justWritten);
     void publishHead(const std::optional<LedgerIntegrity::ChainHead>& head);
     LedgerIntegrity::StoredChain readStoredChain(SqliteConnection& db) const;
+    // The chain from its last verified checkpoint on (that link first), when the checkpoint holds
+    // under the key and the chain still has its link; nothing otherwise.
+    std::optional<LedgerIntegrity::StoredChain> readStoredChainFromCheckpoint(SqliteConnection& db,
+                                                                              const LedgerIntegrity::Key& key) const;
     bool checkOwnership(const LedgerFileOptions& options);
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.

@@ -46,21 +46,6 @@ std::optional<LastLink> lastLink(SqliteConnection& db) {
                     query.isNull(3) ? LedgerIntegrity::genesis() : hashOf(query.columnBlobView(3))};
 }
 
-// How many links the last verified checkpoint vouches for: none unless it holds under the key and
-// the chain still has the very link it names at its place.
-std::size_t soundCheckpoint(SqliteConnection& db, const std::vector<LedgerIntegrity::ChainLink>& links,
-                            const LedgerIntegrity::Key& key) {
-    const auto checkpoint = JournalChainTables::latestCheckpoint(db);
-    if (!checkpoint || checkpoint->head.count <= 0) return 0;
-    const auto count = static_cast<std::uint64_t>(checkpoint->head.count);
-    if (count > links.size()) return 0;
-    const LedgerIntegrity::ChainLink& last = links[count - 1];
-    if (last.seq != checkpoint->head.count || !crypto::constantTimeEquals(last.hash, checkpoint->head.lastHash))
-        return 0;
-    if (!crypto::constantTimeEquals(checkpoint->mac, LedgerIntegrity::checkpointMac(checkpoint->head, key))) return 0;
-    return static_cast<std::size_t>(count);
-}
-
 }  // namespace
 
 LedgerKeyProvider AccountingDatabase::defaultLedgerKeyProvider() {
@@ -236,19 +221,63 @@ LedgerIntegrity::Check AccountingDatabase::verifyChain(const std::vector<Journal
     return verifyChainAgainst(&storedJournal);
 }
 
+namespace {
+
+// The links with seq from `firstSeq` on, in seq order. Read in place: a link costs its id text and
+// its two hashes, nothing more.
+std::vector<LedgerIntegrity::ChainLink> readLinks(SqliteConnection& db, std::int64_t firstSeq) {
+    std::vector<LedgerIntegrity::ChainLink> links;
+    auto query = firstSeq > 0 ? db.prepare(
+                                    "SELECT entryId, seq, prevHash, hash FROM journal_chain WHERE seq >= ? "
+                                    "ORDER BY seq")
+                              : db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq");
+    if (firstSeq > 0) query.bind(1, firstSeq);
+    while (query.step()) {
+        const std::string_view prevHash = query.columnBlobView(2);
+        const std::string_view hash = query.columnBlobView(3);
+        links.push_back({std::string(query.columnTextView(0)), query.isNull(1) ? 0 : query.columnInt(1),
+                         query.isNull(2) ? Hash() : Hash(prevHash.begin(), prevHash.end()),
+                         query.isNull(3) ? Hash() : Hash(hash.begin(), hash.end())});
+    }
+    return links;
+}
+
+}  // namespace
+
+std::optional<LedgerIntegrity::StoredChain> AccountingDatabase::readStoredChainFromCheckpoint(
+    SqliteConnection& db, const LedgerIntegrity::Key& key) const {
+    const auto checkpoint = JournalChainTables::latestCheckpoint(db);
+    if (!checkpoint || checkpoint->head.count <= 0) return std::nullopt;
+    if (!crypto::constantTimeEquals(checkpoint->mac, LedgerIntegrity::checkpointMac(checkpoint->head, key)))
+        return std::nullopt;
+    const auto head = JournalChainTables::latestHead(db);
+    if (!head || head->head.count < checkpoint->head.count) return std::nullopt;
+    LedgerIntegrity::StoredChain chain;
+    chain.links = readLinks(db, checkpoint->head.count);
+    // The chain must still hold the very link the checkpoint names, at its place.
+    if (chain.links.empty() || chain.links.front().seq != checkpoint->head.count ||
+        !crypto::constantTimeEquals(chain.links.front().hash, checkpoint->head.lastHash))
+        return std::nullopt;
+    {
+        auto query = db.prepare(
+            "SELECT id FROM journal_entries WHERE rowid >= (SELECT rowid FROM journal_entries WHERE id = ?) "
+            "ORDER BY rowid");
+        query.bindText(1, chain.links.front().entryId);
+        while (query.step()) chain.entryIds.emplace_back(query.columnTextView(0));
+    }
+    if (chain.entryIds.empty()) return std::nullopt;  // the checkpoint's entry is gone: the whole check says so
+    chain.fingerprint = JournalChainTables::fingerprint(db);
+    chain.head = head->head;
+    chain.headMac = head->mac;
+    chain.keylessIds = JournalChainTables::keylessIds(db);
+    chain.linkOffset = static_cast<std::size_t>(checkpoint->head.count - 1);
+    chain.verifiedLinks = 1;
+    return chain;
+}
+
 LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnection& db) const {
     LedgerIntegrity::StoredChain chain;
-    {
-        // Read in place: a link costs its id text and its two hashes, nothing more.
-        auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq");
-        while (query.step()) {
-            const std::string_view prevHash = query.columnBlobView(2);
-            const std::string_view hash = query.columnBlobView(3);
-            chain.links.push_back({std::string(query.columnTextView(0)), query.isNull(1) ? 0 : query.columnInt(1),
-                                   query.isNull(2) ? Hash() : Hash(prevHash.begin(), prevHash.end()),
-                                   query.isNull(3) ? Hash() : Hash(hash.begin(), hash.end())});
-        }
-    }
+    chain.links = readLinks(db, 0);
     chain.fingerprint = JournalChainTables::fingerprint(db);
     if (auto head = JournalChainTables::latestHead(db)) {
         chain.head = head->head;
@@ -306,15 +335,16 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const std::v
     }
 
     auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
-        LedgerIntegrity::StoredChain chain = readStoredChain(db);
+        // From the checkpoint on when one holds: the links and entries before it are not read.
+        auto fromPoint = fromCheckpoint ? readStoredChainFromCheckpoint(db, *key) : std::nullopt;
+        LedgerIntegrity::StoredChain chain = fromPoint ? std::move(*fromPoint) : readStoredChain(db);
         if (chain.links.empty() && !chain.head && !deviceCopy)
             return {LedgerIntegrity::Check::clean(), 0, std::nullopt};
-        if (fromCheckpoint) chain.verifiedLinks = soundCheckpoint(db, chain.links, *key);
         ChainCheckRun run;
-        run.skipped = chain.verifiedLinks;
+        run.skipped = chain.linkOffset + chain.verifiedLinks;
         if (!chain.links.empty())
-            run.verified =
-                LedgerIntegrity::ChainHead{static_cast<std::int64_t>(chain.links.size()), chain.links.back().hash};
+            run.verified = LedgerIntegrity::ChainHead{static_cast<std::int64_t>(chain.linkOffset + chain.links.size()),
+                                                      chain.links.back().hash};
         // Runs of a thousand links already outweigh starting a thread for them, so books of a
         // few thousand entries are shared out too.
         const LedgerIntegrity::LinkCheckSharing sharing{.threads = 0, .minimumLinksPerRun = 1024};

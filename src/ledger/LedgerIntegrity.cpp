@@ -376,21 +376,28 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     if (foreignFingerprint || (!chain.fingerprint && chain.head)) problems.push_back(Problem::keyFingerprint());
 
     // The head: authentic, and the chain reaches it with the very hash it names.
+    const std::uint64_t offset = chain.linkOffset;
+    const std::uint64_t linked = offset + links.size();  // links the chain holds up to the last read
     if (chain.head) {
         const ChainHead& head = *chain.head;
         if (!chain.headMac || !crypto::constantTimeEquals(*chain.headMac, headMac(head, key))) {
             problems.push_back(Problem::headInvalid());
-        } else if (head.count < 0 || static_cast<std::uint64_t>(head.count) > links.size() ||
-                   (head.count > 0 && (links[static_cast<std::size_t>(head.count) - 1].seq != head.count ||
-                                       !crypto::constantTimeEquals(links[static_cast<std::size_t>(head.count) - 1].hash,
-                                                                   head.lastHash)))) {
+        } else if (head.count < 0 || static_cast<std::uint64_t>(head.count) > linked ||
+                   (head.count > 0 &&
+                    (static_cast<std::uint64_t>(head.count) <= offset ||
+                     links[static_cast<std::size_t>(head.count - 1 - static_cast<std::int64_t>(offset))].seq !=
+                         head.count ||
+                     !crypto::constantTimeEquals(
+                         links[static_cast<std::size_t>(head.count - 1 - static_cast<std::int64_t>(offset))].hash,
+                         head.lastHash)))) {
             problems.push_back(Problem::chainCut());
         }
     }
     // The copy kept outside the file: the file must still hold the chain up to it.
     if (deviceCopy && deviceCopy->count > 0) {
         const auto at = static_cast<std::uint64_t>(deviceCopy->count);
-        if (at > links.size() || !crypto::constantTimeEquals(links[at - 1].hash, deviceCopy->lastHash))
+        if (at > linked ||
+            (at > offset && !crypto::constantTimeEquals(links[at - 1 - offset].hash, deviceCopy->lastHash)))
             problems.push_back(Problem::behindDeviceCopy());
     }
 

@@ -215,6 +215,11 @@ struct StoredChain {
     // under the key and still matches the chain): their hashes are not recomputed. Everything else
     // about them (order, head, entries without a link) is still checked.
     std::size_t verifiedLinks = 0;
+    // The links read start after this many (a chain read from its verified checkpoint on, whose
+    // link is links[0]): links[i] is link linkOffset + i + 1, and entryIds start at that link's
+    // entry. The head and the copy outside the file are held against the links read; a copy at or
+    // before the offset is left for the whole check.
+    std::size_t linkOffset = 0;
 };
 
 // ---- The outcome of one integrity check ------------------------------------------------------

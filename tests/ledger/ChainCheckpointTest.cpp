@@ -95,6 +95,32 @@ TEST_F(ChainCheckpointTest, DamageBeforeTheCheckpointIsFoundByTheWholeCheckAndAf
     EXPECT_EQ(checkpoints(), 6) << "a check that found damage moves no checkpoint on";
 }
 
+TEST_F(ChainCheckpointTest, AnEntryAddedAfterTheCheckpointWithoutALinkIsFoundAtOpening) {
+    testing::LogCapture quiet;
+    append(4);
+    ASSERT_EQ(books->verifyChainInFull().outcome, Check::Outcome::clean);
+    append(1);
+    // A copy of the last entry's rows under a new id, stored by no application and never linked.
+    const Uuid forged = Uuid::random();
+    for (const auto& trigger : testing::texts(*books, "SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+        ASSERT_EQ(testing::runSql(*books, "DROP TRIGGER " + trigger), "");
+    ASSERT_EQ(testing::runSql(*books,
+                              "INSERT INTO journal_entries (id, transactionId, invoiceId, date, memo, "
+                              "totalDebitsCents, totalCreditsCents, isBalanced, createdAt, reversesEntryId, "
+                              "isReversal) SELECT '" +
+                                  forged.text() +
+                                  "', transactionId, invoiceId, date, memo, totalDebitsCents, "
+                                  "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal FROM "
+                                  "journal_entries WHERE id = '" +
+                                  ids.back().text() + "'"),
+              "");
+
+    auto opening = books->verifyChainAtOpening(nullptr);
+    EXPECT_EQ(opening.deferredLinks, 4u);
+    ASSERT_EQ(opening.check.outcome, Check::Outcome::problems);
+    EXPECT_EQ(opening.check.problems, std::vector<Problem>{Problem::unlinked(forged)});
+}
+
 struct UntrustedCase {
     const char* name;
     std::string sql;  // run on the checkpoint table after it was kept at 4 links
