@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <future>
+#include <utility>
 
 namespace vorstel::testing {
 namespace {
@@ -108,6 +109,38 @@ TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
     EXPECT_EQ(storedJournal().size(), 4u) << "the later entries were appended on their own";
     finishSaves();
     EXPECT_EQ(titles(storedSnapshot()->transactions), (std::vector<std::string>{"Second", "First, renamed"}));
+}
+
+// A change while a write holds the book copies only the part of the list it touches: the write
+// keeps the book as it was, the store has the change, and the records neither touched are shared.
+TEST_F(SavingTest, AChangeWhileAWriteHoldsTheBookLeavesTheWritesCopyAndSharesTheRest) {
+    auto store = loadedStore();
+    std::vector<Transaction> book;
+    for (int i = 0; i < 3000; ++i) book.push_back(expense("T" + std::to_string(i), 1 + i, day(-i)));
+    StoreTestAccess{*store}.setTransactions(book);
+    const AccountingStore::SharedBook held = store->sharedBook();  // as the save timer takes it
+
+    Transaction renamed = store->transactions()[0];
+    renamed.title = "Renamed";
+    ASSERT_TRUE(store->updateTransaction(renamed));
+    ASSERT_TRUE(store->addTransaction(expense("Added", 5, day(0))));
+    ASSERT_TRUE(store->deleteTransaction(store->transactions()[2].id));
+
+    EXPECT_EQ(*held.transactions, book) << "the write's copy is the book as it was taken";
+    EXPECT_EQ(held.journalEntries->size(), 0u);
+    EXPECT_EQ(store->transactions()[0].title, "Added");
+    EXPECT_EQ(store->transactions()[1].title, "Renamed");
+    EXPECT_TRUE(store->transactions()[2].isDeleted);
+    EXPECT_EQ(store->journalEntries().size(), 2u) << "the edit's and the addition's";
+    // The oldest records, in a part of the list no change touched, are the same records in both.
+    EXPECT_EQ(&held.transactions->stored(0), &std::as_const(store->transactions()).stored(0));
+    EXPECT_EQ(std::vector<Transaction>(store->transactions().begin() + 3, store->transactions().end()),
+              std::vector<Transaction>(book.begin() + 2, book.end()));
+
+    finishSaves();
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 3001u);
+    EXPECT_EQ(storedSnapshot()->transactions[1].title, "Renamed");
 }
 
 TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSentence) {
