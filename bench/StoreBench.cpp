@@ -123,10 +123,13 @@ struct RecordingBook {
         benchmark::DoNotOptimize(store.activeTransactions().size());
         benchmark::DoNotOptimize(store.previousByTitle().size());
     }
-    const Transaction& find(const Uuid& id) const {
-        for (const auto& t : store.transactions())
-            if (t.id == id) return t;
-        throw std::runtime_error("no such transaction");
+    // The k-th transaction laid out: an edit keeps a transaction where it is kept and additions go
+    // after the laid-out ones, so it is found by its place, without a walk that would leave the
+    // caches cold for the measured part.
+    const Transaction& laidOut(std::size_t k) const {
+        const Transaction& t = store.transactions().oldestFirst()[k];
+        if (t.id != ids[k]) throw std::runtime_error("the laid-out transaction moved");
+        return t;
     }
 };
 
@@ -154,7 +157,7 @@ void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
     std::size_t next = book.ids.size() / 2;
     for (auto _ : state) {
         state.PauseTiming();
-        Transaction edited = book.find(book.ids[next++]);
+        Transaction edited = book.laidOut(next++);
         edited.amount += 1;
         edited.title += " (edited)";
         state.ResumeTiming();
