@@ -113,9 +113,14 @@ TEST(SqliteConnection, AScriptWhoseLaterStatementNeedsAnEarlierOneStillRuns) {
     db->execute("DROP TABLE c");
     db->execute(script);  // the INSERT cannot compile before the CREATE has run
     db->execute(script);
-    auto count = db->prepare("SELECT count(*) FROM c");
-    ASSERT_TRUE(count.step());
-    EXPECT_EQ(count.columnInt(0), 2);
+    auto rows = [&] {
+        auto count = db->prepare("SELECT count(*) FROM c");
+        return count.step() ? count.columnInt(0) : -1;
+    };
+    EXPECT_EQ(rows(), 2);
+    db->execute("DROP TABLE c");  // now the kept statements are compiled again as they run
+    db->execute(script);
+    EXPECT_EQ(rows(), 1);
 }
 
 }  // namespace
