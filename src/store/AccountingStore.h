@@ -19,8 +19,8 @@
 // opened) every change is refused with StoreRefusal::readOnly and nothing is pushed to the cloud;
 // readOnlyReason() says why.
 //
-// Saving. saveData() refreshes the widget figures at once and writes the whole book 0.3 s after
-// the last call (a burst writes once); saveDataNow() writes at once, waiting for the save queue.
+// Saving. saveData() refreshes the widget figures and writes the whole book 0.3 s after the last
+// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue.
 // Every write carries a generation number and the writer never stores a snapshot older than the
 // last one it stored, so a late debounced write cannot overwrite newer books.
 

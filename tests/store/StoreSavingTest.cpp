@@ -57,7 +57,7 @@ TEST_F(SavingTest, BurstOfSavesWritesOnceAfterTheLastCallHoldingTheLastState) {
     EXPECT_EQ(titles(row->transactions), std::vector<std::string>{"Burst 9"});
     EXPECT_FALSE(store->hasPendingSave());
     EXPECT_EQ(mainQueue.pendingCount(), 0) << "no other write is still waiting";
-    EXPECT_EQ(reloader.reloads - reloadsBefore, 10) << "every request refreshes the widgets";
+    EXPECT_EQ(reloader.reloads - reloadsBefore, 1) << "the burst refreshes the widgets once, with its last state";
 }
 
 TEST_F(SavingTest, ImmediateSaveCancelsTheWaitingOne) {
@@ -330,12 +330,39 @@ TEST_F(SavingTest, TheBooksOwnWidgetFiguresAreTheStoresFigures) {
     sale.category = "Sales";
     StoreTestAccess{store}.setTransactions({sale, expense("Paper", 120, day(0))});
     store.saveData();
+    mainQueue.advance(milliseconds(300));
     const auto shown = widgets.loadSnapshot();
     EXPECT_DOUBLE_EQ(shown.safeToSpend, BookFigures(store).safeToSpend());
     EXPECT_GT(shown.safeToSpend, 0);
     EXPECT_DOUBLE_EQ(shown.dailyPocketMoney, BookFigures(store).dailyPocketMoney());
     EXPECT_DOUBLE_EQ(shown.thisMonthIncome, 900);
     EXPECT_DOUBLE_EQ(shown.thisMonthExpenses, 120);
+}
+
+TEST_F(SavingTest, TheWidgetFiguresAreWorkedOutOncePerBurstOfChanges) {
+    // They walk the whole book, so recording one transaction must not pay for them.
+    int walks = 0;
+    AccountingStore::Services counted = services();
+    counted.widgetFigures = [&](const AccountingStore& books) {
+        ++walks;
+        return bookWidgetFigures(books);
+    };
+    auto store = std::make_unique<AccountingStore>(counted, false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(0))));
+        mainQueue.advance(milliseconds(10));
+    }
+    EXPECT_EQ(walks, 0) << "nothing is worked out while the burst goes on";
+    mainQueue.advance(milliseconds(300));
+    EXPECT_EQ(walks, 1);
+    EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12);
+
+    // A burst still waiting when the books close is shown as it ended.
+    ASSERT_TRUE(store->addTransaction(expense("Ink", 5, day(0))));
+    store.reset();
+    EXPECT_EQ(walks, 2);
+    EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12 + 5);
+    saveQueue.waitUntilIdle();
 }
 
 TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
@@ -365,6 +392,7 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
         {Bill("B-1", "Printer Co", day(-3), day(7), {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)},
               BillLifecycle::posted)});
     store->saveData();
+    mainQueue.advance(milliseconds(300));
     auto shown = widgets.loadSnapshot();
     // Count and total cover the same 30 days as safe to spend: the yearly bill 200 days out is in
     // neither, the posted bill in both.
