@@ -47,6 +47,8 @@ struct IndexedPosting {
     const JournalPosting& posting(const NewestFirst<JournalEntry>& journal) const {
         return journal.stored(entry).postings[ordinal];
     }
+
+    bool operator==(const IndexedPosting&) const = default;
 };
 
 // Each account's records.
