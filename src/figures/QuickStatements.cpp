@@ -113,9 +113,10 @@ JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
         result.balances = totals.debitCents() == totals.creditCents();
         return result;
     }
-    // A journal holding parts of a cent: every posting at its nearest cent.
-    std::int64_t debits = 0;
-    std::int64_t credits = 0;
+    // A journal holding parts of a cent or sums past 64 bits: every posting at its nearest cent.
+    // Debits less credits stays near zero on balanced entries however large the sides grow.
+    std::int64_t net = 0;
+    bool netInRange = true;
     for (const auto& entry : books.journalEntries()) {
         for (const auto& posting : entry.postings) {
             const auto cents = toCents(posting.amount);
@@ -124,12 +125,12 @@ JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
                 continue;
             }
             const bool debit = posting.direction == BalanceDirection::debit;
-            (debit ? debits : credits) += *cents;
+            netInRange = netInRange && !__builtin_add_overflow(net, debit ? *cents : -*cents, &net);
             if (posting.accountId == paid) result.taxPaidCents += debit ? *cents : -*cents;
             if (posting.accountId == collected) result.taxCollectedCents += debit ? -*cents : *cents;
         }
     }
-    if (debits != credits) result.balances = false;
+    if (!netInRange || net != 0) result.balances = false;
     return result;
 }
 

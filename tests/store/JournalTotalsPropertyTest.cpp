@@ -6,6 +6,7 @@
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "reports/ReportEngine.h"
+#include "support/WalkedTrialBalance.h"
 
 #include <cmath>
 #include <map>
@@ -15,25 +16,6 @@
 
 namespace vorstel::testing {
 namespace {
-
-// The trial balance as a plain walk over every posting: amounts summed as doubles in journal
-// order, rounded at the end, each account named as the last posting met names it.
-std::map<std::string, TrialBalanceAccountSummary> walkedTrialBalance(const NewestFirst<JournalEntry>& journal) {
-    std::map<std::string, TrialBalanceAccountSummary> accounts;
-    for (const auto& entry : journal)
-        for (const auto& posting : entry.postings) {
-            auto& line = accounts[posting.accountId];
-            (posting.direction == BalanceDirection::debit ? line.totalDebits : line.totalCredits) += posting.amount;
-            line.accountName = posting.accountName;
-        }
-    for (auto& [id, line] : accounts) {
-        line.accountId = id;
-        line.totalDebits = roundMoney(line.totalDebits);
-        line.totalCredits = roundMoney(line.totalCredits);
-        line.netBalance = roundMoney(line.totalDebits - line.totalCredits);
-    }
-    return accounts;
-}
 
 struct FreshSum {
     std::map<std::string, AccountTotals> accounts;
