@@ -175,8 +175,8 @@ std::vector<FloorPosting> floorPostings(const AccountingStore& store) {
     for (const auto& entry : store.journalEntries())
         for (const auto& posting : entry.postings) {
             const auto number = numbers.try_emplace(posting.accountId, numbers.size()).first->second;
-            postings.push_back({number, posting.direction == BalanceDirection::credit,
-                                std::llround(posting.amount * 100)});
+            postings.push_back(
+                {number, posting.direction == BalanceDirection::credit, std::llround(posting.amount * 100)});
         }
     return postings;
 }

@@ -31,15 +31,15 @@ namespace vorstel {
 // One posting, 48 bytes. The id is kept here, not read from the entry, so a drill-down listing
 // many lines does not reach into every entry's postings.
 struct IndexedPosting {
-    Date date;                  // the effective date of its entry
-    std::int64_t cents = 0;     // its amount in whole cents
+    Date date;               // the effective date of its entry
+    std::int64_t cents = 0;  // its amount in whole cents
     Uuid postingId;
     std::uint32_t entry = 0;    // where its entry is kept in the journal (NewestFirst::stored)
     std::uint32_t ordinal = 0;  // position among its entry's postings
     std::uint32_t account = 0;  // its account's number (JournalAccounts)
     bool credit = false;
-    bool financing = false;   // its entry touches an equity account of the chart
-    bool wholeCents = true;   // false: the stored amount has a part of a cent, read it from the entry
+    bool financing = false;  // its entry touches an equity account of the chart
+    bool wholeCents = true;  // false: the stored amount has a part of a cent, read it from the entry
 
     BalanceDirection direction() const { return credit ? BalanceDirection::credit : BalanceDirection::debit; }
     // The posting's amount as its entry holds it.

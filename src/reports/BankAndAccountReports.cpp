@@ -121,8 +121,10 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
                                         std::vector<LedgerLine>{
                                             {stored.id, posting->date, entry.memo, amount, entry.transactionId}}}};
         };
-        rows.push_back(
-            {stored.id.text(), ReportRowKind::line, shortDay + "  " + entry.memo, {side(isDebit), side(!isDebit), {balance}}});
+        rows.push_back({stored.id.text(),
+                        ReportRowKind::line,
+                        shortDay + "  " + entry.memo,
+                        {side(isDebit), side(!isDebit), {balance}}});
     }
     rows.push_back({"close", ReportRowKind::total, "Closing balance", {{0}, {0}, {balance}}});
 

@@ -95,8 +95,7 @@ std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const Account
             if (side && posting.direction() != *side) return;
             if (isForeign(journal.stored(posting.entry), foreign)) return;
             const double stored = posting.amount(journal);
-            const double amount =
-                side ? stored : roundMoney(posting.credit ? -factor * stored : factor * stored);
+            const double amount = side ? stored : roundMoney(posting.credit ? -factor * stored : factor * stored);
             matches.push_back({&posting, amount});
         });
     }
@@ -230,7 +229,8 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
             lastMet = &posting;
             const double amount = posting.amount(journal);
             // Natural cents: the amount on the account's normal side counts positive, rounded.
-            std::int64_t natural = posting.wholeCents ? posting.cents : static_cast<std::int64_t>(std::round(amount * 100));
+            std::int64_t natural =
+                posting.wholeCents ? posting.cents : static_cast<std::int64_t>(std::round(amount * 100));
             if (posting.credit != creditNormal) natural = -natural;
             for (const std::size_t c : inColumns) {
                 Tally::Column& column = account->columns[c];

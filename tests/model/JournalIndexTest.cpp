@@ -80,10 +80,10 @@ TEST(JournalIndex, AnEntryArrivingAfterTheReversalThatNamesItCallsForARebuild) {
 }
 
 TEST(JournalIndex, AnAccountsRecordsReadNewestEntryFirstInPostingOrder) {
-    const JournalEntry older = entryOn(day(1), {posting("6010", debit, 1), posting("6010", debit, 2),
-                                               posting("1010", credit, 3)});
-    const JournalEntry newer = entryOn(day(2), {posting("6010", debit, 4), posting("6010", debit, 5),
-                                               posting("1010", credit, 9)});
+    const JournalEntry older =
+        entryOn(day(1), {posting("6010", debit, 1), posting("6010", debit, 2), posting("1010", credit, 3)});
+    const JournalEntry newer =
+        entryOn(day(2), {posting("6010", debit, 4), posting("6010", debit, 5), posting("1010", credit, 9)});
     NewestFirst<JournalEntry> journal;
     journal.addNewest(older);
     journal.addNewest(newer);

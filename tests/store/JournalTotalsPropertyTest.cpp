@@ -129,8 +129,7 @@ TEST_F(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
         } else if (pick < 80) {
             what = "manual journal";
             const double amount = anAmount();
-            ASSERT_TRUE(
-                store->postManualJournal(day(-3), "Adjust", {{"6010", amount, 0}, {"1010", 0, amount}}).ok())
+            ASSERT_TRUE(store->postManualJournal(day(-3), "Adjust", {{"6010", amount, 0}, {"1010", 0, amount}}).ok())
                 << step;
         } else if (pick < 92) {
             what = "report";  // builds the index, which the following additions extend
