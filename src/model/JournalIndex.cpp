@@ -72,6 +72,8 @@ bool JournalIndex::extend(const NewestFirst<JournalEntry>& journal) {
             if (reversed != ownDates.end()) date = reversed->second;
         }
         entryDates.push_back(date);
+        if (!earliestDate || date < *earliestDate) earliestDate = date;
+        if (!latestDate || date > *latestDate) latestDate = date;
         effectiveDates.insert_or_assign(entry.id, date);
         postingsByAccount.add(entry, static_cast<std::uint32_t>(s), date);
     }

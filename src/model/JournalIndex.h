@@ -21,6 +21,7 @@
 #include "model/JournalEntry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,6 +93,9 @@ struct JournalIndex {
     std::unordered_map<Uuid, Date> ownDates{};
     // Every id an indexed reversal names.
     std::unordered_set<Uuid> reversedIds{};
+    // The earliest and the latest date an entry counts on; nothing for an empty journal.
+    std::optional<Date> earliestDate{};
+    std::optional<Date> latestDate{};
 
     static JournalIndex build(const NewestFirst<JournalEntry>& journal);
     // Indexes the entries added as the newest since the index was built or last extended.

@@ -162,6 +162,19 @@ private:
     // One pass over the journal: per account and per range, the natural cents, the raw debit and
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
+    // Each account's balance as at a range's end, debit-positive in cents, by ascending id.
+    struct AccountBalance {
+        AccountName account;
+        std::int64_t cents = 0;
+    };
+    struct Balances {
+        std::vector<AccountBalance> accounts;
+        int foreignEntries = 0;
+    };
+    Balances balancesAsAt(const ReportRange& cumulative) const;
+    // The same from the journal's running totals, when they hold it: totals in whole cents, no
+    // entry in another currency, and every entry counting on a day within the range.
+    std::optional<Balances> balancesFromTotals(const ReportRange& cumulative) const;
     std::string asAtText(Date date) const;
     // The entries of another currency that ledgerLines leaves out of the accounts in any of the
     // ranges, each counted once.
