@@ -259,10 +259,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     notify(StoreProperty::transactions);
 }
 
-void AccountingStore::journalEdited() {
-    journalIndexCache_.reset();
-    notify(StoreProperty::journalEntries);
-}
+void AccountingStore::journalEdited() { notify(StoreProperty::journalEntries); }
 
 void AccountingStore::setRecurringItems(std::vector<RecurringItem> value) {
     recurringItems_ = share(std::move(value));
@@ -292,6 +289,8 @@ void AccountingStore::setPeople(std::vector<Person> value) {
 void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
     journalEntries_ = share(NewestFirst<JournalEntry>(std::move(value)));
     journalSlots_ = slotsOf(*journalEntries_);
+    journalTotals_ = JournalTotals::of(*journalEntries_);
+    journalIndexCache_.reset();
     journalEdited();
 }
 
