@@ -23,6 +23,14 @@ namespace vorstel::bench {
 // The moment the benchmarks' books end: the last day of an Australian financial year.
 inline Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
 
+// A fixed ledger key, as on a device that has one: the first opening under it chains the journal,
+// later ones verify the chain.
+inline LedgerKey benchLedgerKey() {
+    LedgerKey key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
+    return key;
+}
+
 struct BenchStore {
     std::shared_ptr<FakeClock> clock;
     InMemorySettings settings;

@@ -6,6 +6,7 @@
 #include "engines/TaxEngine.h"
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 
 #include <algorithm>
@@ -26,28 +27,30 @@ BookFigures::Totals BookFigures::totals() const {
     const std::string code = books_.currencyCode();
     Totals totals;
     CategoryKinds kinds;
-    for (const auto& t : books_.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        const CategoryKind& kind = kinds.of(t.category);
-        if (t.type == TransactionType::income) {
-            const bool refund = t.refundsExpense();
-            const bool owner = kind.ownerContribution;
-            if (refund) totals.refunds += t.amount;
-            else totals.income += t.amount;
-            if (owner) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
-        } else {
-            totals.expenses += t.amount;
-            if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
-            if (kind.ownerDraw) {
-                totals.draws += t.amount;
-            } else {
-                totals.operatingExpenses += t.amount;
-                if (t.isTaxDeductible) totals.deductible += t.amount;
-            }
-        }
-    }
+    walkTransactions(books_.activeTransactions(),
+                     readsFigures | readsCategoryAndDate | readsPaymentSource | readsCurrency,
+                     [&](const Transaction& t) {
+                         if (!t.currencyCode.empty() && t.currencyCode != code) return;
+                         const CategoryKind& kind = kinds.of(t.category);
+                         if (t.type == TransactionType::income) {
+                             const bool refund = t.refundsExpense();
+                             const bool owner = kind.ownerContribution;
+                             if (refund) totals.refunds += t.amount;
+                             else totals.income += t.amount;
+                             if (owner) totals.contributions += t.amount;
+                             else if (refund) totals.operatingRefunds += t.amount;
+                             else totals.operatingIncome += t.amount;
+                         } else {
+                             totals.expenses += t.amount;
+                             if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
+                             if (kind.ownerDraw) {
+                                 totals.draws += t.amount;
+                             } else {
+                                 totals.operatingExpenses += t.amount;
+                                 if (t.isTaxDeductible) totals.deductible += t.amount;
+                             }
+                         }
+                     });
     return totals;
 }
 

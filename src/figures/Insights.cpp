@@ -7,6 +7,7 @@
 
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -113,9 +114,11 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
     std::unordered_map<std::string, std::size_t> categoryIndex;
 
     const std::string bookCode = books_.currencyCode();
-    for (const auto& transaction : books_.activeTransactions()) {
+    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& transaction) {
+        // Most records fall in neither month, and the date is the cheaper test.
+        if (!months[0].contains(transaction.date) && !months[1].contains(transaction.date)) return;
         // ledgerTransactions(): the book's own currency (or none given) only.
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) continue;
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) return;
         for (int m = 0; m < 2; ++m) {
             if (!months[m].contains(transaction.date)) continue;
             if (transaction.type == TransactionType::income) {
@@ -127,7 +130,7 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
             if (added) categories.push_back({transaction.category, {0, 0}});
             categories[at->second].totals[m] += transaction.amount;
         }
-    }
+    });
 
     PeriodComparisonResult result;
     result.currentIncome = roundMoney(sums[0].income);

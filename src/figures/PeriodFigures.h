@@ -33,6 +33,12 @@ public:
     double incomeFor(AccountingTimeScope scope) const;
     double expensesFor(AccountingTimeScope scope) const;
     double profitFor(AccountingTimeScope scope) const;
+    // incomeFor and expensesFor of one window from a single walk of the books.
+    struct Flows {
+        double income = 0;
+        double expenses = 0;
+    };
+    Flows flowsFor(AccountingTimeScope scope) const;
 
     std::vector<Transaction> thisMonthTransactions() const;
     double thisMonthIncome() const;

@@ -1,6 +1,7 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
@@ -40,6 +41,14 @@ std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope 
 }
 
 std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilterQuery& query) const {
+    const std::vector<const Transaction*> found = matchingTransactions(query);
+    std::vector<Transaction> result;
+    result.reserve(found.size());
+    for (const Transaction* transaction : found) result.push_back(*transaction);
+    return result;
+}
+
+std::vector<const Transaction*> FinancialTools::matchingTransactions(const TransactionFilterQuery& query) const {
     // An empty text filters nothing, exactly like an absent one.
     auto needleFor = [](const std::optional<std::string>& text) -> std::optional<CaseInsensitiveNeedle> {
         if (!text || text->empty()) return std::nullopt;
@@ -64,10 +73,11 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
         return true;
     };
 
-    const auto& active = store_.activeTransactions();
     std::vector<const Transaction*> found;
-    for (const auto& transaction : active)
-        if (passes(transaction)) found.push_back(&transaction);
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate | readsNotes,
+                     [&](const Transaction& transaction) {
+                         if (passes(transaction)) found.push_back(&transaction);
+                     });
 
     // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
     // pointers into it the higher one comes first in that order; this makes the ordering total, so
@@ -76,18 +86,14 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
         if (a->date != b->date) return a->date > b->date;
         return a > b;
     };
-    std::size_t keep = found.size();
     if (query.limit && *query.limit >= 1 && static_cast<std::size_t>(*query.limit) < found.size()) {
-        keep = static_cast<std::size_t>(*query.limit);
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(), newerFirst);
+        const auto keep = static_cast<std::ptrdiff_t>(*query.limit);
+        std::partial_sort(found.begin(), found.begin() + keep, found.end(), newerFirst);
+        found.resize(static_cast<std::size_t>(keep));
     } else {
         std::sort(found.begin(), found.end(), newerFirst);
     }
-
-    std::vector<Transaction> result;
-    result.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i) result.push_back(*found[i]);
-    return result;
+    return found;
 }
 
 }  // namespace vorstel

@@ -5,6 +5,7 @@
 #include "finance/FinancialTools.h"
 
 #include "figures/BookFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Log.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
@@ -28,11 +29,12 @@ bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::strin
     // Among equal dates the one listed first (the store lists new entries first) decides.
     const CaseInsensitiveNeedle wanted(category);
     const Transaction* latest = nullptr;
-    for (const auto& transaction : store_.activeTransactions()) {
-        if (transaction.type != TransactionType::expense) continue;
-        if (latest && transaction.date <= latest->date) continue;
-        if (wanted.equals(transaction.category)) latest = &transaction;
-    }
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate,
+                     [&](const Transaction& transaction) {
+                         if (transaction.type != TransactionType::expense) return;
+                         if (latest && transaction.date <= latest->date) return;
+                         if (wanted.equals(transaction.category)) latest = &transaction;
+                     });
     return latest && latest->isTaxDeductible;
 }
 

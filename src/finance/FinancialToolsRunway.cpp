@@ -4,6 +4,7 @@
 #include "figures/BookFigures.h"
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 
@@ -39,12 +40,14 @@ RunwayResult FinancialTools::getRunway() const {
     double incomeSum = 0;
     double expenseSum = 0;
     std::optional<Date> earliest;
-    for (const auto& transaction : store_.activeTransactions()) {
-        if (transaction.date < windowStart) continue;  // later dates, even future ones, count
+    std::optional<Date> latest;  // of every transaction, for the cash line's note
+    walkTransactions(store_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& transaction) {
+        if (!latest || *latest < transaction.date) latest = transaction.date;
+        if (transaction.date < windowStart) return;  // later dates, even future ones, count
         if (transaction.type == TransactionType::income) incomeSum += transaction.amount;
         else expenseSum += transaction.amount;
         if (!earliest || transaction.date < *earliest) earliest = transaction.date;
-    }
+    });
     const std::int64_t historyDays = std::max(0, calendar.wholeDaysBetween(earliest.value_or(moment), moment));
     const double months = std::max(static_cast<double>(historyDays) / kDaysInMonth, 1.0);
     const double monthlyIncome = incomeSum / months;
@@ -59,7 +62,7 @@ RunwayResult FinancialTools::getRunway() const {
 
     const std::string recordsNote = std::to_string(historyDays) + " days of records";
     std::vector<CalculationLine> lines{
-        {"Cash on hand", dollars(cash), FigureSource::recorded, lastRecordedNote()},
+        {"Cash on hand", dollars(cash), FigureSource::recorded, recordedNote(latest)},
         {"Average income a month", dollars(monthlyIncome), FigureSource::projected, recordsNote},
         {"Average spend a month", dollars(monthlyExpenses), FigureSource::projected, recordsNote},
         {"Net a month", dollars(net), FigureSource::projected},
@@ -179,8 +182,9 @@ CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
     // One walk of the whole book gives both the cash and the tax reserve.
     BookFigures::Totals totals;
     result.currentCash = usableCashPosition(nullptr, &totals).cash;
-    result.thisMonthIncome = PeriodFigures(store_).thisMonthIncome();
-    result.thisMonthExpenses = PeriodFigures(store_).thisMonthExpenses();
+    const PeriodFigures::Flows month = PeriodFigures(store_).flowsFor(AccountingTimeScope::month);
+    result.thisMonthIncome = month.income;
+    result.thisMonthExpenses = month.expenses;
     result.taxReserveNeeded = BookFigures(store_).taxReserveFrom(totals);
     result.billsDueNext30Days = BookFigures(store_).upcomingBills(kSafeToSpendHorizonDays, now());
     result.uncollectedReceivables = PeriodFigures(store_).totalMoneyOwed();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,23 @@ protected:
         return out;
     }
 };
+
+// The cash line's date is the newest of every transaction, even one older than the runway's
+// window and listed behind an older entry recorded after it: the same note the scenario gives.
+TEST_F(FinancialToolsRunwayTest, CashNoteNamesTheNewestTransactionOutsideTheWindowToo) {
+    add("Oldest", 10, Type::expense, "Stock", daysFromNow(-300));
+    add("Newest", 20, Type::expense, "Stock", daysFromNow(-120));
+    add("Back-dated", 30, Type::expense, "Stock", daysFromNow(-200));
+    const auto runway = tools().getRunway();
+    const auto scenario = tools().simulateScenario(100.0, std::nullopt, "", std::nullopt, std::nullopt);
+    const auto recorded = std::find_if(scenario.lines.begin(), scenario.lines.end(),
+                                       [](const CalculationLine& line) { return line.label == "Recorded cash"; });
+    ASSERT_NE(recorded, scenario.lines.end());
+    ASSERT_TRUE(recorded->note);
+    EXPECT_EQ(runway.historyDays, 0);  // nothing inside the window
+    EXPECT_EQ(runway.lines[0].note, recorded->note);
+    EXPECT_NE(runway.lines[0].note, "nothing recorded yet");
+}
 
 TEST_F(FinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
     spendingBooks(300, 30);
