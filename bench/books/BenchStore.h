@@ -9,12 +9,16 @@
 #include "kit/Date.h"
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/LocalKeyStore.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -29,6 +33,18 @@ inline LedgerKey benchLedgerKey() {
     LedgerKey key;
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
     return key;
+}
+
+// The books file `file` opened for a benchmark program: under the benchmarks' key, its chain's head
+// copied into a secret store in memory (the machine running it may have no secret service, and a
+// failing one would be measured in its place).
+inline std::shared_ptr<AccountingDatabase> openBenchBooks(const std::filesystem::path& file,
+                                                          std::shared_ptr<Clock> clock) {
+    auto database = AccountingDatabase::openFile(file, std::move(clock));
+    database->setChainHeadCopy(std::make_shared<ChainHeadCopy>(
+        std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>()), file));
+    database->setLedgerKey([] { return std::optional<LedgerKey>(benchLedgerKey()); });
+    return database;
 }
 
 struct BenchStore {

@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
 
     // Read the books back through the store, so the trial balance is the one the store holds.
     auto clock = std::make_shared<SystemClock>();
-    auto database = AccountingDatabase::openFile(out / "books.sqlite", clock);
     // Under the benchmarks' key, so this opening lays down the journal's chain and later ones verify it.
-    database->setLedgerKey([] { return std::optional<LedgerKey>(bench::benchLedgerKey()); });
+    auto database = bench::openBenchBooks(out / "books.sqlite", clock);
     InMemorySettings settings;
     ManualMainQueue mainQueue;
     SerialQueue saveQueue{"com.vorstel.ledger-save"};

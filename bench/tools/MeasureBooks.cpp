@@ -55,8 +55,7 @@ struct OpenedBooks : bench::BenchStore {
 
     explicit OpenedBooks(const std::filesystem::path& folder) : BenchStore(bench::benchNow()) {
         const auto started = Clock::now();
-        database = AccountingDatabase::openFile(folder / "books.sqlite", clock);
-        database->setLedgerKey([] { return std::optional<LedgerKey>(bench::benchLedgerKey()); });
+        database = bench::openBenchBooks(folder / "books.sqlite", clock);
         store = open(true);
         openSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     }

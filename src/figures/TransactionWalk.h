@@ -28,13 +28,23 @@ enum TransactionReads : unsigned {
     readsNotes = 1u << 2,
     readsPaymentSource = 1u << 3,
     readsCurrency = 1u << 4,
+    // The characters of the title, the category and the notes where a long text keeps them apart
+    // from the record: asked for once the record itself has arrived (the address is in it).
+    readsTexts = 1u << 5,
 };
 
 template <class Visit>
 void walkTransactions(const NewestFirst<Transaction>& transactions, unsigned reads, Visit&& visit) {
     constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kTextsAhead = 8;
     const std::size_t count = transactions.size();
     for (std::size_t at = 0; at < count; ++at) {
+        if ((reads & readsTexts) && at + kTextsAhead < count) {
+            const Transaction& later = transactions[at + kTextsAhead];
+            __builtin_prefetch(later.title.data());
+            __builtin_prefetch(later.category.data());
+            if (later.notes) __builtin_prefetch(later.notes->data());
+        }
         if (at + kAhead < count) {
             const Transaction& later = transactions[at + kAhead];
             if (reads & readsFigures) __builtin_prefetch(&later.amount);

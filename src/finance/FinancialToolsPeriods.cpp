@@ -74,7 +74,7 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     };
 
     std::vector<const Transaction*> found;
-    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate | readsNotes,
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate | readsNotes | readsTexts,
                      [&](const Transaction& transaction) {
                          if (passes(transaction)) found.push_back(&transaction);
                      });
