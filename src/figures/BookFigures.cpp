@@ -23,13 +23,16 @@ double BookFigures::Totals::netProfit() const {
     return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
 }
 
-BookFigures::Totals BookFigures::totals() const {
+BookFigures::Totals BookFigures::totals() const { return totals({}); }
+
+BookFigures::Totals BookFigures::totals(const std::function<void(const Transaction&)>& alsoVisit) const {
     const std::string code = books_.currencyCode();
     Totals totals;
     CategoryKinds kinds;
     walkTransactions(books_.activeTransactions(),
                      readsFigures | readsCategoryAndDate | readsPaymentSource | readsCurrency,
                      [&](const Transaction& t) {
+                         if (alsoVisit) alsoVisit(t);
                          if (!t.currencyCode.empty() && t.currencyCode != code) return;
                          const CategoryKind& kind = kinds.of(t.category);
                          if (t.type == TransactionType::income) {
@@ -181,8 +184,11 @@ CashPosition BookFigures::currentBusinessCashPosition() const { return cashPosit
 // ---- Safe to spend -----------------------------------------------------------------------------
 
 SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
+    return safeToSpendFrom(totals(), horizonDays);
+}
+
+SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int horizonDays) const {
     const Date now = books_.clock().now();
-    const Totals totals = this->totals();
     const CashPosition position = cashPositionFrom(totals);
     const double tax = taxReserveFrom(totals);
     const double bills = upcomingBills(horizonDays, now);
