@@ -12,6 +12,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "kit/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,10 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
         double totals[2] = {0, 0};
     };
     std::vector<CategoryTotals> categories;
-    std::unordered_map<std::string, std::size_t> categoryIndex;
+    std::unordered_map<std::string, std::size_t> categoryIndex;  // by the composed text
+    // The same by the text as written, so each distinct spelling is composed once, however many
+    // entries of the two months carry it (a book of one day has every entry in them).
+    TextTable<std::size_t> categoryOfText;
 
     const std::string bookCode = books_.currencyCode();
     walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& transaction) {
@@ -126,9 +130,13 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
                 continue;
             }
             sums[m].expenses += transaction.amount;
-            auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
-            if (added) categories.push_back({transaction.category, {0, 0}});
-            categories[at->second].totals[m] += transaction.amount;
+            std::size_t* index = categoryOfText.find(transaction.category);
+            if (!index) {
+                auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
+                if (added) categories.push_back({transaction.category, {0, 0}});
+                index = categoryOfText.tryEmplace(transaction.category, at->second).first;
+            }
+            categories[*index].totals[m] += transaction.amount;
         }
     });
 

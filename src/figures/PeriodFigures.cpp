@@ -58,11 +58,17 @@ WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
 // ---- Windows -----------------------------------------------------------------------------------
 
 std::vector<Transaction> PeriodFigures::transactionsFor(AccountingTimeScope scope) const {
+    std::vector<Transaction> kept;
+    for (const Transaction* t : transactionsIn(scope)) kept.push_back(*t);
+    return kept;
+}
+
+std::vector<const Transaction*> PeriodFigures::transactionsIn(AccountingTimeScope scope) const {
     const ReportingWindow window = windowOf(books_, scope);
     const std::string code = books_.currencyCode();
-    std::vector<Transaction> kept;
+    std::vector<const Transaction*> kept;
     walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
-        if (window.contains(t.date) && inBookCurrency(t, code)) kept.push_back(t);
+        if (window.contains(t.date) && inBookCurrency(t, code)) kept.push_back(&t);
     });
     return kept;
 }

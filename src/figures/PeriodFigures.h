@@ -30,6 +30,8 @@ public:
     // income here, and nothing is taken off expenses. Owner contributions and drawings count in
     // none of the window figures.
     std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
+    // The same transactions as places in the store's list (no copies), good until the books change.
+    std::vector<const Transaction*> transactionsIn(AccountingTimeScope scope) const;
     double incomeFor(AccountingTimeScope scope) const;
     double expensesFor(AccountingTimeScope scope) const;
     double profitFor(AccountingTimeScope scope) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace vorstel {
 
@@ -27,16 +28,23 @@ std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() co
 
 std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
-    std::vector<Transaction> window = PeriodFigures(store_).transactionsFor(period);
-    std::vector<const Transaction*> expenses;
-    for (const auto& transaction : window)
-        if (transaction.type == TransactionType::expense) expenses.push_back(&transaction);
-    std::stable_sort(expenses.begin(), expenses.end(),
-                     [](const Transaction* a, const Transaction* b) { return a->amount > b->amount; });
-    if (expenses.size() > static_cast<std::size_t>(limit)) expenses.resize(static_cast<std::size_t>(limit));
+    // The window is read in place: a window holding most of the books (every entry on one day)
+    // costs a walk, not a copy of every entry in it.
+    std::vector<std::pair<const Transaction*, std::size_t>> expenses;  // with its place in the list
+    for (const Transaction* transaction : PeriodFigures(store_).transactionsIn(period))
+        if (transaction->type == TransactionType::expense) expenses.emplace_back(transaction, expenses.size());
+    // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
+    // total, so the first `limit` of a partial sort are those of a stable sort of everything.
+    auto larger = [](const auto& a, const auto& b) {
+        if (a.first->amount > b.first->amount) return true;
+        if (b.first->amount > a.first->amount) return false;
+        return a.second < b.second;
+    };
+    const std::size_t keep = std::min(expenses.size(), static_cast<std::size_t>(limit));
+    std::partial_sort(expenses.begin(), expenses.begin() + static_cast<std::ptrdiff_t>(keep), expenses.end(), larger);
     std::vector<Transaction> largest;
-    largest.reserve(expenses.size());
-    for (const auto* transaction : expenses) largest.push_back(*transaction);
+    largest.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) largest.push_back(*expenses[i].first);
     return largest;
 }
 
