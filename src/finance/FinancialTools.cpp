@@ -23,14 +23,6 @@ AccountingDatabase* FinancialTools::auditLog() const {
     return AccountingDatabase::shared().get();
 }
 
-std::string FinancialTools::lastRecordedNote() const {
-    const auto& active = store_.activeTransactions();
-    if (active.empty()) return recordedNote(std::nullopt);
-    Date latest = active.front().date;
-    for (const auto& transaction : active) latest = std::max(latest, transaction.date);
-    return recordedNote(latest);
-}
-
 std::string FinancialTools::recordedNote(std::optional<Date> latest) const {
     if (!latest) return "nothing recorded yet";
     return "as at " + formatDate(*latest, FormatStyle::shortStyle, env_.localeId, env_.calendar.timeZoneId());

@@ -150,10 +150,8 @@ private:
     // the whole-book totals the position was worked out from, for a caller that needs them too.
     CashPosition usableCashPosition(std::int64_t* activeAccounts = nullptr,
                                     BookFigures::Totals* totals = nullptr) const;
-    // "as at " + the latest active transaction's date in the locale's numeric style, or
-    // "nothing recorded yet".
-    std::string lastRecordedNote() const;
-    // The same note for a latest date found by a caller's own walk (none: nothing recorded).
+    // "as at " + the latest active transaction's date (found by the caller's walk) in the locale's
+    // numeric style, or "nothing recorded yet" without one.
     std::string recordedNote(std::optional<Date> latest) const;
     AccountingDatabase* auditLog() const;
 
