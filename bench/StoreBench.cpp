@@ -123,10 +123,13 @@ struct RecordingBook {
         benchmark::DoNotOptimize(store.activeTransactions().size());
         benchmark::DoNotOptimize(store.previousByTitle().size());
     }
-    const Transaction& find(const Uuid& id) const {
-        for (const auto& t : store.transactions())
-            if (t.id == id) return t;
-        throw std::runtime_error("no such transaction");
+    // The k-th transaction laid out: an edit keeps a transaction where it is kept and additions go
+    // after the laid-out ones, so it is found by its place, without a walk that would leave the
+    // caches cold for the measured part.
+    const Transaction& laidOut(std::size_t k) const {
+        const Transaction& t = store.transactions().oldestFirst()[k];
+        if (t.id != ids[k]) throw std::runtime_error("the laid-out transaction moved");
+        return t;
     }
 };
 
@@ -154,7 +157,7 @@ void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
     std::size_t next = book.ids.size() / 2;
     for (auto _ : state) {
         state.PauseTiming();
-        Transaction edited = book.find(book.ids[next++]);
+        Transaction edited = book.laidOut(next++);
         edited.amount += 1;
         edited.title += " (edited)";
         state.ResumeTiming();
@@ -173,8 +176,8 @@ void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
-// The same recording with the widget figures wired as the desktop session wires them: every save
-// request works them out again from the whole book, on the main thread.
+// The same recording with the widget figures wired as the desktop session wires them. They are
+// worked out when a burst of changes is written, not on each change: see the next benchmark.
 void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
     Harness harness;
     InMemorySettings widgetSettings;
@@ -201,6 +204,17 @@ void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
+// What the end of a burst adds on the main thread: the widget figures from the whole book.
+void BM_WidgetFiguresOncePerBurst(benchmark::State& state) {
+    Harness harness;
+    AccountingStore store(harness.services(), false);
+    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
+    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    for (auto _ : state) benchmark::DoNotOptimize(bookWidgetFigures(store));
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
 // 1,000,000 transactions take about 2 GB and a minute to lay out: only with VORSTEL_BENCH_MILLION set.
 void recordingSizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(10'000)->Arg(kLargeBook);
@@ -210,6 +224,7 @@ BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchma
 BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_AddTransactionWithWidgetFigures)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_WidgetFiguresOncePerBurst)->Apply(recordingSizes)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
     Harness harness;

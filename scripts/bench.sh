@@ -2,20 +2,62 @@
 # Measures the store and the report engine on synthetic books and checks their trial balance
 # against an independent count of the same journal, on this machine, in this run.
 #
-#   bash scripts/bench.sh            # books of 10,000 and 100,000 transactions
+#   bash scripts/bench.sh                      # books of 10,000, 100,000 and 1,000,000 transactions
+#   bash scripts/bench.sh --no-million         # without the 1,000,000 books (minutes less, a few GB less)
+#   bash scripts/bench.sh --awkward-size N     # the awkward books at N transactions (default 100,000)
 #
-# Steps: build, write the books (build/bench-books/<size>/), run the benchmarks, sum the plain-text
-# journal per account in a few lines of Python that share nothing with the store (the script fails
-# loudly if a single account differs by a cent), and print one table.
+# Run by hand only: CI never calls it (.ci/run runs the tests). BENCH_JOBS sets the build's jobs.
+#
+# Steps: build the programs it runs, write the books (build/bench-books/<name>/), run the
+# benchmarks, sum the plain-text journal per account in a few lines of Python that share nothing
+# with the store (the script fails loudly if a single account differs by a cent), then measure each
+# book in processes of its own and print one table per size:
+#   open          a new process opening the books (the chain verified) to safe to spend
+#   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
+#                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
+#   record        one transaction recorded on the main thread, the mean of twenty
+#   save          one snapshot write; chain: journal entries verified per second
+#   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
+#   peak          the opening process's peak resident memory; file: the books file with its log
+# The awkward books (every ordinary transaction with a 2,000-character memo, every record on one
+# day, every amount the largest recordable) are measured beside plain books of the same size: their
+# trial balances agree with the plain sum, and no figure grows out of line with the plain books'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh
+million=1
+awkward=100000
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --no-million) million=0 ;;
+    --awkward-size) awkward="$2"; shift ;;
+    *) echo "usage: scripts/bench.sh [--no-million] [--awkward-size N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "${BENCH_JOBS:-$(nproc)}" \
+  --target vorstel-bench-books vorstel-bench-measure bench_BooksBench bench_ReportsBench
+
 out=build/bench-books
 mkdir -p "$out"
 sizes=(10000 100000)
-for n in "${sizes[@]}"; do
-  ./build/bench/vorstel-bench-books --transactions "$n" --out "$out/$n"
+[[ $million == 1 ]] && sizes+=(1000000)
+
+# name, transactions, generator flags
+books=()
+for n in "${sizes[@]}"; do books+=("$n|$n|"); done
+[[ " ${sizes[*]} " == *" $awkward "* ]] || books+=("$awkward|$awkward|")
+books+=("$awkward-long-memos|$awkward|--memo-length 2000")
+books+=("$awkward-one-day|$awkward|--one-day")
+books+=("$awkward-largest-amounts|$awkward|--largest-amounts")
+
+for book in "${books[@]}"; do
+  IFS='|' read -r name n flags <<<"$book"
+  # shellcheck disable=SC2086 # the flags are words
+  ./build/bench/vorstel-bench-books --transactions "$n" --out "$out/$name" $flags
 done
 
 echo "[bench] running the store benchmarks"
@@ -25,39 +67,69 @@ echo "[bench] running the report engine benchmarks (100,000 transactions)"
 ./build/bench/bench_ReportsBench --benchmark_format=json --benchmark_out="$out/reports.json" \
   --benchmark_out_format=json >/dev/null
 
-for n in "${sizes[@]}"; do
+for book in "${books[@]}"; do
+  IFS='|' read -r name n flags <<<"$book"
   # Trial balance per account, to the cent: the store's (read back from books.sqlite) against the
   # plain journal's postings summed here.
-  python3 - "$out/$n/trial-balance.csv" "$out/$n/journal.txt" <<'PY'
+  python3 - "$name" "$out/$name/trial-balance.csv" "$out/$name/journal.txt" <<'PY'
 import csv, re, sys
 from decimal import Decimal
-ours = {row["account"]: int(row["cents"]) for row in csv.DictReader(open(sys.argv[1]))}
+ours = {row["account"]: int(row["cents"]) for row in csv.DictReader(open(sys.argv[2]))}
 counted = {}
 posting = re.compile(r"^ {4}(.+?) {2}(-?\d+\.\d\d)$")
-for line in open(sys.argv[2], encoding="utf-8"):
+for line in open(sys.argv[3], encoding="utf-8"):
     m = posting.match(line.rstrip("\n"))
     if m:
         counted[m.group(1)] = counted.get(m.group(1), 0) + int(Decimal(m.group(2)) * 100)
 ours = {k: v for k, v in ours.items() if v != 0}
 counted = {k: v for k, v in counted.items() if v != 0}
 if ours != counted:
-    print("[bench] TRIAL BALANCE MISMATCH", file=sys.stderr)
+    print(f"[bench] {sys.argv[1]}: TRIAL BALANCE MISMATCH", file=sys.stderr)
     for account in sorted(set(ours) | set(counted)):
         if ours.get(account) != counted.get(account):
             print(f"  {account}: store {ours.get(account)} journal {counted.get(account)}", file=sys.stderr)
     sys.exit(1)
-print(f"[bench] trial balance equal to the cent on {len(ours)} accounts")
+print(f"[bench] {sys.argv[1]}: trial balance equal to the cent on {len(ours)} accounts")
 PY
+  echo "[bench] measuring $name"
+  {
+    ./build/bench/vorstel-bench-measure --open "$out/$name"
+    ./build/bench/vorstel-bench-measure --figures "$out/$name"
+  } >"$out/$name/measured.txt"
 done
 
-python3 - "$out/results.json" "$out/reports.json" <<'PY'
+python3 - "$out" "${books[@]}" <<'PY'
 import json, sys
-results = {b["name"]: b for path in sys.argv[1:]
+out, books = sys.argv[1], [b.split("|") for b in sys.argv[2:]]
+results = {b["name"]: b for path in (f"{out}/results.json", f"{out}/reports.json")
            for b in json.load(open(path))["benchmarks"] if b.get("run_type") == "iteration"}
+
+def in_ms(b):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
 print()
-print(f"  {'benchmark':<45} {'time':>12}")
+print(f"  {'benchmark':<52} {'time':>12}")
 for name in sorted(results):
     b = results[name]
     extra = f"  {b['entries/s']:,.0f} entries/s" if "entries/s" in b else ""
-    print(f"  {name:<45} {b['real_time']:>10.3f} {b['time_unit']}{extra}")
+    label = f"  {b['label']}" if b.get("label") else ""
+    print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
+
+print()
+header = (f"  {'books':<24} {'open':>8} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'save':>9}"
+          f" {'chain':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
+print(header)
+for name, n, _ in books:
+    m = dict(line.strip().split("=", 1) for line in open(f"{out}/{name}/measured.txt") if "=" in line)
+    tb = float(m["trial_balance_ms"])
+    floor = results.get(f"BM_TrialBalanceFloor/{n}") if name == n else None
+    floor_text, ratio_text = "n/a", "n/a"
+    if floor:
+        floor_ms = in_ms(floor)
+        floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
+    tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
+    print(f"  {name:<24} {float(m['open_s']):>7.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
+          f" {float(m['record_ms']):>7.3f}ms {float(m['save_ms']):>7.0f}ms {float(m['chain_per_s']):>10,.0f}/s"
+          f" {tool:>34} {int(m['peak_kb']) / 1024:>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

@@ -9,12 +9,16 @@
 #include "kit/Date.h"
 #include "kit/DateCoding.h"
 #include "ledger/AccountingDatabase.h"
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/LocalKeyStore.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +26,26 @@ namespace vorstel::bench {
 
 // The moment the benchmarks' books end: the last day of an Australian financial year.
 inline Date benchNow() { return *parseDatabaseText("2026-06-30 09:00:00.000"); }
+
+// A fixed ledger key, as on a device that has one: the first opening under it chains the journal,
+// later ones verify the chain.
+inline LedgerKey benchLedgerKey() {
+    LedgerKey key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
+    return key;
+}
+
+// The books file `file` opened for a benchmark program: under the benchmarks' key, its chain's head
+// copied into a secret store in memory (the machine running it may have no secret service, and a
+// failing one would be measured in its place).
+inline std::shared_ptr<AccountingDatabase> openBenchBooks(const std::filesystem::path& file,
+                                                          std::shared_ptr<Clock> clock) {
+    auto database = AccountingDatabase::openFile(file, std::move(clock));
+    database->setChainHeadCopy(std::make_shared<ChainHeadCopy>(
+        std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>()), file));
+    database->setLedgerKey([] { return std::optional<LedgerKey>(benchLedgerKey()); });
+    return database;
+}
 
 struct BenchStore {
     std::shared_ptr<FakeClock> clock;

@@ -126,7 +126,15 @@ private:
     // A moment in the generated years, on a business hour.
     Date someDate() {
         double day = std::floor(uniform(0, 365.0 * options_.years));
-        return start_.addingSeconds(day * kDay + 3600.0 * (8 + static_cast<double>(pick(10))));
+        const Date drawn = start_.addingSeconds(day * kDay + 3600.0 * (8 + static_cast<double>(pick(10))));
+        return options_.oneDay ? end_.addingSeconds(-12 * 3600.0) : drawn;
+    }
+    // `text` lengthened to the memo length with words, when one is asked for.
+    std::string memo(std::string text) const {
+        if (options_.memoLength == 0) return text;
+        while (text.size() < options_.memoLength) text += " with a long memo";
+        text.resize(options_.memoLength);
+        return text;
     }
 
     // The builders give fresh random identifiers; the generated books use the seeded ones.
@@ -168,7 +176,12 @@ private:
             t.title = income ? std::string(category.name) + " " + std::string(kClients[pick(kClients.size())])
                              : std::string(kMerchants[pick(kMerchants.size())]);
             t.amount = money(category.low, category.high);
+            if (options_.largestAmounts) t.amount = kLargestRecordableAmount;
             t.date = someDate();
+            if (options_.memoLength > 0) {
+                t.title = memo(t.title);
+                t.notes = memo("Note");
+            }
             t.isTaxDeductible = !income && category.name != "Owner Drawings";
             if (category.taxed) {
                 t.taxRate = 0.1;

@@ -27,7 +27,15 @@ struct SyntheticBooksOptions {
     int bills = 0;     // 0: one for every 50 transactions
     std::uint64_t seed = 20261214;
     std::string currencyCode = "AUD";
+    // Awkward books, for showing that no step grows faster than the book. Each leaves the draws of
+    // the generator alone, so the books differ from the plain ones only in what they name.
+    std::size_t memoLength = 0;   // above 0: every ordinary transaction's title and note this long
+    bool oneDay = false;          // every record dated on the last day of the generated years
+    bool largestAmounts = false;  // every ordinary transaction of the largest amount recordable
 };
+
+// The largest amount one transaction may be recorded with (the recording tools refuse more).
+inline constexpr double kLargestRecordableAmount = 10'000'000;
 
 struct SyntheticBooks {
     LedgerSnapshot snapshot;            // every list of the book and its business

@@ -1,10 +1,15 @@
 // vorstel-bench-books: writes synthetic books for the benchmarks into a folder of its own.
 //
 //   vorstel-bench-books --transactions 100000 --out build/bench-books/100000 [--seed N] [--years N]
+//                       [--memo-length N] [--one-day] [--largest-amounts]
+//
+// The last three make awkward books: every ordinary transaction with a title and a note N
+// characters long, every record on one day, every ordinary amount the largest recordable.
 //
 // The folder receives books.sqlite (written by the store's own writer), journal.txt (the same
 // journal as plain text, which the benchmark script counts on its own) and trial-balance.csv (net debits less credits per
 // account, in cents, from the books as the store reads them back).
+#include "books/BenchStore.h"
 #include "books/PlainTextJournal.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
@@ -27,7 +32,8 @@ using namespace vorstel;
 namespace {
 
 int usage() {
-    std::cerr << "usage: vorstel-bench-books --transactions N --out FOLDER [--seed N] [--years N]\n";
+    std::cerr << "usage: vorstel-bench-books --transactions N --out FOLDER [--seed N] [--years N] [--memo-length N]"
+                 " [--one-day] [--largest-amounts]\n";
     return 2;
 }
 
@@ -36,12 +42,22 @@ int usage() {
 int main(int argc, char** argv) {
     bench::SyntheticBooksOptions options;
     std::filesystem::path out;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
-        const std::string value = argv[i + 1];
+        if (flag == "--one-day") {
+            options.oneDay = true;
+            continue;
+        }
+        if (flag == "--largest-amounts") {
+            options.largestAmounts = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
         if (flag == "--transactions") options.transactions = std::atoi(value.c_str());
         else if (flag == "--seed") options.seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--years") options.years = std::atoi(value.c_str());
+        else if (flag == "--memo-length") options.memoLength = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--out") out = value;
         else return usage();
     }
@@ -65,7 +81,8 @@ int main(int argc, char** argv) {
 
     // Read the books back through the store, so the trial balance is the one the store holds.
     auto clock = std::make_shared<SystemClock>();
-    auto database = AccountingDatabase::openFile(out / "books.sqlite", clock);
+    // Under the benchmarks' key, so this opening lays down the journal's chain and later ones verify it.
+    auto database = bench::openBenchBooks(out / "books.sqlite", clock);
     InMemorySettings settings;
     ManualMainQueue mainQueue;
     SerialQueue saveQueue{"com.vorstel.ledger-save"};

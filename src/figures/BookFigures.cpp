@@ -6,6 +6,7 @@
 #include "engines/TaxEngine.h"
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 
 #include <algorithm>
@@ -22,32 +23,37 @@ double BookFigures::Totals::netProfit() const {
     return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
 }
 
-BookFigures::Totals BookFigures::totals() const {
+BookFigures::Totals BookFigures::totals() const { return totals({}); }
+
+BookFigures::Totals BookFigures::totals(const std::function<void(const Transaction&)>& alsoVisit) const {
     const std::string code = books_.currencyCode();
     Totals totals;
     CategoryKinds kinds;
-    for (const auto& t : books_.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        const CategoryKind& kind = kinds.of(t.category);
-        if (t.type == TransactionType::income) {
-            const bool refund = t.refundsExpense();
-            const bool owner = kind.ownerContribution;
-            if (refund) totals.refunds += t.amount;
-            else totals.income += t.amount;
-            if (owner) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
-        } else {
-            totals.expenses += t.amount;
-            if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
-            if (kind.ownerDraw) {
-                totals.draws += t.amount;
-            } else {
-                totals.operatingExpenses += t.amount;
-                if (t.isTaxDeductible) totals.deductible += t.amount;
-            }
-        }
-    }
+    walkTransactions(books_.activeTransactions(),
+                     readsFigures | readsCategoryAndDate | readsPaymentSource | readsCurrency,
+                     [&](const Transaction& t) {
+                         if (alsoVisit) alsoVisit(t);
+                         if (!t.currencyCode.empty() && t.currencyCode != code) return;
+                         const CategoryKind& kind = kinds.of(t.category);
+                         if (t.type == TransactionType::income) {
+                             const bool refund = t.refundsExpense();
+                             const bool owner = kind.ownerContribution;
+                             if (refund) totals.refunds += t.amount;
+                             else totals.income += t.amount;
+                             if (owner) totals.contributions += t.amount;
+                             else if (refund) totals.operatingRefunds += t.amount;
+                             else totals.operatingIncome += t.amount;
+                         } else {
+                             totals.expenses += t.amount;
+                             if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
+                             if (kind.ownerDraw) {
+                                 totals.draws += t.amount;
+                             } else {
+                                 totals.operatingExpenses += t.amount;
+                                 if (t.isTaxDeductible) totals.deductible += t.amount;
+                             }
+                         }
+                     });
     return totals;
 }
 
@@ -178,8 +184,11 @@ CashPosition BookFigures::currentBusinessCashPosition() const { return cashPosit
 // ---- Safe to spend -----------------------------------------------------------------------------
 
 SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
+    return safeToSpendFrom(totals(), horizonDays);
+}
+
+SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int horizonDays) const {
     const Date now = books_.clock().now();
-    const Totals totals = this->totals();
     const CashPosition position = cashPositionFrom(totals);
     const double tax = taxReserveFrom(totals);
     const double bills = upcomingBills(horizonDays, now);

@@ -20,6 +20,7 @@
 #include "store/StoreServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
         double netProfit() const;
     };
     Totals totals() const;
+    // The same walk, handing every active transaction (of any currency) to `alsoVisit` on the way,
+    // for a caller that needs a figure of its own from the same records.
+    Totals totals(const std::function<void(const Transaction&)>& alsoVisit) const;
 
     // Incomes that are not refunds (owner money included: it is cash in).
     double totalIncome() const;
@@ -107,6 +111,7 @@ public:
     CashPosition currentBusinessCashPosition() const;
     CashPosition cashPositionFrom(const Totals& totals) const;
     SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;
+    SafeToSpendBreakdown safeToSpendFrom(const Totals& totals, int horizonDays) const;
     double safeToSpend() const;
     // Safe to spend spread over the days left in this month, today included.
     double dailyPocketMoney() const;

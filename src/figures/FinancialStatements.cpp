@@ -29,12 +29,11 @@ bool isCostOfGoodsCategory(std::string_view category) {
     return isOneOf(text::lowercased(category), costOfGoods);
 }
 
-const CategoryKind& CategoryKinds::of(const std::string& category) {
-    auto found = known_.find(category);
-    if (found != known_.end()) return found->second;
+const CategoryKind& CategoryKinds::of(std::string_view category) {
+    if (const CategoryKind* found = known_.find(category)) return *found;
     // Ask the transaction's own keyword tests, so the two can never drift apart.
     Transaction probe;
-    probe.category = category;
+    probe.category = std::string(category);
     CategoryKind kind;
     probe.type = TransactionType::income;
     kind.ownerContribution = probe.isOwnerContribution();
@@ -42,7 +41,7 @@ const CategoryKind& CategoryKinds::of(const std::string& category) {
     kind.ownerDraw = probe.isOwnerDraw();
     kind.sales = isSalesRevenueCategory(category);
     kind.costOfGoods = isCostOfGoodsCategory(category);
-    return known_.emplace(category, kind).first->second;
+    return *known_.tryEmplace(category, kind).first;
 }
 
 }  // namespace vorstel

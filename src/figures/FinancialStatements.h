@@ -9,10 +9,10 @@
 
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
+#include "kit/TextTable.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vorstel {
@@ -35,10 +35,10 @@ struct CategoryKind {
 
 class CategoryKinds {
 public:
-    const CategoryKind& of(const std::string& category);
+    const CategoryKind& of(std::string_view category);
 
 private:
-    std::unordered_map<std::string, CategoryKind> known_;
+    TextTable<CategoryKind> known_;
 };
 
 // One operating-expense category of a profit and loss statement. JSON keys "category", "amount"

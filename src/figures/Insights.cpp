@@ -7,10 +7,12 @@
 
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "kit/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,12 +112,17 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
         double totals[2] = {0, 0};
     };
     std::vector<CategoryTotals> categories;
-    std::unordered_map<std::string, std::size_t> categoryIndex;
+    std::unordered_map<std::string, std::size_t> categoryIndex;  // by the composed text
+    // The same by the text as written, so each distinct spelling is composed once, however many
+    // entries of the two months carry it (a book of one day has every entry in them).
+    TextTable<std::size_t> categoryOfText;
 
     const std::string bookCode = books_.currencyCode();
-    for (const auto& transaction : books_.activeTransactions()) {
+    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& transaction) {
+        // Most records fall in neither month, and the date is the cheaper test.
+        if (!months[0].contains(transaction.date) && !months[1].contains(transaction.date)) return;
         // ledgerTransactions(): the book's own currency (or none given) only.
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) continue;
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) return;
         for (int m = 0; m < 2; ++m) {
             if (!months[m].contains(transaction.date)) continue;
             if (transaction.type == TransactionType::income) {
@@ -123,11 +130,15 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
                 continue;
             }
             sums[m].expenses += transaction.amount;
-            auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
-            if (added) categories.push_back({transaction.category, {0, 0}});
-            categories[at->second].totals[m] += transaction.amount;
+            std::size_t* index = categoryOfText.find(transaction.category);
+            if (!index) {
+                auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
+                if (added) categories.push_back({transaction.category, {0, 0}});
+                index = categoryOfText.tryEmplace(transaction.category, at->second).first;
+            }
+            categories[*index].totals[m] += transaction.amount;
         }
-    }
+    });
 
     PeriodComparisonResult result;
     result.currentIncome = roundMoney(sums[0].income);

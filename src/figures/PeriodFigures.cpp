@@ -4,6 +4,7 @@
 
 #include "figures/FinancialStatements.h"
 #include "figures/ReportingWindow.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 
@@ -25,19 +26,19 @@ struct WindowSums {
 
 // Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
 // put in or took out is neither revenue nor spending, as in the whole-book figures.
-template <class Transactions, class Keep>
-WindowSums sumWindow(const Transactions& transactions, Keep keep) {
+template <class Keep>
+WindowSums sumWindow(const NewestFirst<Transaction>& transactions, Keep keep) {
     WindowSums sums;
     CategoryKinds kinds;
-    for (const auto& t : transactions) {
-        if (!keep(t)) continue;
+    walkTransactions(transactions, readsCategoryAndDate, [&](const Transaction& t) {
+        if (!keep(t)) return;
         const CategoryKind& kind = kinds.of(t.category);
         if (t.type == TransactionType::income) {
             if (!kind.ownerContribution) sums.income += t.amount;
         } else if (!kind.ownerDraw) {
             sums.expenses += t.amount;
         }
-    }
+    });
     return sums;
 }
 
@@ -49,7 +50,7 @@ WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
     const ReportingWindow window = windowOf(books, scope);
     const std::string code = books.currencyCode();
     return sumWindow(books.activeTransactions(),
-                     [&](const Transaction& t) { return inBookCurrency(t, code) && window.contains(t.date); });
+                     [&](const Transaction& t) { return window.contains(t.date) && inBookCurrency(t, code); });
 }
 
 }  // namespace
@@ -57,11 +58,18 @@ WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
 // ---- Windows -----------------------------------------------------------------------------------
 
 std::vector<Transaction> PeriodFigures::transactionsFor(AccountingTimeScope scope) const {
+    std::vector<Transaction> kept;
+    for (const Transaction* t : transactionsIn(scope)) kept.push_back(*t);
+    return kept;
+}
+
+std::vector<const Transaction*> PeriodFigures::transactionsIn(AccountingTimeScope scope) const {
     const ReportingWindow window = windowOf(books_, scope);
     const std::string code = books_.currencyCode();
-    std::vector<Transaction> kept;
-    for (const auto& t : books_.activeTransactions())
-        if (inBookCurrency(t, code) && window.contains(t.date)) kept.push_back(t);
+    std::vector<const Transaction*> kept;
+    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
+        if (window.contains(t.date) && inBookCurrency(t, code)) kept.push_back(&t);
+    });
     return kept;
 }
 
@@ -71,6 +79,11 @@ double PeriodFigures::incomeFor(AccountingTimeScope scope) const {
 
 double PeriodFigures::expensesFor(AccountingTimeScope scope) const {
     return roundMoney(windowSums(books_, scope).expenses);
+}
+
+PeriodFigures::Flows PeriodFigures::flowsFor(AccountingTimeScope scope) const {
+    const WindowSums sums = windowSums(books_, scope);
+    return {roundMoney(sums.income), roundMoney(sums.expenses)};
 }
 
 double PeriodFigures::profitFor(AccountingTimeScope scope) const {
@@ -97,13 +110,13 @@ std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
     // Lower-casing goes through ICU; a month has few distinct categories, so each is done once.
     std::unordered_map<std::string, double*> entryOf;
     CategoryKinds kinds;
-    for (const auto& t : books_.activeTransactions()) {
-        if (t.type != TransactionType::expense || !inBookCurrency(t, code) || !window.contains(t.date)) continue;
-        if (kinds.of(t.category).ownerDraw) continue;  // money taken out is not spending
+    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
+        if (!window.contains(t.date) || t.type != TransactionType::expense || !inBookCurrency(t, code)) return;
+        if (kinds.of(t.category).ownerDraw) return;  // money taken out is not spending
         auto [at, added] = entryOf.try_emplace(t.category, nullptr);
         if (added) at->second = &spend[text::lowercased(t.category)];
         *at->second += t.amount;
-    }
+    });
     for (auto& [category, amount] : spend) amount = roundMoney(amount);
     return spend;
 }

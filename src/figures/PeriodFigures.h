@@ -30,9 +30,17 @@ public:
     // income here, and nothing is taken off expenses. Owner contributions and drawings count in
     // none of the window figures.
     std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
+    // The same transactions as places in the store's list (no copies), good until the books change.
+    std::vector<const Transaction*> transactionsIn(AccountingTimeScope scope) const;
     double incomeFor(AccountingTimeScope scope) const;
     double expensesFor(AccountingTimeScope scope) const;
     double profitFor(AccountingTimeScope scope) const;
+    // incomeFor and expensesFor of one window from a single walk of the books.
+    struct Flows {
+        double income = 0;
+        double expenses = 0;
+    };
+    Flows flowsFor(AccountingTimeScope scope) const;
 
     std::vector<Transaction> thisMonthTransactions() const;
     double thisMonthIncome() const;

@@ -100,13 +100,24 @@ struct JournalTaxAndBalance {
     bool balances = true;
 };
 
-JournalTaxAndBalance journalTaxAndBalance(const NewestFirst<JournalEntry>& journal) {
+JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
     JournalTaxAndBalance result;
-    std::int64_t debits = 0;
-    std::int64_t credits = 0;
     const std::string& paid = CanonicalCOA::taxReceivable().id;
     const std::string& collected = CanonicalCOA::taxPayable().id;
-    for (const auto& entry : journal) {
+    const JournalTotals& totals = books.journalTotals();
+    if (totals.exact()) {
+        if (const AccountTotals* account = totals.find(paid))
+            result.taxPaidCents = account->debitCents - account->creditCents;
+        if (const AccountTotals* account = totals.find(collected))
+            result.taxCollectedCents = account->creditCents - account->debitCents;
+        result.balances = totals.debitCents() == totals.creditCents();
+        return result;
+    }
+    // A journal holding parts of a cent or sums past 64 bits: every posting at its nearest cent.
+    // Debits less credits stays near zero on balanced entries however large the sides grow.
+    std::int64_t net = 0;
+    bool netInRange = true;
+    for (const auto& entry : books.journalEntries()) {
         for (const auto& posting : entry.postings) {
             const auto cents = toCents(posting.amount);
             if (!cents) {
@@ -114,12 +125,12 @@ JournalTaxAndBalance journalTaxAndBalance(const NewestFirst<JournalEntry>& journ
                 continue;
             }
             const bool debit = posting.direction == BalanceDirection::debit;
-            (debit ? debits : credits) += *cents;
+            netInRange = netInRange && !__builtin_add_overflow(net, debit ? *cents : -*cents, &net);
             if (posting.accountId == paid) result.taxPaidCents += debit ? *cents : -*cents;
             if (posting.accountId == collected) result.taxCollectedCents += debit ? -*cents : *cents;
         }
     }
-    if (debits != credits) result.balances = false;
+    if (!netInRange || net != 0) result.balances = false;
     return result;
 }
 
@@ -132,7 +143,7 @@ BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
     const auto& openingBalance = books_.currentBusiness().openingBalance;
     const double opening = openingBalance && *openingBalance > 0 ? *openingBalance : 0.0;
     const double personallyPaid = roundMoney(totals.personallyPaid);
-    const JournalTaxAndBalance journal = journalTaxAndBalance(books_.journalEntries());
+    const JournalTaxAndBalance journal = journalTaxAndBalance(books_);
 
     BalanceSheetStatement sheet;
     sheet.asOfDate = now;
@@ -163,6 +174,24 @@ BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
 
 std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialBalanceFromLedger() const {
     std::map<std::string, TrialBalanceAccountSummary> accounts;
+    const JournalTotals& totals = books_.journalTotals();
+    if (totals.exact()) {
+        // Whole cents summed as the journal grew: the rounded sums of the amounts.
+        const auto& byAccount = totals.byAccount();
+        for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
+            const AccountTotals& account = byAccount[number];
+            if (!account.posted) continue;
+            const std::string& id = totals.accounts().id(number);
+            TrialBalanceAccountSummary line;
+            line.accountId = id;
+            line.accountName = account.accountName;
+            line.totalDebits = fromCents(account.debitCents);
+            line.totalCredits = fromCents(account.creditCents);
+            line.netBalance = roundMoney(line.totalDebits - line.totalCredits);
+            accounts.emplace(id, std::move(line));
+        }
+        return accounts;
+    }
     // Reversals and the entries they reverse are both walked, so they cancel.
     for (const auto& entry : books_.journalEntries()) {
         for (const auto& posting : entry.postings) {

@@ -40,9 +40,37 @@ bool CaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
     if (needle_.empty()) return true;
     if (!needleIsAscii_ || !isAscii(haystack)) return text::containsIgnoringCase(haystack, needle_);
     if (haystack.size() < asciiLowered_.size()) return false;
-    auto found = std::search(haystack.begin(), haystack.end(), asciiLowered_.begin(), asciiLowered_.end(),
-                             [](char h, char n) { return asciiLower(h) == n; });
-    return found != haystack.end();
+    const char lower = asciiLowered_.front();
+    const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const std::size_t lastStart = haystack.size() - asciiLowered_.size();
+    const char* text = haystack.data();
+    auto matchesAt = [&](std::size_t start) {
+        return std::equal(asciiLowered_.begin() + 1, asciiLowered_.end(), text + start + 1,
+                          [](char n, char h) { return asciiLower(h) == n; });
+    };
+    // A short text (a title, a category) is quicker read through than handed to memchr.
+    constexpr std::size_t kShortText = 64;
+    if (haystack.size() < kShortText) {
+        for (std::size_t start = 0; start <= lastStart; ++start)
+            if ((text[start] == lower || text[start] == upper) && matchesAt(start)) return true;
+        return false;
+    }
+    auto next = [&](char c, std::size_t from) -> std::size_t {
+        if (from > lastStart) return std::string_view::npos;
+        const void* at = std::memchr(text + from, c, lastStart - from + 1);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : std::string_view::npos;
+    };
+    // In a long text (a memo of pages) the places the needle may start are found with memchr, once
+    // for each case of its first letter: the text is skimmed at memory speed.
+    std::size_t nextLower = next(lower, 0);
+    std::size_t nextUpper = upper == lower ? std::string_view::npos : next(upper, 0);
+    while (nextLower != std::string_view::npos || nextUpper != std::string_view::npos) {
+        const std::size_t start = std::min(nextLower, nextUpper);
+        if (matchesAt(start)) return true;
+        if (start == nextLower) nextLower = next(lower, start + 1);
+        else nextUpper = next(upper, start + 1);
+    }
+    return false;
 }
 
 bool CaseInsensitiveNeedle::equals(std::string_view text) const {

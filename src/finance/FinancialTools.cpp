@@ -23,28 +23,18 @@ AccountingDatabase* FinancialTools::auditLog() const {
     return AccountingDatabase::shared().get();
 }
 
-std::string FinancialTools::lastRecordedNote() const {
-    const auto& active = store_.activeTransactions();
-    if (active.empty()) return "nothing recorded yet";
-    Date latest = active.front().date;
-    for (const auto& transaction : active) latest = std::max(latest, transaction.date);
-    return "as at " + formatDate(latest, FormatStyle::shortStyle, env_.localeId, env_.calendar.timeZoneId());
+std::string FinancialTools::recordedNote(std::optional<Date> latest) const {
+    if (!latest) return "nothing recorded yet";
+    return "as at " + formatDate(*latest, FormatStyle::shortStyle, env_.localeId, env_.calendar.timeZoneId());
 }
 
 SafeToSpendBreakdown FinancialTools::getSafeToSpend(int horizonDays) const {
     return BookFigures(store_).safeToSpendBreakdown(horizonDays);
 }
 
-CashPosition FinancialTools::ledgerCashPosition() const {
+CashPosition FinancialTools::ledgerCashPosition(const BookFigures::Totals& totals) const {
     // Expenses paid from the owner's own pocket never left the business's cash.
-    const std::string code = store_.currencyCode();
-    double personallyPaid = 0;
-    for (const auto& transaction : store_.activeTransactions()) {
-        if (transaction.type != TransactionType::expense) continue;
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) continue;
-        if (transaction.paymentSource == PaymentSource::personal) personallyPaid += transaction.amount;
-    }
-    double cash = BookFigures(store_).totalIncome() - BookFigures(store_).totalExpenses() + personallyPaid;
+    double cash = totals.totalIncome() - totals.totalExpenses() + totals.personallyPaid;
     const auto& business = store_.currentBusiness();
     CashPosition position;
     if (business.hasConfirmedOpeningBalance()) {
@@ -72,7 +62,7 @@ CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts, Bo
     // Archived accounts hold no money the business can use; with only those left, a reconciled
     // $0 would hide the cash the books record.
     if (active == 0 && position.provenance == CashProvenanceSource::reconciledBankAccounts)
-        position = ledgerCashPosition();
+        position = ledgerCashPosition(walked);
     return position;
 }
 

@@ -106,6 +106,9 @@ public:
     std::vector<Transaction> getLargestExpenses(AccountingTimeScope period, int limit) const;
     // Active transactions (any currency) passing every filter present, newest first (stable).
     std::vector<Transaction> findTransactions(const TransactionFilterQuery& query) const override;
+    // The same transactions as places in the store's list, for a caller that reads a few of many
+    // matches: good until the books change.
+    std::vector<const Transaction*> matchingTransactions(const TransactionFilterQuery& query) const;
 
     // ---- Runway, scenarios and cash tightness (FinancialToolsRunway.cpp) -----------------
 
@@ -141,15 +144,15 @@ private:
     // "$" + the amount written "%.0f": the money text of composed sentences and lines.
     static std::string dollars(double amount);
     // Cash from the recorded transactions (and a confirmed opening balance), for books whose
-    // accounts are all archived.
-    CashPosition ledgerCashPosition() const;
+    // accounts are all archived, from the whole-book totals.
+    CashPosition ledgerCashPosition(const BookFigures::Totals& totals) const;
     // The store's cash position, with that fallback applied; also the number of accounts in use and
     // the whole-book totals the position was worked out from, for a caller that needs them too.
     CashPosition usableCashPosition(std::int64_t* activeAccounts = nullptr,
                                     BookFigures::Totals* totals = nullptr) const;
-    // "as at " + the latest active transaction's date in the locale's numeric style, or
-    // "nothing recorded yet".
-    std::string lastRecordedNote() const;
+    // "as at " + the latest active transaction's date (found by the caller's walk) in the locale's
+    // numeric style, or "nothing recorded yet" without one.
+    std::string recordedNote(std::optional<Date> latest) const;
     AccountingDatabase* auditLog() const;
 
     AccountingStore& store_;

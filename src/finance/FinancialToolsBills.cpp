@@ -5,14 +5,15 @@
 
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "kit/TextTable.h"
 #include "model/BillLifecycle.h"
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 namespace vorstel {
 
@@ -110,14 +111,16 @@ std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
     // One walk over the books finds the earliest date of each distinct title (books repeat their
     // titles); each title and each item name is case-folded once, and an item is first seen on the
     // earliest title it occurs in.
-    std::unordered_map<std::string_view, Date> earliestByTitle;
-    for (const auto& transaction : store_.activeTransactions()) {
-        auto [at, added] = earliestByTitle.emplace(transaction.title, transaction.date);
-        if (!added && transaction.date < at->second) at->second = transaction.date;
-    }
+    TextTable<Date> earliestByTitle;
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate,
+                     [&](const Transaction& transaction) {
+                         auto [earliest, added] = earliestByTitle.tryEmplace(transaction.title, transaction.date);
+                         if (!added && transaction.date < *earliest) *earliest = transaction.date;
+                     });
     std::vector<std::pair<std::string, Date>> foldedTitles;
     foldedTitles.reserve(earliestByTitle.size());
-    for (const auto& [title, date] : earliestByTitle) foldedTitles.emplace_back(text::caseFolded(title), date);
+    for (const auto& entry : earliestByTitle.entries())
+        foldedTitles.emplace_back(text::caseFolded(entry.key), entry.value);
     std::vector<std::optional<Date>> firstSeen(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string name = text::caseFolded(items[i].name);

@@ -1,12 +1,14 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace vorstel {
 
@@ -26,20 +28,35 @@ std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() co
 
 std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
-    std::vector<Transaction> window = PeriodFigures(store_).transactionsFor(period);
-    std::vector<const Transaction*> expenses;
-    for (const auto& transaction : window)
-        if (transaction.type == TransactionType::expense) expenses.push_back(&transaction);
-    std::stable_sort(expenses.begin(), expenses.end(),
-                     [](const Transaction* a, const Transaction* b) { return a->amount > b->amount; });
-    if (expenses.size() > static_cast<std::size_t>(limit)) expenses.resize(static_cast<std::size_t>(limit));
+    // The window is read in place: a window holding most of the books (every entry on one day)
+    // costs a walk, not a copy of every entry in it.
+    std::vector<std::pair<const Transaction*, std::size_t>> expenses;  // with its place in the list
+    for (const Transaction* transaction : PeriodFigures(store_).transactionsIn(period))
+        if (transaction->type == TransactionType::expense) expenses.emplace_back(transaction, expenses.size());
+    // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
+    // total, so the first `limit` of a partial sort are those of a stable sort of everything.
+    auto larger = [](const auto& a, const auto& b) {
+        if (a.first->amount > b.first->amount) return true;
+        if (b.first->amount > a.first->amount) return false;
+        return a.second < b.second;
+    };
+    const std::size_t keep = std::min(expenses.size(), static_cast<std::size_t>(limit));
+    std::partial_sort(expenses.begin(), expenses.begin() + static_cast<std::ptrdiff_t>(keep), expenses.end(), larger);
     std::vector<Transaction> largest;
-    largest.reserve(expenses.size());
-    for (const auto* transaction : expenses) largest.push_back(*transaction);
+    largest.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) largest.push_back(*expenses[i].first);
     return largest;
 }
 
 std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilterQuery& query) const {
+    const std::vector<const Transaction*> found = matchingTransactions(query);
+    std::vector<Transaction> result;
+    result.reserve(found.size());
+    for (const Transaction* transaction : found) result.push_back(*transaction);
+    return result;
+}
+
+std::vector<const Transaction*> FinancialTools::matchingTransactions(const TransactionFilterQuery& query) const {
     // An empty text filters nothing, exactly like an absent one.
     auto needleFor = [](const std::optional<std::string>& text) -> std::optional<CaseInsensitiveNeedle> {
         if (!text || text->empty()) return std::nullopt;
@@ -64,10 +81,11 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
         return true;
     };
 
-    const auto& active = store_.activeTransactions();
     std::vector<const Transaction*> found;
-    for (const auto& transaction : active)
-        if (passes(transaction)) found.push_back(&transaction);
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate | readsNotes | readsTexts,
+                     [&](const Transaction& transaction) {
+                         if (passes(transaction)) found.push_back(&transaction);
+                     });
 
     // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
     // pointers into it the higher one comes first in that order; this makes the ordering total, so
@@ -76,18 +94,14 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
         if (a->date != b->date) return a->date > b->date;
         return a > b;
     };
-    std::size_t keep = found.size();
     if (query.limit && *query.limit >= 1 && static_cast<std::size_t>(*query.limit) < found.size()) {
-        keep = static_cast<std::size_t>(*query.limit);
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(), newerFirst);
+        const auto keep = static_cast<std::ptrdiff_t>(*query.limit);
+        std::partial_sort(found.begin(), found.begin() + keep, found.end(), newerFirst);
+        found.resize(static_cast<std::size_t>(keep));
     } else {
         std::sort(found.begin(), found.end(), newerFirst);
     }
-
-    std::vector<Transaction> result;
-    result.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i) result.push_back(*found[i]);
-    return result;
+    return found;
 }
 
 }  // namespace vorstel

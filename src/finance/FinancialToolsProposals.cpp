@@ -5,6 +5,7 @@
 #include "finance/FinancialTools.h"
 
 #include "figures/BookFigures.h"
+#include "figures/TransactionWalk.h"
 #include "kit/Log.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
@@ -19,21 +20,34 @@ constexpr std::string_view kArea = "VorstelFinancialTools";
 
 std::string_view kindText(TransactionType type) { return type == TransactionType::expense ? "expense" : "income"; }
 
+// How the books treat a category: the latest active expense in it, ignoring case, decides. Among
+// equal dates the one listed first (the store lists new entries first) decides.
+class LatestExpenseIn {
+public:
+    explicit LatestExpenseIn(std::string_view category) : wanted_(category) {}
+
+    void visit(const Transaction& transaction) {
+        if (transaction.type != TransactionType::expense) return;
+        if (latest_ && transaction.date <= latest_->date) return;
+        if (wanted_.equals(transaction.category)) latest_ = &transaction;
+    }
+    // False for a category the books have not seen.
+    bool isTaxDeductible() const { return latest_ && latest_->isTaxDeductible; }
+
+private:
+    CaseInsensitiveNeedle wanted_;
+    const Transaction* latest_ = nullptr;
+};
+
 }  // namespace
 
 bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
     if (type != TransactionType::expense) return false;
     if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
-    // The books remember how the person treats a category: the latest expense in it decides.
-    // Among equal dates the one listed first (the store lists new entries first) decides.
-    const CaseInsensitiveNeedle wanted(category);
-    const Transaction* latest = nullptr;
-    for (const auto& transaction : store_.activeTransactions()) {
-        if (transaction.type != TransactionType::expense) continue;
-        if (latest && transaction.date <= latest->date) continue;
-        if (wanted.equals(transaction.category)) latest = &transaction;
-    }
-    return latest && latest->isTaxDeductible;
+    LatestExpenseIn latest(category);
+    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate,
+                     [&](const Transaction& transaction) { latest.visit(transaction); });
+    return latest.isTaxDeductible();
 }
 
 LedgerMutationProposal FinancialTools::proposeAddTransaction(
@@ -45,9 +59,18 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     if (cleanedTitle.empty()) cleanedTitle = isExpense ? "Expense" : "Client";
     // Only an empty category takes the default; one of spaces is the person's text and stays.
     const std::string cleanedCategory = category.empty() ? std::string(isExpense ? "Other" : "Sales") : category;
-    const bool deductible = isTaxDeductible.value_or(defaultTaxDeductible(type, cleanedCategory));
+    // One walk of the books gives both how they treat the category (defaultTaxDeductible) and safe
+    // to spend.
+    const bool asksTheBooks =
+        !isTaxDeductible && isExpense && store_.currentBusiness().usageMode != AppUsageMode::personal;
+    LatestExpenseIn latest(cleanedCategory);
+    const BookFigures figures(store_);
+    const BookFigures::Totals totals =
+        asksTheBooks ? figures.totals([&](const Transaction& transaction) { latest.visit(transaction); })
+                     : figures.totals();
+    const bool deductible = isTaxDeductible.value_or(latest.isTaxDeductible());
 
-    const double current = BookFigures(store_).safeToSpend();
+    const double current = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays).estimatedSafeToSpend;
     const double delta = isExpense ? -amount : amount;
     double projected = current + delta;
     if (projected < 0) projected = 0;

@@ -32,19 +32,24 @@ std::string whole(double amount) { return numbertext::fixed(amount, 0); }
 RunwayResult FinancialTools::getRunway() const {
     const Calendar& calendar = env_.calendar;
     const Date moment = now();
-    const double cash = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
     const std::optional<double> buffer = store_.currentBusiness().safetyBuffer;
 
+    // One walk of the books gives the cash (through the whole-book totals), the window's sums and
+    // the newest date for the cash line's note.
     const Date windowStart = calendar.addingDays(moment, -kRunwayHistoryDays);
     double incomeSum = 0;
     double expenseSum = 0;
     std::optional<Date> earliest;
-    for (const auto& transaction : store_.activeTransactions()) {
-        if (transaction.date < windowStart) continue;  // later dates, even future ones, count
+    std::optional<Date> latest;  // of every transaction
+    const BookFigures figures(store_);
+    const BookFigures::Totals totals = figures.totals([&](const Transaction& transaction) {
+        if (!latest || *latest < transaction.date) latest = transaction.date;
+        if (transaction.date < windowStart) return;  // later dates, even future ones, count
         if (transaction.type == TransactionType::income) incomeSum += transaction.amount;
         else expenseSum += transaction.amount;
         if (!earliest || transaction.date < *earliest) earliest = transaction.date;
-    }
+    });
+    const double cash = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays).businessCashAvailable;
     const std::int64_t historyDays = std::max(0, calendar.wholeDaysBetween(earliest.value_or(moment), moment));
     const double months = std::max(static_cast<double>(historyDays) / kDaysInMonth, 1.0);
     const double monthlyIncome = incomeSum / months;
@@ -59,7 +64,7 @@ RunwayResult FinancialTools::getRunway() const {
 
     const std::string recordsNote = std::to_string(historyDays) + " days of records";
     std::vector<CalculationLine> lines{
-        {"Cash on hand", dollars(cash), FigureSource::recorded, lastRecordedNote()},
+        {"Cash on hand", dollars(cash), FigureSource::recorded, recordedNote(latest)},
         {"Average income a month", dollars(monthlyIncome), FigureSource::projected, recordsNote},
         {"Average spend a month", dollars(monthlyExpenses), FigureSource::projected, recordsNote},
         {"Net a month", dollars(net), FigureSource::projected},
@@ -104,7 +109,13 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
                                                   const std::string& /*description*/,
                                                   std::optional<double> availableFunds,
                                                   std::optional<double> bufferOverride) const {
-    const SafeToSpendBreakdown breakdown = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays);
+    // One walk gives safe to spend and the newest date for the cash line's note.
+    std::optional<Date> latest;
+    const BookFigures figures(store_);
+    const BookFigures::Totals totals = figures.totals([&](const Transaction& transaction) {
+        if (!latest || *latest < transaction.date) latest = transaction.date;
+    });
+    const SafeToSpendBreakdown breakdown = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;
     const double bills = breakdown.upcomingBillsAmount;
@@ -124,7 +135,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     if (availableFunds) lines.emplace_back("Amount you provided", dollars(available), FigureSource::provided);
     if (expense > 0) lines.emplace_back("Amount you named", dollars(expense), FigureSource::provided);
     if (income > 0) lines.emplace_back("Amount you named", dollars(income), FigureSource::provided);
-    lines.emplace_back("Recorded cash", dollars(recordedCash), FigureSource::recorded, lastRecordedNote());
+    lines.emplace_back("Recorded cash", dollars(recordedCash), FigureSource::recorded, recordedNote(latest));
     lines.emplace_back("Tax set aside", dollars(reserve), FigureSource::estimated);
     lines.emplace_back("Bills due next 30 days", dollars(bills), FigureSource::projected);
     if (bufferOverride)
@@ -179,8 +190,9 @@ CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
     // One walk of the whole book gives both the cash and the tax reserve.
     BookFigures::Totals totals;
     result.currentCash = usableCashPosition(nullptr, &totals).cash;
-    result.thisMonthIncome = PeriodFigures(store_).thisMonthIncome();
-    result.thisMonthExpenses = PeriodFigures(store_).thisMonthExpenses();
+    const PeriodFigures::Flows month = PeriodFigures(store_).flowsFor(AccountingTimeScope::month);
+    result.thisMonthIncome = month.income;
+    result.thisMonthExpenses = month.expenses;
     result.taxReserveNeeded = BookFigures(store_).taxReserveFrom(totals);
     result.billsDueNext30Days = BookFigures(store_).upcomingBills(kSafeToSpendHorizonDays, now());
     result.uncollectedReceivables = PeriodFigures(store_).totalMoneyOwed();

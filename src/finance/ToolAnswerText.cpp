@@ -164,14 +164,14 @@ ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
     return answer;
 }
 
-ToolAnswer transactionSearch(const std::vector<Transaction>& found, std::string_view query) {
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query) {
     const auto count = static_cast<std::int64_t>(found.size());
     std::string text =
         std::string(kStar) + " Found " + digits(count) + " transaction(s) matching \"" + std::string(query) + "\":\n";
     const std::size_t listed = std::min(found.size(), kListedMatches);
     for (std::size_t i = 0; i < listed; ++i)
-        text += std::string(kBullet) + " " + found[i].title + ": " + dollars(found[i].amount) + " (" +
-                found[i].category + ")\n";
+        text += std::string(kBullet) + " " + found[i]->title + ": " + dollars(found[i]->amount) + " (" +
+                found[i]->category + ")\n";
     return {std::move(text), {{"foundCount", digits(count)}}};
 }
 

@@ -74,7 +74,7 @@ ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drive
 ToolAnswer largestExpenses(const std::vector<Transaction>& expenses);
 ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
                                   const std::vector<CalculationLine>& costReview);
-ToolAnswer transactionSearch(const std::vector<Transaction>& found, std::string_view query);
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query);
 // `merchant` as the call gave it (untrimmed), not the proposal's cleaned title.
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
                                   std::string_view merchant);

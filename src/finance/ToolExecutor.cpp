@@ -1,6 +1,7 @@
 #include "finance/ToolExecutor.h"
 
 #include "figures/PeriodFigures.h"
+#include "figures/TransactionWalk.h"
 #include "finance/ToolAnswerText.h"
 #include "finance/ToolSchemas.h"
 #include "kit/Money.h"
@@ -179,11 +180,11 @@ double ToolExecutor::lastMonthFigure(TransactionType type) const {
     const Date start = calendar.addingMonths(end, -1);
     const std::string code = store_.currencyCode();
     double sum = 0;
-    for (const auto& t : store_.activeTransactions()) {
-        if (t.type != type || t.date < start || !(t.date < end)) continue;
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
+    walkTransactions(store_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
+        if (t.date < start || !(t.date < end) || t.type != type) return;
+        if (!t.currencyCode.empty() && t.currencyCode != code) return;
         sum += t.amount;
-    }
+    });
     return roundMoney(sum);
 }
 
@@ -247,7 +248,7 @@ ToolExecutionResult ToolExecutor::transactionSearch(const ToolArguments& argumen
     const std::string query = textOr(arguments, "query", "");
     TransactionFilterQuery filter;
     filter.keyword = query;
-    const std::vector<Transaction> found = tools_.findTransactions(filter);
+    const std::vector<const Transaction*> found = tools_.matchingTransactions(filter);
     if (found.empty()) {
         if (hasActiveTransactions()) return emptyResult(tool, "No transactions matched \"" + query + "\".");
         return emptyResult(tool, "No transactions are recorded yet.");

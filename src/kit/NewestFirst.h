@@ -8,13 +8,20 @@
 // last chunk, never the whole list (a single growing array would move all of them at each
 // doubling, a pause that grows with the book, and hold the old and the new array at once).
 //
+// A copy of the list shares its chunks with the original, so copying costs one pointer a chunk;
+// a chunk is copied only when one of the lists changes a record in it while the other still holds
+// it. Either list may then be changed on its own thread while the other is read on another: what
+// they share is never written. A list itself is not safe to change and read at once.
+//
 // A list given as a std::vector is taken newest first (the order the books are stored and synced
 // in), and the list converts back to one in that order, a copy.
 
 #include <algorithm>
+#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -136,22 +143,22 @@ public:
     // storage index does not move when newer records are added.
     size_type storageIndex(size_type position) const { return size_ - 1 - position; }
     size_type position(size_type storageIndex) const { return size_ - 1 - storageIndex; }
-    const T& stored(size_type storageIndex) const { return chunks_[storageIndex / kChunk][storageIndex % kChunk]; }
-    T& stored(size_type storageIndex) { return chunks_[storageIndex / kChunk][storageIndex % kChunk]; }
+    const T& stored(size_type storageIndex) const { return (*chunks_[storageIndex / kChunk])[storageIndex % kChunk]; }
+    T& stored(size_type storageIndex) { return ownChunk(storageIndex / kChunk)[storageIndex % kChunk]; }
 
     void reserve(size_type count) { chunks_.reserve((count + kChunk - 1) / kChunk); }
     // Adds a record as the newest.
     void addNewest(T item) {
-        if (size_ % kChunk == 0) chunks_.emplace_back();
-        chunks_.back().push_back(std::move(item));
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_shared<Chunk>());
+        ownChunk(chunks_.size() - 1).push_back(std::move(item));
         ++size_;
     }
     // Removes the record kept at `storageIndex`; the records newer than it move down one place in
     // storage, so the cost is the number of newer records.
     void eraseStored(size_type storageIndex) {
         for (size_type i = storageIndex; i + 1 < size_; ++i) stored(i) = std::move(stored(i + 1));
-        chunks_.back().pop_back();
-        if (chunks_.back().empty()) chunks_.pop_back();
+        ownChunk(chunks_.size() - 1).pop_back();
+        if (chunks_.back()->empty()) chunks_.pop_back();
         --size_;
     }
     // Puts a record in storage at `storageIndex`, before the one kept there; the cost is the number
@@ -172,9 +179,23 @@ public:
         return std::equal(list.begin(), list.end(), newestFirst.begin(), newestFirst.end());
     }
 
-private:
     static constexpr size_type kChunk = 1024;
-    std::vector<std::vector<T>> chunks_;  // oldest first; each holds kChunk records once full
+
+private:
+    using Chunk = std::vector<T>;
+    // The chunk to change: this list's own, copied first when another list still holds it.
+    Chunk& ownChunk(size_type index) {
+        std::shared_ptr<Chunk>& chunk = chunks_[index];
+        if (chunk.use_count() != 1) {
+            chunk = std::make_shared<Chunk>(*chunk);
+        } else {
+            // The other holder's last reads happen before it let go of the chunk.
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        return *chunk;
+    }
+
+    std::vector<std::shared_ptr<Chunk>> chunks_;  // oldest first; each holds kChunk records once full
     size_type size_ = 0;
 };
 

@@ -61,9 +61,61 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openInMemory() {
     return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true);
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+SqliteConnection::~SqliteConnection() {
+    for (auto& [text, statements] : kept_)
+        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    for (auto& [text, script] : scripts_)
+        for (sqlite3_stmt* statement : script.statements) sqlite3_finalize(statement);
+    sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteConnection::takeStatement(std::string_view sql, const std::string*& keptAs) {
+    keptAs = nullptr;
+    auto found = kept_.find(sql);
+    if (found != kept_.end()) {
+        keptAs = &found->first;
+        if (!found->second.empty()) {
+            sqlite3_stmt* statement = found->second.back();
+            found->second.pop_back();
+            return statement;
+        }
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), checkedSize(sql), &statement, &tail);
+    if (rc != SQLITE_OK) fail(rc);
+    ++compiled_;
+    // Only a text that is one statement is kept: the rest of a longer one would be lost on reuse.
+    const bool whole = tail == nullptr || tail == sql.data() + sql.size();
+    if (!keptAs && whole && kept_.size() < kMaxKeptTexts) keptAs = &kept_.try_emplace(std::string(sql)).first->first;
+    if (!whole) keptAs = nullptr;
+    return statement;
+}
+
+void SqliteConnection::giveBack(sqlite3_stmt* statement, const std::string* keptAs) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!keptAs) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    auto found = kept_.find(*keptAs);
+    try {
+        found->second.push_back(statement);
+    } catch (...) {
+        sqlite3_finalize(statement);
+    }
+}
 
 void SqliteConnection::execute(std::string_view sql) {
+    auto found = scripts_.find(sql);
+    if (found == scripts_.end() && scripts_.size() < kMaxKeptTexts)
+        found = scripts_.try_emplace(std::string(sql)).first;
+    if (found != scripts_.end() && !found->second.running && ++found->second.runs > 1 &&
+        compileScript(found->second, sql)) {
+        runScript(found->second);
+        return;
+    }
     std::string text(sql);
     char* message = nullptr;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
@@ -72,6 +124,42 @@ void SqliteConnection::execute(std::string_view sql) {
         sqlite3_free(message);
         throw LedgerFailure(LedgerStorageError::database(what, sqlite3_extended_errcode(db_)));
     }
+}
+
+bool SqliteConnection::compileScript(Script& script, std::string_view sql) {
+    if (!script.statements.empty()) return true;
+    while (!sql.empty()) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.data(), checkedSize(sql), &statement, &tail);
+        if (rc != SQLITE_OK) {
+            // A later statement may need what an earlier one makes: this run goes through SQLite whole.
+            for (sqlite3_stmt* compiled : script.statements) sqlite3_finalize(compiled);
+            script.statements.clear();
+            return false;
+        }
+        ++compiled_;
+        if (statement) script.statements.push_back(statement);  // nothing for a comment or blank rest
+        sql.remove_prefix(static_cast<std::size_t>(tail - sql.data()));
+    }
+    return true;
+}
+
+void SqliteConnection::runScript(Script& script) {
+    script.running = true;
+    for (sqlite3_stmt* statement : script.statements) {
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) {
+            std::string message = sqlite3_errmsg(db_);
+            int code = sqlite3_extended_errcode(db_);
+            sqlite3_reset(statement);
+            script.running = false;
+            throw LedgerFailure(LedgerStorageError::database(message, code));
+        }
+        sqlite3_reset(statement);
+    }
+    script.running = false;
 }
 
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
@@ -85,16 +173,15 @@ void SqliteConnection::fail(int code) const {
 // ---- SqliteStatement --------------------------------------------------------------------------
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, std::string_view sql) : connection_(&connection) {
-    int rc = sqlite3_prepare_v2(connection.handle(), sql.data(), checkedSize(sql), &statement_, nullptr);
-    if (rc != SQLITE_OK) connection.fail(rc);
+    statement_ = connection.takeStatement(sql, keptAs_);
 }
 
 SqliteStatement::~SqliteStatement() {
-    if (statement_) sqlite3_finalize(statement_);
+    if (statement_) connection_->giveBack(statement_, keptAs_);
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : connection_(other.connection_), statement_(other.statement_) {
+    : connection_(other.connection_), statement_(other.statement_), keptAs_(other.keptAs_) {
     other.statement_ = nullptr;
 }
 
@@ -186,13 +273,13 @@ std::string_view SqliteStatement::columnBlobView(int column) const {
 // ---- Transactions -----------------------------------------------------------------------------
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {
-    connection_.execute("BEGIN IMMEDIATE");
+    connection_.prepare("BEGIN IMMEDIATE").run();
 }
 
 SqliteTransaction::~SqliteTransaction() {
     if (!open_) return;
     try {
-        connection_.execute("ROLLBACK");
+        connection_.prepare("ROLLBACK").run();
     } catch (const LedgerFailure& failure) {
         // SQLite may already have rolled back on its own (a full disk, for one); nothing is lost.
         log::trace("LEDGER", "[AccountingDatabase]", "Rollback: {}", failure.what());
@@ -200,7 +287,7 @@ SqliteTransaction::~SqliteTransaction() {
 }
 
 void SqliteTransaction::commit() {
-    connection_.execute("COMMIT");
+    connection_.prepare("COMMIT").run();
     open_ = false;
 }
 

@@ -7,6 +7,14 @@
 // Every failure throws LedgerFailure carrying LedgerStorageError::database with SQLite's own
 // message and extended result code; the ledger's public operations catch it at their edge.
 //
+// Prepared statements are kept: a statement handed back (its SqliteStatement destroyed) is reset,
+// its bindings cleared, and kept by the connection for the next prepare of the same SQL text, so a
+// write that runs the same few statements each time compiles them once per connection. A statement
+// in use is never handed out twice (a second prepare of the same text compiles another), and a
+// kept statement holds no lock or read snapshot. At most kMaxKeptTexts distinct texts are kept.
+// A fixed script given to execute() more than once is kept the same way, as its statements.
+// SQLite compiles a kept statement again by itself when the schema changed since.
+//
 // Thread-safety: none. A connection and its statements belong to one thread at a time; the owner
 // (AccountingDatabase) serialises use with its own mutex.
 
@@ -18,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +73,8 @@ public:
 private:
     SqliteConnection* connection_;
     sqlite3_stmt* statement_ = nullptr;
+    // The connection's record of this statement's text, when the statement goes back there.
+    const std::string* keptAs_ = nullptr;
 };
 
 class SqliteConnection {
@@ -81,7 +93,7 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Runs fixed SQL text, which may hold several statements.
+    // Runs fixed SQL text, which may hold several statements, ignoring any rows.
     void execute(std::string_view sql);
     SqliteStatement prepare(std::string_view sql) { return SqliteStatement(*this, sql); }
 
@@ -93,7 +105,29 @@ public:
     // Throws the connection's last error (used by the statement wrapper).
     [[noreturn]] void fail(int code) const;
 
+    static constexpr std::size_t kMaxKeptTexts = 128;
+    // How many times a statement was compiled on this connection (the kept ones are not counted again).
+    std::int64_t compiledStatements() const { return compiled_; }
+
 private:
+    friend class SqliteStatement;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // A compiled statement for `sql`, kept or new; `keptAs` names the text it goes back under.
+    sqlite3_stmt* takeStatement(std::string_view sql, const std::string*& keptAs);
+    void giveBack(sqlite3_stmt* statement, const std::string* keptAs);
+    // A script's statements, compiled the second time it runs and kept from then on.
+    struct Script {
+        int runs = 0;
+        bool running = false;
+        std::vector<sqlite3_stmt*> statements;
+    };
+    // False when a statement does not compile as things stand (it may need an earlier one run).
+    bool compileScript(Script& script, std::string_view sql);
+    void runScript(Script& script);
+
     SqliteConnection(sqlite3* db, std::filesystem::path path, bool inMemory)
         : db_(db), path_(std::move(path)), inMemory_(inMemory) {}
     static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path, int flags, bool inMemory);
@@ -101,6 +135,10 @@ private:
     sqlite3* db_;
     std::filesystem::path path_;
     bool inMemory_;
+    // Idle statements by their SQL text; entries are never removed, so a text's address is stable.
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> kept_;
+    std::unordered_map<std::string, Script, TextHash, std::equal_to<>> scripts_;
+    std::int64_t compiled_ = 0;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() ran. Nested use is

@@ -52,39 +52,39 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
     const std::string id(account);
     const auto& journal = books_.journalEntries();
     const auto& foreign = foreignCurrencyTransactions();
-    const auto found = journalIndex().postingsByAccount.find(id);
+    const auto* indexed = journalIndex().postingsByAccount.find(id);
     const std::vector<IndexedPosting> none;
-    const std::vector<IndexedPosting>& all = found == journalIndex().postingsByAccount.end() ? none : found->second;
+    const std::vector<IndexedPosting>& all = indexed == nullptr ? none : *indexed;
     const auto isForeign = [&](const IndexedPosting& posting) {
-        const JournalEntry& entry = journal[posting.entry];
+        const JournalEntry& entry = journal.stored(posting.entry);
         return entry.transactionId && foreign.contains(*entry.transactionId);
     };
 
-    // A chart account by its chart name; another by the name its oldest counted posting gives it,
-    // as the account lists name it.
+    // A chart account by its chart name; another by the name its oldest counted posting gives it
+    // (the last of that entry's postings to the account), as the account lists name it.
     std::string name = id;
     if (const Account* chart = chartAccount(id)) name = chart->name;
     else
-        for (auto posting = all.rbegin(); posting != all.rend(); ++posting)
-            if (!isForeign(*posting)) {
-                name = journal[posting->entry].postings[posting->ordinal].accountName;
-                break;
-            }
+        for (std::size_t p = 0; p < all.size(); ++p) {
+            if (isForeign(all[p])) continue;
+            while (p + 1 < all.size() && all[p + 1].entry == all[p].entry) ++p;
+            name = all[p].posting(journal).accountName;
+            break;
+        }
 
     const AccountMap map{{id, 1}};
     const ReportRange before =
         ReportRange::make(ReportRange::earliest(calendar()), calendar().addingDays(range.start, -1), calendar());
     double balance = ledgerTotal(map, before);
 
-    // The account's postings in the range, oldest first; on one day in the order they were posted
-    // (the journal is kept newest first, so a later position is an earlier entry).
+    // The account's postings in the range, oldest first; on one day in the order they were posted.
     const DaySpan span = DaySpan::of(range, calendar());
     std::vector<const IndexedPosting*> postings;
     for (const auto& posting : all)
         if (span.contains(posting.date) && !isForeign(posting)) postings.push_back(&posting);
     std::sort(postings.begin(), postings.end(), [](const IndexedPosting* a, const IndexedPosting* b) {
         if (a->date != b->date) return a->date < b->date;
-        if (a->entry != b->entry) return a->entry > b->entry;
+        if (a->entry != b->entry) return a->entry < b->entry;
         return a->ordinal < b->ordinal;
     });
 
@@ -103,23 +103,25 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
     };
     std::vector<ReportRow> rows{{"open", ReportRowKind::subtotal, "Opening balance", {{0}, {0}, {balance}}}};
     for (const IndexedPosting* posting : postings) {
-        const JournalEntry& entry = journal[posting->entry];
-        const bool isDebit = posting->direction == BalanceDirection::debit;
+        const JournalEntry& entry = journal.stored(posting->entry);
+        const JournalPosting& stored = entry.postings[posting->ordinal];
+        const bool isDebit = !posting->credit;
         // Named, not a structured binding: the lambda below reads it, which clang 14 cannot capture.
         const auto& dayText = textsOf(posting->date);
         const std::string& shortDay = dayText.first;
         const std::string& fullDay = dayText.second;
-        balance = roundMoney(balance + (isDebit == debitNormal ? posting->amount : -posting->amount));
+        const double amount = stored.amount;
+        balance = roundMoney(balance + (isDebit == debitNormal ? amount : -amount));
         const auto side = [&](bool mine) -> ReportCell {
-            if (!mine || posting->amount == 0) return {0};
-            return {posting->amount, ReportDrill{entry.memo,
-                                                 {},
-                                                 range,
-                                                 fullDay,
-                                                 std::vector<LedgerLine>{{posting->postingId, posting->date, entry.memo,
-                                                                          posting->amount, entry.transactionId}}}};
+            if (!mine || amount == 0) return {0};
+            return {amount, ReportDrill{entry.memo,
+                                        {},
+                                        range,
+                                        fullDay,
+                                        std::vector<LedgerLine>{
+                                            {stored.id, posting->date, entry.memo, amount, entry.transactionId}}}};
         };
-        rows.push_back({posting->postingId.text(),
+        rows.push_back({stored.id.text(),
                         ReportRowKind::line,
                         shortDay + "  " + entry.memo,
                         {side(isDebit), side(!isDebit), {balance}}});

@@ -22,26 +22,6 @@ const std::map<std::string, const Account*, std::less<>>& chartIndex() {
     return *index;
 }
 
-std::int64_t centsOf(double amount) { return static_cast<std::int64_t>(std::round(amount * 100)); }
-
-// Account ids are short codes: up to seven bytes fit one integer key (length in the top byte),
-// which is quicker to look up than the text. Longer ids take the text path.
-std::optional<std::uint64_t> shortKey(std::string_view id) {
-    if (id.size() > 7) return std::nullopt;
-    std::uint64_t key = static_cast<std::uint64_t>(id.size()) << 56;
-    for (std::size_t i = 0; i < id.size(); ++i)
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])) << (8 * i);
-    return key;
-}
-
-// The day an entry counts on. Only a reversal can differ from its own date, so only reversals are
-// looked up in the map.
-Date effectiveDate(const JournalEntry& entry, const std::map<Uuid, Date>& dates) {
-    if (!entry.reversesEntryId) return entry.date;
-    const auto found = dates.find(entry.id);
-    return found != dates.end() ? found->second : entry.date;
-}
-
 bool isForeign(const JournalEntry& entry, const std::unordered_map<Uuid, std::string>& foreign) {
     return !foreign.empty() && entry.transactionId && foreign.contains(*entry.transactionId);
 }
@@ -68,7 +48,7 @@ const JournalIndex& ReportEngine::journalIndex() const {
     return *cache;
 }
 
-const std::map<Uuid, Date>& ReportEngine::effectiveDates() const { return journalIndex().effectiveDates; }
+const std::unordered_map<Uuid, Date>& ReportEngine::effectiveDates() const { return journalIndex().effectiveDates; }
 
 const std::unordered_map<Uuid, std::string>& ReportEngine::foreignCurrencyTransactions() const {
     if (foreignCurrencies_) return *foreignCurrencies_;
@@ -105,26 +85,25 @@ std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const Account
     const DaySpan span = DaySpan::of(range, calendar());
     std::vector<LedgerMatch> matches;
     for (const auto& [id, multiplier] : accounts) {
-        const auto postings = index.postingsByAccount.find(id);
-        if (postings == index.postingsByAccount.end()) continue;
+        const auto* postings = index.postingsByAccount.find(id);
+        if (postings == nullptr) continue;
         // The factor on a debit: the multiplier, negated for credit-normal accounts.
         const double factor = normalBalance(postingType(id)) == BalanceDirection::debit ? multiplier : -multiplier;
-        for (const IndexedPosting& posting : postings->second) {
-            if (!span.contains(posting.date)) continue;
-            if (cash && (posting.financing ? CashClass::financing : CashClass::operating) != *cash) continue;
-            if (side && posting.direction != *side) continue;
-            if (isForeign(journal[posting.entry], foreign)) continue;
-            const double amount =
-                side ? posting.amount
-                     : roundMoney(posting.direction == BalanceDirection::debit ? factor * posting.amount
-                                                                               : -factor * posting.amount);
+        forEachNewestFirst(*postings, [&](const IndexedPosting& posting) {
+            if (!span.contains(posting.date)) return;
+            if (cash && (posting.financing ? CashClass::financing : CashClass::operating) != *cash) return;
+            if (side && posting.direction() != *side) return;
+            if (isForeign(journal.stored(posting.entry), foreign)) return;
+            const double stored = posting.amount(journal);
+            const double amount = side ? stored : roundMoney(posting.credit ? -factor * stored : factor * stored);
             matches.push_back({&posting, amount});
-        }
+        });
     }
-    // Several accounts: back to journal order before anything else.
+    // Several accounts: back to journal order (newest entry first) before anything else.
     if (journalOrder && accounts.size() > 1)
         std::sort(matches.begin(), matches.end(), [](const LedgerMatch& a, const LedgerMatch& b) {
-            return std::tie(a.posting->entry, a.posting->ordinal) < std::tie(b.posting->entry, b.posting->ordinal);
+            if (a.posting->entry != b.posting->entry) return a.posting->entry > b.posting->entry;
+            return a.posting->ordinal < b.posting->ordinal;
         });
     return matches;
 }
@@ -142,7 +121,7 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     lines.reserve(matches.size());
     if (entries != nullptr) entries->reserve(matches.size());
     for (const LedgerMatch& match : matches) {
-        const JournalEntry& entry = journal[match.posting->entry];
+        const JournalEntry& entry = journal.stored(match.posting->entry);
         lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
         if (entries != nullptr) entries->push_back(match.posting->entry);
     }
@@ -157,10 +136,10 @@ int ReportEngine::foreignEntriesLeftOut(const AccountMap& accounts, const std::v
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
     std::unordered_set<std::uint32_t> entries;
     for (const auto& [id, multiplier] : accounts) {
-        const auto postings = journalIndex().postingsByAccount.find(id);
-        if (postings == journalIndex().postingsByAccount.end()) continue;
-        for (const IndexedPosting& posting : postings->second)
-            if (isForeign(journal[posting.entry], foreign) &&
+        const auto* postings = journalIndex().postingsByAccount.find(id);
+        if (postings == nullptr) continue;
+        for (const IndexedPosting& posting : *postings)
+            if (isForeign(journal.stored(posting.entry), foreign) &&
                 std::any_of(spans.begin(), spans.end(),
                             [&](const DaySpan& span) { return span.contains(posting.date); }))
                 entries.insert(posting.entry);
@@ -201,8 +180,11 @@ double ReportEngine::total(const ReportDrill& drill) const {
     return roundMoney(sum);
 }
 
+// Account by account over the index's records, each account's in journal order (so the raw side
+// sums add up in the order they always did); the entries of another currency are counted apart.
 ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) const {
-    const auto& dates = effectiveDates();
+    const JournalIndex& index = journalIndex();
+    const auto& journal = books_.journalEntries();
     const auto& foreign = foreignCurrencyTransactions();
     std::vector<DaySpan> spans;
     spans.reserve(ranges.size());
@@ -210,63 +192,55 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
 
     Tally result;
     result.columnCount = spans.size();
-    // The accounts met so far, by id; the slots live in `result.accounts`, whose nodes never move.
-    std::unordered_map<std::uint64_t, Tally::Account*> shortSlots;
-    std::unordered_map<std::string_view, Tally::Account*> longSlots;
-    std::vector<Tally::Account*> entrySlots;
+    const auto inSomeColumn = [&](Date date) {
+        return std::any_of(spans.begin(), spans.end(), [&](const DaySpan& span) { return span.contains(date); });
+    };
+    if (!foreign.empty())
+        for (std::size_t s = 0; s < journal.size(); ++s) {
+            const JournalEntry& entry = journal.stored(s);
+            if (!entry.postings.empty() && isForeign(entry, foreign) && inSomeColumn(index.entryDates[s]))
+                ++result.foreignEntries;
+        }
+
+    const AccountPostings& postings = index.postingsByAccount;
     std::vector<std::size_t> inColumns;
-    for (const auto& entry : books_.journalEntries()) {
-        const Date date = effectiveDate(entry, dates);
-        inColumns.clear();
-        for (std::size_t c = 0; c < spans.size(); ++c)
-            if (spans[c].contains(date)) inColumns.push_back(c);
-        if (inColumns.empty() || entry.postings.empty()) continue;
-        if (isForeign(entry, foreign)) {
-            ++result.foreignEntries;
-            continue;
-        }
-        entrySlots.clear();
-        bool financing = false;
-        for (const auto& posting : entry.postings) {
-            const auto key = shortKey(posting.accountId);
-            Tally::Account* slot = nullptr;
-            if (key) {
-                const auto found = shortSlots.find(*key);
-                if (found != shortSlots.end()) slot = found->second;
-            } else {
-                const auto found = longSlots.find(posting.accountId);
-                if (found != longSlots.end()) slot = found->second;
+    for (std::uint32_t number = 0; number < postings.accountCount(); ++number) {
+        const auto& records = postings.ofNumber(number);
+        if (records.empty()) continue;
+        const Account* chart = postings.accounts().chartAccount(number);
+        const AccountType type = chart != nullptr ? chart->type : AccountType::asset;
+        const bool creditNormal = normalBalance(type) == BalanceDirection::credit;
+        Tally::Account* account = nullptr;
+        const IndexedPosting* lastMet = nullptr;  // names an id outside the chart
+        forEachNewestFirst(records, [&](const IndexedPosting& posting) {
+            inColumns.clear();
+            for (std::size_t c = 0; c < spans.size(); ++c)
+                if (spans[c].contains(posting.date)) inColumns.push_back(c);
+            if (inColumns.empty()) return;
+            if (!foreign.empty() && isForeign(journal.stored(posting.entry), foreign)) return;
+            if (account == nullptr) {
+                Tally::Account made;
+                made.inChart = chart != nullptr;
+                made.type = type;
+                if (chart != nullptr) made.name = chart->name;
+                made.columns.resize(spans.size());
+                account = &result.accounts.emplace(postings.accounts().id(number), std::move(made)).first->second;
             }
-            if (slot == nullptr) {
-                Tally::Account account;
-                const Account* chart = chartAccount(posting.accountId);
-                account.inChart = chart != nullptr;
-                account.type = chart != nullptr ? chart->type : AccountType::asset;
-                if (chart != nullptr) account.name = chart->name;
-                account.columns.resize(spans.size());
-                auto placed = result.accounts.emplace(posting.accountId, std::move(account)).first;
-                slot = &placed->second;
-                if (key) shortSlots.emplace(*key, slot);
-                else longSlots.emplace(placed->first, slot);
-            }
-            entrySlots.push_back(slot);
-            financing = financing || (slot->inChart && slot->type == AccountType::equity);
-        }
-        for (std::size_t p = 0; p < entry.postings.size(); ++p) {
-            const JournalPosting& posting = entry.postings[p];
-            Tally::Account& account = *entrySlots[p];
-            if (!account.inChart) account.name = posting.accountName;
-            const bool debit = posting.direction == BalanceDirection::debit;
-            const std::int64_t natural =
-                centsOf(posting.direction == normalBalance(account.type) ? posting.amount : -posting.amount);
+            lastMet = &posting;
+            const double amount = posting.amount(journal);
+            // Natural cents: the amount on the account's normal side counts positive, rounded.
+            std::int64_t natural =
+                posting.wholeCents ? posting.cents : static_cast<std::int64_t>(std::round(amount * 100));
+            if (posting.credit != creditNormal) natural = -natural;
             for (const std::size_t c : inColumns) {
-                Tally::Column& column = account.columns[c];
+                Tally::Column& column = account->columns[c];
                 column.touched = true;
                 column.natural += natural;
-                (financing ? column.financing : column.operating) += natural;
-                (debit ? column.debits : column.credits) += posting.amount;
+                (posting.financing ? column.financing : column.operating) += natural;
+                (posting.credit ? column.credits : column.debits) += amount;
             }
-        }
+        });
+        if (account != nullptr && chart == nullptr) account->name = lastMet->posting(journal).accountName;
     }
     return result;
 }

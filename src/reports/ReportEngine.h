@@ -10,7 +10,7 @@
 //   multiplier the query names, rounded to cents line by line.
 // - An entry counts on its effective date: a reversing entry on the date of the entry it reverses
 //   (one level deep), every other entry on its own. The dates and each account's postings are
-//   indexed once per version of the journal (the store's journal index, emptied on each change).
+//   indexed once and kept up to date as entries are added (the store's journal index).
 // - Entries booking a transaction in another currency than the books' are left out and counted
 //   (ReportData::foreignCurrencyEntriesLeftOut): their amounts are not in the books' currency.
 // - A cell's drill resolves to exactly the lines whose rounded sum is the cell.
@@ -55,9 +55,10 @@ public:
 
     // ---- Ledger queries -------------------------------------------------------------------------
 
-    // Journal entry id → the date it counts on; built once per change of the journal.
-    const std::map<Uuid, Date>& effectiveDates() const;
-    // The dates and each account's postings; built once per change of the journal.
+    // Journal entry id → the date it counts on.
+    const std::unordered_map<Uuid, Date>& effectiveDates() const;
+    // The dates and each account's postings; built once per replacement of the journal and
+    // extended as entries are added.
     const JournalIndex& journalIndex() const;
     // The lines of the accounts' postings in entries whose effective day lies in `range` (and of
     // class `cash`, when given): signed, multiplied and rounded amounts; with `side`, only that
@@ -161,6 +162,19 @@ private:
     // One pass over the journal: per account and per range, the natural cents, the raw debit and
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
+    // Each account's balance as at a range's end, debit-positive in cents, by ascending id.
+    struct AccountBalance {
+        AccountName account;
+        std::int64_t cents = 0;
+    };
+    struct Balances {
+        std::vector<AccountBalance> accounts;
+        int foreignEntries = 0;
+    };
+    Balances balancesAsAt(const ReportRange& cumulative) const;
+    // The same from the journal's running totals, when they hold it: totals in whole cents, no
+    // entry in another currency, and every entry counting on a day within the range.
+    std::optional<Balances> balancesFromTotals(const ReportRange& cumulative) const;
     std::string asAtText(Date date) const;
     // The entries of another currency that ledgerLines leaves out of the accounts in any of the
     // ranges, each counted once.
@@ -172,7 +186,8 @@ private:
     std::vector<LedgerMatch> ledgerMatches(const AccountMap& accounts, const ReportRange& range,
                                            std::optional<BalanceDirection> side, std::optional<CashClass> cash,
                                            bool journalOrder) const;
-    // ledgerLines, also giving each line's entry position in the journal when `entries` is set.
+    // ledgerLines, also giving where each line's entry is kept in the journal (NewestFirst::stored)
+    // when `entries` is set.
     std::vector<LedgerLine> ledgerLines(const AccountMap& accounts, const ReportRange& range,
                                         std::optional<BalanceDirection> side, std::optional<CashClass> cash,
                                         bool sorted, std::vector<std::uint32_t>* entries) const;

@@ -107,7 +107,7 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
         columns[i].all = ledgerLines(accounts, ranges[i], std::nullopt, std::nullopt, false, &entries);
         for (std::size_t l = 0; l < entries.size(); ++l) {
             const LedgerLine& line = columns[i].all[l];
-            std::string key = keyOf(journal[entries[l]], line.date);
+            std::string key = keyOf(journal.stored(entries[l]), line.date);
             columns[i].sums[key] += line.amount;
             auto& group = columns[i].groups[key];
             if (group.empty() && kept.emplace(key, false).second) keys.push_back(key);

@@ -4,6 +4,7 @@
 #include "reports/LedgerTally.h"
 #include "reports/ReportEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -145,19 +146,51 @@ ReportData ReportEngine::balanceSheetReport(const std::vector<ReportRange>& rang
     return report;
 }
 
+std::optional<ReportEngine::Balances> ReportEngine::balancesFromTotals(const ReportRange& cumulative) const {
+    const JournalTotals& totals = books_.journalTotals();
+    if (!totals.exact() || !foreignCurrencyTransactions().empty()) return std::nullopt;
+    const JournalIndex& index = journalIndex();
+    const DaySpan span = DaySpan::of(cumulative, calendar());
+    if (index.earliestDate && (!span.contains(*index.earliestDate) || !span.contains(*index.latestDate)))
+        return std::nullopt;
+    Balances balances;
+    const auto& byAccount = totals.byAccount();
+    for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
+        const AccountTotals& account = byAccount[number];
+        if (!account.posted) continue;
+        const std::string& id = totals.accounts().id(number);
+        const Account* chart = chartAccount(id);
+        balances.accounts.push_back(
+            {{id, chart != nullptr ? chart->name : account.accountName}, account.debitCents - account.creditCents});
+    }
+    std::sort(balances.accounts.begin(), balances.accounts.end(),
+              [](const AccountBalance& a, const AccountBalance& b) { return a.account.id < b.account.id; });
+    return balances;
+}
+
+ReportEngine::Balances ReportEngine::balancesAsAt(const ReportRange& cumulative) const {
+    if (auto fromTotals = balancesFromTotals(cumulative)) return std::move(*fromTotals);
+    const Tally counted = tally({cumulative});
+    Balances balances;
+    balances.foreignEntries = counted.foreignEntries;
+    for (auto& account : counted.listed({AccountType::asset, AccountType::liability, AccountType::equity,
+                                         AccountType::revenue, AccountType::expense},
+                                        {0})) {
+        const std::int64_t natural = counted.cents({{account.id, 1}}, 0);
+        const bool debitNormal = normalBalance(postingType(account.id)) == BalanceDirection::debit;
+        balances.accounts.push_back({std::move(account), debitNormal ? natural : -natural});
+    }
+    return balances;
+}
+
 ReportData ReportEngine::trialBalanceReport(const ReportRange& range) const {
     const ReportRange cumulative = upTo(range.end);
-    const Tally counted = tally({cumulative});
-    const auto accounts = counted.listed(
-        {AccountType::asset, AccountType::liability, AccountType::equity, AccountType::revenue, AccountType::expense},
-        {0});
     const std::string subtitle = asAtText(range.end);
     std::vector<ReportRow> rows;
     std::int64_t debitTotal = 0, creditTotal = 0;
-    for (const auto& account : accounts) {
-        const std::int64_t natural = counted.cents({{account.id, 1}}, 0);
+    const Balances balances = balancesAsAt(cumulative);
+    for (const auto& [account, balance] : balances.accounts) {
         const bool debitNormal = normalBalance(postingType(account.id)) == BalanceDirection::debit;
-        const std::int64_t balance = debitNormal ? natural : -natural;  // debit-positive
         if (balance == 0) continue;
         const double multiplier = (debitNormal ? balance > 0 : balance < 0) ? 1 : -1;
         ReportCell filled =
@@ -172,7 +205,7 @@ ReportData ReportEngine::trialBalanceReport(const ReportRange& range) const {
     ReportData report{"Trial Balance", {range}, std::move(rows)};
     report.columns = std::vector<std::string>{"Debit", "Credit"};
     report.asAt = true;
-    report.foreignCurrencyEntriesLeftOut = counted.foreignEntries;
+    report.foreignCurrencyEntriesLeftOut = balances.foreignEntries;
     if (debitTotal != creditTotal) report.warning = std::string(kTrialBalanceWarning);
     return report;
 }

@@ -228,7 +228,21 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     }
     if (titleCache_) {
         auto slotOf = [&](const Transaction& member) { return transactionSlot(member.id).value_or(0); };
-        if (wasActive && before.type == TransactionType::expense) {
+        const bool expenseBefore = wasActive && before.type == TransactionType::expense;
+        const bool expenseAfter = nowActive && after.type == TransactionType::expense;
+        if (expenseBefore && expenseAfter && before.title == after.title && before.date == after.date) {
+            // Same group, same place in it: the member is replaced where it stands, nothing moves.
+            if (auto group = titleCache_->find(before.title); group != titleCache_->end()) {
+                auto& members = group->second;
+                auto member = placeInGroup(members, before, slot, slotOf);
+                if (member != members.end() && member->id == before.id) {
+                    *member = after;
+                    notify(StoreProperty::transactions);
+                    return;
+                }
+            }
+        }
+        if (expenseBefore) {
             auto group = titleCache_->find(before.title);
             if (group != titleCache_->end()) {
                 // Found where it sorts; a walk only if the group is out of step (a repeated id).
@@ -239,7 +253,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
                 if (group->second.empty()) titleCache_->erase(group);
             }
         }
-        if (nowActive && after.type == TransactionType::expense) {
+        if (expenseAfter) {
             auto& group = (*titleCache_)[after.title];
             group.insert(placeInGroup(group, after, slot, slotOf), after);
         }
@@ -247,10 +261,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     notify(StoreProperty::transactions);
 }
 
-void AccountingStore::journalEdited() {
-    journalIndexCache_.reset();
-    notify(StoreProperty::journalEntries);
-}
+void AccountingStore::journalEdited() { notify(StoreProperty::journalEntries); }
 
 void AccountingStore::setRecurringItems(std::vector<RecurringItem> value) {
     recurringItems_ = share(std::move(value));
@@ -280,6 +291,8 @@ void AccountingStore::setPeople(std::vector<Person> value) {
 void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
     journalEntries_ = share(NewestFirst<JournalEntry>(std::move(value)));
     journalSlots_ = slotsOf(*journalEntries_);
+    journalTotals_ = JournalTotals::of(*journalEntries_);
+    journalIndexCache_.reset();
     journalEdited();
 }
 

@@ -19,8 +19,8 @@
 // opened) every change is refused with StoreRefusal::readOnly and nothing is pushed to the cloud;
 // readOnlyReason() says why.
 //
-// Saving. saveData() refreshes the widget figures at once and writes the whole book 0.3 s after
-// the last call (a burst writes once); saveDataNow() writes at once, waiting for the save queue.
+// Saving. saveData() refreshes the widget figures and writes the whole book 0.3 s after the last
+// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue.
 // Every write carries a generation number and the writer never stores a snapshot older than the
 // last one it stored, so a late debounced write cannot overwrite newer books.
 
@@ -35,6 +35,7 @@
 #include "model/AccountingTimeScope.h"
 #include "model/JournalEntry.h"
 #include "model/JournalIndex.h"
+#include "model/JournalTotals.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -302,9 +303,11 @@ public:
     // The person's locale ("en_AU"), for texts read or written for them.
     const std::string& localeId() const { return services_.localeId; }
 
-    // The reporting side's index of the journal (effective dates, postings by account); dropped
-    // whenever the journal changes.
+    // The reporting side's index of the journal (effective dates, postings by account): built on
+    // first use after the journal is replaced, extended as entries are added.
     std::optional<JournalIndex>& journalIndexCache() const { return journalIndexCache_; }
+    // Each account's debits and credits over the whole journal, kept up to date with it.
+    const JournalTotals& journalTotals() const { return journalTotals_; }
 
     // ---- Observation ---------------------------------------------------------------------------
     using Observer = std::function<void(StoreChange)>;
@@ -1029,6 +1032,7 @@ private:
     std::uint64_t lastNotedGeneration_ = 0;  // the newest save whose outcome reached persistenceError
 
     mutable std::optional<JournalIndex> journalIndexCache_;
+    JournalTotals journalTotals_;
     // Id → where the newest record with it is kept, for transactions and journal entries; built
     // when the whole list is replaced (which walks it anyway), extended by every addition.
     std::unordered_map<Uuid, std::size_t> transactionSlots_;

@@ -4,7 +4,7 @@
 // Life of one debounced save, all times on the MainQueue:
 //   saveData()        numbers the save with the next generation, cancels the waiting timer and
 //                     starts a new one
-//   +0.3 s            the timer takes the book's lists (shared pointers, constant time) and hands
+//   +0.3 s            the timer refreshes the widget figures, takes the book's lists (shared pointers, constant time) and hands
 //                     them to the save queue; from here it can no longer be called off
 //   save queue        copies the lists into a LedgerSnapshot, encodes it and writes it with the
 //                     journal in one transaction, unless a newer generation was already written
@@ -92,8 +92,6 @@ struct AccountingStore::DeferredBook {
 };
 
 void AccountingStore::saveData() {
-    updateWidgetSnapshot();
-
     const std::uint64_t generation = nextGeneration_++;
     if (pendingSave_) pendingSave_->timer.cancel();
 
@@ -108,8 +106,11 @@ void AccountingStore::saveData() {
     TimerHandle timer = mainQueue.postAfter(kSaveDelay, [=, &saveQueue, &mainQueue] {
         deferred->fired = true;
         std::shared_ptr<const BookState> state = deferred->parked;
-        if (auto alive = life.lock(); alive && alive->store)
+        if (auto alive = life.lock(); alive && alive->store) {
+            // Once per burst: the figures walk the whole book, so not on every change.
+            alive->store->updateWidgetSnapshot();
             state = std::make_shared<const BookState>(alive->store->takeBookState());
+        }
         if (!state) return;
         saveQueue.async(
             [=]() -> GenerationWrite {
@@ -133,8 +134,10 @@ void AccountingStore::saveData() {
 }
 
 void AccountingStore::parkPendingSave() {
-    if (pendingSave_ && !pendingSave_->deferred->fired)
+    if (pendingSave_ && !pendingSave_->deferred->fired) {
+        updateWidgetSnapshot();
         pendingSave_->deferred->parked = std::make_shared<const BookState>(takeBookState());
+    }
 }
 
 void AccountingStore::saveDataNow() {

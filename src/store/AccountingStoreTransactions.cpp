@@ -78,7 +78,9 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
     for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {
         journal.addNewest(*entry);
         journalSlots_.insert_or_assign(entry->id, journal.size() - 1);
+        journalTotals_.addNewest(*entry);
     }
+    if (journalIndexCache_ && !journalIndexCache_->extend(journal)) journalIndexCache_.reset();
     journalEdited();
 }
 

@@ -28,6 +28,18 @@ TEST(CaseInsensitiveNeedle, AgreesWithTheUnicodeRule) {
         {"Office supplies \u212A", "supplies k", true},   // past whole eight-byte words
         {"Rent \u212A office and more", "rent k", true},  // inside the first word
         {"A long plain ASCII memo text", "PLAIN ascii", true},
+        // Where the needle may start: each case of its first letter, in turn, up to the last place.
+        {"cocoa, Cocoa, COFFEE", "coffee", true},  // at the very end, after false starts of both cases
+        {"cocoa, Cocoa, COFFE", "coffee", false},  // one short at the end
+        {"Coffee", "coffee", true},
+        {"xc", "c", true},
+        {"c", "C", true},
+        {"99 Balloons", "9 b", true},
+        // The same in texts too long to read through byte by byte.
+        {"cocoa, Cocoa, and a long tail of words before the end of this memo, COFFEE", "coffee", true},
+        {"cocoa, Cocoa, and a long tail of words before the end of this memo, COFFE", "coffee", false},
+        {"Coffee first, then a long tail of words until this memo passes sixty-four bytes", "COFFEE", true},
+        {"A memo of more than sixty-four bytes that mentions a [1] fee and nothing else", "] F", true},
     };
     for (const auto& c : cases) {
         const CaseInsensitiveNeedle needle(c.needle);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -91,6 +93,19 @@ TEST_F(FinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstKeepingT
     EXPECT_TRUE(t.getLargestExpenses(AccountingTimeScope::month, 0).empty());
     EXPECT_TRUE(t.getLargestExpenses(AccountingTimeScope::month, -1).empty());
     EXPECT_EQ(t.getLargestExpenses(AccountingTimeScope::month, 50).size(), 7u);
+    // A tie across the cut: the entries listed first are kept.
+    EXPECT_EQ(titles(t.getLargestExpenses(AccountingTimeScope::month, 2)), (std::vector<std::string>{"E5", "E1"}));
+
+    // Every entry on one day: the whole book is the window, the same answer as a stable sort of it.
+    list.clear();
+    for (int i = 0; i < 300; ++i)
+        list.push_back(entry("D" + std::to_string(i), (i * 37) % 11, Type::expense, "Misc", daysFromNow(-1)));
+    StoreTestAccess{*store}.setTransactions(list);
+    std::vector<Transaction> sorted = list;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Transaction& a, const Transaction& b) { return a.amount > b.amount; });
+    sorted.resize(7);
+    EXPECT_EQ(titles(tools().getLargestExpenses(AccountingTimeScope::month, 7)), titles(sorted));
 }
 
 TEST_F(FinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheStore) {

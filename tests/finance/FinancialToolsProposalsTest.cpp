@@ -114,6 +114,27 @@ TEST_F(FinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNever
     EXPECT_FALSE(added(propose("Paper", 10, Type::expense, "Supplies", std::nullopt)).isTaxDeductible);
 }
 
+// The default and safe to spend come from one walk: the default reads the category's expenses in
+// every currency, safe to spend only the book's own, and an explicit flag changes neither figure.
+TEST_F(FinancialToolsProposalsTest, DeductibilityDefaultReadsEveryCurrencyWhileSafeToSpendReadsTheBooksOwn) {
+    thousandSafe();
+    auto home = entry("Officeworks", 40, Type::expense, "Supplies", daysFromNow(-10));
+    auto abroad = entry("Tokyo Hands", 300, Type::expense, "supplies", daysFromNow(-5));
+    abroad.currencyCode = "USD";
+    abroad.isTaxDeductible = true;
+    StoreTestAccess{*store}.setTransactions({abroad, home});
+    const double safe = BookFigures(*store).safeToSpend();
+    ASSERT_DOUBLE_EQ(safe, 960);  // the foreign expense leaves the book's cash alone
+
+    const auto asked = propose("Paper", 10, Type::expense, "Supplies", std::nullopt);
+    EXPECT_TRUE(added(asked).isTaxDeductible);  // the latest in the category is the foreign one
+    EXPECT_DOUBLE_EQ(asked.currentSafeToSpend, safe);
+    EXPECT_DOUBLE_EQ(asked.projectedSafeToSpend, 950);
+    const auto told = propose("Paper", 10, Type::expense, "Supplies", false);
+    EXPECT_FALSE(added(told).isTaxDeductible);
+    EXPECT_DOUBLE_EQ(told.currentSafeToSpend, safe);
+}
+
 TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide) {
     const auto sale = add("Market stall", 80, Type::income, "Sales", daysFromNow(-2));
     auto proposal = tools().proposeCorrectCategory(sale.id, "Markets", true, ProposalOrigin::voice, std::nullopt);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorstel::testing {
@@ -41,6 +43,28 @@ protected:
         return out;
     }
 };
+
+// The cash lines' date is the newest of every transaction, even one older than the runway's window
+// and listed behind an older entry recorded after it: the same note as books holding it alone.
+TEST_F(FinancialToolsRunwayTest, CashNoteNamesTheNewestTransactionOutsideTheWindowToo) {
+    auto cashNotes = [&] {
+        const auto runway = tools().getRunway();
+        const auto scenario = tools().simulateScenario(100.0, std::nullopt, "", std::nullopt, std::nullopt);
+        const auto recorded = std::find_if(scenario.lines.begin(), scenario.lines.end(),
+                                           [](const CalculationLine& line) { return line.label == "Recorded cash"; });
+        EXPECT_NE(recorded, scenario.lines.end());
+        EXPECT_EQ(runway.historyDays, 0);  // nothing inside the window
+        return std::pair(runway.lines[0].note.value_or(""), recorded->note.value_or(""));
+    };
+    const auto newest = add("Newest", 20, Type::expense, "Stock", daysFromNow(-120));
+    const auto alone = cashNotes();
+    ASSERT_NE(alone.first, "nothing recorded yet");
+    EXPECT_EQ(alone.second, alone.first);
+
+    StoreTestAccess{*store}.setTransactions({entry("Back-dated", 30, Type::expense, "Stock", daysFromNow(-200)), newest,
+                                             entry("Oldest", 10, Type::expense, "Stock", daysFromNow(-300))});
+    EXPECT_EQ(cashNotes(), alone);
+}
 
 TEST_F(FinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
     spendingBooks(300, 30);

@@ -140,8 +140,10 @@ TEST(ToolAnswerText, TopExpensesListEveryEntry) {
 }
 
 TEST(ToolAnswerText, SearchCountsEveryMatchButListsFive) {
-    std::vector<Transaction> found;
-    for (int i = 1; i <= 8; ++i) found.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
+    std::vector<Transaction> books;
+    for (int i = 1; i <= 8; ++i) books.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
+    std::vector<const Transaction*> found;
+    for (const auto& t : books) found.push_back(&t);
     const ToolAnswer answer = transactionSearch(found, "cafe");
     EXPECT_EQ(answer.outputText,
               "\u2726 Found 8 transaction(s) matching \"cafe\":\n\u2022 Cafe 1: $1 (Food)\n\u2022 Cafe 2: $2 (Food)\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vorstel::testing {
@@ -66,6 +67,51 @@ TEST(NewestFirstTest, ManyRecordsReadAsAVectorAcrossChunks) {
     EXPECT_EQ(std::vector<int>(list), newestFirst);
     EXPECT_EQ(*std::find(list.begin(), list.end(), -1), -1);
     EXPECT_EQ(list.end() - list.begin(), static_cast<std::ptrdiff_t>(newestFirst.size()));
+}
+
+// A copy shares the records until one side changes: every kind of change leaves the other list as
+// it was, and copies only the chunk it touches (an untouched chunk is still the same memory).
+TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
+    using List = NewestFirst<int>;
+    constexpr int kCount = 3 * static_cast<int>(List::kChunk) + 10;  // chunks 0..3, the last part full
+    struct Change {
+        const char* name;
+        void (*apply)(List&);
+        bool firstChunkCopied;
+    };
+    const Change changes[] = {
+        {"set the newest", [](List& l) { l[0] = -1; }, false},
+        {"set the oldest", [](List& l) { l.stored(0) = -1; }, true},
+        {"add", [](List& l) { l.addNewest(-1); }, false},
+        {"add past a full chunk",
+         [](List& l) {
+             for (int i = 0; i < 2000; ++i) l.addNewest(-i);
+         },
+         false},
+        {"erase near the end", [](List& l) { l.eraseStored(l.size() - 3); }, false},
+        {"erase the oldest", [](List& l) { l.eraseStored(0); }, true},
+        {"insert", [](List& l) { l.insertStored(l.size() - 1, -1); }, false},
+        {"write through an iterator", [](List& l) { *(l.begin() + 5) = -1; }, false},
+        {"clear", [](List& l) { l.clear(); }, false},
+    };
+    for (const auto& change : changes) {
+        List original;
+        for (int i = 0; i < kCount; ++i) original.addNewest(i);
+        const std::vector<int> before = original.toVector();
+        List copy = original;
+        EXPECT_EQ(&std::as_const(copy).stored(0), &std::as_const(original).stored(0)) << change.name;
+        change.apply(copy);
+        EXPECT_EQ(original, before) << change.name << ": the original is untouched";
+        EXPECT_NE(copy, before) << change.name;
+        if (!copy.empty()) {
+            const bool copied = &std::as_const(copy).stored(0) != &std::as_const(original).stored(0);
+            EXPECT_EQ(copied, change.firstChunkCopied) << change.name;
+        }
+        // And the other way round: the original changed, the copy kept.
+        List second = original;
+        change.apply(original);
+        EXPECT_EQ(second, before) << change.name;
+    }
 }
 
 TEST(NewestFirstTest, EmptyListHasNothingToRead) {

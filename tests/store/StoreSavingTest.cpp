@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <future>
+#include <utility>
 
 namespace vorstel::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(SavingTest, BurstOfSavesWritesOnceAfterTheLastCallHoldingTheLastState) {
     EXPECT_EQ(titles(row->transactions), std::vector<std::string>{"Burst 9"});
     EXPECT_FALSE(store->hasPendingSave());
     EXPECT_EQ(mainQueue.pendingCount(), 0) << "no other write is still waiting";
-    EXPECT_EQ(reloader.reloads - reloadsBefore, 10) << "every request refreshes the widgets";
+    EXPECT_EQ(reloader.reloads - reloadsBefore, 1) << "the burst refreshes the widgets once, with its last state";
 }
 
 TEST_F(SavingTest, ImmediateSaveCancelsTheWaitingOne) {
@@ -108,6 +109,38 @@ TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
     EXPECT_EQ(storedJournal().size(), 4u) << "the later entries were appended on their own";
     finishSaves();
     EXPECT_EQ(titles(storedSnapshot()->transactions), (std::vector<std::string>{"Second", "First, renamed"}));
+}
+
+// A change while a write holds the book copies only the part of the list it touches: the write
+// keeps the book as it was, the store has the change, and the records neither touched are shared.
+TEST_F(SavingTest, AChangeWhileAWriteHoldsTheBookLeavesTheWritesCopyAndSharesTheRest) {
+    auto store = loadedStore();
+    std::vector<Transaction> book;
+    for (int i = 0; i < 3000; ++i) book.push_back(expense("T" + std::to_string(i), 1 + i, day(-i)));
+    StoreTestAccess{*store}.setTransactions(book);
+    const AccountingStore::SharedBook held = store->sharedBook();  // as the save timer takes it
+
+    Transaction renamed = store->transactions()[0];
+    renamed.title = "Renamed";
+    ASSERT_TRUE(store->updateTransaction(renamed));
+    ASSERT_TRUE(store->addTransaction(expense("Added", 5, day(0))));
+    ASSERT_TRUE(store->deleteTransaction(store->transactions()[2].id));
+
+    EXPECT_EQ(*held.transactions, book) << "the write's copy is the book as it was taken";
+    EXPECT_EQ(held.journalEntries->size(), 0u);
+    EXPECT_EQ(store->transactions()[0].title, "Added");
+    EXPECT_EQ(store->transactions()[1].title, "Renamed");
+    EXPECT_TRUE(store->transactions()[2].isDeleted);
+    EXPECT_EQ(store->journalEntries().size(), 2u) << "the edit's and the addition's";
+    // The oldest records, in a part of the list no change touched, are the same records in both.
+    EXPECT_EQ(&held.transactions->stored(0), &std::as_const(store->transactions()).stored(0));
+    EXPECT_EQ(std::vector<Transaction>(store->transactions().begin() + 3, store->transactions().end()),
+              std::vector<Transaction>(book.begin() + 2, book.end()));
+
+    finishSaves();
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 3001u);
+    EXPECT_EQ(storedSnapshot()->transactions[1].title, "Renamed");
 }
 
 TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSentence) {
@@ -297,12 +330,39 @@ TEST_F(SavingTest, TheBooksOwnWidgetFiguresAreTheStoresFigures) {
     sale.category = "Sales";
     StoreTestAccess{store}.setTransactions({sale, expense("Paper", 120, day(0))});
     store.saveData();
+    mainQueue.advance(milliseconds(300));
     const auto shown = widgets.loadSnapshot();
     EXPECT_DOUBLE_EQ(shown.safeToSpend, BookFigures(store).safeToSpend());
     EXPECT_GT(shown.safeToSpend, 0);
     EXPECT_DOUBLE_EQ(shown.dailyPocketMoney, BookFigures(store).dailyPocketMoney());
     EXPECT_DOUBLE_EQ(shown.thisMonthIncome, 900);
     EXPECT_DOUBLE_EQ(shown.thisMonthExpenses, 120);
+}
+
+TEST_F(SavingTest, TheWidgetFiguresAreWorkedOutOncePerBurstOfChanges) {
+    // They walk the whole book, so recording one transaction must not pay for them.
+    int walks = 0;
+    AccountingStore::Services counted = services();
+    counted.widgetFigures = [&](const AccountingStore& books) {
+        ++walks;
+        return bookWidgetFigures(books);
+    };
+    auto store = std::make_unique<AccountingStore>(counted, false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(0))));
+        mainQueue.advance(milliseconds(10));
+    }
+    EXPECT_EQ(walks, 0) << "nothing is worked out while the burst goes on";
+    mainQueue.advance(milliseconds(300));
+    EXPECT_EQ(walks, 1);
+    EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12);
+
+    // A burst still waiting when the books close is shown as it ended.
+    ASSERT_TRUE(store->addTransaction(expense("Ink", 5, day(0))));
+    store.reset();
+    EXPECT_EQ(walks, 2);
+    EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12 + 5);
+    saveQueue.waitUntilIdle();
 }
 
 TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
@@ -332,6 +392,7 @@ TEST_F(SavingTest, WidgetFiguresFollowTheBook) {
         {Bill("B-1", "Printer Co", day(-3), day(7), {BillLine("Toner", 1, 55, 0, "Supplies", BillTax::gstInclusive)},
               BillLifecycle::posted)});
     store->saveData();
+    mainQueue.advance(milliseconds(300));
     auto shown = widgets.loadSnapshot();
     // Count and total cover the same 30 days as safe to spend: the yearly bill 200 days out is in
     // neither, the posted bill in both.

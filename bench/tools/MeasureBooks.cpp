@@ -1,0 +1,180 @@
+// vorstel-bench-measure: measures the store on books written by vorstel-bench-books, for the scale
+// table of scripts/bench.sh. Prints one "name=value" line per figure.
+//
+//   vorstel-bench-measure --open FOLDER     opens the books (the chain verified under the benchmarks'
+//                                           key) and works out safe to spend: open_s, peak_kb
+//   vorstel-bench-measure --figures FOLDER  after opening: trial_balance_ms (the best of five),
+//                                           record_ms (one transaction on the main thread, the mean of
+//                                           twenty), save_ms (one snapshot write), chain_per_s (journal
+//                                           entries verified per second), slowest_tool and
+//                                           slowest_tool_ms (each of the seventeen tools through the
+//                                           executor, the best of three), file_bytes (the books file
+//                                           with its write-ahead log)
+//
+// Run --open in a process of its own: its peak memory is the opening's.
+#include "books/BenchStore.h"
+#include "figures/BookFigures.h"
+#include "figures/QuickStatements.h"
+#include "finance/FinancialTools.h"
+#include "finance/ToolExecutor.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <string_view>
+
+using namespace vorstel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto started = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+double bestOf(int runs, const std::function<void()>& work) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) best = std::min(best, millisecondsOf(work));
+    return best;
+}
+
+// The books of `folder` in a store dated at the end of the generated years, under the benchmarks'
+// key (the generator chained the journal, so this opening verifies it).
+struct OpenedBooks : bench::BenchStore {
+    std::unique_ptr<AccountingStore> store;
+    double openSeconds = 0;
+
+    explicit OpenedBooks(const std::filesystem::path& folder) : BenchStore(bench::benchNow()) {
+        const auto started = Clock::now();
+        database = bench::openBenchBooks(folder / "books.sqlite", clock);
+        store = open(true);
+        openSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    }
+};
+
+// One call per tool, with the arguments the assistant would give.
+StructuredToolCall callFor(ToolName tool, const AccountingStore& store) {
+    StructuredToolCall call;
+    call.tool = tool;
+    switch (tool) {
+        case ToolName::getRevenue:
+        case ToolName::getExpenses: call.arguments = {{"period", "thisMonth"}}; break;
+        case ToolName::findTransactions: call.arguments = {{"query", "coffee"}}; break;
+        case ToolName::addTransaction:
+            call.arguments = {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}};
+            break;
+        case ToolName::correctTransactionCategory:
+            call.arguments = {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
+            break;
+        case ToolName::simulateScenario: call.arguments = {{"hypotheticalExpense", "2400"}}; break;
+        default: break;
+    }
+    return call;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int measureOpening(const std::filesystem::path& folder) {
+    OpenedBooks books(folder);
+    if (!books.store->integrityProblems().empty()) {
+        std::cerr << "[bench-measure] the books did not verify\n";
+        return 1;
+    }
+    const double safe = BookFigures(*books.store).safeToSpend();
+    std::cout << "open_s=" << books.openSeconds << "\npeak_kb=" << peakKilobytes() << "\nsafe_to_spend=" << safe
+              << '\n';
+    return 0;
+}
+
+int measureFigures(const std::filesystem::path& folder) {
+    OpenedBooks books(folder);
+    AccountingStore& store = *books.store;
+    std::cout << "trial_balance_ms=" << bestOf(5, [&] { (void)QuickStatements(store).computeTrialBalanceFromLedger(); })
+              << '\n';
+
+    FinancialTools tools(store, FinancialTools::Environment{.clock = *books.clock,
+                                                            .calendar = Calendar::utc(),
+                                                            .localeId = "en_AU",
+                                                            .auditLog = books.database});
+    ToolExecutor executor(tools, store, ToolExecutor::Environment{.clock = *books.clock, .calendar = Calendar::utc()});
+    std::string slowest;
+    double slowestMs = 0;
+    for (ToolName tool : toolname::allCases()) {
+        const auto call = callFor(tool, store);
+        bool failed = false;
+        const double ms = bestOf(3, [&] {
+            const auto result = executor.execute(call);
+            failed = failed || (!result.success && !result.requiresConfirmation);
+        });
+        if (failed) std::cerr << "[bench-measure] " << toolname::rawValue(tool) << " failed\n";
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowest = std::string(toolname::rawValue(tool));
+        }
+    }
+    std::cout << "slowest_tool=" << slowest << "\nslowest_tool_ms=" << slowestMs << '\n';
+
+    const double chainMs = millisecondsOf([&] {
+        if (!store.verifyLedgerIntegrity(store.journalEntries()).empty())
+            std::cerr << "[bench-measure] the chain did not verify\n";
+    });
+    std::cout << "chain_per_s=" << static_cast<double>(store.journalEntries().size()) / (chainMs / 1000) << '\n';
+
+    const auto snapshot = store.currentSnapshot();
+    const std::vector<JournalEntry> journal = store.journalEntries();
+    std::cout << "save_ms=" << millisecondsOf([&] {
+        if (auto problem = AccountingStore::writeState(*books.database, snapshot, journal))
+            std::cerr << "[bench-measure] " << *problem << '\n';
+    }) << '\n';
+
+    constexpr int kRecorded = 20;
+    double recordMs = 0;
+    for (int i = 0; i < kRecorded; ++i) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Measured " + std::to_string(i);
+        t.amount = 12.5;
+        t.category = "Supplies";
+        t.date = books.clock->now();
+        recordMs += millisecondsOf([&] {
+            if (!store.addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
+        });
+    }
+    std::cout << "record_ms=" << recordMs / kRecorded << '\n';
+
+    std::uintmax_t bytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(folder / ("books.sqlite" + std::string(suffix)), error);
+        if (!error) bytes += size;
+    }
+    std::cout << "file_bytes=" << bytes << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: vorstel-bench-measure --open|--figures FOLDER\n";
+        return 2;
+    }
+    const std::string_view mode = argv[1];
+    if (mode == "--open") return measureOpening(argv[2]);
+    if (mode == "--figures") return measureFigures(argv[2]);
+    std::cerr << "usage: vorstel-bench-measure --open|--figures FOLDER\n";
+    return 2;
+}

@@ -1,0 +1,127 @@
+#include "ledger/SqliteConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorstel {
+namespace {
+
+std::unique_ptr<SqliteConnection> tableOfNumbers() {
+    auto db = SqliteConnection::openInMemory();
+    db->execute("CREATE TABLE numbers (n INTEGER NOT NULL, label TEXT)");
+    return db;
+}
+
+std::int64_t countOf(SqliteConnection& db, std::int64_t n) {
+    auto query = db.prepare("SELECT count(*) FROM numbers WHERE n = ?");
+    query.bind(1, n);
+    return query.step() ? query.columnInt(0) : -1;
+}
+
+TEST(SqliteConnection, AStatementHandedBackIsReusedWithItsBindingsCleared) {
+    auto db = tableOfNumbers();
+    for (std::int64_t n = 1; n <= 3; ++n) {
+        auto insert = db->prepare("INSERT INTO numbers (n, label) VALUES (?, ?)");
+        insert.bind(1, n);
+        if (n == 1) insert.bindText(2, "one");  // later rows bind no label: it must not stay bound
+        insert.run();
+    }
+    const auto compiled = db->compiledStatements();
+    EXPECT_EQ(countOf(*db, 2), 1);
+    EXPECT_EQ(countOf(*db, 3), 1);
+    EXPECT_EQ(db->compiledStatements(), compiled + 1) << "the count query is compiled once";
+
+    auto labels = db->prepare("SELECT count(*) FROM numbers WHERE label IS NULL");
+    ASSERT_TRUE(labels.step());
+    EXPECT_EQ(labels.columnInt(0), 2);
+}
+
+TEST(SqliteConnection, TwoStatementsOfOneTextInUseAtOnceAreSeparate) {
+    auto db = tableOfNumbers();
+    db->execute("INSERT INTO numbers (n) VALUES (1), (2), (3)");
+    auto outer = db->prepare("SELECT n FROM numbers ORDER BY n");
+    std::string seen;
+    while (outer.step()) {
+        auto inner = db->prepare("SELECT n FROM numbers ORDER BY n");
+        ASSERT_TRUE(inner.step());
+        seen += std::to_string(outer.columnInt(0)) + std::to_string(inner.columnInt(0)) + " ";
+    }
+    EXPECT_EQ(seen, "11 21 31 ");
+}
+
+TEST(SqliteConnection, AKeptStatementHoldsNoLockAndFollowsSchemaChanges) {
+    auto db = tableOfNumbers();
+    db->execute("INSERT INTO numbers (n) VALUES (7)");
+    {
+        auto query = db->prepare("SELECT * FROM numbers");
+        ASSERT_TRUE(query.step());  // left mid-way: handing it back must end its read
+    }
+    // A table read by an unfinished statement cannot be dropped.
+    db->execute("DROP TABLE numbers");
+    db->execute("CREATE TABLE numbers (n INTEGER NOT NULL, label TEXT, extra INTEGER DEFAULT 5)");
+    db->execute("INSERT INTO numbers (n) VALUES (8)");
+    auto query = db->prepare("SELECT * FROM numbers");
+    ASSERT_TRUE(query.step());
+    EXPECT_EQ(query.columnInt(0), 8);
+    EXPECT_EQ(query.columnInt(2), 5);
+}
+
+TEST(SqliteConnection, AFailedStepLeavesTheKeptStatementUsable) {
+    auto db = SqliteConnection::openInMemory();
+    db->execute("CREATE TABLE once (id TEXT PRIMARY KEY)");
+    auto insert = [&](const char* id) {
+        auto statement = db->prepare("INSERT INTO once (id) VALUES (?)");
+        statement.bindText(1, id);
+        statement.run();
+    };
+    insert("a");
+    EXPECT_THROW(insert("a"), LedgerFailure);
+    insert("b");
+    auto count = db->prepare("SELECT count(*) FROM once");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt(0), 2);
+}
+
+TEST(SqliteConnection, AScriptRunAgainMakesWhatWasDroppedSinceAndCompilesOnce) {
+    auto db = SqliteConnection::openInMemory();
+    constexpr std::string_view script = R"sql(
+CREATE TABLE IF NOT EXISTS a (n INTEGER);
+CREATE TABLE IF NOT EXISTS b (n INTEGER);
+CREATE TRIGGER IF NOT EXISTS no_update BEFORE UPDATE ON a BEGIN SELECT RAISE(ABORT, 'kept'); END;
+)sql";
+    auto tables = [&] {
+        auto query = db->prepare("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
+        return query.step() ? std::string(query.columnTextView(0)) : std::string();
+    };
+    db->execute(script);
+    db->execute(script);
+    const auto compiled = db->compiledStatements();
+    db->execute("DROP TABLE a");  // its trigger goes with it
+    db->execute(script);
+    db->execute(script);
+    EXPECT_EQ(tables(), "a,b,no_update");
+    EXPECT_EQ(db->compiledStatements(), compiled + 1) << "only the query is compiled; the script is kept";
+    db->execute("INSERT INTO a VALUES (1)");
+    EXPECT_THROW(db->execute("UPDATE a SET n = 2"), LedgerFailure);
+}
+
+TEST(SqliteConnection, AScriptWhoseLaterStatementNeedsAnEarlierOneStillRuns) {
+    auto db = SqliteConnection::openInMemory();
+    constexpr std::string_view script = "CREATE TABLE IF NOT EXISTS c (n INTEGER); INSERT INTO c VALUES (1);";
+    db->execute(script);
+    db->execute("DROP TABLE c");
+    db->execute(script);  // the INSERT cannot compile before the CREATE has run
+    db->execute(script);
+    auto rows = [&] {
+        auto count = db->prepare("SELECT count(*) FROM c");
+        return count.step() ? count.columnInt(0) : -1;
+    };
+    EXPECT_EQ(rows(), 2);
+    db->execute("DROP TABLE c");  // now the kept statements are compiled again as they run
+    db->execute(script);
+    EXPECT_EQ(rows(), 1);
+}
+
+}  // namespace
+}  // namespace vorstel

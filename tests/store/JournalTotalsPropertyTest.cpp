@@ -1,0 +1,151 @@
+// The store's running totals and journal index against fresh sums of its journal, after every
+// step of random sequences of additions, edits (a reversal and a new entry), deletions (a
+// reversal), manual journals and reloads from the books file.
+#include "StoreFixture.h"
+
+#include "figures/QuickStatements.h"
+#include "kit/Money.h"
+#include "reports/ReportEngine.h"
+#include "support/WalkedTrialBalance.h"
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+struct FreshSum {
+    std::map<std::string, AccountTotals> accounts;
+    std::int64_t debits = 0;
+    std::int64_t credits = 0;
+};
+
+FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
+    FreshSum sum;
+    for (const auto& entry : journal)
+        for (const auto& posting : entry.postings) {
+            auto& account = sum.accounts[posting.accountId];
+            const std::int64_t cents = std::llround(posting.amount * 100);
+            const bool debit = posting.direction == BalanceDirection::debit;
+            (debit ? account.debitCents : account.creditCents) += cents;
+            (debit ? sum.debits : sum.credits) += cents;
+            account.accountName = posting.accountName;
+            account.posted = true;
+        }
+    return sum;
+}
+
+class JournalTotalsPropertyTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        store = makeStore();
+        finishSaves();
+    }
+
+    void expectAgreesWithTheJournal(const std::string& step) {
+        const auto& journal = store->journalEntries();
+        const JournalTotals& totals = store->journalTotals();
+        ASSERT_TRUE(totals.exact()) << step;
+        const FreshSum fresh = freshSum(journal);
+        std::map<std::string, AccountTotals> kept;
+        for (std::uint32_t number = 0; number < totals.byAccount().size(); ++number)
+            if (totals.byAccount()[number].posted) kept[totals.accounts().id(number)] = totals.byAccount()[number];
+        ASSERT_EQ(kept, fresh.accounts) << step;
+        ASSERT_EQ(totals.debitCents(), fresh.debits) << step;
+        ASSERT_EQ(totals.creditCents(), fresh.credits) << step;
+        ASSERT_EQ(QuickStatements(*store).computeTrialBalanceFromLedger(), walkedTrialBalance(journal)) << step;
+
+        const auto& cached = store->journalIndexCache();
+        if (!cached) return;
+        const JournalIndex built = JournalIndex::build(journal);
+        ASSERT_EQ(cached->effectiveDates, built.effectiveDates) << step;
+        ASSERT_EQ(cached->entryDates, built.entryDates) << step;
+        for (const auto& [id, account] : fresh.accounts) {
+            const auto* kept = cached->postingsByAccount.find(id);
+            ASSERT_NE(kept, nullptr) << step << " " << id;
+            ASSERT_EQ(*kept, *built.postingsByAccount.find(id)) << step << " " << id;
+        }
+    }
+
+    // Whole cents of every size, and amounts whose double sums drift (0.1, 0.07, 0.01).
+    double anAmount() {
+        static const std::vector<double> drifting{0.1, 0.07, 0.01, 0.3, 1234567.89, 99999.99};
+        if (rng() % 3 == 0) return drifting[rng() % drifting.size()];
+        return static_cast<double>(1 + rng() % 5'000'000) / 100;
+    }
+
+    Transaction aTransaction() {
+        static const std::vector<std::string> expenses{"Supplies", "Software", "Rent", "Travel", "Meals", "Fuel"};
+        static const std::vector<std::string> incomes{"Sales", "Consulting", "Interest"};
+        Transaction t = expense("Item", anAmount(), day(-static_cast<int>(rng() % 400)));
+        if (rng() % 3 == 0) {
+            t.type = TransactionType::income;
+            t.category = incomes[rng() % incomes.size()];
+        } else {
+            t.category = expenses[rng() % expenses.size()];
+        }
+        if (rng() % 4 == 0) t.taxAmount = roundMoney(t.amount / 11);
+        return t;
+    }
+
+    std::optional<Transaction> aLiveTransaction() {
+        std::vector<const Transaction*> live;
+        for (const auto& t : store->transactions())
+            if (!t.isDeleted) live.push_back(&t);
+        if (live.empty()) return std::nullopt;
+        return *live[rng() % live.size()];
+    }
+
+    std::mt19937 rng{20261215};
+    std::unique_ptr<AccountingStore> store;
+};
+
+TEST_F(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
+    for (int step = 0; step < 300; ++step) {
+        const unsigned pick = rng() % 100;
+        std::string what;
+        if (pick < 30) {
+            what = "add";
+            ASSERT_TRUE(store->addTransaction(aTransaction()).ok()) << step;
+        } else if (pick < 40) {
+            what = "add several";
+            for (const auto& result : store->addTransactions({aTransaction(), aTransaction(), aTransaction()}))
+                ASSERT_TRUE(result.ok()) << step;
+        } else if (pick < 60) {
+            what = "edit";
+            auto t = aLiveTransaction();
+            if (!t) continue;
+            t->amount = anAmount();
+            if (rng() % 2 == 0) t->category = "Rent";
+            ASSERT_TRUE(store->updateTransaction(*t).ok()) << step;
+        } else if (pick < 72) {
+            what = "delete";
+            auto t = aLiveTransaction();
+            if (!t) continue;
+            ASSERT_TRUE(store->deleteTransaction(t->id).ok()) << step;
+        } else if (pick < 80) {
+            what = "manual journal";
+            const double amount = anAmount();
+            ASSERT_TRUE(store->postManualJournal(day(-3), "Adjust", {{"6010", amount, 0}, {"1010", 0, amount}}).ok())
+                << step;
+        } else if (pick < 92) {
+            what = "report";  // builds the index, which the following additions extend
+            ReportEngine(*store, "en_AU").journalIndex();
+        } else {
+            what = "reload";
+            finishSaves();
+            store.reset();
+            store = makeStore();
+            finishSaves();
+        }
+        expectAgreesWithTheJournal("step " + std::to_string(step) + ": " + what);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(store->journalEntries().size(), 100u);
+}
+
+}  // namespace
+}  // namespace vorstel::testing
