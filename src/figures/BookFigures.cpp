@@ -6,7 +6,6 @@
 #include "engines/TaxEngine.h"
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 
 #include <algorithm>

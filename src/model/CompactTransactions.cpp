@@ -26,6 +26,7 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     record.amount = transaction.amount;
     record.date = transaction.date;
     record.category = numberOf(transaction.category, categories_, categoryNumbers_);
+    record.title = numberOf(transaction.title, titles_, titleNumbers_);
     const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");
@@ -35,6 +36,7 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     if (transaction.isTaxDeductible) flags |= CompactTransaction::taxDeductible;
     if (transaction.paymentSource == PaymentSource::personal) flags |= CompactTransaction::personallyPaid;
     if (transaction.refundsExpense()) flags |= CompactTransaction::refundsExpense;
+    if (transaction.notes) flags |= CompactTransaction::hasNotes;
     record.flags = flags;
     return record;
 }
@@ -70,7 +72,7 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         // Amounts compare by value: a not-a-number amount never equals itself.
         const bool sameAmount = x.amount == y.amount || (x.amount != x.amount && y.amount != y.amount);
         if (!sameAmount || x.date != y.date || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
-            a.currencyOf(x) != b.currencyOf(y))
+            a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
             return false;
     }
     return true;

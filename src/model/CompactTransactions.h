@@ -4,8 +4,8 @@
 //
 // A Transaction spans several cache lines (its texts and optional fields); a walk that sums the
 // amounts of a large book is bound by fetching them. A CompactTransaction holds what those walks
-// read (the amount, the date, the type and a few flags, the category and the currency as numbers
-// into small tables of their spellings) in 24 bytes, contiguous, so the walk streams through
+// read (the amount, the date, the type and a few flags, the category, the title and the currency
+// as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
 // memory. Positions are those of the list the records mirror: 0 is the newest.
 //
 // The tables of spellings only grow: a spelling no record uses any more keeps its number until the
@@ -29,11 +29,13 @@ struct CompactTransaction {
         taxDeductible = 1u << 1,
         personallyPaid = 1u << 2,  // paid from the owner's own funds
         refundsExpense = 1u << 3,  // an income filed under a refund category
+        hasNotes = 1u << 4,
     };
 
     double amount = 0;
     Date date;
     std::uint32_t category = 0;  // into CompactTransactions::categories()
+    std::uint32_t title = 0;     // into CompactTransactions::titles()
     std::uint16_t currency = 0;  // into CompactTransactions::currencies(); 0 is no code (the book's own)
     std::uint8_t flags = 0;
 
@@ -69,8 +71,10 @@ public:
 
     const std::vector<std::string>& categories() const { return categories_; }
     const std::vector<std::string>& currencies() const { return currencies_; }
+    const std::vector<std::string>& titles() const { return titles_; }
     const std::string& categoryOf(const CompactTransaction& record) const { return categories_[record.category]; }
     const std::string& currencyOf(const CompactTransaction& record) const { return currencies_[record.currency]; }
+    const std::string& titleOf(const CompactTransaction& record) const { return titles_[record.title]; }
     // For each currency number, whether a record with it counts in a book kept in `code`: no code
     // at all, or that code.
     std::vector<bool> inCurrency(std::string_view code) const;
@@ -88,6 +92,8 @@ private:
     std::unordered_map<std::string, std::uint32_t> categoryNumbers_;
     std::vector<std::string> currencies_;
     std::unordered_map<std::string, std::uint32_t> currencyNumbers_;
+    std::vector<std::string> titles_;
+    std::unordered_map<std::string, std::uint32_t> titleNumbers_;
 };
 
 }  // namespace vorstel

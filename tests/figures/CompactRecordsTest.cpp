@@ -126,6 +126,8 @@ TEST(CompactTransactions, RecordsMirrorTheListNewestFirst) {
     oldestFirst[0].amount = 1.5;
     oldestFirst[0].category = "Rent";
     oldestFirst[0].currencyCode = "GBP";
+    oldestFirst[0].title = "Lease";
+    oldestFirst[0].notes = "May";
     oldestFirst[1].amount = 2;
     oldestFirst[1].type = TransactionType::income;
     oldestFirst[1].category = "Refund: Rent";
@@ -141,6 +143,8 @@ TEST(CompactTransactions, RecordsMirrorTheListNewestFirst) {
     EXPECT_EQ(records.categoryOf(records[2]), "Rent");
     EXPECT_EQ(records[0].category, records[2].category) << "one number a spelling";
     EXPECT_EQ(records.currencyOf(records[2]), "GBP");
+    EXPECT_EQ(records.titleOf(records[2]), "Lease");
+    EXPECT_TRUE(records[2].has(CompactTransaction::hasNotes));
     EXPECT_EQ(records.inCurrency("AUD"), (std::vector<bool>{true, false}));
 
     Transaction inserted;
