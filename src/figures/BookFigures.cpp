@@ -6,7 +6,6 @@
 #include "engines/TaxEngine.h"
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 
 #include <algorithm>
@@ -25,35 +24,37 @@ double BookFigures::Totals::netProfit() const {
 
 BookFigures::Totals BookFigures::totals() const { return totals({}); }
 
-BookFigures::Totals BookFigures::totals(const std::function<void(const Transaction&)>& alsoVisit) const {
-    const std::string code = books_.currencyCode();
+BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
+    // The compact records stream through memory where the full transactions would not; the sums
+    // are taken in the same order (newest first), so they come out the same to the last bit.
+    const CompactTransactions& records = books_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    CategoryKindsByNumber kinds(records);
     Totals totals;
-    CategoryKinds kinds;
-    walkTransactions(books_.activeTransactions(),
-                     readsFigures | readsCategoryAndDate | readsPaymentSource | readsCurrency,
-                     [&](const Transaction& t) {
-                         if (alsoVisit) alsoVisit(t);
-                         if (!t.currencyCode.empty() && t.currencyCode != code) return;
-                         const CategoryKind& kind = kinds.of(t.category);
-                         if (t.type == TransactionType::income) {
-                             const bool refund = t.refundsExpense();
-                             const bool owner = kind.ownerContribution;
-                             if (refund) totals.refunds += t.amount;
-                             else totals.income += t.amount;
-                             if (owner) totals.contributions += t.amount;
-                             else if (refund) totals.operatingRefunds += t.amount;
-                             else totals.operatingIncome += t.amount;
-                         } else {
-                             totals.expenses += t.amount;
-                             if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
-                             if (kind.ownerDraw) {
-                                 totals.draws += t.amount;
-                             } else {
-                                 totals.operatingExpenses += t.amount;
-                                 if (t.isTaxDeductible) totals.deductible += t.amount;
-                             }
-                         }
-                     });
+    const std::size_t count = records.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        const CompactTransaction& t = records[at];
+        if (alsoVisit) alsoVisit(t);
+        if (!counted[t.currency]) continue;
+        const CategoryKind& kind = kinds.of(t.category);
+        if (t.isIncome()) {
+            const bool refund = t.has(CompactTransaction::refundsExpense);
+            if (refund) totals.refunds += t.amount;
+            else totals.income += t.amount;
+            if (kind.ownerContribution) totals.contributions += t.amount;
+            else if (refund) totals.operatingRefunds += t.amount;
+            else totals.operatingIncome += t.amount;
+        } else {
+            totals.expenses += t.amount;
+            if (t.has(CompactTransaction::personallyPaid)) totals.personallyPaid += t.amount;
+            if (kind.ownerDraw) {
+                totals.draws += t.amount;
+            } else {
+                totals.operatingExpenses += t.amount;
+                if (t.has(CompactTransaction::taxDeductible)) totals.deductible += t.amount;
+            }
+        }
+    }
     return totals;
 }
 

@@ -54,9 +54,10 @@ public:
         double netProfit() const;
     };
     Totals totals() const;
-    // The same walk, handing every active transaction (of any currency) to `alsoVisit` on the way,
-    // for a caller that needs a figure of its own from the same records.
-    Totals totals(const std::function<void(const Transaction&)>& alsoVisit) const;
+    // The same walk, handing the compact record of every active transaction (of any currency) to
+    // `alsoVisit` on the way, for a caller that needs a figure of its own from the same records;
+    // AccountingStore::activeRecords() holds their spellings.
+    Totals totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
 
     // Incomes that are not refunds (owner money included: it is cash in).
     double totalIncome() const;

@@ -10,7 +10,10 @@
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/TextTable.h"
+#include "model/CompactTransactions.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,24 @@ public:
 
 private:
     TextTable<CategoryKind> known_;
+};
+
+// CategoryKinds for a walk over compact records: a category is asked by its number in the
+// records' table, each number worked out once.
+class CategoryKindsByNumber {
+public:
+    explicit CategoryKindsByNumber(const CompactTransactions& records) : records_(records) {}
+    const CategoryKind& of(std::uint32_t category) {
+        if (category >= known_.size()) known_.resize(records_.categories().size());
+        auto& kind = known_[category];
+        if (!kind) kind = byText_.of(records_.categories()[category]);
+        return *kind;
+    }
+
+private:
+    const CompactTransactions& records_;
+    CategoryKinds byText_;
+    std::vector<std::optional<CategoryKind>> known_;
 };
 
 // One operating-expense category of a profit and loss statement. JSON keys "category", "amount"

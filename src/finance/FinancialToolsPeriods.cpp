@@ -1,16 +1,38 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 namespace vorstel {
+
+namespace {
+
+// Whether a text filter finds its text in each spelling of a table, asked once a spelling.
+class SpellingMatches {
+public:
+    SpellingMatches(const std::optional<CaseInsensitiveNeedle>& needle, const std::vector<std::string>& spellings)
+        : needle_(needle), spellings_(spellings), known_(spellings.size(), kUnknown) {}
+    bool found(std::uint32_t number) {
+        auto& known = known_[number];
+        if (known == kUnknown) known = needle_->isFoundIn(spellings_[number]) ? kYes : kNo;
+        return known == kYes;
+    }
+
+private:
+    enum Known : std::uint8_t { kUnknown, kYes, kNo };
+    const std::optional<CaseInsensitiveNeedle>& needle_;
+    const std::vector<std::string>& spellings_;
+    std::vector<Known> known_;
+};
+
+}  // namespace
 
 double FinancialTools::getRevenue(AccountingTimeScope period) const { return PeriodFigures(store_).incomeFor(period); }
 
@@ -67,25 +89,31 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     const auto keyword = needleFor(query.keyword);
 
     // Every filter must pass, so the cheap ones run first; the outcome is the same in any order.
-    auto passes = [&](const Transaction& t) {
-        if (query.type && t.type != *query.type) return false;
+    // The compact records answer all but a keyword search of the notes; a text filter is asked once
+    // for each distinct spelling of a title or a category.
+    const CompactTransactions& records = store_.activeRecords();
+    const NewestFirst<Transaction>& active = store_.activeTransactions();
+    SpellingMatches categoryMatches(category, records.categories());
+    SpellingMatches merchantMatches(merchant, records.titles());
+    SpellingMatches keywordInTitle(keyword, records.titles());
+    SpellingMatches keywordInCategory(keyword, records.categories());
+    auto passes = [&](const CompactTransaction& t, std::size_t position) {
+        if (query.type && t.isIncome() != (*query.type == TransactionType::income)) return false;
         if (query.minAmount && !(t.amount >= *query.minAmount)) return false;
         if (query.maxAmount && !(t.amount <= *query.maxAmount)) return false;
         if (query.startDate && !(t.date >= *query.startDate)) return false;
         if (query.endDate && !(t.date <= *query.endDate)) return false;
-        if (category && !category->isFoundIn(t.category)) return false;
-        if (merchant && !merchant->isFoundIn(t.title)) return false;
-        if (keyword && !keyword->isFoundIn(t.title) && !keyword->isFoundIn(t.category) &&
-            !(t.notes && keyword->isFoundIn(*t.notes)))
+        if (category && !categoryMatches.found(t.category)) return false;
+        if (merchant && !merchantMatches.found(t.title)) return false;
+        if (keyword && !keywordInTitle.found(t.title) && !keywordInCategory.found(t.category) &&
+            !(t.has(CompactTransaction::hasNotes) && keyword->isFoundIn(*active[position].notes)))
             return false;
         return true;
     };
 
     std::vector<const Transaction*> found;
-    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate | readsNotes | readsTexts,
-                     [&](const Transaction& transaction) {
-                         if (passes(transaction)) found.push_back(&transaction);
-                     });
+    for (std::size_t position = 0; position < records.size(); ++position)
+        if (passes(records[position], position)) found.push_back(&active[position]);
 
     // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
     // pointers into it the higher one comes first in that order; this makes the ordering total, so

@@ -5,12 +5,12 @@
 #include "finance/FinancialTools.h"
 
 #include "figures/BookFigures.h"
-#include "figures/TransactionWalk.h"
 #include "kit/Log.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace vorstel {
 
@@ -21,22 +21,34 @@ constexpr std::string_view kArea = "VorstelFinancialTools";
 std::string_view kindText(TransactionType type) { return type == TransactionType::expense ? "expense" : "income"; }
 
 // How the books treat a category: the latest active expense in it, ignoring case, decides. Among
-// equal dates the one listed first (the store lists new entries first) decides.
+// equal dates the one listed first (the store lists new entries first) decides. Visits the
+// compact records of `records`; each category spelling is compared once.
 class LatestExpenseIn {
 public:
-    explicit LatestExpenseIn(std::string_view category) : wanted_(category) {}
+    LatestExpenseIn(std::string_view category, const CompactTransactions& records)
+        : wanted_(category), records_(records) {}
 
-    void visit(const Transaction& transaction) {
-        if (transaction.type != TransactionType::expense) return;
+    void visit(const CompactTransaction& transaction) {
+        if (transaction.isIncome()) return;
         if (latest_ && transaction.date <= latest_->date) return;
-        if (wanted_.equals(transaction.category)) latest_ = &transaction;
+        if (matches(transaction.category)) latest_ = &transaction;
     }
     // False for a category the books have not seen.
-    bool isTaxDeductible() const { return latest_ && latest_->isTaxDeductible; }
+    bool isTaxDeductible() const { return latest_ && latest_->has(CompactTransaction::taxDeductible); }
 
 private:
+    bool matches(std::uint32_t category) {
+        if (category >= matches_.size()) matches_.resize(records_.categories().size(), kUnknown);
+        auto& match = matches_[category];
+        if (match == kUnknown) match = wanted_.equals(records_.categories()[category]) ? kYes : kNo;
+        return match == kYes;
+    }
+    enum Match : std::uint8_t { kUnknown, kYes, kNo };
+
     CaseInsensitiveNeedle wanted_;
-    const Transaction* latest_ = nullptr;
+    const CompactTransactions& records_;
+    std::vector<Match> matches_;
+    const CompactTransaction* latest_ = nullptr;
 };
 
 }  // namespace
@@ -44,9 +56,9 @@ private:
 bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
     if (type != TransactionType::expense) return false;
     if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
-    LatestExpenseIn latest(category);
-    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate,
-                     [&](const Transaction& transaction) { latest.visit(transaction); });
+    const CompactTransactions& records = store_.activeRecords();
+    LatestExpenseIn latest(category, records);
+    for (std::size_t at = 0; at < records.size(); ++at) latest.visit(records[at]);
     return latest.isTaxDeductible();
 }
 
@@ -63,10 +75,10 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     // to spend.
     const bool asksTheBooks =
         !isTaxDeductible && isExpense && store_.currentBusiness().usageMode != AppUsageMode::personal;
-    LatestExpenseIn latest(cleanedCategory);
+    LatestExpenseIn latest(cleanedCategory, store_.activeRecords());
     const BookFigures figures(store_);
     const BookFigures::Totals totals =
-        asksTheBooks ? figures.totals([&](const Transaction& transaction) { latest.visit(transaction); })
+        asksTheBooks ? figures.totals([&](const CompactTransaction& transaction) { latest.visit(transaction); })
                      : figures.totals();
     const bool deductible = isTaxDeductible.value_or(latest.isTaxDeductible());
 

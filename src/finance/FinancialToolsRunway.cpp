@@ -42,10 +42,10 @@ RunwayResult FinancialTools::getRunway() const {
     std::optional<Date> earliest;
     std::optional<Date> latest;  // of every transaction
     const BookFigures figures(store_);
-    const BookFigures::Totals totals = figures.totals([&](const Transaction& transaction) {
+    const BookFigures::Totals totals = figures.totals([&](const CompactTransaction& transaction) {
         if (!latest || *latest < transaction.date) latest = transaction.date;
         if (transaction.date < windowStart) return;  // later dates, even future ones, count
-        if (transaction.type == TransactionType::income) incomeSum += transaction.amount;
+        if (transaction.isIncome()) incomeSum += transaction.amount;
         else expenseSum += transaction.amount;
         if (!earliest || transaction.date < *earliest) earliest = transaction.date;
     });
@@ -112,7 +112,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     // One walk gives safe to spend and the newest date for the cash line's note.
     std::optional<Date> latest;
     const BookFigures figures(store_);
-    const BookFigures::Totals totals = figures.totals([&](const Transaction& transaction) {
+    const BookFigures::Totals totals = figures.totals([&](const CompactTransaction& transaction) {
         if (!latest || *latest < transaction.date) latest = transaction.date;
     });
     const SafeToSpendBreakdown breakdown = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);

@@ -152,6 +152,7 @@ void AccountingStore::setTransactions(std::vector<Transaction> value) {
 
 void AccountingStore::transactionsEdited() {
     activeCache_.reset();
+    activeRecords_.reset();
     titleCache_.reset();
     activeSlots_.clear();
     notify(StoreProperty::transactions);
@@ -194,6 +195,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
     const bool active = isActive(transaction);
     if (active && activeCache_) {
         activeCache_->addNewest(transaction);
+        activeRecords_->addNewest(transaction);
         activeSlots_.push_back(transactions().size() - 1);
     }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
@@ -218,11 +220,14 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
         const auto at = static_cast<std::size_t>(found - activeSlots_.begin());
         if (listed && nowActive) {
             active.stored(at) = after;
+            activeRecords_->replaceStored(at, after);
         } else if (listed) {
             active.eraseStored(at);
+            activeRecords_->eraseStored(at);
             activeSlots_.erase(found);
         } else if (nowActive) {
             active.insertStored(at, after);
+            activeRecords_->insertStored(at, after);
             activeSlots_.insert(found, slot);
         }
     }
@@ -329,6 +334,7 @@ void AccountingStore::setStocktakeRecords(std::vector<StocktakeRecord> value) {
 void AccountingStore::setCurrentBusiness(Business value) {
     currentBusiness_ = share(std::move(value));
     activeCache_.reset();
+    activeRecords_.reset();
     titleCache_.reset();
     notify(StoreProperty::currentBusiness);
 }

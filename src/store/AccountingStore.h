@@ -33,6 +33,7 @@
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshot.h"
 #include "model/AccountingTimeScope.h"
+#include "model/CompactTransactions.h"
 #include "model/JournalEntry.h"
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
@@ -375,6 +376,9 @@ public:
     // Not deleted and of the book's usage mode (or of none). Cached until transactions or the
     // business change.
     const NewestFirst<Transaction>& activeTransactions() const;
+    // A compact record for each of activeTransactions(), at the same positions, for walks over the
+    // whole book that read only amounts, dates, types and categories. Cached with that list.
+    const CompactTransactions& activeRecords() const;
     // The books' revision: grows with every change of what the books hold (any list, the profile,
     // the journal), so a calculated answer that records it is stale once it moves, whatever the
     // change was (an edited amount or a delete and an add leave the count of transactions alone).
@@ -1041,6 +1045,7 @@ private:
     // Beside activeCache_'s storage: where each of its members is kept in the transactions, rising,
     // so an edit finds its copy there by a binary search.
     mutable std::vector<std::size_t> activeSlots_;
+    mutable std::optional<CompactTransactions> activeRecords_;  // beside activeCache_, built with it
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
     // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).

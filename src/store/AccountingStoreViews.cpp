@@ -82,8 +82,14 @@ const NewestFirst<Transaction>& AccountingStore::activeTransactions() const {
                 activeSlots_.push_back(slot);
             }
         activeCache_ = NewestFirst<Transaction>::fromOldestFirst(std::move(active));
+        activeRecords_ = CompactTransactions::ofOldestFirst(activeCache_->oldestFirst());
     }
     return *activeCache_;
+}
+
+const CompactTransactions& AccountingStore::activeRecords() const {
+    activeTransactions();
+    return *activeRecords_;
 }
 
 std::vector<Transaction> AccountingStore::ledgerTransactions() const {
