@@ -21,6 +21,7 @@
 #include "model/JournalEntry.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,33 @@ struct IndexedPosting {
     bool operator==(const IndexedPosting&) const = default;
 };
 
+// An account's postings whose effective dates fall in one stretch of thirty days, counted from
+// the reference date. Stretches are fixed lengths of time, not calendar months, so the same sums
+// serve every calendar and time zone: a range takes the stretches it holds whole and looks at the
+// postings of the stretches its ends cut.
+struct PostingStretch {
+    static constexpr double kSeconds = 30.0 * 86400.0;
+
+    std::int64_t debitLessCreditCents = 0;
+    // False once a posting here has a part of a cent or an odd date, or the sum left the exact
+    // range: its postings are then read one by one.
+    bool exact = true;
+    std::vector<std::uint32_t> records;  // positions in the account's records, oldest first
+
+    // The stretch a date falls in.
+    static std::int64_t of(Date date);
+    static Date start(std::int64_t stretch) { return Date{static_cast<double>(stretch) * kSeconds}; }
+
+    bool operator==(const PostingStretch&) const = default;
+};
+
+// An account's debits less credits over the postings dated within a span.
+struct SpanBalance {
+    std::int64_t debitLessCreditCents = 0;
+    // The position in the account's records of its oldest posting in the span, if any.
+    std::optional<std::uint32_t> oldest;
+};
+
 // Each account's records.
 class AccountPostings {
 public:
@@ -62,12 +90,19 @@ public:
     const std::vector<IndexedPosting>* find(std::string_view accountId) const;
     const std::vector<IndexedPosting>& ofNumber(std::uint32_t number) const { return byNumber_[number]; }
     std::size_t accountCount() const { return byNumber_.size(); }
+    // The account's postings by the stretch their dates fall in.
+    const std::map<std::int64_t, PostingStretch>& stretchesOf(std::uint32_t number) const { return stretches_[number]; }
+    // The account's balance over the postings dated from `from` (inclusive) to `until`
+    // (exclusive): whole stretches summed, the stretches cut by either end read posting by posting.
+    // Nothing when a posting it reads has a part of a cent or the sum leaves the exact range.
+    std::optional<SpanBalance> balanceWithin(std::uint32_t number, Date from, Date until) const;
 
     void add(const JournalEntry& entry, std::uint32_t stored, Date date);
 
 private:
     JournalAccounts accounts_;
     std::vector<std::vector<IndexedPosting>> byNumber_;
+    std::vector<std::map<std::int64_t, PostingStretch>> stretches_;
 };
 
 // Calls `visit` with an account's records in journal order: newest entry first, each entry's

@@ -172,8 +172,9 @@ private:
         int foreignEntries = 0;
     };
     Balances balancesAsAt(const ReportRange& cumulative) const;
-    // The same from the journal's running totals, when they hold it: totals in whole cents, no
-    // entry in another currency, and every entry counting on a day within the range.
+    // The same from the journal's running totals when every entry counts on a day within the
+    // range, else from the accounts' thirty-day sums; nothing when they do not hold it (an entry
+    // in another currency, an amount with a part of a cent).
     std::optional<Balances> balancesFromTotals(const ReportRange& cumulative) const;
     std::string asAtText(Date date) const;
     // The entries of another currency that ledgerLines leaves out of the accounts in any of the

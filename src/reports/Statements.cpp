@@ -147,21 +147,46 @@ ReportData ReportEngine::balanceSheetReport(const std::vector<ReportRange>& rang
 }
 
 std::optional<ReportEngine::Balances> ReportEngine::balancesFromTotals(const ReportRange& cumulative) const {
+    if (!foreignCurrencyTransactions().empty()) return std::nullopt;
     const JournalTotals& totals = books_.journalTotals();
-    if (!totals.exact() || !foreignCurrencyTransactions().empty()) return std::nullopt;
     const JournalIndex& index = journalIndex();
     const DaySpan span = DaySpan::of(cumulative, calendar());
-    if (index.earliestDate && (!span.contains(*index.earliestDate) || !span.contains(*index.latestDate)))
-        return std::nullopt;
+    const bool everyEntryCounts =
+        !index.earliestDate || (span.contains(*index.earliestDate) && span.contains(*index.latestDate));
     Balances balances;
-    const auto& byAccount = totals.byAccount();
-    for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
-        const AccountTotals& account = byAccount[number];
-        if (!account.posted) continue;
-        const std::string& id = totals.accounts().id(number);
-        const Account* chart = chartAccount(id);
-        balances.accounts.push_back(
-            {{id, chart != nullptr ? chart->name : account.accountName}, account.debitCents - account.creditCents});
+    if (totals.exact() && everyEntryCounts) {
+        const auto& byAccount = totals.byAccount();
+        for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
+            const AccountTotals& account = byAccount[number];
+            if (!account.posted) continue;
+            const std::string& id = totals.accounts().id(number);
+            const Account* chart = chartAccount(id);
+            balances.accounts.push_back(
+                {{id, chart != nullptr ? chart->name : account.accountName}, account.debitCents - account.creditCents});
+        }
+    } else {
+        // Some entries count outside the range: the accounts' thirty-day sums inside it, and the
+        // postings of the stretches the range's ends cut.
+        const auto& journal = books_.journalEntries();
+        const AccountPostings& postings = index.postingsByAccount;
+        for (std::uint32_t number = 0; number < postings.accountCount(); ++number) {
+            const auto within = postings.balanceWithin(number, span.from, span.until);
+            if (!within) return std::nullopt;
+            if (!within->oldest) continue;
+            const std::string& id = postings.accounts().id(number);
+            const Account* chart = postings.accounts().chartAccount(number);
+            std::string name;
+            if (chart != nullptr) {
+                name = chart->name;
+            } else {
+                // Named as the walk names it: by its last posting in the oldest entry counted.
+                const auto& records = postings.ofNumber(number);
+                std::size_t last = *within->oldest;
+                while (last + 1 < records.size() && records[last + 1].entry == records[last].entry) ++last;
+                name = records[last].posting(journal).accountName;
+            }
+            balances.accounts.push_back({{id, std::move(name)}, within->debitLessCreditCents});
+        }
     }
     std::sort(balances.accounts.begin(), balances.accounts.end(),
               [](const AccountBalance& a, const AccountBalance& b) { return a.account.id < b.account.id; });

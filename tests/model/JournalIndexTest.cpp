@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ void expectSameIndex(const JournalIndex& a, const JournalIndex& b) {
         ASSERT_EQ(x == nullptr, y == nullptr) << id;
         if (x != nullptr) {
             EXPECT_EQ(*x, *y) << id;
+            EXPECT_EQ(a.postingsByAccount.stretchesOf(*a.postingsByAccount.accounts().find(id)),
+                      b.postingsByAccount.stretchesOf(*b.postingsByAccount.accounts().find(id)))
+                << id;
         }
     }
 }
@@ -92,6 +97,88 @@ TEST(JournalIndex, AnAccountsRecordsReadNewestEntryFirstInPostingOrder) {
     forEachNewestFirst(*index.postingsByAccount.find("6010"),
                        [&](const IndexedPosting& p) { cents.push_back(p.cents); });
     EXPECT_EQ(cents, (std::vector<std::int64_t>{400, 500, 100, 200}));
+}
+
+}  // namespace
+}  // namespace vorstel
+
+namespace vorstel {
+namespace {
+
+// The account's debits less credits over the postings dated in [from, until), one by one.
+std::int64_t walkedBalance(const std::vector<IndexedPosting>& records, Date from, Date until) {
+    std::int64_t sum = 0;
+    for (const auto& record : records)
+        if (record.date >= from && record.date < until) sum += record.credit ? -record.cents : record.cents;
+    return sum;
+}
+
+TEST(JournalIndex, AStretchHoldsExactlyTheDatesFromItsStartToTheNextOne) {
+    const Date start = PostingStretch::start(12'345);
+    const Date justBefore{std::nextafter(start.secondsSinceReference, -1e300)};
+    EXPECT_EQ(PostingStretch::of(start), 12'345);
+    EXPECT_EQ(PostingStretch::of(justBefore), 12'344);
+    EXPECT_EQ(PostingStretch::of(PostingStretch::start(-3)), -3);
+    EXPECT_EQ(PostingStretch::of(Date{std::nan("")}), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(PostingStretch::of(Date{1e300}), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(JournalIndex, ABalanceWithinASpanSumsWholeStretchesAndReadsTheCutOnes) {
+    const Date base = PostingStretch::start(300);
+    const auto at = [&](double days) { return base.addingSeconds(days * 86'400); };
+    const JournalEntry rent = entryOn(at(29.9), {posting("6010", debit, 20), posting("1010", credit, 20)});
+    NewestFirst<JournalEntry> journal;
+    for (const JournalEntry& entry : std::vector<JournalEntry>{
+             sale(at(-0.5), 1.01),
+             sale(at(0), 2.02),
+             sale(at(10), 3.03),
+             rent,
+             sale(at(30), 4.04),
+             // A reversal in the next stretch counts on the day of the rent.
+             entryOn(at(31), {posting("6010", credit, 20), posting("1010", debit, 20)}, rent.id),
+             sale(at(75), 5.05),
+             sale(at(95), 6.06),
+         })
+        journal.addNewest(entry);
+    const JournalIndex index = JournalIndex::build(journal);
+    const AccountPostings& postings = index.postingsByAccount;
+    const std::uint32_t cash = *postings.accounts().find("1010");
+    const Date oddEnd = base.addingSeconds(PostingStretch::kSeconds);
+    struct Case {
+        Date from, until;
+    };
+    for (const Case& c : std::vector<Case>{{at(-400), at(400)},
+                                           {base, oddEnd},
+                                           {at(0), at(30)},
+                                           {at(5), at(80)},
+                                           {at(-0.5), at(29.9)},
+                                           {at(29.95), at(31.5)},
+                                           {at(60), at(90)},
+                                           {at(200), at(300)}}) {
+        const auto within = postings.balanceWithin(cash, c.from, c.until);
+        ASSERT_TRUE(within);
+        EXPECT_EQ(within->debitLessCreditCents, walkedBalance(postings.ofNumber(cash), c.from, c.until))
+            << c.from.secondsSinceReference << " " << c.until.secondsSinceReference;
+    }
+    EXPECT_EQ(postings.balanceWithin(cash, at(29.95), at(31.5))->debitLessCreditCents, 404)
+        << "the reversal counts with the rent, outside";
+    EXPECT_EQ(postings.balanceWithin(cash, at(5), at(80))->oldest, 2u);
+    EXPECT_FALSE(postings.balanceWithin(cash, at(200), at(300))->oldest);
+}
+
+TEST(JournalIndex, APartOfACentKeepsTheBalanceOnlyWhereItIsRead) {
+    NewestFirst<JournalEntry> journal;
+    JournalEntry odd = sale(day(0), 1);
+    odd.postings[0].amount = 1.005;  // as a decoded document may hold it
+    journal.addNewest(odd);
+    journal.addNewest(sale(day(200), 2));
+    const JournalIndex index = JournalIndex::build(journal);
+    const std::uint32_t cash = *index.postingsByAccount.accounts().find("1010");
+    EXPECT_FALSE(index.postingsByAccount.balanceWithin(cash, day(-100), day(300)));
+    EXPECT_FALSE(index.postingsByAccount.balanceWithin(cash, day(0), day(1)));
+    const auto later = index.postingsByAccount.balanceWithin(cash, day(100), day(300));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->debitLessCreditCents, 200);
 }
 
 }  // namespace

@@ -41,5 +41,57 @@ TEST_F(TrialBalanceFromTotalsTest, GivesTheReportWorkedOutPostingByPosting) {
     EXPECT_EQ(value(fromTotals, "total", 0), value(fromTotals, "total", 1));
 }
 
+// Entries on both sides of every end the cases take, many stretches apart: the report read from
+// the stretch sums against the same report worked out posting by posting (a transaction in
+// another currency, with no entries of its own, sends the engine down the walk).
+TEST_F(TrialBalanceFromTotalsTest, AReportEndingBeforeTheLastEntriesGivesTheWalkedReport) {
+    const JournalEntry lateJune = entry(at(2025, 6, 30, 23, 30), {debit("6050", 40), credit("1010", 40)}, "Rent");
+    std::vector<JournalEntry> entries{
+        entry(at(2026, 2, 1), {debit("1010", 7), credit("4010", 7)}),
+        reversal(lateJune, at(2025, 7, 2)),
+        entry(at(2025, 7, 1), {debit("9999", 3, "Suspense (July)"), credit("4010", 3)}),
+        // Still 30 June in UTC.
+        entry(at(2025, 7, 1, 0, 30), {debit("6010", 15), credit("1010", 15)}),
+        lateJune,
+        entry(at(2025, 6, 30), {debit("9999", 2, "Suspense (June)"), credit("4010", 2)}),
+        entry(at(2025, 3, 15), {debit("1010", 100.1), credit("3010", 100.1)}),
+    };
+    for (int d = 1; d <= 28; d += 3)  // a stretch's worth of sales in January
+        entries.push_back(entry(at(2025, 1, d), {debit("1010", d + 0.07), credit("4010", d + 0.07)}));
+
+    Transaction foreign = expense("Abroad", 10, at(2025, 1, 1));
+    foreign.currencyCode = "NZD";
+    const struct {
+        const char* label;
+        ReportRange range;
+    } cases[] = {
+        {"a Sydney month's last day", range(2025, 6, 1, 2025, 6, 30)},
+        {"the day after: a reversal across the month", range(2025, 7, 1, 2025, 7, 1)},
+        {"the reversal's own day", range(2025, 7, 2, 2025, 7, 2)},
+        {"mid-stretch", range(2025, 1, 10, 2025, 1, 13)},
+        {"before every entry", range(2024, 1, 1, 2024, 12, 31)},
+        {"a whole year", range(2025, 1, 1, 2025, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        StoreTestAccess{*store}.setTransactions({});
+        setJournal(entries);
+        const ReportData fromStretches = engine().trialBalanceReport(c.range);
+        StoreTestAccess{*store}.setTransactions({foreign});
+        setJournal(entries);
+        EXPECT_EQ(fromStretches, engine().trialBalanceReport(c.range)) << c.label;
+    }
+
+    StoreTestAccess{*store}.setTransactions({});
+    setJournal(entries);
+    const ReportData june = engine().trialBalanceReport(range(2025, 6, 1, 2025, 6, 30));
+    EXPECT_EQ(june.row("6050"), nullptr) << "the rent's reversal, dated in July, counts on the rent's day";
+    EXPECT_EQ(june.row("6010"), nullptr) << "half past midnight on 1 July in Sydney is July";
+    ASSERT_NE(june.row("9999"), nullptr);
+    EXPECT_EQ(june.row("9999")->label, "9999 Suspense (June)");
+    const ReportData july = engine().trialBalanceReport(range(2025, 7, 1, 2025, 7, 1));
+    EXPECT_EQ(value(july, "6010", 0), 15);
+    EXPECT_EQ(value(july, "9999", 0), 5);
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorstel::testing {
@@ -67,6 +68,40 @@ protected:
             const auto* kept = cached->postingsByAccount.find(id);
             ASSERT_NE(kept, nullptr) << step << " " << id;
             ASSERT_EQ(*kept, *built.postingsByAccount.find(id)) << step << " " << id;
+            const std::uint32_t number = *cached->postingsByAccount.accounts().find(id);
+            ASSERT_EQ(cached->postingsByAccount.stretchesOf(number),
+                      built.postingsByAccount.stretchesOf(*built.postingsByAccount.accounts().find(id)))
+                << step << " " << id;
+            expectSpanBalancesAgree(cached->postingsByAccount, number, journal, step + " " + id);
+        }
+    }
+
+    // The account's balance over random spans (ends anywhere in a day, so most cut a stretch)
+    // against the sum of its entries' postings whose effective dates lie in the span.
+    void expectSpanBalancesAgree(const AccountPostings& postings, std::uint32_t number,
+                                 const NewestFirst<JournalEntry>& journal, const std::string& step) {
+        std::map<Uuid, Date> ownDates;
+        for (const auto& entry : journal.oldestFirst()) ownDates.insert_or_assign(entry.id, entry.date);
+        const std::string& id = postings.accounts().id(number);
+        for (int round = 0; round < 3; ++round) {
+            Date from = day(-static_cast<int>(spans() % 420)).addingSeconds(static_cast<double>(spans() % 86'400));
+            Date until = day(-static_cast<int>(spans() % 420)).addingSeconds(static_cast<double>(spans() % 86'400));
+            if (until < from) std::swap(from, until);
+            std::int64_t expected = 0;
+            for (const auto& entry : journal) {
+                Date counts = entry.date;
+                if (entry.reversesEntryId && ownDates.contains(*entry.reversesEntryId))
+                    counts = ownDates.at(*entry.reversesEntryId);
+                if (counts < from || !(counts < until)) continue;
+                for (const auto& posting : entry.postings)
+                    if (posting.accountId == id) {
+                        const std::int64_t cents = std::llround(posting.amount * 100);
+                        expected += posting.direction == BalanceDirection::debit ? cents : -cents;
+                    }
+            }
+            const auto within = postings.balanceWithin(number, from, until);
+            ASSERT_TRUE(within) << step;
+            ASSERT_EQ(within->debitLessCreditCents, expected) << step;
         }
     }
 
@@ -100,6 +135,7 @@ protected:
     }
 
     std::mt19937 rng{20261215};
+    std::mt19937 spans{7};  // apart, so the checks leave the sequence of changes alone
     std::unique_ptr<AccountingStore> store;
 };
 
