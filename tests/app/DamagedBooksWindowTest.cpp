@@ -52,6 +52,12 @@ TEST_F(DamagedBooksWindowTest, TheStartScreenOverDamagedBooksShowsTheBanner) {
 // are checked again on a worker, and damage there still turns the window's books read-only with
 // the integrity banner when the worker reports.
 TEST_F(DamagedBooksWindowTest, DamageUnderTheVerifiedCheckpointShowsTheBannerWhenTheWorkerReports) {
+    // The chain needs a ledger key: kept in a file beside the books, as a person without a desktop
+    // keyring chooses.
+    struct FileKeys {
+        FileKeys() { qputenv("VORSTEL_SECRET_STORE", "file"); }
+        ~FileKeys() { qunsetenv("VORSTEL_SECRET_STORE"); }
+    } fileKeys;
     start();
     startLocally();
     for (int i = 0; i < 3; ++i) addExpense("Paper", 10 + i);
