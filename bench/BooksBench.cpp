@@ -43,12 +43,6 @@ namespace {
 // The books end on 2026-06-30; "now" is the next morning so this month's figures have data.
 using bench::benchNow;
 
-LedgerKey benchKey() {
-    LedgerKey key;
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
-    return key;
-}
-
 std::filesystem::path booksFolder(int transactions) {
     return std::filesystem::temp_directory_path() / ("vorstel-bench-books-" + std::to_string(transactions));
 }
@@ -63,9 +57,7 @@ struct OpenBooks : bench::BenchStore {
         const auto folder = booksFolder(transactions);
         if (auto problem = bench::writeSyntheticBooks(bench::generateSyntheticBooks(options, benchNow()), folder))
             throw std::runtime_error(*problem);
-        database = AccountingDatabase::openFile(folder / "books.sqlite", clock);
-        const auto key = benchKey();
-        database->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+        database = bench::openBenchBooks(folder / "books.sqlite", clock);
         store = open();  // the first opening chains the journal; later ones verify it
     }
 
@@ -99,8 +91,7 @@ void BM_OpenBooksWithoutAKey(benchmark::State& state) {
         auto store = b.open();
         benchmark::DoNotOptimize(store->transactions().size());
     }
-    const auto key = benchKey();
-    b.database->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+    b.database->setLedgerKey([] { return std::optional<LedgerKey>(bench::benchLedgerKey()); });
 }
 BENCHMARK(BM_OpenBooksWithoutAKey)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

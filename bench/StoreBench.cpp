@@ -71,6 +71,29 @@ struct Harness : bench::BenchStore {
         if (auto written = AccountingStore::writeState(*database, snapshot, book.journal))
             throw std::runtime_error(*written);
     }
+
+    // Puts a laid-out book of `size` transactions into `store`, as if it had been read, and gives
+    // their ids oldest first.
+    std::vector<Uuid> layOut(AccountingStore& store, int size) const {
+        Book book = makeBook(size, clock->now());
+        std::vector<Uuid> ids;
+        ids.reserve(book.transactions.size());
+        for (auto t = book.transactions.rbegin(); t != book.transactions.rend(); ++t) ids.push_back(t->id);
+        StoreTestAccess{store}.setTransactions(std::move(book.transactions));
+        StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+        return ids;
+    }
+
+    // The `i`-th transaction a recording benchmark adds, dated now.
+    Transaction recorded(int i) const {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = "Bench " + std::to_string(i);
+        t.amount = 12.5;
+        t.category = "Supplies";
+        t.date = clock->now();
+        return t;
+    }
 };
 
 void BM_StartUpToLoadedBooks(benchmark::State& state) {
@@ -87,9 +110,7 @@ BENCHMARK(BM_StartUpToLoadedBooks)->Arg(kLargeBook)->Unit(benchmark::kMillisecon
 void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
     Harness harness;
     AccountingStore store(harness.services(), false);
-    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
-    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
-    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    (void)harness.layOut(store, static_cast<int>(state.range(0)));
     int sinceDrain = 0;
     for (auto _ : state) {
         store.saveData();
@@ -112,13 +133,7 @@ struct RecordingBook {
     AccountingStore store{harness.services(), false};
     std::vector<Uuid> ids;  // oldest first
 
-    explicit RecordingBook(int size) {
-        Book book = makeBook(size, harness.clock->now());
-        for (auto t = book.transactions.rbegin(); t != book.transactions.rend(); ++t) ids.push_back(t->id);
-        StoreTestAccess{store}.setTransactions(std::move(book.transactions));
-        StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
-        warm();
-    }
+    explicit RecordingBook(int size) : ids(harness.layOut(store, size)) { warm(); }
     void warm() {
         benchmark::DoNotOptimize(store.activeTransactions().size());
         benchmark::DoNotOptimize(store.previousByTitle().size());
@@ -139,13 +154,7 @@ void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.title = "Bench " + std::to_string(++i);
-        t.amount = 12.5;
-        t.category = "Supplies";
-        t.date = book.harness.clock->now();
-        if (!book.store.addTransaction(t)) state.SkipWithError("refused");
+        if (!book.store.addTransaction(book.harness.recorded(++i))) state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -187,19 +196,11 @@ void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
     services.widgets = &widgets;
     services.widgetFigures = bookWidgetFigures;
     AccountingStore store(services, false);
-    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
-    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
-    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    (void)harness.layOut(store, static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(store.activeTransactions().size());
     int i = 0;
     for (auto _ : state) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.title = "Bench " + std::to_string(++i);
-        t.amount = 12.5;
-        t.category = "Supplies";
-        t.date = harness.clock->now();
-        if (!store.addTransaction(t)) state.SkipWithError("refused");
+        if (!store.addTransaction(harness.recorded(++i))) state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -208,9 +209,7 @@ void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
 void BM_WidgetFiguresOncePerBurst(benchmark::State& state) {
     Harness harness;
     AccountingStore store(harness.services(), false);
-    Book book = makeBook(static_cast<int>(state.range(0)), harness.clock->now());
-    StoreTestAccess{store}.setTransactions(std::move(book.transactions));
-    StoreTestAccess{store}.setJournalEntries(std::move(book.journal));
+    (void)harness.layOut(store, static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(bookWidgetFigures(store));
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }

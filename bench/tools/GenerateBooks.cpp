@@ -13,12 +13,6 @@
 #include "books/PlainTextJournal.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
-#include "ledger/AccountingDatabase.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/SerialQueue.h"
-#include "platform/Settings.h"
-#include "store/AccountingStore.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -80,20 +74,12 @@ int main(int argc, char** argv) {
     }
 
     // Read the books back through the store, so the trial balance is the one the store holds.
-    auto clock = std::make_shared<SystemClock>();
+    bench::BenchStore parts(end);
     // Under the benchmarks' key, so this opening lays down the journal's chain and later ones verify it.
-    auto database = bench::openBenchBooks(out / "books.sqlite", clock);
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
+    parts.database = bench::openBenchBooks(out / "books.sqlite", parts.clock);
     const auto started = std::chrono::steady_clock::now();
-    AccountingStore store(AccountingStore::Services{.database = database,
-                                                    .settings = settings,
-                                                    .clock = *clock,
-                                                    .calendar = Calendar::utc(),
-                                                    .mainQueue = mainQueue,
-                                                    .saveQueue = saveQueue},
-                          true);
+    const auto opened = parts.open(true);
+    const AccountingStore& store = *opened;
     const double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ofstream csv(out / "trial-balance.csv");
     csv << "account,cents\n";
