@@ -582,6 +582,10 @@ protected:
         holder.reset(component.create());
         ASSERT_NE(holder, nullptr) << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(holder.get());
+        ASSERT_NE(window, nullptr);
+        // On a display the first frame (and the layouts' polish with it) comes when the window is
+        // exposed, which a loaded machine can delay past a few turns of the event loop.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         processEvents();
     }
     QQuickItem* find(const QString& name) { return window ? findQuickItem(window->contentItem(), name) : nullptr; }
