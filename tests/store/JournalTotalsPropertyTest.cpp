@@ -39,9 +39,11 @@ FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
     return sum;
 }
 
-class JournalTotalsPropertyTest : public StoreFixture {
+// Each run follows its own sequence of changes, from the seed it is given.
+class JournalTotalsPropertyTest : public StoreFixture, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
+        rng.seed(GetParam());
         store = makeStore();
         finishSaves();
     }
@@ -134,12 +136,12 @@ protected:
         return *live[rng() % live.size()];
     }
 
-    std::mt19937 rng{20261215};
+    std::mt19937 rng;
     std::mt19937 spans{7};  // apart, so the checks leave the sequence of changes alone
     std::unique_ptr<AccountingStore> store;
 };
 
-TEST_F(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
+TEST_P(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
     for (int step = 0; step < 300; ++step) {
         const unsigned pick = rng() % 100;
         std::string what;
@@ -155,6 +157,9 @@ TEST_F(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
             auto t = aLiveTransaction();
             if (!t) continue;
             t->amount = anAmount();
+            // The GST included moves with the amount: left as it was, it could reach the new
+            // amount, and the store refuses that edit whole.
+            if (t->taxAmount) t->taxAmount = roundMoney(t->amount / 11);
             if (rng() % 2 == 0) t->category = "Rent";
             ASSERT_TRUE(store->updateTransaction(*t).ok()) << step;
         } else if (pick < 72) {
@@ -182,6 +187,8 @@ TEST_F(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
     }
     EXPECT_GT(store->journalEntries().size(), 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, JournalTotalsPropertyTest, ::testing::Values(20261215u, 1u, 2u, 3u));
 
 }  // namespace
 }  // namespace vorstel::testing
