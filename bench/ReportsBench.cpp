@@ -1,6 +1,7 @@
 // The report engine on synthetic books of 100,000 transactions (about 300,000 postings), laid out
 // in memory: each of the six statements over the financial year with the year before beside it
-// (the trial balance and general ledger take one range), and the largest drill-down of each,
+// (the trial balance and general ledger take one range), the profit and loss and the balance sheet
+// also over this quarter with the quarter before, and the largest drill-down of each,
 // resolved to its lines as the drill-down drawer lists them. The effective dates are built before
 // timing, as after the first report on unchanged books.
 //
@@ -33,9 +34,12 @@ using bench::benchNow;
 
 struct Books : bench::LaidOutBooks {
     std::optional<std::string> mismatch;
+    std::vector<ReportRange> quarters;  // this quarter, then the one before
 
     explicit Books(int transactions) : LaidOutBooks({.transactions = transactions}, benchNow()) {
         checkTrialBalance(ReportEngine(*store, "en_AU"));
+        const ReportRange quarter = periodRange(ReportPeriod::thisQuarter, benchNow(), std::nullopt, store->calendar());
+        quarters = {quarter, quarter.previous(store->calendar())};
     }
 
     void checkTrialBalance(const ReportEngine& engine) {
@@ -72,7 +76,7 @@ const std::map<std::string, Build>& statements() {
     return all;
 }
 
-void measureStatement(benchmark::State& state, const std::string& name) {
+void measureStatement(benchmark::State& state, const std::string& name, bool quarters) {
     auto& b = books();
     if (b.mismatch) {
         state.SkipWithError(b.mismatch->c_str());
@@ -80,7 +84,8 @@ void measureStatement(benchmark::State& state, const std::string& name) {
     }
     const ReportEngine engine(*b.store, "en_AU");
     const Build& build = statements().at(name);
-    for (auto _ : state) benchmark::DoNotOptimize(build(engine, b.ranges));
+    const std::vector<ReportRange>& ranges = quarters ? b.quarters : b.ranges;
+    for (auto _ : state) benchmark::DoNotOptimize(build(engine, ranges));
     state.counters["entries"] = static_cast<double>(b.store->journalEntries().size());
 }
 
@@ -106,11 +111,15 @@ void measureLargestDrill(benchmark::State& state, const std::string& name) {
 
 void registerAll() {
     for (const auto& [name, build] : statements()) {
-        benchmark::RegisterBenchmark(("BM_Report" + name).c_str(), measureStatement, name)
+        benchmark::RegisterBenchmark(("BM_Report" + name).c_str(), measureStatement, name, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReportLargestDrill" + name).c_str(), measureLargestDrill, name)
             ->Unit(benchmark::kMillisecond);
     }
+    // The statements a quarter's figures are read for, with the quarter before beside it.
+    for (const std::string name : {"ProfitAndLoss", "BalanceSheet"})
+        benchmark::RegisterBenchmark(("BM_Report" + name + "Quarter").c_str(), measureStatement, name, true)
+            ->Unit(benchmark::kMillisecond);
 }
 
 const bool registered = (registerAll(), true);

@@ -3,7 +3,8 @@
 //   - one save request on the main thread (saveData), which must not grow with the book: run
 //     at 1,000 and at 100,000 transactions, the two times should be about the same;
 //   - one recorded, edited and voided transaction on the main thread, at 10,000 and 100,000 (and
-//     1,000,000 with VORSTEL_BENCH_MILLION set), which must cost about the same;
+//     1,000,000 with VORSTEL_BENCH_MILLION set), which must cost about the same, and the compact
+//     records' part of a void of an old transaction up to 1,000,000;
 //   - one recorded transaction with the desktop's widget figures worked out on each save request;
 //   - one snapshot write as the save queue runs it (copy, encode, one transaction).
 // Books live in an in-memory database so the figures measure the store, not the disk.
@@ -11,6 +12,7 @@
 #include "figures/BookFigures.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
+#include "model/CompactTransactions.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -185,6 +188,38 @@ void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
+// One void of one of the oldest transactions: everything newer than it leaves its place in the
+// active lists.
+void BM_VoidOldTransactionOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    std::size_t next = 0;
+    for (auto _ : state)
+        if (!book.store.deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
+// The compact records' share of a void of an old transaction: one record removed from among the
+// oldest thousand. Enough removals run for the removed records to be swept out at the smaller
+// sizes, so the figure holds the sweeps' share.
+void BM_RemoveOldCompactRecord(benchmark::State& state) {
+    CompactTransactions records;
+    Transaction t;
+    const std::vector<std::string> categories{"Supplies", "Rent", "Sales", "Travel", "Owner Draw"};
+    for (int i = 0; i < state.range(0); ++i) {
+        t.amount = 1 + i % 997;
+        t.category = categories[static_cast<std::size_t>(i) % categories.size()];
+        t.title = "Payee " + std::to_string(i % 300);
+        records.addNewest(t);
+    }
+    std::uint32_t seed = 7;
+    for (auto _ : state) {
+        seed = seed * 1664525u + 1013904223u;
+        records.eraseStored(seed % 1000);
+    }
+    benchmark::DoNotOptimize(records.size());
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
 // The same recording with the widget figures wired as the desktop session wires them. They are
 // worked out when a burst of changes is written, not on each change: see the next benchmark.
 void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
@@ -222,6 +257,13 @@ void recordingSizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_VoidOldTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_RemoveOldCompactRecord)
+    ->Arg(10'000)
+    ->Arg(kLargeBook)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 BENCHMARK(BM_AddTransactionWithWidgetFigures)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_WidgetFiguresOncePerBurst)->Apply(recordingSizes)->Unit(benchmark::kMillisecond);
 
