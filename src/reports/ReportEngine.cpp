@@ -245,6 +245,59 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
     return result;
 }
 
+std::optional<ReportEngine::Tally> ReportEngine::naturalTally(const std::vector<ReportRange>& ranges) const {
+    if (!foreignCurrencyTransactions().empty()) return std::nullopt;
+    const JournalIndex& index = journalIndex();
+    const auto& journal = books_.journalEntries();
+    const AccountPostings& postings = index.postingsByAccount;
+    std::vector<DaySpan> spans;
+    spans.reserve(ranges.size());
+    for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
+
+    Tally result;
+    result.columnCount = spans.size();
+    std::vector<SpanBalance> within(spans.size());
+    for (std::uint32_t number = 0; number < postings.accountCount(); ++number) {
+        if (postings.ofNumber(number).empty()) continue;
+        // The oldest record counted in any column: the walk names an id outside the chart by it.
+        std::optional<std::uint32_t> oldest;
+        for (std::size_t c = 0; c < spans.size(); ++c) {
+            auto balance = postings.balanceWithin(number, spans[c].from, spans[c].until);
+            if (!balance) return std::nullopt;
+            within[c] = *balance;
+            if (balance->oldest && (!oldest || *balance->oldest < *oldest)) oldest = balance->oldest;
+        }
+        if (!oldest) continue;
+        const Account* chart = postings.accounts().chartAccount(number);
+        Tally::Account account;
+        account.inChart = chart != nullptr;
+        account.type = chart != nullptr ? chart->type : AccountType::asset;
+        if (chart != nullptr) {
+            account.name = chart->name;
+        } else {
+            // Its last posting in that entry: an entry's postings share one date, so all of them count.
+            const auto& records = postings.ofNumber(number);
+            std::size_t last = *oldest;
+            while (last + 1 < records.size() && records[last + 1].entry == records[last].entry) ++last;
+            account.name = records[last].posting(journal).accountName;
+        }
+        const bool creditNormal = normalBalance(account.type) == BalanceDirection::credit;
+        account.columns.resize(spans.size());
+        for (std::size_t c = 0; c < spans.size(); ++c) {
+            account.columns[c].touched = within[c].oldest.has_value();
+            account.columns[c].natural =
+                creditNormal ? -within[c].debitLessCreditCents : within[c].debitLessCreditCents;
+        }
+        result.accounts.emplace(postings.accounts().id(number), std::move(account));
+    }
+    return result;
+}
+
+ReportEngine::Tally ReportEngine::statementTally(const std::vector<ReportRange>& ranges) const {
+    if (auto fromSums = naturalTally(ranges)) return std::move(*fromSums);
+    return tally(ranges);
+}
+
 std::vector<AccountName> ReportEngine::Tally::listed(const std::set<AccountType>& types,
                                                      const std::vector<std::size_t>& among) const {
     std::vector<AccountName> out;

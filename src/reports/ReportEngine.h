@@ -162,6 +162,14 @@ private:
     // One pass over the journal: per account and per range, the natural cents, the raw debit and
     // credit sums and the natural cents split by cash class.
     Tally tally(const std::vector<ReportRange>& ranges) const;
+    // The natural cents per account and range, and which accounts have a posting in each, from the
+    // accounts' thirty-day sums (the postings of the stretches a range's ends cut read one by
+    // one); the raw side sums and the cash classes are left at zero. Nothing where the sums cannot
+    // give the walk's figures exactly (an entry in another currency, an amount with a part of a
+    // cent, a sum out of range): tally() then.
+    std::optional<Tally> naturalTally(const std::vector<ReportRange>& ranges) const;
+    // naturalTally() where it holds, else tally().
+    Tally statementTally(const std::vector<ReportRange>& ranges) const;
     // Each account's balance as at a range's end, debit-positive in cents, by ascending id.
     struct AccountBalance {
         AccountName account;

@@ -43,7 +43,7 @@ ReportRow section(std::string id, std::string label) {
 
 ReportData ReportEngine::profitAndLossReport(const std::vector<ReportRange>& ranges,
                                              const std::optional<std::string>& account) const {
-    const Tally counted = tally(ranges);
+    const Tally counted = statementTally(ranges);
     const auto all = indices(ranges.size());
     auto keep = [&](std::vector<AccountName> list) {
         if (account) std::erase_if(list, [&](const AccountName& a) { return a.id != *account; });
@@ -93,7 +93,7 @@ ReportData ReportEngine::profitAndLossReport(const std::vector<ReportRange>& ran
 ReportData ReportEngine::balanceSheetReport(const std::vector<ReportRange>& ranges) const {
     std::vector<ReportRange> cumulative;
     for (const auto& range : ranges) cumulative.push_back(upTo(range.end));
-    const Tally counted = tally(cumulative);
+    const Tally counted = statementTally(cumulative);
     const auto all = indices(cumulative.size());
     const auto assets = counted.listed({AccountType::asset}, all);
     const auto liabilities = counted.listed({AccountType::liability}, all);
