@@ -31,11 +31,9 @@ BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTr
     const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
     CategoryKindsByNumber kinds(records);
     Totals totals;
-    const std::size_t count = records.size();
-    for (std::size_t at = 0; at < count; ++at) {
-        const CompactTransaction& t = records[at];
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
         if (alsoVisit) alsoVisit(t);
-        if (!counted[t.currency]) continue;
+        if (!counted[t.currency]) return;
         const CategoryKind& kind = kinds.of(t.category);
         if (t.isIncome()) {
             const bool refund = t.has(CompactTransaction::refundsExpense);
@@ -54,7 +52,7 @@ BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTr
                 if (t.has(CompactTransaction::taxDeductible)) totals.deductible += t.amount;
             }
         }
-    }
+    });
     return totals;
 }
 

@@ -112,8 +112,9 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     };
 
     std::vector<const Transaction*> found;
-    for (std::size_t position = 0; position < records.size(); ++position)
-        if (passes(records[position], position)) found.push_back(&active[position]);
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
+        if (passes(t, position)) found.push_back(&active[position]);
+    });
 
     // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
     // pointers into it the higher one comes first in that order; this makes the ordering total, so

@@ -58,7 +58,7 @@ bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::strin
     if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
     const CompactTransactions& records = store_.activeRecords();
     LatestExpenseIn latest(category, records);
-    for (std::size_t at = 0; at < records.size(); ++at) latest.visit(records[at]);
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) { latest.visit(t); });
     return latest.isTaxDeductible();
 }
 

@@ -1,6 +1,7 @@
 // The compact records of a transaction list and their tables of spellings.
 #include "model/CompactTransactions.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -41,21 +42,49 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     return record;
 }
 
+CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) const {
+    // The record kept at storage index k lies at k + j, where j removed records lie before it: the
+    // first j with removed_[j] − j > k (that difference never falls as j grows).
+    std::size_t low = 0;
+    std::size_t high = removed_.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (removed_[middle] - middle <= storageIndex) low = middle + 1;
+        else high = middle;
+    }
+    return {storageIndex + low, low};
+}
+
+void CompactTransactions::sweep() {
+    std::erase_if(records_, [](const CompactTransaction& record) { return record.has(CompactTransaction::removed); });
+    removed_.clear();
+}
+
 void CompactTransactions::addNewest(const Transaction& transaction) { records_.push_back(compact(transaction)); }
 
 void CompactTransactions::replaceStored(std::size_t storageIndex, const Transaction& transaction) {
-    records_.at(storageIndex) = compact(transaction);
+    if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::replaceStored");
+    records_[kept(storageIndex).index] = compact(transaction);
 }
 
 void CompactTransactions::insertStored(std::size_t storageIndex, const Transaction& transaction) {
-    if (storageIndex > records_.size()) throw std::out_of_range("CompactTransactions::insertStored");
+    if (storageIndex > size()) throw std::out_of_range("CompactTransactions::insertStored");
+    // An insertion moves the newer records anyway: the removed ones go in the same pass.
+    sweep();
     const CompactTransaction record = compact(transaction);
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex), record);
 }
 
 void CompactTransactions::eraseStored(std::size_t storageIndex) {
-    if (storageIndex >= records_.size()) throw std::out_of_range("CompactTransactions::eraseStored");
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex));
+    if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::eraseStored");
+    const Kept at = kept(storageIndex);
+    records_[at.index].flags |= CompactTransaction::removed;
+    // Removals are mostly of recent records, whose marks go at the end of the list.
+    removed_.insert(removed_.begin() + static_cast<std::ptrdiff_t>(at.removedBefore), at.index);
+    // A sweep moves every record once; made after a number of removals that grows with the book,
+    // it costs each removal a few records' worth, and the walks step over few marks.
+    constexpr std::size_t kFewestBeforeSweep = 1024;
+    if (removed_.size() > std::max(kFewestBeforeSweep, records_.size() / 64)) sweep();
 }
 
 std::vector<bool> CompactTransactions::inCurrency(std::string_view code) const {
@@ -66,9 +95,13 @@ std::vector<bool> CompactTransactions::inCurrency(std::string_view code) const {
 
 bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (std::size_t compared = 0; compared < a.size(); ++compared, ++i, ++j) {
+        while (a.records_[i].has(CompactTransaction::removed)) ++i;
+        while (b.records_[j].has(CompactTransaction::removed)) ++j;
         const CompactTransaction& x = a.records_[i];
-        const CompactTransaction& y = b.records_[i];
+        const CompactTransaction& y = b.records_[j];
         // Amounts compare by value: a not-a-number amount never equals itself.
         const bool sameAmount = x.amount == y.amount || (x.amount != x.amount && y.amount != y.amount);
         if (!sameAmount || x.date != y.date || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||

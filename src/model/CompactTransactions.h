@@ -8,6 +8,11 @@
 // as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
 // memory. Positions are those of the list the records mirror: 0 is the newest.
 //
+// A record leaving the list is marked removed where it lies, not erased: erasing from the middle
+// would move every newer record. The walks step over the marks; once they pass a small share of
+// the records, the marked ones are swept out in one pass, so a removal costs the same whatever the
+// size of the book.
+//
 // The tables of spellings only grow: a spelling no record uses any more keeps its number until the
 // records are built afresh. Thread-safety: a plain value.
 
@@ -30,6 +35,7 @@ struct CompactTransaction {
         personallyPaid = 1u << 2,  // paid from the owner's own funds
         refundsExpense = 1u << 3,  // an income filed under a refund category
         hasNotes = 1u << 4,
+        removed = 1u << 5,  // no longer in the list: the walks step over it
     };
 
     double amount = 0;
@@ -56,11 +62,22 @@ public:
         return records;
     }
 
-    std::size_t size() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
-    // Position 0 is the newest, as in the list mirrored.
+    std::size_t size() const { return records_.size() - removed_.size(); }
+    bool empty() const { return size() == 0; }
+    // Position 0 is the newest, as in the list mirrored. A walk over every record goes through
+    // forEachNewestFirst, which does not look up each position.
     const CompactTransaction& operator[](std::size_t position) const {
-        return records_[records_.size() - 1 - position];
+        return records_[kept(size() - 1 - position).index];
+    }
+    // Calls visit(record, position) for each record, newest first.
+    template <class Visit>
+    void forEachNewestFirst(Visit&& visit) const {
+        std::size_t position = 0;
+        for (std::size_t index = records_.size(); index-- > 0;) {
+            const CompactTransaction& record = records_[index];
+            if (record.has(CompactTransaction::removed)) continue;
+            visit(record, position++);
+        }
     }
 
     // The changes of the mirrored list, by the same storage index (oldest first) it uses.
@@ -83,11 +100,21 @@ public:
     friend bool operator==(const CompactTransactions& a, const CompactTransactions& b);
 
 private:
+    // Where the record at a storage index of the mirrored list lies in records_, and how many
+    // removed ones lie before it (its place in removed_).
+    struct Kept {
+        std::size_t index = 0;
+        std::size_t removedBefore = 0;
+    };
+    Kept kept(std::size_t storageIndex) const;
+    void sweep();
+
     CompactTransaction compact(const Transaction& transaction);
     static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
                                   std::unordered_map<std::string, std::uint32_t>& numbers);
 
-    std::vector<CompactTransaction> records_;  // oldest first
+    std::vector<CompactTransaction> records_;  // oldest first, removed ones among them
+    std::vector<std::size_t> removed_;         // where the removed ones lie in records_, ascending
     std::vector<std::string> categories_;
     std::unordered_map<std::string, std::uint32_t> categoryNumbers_;
     std::vector<std::string> currencies_;

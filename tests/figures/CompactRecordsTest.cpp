@@ -120,6 +120,115 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
     EXPECT_GT(store->activeTransactions().size(), 10u) << "the run left a book worth comparing";
 }
 
+// Voids by the hundred, with additions and edits between them, among the oldest records as among
+// the newest: the records stay equal to fresh ones and the totals to a walk, across the sweeps
+// of the records marked removed.
+TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk) {
+    auto store = makeStore(false);
+    std::mt19937 random(2612);
+    const std::vector<std::string> categories = {"Supplies", "Owner Draw", "Refund: Supplies", "Sales", "Rent"};
+    auto made = [&](int i) {
+        Transaction t = expense("Item " + std::to_string(i % 37), static_cast<double>(random() % 100'000 + 1) / 100,
+                                day(-static_cast<int>(random() % 300)));
+        t.type = random() % 3 == 0 ? TransactionType::income : TransactionType::expense;
+        t.category = categories[random() % categories.size()];
+        t.isTaxDeductible = random() % 2;
+        return t;
+    };
+    std::vector<Transaction> laidOut;
+    for (int i = 0; i < 1800; ++i) laidOut.push_back(made(i));
+    for (const auto& result : store->addTransactions(laidOut)) ASSERT_TRUE(result.ok());
+
+    for (int step = 0; step < 1800; ++step) {
+        const auto& active = store->activeTransactions();
+        ASSERT_FALSE(active.empty());
+        (void)store->activeRecords();  // kept, not rebuilt, through the change
+        const unsigned kind = random() % 10;
+        if (kind < 7) {
+            // Half the voids among the oldest tenth, where a plain erase would move the most.
+            const std::size_t count = active.size();
+            const std::size_t position =
+                random() % 2 ? count - 1 - random() % std::max<std::size_t>(1, count / 10) : random() % count;
+            ASSERT_TRUE(store->deleteTransaction(active[position].id)) << step;
+        } else if (kind < 9) {
+            ASSERT_TRUE(store->addTransaction(made(step))) << step;
+        } else {
+            Transaction t = active[random() % active.size()];
+            t.amount = static_cast<double>(random() % 100'000 + 1) / 100;
+            t.category = categories[random() % categories.size()];
+            ASSERT_TRUE(store->updateTransaction(t)) << step;
+        }
+        if (step % 10 != 9) continue;
+        const std::string label = std::to_string(step);
+        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst());
+        ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
+        ASSERT_TRUE(store->activeRecords() == fresh) << label;
+        expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+    }
+    EXPECT_LT(store->activeTransactions().size(), 1200u) << "most of the book was voided";
+}
+
+// Removals at any place, mixed with additions, replacements and insertions, against a plain list
+// of the same transactions: every position reads the record of its transaction, in the walk and
+// by position, before and after the removed records are swept out.
+TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
+    std::mt19937 random(64);
+    auto made = [&](int i) {
+        Transaction t;
+        t.amount = i;
+        t.title = "T" + std::to_string(i % 50);
+        t.category = i % 3 ? "Rent" : "Sales";
+        return t;
+    };
+    std::vector<Transaction> mirror;  // oldest first
+    for (int i = 0; i < 3000; ++i) mirror.push_back(made(i));
+    CompactTransactions records = CompactTransactions::ofOldestFirst(mirror);
+
+    int next = 3000;
+    for (int step = 0; step < 2600; ++step) {
+        const unsigned kind = random() % 20;
+        if (kind < 15 && !mirror.empty()) {
+            // Mostly the newer records, as voids go, and some anywhere.
+            const std::size_t at = random() % 3
+                                       ? mirror.size() - 1 - random() % std::min<std::size_t>(mirror.size(), 40)
+                                       : random() % mirror.size();
+            records.eraseStored(at);
+            mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (kind < 17) {
+            records.addNewest(made(next));
+            mirror.push_back(made(next++));
+        } else if (kind < 19 && !mirror.empty()) {
+            const std::size_t at = random() % mirror.size();
+            records.replaceStored(at, made(next));
+            mirror[at] = made(next++);
+        } else if (step >= 2000) {
+            // Late: an insertion sweeps the removed records, and the removals before it must first
+            // have reached the share that sweeps them on its own.
+            const std::size_t at = random() % (mirror.size() + 1);
+            records.insertStored(at, made(next));
+            mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(at), made(next++));
+        } else {
+            records.addNewest(made(next));
+            mirror.push_back(made(next++));
+        }
+        ASSERT_EQ(records.size(), mirror.size()) << step;
+        if (step % 50 != 0 && step < 2500) continue;
+        ASSERT_TRUE(records == CompactTransactions::ofOldestFirst(mirror)) << step;
+        std::size_t walked = 0;
+        records.forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+            ASSERT_EQ(position, walked++) << step;
+            const Transaction& expected = mirror[mirror.size() - 1 - position];
+            ASSERT_EQ(record.amount, expected.amount) << step << " at " << position;
+            ASSERT_EQ(&records[position], &record) << step << " at " << position;
+            ASSERT_EQ(records.titleOf(record), expected.title) << step << " at " << position;
+        });
+        ASSERT_EQ(walked, mirror.size()) << step;
+    }
+    EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
+    EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
+    EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
 // A record reads back the fields it was made from, whatever position the list gives it.
 TEST(CompactTransactions, RecordsMirrorTheListNewestFirst) {
     std::vector<Transaction> oldestFirst(3);
