@@ -3,24 +3,20 @@
 //
 //   vorstel-bench-open --books FOLDER/books.sqlite [--saves N]
 //
-// With --saves, a copy of the books (beside the original, removed afterwards) is then saved N
-// times with one new transaction each, as the store saves, and the file's size after the last save
-// is printed with the write-ahead log's: the steady-state size of the books across saves.
+// With --saves, a copy of the books (beside the original, removed afterwards) is opened in its
+// place, and the store then saves it N times with one new transaction each, as the store saves;
+// the file's size after the last save is printed with the write-ahead log's: the steady-state size
+// of the books across saves.
 //
-// The books are opened under a fixed benchmark ledger key. A file not yet linked under it is
-// linked first (once, and not timed); the timed open then runs in a fresh process (this program
-// again), so neither the first pass's memory nor its caches count. The window's part of the open is
-// what the store holds once it is made; the rest of the chain check finishes on a worker, and the
-// program waits for it and prints it separately.
+// The books are opened as the benchmarks open them (BenchStore). A file not yet linked under the
+// benchmarks' key is linked first (once, and not timed); the timed open then runs in a fresh
+// process (this program again), so neither the first pass's memory nor its caches count. The
+// window's part of the open is what the store holds once it is made; the rest of the chain check
+// finishes on a worker, and the program waits for it and prints it separately.
 //
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
 // chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8"
-#include "ledger/AccountingDatabase.h"
-#include "platform/Clock.h"
-#include "platform/MainQueue.h"
-#include "platform/SerialQueue.h"
-#include "platform/Settings.h"
-#include "store/AccountingStore.h"
+#include "books/BenchStore.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,22 +34,9 @@ using namespace vorstel;
 
 namespace {
 
-LedgerKey benchKey() {
-    LedgerKey key;
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 11 + 5);
-    return key;
-}
-
-std::shared_ptr<AccountingDatabase> openBooks(const std::filesystem::path& file, std::shared_ptr<const Clock> clock) {
-    auto database = AccountingDatabase::openFile(file, std::move(clock));
-    database->setLedgerKey([] { return std::optional<LedgerKey>(benchKey()); });
-    database->setChainHeadCopy(nullptr);
-    return database;
-}
-
 // Links what the file holds unlinked under the benchmark key; false when that failed.
 bool linkOnce(const std::filesystem::path& file) {
-    auto database = openBooks(file, std::make_shared<SystemClock>());
+    auto database = bench::openBenchBooks(file, std::make_shared<FakeClock>(bench::benchNow()));
     if (database->startupProblem()) return false;
     if (!database->chainExistingEntries()) return false;
     return database->verifyChain().outcome == LedgerIntegrity::Check::Outcome::clean;
@@ -65,81 +48,61 @@ double megabytes(const std::filesystem::path& file) {
     return error ? 0.0 : static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
-// Saves a copy of the books `saves` times, one new transaction each.
-int saveRepeatedly(const std::filesystem::path& original, int saves) {
-    const std::filesystem::path file = original.string() + ".saves";
+// The copy of the books the saves write to.
+std::filesystem::path savesCopy(const std::filesystem::path& original) { return original.string() + ".saves"; }
+
+void removeBooks(const std::filesystem::path& file) {
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, error);
-    std::filesystem::copy_file(original, file, error);
-    if (error) return 1;
-    const double before = megabytes(file);
-    auto clock = std::make_shared<SystemClock>();
-    double seconds = 0;
-    {
-        auto database = openBooks(file, clock);
-        InMemorySettings settings;
-        ManualMainQueue mainQueue;
-        SerialQueue saveQueue{"com.vorstel.ledger-save"};
-        AccountingStore store(AccountingStore::Services{.database = database,
-                                                        .settings = settings,
-                                                        .clock = *clock,
-                                                        .calendar = Calendar::utc(),
-                                                        .mainQueue = mainQueue,
-                                                        .saveQueue = saveQueue},
-                              true);
-        for (int i = 0; i < saves; ++i) {
-            Transaction added;
-            added.id = Uuid::random();
-            added.title = "Stationery " + std::to_string(i);
-            added.amount = 12.5 + i;
-            added.type = TransactionType::expense;
-            added.category = "Office Supplies";
-            added.date = clock->now();
-            if (!store.addTransaction(added)) return 1;
-            const auto started = std::chrono::steady_clock::now();
-            store.saveDataNow();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        }
-        while (store.isCheckingChain()) {
-            mainQueue.runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::printf("saves=%d save_s=%.3f db_mb=%.1f wal_mb=%.1f db_mb_before=%.1f\n", saves,
-                saves > 0 ? seconds / saves : 0.0, megabytes(file), megabytes(file.string() + "-wal"), before);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, error);
-    return 0;
 }
 
-int timedOpen(const std::filesystem::path& file) {
+// Saves the open books `saves` times, one new transaction each; false when one was refused.
+bool saveRepeatedly(bench::BenchStore& parts, AccountingStore& store, const std::filesystem::path& file, int saves,
+                    double megabytesBefore) {
+    double seconds = 0;
+    for (int i = 0; i < saves; ++i) {
+        Transaction added;
+        added.id = Uuid::random();
+        added.title = "Stationery " + std::to_string(i);
+        added.amount = 12.5 + i;
+        added.type = TransactionType::expense;
+        added.category = "Office Supplies";
+        added.date = parts.clock->now();
+        if (!store.addTransaction(added)) return false;
+        const auto started = std::chrono::steady_clock::now();
+        store.saveDataNow();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    std::printf("saves=%d save_s=%.3f db_mb=%.1f wal_mb=%.1f db_mb_before=%.1f\n", saves,
+                saves > 0 ? seconds / saves : 0.0, megabytes(file), megabytes(file.string() + "-wal"), megabytesBefore);
+    return true;
+}
+
+// Opens the books once, timed, then saves them `saves` times.
+int measure(const std::filesystem::path& file, int saves) {
+    const double megabytesBefore = megabytes(file);
+    bench::BenchStore parts(bench::benchNow());
     const auto started = std::chrono::steady_clock::now();
-    auto clock = std::make_shared<SystemClock>();
-    auto database = openBooks(file, clock);
-    InMemorySettings settings;
-    ManualMainQueue mainQueue;
-    SerialQueue saveQueue{"com.vorstel.ledger-save"};
-    AccountingStore store(AccountingStore::Services{.database = database,
-                                                    .settings = settings,
-                                                    .clock = *clock,
-                                                    .calendar = Calendar::utc(),
-                                                    .mainQueue = mainQueue,
-                                                    .saveQueue = saveQueue},
-                          true);
+    parts.database = bench::openBenchBooks(file, parts.clock);
+    auto store = parts.open(true);
     const auto opened = std::chrono::steady_clock::now();
     // The rest of the chain check reports through the main queue.
-    while (store.isCheckingChain()) {
-        mainQueue.runPending();
+    while (store->isCheckingChain()) {
+        parts.mainQueue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto checked = std::chrono::steady_clock::now();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const bool clean = store.lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
+    const bool clean = store->lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
     std::printf("open_s=%.3f peak_rss_mb=%.0f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s\n",
                 std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
-                std::chrono::duration<double>(checked - opened).count(), store.transactions().size(),
-                store.journalEntries().size(), clean ? "clean" : "not-clean");
-    return clean ? 0 : 1;
+                std::chrono::duration<double>(checked - opened).count(), store->transactions().size(),
+                store->journalEntries().size(), clean ? "clean" : "not-clean");
+    std::fflush(stdout);
+    if (!clean) return 1;
+    if (saves > 0 && !saveRepeatedly(parts, *store, file, saves, megabytesBefore)) return 1;
+    return 0;
 }
 
 }  // namespace
@@ -156,26 +119,36 @@ int main(int argc, char** argv) {
         else file.clear(), i = argc;
     }
     if (file.empty()) {
-        std::cerr << "usage: vorstel-bench-open --books FILE\n";
+        std::cerr << "usage: vorstel-bench-open --books FILE [--saves N]\n";
         return 2;
     }
-    if (measured) return timedOpen(file);
+    if (measured) return measure(file, saves);
 
     if (!linkOnce(file)) {
         std::cerr << "[bench-open] " << file.string() << " could not be opened and linked\n";
         return 1;
     }
+    // Saves go to a copy, so the books measured stay as they were.
+    std::filesystem::path opened = file;
+    if (saves > 0) {
+        opened = savesCopy(file);
+        removeBooks(opened);
+        std::error_code error;
+        std::filesystem::copy_file(file, opened, error);
+        if (error) return 1;
+    }
     std::cout.flush();
     const pid_t child = fork();
     if (child < 0) return 1;
     if (child == 0) {
-        const std::string path = file.string();
-        execl("/proc/self/exe", argv[0], "--books", path.c_str(), "--measured", static_cast<char*>(nullptr));
+        const std::string path = opened.string();
+        const std::string count = std::to_string(saves);
+        execl("/proc/self/exe", argv[0], "--books", path.c_str(), "--saves", count.c_str(), "--measured",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    const int opened = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    if (opened != 0 || saves <= 0) return opened;
-    return saveRepeatedly(file, saves);
+    if (saves > 0) removeBooks(opened);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -469,31 +469,6 @@ std::optional<std::vector<std::string_view>> arrayElements(std::string_view text
 bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,
                    const std::function<bool(std::size_t begin, std::size_t end)>& run);
 
-// Each element text parsed and decoded as a T, in runs of at least `minimumPerRun` elements on up
-// to `threads` threads (0: one per processor); nothing when any element is not valid JSON or not a
-// T (decode the whole document to learn why).
-template <class T>
-std::optional<std::vector<T>> decodeElementsInParallel(const std::vector<std::string_view>& elements,
-                                                       const CodingOptions& options, std::size_t threads = 0,
-                                                       std::size_t minimumPerRun = 512) {
-    std::vector<T> decoded(elements.size());
-    const bool whole = runInParallel(elements.size(), threads, minimumPerRun, [&](std::size_t begin, std::size_t end) {
-        CodingPath root(nullptr, rootName<T>());
-        try {
-            for (std::size_t i = begin; i < end; ++i) {
-                const Json value = parseText(elements[i]);
-                if (value.is_discarded()) return false;
-                decoded[i] = Coder<T>::decode(value, options, root);
-            }
-        } catch (const CodingFailure&) {
-            return false;
-        }
-        return true;
-    });
-    if (!whole) return std::nullopt;
-    return decoded;
-}
-
 template <class T>
 Result<Json, CodingError> encode(const T& value, const CodingOptions& options = {}) {
     CodingPath root(nullptr, rootName<T>());

@@ -104,14 +104,10 @@ public:
 
     NewestFirst() = default;
     // From a list given newest first.
-    explicit NewestFirst(std::vector<T> newestFirst) {
-        reserve(newestFirst.size());
-        for (auto item = newestFirst.rbegin(); item != newestFirst.rend(); ++item) addNewest(std::move(*item));
-    }
+    explicit NewestFirst(std::vector<T> newestFirst) { moveInOldestFirst(newestFirst.rbegin(), newestFirst.size()); }
     static NewestFirst fromOldestFirst(std::vector<T> oldestFirst) {
         NewestFirst list;
-        list.reserve(oldestFirst.size());
-        for (auto& item : oldestFirst) list.addNewest(std::move(item));
+        list.moveInOldestFirst(oldestFirst.begin(), oldestFirst.size());
         return list;
     }
 
@@ -183,6 +179,21 @@ public:
 
 private:
     using Chunk = std::vector<T>;
+
+    // Moves `count` records in, oldest first, into an empty list: each chunk is made at its final
+    // size, so no record is moved twice.
+    template <class Iterator>
+    void moveInOldestFirst(Iterator from, size_type count) {
+        chunks_.reserve((count + kChunk - 1) / kChunk);
+        for (size_type begin = 0; begin < count; begin += kChunk) {
+            auto chunk = std::make_shared<Chunk>();
+            const size_type length = std::min(kChunk, count - begin);
+            chunk->reserve(length);
+            for (size_type i = 0; i < length; ++i, ++from) chunk->push_back(std::move(*from));
+            chunks_.push_back(std::move(chunk));
+        }
+        size_ = count;
+    }
     // The chunk to change: this list's own, copied first when another list still holds it.
     Chunk& ownChunk(size_type index) {
         std::shared_ptr<Chunk>& chunk = chunks_[index];

@@ -16,7 +16,7 @@
 //
 // Thread-safety: plain functions; the record must not change while it is being written.
 
-#include "kit/JsonCoding.h"
+#include "kit/JsonCodingText.h"
 
 #include <cassert>
 #include <cstddef>

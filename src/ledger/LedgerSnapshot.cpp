@@ -1,5 +1,7 @@
 #include "ledger/LedgerSnapshot.h"
 
+#include "kit/JsonCodingText.h"
+
 #include <algorithm>
 #include <array>
 #include <type_traits>

@@ -6,6 +6,8 @@
 #include "model/Invoice.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <utility>
 
 namespace vorstel {
@@ -131,6 +133,9 @@ std::shared_ptr<T> share(T value) {
 }  // namespace
 
 namespace {
+
+// Journals shorter than this are indexed and totalled on the calling thread alone.
+constexpr std::size_t kJournalWorthSharing = 8192;
 
 // Id → storage index; oldest first, so a later (newer) record with the same id wins.
 template <class T>
@@ -295,8 +300,18 @@ void AccountingStore::setPeople(std::vector<Person> value) {
 
 void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
     journalEntries_ = share(NewestFirst<JournalEntry>(std::move(value)));
-    journalSlots_ = slotsOf(*journalEntries_);
+    // The index and the totals each walk the whole journal, only reading it: on a large one (a
+    // book being opened) they are made side by side.
+    std::future<std::unordered_map<Uuid, std::size_t>> slots;
+    if (journalEntries_->size() >= kJournalWorthSharing) {
+        try {
+            slots = std::async(std::launch::async, [list = journalEntries_] { return slotsOf(*list); });
+        } catch (const std::system_error&) {
+            // No thread to be had: made here after the totals.
+        }
+    }
     journalTotals_ = JournalTotals::of(*journalEntries_);
+    journalSlots_ = slots.valid() ? slots.get() : slotsOf(*journalEntries_);
     journalIndexCache_.reset();
     journalEdited();
 }

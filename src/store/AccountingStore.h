@@ -1026,6 +1026,8 @@ private:
         bool running = false;
     } chainCheck_;
     void startChainCheck();
+    // A read of the books put in place: the journal, the opening check and the snapshot row.
+    void applyStoredBooks(StoredBooks& books);
     // After a read of the books: the worker for what the opening check left out, or the checkpoint
     // of a whole clean check (written on the save queue).
     void followUpChainCheck(const StoredBooks& books);

@@ -85,8 +85,12 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     std::string bytes = books.hasSnapshotRow ? std::move(**row) : std::string();
     std::future<Result<LedgerSnapshot, json::CodingError>> decoding;
     if (books.hasSnapshotRow)
-        decoding =
-            std::async(std::launch::async, [&bytes, now = clock.now()] { return LedgerSnapshot::decode(bytes, now); });
+        decoding = std::async(std::launch::async, [&bytes, now = clock.now()] {
+            auto decoded = LedgerSnapshot::decode(bytes, now);
+            // Read, the text is let go at once, not after the journal: both are large.
+            if (decoded) std::string().swap(bytes);
+            return decoded;
+        });
 
     auto stored = db.fetchAllJournalEntries(currencyCode);
     if (stored) books.journal = std::move(stored).value();
@@ -129,6 +133,11 @@ void AccountingStore::loadData(StoredBooks books) {
                 store.advanceBooksRevision();
         }
     } hold(*this);
+    applyStoredBooks(books);
+    followUpChainCheck(books);
+}
+
+void AccountingStore::applyStoredBooks(StoredBooks& books) {
     AccountingDatabase& db = *services_.database;
     // A read that failed before is judged afresh by this one.
     if (damagedReason_) {
@@ -150,15 +159,10 @@ void AccountingStore::loadData(StoredBooks books) {
     }
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
-    //    read is applied (whether the books are writable is known only then).
+    //    read is applied, by loadData (whether the books are writable is known only then).
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
-    struct FollowUp {
-        AccountingStore& store;
-        const StoredBooks& books;
-        ~FollowUp() { store.followUpChainCheck(books); }
-    } followUp{*this, books};
 
     // 3. The snapshot row.
     if (books.snapshotError) {
@@ -312,6 +316,16 @@ std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() const {
 }
 
 void AccountingStore::apply(LedgerSnapshot snapshot) {
+    std::optional<Business> business = std::move(snapshot.currentBusiness);
+    if (!business && services_.accounts) business = services_.accounts->currentBusiness();
+
+    // Older books have transactions without a usage mode: they take the book's. The list is
+    // settled, and learnt from, before the store takes it, so neither copies it.
+    const AppUsageMode mode = business ? business->usageMode : currentBusiness().usageMode;
+    for (auto& transaction : snapshot.transactions)
+        if (!transaction.usageMode) transaction.usageMode = mode;
+    if (services_.learning) services_.learning->learnIfMemoryEmpty(snapshot.transactions);
+
     setTransactions(std::move(snapshot.transactions));
     setRecurringItems(std::move(snapshot.recurringItems));
     setInvoices(std::move(snapshot.invoices));
@@ -325,25 +339,7 @@ void AccountingStore::apply(LedgerSnapshot snapshot) {
     setStocktakeRecords(std::move(snapshot.stocktakeRecords));
     setAppointments(std::move(snapshot.appointments));
     setExtras(std::move(snapshot.extras));
-
-    if (snapshot.currentBusiness) {
-        setCurrentBusiness(std::move(*snapshot.currentBusiness));
-    } else if (services_.accounts) {
-        if (auto business = services_.accounts->currentBusiness()) setCurrentBusiness(std::move(*business));
-    }
-
-    // Older books have transactions without a usage mode: they take the book's, in one assignment.
-    const AppUsageMode mode = currentBusiness().usageMode;
-    bool missingMode = false;
-    for (const auto& transaction : transactions())
-        if (!transaction.usageMode) missingMode = true;
-    if (missingMode) {
-        for (auto& transaction : editable(transactions_))
-            if (!transaction.usageMode) transaction.usageMode = mode;
-        transactionsEdited();
-    }
-
-    if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions());
+    if (business) setCurrentBusiness(std::move(*business));
 }
 
 LedgerSnapshot AccountingStore::loadLegacySettingsSnapshot() const {

@@ -1,4 +1,5 @@
 #include "kit/JsonCoding.h"
+#include "kit/JsonCodingText.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,78 @@ TEST(JsonText, ElementsDecodedInParallelMatchTheListDecodedWhole) {
         auto badText = elements;
         badText[at] = R"({"id": tru})";
         EXPECT_FALSE(json::decodeElementsInParallel<Entry>(badText, withNow(), 4)) << at;
+    }
+}
+
+// Read straight from the text, a record is the one the parsed value gives; whatever the parsed value
+// refuses is refused, and a text the direct reading declines is left to the parsed value.
+TEST(JsonText, DirectReadingGivesTheRecordTheParsedValueGives) {
+    const std::string id = std::string("\"") + kId + "\"";
+    enum class Outcome { taken, declined, refused };  // declined: left to the parsed value, which reads it
+    using enum Outcome;
+    struct Case {
+        const char* name;
+        std::string text;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"minimal", "{\"id\":" + id + ",\"title\":\"Fuel\"}", taken},
+        {"spaced, keys out of order, nulls",
+         " \n{ \"title\" : \"Fuel\" ,\t\"taxInclusive\": null, \"id\": " + id + ", \"shares\": null }\r\n", taken},
+        {"every field",
+         "{\"id\":" + id +
+             ",\"title\":\"Fuel\",\"taxInclusive\":false,\"currencyCode\":\"NZD\",\"paymentSource\":\"Personal "
+             "funds\",\"shares\":[{\"id\":" +
+             id + ",\"amount\":1.5,\"settledAt\":12.25},{\"id\":" + id +
+             ",\"amount\":-3,\"settledAt\":null}],\"createdAt\":788918400.123456789,\"count\":-42}",
+         taken},
+        {"escapes", "{\"id\":" + id + R"(,"title":"a\"b\\c\/d\n\t\u00e9\u20AC\ud83d\ude00 \u0000x"})", taken},
+        {"raw UTF-8", "{\"id\":" + id + ",\"title\":\"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"}", taken},
+        {"unknown keys of every kind",
+         "{\"id\":" + id + R"(,"title":"Fuel","x":{"a":[1,2.5e3,{"b":null}],"c":"\u00e9"},"y":[],"z":true})", taken},
+        {"numbers as the library reads them",
+         "{\"id\":" + id + R"(,"title":"Fuel","count":3.0,"shares":[{"id":)" + id +
+             R"(,"amount":12345678901234567890},{"id":)" + id + R"(,"amount":-0.0},{"id":)" + id +
+             R"(,"amount":1E-2},{"id":)" + id + R"(,"amount":0}]})",
+         taken},
+        {"a repeated key", "{\"id\":" + id + ",\"title\":\"Fuel\",\"title\":\"Gas\"}", taken},
+        {"a key with an escape", R"({"i\u0064":)" + id + R"(,"title":"Fuel"})", declined},
+        {"missing id", R"({"title":"Fuel"})", refused},
+        {"id not a UUID", R"({"id":"12","title":"Fuel"})", refused},
+        {"title a number", "{\"id\":" + id + ",\"title\":7}", refused},
+        {"enumeration not a raw value", "{\"id\":" + id + R"(,"title":"Fuel","paymentSource":"bank"})", refused},
+        {"count with a fraction", "{\"id\":" + id + R"(,"title":"Fuel","count":1.5})", refused},
+        {"count out of range", "{\"id\":" + id + R"(,"title":"Fuel","count":1e30})", refused},
+        {"unknown key not JSON", "{\"id\":" + id + R"(,"title":"Fuel","x":tru})", refused},
+        {"unknown key not JSON inside", "{\"id\":" + id + R"(,"title":"Fuel","x":[1,}])", refused},
+        {"control character in a string", "{\"id\":" + id + ",\"title\":\"a\tb\"}", refused},
+        {"overlong UTF-8", "{\"id\":" + id + ",\"title\":\"\xC0\xAF\"}", refused},
+        {"UTF-8 surrogate", "{\"id\":" + id + ",\"title\":\"\xED\xA0\x80\"}", refused},
+        {"UTF-8 cut short", "{\"id\":" + id + ",\"title\":\"\xE2\x82\"}", refused},
+        {"lone high surrogate", "{\"id\":" + id + R"(,"title":"\ud83d"})", refused},
+        {"lone low surrogate", "{\"id\":" + id + R"(,"title":"\ude00x"})", refused},
+        {"unknown escape", "{\"id\":" + id + R"(,"title":"\x41"})", refused},
+        {"short unicode escape", "{\"id\":" + id + R"(,"title":"\u00e"})", refused},
+        {"trailing comma", "{\"id\":" + id + ",\"title\":\"Fuel\",}", refused},
+        {"leading zero", "{\"id\":" + id + R"(,"title":"Fuel","count":01})", refused},
+        {"bare fraction", "{\"id\":" + id + R"(,"title":"Fuel","count":1.})", refused},
+        {"plus sign", "{\"id\":" + id + R"(,"title":"Fuel","count":+1})", refused},
+        {"misspelt null", "{\"id\":" + id + R"(,"title":"Fuel","shares":nulll})", refused},
+        {"not an object", "[1]", refused},
+        {"text after the object", "{\"id\":" + id + ",\"title\":\"Fuel\"} x", refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = json::decodeText<Entry>(c.text, withNow());
+        const auto direct = json::decodeTextDirectly<Entry>(c.text, withNow());
+        EXPECT_EQ(direct.has_value(), c.outcome == taken);
+        EXPECT_EQ(whole.ok(), c.outcome != refused);
+        if (!direct) continue;
+        ASSERT_TRUE(whole) << whole.error().description();
+        EXPECT_EQ(*direct, whole.value());
+        if (!direct->shares) continue;
+        for (std::size_t i = 0; i < direct->shares->size(); ++i)
+            EXPECT_EQ(std::signbit((*direct->shares)[i].amount), std::signbit((*whole->shares)[i].amount)) << i;
     }
 }
 

@@ -339,5 +339,40 @@ TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
     EXPECT_EQ(LedgerSnapshot::decode(shortLast, kNow).value(), readWhole(shortLast).value());
 }
 
+// Long lists are read record by record straight from their text: escapes, raw UTF-8, unknown and
+// null members and a record with a repeated key read as the whole document reads them, and a
+// string the whole document refuses is refused with its error.
+TEST_F(LargeSnapshot, RecordsReadFromTheirTextAreThoseOfTheWholeDocument) {
+    auto varied = document;
+    varied["transactions"][10]["title"] = "Caf\xC3\xA9 \"quoted\" back\\slash \xF0\x9F\x98\x80";
+    varied["transactions"][11]["note"] = {{"kept", nullptr}, {"list", {1, 2.5, "x"}}};
+    varied["transactions"][12]["notes"] = nullptr;
+    varied["transactions"][13]["amount"] = 7;
+    std::string text = varied.dump();
+    const auto title = text.find("Purchase 1400\"");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, 8, R"(P\u00FCrch\/se)");
+    const auto repeated = text.find("\"title\":\"Purchase 1500\"");
+    ASSERT_NE(repeated, std::string::npos);
+    text.insert(repeated, R"("title":"First",)");
+
+    auto decoded = LedgerSnapshot::decode(text, kNow);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded.value(), readWhole(text).value());
+    const auto& transactions = decoded->transactions;
+    EXPECT_EQ(transactions[10].title, "Caf\xC3\xA9 \"quoted\" back\\slash \xF0\x9F\x98\x80");
+    EXPECT_EQ(transactions[1400 + 2].title, "P\xC3\xBCrch/se 1400");
+    EXPECT_EQ(transactions[1500 + 2].title, "Purchase 1500");
+    EXPECT_EQ(transactions[13].amount, 7);
+
+    std::string lone = document.dump();
+    const auto at = lone.find("Purchase 2000\"");
+    ASSERT_NE(at, std::string::npos);
+    lone.replace(at, 8, R"(\ud800)");
+    auto refused = LedgerSnapshot::decode(lone, kNow);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description(), readWhole(lone).error().description());
+}
+
 }  // namespace
 }  // namespace vorstel
