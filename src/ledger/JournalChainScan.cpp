@@ -167,11 +167,12 @@ struct Posting {
 
 // False when the column holds something that is not an id.
 bool readOptionalId(const SqliteStatement& row, int column, std::optional<Uuid>& id) {
-    if (row.isNull(column)) {
+    const auto text = row.columnTextIfPresent(column);
+    if (!text) {
         id.reset();
         return true;
     }
-    id = Uuid::parse(row.columnTextView(column));
+    id = Uuid::parse(*text);
     return id.has_value();
 }
 
@@ -241,27 +242,32 @@ private:
 
     // The entry the link names, in storing order, then its lines: its canonical bytes.
     bool readEntry() {
-        if (anyNull(entries_, {0, 3, 4, 5, 6, 7, 8, 10})) return false;
-        const std::string_view idText = entries_.columnTextView(0);
+        const auto idText = entries_.columnTextIfPresent(0);
+        const auto dateText = entries_.columnTextIfPresent(3);
+        const auto memo = entries_.columnTextIfPresent(4);
+        const auto createdAt = entries_.columnTextIfPresent(8);
+        if (!idText || !dateText || !memo || !createdAt || anyNull(entries_, {5, 6, 7, 10})) return false;
         // The link names this very entry, by its id as the ledger writes ids (upper-case).
-        if (links_.columnTextView(0) != idText || idText.find_first_of("abcdef") != std::string_view::npos)
+        if (links_.columnTextView(0) != *idText || idText->find_first_of("abcdef") != std::string_view::npos)
             return false;
-        const auto id = Uuid::parse(idText);
+        const auto id = Uuid::parse(*idText);
         std::optional<Uuid> transactionId;
         std::optional<Uuid> invoiceId;
         std::optional<Uuid> reversesEntryId;
         if (!id || !readOptionalId(entries_, 1, transactionId) || !readOptionalId(entries_, 2, invoiceId) ||
             !readOptionalId(entries_, 9, reversesEntryId))
             return false;
-        const auto date = parseDatabaseText(entries_.columnTextView(3));
-        if (!date || !parseDatabaseText(entries_.columnTextView(8))) return false;
+        const auto date = parseDatabaseText(*dateText);
+        if (!date || !parseDatabaseText(*createdAt)) return false;
         std::string& out = batch_->bytes;
-        LedgerIntegrity::appendEntryFields(out, *id, transactionId, invoiceId, *date, entries_.columnTextView(4),
-                                           reversesEntryId, entries_.columnInt(10) != 0);
+        LedgerIntegrity::appendEntryFields(out, *id, transactionId, invoiceId, *date, *memo, reversesEntryId,
+                                           entries_.columnInt(10) != 0);
 
         postings_.clear();
         texts_.clear();
-        while (lineWaiting_ && !lines_.isNull(1) && lines_.columnTextView(1) == idText) {
+        while (lineWaiting_) {
+            const auto entryId = lines_.columnTextIfPresent(1);
+            if (!entryId || *entryId != *idText) break;
             if (!readLine()) return false;
             lineWaiting_ = lines_.step();
         }
@@ -277,23 +283,24 @@ private:
     }
 
     bool readLine() {
-        if (anyNull(lines_, {0, 2, 3, 4, 5})) return false;
-        const auto id = Uuid::parse(lines_.columnTextView(0));
+        const auto idText = lines_.columnTextIfPresent(0);
+        const auto accountId = lines_.columnTextIfPresent(2);
+        const auto accountName = lines_.columnTextIfPresent(3);
+        const auto direction = lines_.columnTextIfPresent(4);
+        if (!idText || !accountId || !accountName || !direction || lines_.isNull(5)) return false;
+        const auto id = Uuid::parse(*idText);
         if (!id) return false;
         Posting& posting = postings_.emplace_back();
         posting.id = *id;
-        const std::string_view direction = lines_.columnTextView(4);
-        if (direction == "debit") posting.direction = BalanceDirection::debit;
-        else if (direction == "credit") posting.direction = BalanceDirection::credit;
+        if (*direction == "debit") posting.direction = BalanceDirection::debit;
+        else if (*direction == "credit") posting.direction = BalanceDirection::credit;
         else return false;
-        const std::string_view accountId = lines_.columnTextView(2);
-        const std::string_view accountName = lines_.columnTextView(3);
         posting.accountIdAt = texts_.size();
-        posting.accountIdSize = accountId.size();
-        texts_ += accountId;
+        posting.accountIdSize = accountId->size();
+        texts_ += *accountId;
         posting.accountNameAt = texts_.size();
-        posting.accountNameSize = accountName.size();
-        texts_ += accountName;
+        posting.accountNameSize = accountName->size();
+        texts_ += *accountName;
         posting.cents = lines_.columnInt(5);
         return true;
     }
