@@ -113,8 +113,9 @@ namespace {
 }
 
 std::string_view presentText(const SqliteStatement& row, int column, std::string_view name) {
-    if (row.isNull(column)) corrupt(std::string(name) + " is NULL");
-    return row.columnTextView(column);
+    const auto text = row.columnTextIfPresent(column);
+    if (!text) corrupt(std::string(name) + " is NULL");
+    return *text;
 }
 
 std::int64_t presentInteger(const SqliteStatement& row, int column, std::string_view name) {
@@ -130,10 +131,10 @@ Date presentTime(const SqliteStatement& row, int column, std::string_view name) 
 }
 
 std::optional<Uuid> optionalIdColumn(const SqliteStatement& row, int column, std::string_view name) {
-    if (row.isNull(column)) return std::nullopt;
-    const std::string_view text = row.columnTextView(column);
-    auto id = Uuid::parse(text);
-    if (!id) corrupt(std::string(name) + " '" + std::string(text) + "' is not an id");
+    const auto text = row.columnTextIfPresent(column);
+    if (!text) return std::nullopt;
+    auto id = Uuid::parse(*text);
+    if (!id) corrupt(std::string(name) + " '" + std::string(*text) + "' is not an id");
     return id;
 }
 
