@@ -1,8 +1,10 @@
 // The journal hash chain over a large journal: linking and verifying 100,000 two-line entries in
 // memory, and verifying stored links against the journal as the database does after reading it.
 // Then the same verification through an in-memory database, reading the journal and the chain
-// back from SQLite first. Reported as entries per second.
+// back from SQLite first: the whole check the store runs on a worker once the books are open. Reported
+// as entries per second.
 
+#include "books/BenchStore.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "platform/Clock.h"
@@ -35,15 +37,9 @@ std::vector<JournalEntry> journal(std::size_t count) {
     return entries;
 }
 
-LedgerIntegrity::Key benchKey() {
-    LedgerIntegrity::Key key;
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return key;
-}
-
 void BM_ChainInMemory(benchmark::State& state) {
     const auto entries = journal(kEntries);
-    const auto key = benchKey();
+    const auto key = bench::benchLedgerKey();
     for (auto _ : state) benchmark::DoNotOptimize(LedgerIntegrity::chain(entries, key));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
     state.counters["entries/s"] =
@@ -51,7 +47,7 @@ void BM_ChainInMemory(benchmark::State& state) {
 }
 
 void BM_VerifyStoredChain(benchmark::State& state) {
-    const auto key = benchKey();
+    const auto key = bench::benchLedgerKey();
     const auto chained = LedgerIntegrity::chain(journal(kEntries), key);
     std::vector<LedgerIntegrity::ChainLink> links;
     std::unordered_map<std::string, JournalEntry> byId;
@@ -83,7 +79,7 @@ std::shared_ptr<AccountingDatabase> chainedBooks(benchmark::State& state) {
         return nullptr;
     }
     auto books = std::move(made).value();
-    const auto key = benchKey();
+    const auto key = bench::benchLedgerKey();
     books->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
     if (!books->saveJournalEntries(journal(kEntries)).ok()) {
         state.SkipWithError("the journal could not be stored");
@@ -92,11 +88,12 @@ std::shared_ptr<AccountingDatabase> chainedBooks(benchmark::State& state) {
     return books;
 }
 
-void BM_VerifyChainThroughDatabase(benchmark::State& state) {
+// The whole check as the store's worker runs it, every row read back from the database.
+void BM_VerifyChainInFullThroughDatabase(benchmark::State& state) {
     auto books = chainedBooks(state);
     if (!books) return;
     for (auto _ : state) {
-        auto check = books->verifyChain();
+        auto check = books->verifyChainInFull();
         if (check.outcome != LedgerIntegrity::Check::Outcome::clean)
             state.SkipWithError("the stored chain did not verify");
         benchmark::DoNotOptimize(check);
@@ -126,10 +123,10 @@ void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerifyChainThroughDatabase)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerifyChainAgainstReadJournal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyChainInFullThroughDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyChainAgainstReadJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vorstel

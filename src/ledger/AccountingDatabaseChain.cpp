@@ -12,6 +12,7 @@
 
 #include "kit/Log.h"
 #include "ledger/ChainHeadCopy.h"
+#include "ledger/JournalChainScan.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerRecords.h"
@@ -337,6 +338,11 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const std::v
     auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
         // From the checkpoint on when one holds: the links and entries before it are not read.
         auto fromPoint = fromCheckpoint ? readStoredChainFromCheckpoint(db, *key) : std::nullopt;
+        // The whole chain against the rows: books as the ledger writes them check out in one pass,
+        // and anything else is read whole below, for the report.
+        if (!fromPoint && !storedJournal)
+            if (auto verified = JournalChainScan::verifiedHead(db, *key, deviceCopy))
+                return {LedgerIntegrity::Check::clean(), 0, std::move(verified)};
         LedgerIntegrity::StoredChain chain = fromPoint ? std::move(*fromPoint) : readStoredChain(db);
         if (chain.links.empty() && !chain.head && !deviceCopy)
             return {LedgerIntegrity::Check::clean(), 0, std::nullopt};

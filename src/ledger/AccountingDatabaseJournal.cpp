@@ -113,8 +113,9 @@ namespace {
 }
 
 std::string_view presentText(const SqliteStatement& row, int column, std::string_view name) {
-    if (row.isNull(column)) corrupt(std::string(name) + " is NULL");
-    return row.columnTextView(column);
+    const auto text = row.columnTextIfPresent(column);
+    if (!text) corrupt(std::string(name) + " is NULL");
+    return *text;
 }
 
 std::int64_t presentInteger(const SqliteStatement& row, int column, std::string_view name) {
@@ -130,10 +131,10 @@ Date presentTime(const SqliteStatement& row, int column, std::string_view name) 
 }
 
 std::optional<Uuid> optionalIdColumn(const SqliteStatement& row, int column, std::string_view name) {
-    if (row.isNull(column)) return std::nullopt;
-    const std::string_view text = row.columnTextView(column);
-    auto id = Uuid::parse(text);
-    if (!id) corrupt(std::string(name) + " '" + std::string(text) + "' is not an id");
+    const auto text = row.columnTextIfPresent(column);
+    if (!text) return std::nullopt;
+    auto id = Uuid::parse(*text);
+    if (!id) corrupt(std::string(name) + " '" + std::string(*text) + "' is not an id");
     return id;
 }
 
@@ -141,10 +142,33 @@ std::optional<Uuid> optionalIdColumn(const SqliteStatement& row, int column, std
 // entry claims it: lines of no entry are never looked at, as before.
 using ReadLine = LedgerIntegrity::StoredPosting;
 
+// An entry id as a row names it: the Uuid when the text is an id as the ledger writes ids (upper
+// case), else the text itself (only in an edited file). Two name the same entry exactly when their
+// texts are the same.
+struct EntryName {
+    Uuid id;
+    bool isId = false;
+    std::string otherText;  // the text, when it is not one of the ledger's ids
+
+    static bool isWrittenForm(std::string_view text) {
+        return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+    }
+    static EntryName of(std::string_view text) {
+        if (auto id = Uuid::parse(text); id && isWrittenForm(text)) return {*id, true, {}};
+        return {Uuid(), false, std::string(text)};
+    }
+    // Whether this names the entry whose id text is `text` (`parsed`: that text read as an id).
+    bool names(std::string_view text, const std::optional<Uuid>& parsed) const {
+        if (!isId) return otherText == text;
+        return parsed && *parsed == id && isWrittenForm(text);
+    }
+    std::string text() const { return isId ? id.text() : otherText; }
+};
+
 // Consecutive lines of one entry, and the next run of the same entry when its lines lie apart.
 struct LineRun {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::string entryId;
+    EntryName entry;
     std::size_t first = 0;
     std::size_t count = 0;
     std::size_t next = kNone;
@@ -193,6 +217,7 @@ JournalRows readJournalRows(SqliteConnection& db) {
     auto& [lines, damages, runs, rows, rowids, firstRun, inStep] = read;
     lines.reserve(rowCount(db, "journal_lines"));
     {
+        std::string runText;  // the last run's entry id text, which each line is held to
         auto query = db.prepare(
             "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines ORDER BY rowid");
         while (query.step()) {
@@ -210,8 +235,10 @@ JournalRows readJournalRows(SqliteConnection& db) {
             if (auto id = Uuid::parse(idText)) line.id = *id;
             else if (!damage) damage = "journal_lines.id '" + std::string(idText) + "' is not an id";
             if (damage) damages.emplace_back(lines.size() - 1, std::move(*damage));
-            if (runs.empty() || runs.back().entryId != entryId)
-                runs.push_back(LineRun{std::string(entryId), lines.size() - 1, 0});
+            if (runs.empty() || runText != entryId) {
+                runText.assign(entryId);
+                runs.push_back(LineRun{EntryName::of(entryId), lines.size() - 1, 0});
+            }
             ++runs.back().count;
         }
     }
@@ -234,8 +261,8 @@ JournalRows readJournalRows(SqliteConnection& db) {
             presentTime(query, 9, "journal_entries.createdAt");
             row.isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
             const std::size_t k = rows.size() - 1;
-            inStep = inStep && k < runs.size() && runs[k].entryId == idText;
             auto id = Uuid::parse(idText);
+            inStep = inStep && k < runs.size() && runs[k].entry.names(idText, id);
             if (!id) corrupt("journal_entries.id '" + std::string(idText) + "' is not an id");
             row.id = *id;
             row.transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
@@ -250,15 +277,15 @@ JournalRows readJournalRows(SqliteConnection& db) {
     if (inStep) {
         for (std::size_t k = 0; k < rows.size(); ++k) firstRun[k] = k;
     } else {
-        // Keyed by views of the runs' own ids: the run list no longer grows.
+        // Keyed by the runs' id texts: only an edited file gets here.
         struct Chain {
             std::size_t head;
             std::size_t tail;
         };
-        std::unordered_map<std::string_view, Chain> runsByEntry;
+        std::unordered_map<std::string, Chain> runsByEntry;
         runsByEntry.reserve(runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            auto [found, added] = runsByEntry.emplace(runs[i].entryId, Chain{i, i});
+            auto [found, added] = runsByEntry.emplace(runs[i].entry.text(), Chain{i, i});
             if (!added) {
                 runs[found->second.tail].next = i;
                 found->second.tail = i;
@@ -266,7 +293,7 @@ JournalRows readJournalRows(SqliteConnection& db) {
         }
         auto query = db.prepare("SELECT id FROM journal_entries ORDER BY rowid");
         for (std::size_t k = 0; k < rows.size() && query.step(); ++k)
-            if (auto found = runsByEntry.find(query.columnTextView(0)); found != runsByEntry.end())
+            if (auto found = runsByEntry.find(std::string(query.columnTextView(0))); found != runsByEntry.end())
                 firstRun[k] = found->second.head;
     }
     return read;

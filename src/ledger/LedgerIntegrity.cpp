@@ -4,6 +4,7 @@
 #include "kit/Money.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -74,16 +75,24 @@ void appendCleaned(std::string& out, std::string_view text) {
         [](char c) { return c == kFieldSeparator || c == kPostingSeparator; }, ' ');
 }
 
-void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
-                  const std::optional<Uuid>& invoiceId, Date date, std::string_view memo,
-                  const std::optional<Uuid>& reversesEntryId, bool isReversal) {
+void appendWhole(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr);
+}
+
+}  // namespace
+
+void appendEntryFields(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
+                       const std::optional<Uuid>& invoiceId, Date date, std::string_view memo,
+                       const std::optional<Uuid>& reversesEntryId, bool isReversal) {
     id.appendText(out);
     out += kFieldSeparator;
     appendOptionalId(out, transactionId);
     out += kFieldSeparator;
     appendOptionalId(out, invoiceId);
     out += kFieldSeparator;
-    if (auto ms = unixMilliseconds(date)) out += std::to_string(*ms);
+    if (auto ms = unixMilliseconds(date)) appendWhole(out, *ms);
     else out += '-';
     out += kFieldSeparator;
     appendCleaned(out, memo);
@@ -92,6 +101,8 @@ void appendHeader(std::string& out, const Uuid& id, const std::optional<Uuid>& t
     out += kFieldSeparator;
     out += isReversal ? '1' : '0';
 }
+
+namespace {
 
 void appendPosting(std::string& out, const Uuid& id, std::string_view accountId, std::string_view accountName,
                    BalanceDirection direction, double amount) {
@@ -104,14 +115,14 @@ void appendPosting(std::string& out, const Uuid& id, std::string_view accountId,
     out += kPostingSeparator;
     out += rawValue(direction);
     out += kPostingSeparator;
-    if (auto cents = toCents(amount)) out += std::to_string(*cents);
+    if (auto cents = toCents(amount)) appendWhole(out, *cents);
     else out += '-';
 }
 
 void appendCanonical(std::string& out, const JournalEntry& entry) {
     out.reserve(out.size() + 160 + entry.memo.size() + entry.postings.size() * 96);
-    appendHeader(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo, entry.reversesEntryId,
-                 entry.isReversal);
+    appendEntryFields(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo,
+                      entry.reversesEntryId, entry.isReversal);
     // Upper-case hexadecimal text sorts as the id's bytes do, so the bytes are compared instead of
     // making each id's text twice.
     std::vector<const JournalPosting*> sorted;
@@ -140,13 +151,18 @@ void StoredJournal::sortPostings() {
 
 void StoredJournal::appendCanonical(std::string& out, const StoredEntry& entry) const {
     out.reserve(out.size() + 160 + entry.memo.size() + entry.postingCount * 96);
-    appendHeader(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo, entry.reversesEntryId,
-                 entry.isReversal);
+    appendEntryFields(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo,
+                      entry.reversesEntryId, entry.isReversal);
     for (std::size_t i = entry.firstPosting; i < entry.firstPosting + entry.postingCount; ++i) {
         const StoredPosting& posting = postings[i];
-        appendPosting(out, posting.id, posting.accountId, posting.accountName, posting.direction,
-                      roundMoney(fromCents(posting.cents)));
+        appendStoredPosting(out, posting.id, posting.accountId, posting.accountName, posting.direction, posting.cents);
     }
+}
+
+void appendStoredPosting(std::string& out, const Uuid& id, std::string_view accountId, std::string_view accountName,
+                         BalanceDirection direction, std::int64_t cents) {
+    // Through the amount a JournalPosting would hold, so a stored value rounds as the entry's would.
+    appendPosting(out, id, accountId, accountName, direction, roundMoney(fromCents(cents)));
 }
 
 namespace {

@@ -144,6 +144,15 @@ struct StoredJournal {
     void appendCanonical(std::string& out, const StoredEntry& entry) const;
 };
 
+// The canonical bytes in pieces, for a reader that builds them from column texts as it goes: the
+// entry's fields 1 to 7, then one call per posting in id order (texts as stored, cleaned here).
+// Together exactly what StoredJournal::appendCanonical gives for the same rows.
+void appendEntryFields(std::string& out, const Uuid& id, const std::optional<Uuid>& transactionId,
+                       const std::optional<Uuid>& invoiceId, Date date, std::string_view memo,
+                       const std::optional<Uuid>& reversesEntryId, bool isReversal);
+void appendStoredPosting(std::string& out, const Uuid& id, std::string_view accountId, std::string_view accountName,
+                         BalanceDirection direction, std::int64_t cents);
+
 // HMAC-SHA256(key, previous || canonical(entry)).
 Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key);
 

@@ -263,6 +263,17 @@ std::string_view SqliteStatement::columnTextView(int column) const {
                 : std::string_view();
 }
 
+std::optional<std::string_view> SqliteStatement::columnTextIfPresent(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    if (!text) {
+        // No text for a value that is there: SQLite ran out of memory converting it.
+        if (sqlite3_column_type(statement_, column) != SQLITE_NULL) connection_->fail(SQLITE_NOMEM);
+        return std::nullopt;
+    }
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
 std::string_view SqliteStatement::columnBlobView(int column) const {
     const void* bytes = sqlite3_column_blob(statement_, column);
     int size = sqlite3_column_bytes(statement_, column);

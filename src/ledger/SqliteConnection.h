@@ -69,6 +69,8 @@ public:
     // on the same column. Empty for NULL.
     std::string_view columnTextView(int column) const;
     std::string_view columnBlobView(int column) const;
+    // The column's text as columnTextView gives it, or nothing for NULL, in one look at the value.
+    std::optional<std::string_view> columnTextIfPresent(int column) const;
 
 private:
     SqliteConnection* connection_;

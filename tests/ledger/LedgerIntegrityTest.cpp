@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -129,6 +130,109 @@ TEST(LedgerIntegrityTest, PostingsAreOrderedAsTheirIdTextSorts) {
     auto sorted = ids;
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(parts[7 + i].substr(0, 36), sorted[i]) << i;
+}
+
+// The byte form built in pieces from the texts and cents as stored (as the one-pass check of the
+// database builds it) is the entry's own canonical bytes, over entries that stretch each field.
+TEST(LedgerIntegrityTest, CanonicalBytesBuiltFromStoredFieldsAreTheEntrys) {
+    struct StoredLine {
+        std::string id;
+        std::string account;
+        std::string name;
+        BalanceDirection direction;
+        std::int64_t cents;
+    };
+    struct Case {
+        const char* name;
+        std::optional<Uuid> transactionId;
+        std::optional<Uuid> invoiceId;
+        std::optional<Uuid> reversesEntryId;
+        bool isReversal;
+        std::string memo;
+        Date date;
+        std::vector<StoredLine> lines;
+    };
+    const auto debit = BalanceDirection::debit;
+    const auto credit = BalanceDirection::credit;
+    std::vector<StoredLine> many;
+    for (int i = 40; i > 0; --i) {
+        char lineId[40];
+        std::snprintf(lineId, sizeof lineId, "%08X-0000-4000-8000-%012d", i % 7, i);
+        many.push_back({lineId, std::to_string(1000 + i), "Account " + std::to_string(i), i % 2 ? debit : credit,
+                        static_cast<std::int64_t>(i) * 37});
+    }
+    const std::vector<Case> cases{
+        {"two lines, no optional ids",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         false,
+         "Rent",
+         *parseDatabaseText("2026-03-01 09:30:00.250"),
+         {{"BBBBBBBB-0000-4000-8000-000000000001", "1010", "Cash & Bank", credit, 1250},
+          {"AAAAAAAA-0000-4000-8000-000000000002", "6010", "Rent", debit, 1250}}},
+        {"a reversal naming every id",
+         Uuid::random(),
+         Uuid::random(),
+         Uuid::random(),
+         true,
+         "Reverses: Rent",
+         *parseDatabaseText("2026-03-02 00:00:00.000"),
+         {{"aaaaaaaa-0000-4000-8000-000000000002", "6010", "Rent", credit, 1}}},
+        {"reversal flag alone, before 1970",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         true,
+         "",
+         Date::fromUnixSeconds(-86'400.0005),
+         {}},
+        {"a long memo in several scripts",
+         std::nullopt,
+         Uuid::random(),
+         std::nullopt,
+         false,
+         std::string(20'000, 'x') + " Grüße 日本 🙂",
+         *parseDatabaseText("2026-03-01 09:30:00.999"),
+         {{"CCCCCCCC-0000-4000-8000-000000000003", "1010", std::string(300, 'n'), debit, 123'456'789'012'345}}},
+        {"separator characters in memo and names",
+         Uuid::random(),
+         std::nullopt,
+         std::nullopt,
+         false,
+         "a\x1E"
+         "b\x1F"
+         "c\x1E",
+         *parseDatabaseText("2026-03-01 09:30:00.000"),
+         {{"DDDDDDDD-0000-4000-8000-000000000004", "1010",
+           "\x1F"
+           "Cash\x1E",
+           debit, 500},
+          {"DDDDDDDD-0000-4000-8000-000000000004", "6010", "Rent\x1E\x1F", credit, 500}}},
+        {"many lines in no id order, some ids shared", std::nullopt, std::nullopt, std::nullopt, false, "Payroll",
+         *parseDatabaseText("2026-06-30 23:59:59.000"), many},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Uuid entryId = Uuid::random();
+        std::vector<JournalPosting> postings;
+        for (const auto& l : c.lines)
+            postings.emplace_back(id(l.id), l.account, l.name, l.direction, static_cast<double>(l.cents) / 100.0,
+                                  "AUD");
+        const JournalEntry entry(entryId, c.transactionId, c.invoiceId, c.date, c.memo, postings, c.reversesEntryId,
+                                 c.isReversal);
+
+        std::string pieces;
+        LedgerIntegrity::appendEntryFields(pieces, entryId, c.transactionId, c.invoiceId, c.date, c.memo,
+                                           c.reversesEntryId, c.isReversal);
+        std::vector<StoredLine> sorted = c.lines;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const StoredLine& a, const StoredLine& b) { return id(a.id) < id(b.id); });
+        for (const auto& l : sorted)
+            LedgerIntegrity::appendStoredPosting(pieces, id(l.id), l.account, l.name, l.direction, l.cents);
+        EXPECT_EQ(pieces, LedgerIntegrity::canonical(entry));
+        EXPECT_EQ(fields(pieces).size(), 7 + c.lines.size()) << "no separator comes through from a text";
+    }
 }
 
 TEST(LedgerIntegrityTest, CraftedSeparatorsCannotShiftTextBetweenFields) {
