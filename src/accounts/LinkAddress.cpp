@@ -1,16 +1,11 @@
 #include "accounts/LinkAddress.h"
 
+#include "kit/HexDigit.h"
+
 #include <cctype>
 
 namespace vorstel {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A "%" not followed by two hex digits stays as it is.
 std::string percentDecoded(std::string_view text) {

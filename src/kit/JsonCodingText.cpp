@@ -1,5 +1,7 @@
 #include "kit/JsonCodingText.h"
 
+#include "kit/HexDigit.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,13 +9,6 @@
 namespace vorstel::json::text {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The four hexadecimal digits at `at` as a number.
 std::uint32_t hexUnit(std::string_view text, std::size_t at) {

@@ -1,0 +1,14 @@
+#pragma once
+// The value of one hexadecimal digit, either case.
+
+namespace vorstel {
+
+// 0 to 15 for a hexadecimal digit; -1 for any other character.
+constexpr int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace vorstel
