@@ -5,6 +5,7 @@
 // first frame open the books, then route to onboarding or the shell. DesktopApp holds the window and
 // every way out; the one place the books are opened is marked below.
 
+#include "platform/HugePageHeap.h"
 #include "platform/Paths.h"
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"
@@ -20,6 +21,8 @@
 using namespace vorstel;
 
 int main(int argc, char** argv) {
+    // Before anything else runs: this may start the program again, with a faster heap for large books.
+    HugePageHeap::restartIfUseful(argv);
     QElapsedTimer sinceStart;
     sinceStart.start();
     WindowLoader::prepareProcess();

@@ -17,6 +17,7 @@
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
 // chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8"
 #include "books/BenchStore.h"
+#include "platform/HugePageHeap.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,6 +109,8 @@ int measure(const std::filesystem::path& file, int saves) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap the application runs with (it starts itself again the same way).
+    HugePageHeap::restartIfUseful(argv);
     std::filesystem::path file;
     bool measured = false;
     int saves = 0;

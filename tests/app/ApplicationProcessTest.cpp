@@ -10,11 +10,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/HugePageHeap.h"
 #include "shell/DesktopSession.h"
 
 #include <gtest/gtest.h>
 
+#include <gnu/libc-version.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -164,6 +169,51 @@ TEST_F(ApplicationProcessTest, ASecondStartHandsItsArgumentToTheFirstAndEnds) {
     terminate(first, firstOutput);
     EXPECT_EQ(firstOutput.count("books open after"), 1) << firstOutput.toStdString();
     EXPECT_EQ(firstOutput.count("saving the books"), 1) << firstOutput.toStdString();
+}
+
+// The environment a running process was started with (its last start, after any restart).
+std::string startEnvironment(qint64 pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// On a kernel that gives huge pages only on request the application starts itself again with its
+// heap asking for them, and works as before; a setting the person made is left alone.
+TEST_F(ApplicationProcessTest, TheApplicationRunsWithTheHugePageHeapSettingWhereItHelps) {
+    std::ifstream modeFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string mode((std::istreambuf_iterator<char>(modeFile)), std::istreambuf_iterator<char>());
+    const auto expected = vorstel::HugePageHeap::tunablesToSet(std::nullopt, mode, gnu_get_libc_version());
+    struct Case {
+        std::optional<QString> given;
+        std::optional<std::string> running;  // GLIBC_TUNABLES in the running process
+    };
+    const Case cases[] = {
+        {std::nullopt, expected},
+        {QStringLiteral("glibc.malloc.hugetlb=0"), std::string("glibc.malloc.hugetlb=0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.value_or(QStringLiteral("(unset)")).toStdString());
+        QProcessEnvironment env = environment();
+        if (c.given) env.insert("GLIBC_TUNABLES", *c.given);
+        else env.remove("GLIBC_TUNABLES");
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(VORSTEL_APP_BINARY, {});
+        ASSERT_TRUE(app.waitForStarted(5000));
+        QByteArray output;
+        ASSERT_TRUE(waitFor(app, output, "books open after")) << output.toStdString();
+        // Each entry ends in a NUL; one put in front lets every entry be found as NUL, entry, NUL.
+        const std::string started = std::string(1, '\0') + startEnvironment(app.processId());
+        const std::string entry = "GLIBC_TUNABLES=";
+        if (c.running) {
+            EXPECT_NE(started.find(std::string(1, '\0') + entry + *c.running + '\0'), std::string::npos);
+        } else {
+            EXPECT_EQ(started.find(entry), std::string::npos);
+        }
+        terminate(app, output);
+        EXPECT_EQ(output.count("saving the books"), 1) << output.toStdString();
+    }
 }
 
 TEST_F(ApplicationProcessTest, SigtermDuringTheFirstFrameEndsCleanly) {

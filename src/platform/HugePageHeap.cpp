@@ -1,0 +1,71 @@
+#include "platform/HugePageHeap.h"
+
+#include <gnu/libc-version.h>
+#include <sys/auxv.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vorstel::HugePageHeap {
+
+namespace {
+
+constexpr std::string_view kTunables = "GLIBC_TUNABLES";
+constexpr std::string_view kHugePages = "glibc.malloc.hugetlb";
+constexpr const char* kKernelMode = "/sys/kernel/mm/transparent_hugepage/enabled";
+
+// The allocator reads glibc.malloc.hugetlb from version 2.35 on.
+bool readsHugePageSetting(std::string_view version) {
+    int major = 0;
+    int minor = 0;
+    std::size_t at = 0;
+    auto number = [&](int& into) {
+        const std::size_t start = at;
+        while (at < version.size() && version[at] >= '0' && version[at] <= '9' && at - start < 6)
+            into = into * 10 + (version[at++] - '0');
+        return at > start;
+    };
+    if (!number(major) || at >= version.size() || version[at++] != '.' || !number(minor)) return false;
+    return major > 2 || (major == 2 && minor >= 35);
+}
+
+}  // namespace
+
+std::optional<std::string> tunablesToSet(std::optional<std::string_view> current, std::string_view kernelMode,
+                                         std::string_view libraryVersion) {
+    if (kernelMode.find("[madvise]") == std::string_view::npos) return std::nullopt;
+    if (!readsHugePageSetting(libraryVersion)) return std::nullopt;
+    std::string tunables(current.value_or(""));
+    // Names are separated by ':'; a name is only ever followed by '='.
+    for (std::size_t at = 0; at <= tunables.size();) {
+        const std::size_t end = std::min(tunables.find(':', at), tunables.size());
+        const std::string_view item = std::string_view(tunables).substr(at, end - at);
+        if (item.substr(0, item.find('=')) == kHugePages) return std::nullopt;
+        at = end + 1;
+    }
+    if (!tunables.empty()) tunables += ':';
+    tunables += kHugePages;
+    tunables += "=1";
+    return tunables;
+}
+
+void restartIfUseful(char** argv) {
+    // A program started with raised rights has the variable taken from it: it would start again forever.
+    if (!argv || !argv[0] || getauxval(AT_SECURE) != 0) return;
+    std::ifstream modeFile(kKernelMode);
+    const std::string mode((std::istreambuf_iterator<char>(modeFile)), std::istreambuf_iterator<char>());
+    const char* current = std::getenv(kTunables.data());
+    const auto tunables =
+        tunablesToSet(current ? std::optional<std::string_view>(current) : std::nullopt, mode, gnu_get_libc_version());
+    if (!tunables) return;
+    const std::optional<std::string> before = current ? std::optional<std::string>(current) : std::nullopt;
+    if (setenv(kTunables.data(), tunables->c_str(), 1) != 0) return;
+    execv("/proc/self/exe", argv);
+    // Still here: the program runs on without the setting, and leaves the environment as it found it.
+    if (before) setenv(kTunables.data(), before->c_str(), 1);
+    else unsetenv(kTunables.data());
+}
+
+}  // namespace vorstel::HugePageHeap

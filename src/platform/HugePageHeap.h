@@ -1,0 +1,34 @@
+#pragma once
+// HugePageHeap: lets the C library's allocator ask the kernel for 2 MB pages.
+//
+// Opening large books allocates a few hundred megabytes in small pieces, and with 4 KB pages about
+// a third of that time is the kernel answering page faults. Where the kernel gives huge pages only
+// to memory that asks for them (transparent huge pages set to "madvise", the usual default), the
+// allocator asks when the GLIBC_TUNABLES variable says glibc.malloc.hugetlb=1, which it reads once,
+// when the program starts. So the program sets the variable and starts itself again, first thing
+// in main, before any thread or library has started: the same process id and arguments, and child
+// processes inherit the setting.
+//
+// A tunables variable that already names glibc.malloc.hugetlb is left as it is, so running with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=0 turns this off.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorstel::HugePageHeap {
+
+// What GLIBC_TUNABLES should become so the heap asks for huge pages, given its current value (none
+// when unset), the kernel's transparent huge page mode as /sys/kernel/mm/transparent_hugepage/enabled
+// words it ("always [madvise] never") and the C library's version ("2.36"); nothing when it should
+// stay as it is (already set, the kernel gives huge pages to everything or to nothing, or a library
+// too old to read the setting).
+std::optional<std::string> tunablesToSet(std::optional<std::string_view> current, std::string_view kernelMode,
+                                         std::string_view libraryVersion);
+
+// Starts this program again with the setting when `tunablesToSet` asks for it. Returns when there is
+// nothing to do, or when starting again failed (the program then runs on as it is, environment
+// unchanged). Call it first in main: `argv` is handed on unchanged.
+void restartIfUseful(char** argv);
+
+}  // namespace vorstel::HugePageHeap
