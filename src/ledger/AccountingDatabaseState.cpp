@@ -65,11 +65,10 @@ void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view sn
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {
-    return read<std::optional<std::string>>([](SqliteConnection& db) -> std::optional<std::string> {
-        auto query = db.prepare("SELECT payload FROM app_state WHERE id = 1");
-        if (!query.step() || query.isNull(0)) return std::nullopt;
-        return query.columnBlob(0);
-    });
+    // The row's id is its rowid. The payload is tens or hundreds of megabytes in large books: it is
+    // read once, straight into the string.
+    return read<std::optional<std::string>>(
+        [](SqliteConnection& db) { return db.readValue("app_state", "payload", 1); });
 }
 
 void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason) {

@@ -164,6 +164,41 @@ void SqliteConnection::runScript(Script& script) {
 
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+std::optional<std::string> SqliteConnection::readValue(std::string_view table, std::string_view column,
+                                                       std::int64_t rowid) {
+    // The type is known without reading the value; a missing row or a NULL is not an error.
+    const std::string tableName(table);
+    const std::string columnName(column);
+    auto type = prepare("SELECT typeof(\"" + columnName + "\") FROM \"" + tableName + "\" WHERE rowid = ?");
+    type.bind(1, rowid);
+    if (!type.step()) return std::nullopt;
+    const std::string_view kind = type.columnTextView(0);
+    if (kind == "null") return std::nullopt;
+    if (kind != "blob" && kind != "text") {
+        // A number is read as SQLite gives it as text.
+        auto value = prepare("SELECT \"" + columnName + "\" FROM \"" + tableName + "\" WHERE rowid = ?");
+        value.bind(1, rowid);
+        if (!value.step()) return std::nullopt;
+        return value.columnBlob(0);
+    }
+    sqlite3_blob* blob = nullptr;
+    int rc = sqlite3_blob_open(db_, "main", tableName.c_str(), columnName.c_str(), rowid, 0, &blob);
+    if (rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        fail(rc);
+    }
+    struct Close {
+        sqlite3_blob* blob;
+        ~Close() { sqlite3_blob_close(blob); }
+    } close{blob};
+    std::string bytes(static_cast<std::size_t>(sqlite3_blob_bytes(blob)), '\0');
+    if (!bytes.empty()) {
+        rc = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), 0);
+        if (rc != SQLITE_OK) fail(rc);
+    }
+    return bytes;
+}
+
 void SqliteConnection::fail(int code) const {
     const char* message = sqlite3_errmsg(db_);
     throw LedgerFailure(

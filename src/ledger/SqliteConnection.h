@@ -99,6 +99,11 @@ public:
     void execute(std::string_view sql);
     SqliteStatement prepare(std::string_view sql) { return SqliteStatement(*this, sql); }
 
+    // The bytes of one stored blob or text, read straight from the file into the string returned
+    // (a large value is not first copied into SQLite's own buffer). `table` and `column` are
+    // names fixed in the code. Nothing when there is no such row or the value is NULL.
+    std::optional<std::string> readValue(std::string_view table, std::string_view column, std::int64_t rowid);
+
     bool isInMemory() const { return inMemory_; }
     const std::filesystem::path& path() const { return path_; }
     sqlite3* handle() const { return db_; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorstel {
 namespace {
@@ -121,6 +123,44 @@ TEST(SqliteConnection, AScriptWhoseLaterStatementNeedsAnEarlierOneStillRuns) {
     db->execute("DROP TABLE c");  // now the kept statements are compiled again as they run
     db->execute(script);
     EXPECT_EQ(rows(), 1);
+}
+
+// A value read straight from the file is the value a query gives, whatever its type and size
+// (values of a few megabytes lie over many overflow pages); no row and NULL give nothing.
+TEST(SqliteConnection, AValueReadStraightFromTheFileIsTheValueAQueryGives) {
+    auto db = SqliteConnection::openInMemory();
+    db->execute("CREATE TABLE kept (id INTEGER PRIMARY KEY, payload BLOB)");
+    std::string large(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131 + i / 4099) & 0xff);
+    struct Case {
+        std::int64_t id;
+        const char* sql;  // how the row is written; ? is the blob below
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {1, "INSERT INTO kept VALUES (1, ?)", large},
+        {2, "INSERT INTO kept VALUES (2, CAST('{\"a\":\"é\"}' AS TEXT))", std::string("{\"a\":\"é\"}")},
+        {3, "INSERT INTO kept VALUES (3, x'')", std::string()},
+        {4, "INSERT INTO kept VALUES (4, NULL)", std::nullopt},
+        {5, "INSERT INTO kept VALUES (5, 42)", std::string("42")},
+        {6, "SELECT 1", std::nullopt},  // no row 6
+        {7, "INSERT INTO kept VALUES (7, x'00ff00')", std::string("\0\xff\0", 3)},
+    };
+    for (const Case& c : cases) {
+        auto write = db->prepare(c.sql);
+        if (std::string_view(c.sql).find('?') != std::string_view::npos) write.bindBlob(1, large);
+        write.run();
+    }
+    db->execute("BEGIN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto read = db->readValue("kept", "payload", c.id);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (read) {
+            EXPECT_TRUE(*read == *c.expected) << read->size() << " bytes";
+        }
+    }
+    db->execute("COMMIT");
 }
 
 }  // namespace
