@@ -10,6 +10,9 @@
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
+#include <future>
+#include <limits>
+#include <system_error>
 #include <unordered_map>
 
 namespace vorstel {
@@ -99,11 +102,6 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
     });
     if (done) publishHead(head);
     return done;
-}
-
-Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
-    std::string_view currencyCode) const {
-    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
 }
 
 namespace {
@@ -334,6 +332,198 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
         entries.push_back(std::move(built[static_cast<std::size_t>(at - read.rowids.begin())]));
     }
     return entries;
+}
+
+namespace {
+
+// A large journal of file books is read in ranges of entries, each on a connection of its own,
+// straight into entries (no rows kept in between), while one more connection gives the bounds and
+// the newest-first order. The journal's rows are append-only (triggers refuse any change), so every
+// connection sees the same rows up to the bounds the first one read, whatever was added since.
+// Only books as the ledger writes them are read this way: every entry's lines stored together in
+// entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
+// journal is then read on the reader connection, which also names any damage as it always has.
+constexpr std::size_t kEntriesPerRange = 4096;
+constexpr std::size_t kMostRanges = 4;
+
+// Entries with rowids in (after, last] and lines with rowids in [firstLine, endLine), the lines
+// the entries' own in the same order.
+struct EntryRange {
+    std::int64_t after = 0;
+    std::int64_t last = 0;
+    std::int64_t firstLine = 0;
+    std::int64_t endLine = 0;
+};
+
+struct RangeRead {
+    std::vector<JournalEntry> entries;  // storing order
+    std::vector<std::int64_t> rowids;   // of entries, ascending
+    bool whole = false;
+};
+
+RangeRead readRange(const std::filesystem::path& file, const EntryRange& range, std::size_t expected,
+                    std::string_view currencyCode) {
+    RangeRead read;
+    try {
+        auto db = SqliteConnection::openReader(file);
+        db->execute("BEGIN");
+        auto lines = db->prepare(
+            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
+            "WHERE rowid >= ? AND rowid < ? ORDER BY rowid");
+        lines.bind(1, range.firstLine).bind(2, range.endLine);
+        auto query = db->prepare(
+            "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt, reversesEntryId, isReversal FROM journal_entries WHERE rowid > ? AND rowid <= ? ORDER BY "
+            "rowid");
+        query.bind(1, range.after).bind(2, range.last);
+        read.entries.reserve(expected);
+        read.rowids.reserve(read.entries.capacity());
+        bool lineAhead = lines.step();
+        while (query.step()) {
+            const std::int64_t rowid = query.columnInt(0);
+            const std::string_view idText = presentText(query, 1, "journal_entries.id");
+            const Date date = presentTime(query, 4, "journal_entries.date");
+            std::string memo(presentText(query, 5, "journal_entries.memo"));
+            presentInteger(query, 6, "journal_entries.totalDebitsCents");
+            presentInteger(query, 7, "journal_entries.totalCreditsCents");
+            presentInteger(query, 8, "journal_entries.isBalanced");
+            presentTime(query, 9, "journal_entries.createdAt");
+            const bool isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
+            const auto id = Uuid::parse(idText);
+            if (!id || !EntryName::isWrittenForm(idText)) return read;
+            auto transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
+            auto invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
+            auto reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
+
+            std::vector<JournalPosting> postings;
+            while (lineAhead && presentText(lines, 1, "journal_lines.entryId") == idText) {
+                const auto lineId = Uuid::parse(presentText(lines, 0, "journal_lines.id"));
+                const std::string_view direction = presentText(lines, 4, "journal_lines.direction");
+                if (!lineId || (direction != "debit" && direction != "credit")) return read;
+                postings.emplace_back(*lineId, std::string(presentText(lines, 2, "journal_lines.accountId")),
+                                      std::string(presentText(lines, 3, "journal_lines.accountName")),
+                                      direction == "debit" ? BalanceDirection::debit : BalanceDirection::credit,
+                                      fromCents(presentInteger(lines, 5, "journal_lines.amountCents")),
+                                      std::string(currencyCode));
+                lineAhead = lines.step();
+            }
+            if (postings.empty()) return read;  // lines stored apart, or none
+            read.entries.emplace_back(*id, transactionId, invoiceId, date, std::move(memo), std::move(postings),
+                                      reversesEntryId, isReversal);
+            read.rowids.push_back(rowid);
+        }
+        read.whole = !lineAhead;  // a line of no entry in the range: stored apart
+    } catch (const LedgerFailure&) {
+        // Read again on the reader connection, which says what is wrong.
+    }
+    return read;
+}
+
+std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
+                                                             std::string_view currencyCode) {
+    auto lead = SqliteConnection::openReader(file);
+    lead->execute("BEGIN");
+    std::int64_t firstEntry = 0;
+    std::int64_t lastEntry = 0;
+    std::int64_t entryCount = 0;
+    {
+        auto query = lead->prepare("SELECT min(rowid), max(rowid), count(*) FROM journal_entries");
+        if (!query.step() || query.isNull(0)) return std::nullopt;
+        firstEntry = query.columnInt(0);
+        lastEntry = query.columnInt(1);
+        entryCount = query.columnInt(2);
+    }
+    const std::size_t rangeCount = std::min(kMostRanges, static_cast<std::size_t>(entryCount) / kEntriesPerRange);
+    if (rangeCount < 2) return std::nullopt;
+    std::int64_t endLine = 0;
+    {
+        auto query = lead->prepare("SELECT max(rowid) FROM journal_lines");
+        if (!query.step() || query.isNull(0)) return std::nullopt;
+        endLine = query.columnInt(0) + 1;
+    }
+
+    // Cut by rowid (dense in the ledger's own books); each cut where the next entry's lines begin.
+    std::vector<EntryRange> ranges(rangeCount);
+    ranges.front().after = firstEntry - 1;
+    ranges.front().firstLine = std::numeric_limits<std::int64_t>::min();
+    ranges.back().last = lastEntry;
+    ranges.back().endLine = endLine;
+    {
+        auto next = lead->prepare("SELECT rowid, id FROM journal_entries WHERE rowid > ? ORDER BY rowid LIMIT 1");
+        auto firstLineOf = lead->prepare("SELECT min(rowid) FROM journal_lines WHERE entryId = ?");
+        const std::int64_t span = lastEntry - firstEntry + 1;
+        for (std::size_t j = 1; j < rangeCount; ++j) {
+            const std::int64_t cut =
+                firstEntry - 1 + span / static_cast<std::int64_t>(rangeCount) * static_cast<std::int64_t>(j);
+            next.reset();
+            next.bind(1, cut);
+            if (!next.step()) return std::nullopt;
+            firstLineOf.reset();
+            firstLineOf.bindText(1, next.columnTextView(1));
+            if (!firstLineOf.step() || firstLineOf.isNull(0)) return std::nullopt;
+            const std::int64_t line = firstLineOf.columnInt(0);
+            const std::int64_t after = next.columnInt(0) - 1;
+            if (after <= ranges[j - 1].after || line <= ranges[j - 1].firstLine) return std::nullopt;
+            ranges[j - 1].last = after;
+            ranges[j - 1].endLine = line;
+            ranges[j].after = after;
+            ranges[j].firstLine = line;
+        }
+    }
+
+    const std::size_t expected = static_cast<std::size_t>(entryCount) / rangeCount + 1;
+    std::vector<std::future<RangeRead>> reading;
+    reading.reserve(rangeCount);
+    try {
+        for (const auto& range : ranges)
+            reading.push_back(std::async(std::launch::async, [&file, range, currencyCode, expected] {
+                return readRange(file, range, expected, currencyCode);
+            }));
+    } catch (const std::system_error&) {
+        for (auto& started : reading) started.wait();
+        return std::nullopt;
+    }
+
+    // Newest first: the date index's order, as rowids (read meanwhile).
+    std::vector<std::int64_t> order;
+    order.reserve(static_cast<std::size_t>(entryCount));
+    {
+        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
+        while (query.step()) order.push_back(query.columnInt(0));
+    }
+    std::vector<RangeRead> read;
+    read.reserve(rangeCount);
+    for (auto& range : reading) read.push_back(range.get());
+    if (std::any_of(read.begin(), read.end(), [](const RangeRead& range) { return !range.whole; })) return std::nullopt;
+
+    std::vector<JournalEntry> entries;
+    entries.reserve(order.size());
+    for (const std::int64_t rowid : order) {
+        const auto range = std::upper_bound(ranges.begin(), ranges.end(), rowid,
+                                            [](std::int64_t at, const EntryRange& r) { return at <= r.last; });
+        if (range == ranges.end()) return std::nullopt;
+        RangeRead& in = read[static_cast<std::size_t>(range - ranges.begin())];
+        const auto at = std::lower_bound(in.rowids.begin(), in.rowids.end(), rowid);
+        if (at == in.rowids.end() || *at != rowid) return std::nullopt;
+        entries.push_back(std::move(in.entries[static_cast<std::size_t>(at - in.rowids.begin())]));
+    }
+    return entries;
+}
+
+}  // namespace
+
+Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+    std::string_view currencyCode) const {
+    // File books read a large journal on connections of their own, leaving the reader connection
+    // free meanwhile (for the snapshot row at start-up).
+    if (reader_) {
+        try {
+            if (auto ranged = readEntriesInRanges(reader_->path(), currencyCode)) return std::move(*ranged);
+        } catch (const LedgerFailure&) {
+            // Read below, where the failure is named.
+        }
+    }
+    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
 }
 
 LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {
