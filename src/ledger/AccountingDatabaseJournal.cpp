@@ -337,8 +337,8 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
 namespace {
 
 // A large journal of file books is read in ranges of entries, each on a connection of its own,
-// straight into entries (no rows kept in between), while one more connection gives the bounds and
-// the newest-first order. The journal's rows are append-only (triggers refuse any change), so every
+// straight into entries in their newest-first places (no rows kept in between): one more
+// connection first gives the bounds and that order. The journal's rows are append-only (triggers refuse any change), so every
 // connection sees the same rows up to the bounds the first one read, whatever was added since.
 // Only books as the ledger writes them are read this way: every entry's lines stored together in
 // entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
@@ -355,15 +355,22 @@ struct EntryRange {
     std::int64_t endLine = 0;
 };
 
-struct RangeRead {
-    std::vector<JournalEntry> entries;  // storing order
-    std::vector<std::int64_t> rowids;   // of entries, ascending
-    bool whole = false;
+// Where each entry goes in the newest-first journal, by its rowid (less the first one).
+struct Places {
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    std::int64_t firstRowid = 0;
+    std::vector<std::size_t> byRowid;
+
+    std::size_t of(std::int64_t rowid) const {
+        const auto at = static_cast<std::uint64_t>(rowid - firstRowid);
+        return at < byRowid.size() ? byRowid[at] : kNowhere;
+    }
 };
 
-RangeRead readRange(const std::filesystem::path& file, const EntryRange& range, std::size_t expected,
-                    std::string_view currencyCode) {
-    RangeRead read;
+// Reads one range into its places in `entries`; the number of entries placed, nothing when the
+// range is not as the ledger writes it.
+std::optional<std::size_t> readRange(const std::filesystem::path& file, const EntryRange& range, const Places& places,
+                                     std::vector<JournalEntry>& entries, std::string_view currencyCode) {
     try {
         auto db = SqliteConnection::openReader(file);
         db->execute("BEGIN");
@@ -376,11 +383,12 @@ RangeRead readRange(const std::filesystem::path& file, const EntryRange& range, 
             "createdAt, reversesEntryId, isReversal FROM journal_entries WHERE rowid > ? AND rowid <= ? ORDER BY "
             "rowid");
         query.bind(1, range.after).bind(2, range.last);
-        read.entries.reserve(expected);
-        read.rowids.reserve(read.entries.capacity());
+        std::size_t placed = 0;
         bool lineAhead = lines.step();
+        std::vector<JournalPosting> postings;
         while (query.step()) {
-            const std::int64_t rowid = query.columnInt(0);
+            const std::size_t place = places.of(query.columnInt(0));
+            if (place == Places::kNowhere) return std::nullopt;
             const std::string_view idText = presentText(query, 1, "journal_entries.id");
             const Date date = presentTime(query, 4, "journal_entries.date");
             std::string memo(presentText(query, 5, "journal_entries.memo"));
@@ -390,16 +398,17 @@ RangeRead readRange(const std::filesystem::path& file, const EntryRange& range, 
             presentTime(query, 9, "journal_entries.createdAt");
             const bool isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
             const auto id = Uuid::parse(idText);
-            if (!id || !EntryName::isWrittenForm(idText)) return read;
+            if (!id || !EntryName::isWrittenForm(idText)) return std::nullopt;
             auto transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
             auto invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
             auto reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
 
-            std::vector<JournalPosting> postings;
+            // Gathered first, so the entry's own list is made at its size.
+            postings.clear();
             while (lineAhead && presentText(lines, 1, "journal_lines.entryId") == idText) {
                 const auto lineId = Uuid::parse(presentText(lines, 0, "journal_lines.id"));
                 const std::string_view direction = presentText(lines, 4, "journal_lines.direction");
-                if (!lineId || (direction != "debit" && direction != "credit")) return read;
+                if (!lineId || (direction != "debit" && direction != "credit")) return std::nullopt;
                 postings.emplace_back(*lineId, std::string(presentText(lines, 2, "journal_lines.accountId")),
                                       std::string(presentText(lines, 3, "journal_lines.accountName")),
                                       direction == "debit" ? BalanceDirection::debit : BalanceDirection::credit,
@@ -407,16 +416,18 @@ RangeRead readRange(const std::filesystem::path& file, const EntryRange& range, 
                                       std::string(currencyCode));
                 lineAhead = lines.step();
             }
-            if (postings.empty()) return read;  // lines stored apart, or none
-            read.entries.emplace_back(*id, transactionId, invoiceId, date, std::move(memo), std::move(postings),
-                                      reversesEntryId, isReversal);
-            read.rowids.push_back(rowid);
+            if (postings.empty()) return std::nullopt;  // lines stored apart, or none
+            entries[place] = JournalEntry(*id, transactionId, invoiceId, date, std::move(memo),
+                                          std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
+                                                                      std::make_move_iterator(postings.end())),
+                                          reversesEntryId, isReversal);
+            ++placed;
         }
-        read.whole = !lineAhead;  // a line of no entry in the range: stored apart
+        if (lineAhead) return std::nullopt;  // a line of no entry in the range: stored apart
+        return placed;
     } catch (const LedgerFailure&) {
-        // Read again on the reader connection, which says what is wrong.
+        return std::nullopt;  // read again on the reader connection, which says what is wrong
     }
-    return read;
 }
 
 std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
@@ -425,16 +436,18 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
     lead->execute("BEGIN");
     std::int64_t firstEntry = 0;
     std::int64_t lastEntry = 0;
-    std::int64_t entryCount = 0;
+    std::size_t entryCount = 0;
     {
         auto query = lead->prepare("SELECT min(rowid), max(rowid), count(*) FROM journal_entries");
         if (!query.step() || query.isNull(0)) return std::nullopt;
         firstEntry = query.columnInt(0);
         lastEntry = query.columnInt(1);
-        entryCount = query.columnInt(2);
+        entryCount = static_cast<std::size_t>(query.columnInt(2));
     }
-    const std::size_t rangeCount = std::min(kMostRanges, static_cast<std::size_t>(entryCount) / kEntriesPerRange);
-    if (rangeCount < 2) return std::nullopt;
+    const std::size_t rangeCount = std::min(kMostRanges, entryCount / kEntriesPerRange);
+    if (rangeCount == 0) return std::nullopt;
+    // Rowids as the ledger leaves them: one after another.
+    if (static_cast<std::uint64_t>(lastEntry - firstEntry) >= 2 * entryCount) return std::nullopt;
     std::int64_t endLine = 0;
     {
         auto query = lead->prepare("SELECT max(rowid) FROM journal_lines");
@@ -442,7 +455,21 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
         endLine = query.columnInt(0) + 1;
     }
 
-    // Cut by rowid (dense in the ledger's own books); each cut where the next entry's lines begin.
+    // Newest first: the date index's order, as rowids.
+    Places places{firstEntry,
+                  std::vector<std::size_t>(static_cast<std::size_t>(lastEntry - firstEntry) + 1, Places::kNowhere)};
+    std::size_t position = 0;
+    {
+        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
+        for (; query.step(); ++position) {
+            const auto at = static_cast<std::uint64_t>(query.columnInt(0) - firstEntry);
+            if (at >= places.byRowid.size()) return std::nullopt;
+            places.byRowid[at] = position;
+        }
+    }
+    if (position != entryCount) return std::nullopt;
+
+    // Cut by rowid; each cut where the next entry's lines begin.
     std::vector<EntryRange> ranges(rangeCount);
     ranges.front().after = firstEntry - 1;
     ranges.front().firstLine = std::numeric_limits<std::int64_t>::min();
@@ -471,42 +498,26 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
         }
     }
 
-    const std::size_t expected = static_cast<std::size_t>(entryCount) / rangeCount + 1;
-    std::vector<std::future<RangeRead>> reading;
+    // Every entry is put straight in its place: each place is written by one range only.
+    std::vector<JournalEntry> entries(entryCount);
+    std::vector<std::future<std::optional<std::size_t>>> reading;
     reading.reserve(rangeCount);
     try {
         for (const auto& range : ranges)
-            reading.push_back(std::async(std::launch::async, [&file, range, currencyCode, expected] {
-                return readRange(file, range, expected, currencyCode);
-            }));
+            reading.push_back(std::async(std::launch::async,
+                                         [&, range] { return readRange(file, range, places, entries, currencyCode); }));
     } catch (const std::system_error&) {
         for (auto& started : reading) started.wait();
         return std::nullopt;
     }
-
-    // Newest first: the date index's order, as rowids (read meanwhile).
-    std::vector<std::int64_t> order;
-    order.reserve(static_cast<std::size_t>(entryCount));
-    {
-        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
-        while (query.step()) order.push_back(query.columnInt(0));
+    std::size_t placed = 0;
+    bool whole = true;
+    for (auto& range : reading) {
+        const auto count = range.get();
+        whole = whole && count;
+        placed += count.value_or(0);
     }
-    std::vector<RangeRead> read;
-    read.reserve(rangeCount);
-    for (auto& range : reading) read.push_back(range.get());
-    if (std::any_of(read.begin(), read.end(), [](const RangeRead& range) { return !range.whole; })) return std::nullopt;
-
-    std::vector<JournalEntry> entries;
-    entries.reserve(order.size());
-    for (const std::int64_t rowid : order) {
-        const auto range = std::upper_bound(ranges.begin(), ranges.end(), rowid,
-                                            [](std::int64_t at, const EntryRange& r) { return at <= r.last; });
-        if (range == ranges.end()) return std::nullopt;
-        RangeRead& in = read[static_cast<std::size_t>(range - ranges.begin())];
-        const auto at = std::lower_bound(in.rowids.begin(), in.rowids.end(), rowid);
-        if (at == in.rowids.end() || *at != rowid) return std::nullopt;
-        entries.push_back(std::move(in.entries[static_cast<std::size_t>(at - in.rowids.begin())]));
-    }
+    if (!whole || placed != entryCount) return std::nullopt;
     return entries;
 }
 
