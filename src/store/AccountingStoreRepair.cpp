@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vorstel {
 
@@ -240,8 +239,9 @@ void AccountingStore::repairJournalAgreement() {
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at.
-    // Made only when there is a settlement to look up: most books have few or none.
-    std::optional<std::unordered_set<Uuid>> pointedAt;
+    // The entries the transactions point at, sorted (one array, not a node per transaction); made
+    // only when there is a settlement to look up: most books have few or none.
+    std::optional<std::vector<Uuid>> pointedAt;
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
     for (const auto& entry : journal) {
         if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
@@ -252,10 +252,11 @@ void AccountingStore::repairJournalAgreement() {
         if (!pointedAt) {
             pointedAt.emplace();
             pointedAt->reserve(transactions().size());
-            for (const auto& t : transactions())
-                if (t.journalEntryId) pointedAt->insert(*t.journalEntryId);
+            for (const auto& t : transactions().oldestFirst())
+                if (t.journalEntryId) pointedAt->push_back(*t.journalEntryId);
+            std::sort(pointedAt->begin(), pointedAt->end());
         }
-        if (pointedAt->contains(entry.id)) continue;
+        if (std::binary_search(pointedAt->begin(), pointedAt->end(), entry.id)) continue;
         log::warning(kArea,
                      "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());
