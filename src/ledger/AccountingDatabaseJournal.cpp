@@ -455,6 +455,15 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
         endLine = query.columnInt(0) + 1;
     }
 
+    // The list the entries are put in is made meanwhile: on a large journal that takes a while.
+    std::vector<JournalEntry> entries;
+    std::future<void> making;
+    try {
+        making = std::async(std::launch::async, [&entries, entryCount] { entries.resize(entryCount); });
+    } catch (const std::system_error&) {
+        entries.resize(entryCount);
+    }
+
     // Newest first: the date index's order, as rowids.
     Places places{firstEntry,
                   std::vector<std::size_t>(static_cast<std::size_t>(lastEntry - firstEntry) + 1, Places::kNowhere)};
@@ -499,7 +508,7 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
     }
 
     // Every entry is put straight in its place: each place is written by one range only.
-    std::vector<JournalEntry> entries(entryCount);
+    if (making.valid()) making.get();
     std::vector<std::future<std::optional<std::size_t>>> reading;
     reading.reserve(rangeCount);
     try {
