@@ -86,10 +86,17 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     std::promise<RowRead> rowRead;
     std::string bytes;
     auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, now = clock.now()] {
-        auto row = db.loadStateSnapshot();
-        const bool present = row && row->has_value();
-        if (present) bytes = std::move(**row);
-        rowRead.set_value(RowRead{row ? std::nullopt : std::optional<LedgerStorageError>(row.error()), present});
+        bool present = false;
+        try {
+            auto row = db.loadStateSnapshot();
+            present = row && row->has_value();
+            if (present) bytes = std::move(**row);
+            rowRead.set_value(RowRead{row ? std::nullopt : std::optional<LedgerStorageError>(row.error()), present});
+        } catch (...) {
+            // The thread waiting for the row hears of it too.
+            rowRead.set_exception(std::current_exception());
+            throw;
+        }
         std::optional<Result<LedgerSnapshot, json::CodingError>> decoded;
         if (!present) return decoded;
         decoded = LedgerSnapshot::decode(bytes, now);
