@@ -338,8 +338,9 @@ namespace {
 
 // A large journal of file books is read in ranges of entries, each on a connection of its own,
 // straight into entries in their newest-first places (no rows kept in between): one more
-// connection first gives the bounds and that order. The journal's rows are append-only (triggers refuse any change), so every
-// connection sees the same rows up to the bounds the first one read, whatever was added since.
+// connection first gives the bounds and that order. The journal's rows are append-only (triggers
+// refuse any change), so every connection sees the same rows up to the bounds the first one read,
+// whatever was added since.
 // Only books as the ledger writes them are read this way: every entry's lines stored together in
 // entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
 // journal is then read on the reader connection, which also names any damage as it always has.
