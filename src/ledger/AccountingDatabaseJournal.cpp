@@ -10,6 +10,9 @@
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
+#include <future>
+#include <limits>
+#include <system_error>
 #include <unordered_map>
 
 namespace vorstel {
@@ -99,11 +102,6 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
     });
     if (done) publishHead(head);
     return done;
-}
-
-Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
-    std::string_view currencyCode) const {
-    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
 }
 
 namespace {
@@ -334,6 +332,219 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
         entries.push_back(std::move(built[static_cast<std::size_t>(at - read.rowids.begin())]));
     }
     return entries;
+}
+
+namespace {
+
+// A large journal of file books is read in ranges of entries, each on a connection of its own,
+// straight into entries in their newest-first places (no rows kept in between): one more
+// connection first gives the bounds and that order. The journal's rows are append-only (triggers
+// refuse any change), so every connection sees the same rows up to the bounds the first one read,
+// whatever was added since.
+// Only books as the ledger writes them are read this way: every entry's lines stored together in
+// entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
+// journal is then read on the reader connection, which also names any damage as it always has.
+constexpr std::size_t kEntriesPerRange = 4096;
+constexpr std::size_t kMostRanges = 4;
+
+// Entries with rowids in (after, last] and lines with rowids in [firstLine, endLine), the lines
+// the entries' own in the same order.
+struct EntryRange {
+    std::int64_t after = 0;
+    std::int64_t last = 0;
+    std::int64_t firstLine = 0;
+    std::int64_t endLine = 0;
+};
+
+// Where each entry goes in the newest-first journal, by its rowid (less the first one).
+struct Places {
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    std::int64_t firstRowid = 0;
+    std::vector<std::size_t> byRowid;
+
+    std::size_t of(std::int64_t rowid) const {
+        const auto at = static_cast<std::uint64_t>(rowid - firstRowid);
+        return at < byRowid.size() ? byRowid[at] : kNowhere;
+    }
+};
+
+// Reads one range into its places in `entries`; the number of entries placed, nothing when the
+// range is not as the ledger writes it.
+std::optional<std::size_t> readRange(const std::filesystem::path& file, const EntryRange& range, const Places& places,
+                                     std::vector<JournalEntry>& entries, std::string_view currencyCode) {
+    try {
+        auto db = SqliteConnection::openReader(file);
+        db->execute("BEGIN");
+        auto lines = db->prepare(
+            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
+            "WHERE rowid >= ? AND rowid < ? ORDER BY rowid");
+        lines.bind(1, range.firstLine).bind(2, range.endLine);
+        auto query = db->prepare(
+            "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+            "createdAt, reversesEntryId, isReversal FROM journal_entries WHERE rowid > ? AND rowid <= ? ORDER BY "
+            "rowid");
+        query.bind(1, range.after).bind(2, range.last);
+        std::size_t placed = 0;
+        bool lineAhead = lines.step();
+        std::vector<JournalPosting> postings;
+        while (query.step()) {
+            const std::size_t place = places.of(query.columnInt(0));
+            if (place == Places::kNowhere) return std::nullopt;
+            const std::string_view idText = presentText(query, 1, "journal_entries.id");
+            const Date date = presentTime(query, 4, "journal_entries.date");
+            std::string memo(presentText(query, 5, "journal_entries.memo"));
+            presentInteger(query, 6, "journal_entries.totalDebitsCents");
+            presentInteger(query, 7, "journal_entries.totalCreditsCents");
+            presentInteger(query, 8, "journal_entries.isBalanced");
+            presentTime(query, 9, "journal_entries.createdAt");
+            const bool isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
+            const auto id = Uuid::parse(idText);
+            if (!id || !EntryName::isWrittenForm(idText)) return std::nullopt;
+            auto transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
+            auto invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
+            auto reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
+
+            // Gathered first, so the entry's own list is made at its size.
+            postings.clear();
+            while (lineAhead && presentText(lines, 1, "journal_lines.entryId") == idText) {
+                const auto lineId = Uuid::parse(presentText(lines, 0, "journal_lines.id"));
+                const std::string_view direction = presentText(lines, 4, "journal_lines.direction");
+                if (!lineId || (direction != "debit" && direction != "credit")) return std::nullopt;
+                postings.emplace_back(*lineId, std::string(presentText(lines, 2, "journal_lines.accountId")),
+                                      std::string(presentText(lines, 3, "journal_lines.accountName")),
+                                      direction == "debit" ? BalanceDirection::debit : BalanceDirection::credit,
+                                      fromCents(presentInteger(lines, 5, "journal_lines.amountCents")),
+                                      std::string(currencyCode));
+                lineAhead = lines.step();
+            }
+            if (postings.empty()) return std::nullopt;  // lines stored apart, or none
+            entries[place] = JournalEntry(*id, transactionId, invoiceId, date, std::move(memo),
+                                          std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
+                                                                      std::make_move_iterator(postings.end())),
+                                          reversesEntryId, isReversal);
+            ++placed;
+        }
+        if (lineAhead) return std::nullopt;  // a line of no entry in the range: stored apart
+        return placed;
+    } catch (const LedgerFailure&) {
+        return std::nullopt;  // read again on the reader connection, which says what is wrong
+    }
+}
+
+std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
+                                                             std::string_view currencyCode) {
+    auto lead = SqliteConnection::openReader(file);
+    lead->execute("BEGIN");
+    std::int64_t firstEntry = 0;
+    std::int64_t lastEntry = 0;
+    std::size_t entryCount = 0;
+    {
+        auto query = lead->prepare("SELECT min(rowid), max(rowid), count(*) FROM journal_entries");
+        if (!query.step() || query.isNull(0)) return std::nullopt;
+        firstEntry = query.columnInt(0);
+        lastEntry = query.columnInt(1);
+        entryCount = static_cast<std::size_t>(query.columnInt(2));
+    }
+    const std::size_t rangeCount = std::min(kMostRanges, entryCount / kEntriesPerRange);
+    if (rangeCount == 0) return std::nullopt;
+    // Rowids as the ledger leaves them: one after another.
+    if (static_cast<std::uint64_t>(lastEntry - firstEntry) >= 2 * entryCount) return std::nullopt;
+    std::int64_t endLine = 0;
+    {
+        auto query = lead->prepare("SELECT max(rowid) FROM journal_lines");
+        if (!query.step() || query.isNull(0)) return std::nullopt;
+        endLine = query.columnInt(0) + 1;
+    }
+
+    // The list the entries are put in is made meanwhile: on a large journal that takes a while.
+    std::vector<JournalEntry> entries;
+    std::future<void> making;
+    try {
+        making = std::async(std::launch::async, [&entries, entryCount] { entries.resize(entryCount); });
+    } catch (const std::system_error&) {
+        entries.resize(entryCount);
+    }
+
+    // Newest first: the date index's order, as rowids.
+    Places places{firstEntry,
+                  std::vector<std::size_t>(static_cast<std::size_t>(lastEntry - firstEntry) + 1, Places::kNowhere)};
+    std::size_t position = 0;
+    {
+        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
+        for (; query.step(); ++position) {
+            const auto at = static_cast<std::uint64_t>(query.columnInt(0) - firstEntry);
+            if (at >= places.byRowid.size()) return std::nullopt;
+            places.byRowid[at] = position;
+        }
+    }
+    if (position != entryCount) return std::nullopt;
+
+    // Cut by rowid; each cut where the next entry's lines begin.
+    std::vector<EntryRange> ranges(rangeCount);
+    ranges.front().after = firstEntry - 1;
+    ranges.front().firstLine = std::numeric_limits<std::int64_t>::min();
+    ranges.back().last = lastEntry;
+    ranges.back().endLine = endLine;
+    {
+        auto next = lead->prepare("SELECT rowid, id FROM journal_entries WHERE rowid > ? ORDER BY rowid LIMIT 1");
+        auto firstLineOf = lead->prepare("SELECT min(rowid) FROM journal_lines WHERE entryId = ?");
+        const std::int64_t span = lastEntry - firstEntry + 1;
+        for (std::size_t j = 1; j < rangeCount; ++j) {
+            const std::int64_t cut =
+                firstEntry - 1 + span / static_cast<std::int64_t>(rangeCount) * static_cast<std::int64_t>(j);
+            next.reset();
+            next.bind(1, cut);
+            if (!next.step()) return std::nullopt;
+            firstLineOf.reset();
+            firstLineOf.bindText(1, next.columnTextView(1));
+            if (!firstLineOf.step() || firstLineOf.isNull(0)) return std::nullopt;
+            const std::int64_t line = firstLineOf.columnInt(0);
+            const std::int64_t after = next.columnInt(0) - 1;
+            if (after <= ranges[j - 1].after || line <= ranges[j - 1].firstLine) return std::nullopt;
+            ranges[j - 1].last = after;
+            ranges[j - 1].endLine = line;
+            ranges[j].after = after;
+            ranges[j].firstLine = line;
+        }
+    }
+
+    // Every entry is put straight in its place: each place is written by one range only.
+    if (making.valid()) making.get();
+    std::vector<std::future<std::optional<std::size_t>>> reading;
+    reading.reserve(rangeCount);
+    try {
+        for (const auto& range : ranges)
+            reading.push_back(std::async(std::launch::async,
+                                         [&, range] { return readRange(file, range, places, entries, currencyCode); }));
+    } catch (const std::system_error&) {
+        for (auto& started : reading) started.wait();
+        return std::nullopt;
+    }
+    std::size_t placed = 0;
+    bool whole = true;
+    for (auto& range : reading) {
+        const auto count = range.get();
+        whole = whole && count;
+        placed += count.value_or(0);
+    }
+    if (!whole || placed != entryCount) return std::nullopt;
+    return entries;
+}
+
+}  // namespace
+
+Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+    std::string_view currencyCode) const {
+    // File books read a large journal on connections of their own, leaving the reader connection
+    // free meanwhile (for the snapshot row at start-up).
+    if (reader_) {
+        try {
+            if (auto ranged = readEntriesInRanges(reader_->path(), currencyCode)) return std::move(*ranged);
+        } catch (const LedgerFailure&) {
+            // Read below, where the failure is named.
+        }
+    }
+    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
 }
 
 LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {

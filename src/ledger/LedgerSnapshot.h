@@ -90,7 +90,7 @@ struct LedgerSnapshot {
     // uses the defaults, and tests lower them to reach the shared path with small documents.
     struct Sharing {
         std::size_t minimumBytes = 2048 * 64;
-        std::size_t minimumRecords = 2048;
+        std::size_t minimumRecords = 256;
         std::size_t recordsPerRun = 512;
         std::size_t threads = 0;
     };

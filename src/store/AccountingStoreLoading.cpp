@@ -76,25 +76,44 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     if (!LegacyJournalMigrator::isMigrationComplete(db)) (void)LegacyJournalMigrator::migrate(db, settings, clock);
 
     StoredBooks books;
-    // The snapshot row is read first and decoded on a worker thread while this thread reads and
-    // checks the journal: on large books the two take about as long as each other. Decoding is a
-    // pure function of the bytes.
-    auto row = db.loadStateSnapshot();
-    if (!row) books.snapshotError = row.error();
-    books.hasSnapshotRow = row && row->has_value();
-    std::string bytes = books.hasSnapshotRow ? std::move(**row) : std::string();
-    std::future<Result<LedgerSnapshot, json::CodingError>> decoding;
-    if (books.hasSnapshotRow)
-        decoding = std::async(std::launch::async, [&bytes, now = clock.now()] {
-            auto decoded = LedgerSnapshot::decode(bytes, now);
-            // Read, the text is let go at once, not after the journal: both are large.
-            if (decoded) std::string().swap(bytes);
-            return decoded;
-        });
+    // The snapshot row is read and decoded on a worker thread while this thread reads and checks
+    // the journal (on connections of its own when the journal is large): on large books the two
+    // take about as long as each other. Decoding is a pure function of the bytes.
+    struct RowRead {
+        std::optional<LedgerStorageError> error;
+        bool present = false;
+    };
+    std::promise<RowRead> rowRead;
+    std::string bytes;
+    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, now = clock.now()] {
+        bool present = false;
+        try {
+            auto row = db.loadStateSnapshot();
+            present = row && row->has_value();
+            if (present) bytes = std::move(**row);
+            rowRead.set_value(RowRead{row ? std::nullopt : std::optional<LedgerStorageError>(row.error()), present});
+        } catch (...) {
+            // The thread waiting for the row hears of it too.
+            rowRead.set_exception(std::current_exception());
+            throw;
+        }
+        std::optional<Result<LedgerSnapshot, json::CodingError>> decoded;
+        if (!present) return decoded;
+        decoded = LedgerSnapshot::decode(bytes, now);
+        // Read, the text is let go at once, not after the journal: both are large.
+        if (*decoded) std::string().swap(bytes);
+        return decoded;
+    });
 
     auto stored = db.fetchAllJournalEntries(currencyCode);
     if (stored) books.journal = std::move(stored).value();
     else books.journalError = stored.error();
+
+    {
+        RowRead row = rowRead.get_future().get();
+        books.snapshotError = std::move(row.error);
+        books.hasSnapshotRow = row.present;
+    }
 
     // Chained first (refused while read-only, and never into a file that did not read back whole),
     // then checked against the journal just read.
@@ -106,12 +125,11 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
-    if (books.hasSnapshotRow) {
-        auto decoded = decoding.get();
-        if (decoded) {
-            books.snapshot = std::move(decoded).value();
+    if (auto decoded = decoding.get()) {
+        if (*decoded) {
+            books.snapshot = std::move(*decoded).value();
         } else {
-            books.undecodableReason = decoded.error().description();
+            books.undecodableReason = decoded->error().description();
             books.undecodableBytes = std::move(bytes);
         }
     }

@@ -26,9 +26,10 @@
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
+#include <future>
 #include <span>
+#include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vorstel {
 
@@ -36,6 +37,9 @@ namespace {
 
 constexpr std::string_view kArea = "AccountingStore";
 constexpr std::string_view kDeleteReversalPrefix = "Reversal for deleted transaction '";
+// Books with fewer transactions posting than this are checked on the calling thread alone.
+constexpr std::size_t kGroupsWorthSharing = 16384;
+constexpr std::size_t kJudgingThreads = 4;
 
 // The postings as the journal holds them: account, direction and cents, in a fixed order.
 std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> shape(const JournalEntry& entry) {
@@ -163,7 +167,41 @@ void AccountingStore::repairJournalAgreement() {
     std::vector<const JournalEntry*> toReverse;
     const std::string currency = currencyCode();
 
-    for (const auto& [transactionId, entries] : live) {
+    // Almost every transaction is in agreement with the journal: that is looked at first, on
+    // several threads when there are many (it only reads), and the rest one by one below.
+    const auto inAgreement = [&](const LiveGroup& group) {
+        const auto at = position(group.transactionId);
+        if (!at) return false;
+        const Transaction& stored = transactions()[*at];
+        if (stored.isDeleted) return true;
+        return group.entries.size() == 1 && stored.journalEntryId &&
+               group.entries.front()->id == *stored.journalEntryId;
+    };
+    std::vector<char> agrees(live.size(), 0);
+    const auto judge = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t g = begin; g < end; ++g) agrees[g] = inAgreement(live[g]);
+    };
+    std::vector<std::future<void>> judging;
+    if (live.size() >= kGroupsWorthSharing) {
+        const std::size_t share = live.size() / kJudgingThreads + 1;
+        try {
+            for (std::size_t begin = share; begin < live.size(); begin += share)
+                judging.push_back(std::async(std::launch::async, judge, begin, std::min(live.size(), begin + share)));
+            judge(0, std::min(live.size(), share));
+        } catch (const std::system_error&) {
+            // No thread to be had: judged here.
+            for (auto& started : judging) started.wait();
+            judging.clear();
+            judge(0, live.size());
+        }
+        for (auto& started : judging) started.get();
+    } else {
+        judge(0, live.size());
+    }
+
+    for (std::size_t g = 0; g < live.size(); ++g) {
+        if (agrees[g]) continue;
+        const auto& [transactionId, entries] = live[g];
         const auto at = position(transactionId);
         if (!at) {
             // Added, but the state never saw it.
@@ -240,8 +278,9 @@ void AccountingStore::repairJournalAgreement() {
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at.
-    // Made only when there is a settlement to look up: most books have few or none.
-    std::optional<std::unordered_set<Uuid>> pointedAt;
+    // The entries the transactions point at, sorted (one array, not a node per transaction); made
+    // only when there is a settlement to look up: most books have few or none.
+    std::optional<std::vector<Uuid>> pointedAt;
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
     for (const auto& entry : journal) {
         if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
@@ -252,10 +291,11 @@ void AccountingStore::repairJournalAgreement() {
         if (!pointedAt) {
             pointedAt.emplace();
             pointedAt->reserve(transactions().size());
-            for (const auto& t : transactions())
-                if (t.journalEntryId) pointedAt->insert(*t.journalEntryId);
+            for (const auto& t : transactions().oldestFirst())
+                if (t.journalEntryId) pointedAt->push_back(*t.journalEntryId);
+            std::sort(pointedAt->begin(), pointedAt->end());
         }
-        if (pointedAt->contains(entry.id)) continue;
+        if (std::binary_search(pointedAt->begin(), pointedAt->end(), entry.id)) continue;
         log::warning(kArea,
                      "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());

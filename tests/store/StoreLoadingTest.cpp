@@ -3,8 +3,12 @@
 #include "ledger/LegacyJournalMigrator.h"
 
 #include "kit/JsonCoding.h"
+#include "model/AccountingLedger.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
+
+#include <algorithm>
+#include <map>
 
 namespace vorstel::testing {
 namespace {
@@ -279,6 +283,59 @@ TEST_F(LoadingTest, JournalAssignmentDropsTheJournalIndex) {
     store->journalIndexCache() = JournalIndex{.effectiveDates = {{Uuid::random(), day(0)}}, .postingsByAccount = {}};
     StoreTestAccess{*store}.setJournalEntries({});
     EXPECT_FALSE(store->journalIndexCache().has_value());
+}
+
+// Enough transactions that the opening check against the journal is shared out: those out of step
+// (added or edited while the state write was cut off), wherever they lie, are put right, and every
+// other transaction is left as it was.
+TEST_F(LoadingTest, ManyTransactionsAreCheckedAgainstTheJournalAndThoseOutOfStepPutRight) {
+    constexpr int kCount = 16'400;
+    const std::vector<int> added{3, 8'200, kCount - 10};
+    const std::vector<int> edited{4'100, 12'300};
+    LedgerSnapshot snapshot;
+    std::vector<JournalEntry> journal;
+    auto entryFor = [&](const Transaction& t) {
+        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date, 0,
+                                                             true, "AUD", std::nullopt);
+    };
+    for (int i = 0; i < kCount; ++i) {
+        Transaction t = expense("Item " + std::to_string(i), 10 + i % 50, day(-(i % 300)));
+        t.usageMode = AppUsageMode::business;
+        JournalEntry entry = entryFor(t);
+        t.journalEntryId = entry.id;
+        journal.push_back(entry);
+        if (std::find(edited.begin(), edited.end(), i) != edited.end()) {
+            Transaction newer = t;
+            newer.amount = 999;
+            journal.push_back(AccountingLedger::makeReversingJournalEntry(entry, std::nullopt, t.date));
+            journal.push_back(entryFor(newer));
+        }
+        if (std::find(added.begin(), added.end(), i) == added.end()) snapshot.transactions.push_back(t);
+    }
+    std::reverse(snapshot.transactions.begin(), snapshot.transactions.end());  // stored newest first
+    ASSERT_TRUE(database->persistState(snapshot.encode().value(), journal));
+    LogCapture log;
+
+    auto store = makeStore();
+
+    ASSERT_EQ(store->transactions().size(), static_cast<std::size_t>(kCount));
+    std::map<std::string, const Transaction*> byTitle;
+    for (const auto& t : store->transactions()) byTitle[t.title] = &t;
+    ASSERT_EQ(byTitle.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const Transaction& t = *byTitle.at("Item " + std::to_string(i));
+        const bool wasEdited = std::find(edited.begin(), edited.end(), i) != edited.end();
+        EXPECT_DOUBLE_EQ(t.amount, wasEdited ? 999 : 10 + i % 50) << t.title;
+        EXPECT_FALSE(t.isDeleted) << t.title;
+    }
+    const auto lines = log.lines();
+    auto linesWith = [&](const std::string& fragment) {
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        }));
+    };
+    EXPECT_EQ(linesWith("Restored transaction"), added.size());
+    EXPECT_EQ(linesWith("takes its newer journal entry"), edited.size());
 }
 
 }  // namespace
