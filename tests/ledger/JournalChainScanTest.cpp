@@ -34,10 +34,11 @@ std::shared_ptr<AccountingDatabase> keyedBooks() {
 }
 
 std::optional<ChainHead> scan(AccountingDatabase& books, const std::optional<ChainHead>& copy = std::nullopt,
-                              std::size_t workers = 0) {
+                              std::size_t threads = 0) {
     std::optional<ChainHead> head;
-    auto done = books.withWriter(
-        [&](SqliteConnection& db) { head = JournalChainScan::verifiedHead(db, testKey(), copy, workers); });
+    auto done = books.withWriter([&](SqliteConnection& db) {
+        head = JournalChainScan::verifiedHead(db, testKey(), copy, {.threads = threads});
+    });
     EXPECT_TRUE(done);
     return head;
 }
@@ -110,11 +111,11 @@ TEST(JournalChainScan, BooksAsWrittenCheckOutWithTheirHeadHoweverTheHashingIsSha
     const ChainHead head = storedHead(*books);
     ASSERT_EQ(head.count, 706);
 
-    for (std::size_t workers : {0u, 1u, 3u}) {
-        SCOPED_TRACE(workers);
-        EXPECT_EQ(scan(*books, std::nullopt, workers), head);
+    for (std::size_t threads : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(scan(*books, std::nullopt, threads), head);
         // The copy outside the file may be at the head or behind it on the same chain.
-        EXPECT_EQ(scan(*books, head, workers), head);
+        EXPECT_EQ(scan(*books, head, threads), head);
     }
     EXPECT_EQ(books->verifyChainInFull(), Check::clean());
 }
