@@ -369,6 +369,7 @@ struct RangeOutcome {
     Digest lastHash{};
     bool headHolds = false;
     bool copyHolds = false;
+    bool unread = false;  // no connection of its own could read it as the caller's transaction reads
 };
 
 struct Targets {
@@ -442,13 +443,19 @@ std::vector<Bounds> splitRanges(SqliteConnection& db, std::int64_t count, std::i
 // chain are only ever appended to).
 RangeOutcome checkRangeApart(const std::filesystem::path& file, std::int64_t schema, const LedgerIntegrity::Key& key,
                              const Bounds& bounds, const Targets& targets, std::atomic<bool>& abandoned) {
+    std::unique_ptr<SqliteConnection> reader;
     try {
-        auto reader = SqliteConnection::openReader(file);
+        reader = SqliteConnection::openReader(file);
         reader->execute("BEGIN");
-        if (schemaVersion(*reader) != schema) {
-            abandoned = true;
-            return {};
-        }
+        if (schemaVersion(*reader) != schema) reader.reset();  // the tables were made again since
+    } catch (const LedgerFailure&) {
+        reader.reset();
+    }
+    if (!reader) {
+        abandoned = true;
+        return {.unread = true};
+    }
+    try {
         RangeOutcome outcome = checkRange(*reader, key, 0, bounds, targets, abandoned);
         if (!outcome.sound) abandoned = true;
         return outcome;
@@ -456,6 +463,45 @@ RangeOutcome checkRangeApart(const std::filesystem::path& file, std::int64_t sch
         abandoned = true;
         return {};
     }
+}
+
+// Every range but the last on a connection and thread of its own; the last, which reaches the end
+// of the caller's rows, on the caller's connection. Nothing when a range could not be read apart.
+std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegrity::Key& key,
+                                        const std::vector<Bounds>& ranges, const Targets& targets) {
+    const std::int64_t schema = schemaVersion(db);
+    std::atomic<bool> abandoned = false;
+    std::vector<RangeOutcome> outcomes(ranges.size());
+    {
+        std::vector<std::thread> readers;
+        struct Join {
+            std::vector<std::thread>& threads;
+            ~Join() {
+                for (auto& thread : threads) thread.join();
+            }
+        } join{readers};
+        std::size_t apart = 0;
+        for (; apart + 1 < ranges.size(); ++apart) {
+            try {
+                readers.emplace_back([&, apart] {
+                    outcomes[apart] = checkRangeApart(db.path(), schema, key, ranges[apart], targets, abandoned);
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        for (std::size_t k = apart; k + 1 < ranges.size(); ++k)
+            outcomes[k] = checkRangeApart(db.path(), schema, key, ranges[k], targets, abandoned);
+        try {
+            outcomes.back() = checkRange(db, key, 0, ranges.back(), targets, abandoned);
+        } catch (const LedgerFailure&) {
+            abandoned = true;
+            throw;
+        }
+    }
+    if (std::any_of(outcomes.begin(), outcomes.end(), [](const RangeOutcome& range) { return range.unread; }))
+        return {};
+    return outcomes;
 }
 
 // Whether the ranges, each sound, meet end to end from the first link on and verify the head and
@@ -499,7 +545,6 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
     const std::size_t threads =
         sharing.threads > 0 ? sharing.threads : std::max(1u, std::thread::hardware_concurrency());
     const Targets targets{head->head, deviceCopy};
-    std::atomic<bool> abandoned = false;
     std::vector<RangeOutcome> outcomes;
     try {
         const std::int64_t wanted =
@@ -507,39 +552,12 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
                             : std::min(static_cast<std::int64_t>(threads),
                                        head->head.count / std::max<std::int64_t>(1, sharing.minimumLinksPerRange));
         const std::vector<Bounds> ranges = splitRanges(db, head->head.count, wanted);
-        if (ranges.size() == 1) {
-            // One pass: this thread reads, the others hash.
-            outcomes.push_back(checkRange(db, key, threads - 1, ranges.front(), targets, abandoned));
-        } else {
-            // Every range but the last on a connection and thread of its own; the last, which
-            // reaches the end of the caller's rows, here.
-            const std::int64_t schema = schemaVersion(db);
-            outcomes.resize(ranges.size());
-            std::vector<std::thread> readers;
-            std::size_t apart = 0;
-            for (; apart + 1 < ranges.size(); ++apart) {
-                try {
-                    readers.emplace_back([&, apart] {
-                        outcomes[apart] = checkRangeApart(db.path(), schema, key, ranges[apart], targets, abandoned);
-                    });
-                } catch (const std::system_error&) {
-                    break;
-                }
-            }
-            struct Join {
-                std::vector<std::thread>& threads;
-                ~Join() {
-                    for (auto& thread : threads) thread.join();
-                }
-            } join{readers};
-            for (std::size_t k = apart; k + 1 < ranges.size(); ++k)
-                outcomes[k] = checkRangeApart(db.path(), schema, key, ranges[k], targets, abandoned);
-            try {
-                outcomes.back() = checkRange(db, key, 0, ranges.back(), targets, abandoned);
-            } catch (const LedgerFailure&) {
-                abandoned = true;
-                throw;
-            }
+        if (ranges.size() > 1) outcomes = checkInRanges(db, key, ranges, targets);
+        // One pass when the rows do not split, or a range could not be read apart: this thread
+        // reads, the others hash.
+        if (outcomes.empty()) {
+            std::atomic<bool> abandoned = false;
+            outcomes.push_back(checkRange(db, key, threads - 1, Bounds{}, targets, abandoned));
         }
     } catch (const LedgerFailure&) {
         return std::nullopt;  // a table or row SQLite cannot read: the full check says which

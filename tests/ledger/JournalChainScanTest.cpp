@@ -358,5 +358,24 @@ TEST(JournalChainScan, EntriesAppendedWhileTheRangesAreReadAreBeyondThem) {
     EXPECT_EQ(scanFile(books.file, kRanges), storedHead(*books.books));
 }
 
+// Tables made again after the caller's read began are not what it reads: the check then reads
+// everything on the caller's connection in one pass, and still comes to the caller's head.
+TEST(JournalChainScan, TablesChangedSinceTheReadBeganAreCheckedInOnePass) {
+    FileBooks books(64);
+    const ChainHead head = storedHead(*books.books);
+    auto reader = SqliteConnection::openReader(books.file);
+    reader->execute("BEGIN");
+    {
+        auto pinned = reader->prepare("SELECT count(*) FROM journal_chain");
+        ASSERT_TRUE(pinned.step());
+    }
+    ASSERT_EQ(runSql(*books.books, "CREATE TABLE later (x INTEGER)"), "");
+    std::vector<JournalEntry> more;
+    for (int i = 0; i < 20; ++i) more.push_back(balancedEntry(5 + i, testing::sampleDate(), "Later"));
+    ASSERT_TRUE(books.books->saveJournalEntries(more).ok());
+
+    EXPECT_EQ(JournalChainScan::verifiedHead(*reader, testKey(), std::nullopt, kRanges), head);
+}
+
 }  // namespace
 }  // namespace vorstel
