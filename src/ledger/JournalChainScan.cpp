@@ -27,6 +27,7 @@ using LedgerIntegrity::ChainHead;
 using Digest = crypto::Sha256Digest;
 
 constexpr std::size_t kLinksPerBatch = 256;
+constexpr std::size_t kRangesPerThread = 4;
 
 // Links' messages (previous hash || canonical bytes) back to back, and the hash each must give.
 struct Batch {
@@ -369,7 +370,6 @@ struct RangeOutcome {
     Digest lastHash{};
     bool headHolds = false;
     bool copyHolds = false;
-    bool unread = false;  // no connection of its own could read it as the caller's transaction reads
 };
 
 struct Targets {
@@ -438,40 +438,40 @@ std::vector<Bounds> splitRanges(SqliteConnection& db, std::int64_t count, std::i
     return split;
 }
 
-// A range read on a read connection of its own, in a read transaction of its own that must see the
-// same tables as the caller's (the rows within the range are then the same: the journal and the
-// chain are only ever appended to).
-RangeOutcome checkRangeApart(const std::filesystem::path& file, std::int64_t schema, const LedgerIntegrity::Key& key,
-                             const Bounds& bounds, const Targets& targets, std::atomic<bool>& abandoned) {
-    std::unique_ptr<SqliteConnection> reader;
+// A read connection of its own in a read transaction of its own that sees the same tables as the
+// caller's (the rows within a range are then the same: the journal and the chain are only ever
+// appended to); nothing when there is none to be had.
+std::unique_ptr<SqliteConnection> readerApart(const std::filesystem::path& file, std::int64_t schema) {
     try {
-        reader = SqliteConnection::openReader(file);
+        auto reader = SqliteConnection::openReader(file);
         reader->execute("BEGIN");
-        if (schemaVersion(*reader) != schema) reader.reset();  // the tables were made again since
-    } catch (const LedgerFailure&) {
-        reader.reset();
-    }
-    if (!reader) {
-        abandoned = true;
-        return {.unread = true};
-    }
-    try {
-        RangeOutcome outcome = checkRange(*reader, key, 0, bounds, targets, abandoned);
-        if (!outcome.sound) abandoned = true;
-        return outcome;
-    } catch (const LedgerFailure&) {
-        abandoned = true;
-        return {};
-    }
+        if (schemaVersion(*reader) == schema) return reader;
+    } catch (const LedgerFailure&) {}
+    return nullptr;  // the tables were made again since, or the file cannot be read apart
 }
 
-// Every range but the last on a connection and thread of its own; the last, which reaches the end
-// of the caller's rows, on the caller's connection. Nothing when a range could not be read apart.
+// The ranges before the last are taken one after the other by whichever reader is free: threads of
+// their own, each on a read connection of its own, and the caller's thread on the caller's
+// connection once it has read the last range, which reaches the end of the caller's rows. A busy
+// processor then holds up one small range rather than a share of the books.
 std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegrity::Key& key,
-                                        const std::vector<Bounds>& ranges, const Targets& targets) {
+                                        const std::vector<Bounds>& ranges, const Targets& targets,
+                                        std::size_t threads) {
     const std::int64_t schema = schemaVersion(db);
-    std::atomic<bool> abandoned = false;
+    const std::size_t last = ranges.size() - 1;
     std::vector<RangeOutcome> outcomes(ranges.size());
+    std::atomic<bool> abandoned = false;
+    std::atomic<std::size_t> next = 0;
+    const auto takeRanges = [&](SqliteConnection& reader) {
+        for (std::size_t k = next++; k < last && !abandoned; k = next++) {
+            try {
+                outcomes[k] = checkRange(reader, key, 0, ranges[k], targets, abandoned);
+            } catch (const LedgerFailure&) {
+                outcomes[k] = {};
+            }
+            if (!outcomes[k].sound) abandoned = true;
+        }
+    };
     {
         std::vector<std::thread> readers;
         struct Join {
@@ -480,27 +480,24 @@ std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegr
                 for (auto& thread : threads) thread.join();
             }
         } join{readers};
-        std::size_t apart = 0;
-        for (; apart + 1 < ranges.size(); ++apart) {
+        for (std::size_t i = 0; i + 1 < threads && i < last; ++i) {
             try {
-                readers.emplace_back([&, apart] {
-                    outcomes[apart] = checkRangeApart(db.path(), schema, key, ranges[apart], targets, abandoned);
+                readers.emplace_back([&] {
+                    if (auto reader = readerApart(db.path(), schema)) takeRanges(*reader);
                 });
             } catch (const std::system_error&) {
                 break;
             }
         }
-        for (std::size_t k = apart; k + 1 < ranges.size(); ++k)
-            outcomes[k] = checkRangeApart(db.path(), schema, key, ranges[k], targets, abandoned);
         try {
             outcomes.back() = checkRange(db, key, 0, ranges.back(), targets, abandoned);
         } catch (const LedgerFailure&) {
             abandoned = true;
             throw;
         }
+        if (!outcomes.back().sound) abandoned = true;
+        takeRanges(db);
     }
-    if (std::any_of(outcomes.begin(), outcomes.end(), [](const RangeOutcome& range) { return range.unread; }))
-        return {};
     return outcomes;
 }
 
@@ -547,16 +544,17 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
     const Targets targets{head->head, deviceCopy};
     std::vector<RangeOutcome> outcomes;
     try {
+        // A few ranges per thread, so that a thread held up elsewhere leaves its share to the others.
         const std::int64_t wanted =
             db.isInMemory() ? 1
-                            : std::min(static_cast<std::int64_t>(threads),
+                            : std::min(static_cast<std::int64_t>(threads * kRangesPerThread),
                                        head->head.count / std::max<std::int64_t>(1, sharing.minimumLinksPerRange));
         const std::vector<Bounds> ranges = splitRanges(db, head->head.count, wanted);
-        if (ranges.size() > 1) outcomes = checkInRanges(db, key, ranges, targets);
-        // One pass when the rows do not split, or a range could not be read apart: this thread
-        // reads, the others hash.
-        if (outcomes.empty()) {
-            std::atomic<bool> abandoned = false;
+        if (ranges.size() > 1) {
+            outcomes = checkInRanges(db, key, ranges, targets, threads);
+        } else {
+            // One pass: this thread reads, the others hash.
+            const std::atomic<bool> abandoned = false;
             outcomes.push_back(checkRange(db, key, threads - 1, Bounds{}, targets, abandoned));
         }
     } catch (const LedgerFailure&) {

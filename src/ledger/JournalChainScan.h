@@ -5,12 +5,13 @@
 // built from the column texts as they are read, and the keyed hashes are worked out as reading goes
 // on. Nothing is kept per entry.
 //
-// Large books stored in a file are read in ranges of storing order at once, each range on a read
-// connection and thread of its own, up to the head the caller's read transaction holds; a range
-// starts where the one before it ends (the same count, and its first link's previous hash is that
-// range's last hash), so together they check exactly what one pass over the caller's rows checks.
-// An entry appended since lies beyond every range. Small books, and books in memory, are read in
-// one pass with the hashes worked out on other threads.
+// Large books stored in a file are read in ranges of storing order at once, by threads with read
+// connections of their own and by the caller's thread, up to the head the caller's read
+// transaction holds; a range starts where the one before it ends (the same count, and its first
+// link's previous hash is that range's last hash), so together they check exactly what one pass
+// over the caller's rows checks. The last range, reaching the end of the caller's rows, is read on
+// the caller's connection; an entry appended since lies beyond every other range. Small books, and
+// books in memory, are read in one pass with the hashes worked out on other threads.
 //
 // It only ever says "sound": anything not as the ledger writes it (a row out of step, a column
 // that does not read, an entry without a link, a link or head that does not verify, a copy of the
