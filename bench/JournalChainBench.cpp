@@ -1,8 +1,9 @@
 // The journal hash chain over a large journal: linking and verifying 100,000 two-line entries in
 // memory, and verifying stored links against the journal as the database does after reading it.
-// Then the same verification through an in-memory database, reading the journal and the chain
-// back from SQLite first: the whole check the store runs on a worker once the books are open. Reported
-// as entries per second.
+// Then the same verification through an in-memory database and through a books file, reading the
+// journal and the chain back from SQLite first: the whole check the store runs on a worker once the
+// books are open (a file's rows are read in ranges on several connections at once). Reported as
+// entries per second.
 
 #include "books/BenchStore.h"
 #include "ledger/AccountingDatabase.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,12 +90,40 @@ std::shared_ptr<AccountingDatabase> chainedBooks(benchmark::State& state) {
     return books;
 }
 
+// A books file holding the chained benchmark journal, removed with its folder when it goes.
+class ChainedFile {
+public:
+    explicit ChainedFile(benchmark::State& state)
+        : folder_(std::filesystem::temp_directory_path() / ("vorstel-chain-bench-" + Uuid::random().text())) {
+        std::filesystem::create_directories(folder_);
+        books_ = AccountingDatabase::openFile(folder_ / "books.sqlite",
+                                              std::make_shared<FakeClock>(Date::fromUnixSeconds(1'765'000'000)));
+        const auto key = bench::benchLedgerKey();
+        books_->setLedgerKey([key] { return std::optional<LedgerKey>(key); });
+        if (books_->startupProblem() || !books_->saveJournalEntries(journal(kEntries)).ok()) {
+            state.SkipWithError("the journal could not be stored in a file");
+            books_.reset();
+        }
+    }
+    ~ChainedFile() {
+        books_.reset();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    ChainedFile(const ChainedFile&) = delete;
+    ChainedFile& operator=(const ChainedFile&) = delete;
+
+    AccountingDatabase* books() const { return books_.get(); }
+
+private:
+    std::filesystem::path folder_;
+    std::shared_ptr<AccountingDatabase> books_;
+};
+
 // The whole check as the store's worker runs it, every row read back from the database.
-void BM_VerifyChainInFullThroughDatabase(benchmark::State& state) {
-    auto books = chainedBooks(state);
-    if (!books) return;
+void verifyInFull(benchmark::State& state, AccountingDatabase& books) {
     for (auto _ : state) {
-        auto check = books->verifyChainInFull();
+        auto check = books.verifyChainInFull();
         if (check.outcome != LedgerIntegrity::Check::Outcome::clean)
             state.SkipWithError("the stored chain did not verify");
         benchmark::DoNotOptimize(check);
@@ -101,6 +131,15 @@ void BM_VerifyChainInFullThroughDatabase(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
     state.counters["entries/s"] =
         benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_VerifyChainInFullThroughDatabase(benchmark::State& state) {
+    if (auto books = chainedBooks(state)) verifyInFull(state, *books);
+}
+
+void BM_VerifyChainInFullThroughFile(benchmark::State& state) {
+    ChainedFile file(state);
+    if (file.books()) verifyInFull(state, *file.books());
 }
 
 // As start-up runs it: the journal was just read for the books, so only the chain is read here.
@@ -126,6 +165,7 @@ void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
 BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyChainInFullThroughDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyChainInFullThroughFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyChainAgainstReadJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

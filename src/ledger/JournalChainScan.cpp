@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +27,7 @@ using LedgerIntegrity::ChainHead;
 using Digest = crypto::Sha256Digest;
 
 constexpr std::size_t kLinksPerBatch = 256;
+constexpr std::size_t kRangesPerThread = 4;
 
 // Links' messages (previous hash || canonical bytes) back to back, and the hash each must give.
 struct Batch {
@@ -188,20 +192,51 @@ bool sameBytes(const Digest& digest, const LedgerIntegrity::Hash& hash) {
     return crypto::constantTimeEquals(digest, hash);
 }
 
-// The reading side of one pass; every member function answers false where the rows are not as
-// the ledger writes them.
+// Where a range of the check lies in each table, by rowid (both ends included), and the count of
+// its first link.
+struct Bounds {
+    std::int64_t linksFrom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t linksTo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t entriesFrom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t entriesTo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t linesFrom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t linesTo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t firstCount = 1;
+};
+
+SqliteStatement rowsWithin(SqliteConnection& db, std::string_view sql, std::int64_t from, std::int64_t to) {
+    auto statement = db.prepare(sql);
+    statement.bind(1, from);
+    statement.bind(2, to);
+    return statement;
+}
+
+// The reading side of one range; every member function answers false where the rows are not as
+// the ledger writes them. The first range starts from the chain's start (32 zero bytes); a later
+// one from its first link's previous hash, which the caller matches to the range before.
 class Pass {
 public:
-    Pass(SqliteConnection& db, BatchHasher& hasher)
-        : links_(db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY rowid")),
-          entries_(
-              db.prepare("SELECT id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, "
-                         "isBalanced, createdAt, reversesEntryId, isReversal FROM journal_entries ORDER BY rowid")),
-          lines_(db.prepare(
-              "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines ORDER BY rowid")),
-          hasher_(hasher) {}
+    Pass(SqliteConnection& db, BatchHasher& hasher, const Bounds& bounds, const std::atomic<bool>& abandoned)
+        : links_(rowsWithin(db,
+                            "SELECT entryId, seq, prevHash, hash FROM journal_chain WHERE rowid BETWEEN ?1 AND ?2 "
+                            "ORDER BY rowid",
+                            bounds.linksFrom, bounds.linksTo)),
+          entries_(rowsWithin(db,
+                              "SELECT id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, "
+                              "isBalanced, createdAt, reversesEntryId, isReversal FROM journal_entries "
+                              "WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
+                              bounds.entriesFrom, bounds.entriesTo)),
+          lines_(rowsWithin(db,
+                            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
+                            "WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
+                            bounds.linesFrom, bounds.linesTo)),
+          hasher_(hasher),
+          abandoned_(abandoned),
+          firstCount_(bounds.firstCount),
+          count_(bounds.firstCount - 1) {}
 
-    // Reads every link with its entry; `hashAt(n)` is called with each link's count and hash.
+    // Reads every link of the range with its entry; `hashAt(n)` is called with each link's count
+    // and hash.
     template <class Seen>
     bool readAll(const Seen& hashAt) {
         lineWaiting_ = lines_.step();
@@ -214,7 +249,7 @@ public:
             if (batch_->ends.size() == kLinksPerBatch) {
                 hasher_.hand(*batch_);
                 batch_ = nullptr;
-                if (hasher_.failed()) return false;
+                if (hasher_.failed() || abandoned_.load(std::memory_order_relaxed)) return false;
                 batch_ = &hasher_.take();
             }
         }
@@ -225,6 +260,7 @@ public:
     }
 
     std::int64_t count() const { return count_; }
+    const Digest& firstPrevious() const { return firstPrevious_; }
     const Digest& lastHash() const { return previous_; }
 
 private:
@@ -233,6 +269,10 @@ private:
         if (anyNull(links_, {0, 1}) || links_.columnInt(1) != count_) return false;
         const std::string_view prevHash = links_.columnBlobView(2);
         const std::string_view hash = links_.columnBlobView(3);
+        if (count_ == firstCount_ && firstCount_ > 1 && prevHash.size() == previous_.size()) {
+            std::memcpy(previous_.data(), prevHash.data(), previous_.size());
+            firstPrevious_ = previous_;
+        }
         if (!sameBytes(prevHash, previous_) || hash.size() != previous_.size()) return false;
         std::memcpy(previous_.data(), hash.data(), previous_.size());
         batch_->expected.push_back(previous_);
@@ -309,18 +349,183 @@ private:
     SqliteStatement entries_;
     SqliteStatement lines_;
     BatchHasher& hasher_;
+    const std::atomic<bool>& abandoned_;
     Batch* batch_ = nullptr;
     bool lineWaiting_ = false;
-    std::int64_t count_ = 0;
+    std::int64_t firstCount_;
+    std::int64_t count_;
+    Digest firstPrevious_{};
     Digest previous_{};  // the chain starts from 32 zero bytes
     std::vector<Posting> postings_;
     std::string texts_;
 };
 
+// What one range found: whether its rows read as the ledger writes them and its hashes held, where
+// it starts and ends, and whether the head and the copy outside the file fell in it and held.
+struct RangeOutcome {
+    bool sound = false;
+    std::int64_t firstCount = 0;
+    std::int64_t lastCount = 0;
+    Digest firstPrevious{};
+    Digest lastHash{};
+    bool headHolds = false;
+    bool copyHolds = false;
+};
+
+struct Targets {
+    const ChainHead& head;
+    const std::optional<ChainHead>& deviceCopy;
+};
+
+RangeOutcome checkRange(SqliteConnection& db, const LedgerIntegrity::Key& key, std::size_t workers,
+                        const Bounds& bounds, const Targets& targets, const std::atomic<bool>& abandoned) {
+    RangeOutcome outcome;
+    outcome.firstCount = bounds.firstCount;
+    BatchHasher hasher(key, workers);
+    Pass pass(db, hasher, bounds, abandoned);
+    const std::int64_t copyCount = targets.deviceCopy ? targets.deviceCopy->count : 0;
+    const bool read = pass.readAll([&](std::int64_t count, const Digest& hash) {
+        if (count == targets.head.count) outcome.headHolds = sameBytes(hash, targets.head.lastHash);
+        if (count == copyCount) outcome.copyHolds = sameBytes(hash, targets.deviceCopy->lastHash);
+    });
+    outcome.sound = hasher.finish() && read;
+    outcome.lastCount = pass.count();
+    outcome.firstPrevious = pass.firstPrevious();
+    outcome.lastHash = pass.lastHash();
+    return outcome;
+}
+
+std::int64_t schemaVersion(SqliteConnection& db) {
+    auto query = db.prepare("PRAGMA schema_version");
+    if (!query.step()) throw LedgerFailure(LedgerStorageError::database("no schema version", 0));
+    return query.columnInt(0);
+}
+
+// Splits links 1..count into `ranges` ranges of storing order, each starting at a link whose entry
+// has lines, the three tables' rowids rising from one range to the next. Fewer than two ranges (one
+// pass over everything) when the rows do not split that way.
+std::vector<Bounds> splitRanges(SqliteConnection& db, std::int64_t count, std::int64_t ranges) {
+    std::vector<Bounds> split(1);
+    if (ranges < 2) return split;
+    auto link = db.prepare("SELECT rowid, entryId FROM journal_chain WHERE seq = ?");
+    auto entry = db.prepare("SELECT rowid FROM journal_entries WHERE id = ?");
+    auto lines = db.prepare("SELECT min(rowid) FROM journal_lines WHERE entryId = ?");
+    for (std::int64_t k = 1; k < ranges; ++k) {
+        Bounds next;
+        next.firstCount = 1 + k * count / ranges;
+        link.reset();
+        link.bind(1, next.firstCount);
+        if (!link.step() || link.isNull(1)) return {Bounds{}};
+        next.linksFrom = link.columnInt(0);
+        const std::string entryId(link.columnTextView(1));
+        entry.reset();
+        entry.bindText(1, entryId);
+        if (!entry.step()) return {Bounds{}};
+        next.entriesFrom = entry.columnInt(0);
+        lines.reset();
+        lines.bindText(1, entryId);
+        if (!lines.step() || lines.isNull(0)) return {Bounds{}};
+        next.linesFrom = lines.columnInt(0);
+        Bounds& before = split.back();
+        if (next.linksFrom <= before.linksFrom || next.entriesFrom <= before.entriesFrom ||
+            next.linesFrom <= before.linesFrom || next.firstCount <= before.firstCount)
+            return {Bounds{}};
+        before.linksTo = next.linksFrom - 1;
+        before.entriesTo = next.entriesFrom - 1;
+        before.linesTo = next.linesFrom - 1;
+        split.push_back(next);
+    }
+    return split;
+}
+
+// A read connection of its own in a read transaction of its own that sees the same tables as the
+// caller's (the rows within a range are then the same: the journal and the chain are only ever
+// appended to); nothing when there is none to be had.
+std::unique_ptr<SqliteConnection> readerApart(const std::filesystem::path& file, std::int64_t schema) {
+    try {
+        auto reader = SqliteConnection::openReader(file);
+        reader->execute("BEGIN");
+        if (schemaVersion(*reader) == schema) return reader;
+    } catch (const LedgerFailure&) {}
+    return nullptr;  // the tables were made again since, or the file cannot be read apart
+}
+
+// The ranges before the last are taken one after the other by whichever reader is free: threads of
+// their own, each on a read connection of its own, and the caller's thread on the caller's
+// connection once it has read the last range, which reaches the end of the caller's rows. A busy
+// processor then holds up one small range rather than a share of the books.
+std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegrity::Key& key,
+                                        const std::vector<Bounds>& ranges, const Targets& targets,
+                                        std::size_t threads) {
+    const std::int64_t schema = schemaVersion(db);
+    const std::size_t last = ranges.size() - 1;
+    std::vector<RangeOutcome> outcomes(ranges.size());
+    std::atomic<bool> abandoned = false;
+    std::atomic<std::size_t> next = 0;
+    const auto takeRanges = [&](SqliteConnection& reader) {
+        for (std::size_t k = next++; k < last && !abandoned; k = next++) {
+            try {
+                outcomes[k] = checkRange(reader, key, 0, ranges[k], targets, abandoned);
+            } catch (const LedgerFailure&) {
+                outcomes[k] = {};
+            }
+            if (!outcomes[k].sound) abandoned = true;
+        }
+    };
+    {
+        std::vector<std::thread> readers;
+        struct Join {
+            std::vector<std::thread>& threads;
+            ~Join() {
+                for (auto& thread : threads) thread.join();
+            }
+        } join{readers};
+        for (std::size_t i = 0; i + 1 < threads && i < last; ++i) {
+            try {
+                readers.emplace_back([&] {
+                    if (auto reader = readerApart(db.path(), schema)) takeRanges(*reader);
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        try {
+            outcomes.back() = checkRange(db, key, 0, ranges.back(), targets, abandoned);
+        } catch (const LedgerFailure&) {
+            abandoned = true;
+            throw;
+        }
+        if (!outcomes.back().sound) abandoned = true;
+        takeRanges(db);
+    }
+    return outcomes;
+}
+
+// Whether the ranges, each sound, meet end to end from the first link on and verify the head and
+// the copy outside the file.
+bool rangesHold(const std::vector<RangeOutcome>& outcomes, const std::optional<ChainHead>& deviceCopy) {
+    bool headHolds = false;
+    bool copyHolds = !deviceCopy || deviceCopy->count <= 0;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        const RangeOutcome& range = outcomes[k];
+        if (!range.sound) return false;
+        if (k > 0) {
+            const RangeOutcome& before = outcomes[k - 1];
+            // A later range must hold links, and start right after the one before, on its last hash.
+            if (range.lastCount < range.firstCount || range.firstCount != before.lastCount + 1 ||
+                !crypto::constantTimeEquals(range.firstPrevious, before.lastHash))
+                return false;
+        }
+        headHolds = headHolds || range.headHolds;
+        copyHolds = copyHolds || range.copyHolds;
+    }
+    return headHolds && copyHolds;
+}
+
 }  // namespace
 
 std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrity::Key& key,
-                                      const std::optional<ChainHead>& deviceCopy, std::size_t workers) {
+                                      const std::optional<ChainHead>& deviceCopy, Sharing sharing) {
     std::optional<JournalChainTables::StoredHead> head;
     std::optional<LedgerIntegrity::Hash> fingerprint;
     try {
@@ -333,24 +538,31 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
         !crypto::constantTimeEquals(*fingerprint, LedgerIntegrity::keyFingerprint(key)) ||
         !crypto::constantTimeEquals(head->mac, LedgerIntegrity::headMac(head->head, key)))
         return std::nullopt;
-    const std::int64_t headCount = head->head.count;
-    const std::int64_t copyCount = deviceCopy ? deviceCopy->count : 0;
 
-    if (workers == 0) workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    BatchHasher hasher(key, workers);
+    const std::size_t threads =
+        sharing.threads > 0 ? sharing.threads : std::max(1u, std::thread::hardware_concurrency());
+    const Targets targets{head->head, deviceCopy};
+    std::vector<RangeOutcome> outcomes;
     try {
-        Pass pass(db, hasher);
-        bool headHolds = false;
-        bool copyHolds = copyCount <= 0;
-        const bool read = pass.readAll([&](std::int64_t count, const Digest& hash) {
-            if (count == headCount) headHolds = sameBytes(hash, head->head.lastHash);
-            if (count == copyCount) copyHolds = sameBytes(hash, deviceCopy->lastHash);
-        });
-        if (!hasher.finish() || !read || !headHolds || !copyHolds) return std::nullopt;
-        return ChainHead{pass.count(), LedgerIntegrity::Hash(pass.lastHash().begin(), pass.lastHash().end())};
+        // A few ranges per thread, so that a thread held up elsewhere leaves its share to the others.
+        const std::int64_t wanted =
+            db.isInMemory() ? 1
+                            : std::min(static_cast<std::int64_t>(threads * kRangesPerThread),
+                                       head->head.count / std::max<std::int64_t>(1, sharing.minimumLinksPerRange));
+        const std::vector<Bounds> ranges = splitRanges(db, head->head.count, wanted);
+        if (ranges.size() > 1) {
+            outcomes = checkInRanges(db, key, ranges, targets, threads);
+        } else {
+            // One pass: this thread reads, the others hash.
+            const std::atomic<bool> abandoned = false;
+            outcomes.push_back(checkRange(db, key, threads - 1, Bounds{}, targets, abandoned));
+        }
     } catch (const LedgerFailure&) {
         return std::nullopt;  // a table or row SQLite cannot read: the full check says which
     }
+    if (!rangesHold(outcomes, deviceCopy)) return std::nullopt;
+    const Digest& last = outcomes.back().lastHash;
+    return ChainHead{outcomes.back().lastCount, LedgerIntegrity::Hash(last.begin(), last.end())};
 }
 
 }  // namespace vorstel::JournalChainScan

@@ -1,30 +1,47 @@
 #pragma once
-// JournalChainScan: the whole check of the journal's hash chain in one pass over the rows, for
-// books as the ledger writes them. The links, the entries and their lines are stepped through
-// together in storing order (the k-th link names the k-th entry, whose lines come next), each
-// link's bytes are built from the column texts as they are read, and the keyed hashes are worked
-// out on worker threads while reading goes on. Nothing is kept per entry.
+// JournalChainScan: the whole check of the journal's hash chain over the rows, for books as the
+// ledger writes them. The links, the entries and their lines are stepped through together in
+// storing order (the k-th link names the k-th entry, whose lines come next), each link's bytes are
+// built from the column texts as they are read, and the keyed hashes are worked out as reading goes
+// on. Nothing is kept per entry.
+//
+// Large books stored in a file are read in ranges of storing order at once, by threads with read
+// connections of their own and by the caller's thread, up to the head the caller's read
+// transaction holds; a range starts where the one before it ends (the same count, and its first
+// link's previous hash is that range's last hash), so together they check exactly what one pass
+// over the caller's rows checks. The last range, reaching the end of the caller's rows, is read on
+// the caller's connection; an entry appended since lies beyond every other range. Small books, and
+// books in memory, are read in one pass with the hashes worked out on other threads.
 //
 // It only ever says "sound": anything not as the ledger writes it (a row out of step, a column
 // that does not read, an entry without a link, a link or head that does not verify, a copy of the
-// head the chain does not reach) ends the pass with nothing, and the caller then runs the check
-// that reads everything and reports each problem (AccountingDatabase::runChainCheck).
+// head the chain does not reach, a range whose rows do not meet the one before) ends the check
+// with nothing, and the caller then runs the check that reads everything and reports each problem
+// (AccountingDatabase::runChainCheck).
 //
-// Thread-safety: works on the connection it is given, inside the caller's read transaction.
+// Thread-safety: works on the connection it is given, inside the caller's read transaction; the
+// read connections it opens for the other ranges are its own.
 
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/SqliteConnection.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace vorstel::JournalChainScan {
 
+struct Sharing {
+    // Threads for the whole check, 0 for one per processor.
+    std::size_t threads = 0;
+    // Books with fewer links than two ranges of this many are read in one pass.
+    std::int64_t minimumLinksPerRange = 2048;
+};
+
 // The head the whole chain was verified up to (every link, in order, with the last link's hash)
-// when everything the full check looks at is sound; nothing otherwise. `workers`: threads for the
-// hashes, 0 for one per processor beside the reading thread.
+// when everything the full check looks at is sound; nothing otherwise.
 std::optional<LedgerIntegrity::ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrity::Key& key,
                                                        const std::optional<LedgerIntegrity::ChainHead>& deviceCopy,
-                                                       std::size_t workers = 0);
+                                                       Sharing sharing = {});
 
 }  // namespace vorstel::JournalChainScan

@@ -5,9 +5,12 @@
 #include "ledger/JournalChainScan.h"
 
 #include "LedgerFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,11 @@ std::shared_ptr<AccountingDatabase> keyedBooks() {
 }
 
 std::optional<ChainHead> scan(AccountingDatabase& books, const std::optional<ChainHead>& copy = std::nullopt,
-                              std::size_t workers = 0) {
+                              std::size_t threads = 0) {
     std::optional<ChainHead> head;
-    auto done = books.withWriter(
-        [&](SqliteConnection& db) { head = JournalChainScan::verifiedHead(db, testKey(), copy, workers); });
+    auto done = books.withWriter([&](SqliteConnection& db) {
+        head = JournalChainScan::verifiedHead(db, testKey(), copy, {.threads = threads});
+    });
     EXPECT_TRUE(done);
     return head;
 }
@@ -64,7 +68,44 @@ std::string said(const Check& check) {
     return text;
 }
 
+std::string blobLiteral(const LedgerIntegrity::Hash& bytes) {
+    std::string text = "X'";
+    for (const auto byte : bytes) {
+        text += "0123456789ABCDEF"[byte >> 4];
+        text += "0123456789ABCDEF"[byte & 15];
+    }
+    return text + "'";
+}
+
 std::string quoted(const Uuid& id) { return "'" + id.text() + "'"; }
+
+// Keyed books in a file of their own, so the check can read them on several connections at once.
+struct FileBooks {
+    testing::TempFolder folder{"vorstel-chain-scan"};
+    std::filesystem::path file = folder.path() / "books.sqlite";
+    std::shared_ptr<AccountingDatabase> books = AccountingDatabase::openFile(file, testing::fakeClock());
+
+    explicit FileBooks(int entries) {
+        books->setLedgerKey([] { return std::optional<LedgerKey>(testKey()); });
+        books->setChainHeadCopy(nullptr);  // no copy outside the file
+        std::vector<JournalEntry> journal;
+        for (int i = 0; i < entries; ++i) journal.push_back(balancedEntry(1 + i % 89, testing::sampleDate(), "Bulk"));
+        if (!journal.empty() && !books->saveJournalEntries(journal).ok())
+            throw std::runtime_error("the journal was not stored");
+    }
+};
+
+// Four ranges of sixteen links for books of 64 entries; one range below 32.
+constexpr JournalChainScan::Sharing kRanges{.threads = 4, .minimumLinksPerRange = 16};
+constexpr JournalChainScan::Sharing kOnePass{.threads = 1};
+
+// The check inside a read transaction of a reader of its own, as the books run it.
+std::optional<ChainHead> scanFile(const std::filesystem::path& file, JournalChainScan::Sharing sharing,
+                                  const std::optional<ChainHead>& copy = std::nullopt) {
+    auto reader = SqliteConnection::openReader(file);
+    reader->execute("BEGIN");
+    return JournalChainScan::verifiedHead(*reader, testKey(), copy, sharing);
+}
 
 // Entries that stretch every hashed field: optional ids, a reversal, long and odd texts, many
 // lines whose ids are not in order, amounts from one cent up.
@@ -110,11 +151,11 @@ TEST(JournalChainScan, BooksAsWrittenCheckOutWithTheirHeadHoweverTheHashingIsSha
     const ChainHead head = storedHead(*books);
     ASSERT_EQ(head.count, 706);
 
-    for (std::size_t workers : {0u, 1u, 3u}) {
-        SCOPED_TRACE(workers);
-        EXPECT_EQ(scan(*books, std::nullopt, workers), head);
+    for (std::size_t threads : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(scan(*books, std::nullopt, threads), head);
         // The copy outside the file may be at the head or behind it on the same chain.
-        EXPECT_EQ(scan(*books, head, workers), head);
+        EXPECT_EQ(scan(*books, head, threads), head);
     }
     EXPECT_EQ(books->verifyChainInFull(), Check::clean());
 }
@@ -183,6 +224,157 @@ TEST(JournalChainScan, RowsNotAsWrittenAreLeftToTheFullCheck) {
         EXPECT_EQ(scan(*books), std::nullopt);
         EXPECT_EQ(said(books->verifyChainInFull()), said(c.expected));
     }
+}
+
+TEST(JournalChainScan, RangesReadApartCheckOutWithTheHeadOfOnePass) {
+    struct Case {
+        int entries;
+        JournalChainScan::Sharing sharing;
+    };
+    const std::vector<Case> cases{
+        {0, kRanges},                                      // nothing linked: no head to reach
+        {1, kRanges},                                      //
+        {31, kRanges},                                     // fewer than two ranges: one pass
+        {32, kRanges},                                     // two ranges of exactly the least
+        {64, kRanges},                                     // ranges meeting at 17, 33 and 49
+        {203, {.threads = 8, .minimumLinksPerRange = 16}}  // uneven ranges
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        FileBooks books(c.entries);
+        const std::optional<ChainHead> head = scanFile(books.file, kOnePass);
+        EXPECT_EQ(head.has_value(), c.entries > 0);
+        if (!head) continue;
+        EXPECT_EQ(*head, storedHead(*books.books));
+        // The copy outside the file is looked for in whichever range holds it.
+        EXPECT_EQ(scanFile(books.file, c.sharing, head), head);
+        EXPECT_EQ(scanFile(books.file, c.sharing, ChainHead{head->count, LedgerIntegrity::Hash(32, 0)}), std::nullopt);
+    }
+}
+
+TEST(JournalChainScan, RangesHoldEntriesOfEveryShape) {
+    FileBooks books(0);
+    std::vector<JournalEntry> journal;
+    for (int round = 0; round < 8; ++round)
+        for (auto& entry : awkwardEntries()) journal.push_back(std::move(entry));
+    ASSERT_TRUE(books.books->saveJournalEntries(journal).ok());
+    const ChainHead head = storedHead(*books.books);
+    EXPECT_EQ(scanFile(books.file, kOnePass), head);
+    EXPECT_EQ(scanFile(books.file, {.threads = 5, .minimumLinksPerRange = 4}), head);
+}
+
+// Each change ends the check in ranges without a verdict, as it ends one pass; the full check then
+// says what it finds. The 64 entries fall in ranges starting at links 17, 33 and 49.
+TEST(JournalChainScan, RangesNotMeetingAreLeftToTheFullCheck) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::vector<std::string> found;  // kind and entry index of each problem the full check finds
+    };
+    const std::vector<Case> cases{
+        {"an entry in the middle of the second range",
+         "UPDATE journal_entries SET memo = 'Paid' WHERE id = @24",
+         {"modified 24"}},
+        {"the first link's previous hash after a join",
+         "UPDATE journal_chain SET prevHash = zeroblob(32) WHERE seq = 17",
+         {"brokenLink 17", "modified 17"}},
+        {"the last link's hash before a join",
+         "UPDATE journal_chain SET hash = randomblob(32) WHERE seq = 32",
+         {"modified 32", "brokenLink 33"}},
+        {"the last link's hash",
+         "UPDATE journal_chain SET hash = randomblob(32) WHERE seq = 64",
+         {"modified 64", "chainCut "}},
+        {"the last entry before a join removed with its lines and link",
+         "DELETE FROM journal_lines WHERE entryId = @16; DELETE FROM journal_entries WHERE id = @16; "
+         "DELETE FROM journal_chain WHERE seq = 16",
+         {"brokenLink 17", "chainCut "}},
+        // Only where the ranges meet does it show: each range's links hold on their own.
+        {"an entry at a join removed, the later links renumbered and the head signed again",
+         "DELETE FROM journal_lines WHERE entryId = @22; DELETE FROM journal_entries WHERE id = @22; "
+         "DELETE FROM journal_chain WHERE seq = 22; UPDATE journal_chain SET seq = -seq WHERE seq > 22; "
+         "UPDATE journal_chain SET seq = -seq - 1 WHERE seq < 0; "
+         "DELETE FROM journal_chain_head; INSERT INTO journal_chain_head (count, lastHash, mac) VALUES (63, @head63)",
+         {"brokenLink 23"}},
+        {"the links from a join on numbered one further and the head signed again",
+         "UPDATE journal_chain SET seq = -seq - 1 WHERE seq >= 16; UPDATE journal_chain SET seq = -seq WHERE seq < 0; "
+         "DELETE FROM journal_chain_head; INSERT INTO journal_chain_head (count, lastHash, mac) VALUES (65, @head65)",
+         {"chainCut "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBooks books(64);
+        const auto ids = testing::texts(*books.books, "SELECT id FROM journal_entries ORDER BY rowid");
+        ASSERT_EQ(ids.size(), 64u);
+        // A head of another count on the last link's hash, signed with the key.
+        std::string sql = c.sql;
+        if (const auto at = sql.find("@head"); at != std::string::npos) {
+            const ChainHead moved{std::stoi(sql.substr(at + 5, 2)), storedHead(*books.books).lastHash};
+            sql.replace(at, 7,
+                        blobLiteral(moved.lastHash) + ", " + blobLiteral(LedgerIntegrity::headMac(moved, testKey())));
+        }
+        for (std::size_t at = sql.find('@'); at != std::string::npos; at = sql.find('@')) {
+            const std::size_t end = sql.find_first_not_of("0123456789", at + 1);
+            const int index = std::stoi(sql.substr(at + 1, end - at - 1));
+            sql.replace(at, end - at, "'" + ids[static_cast<std::size_t>(index - 1)] + "'");
+        }
+        ASSERT_TRUE(scanFile(books.file, kRanges).has_value());
+        ASSERT_EQ(tamper(*books.books, sql), "");
+        EXPECT_EQ(scanFile(books.file, kOnePass), std::nullopt);
+        EXPECT_EQ(scanFile(books.file, kRanges), std::nullopt);
+
+        const Check check = books.books->verifyChainInFull();
+        ASSERT_EQ(check.outcome, Check::Outcome::problems) << said(check);
+        std::vector<std::string> found;
+        for (const auto& problem : check.problems) {
+            const auto at = std::find(ids.begin(), ids.end(), problem.entryId.text());
+            found.push_back(std::string(LedgerIntegrity::kindName(problem.kind)) + " " +
+                            (at == ids.end() ? "" : std::to_string(at - ids.begin() + 1)));
+        }
+        EXPECT_EQ(found, c.found) << said(check);
+    }
+}
+
+// The check covers the head the caller's read holds: entries appended after it began lie beyond
+// every range, even though the other ranges' connections start reading after the append.
+TEST(JournalChainScan, EntriesAppendedWhileTheRangesAreReadAreBeyondThem) {
+    FileBooks books(64);
+    const ChainHead head = storedHead(*books.books);
+    auto reader = SqliteConnection::openReader(books.file);
+    reader->execute("BEGIN");
+    ASSERT_EQ(testing::scalar(*books.books, "SELECT count(*) FROM journal_chain"), 64);
+    {
+        auto pinned = reader->prepare("SELECT count(*) FROM journal_chain");
+        ASSERT_TRUE(pinned.step());
+        ASSERT_EQ(pinned.columnInt(0), 64);
+    }
+    std::vector<JournalEntry> more;
+    for (int i = 0; i < 40; ++i) more.push_back(balancedEntry(5 + i, testing::sampleDate(), "Later"));
+    ASSERT_TRUE(books.books->saveJournalEntries(more).ok());
+    ASSERT_EQ(storedHead(*books.books).count, 104);
+
+    EXPECT_EQ(JournalChainScan::verifiedHead(*reader, testKey(), std::nullopt, kRanges), head);
+    EXPECT_EQ(JournalChainScan::verifiedHead(*reader, testKey(), std::nullopt, kOnePass), head);
+    reader.reset();
+    EXPECT_EQ(scanFile(books.file, kRanges), storedHead(*books.books));
+}
+
+// Tables made again after the caller's read began are not what it reads: the check then reads
+// everything on the caller's connection in one pass, and still comes to the caller's head.
+TEST(JournalChainScan, TablesChangedSinceTheReadBeganAreCheckedInOnePass) {
+    FileBooks books(64);
+    const ChainHead head = storedHead(*books.books);
+    auto reader = SqliteConnection::openReader(books.file);
+    reader->execute("BEGIN");
+    {
+        auto pinned = reader->prepare("SELECT count(*) FROM journal_chain");
+        ASSERT_TRUE(pinned.step());
+    }
+    ASSERT_EQ(runSql(*books.books, "CREATE TABLE later (x INTEGER)"), "");
+    std::vector<JournalEntry> more;
+    for (int i = 0; i < 20; ++i) more.push_back(balancedEntry(5 + i, testing::sampleDate(), "Later"));
+    ASSERT_TRUE(books.books->saveJournalEntries(more).ok());
+
+    EXPECT_EQ(JournalChainScan::verifiedHead(*reader, testKey(), std::nullopt, kRanges), head);
 }
 
 }  // namespace
