@@ -72,7 +72,8 @@ TEST(NewestFirstTest, ManyRecordsReadAsAVectorAcrossChunks) {
 }
 
 // A copy shares the records until one side changes: every kind of change leaves the other list as
-// it was, and copies only the chunk it touches (an untouched chunk is still the same memory).
+// it was, and copies only the chunk it touches (an untouched chunk is still the same memory): a
+// record removed or put in among the oldest leaves the newer chunks shared.
 TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
     using List = NewestFirst<int>;
     constexpr int kCount = 3 * static_cast<int>(List::kChunk) + 10;  // chunks 0..3, the last part full
@@ -80,21 +81,24 @@ TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
         const char* name;
         void (*apply)(List&);
         bool firstChunkCopied;
+        bool newestChunkCopied;
     };
     const Change changes[] = {
-        {"set the newest", [](List& l) { l[0] = -1; }, false},
-        {"set the oldest", [](List& l) { l.stored(0) = -1; }, true},
-        {"add", [](List& l) { l.addNewest(-1); }, false},
+        {"set the newest", [](List& l) { l[0] = -1; }, false, true},
+        {"set the oldest", [](List& l) { l.stored(0) = -1; }, true, false},
+        {"add", [](List& l) { l.addNewest(-1); }, false, true},
         {"add past a full chunk",
          [](List& l) {
              for (int i = 0; i < 2000; ++i) l.addNewest(-i);
          },
-         false},
-        {"erase near the end", [](List& l) { l.eraseStored(l.size() - 3); }, false},
-        {"erase the oldest", [](List& l) { l.eraseStored(0); }, true},
-        {"insert", [](List& l) { l.insertStored(l.size() - 1, -1); }, false},
-        {"write through an iterator", [](List& l) { *(l.begin() + 5) = -1; }, false},
-        {"clear", [](List& l) { l.clear(); }, false},
+         false, true},
+        {"erase near the end", [](List& l) { l.eraseStored(l.size() - 3); }, false, true},
+        {"erase the oldest", [](List& l) { l.eraseStored(0); }, true, false},
+        {"erase in the middle", [](List& l) { l.eraseStored(1500); }, false, false},
+        {"insert", [](List& l) { l.insertStored(l.size() - 1, -1); }, false, true},
+        {"insert among the oldest", [](List& l) { l.insertStored(3, -1); }, true, false},
+        {"write through an iterator", [](List& l) { *(l.begin() + 5) = -1; }, false, true},
+        {"clear", [](List& l) { l.clear(); }, false, false},
     };
     for (const auto& change : changes) {
         List original;
@@ -108,6 +112,12 @@ TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
         if (!copy.empty()) {
             const bool copied = &std::as_const(copy).stored(0) != &std::as_const(original).stored(0);
             EXPECT_EQ(copied, change.firstChunkCopied) << change.name;
+            // The second newest record is not changed by any of them: found by its value.
+            const int secondNewest = kCount - 2;
+            const int* inCopy = &*std::find(std::as_const(copy).begin(), std::as_const(copy).end(), secondNewest);
+            const int* inOriginal =
+                &*std::find(std::as_const(original).begin(), std::as_const(original).end(), secondNewest);
+            EXPECT_EQ(inCopy != inOriginal, change.newestChunkCopied) << change.name;
         }
         // And the other way round: the original changed, the copy kept.
         List second = original;
