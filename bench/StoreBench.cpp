@@ -178,8 +178,8 @@ void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
-// One void (a reversal, the transaction marked deleted) of one of the latest transactions: the
-// active list moves only the members newer than it.
+// One void (a reversal, the transaction marked deleted) of one of the latest transactions: it
+// leaves the newest chunk of the active lists.
 void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     std::size_t next = book.ids.size() - 1000;
@@ -188,8 +188,8 @@ void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
-// One void of one of the oldest transactions: everything newer than it leaves its place in the
-// active lists.
+// One void of one of the oldest transactions: it leaves one of the oldest chunks of the active
+// lists, which must cost about what a void of a recent one costs, at every size.
 void BM_VoidOldTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     std::size_t next = 0;

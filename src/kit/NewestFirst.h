@@ -8,6 +8,15 @@
 // last chunk, never the whole list (a single growing array would move all of them at each
 // doubling, a pause that grows with the book, and hold the old and the new array at once).
 //
+// While every chunk but the newest is full, a record's chunk follows from its storage index by a
+// division. Removing or inserting a record in an older chunk changes that chunk alone: it then
+// holds fewer or more than kChunk (a full one is split in two, one that falls below kChunk / 4 is
+// joined with its newer neighbour), and the list keeps where each chunk starts, plus for every
+// kSpan-th storage index the chunk holding it. Since no chunk but the newest is shorter than
+// kSpan, a record is in that chunk or the next. So a removal or insertion moves at most about two
+// chunks of records and a few thousand indexes on a book of 1,000,000, and reading by index costs
+// a few look-ups; a const cursor remembers its chunk, so a walk looks up only at chunk edges.
+//
 // A copy of the list shares its chunks with the original, so copying costs one pointer a chunk;
 // a chunk is copied only when one of the lists changes a record in it while the other still holds
 // it. Either list may then be changed on its own thread while the other is read on another: what
@@ -51,9 +60,9 @@ class NewestFirst {
             return {list_, index_};
         }
 
-        reference operator*() const { return list_->stored(slot(index_)); }
+        reference operator*() const { return read(slot(index_)); }
         pointer operator->() const { return &**this; }
-        reference operator[](difference_type n) const { return list_->stored(slot(index_ + n)); }
+        reference operator[](difference_type n) const { return read(slot(index_ + n)); }
         Cursor& operator++() { return ++index_, *this; }
         Cursor& operator--() { return --index_, *this; }
         Cursor operator++(int) { return {list_, index_++}; }
@@ -72,8 +81,27 @@ class NewestFirst {
             const auto at = static_cast<std::size_t>(index);
             return NewestOrder ? list_->size() - 1 - at : at;
         }
+        reference read(std::size_t storageIndex) const {
+            if constexpr (Const) {
+                // The chunk is remembered by its number, not its memory: a write to the list that
+                // copies a shared chunk leaves this cursor reading the list's own.
+                if (storageIndex - first_ >= count_) {
+                    const Run run = list_->runOf(storageIndex);
+                    chunk_ = run.chunk;
+                    first_ = run.first;
+                    count_ = run.count;
+                }
+                return (*list_->chunks_[chunk_])[storageIndex - first_];
+            } else {
+                return list_->stored(storageIndex);
+            }
+        }
         List* list_ = nullptr;
         difference_type index_ = 0;
+        // The chunk last read: its number and the storage indexes it holds, from first_ on.
+        mutable std::size_t chunk_ = 0;
+        mutable std::size_t first_ = 0;
+        mutable std::size_t count_ = 0;
     };
 
 public:
@@ -139,32 +167,82 @@ public:
     // storage index does not move when newer records are added.
     size_type storageIndex(size_type position) const { return size_ - 1 - position; }
     size_type position(size_type storageIndex) const { return size_ - 1 - storageIndex; }
-    const T& stored(size_type storageIndex) const { return (*chunks_[storageIndex / kChunk])[storageIndex % kChunk]; }
-    T& stored(size_type storageIndex) { return ownChunk(storageIndex / kChunk)[storageIndex % kChunk]; }
+    const T& stored(size_type storageIndex) const {
+        const Place at = place(storageIndex);
+        return (*chunks_[at.chunk])[at.offset];
+    }
+    T& stored(size_type storageIndex) {
+        const Place at = place(storageIndex);
+        return ownChunk(at.chunk)[at.offset];
+    }
 
     void reserve(size_type count) { chunks_.reserve((count + kChunk - 1) / kChunk); }
     // Adds a record as the newest.
     void addNewest(T item) {
-        if (size_ % kChunk == 0) chunks_.push_back(std::make_shared<Chunk>());
+        if (chunks_.empty() || chunks_.back()->size() == kChunk) {
+            chunks_.push_back(std::make_shared<Chunk>());
+            if (!starts_.empty()) starts_.push_back(size_);
+        }
         ownChunk(chunks_.size() - 1).push_back(std::move(item));
         ++size_;
+        if (!starts_.empty()) {
+            starts_.back() = size_;
+            if ((size_ - 1) % kSpan == 0) spans_.push_back(chunks_.size() - 1);
+        }
     }
-    // Removes the record kept at `storageIndex`; the records newer than it move down one place in
-    // storage, so the cost is the number of newer records.
+    // Removes the record kept at `storageIndex`; each newer record's storage index falls by one.
+    // Only the record's chunk is changed (and, when it gets short, its newer neighbour).
     void eraseStored(size_type storageIndex) {
-        for (size_type i = storageIndex; i + 1 < size_; ++i) stored(i) = std::move(stored(i + 1));
-        ownChunk(chunks_.size() - 1).pop_back();
-        if (chunks_.back()->empty()) chunks_.pop_back();
+        if (starts_.empty() && storageIndex / kChunk + 1 == chunks_.size()) {
+            // From the newest chunk: every other chunk stays full.
+            Chunk& last = ownChunk(chunks_.size() - 1);
+            last.erase(last.begin() + static_cast<difference_type>(storageIndex % kChunk));
+            if (last.empty()) chunks_.pop_back();
+            --size_;
+            return;
+        }
+        index();
+        const Place at = place(storageIndex);
+        Chunk& chunk = ownChunk(at.chunk);
+        chunk.erase(chunk.begin() + static_cast<difference_type>(at.offset));
         --size_;
+        for (size_type k = at.chunk + 1; k < starts_.size(); ++k) --starts_[k];
+        if (chunk.empty()) {
+            chunks_.erase(chunks_.begin() + static_cast<difference_type>(at.chunk));
+            starts_.erase(starts_.begin() + static_cast<difference_type>(at.chunk));
+        } else if (chunk.size() < kSpan && at.chunk + 1 < chunks_.size()) {
+            joinNext(at.chunk);
+        }
+        if (chunks_.empty()) return clear();
+        respan(at.chunk);
     }
-    // Puts a record in storage at `storageIndex`, before the one kept there; the cost is the number
-    // of newer records.
+    // Puts a record in storage at `storageIndex`, before the one kept there; each newer record's
+    // storage index rises by one. Only the chunk it goes into is changed (split in two when full).
     void insertStored(size_type storageIndex, T item) {
-        addNewest(std::move(item));
-        for (size_type i = size_ - 1; i > storageIndex; --i) std::swap(stored(i), stored(i - 1));
+        if (storageIndex >= size_) return addNewest(std::move(item));
+        if (starts_.empty() && storageIndex / kChunk + 1 == chunks_.size() && chunks_.back()->size() < kChunk) {
+            // Into the newest chunk, which has room: every other chunk stays full.
+            Chunk& last = ownChunk(chunks_.size() - 1);
+            last.insert(last.begin() + static_cast<difference_type>(storageIndex % kChunk), std::move(item));
+            ++size_;
+            return;
+        }
+        index();
+        Place at = place(storageIndex);
+        if (chunks_[at.chunk]->size() == kChunk) {
+            const size_type half = split(at.chunk);
+            if (at.offset >= half) at = {at.chunk + 1, at.offset - half};
+        }
+        Chunk& chunk = ownChunk(at.chunk);
+        chunk.insert(chunk.begin() + static_cast<difference_type>(at.offset), std::move(item));
+        ++size_;
+        for (size_type k = at.chunk + 1; k < starts_.size(); ++k) ++starts_[k];
+        respan(at.chunk);
     }
     void clear() {
         chunks_.clear();
+        starts_.clear();
+        spans_.clear();
         size_ = 0;
     }
 
@@ -176,9 +254,84 @@ public:
     }
 
     static constexpr size_type kChunk = 1024;
+    // Every chunk but the newest holds at least this many once records were removed or inserted
+    // among the older ones.
+    static constexpr size_type kSpan = kChunk / 4;
 
 private:
     using Chunk = std::vector<T>;
+    struct Place {
+        size_type chunk;
+        size_type offset;
+    };
+    // A chunk and the storage indexes it holds: count of them from first.
+    struct Run {
+        size_type chunk;
+        size_type first;
+        size_type count;
+    };
+
+    Place place(size_type storageIndex) const {
+        if (starts_.empty()) return {storageIndex / kChunk, storageIndex % kChunk};
+        size_type chunk = spans_[storageIndex / kSpan];
+        if (storageIndex >= starts_[chunk + 1]) ++chunk;
+        return {chunk, storageIndex - starts_[chunk]};
+    }
+    Run runOf(size_type storageIndex) const {
+        if (starts_.empty()) {
+            const size_type chunk = storageIndex / kChunk;
+            return {chunk, chunk * kChunk, kChunk};
+        }
+        const size_type chunk = place(storageIndex).chunk;
+        return {chunk, starts_[chunk], starts_[chunk + 1] - starts_[chunk]};
+    }
+    // Starts keeping where each chunk starts, for a change that leaves an older chunk not full.
+    void index() {
+        if (!starts_.empty()) return;
+        starts_.resize(chunks_.size() + 1);
+        for (size_type k = 0; k < chunks_.size(); ++k) starts_[k] = k * kChunk;
+        starts_.back() = size_;
+        spans_.assign((size_ + kSpan - 1) / kSpan, 0);
+        for (size_type s = 0; s < spans_.size(); ++s) spans_[s] = s * kSpan / kChunk;
+    }
+    // The chunk holding each kSpan-th storage index, again from where chunk `from` starts on (the
+    // ones before it are as they were).
+    void respan(size_type from) {
+        spans_.resize((size_ + kSpan - 1) / kSpan);
+        size_type chunk = from;
+        for (size_type s = (starts_[from] + kSpan - 1) / kSpan; s < spans_.size(); ++s) {
+            while (starts_[chunk + 1] <= s * kSpan) ++chunk;
+            spans_[s] = chunk;
+        }
+    }
+    // Moves the newer half of a full chunk into a new chunk after it; gives the older half's length.
+    size_type split(size_type chunk) {
+        Chunk& full = ownChunk(chunk);
+        const size_type half = full.size() / 2;
+        auto newer = std::make_shared<Chunk>();
+        newer->reserve(kChunk);
+        std::move(full.begin() + static_cast<difference_type>(half), full.end(), std::back_inserter(*newer));
+        full.erase(full.begin() + static_cast<difference_type>(half), full.end());
+        chunks_.insert(chunks_.begin() + static_cast<difference_type>(chunk) + 1, std::move(newer));
+        starts_.insert(starts_.begin() + static_cast<difference_type>(chunk) + 1, starts_[chunk] + half);
+        return half;
+    }
+    // A chunk gone short takes in its newer neighbour, or as many of its records as even them out
+    // when the two would not fit in one.
+    void joinNext(size_type chunk) {
+        Chunk& into = ownChunk(chunk);
+        Chunk& from = ownChunk(chunk + 1);
+        const size_type total = into.size() + from.size();
+        const size_type moved = total <= kChunk ? from.size() : total / 2 - into.size();
+        std::move(from.begin(), from.begin() + static_cast<difference_type>(moved), std::back_inserter(into));
+        if (moved == from.size()) {
+            chunks_.erase(chunks_.begin() + static_cast<difference_type>(chunk) + 1);
+            starts_.erase(starts_.begin() + static_cast<difference_type>(chunk) + 1);
+        } else {
+            from.erase(from.begin(), from.begin() + static_cast<difference_type>(moved));
+            starts_[chunk + 1] += moved;
+        }
+    }
 
     // Moves `count` records in, oldest first, into an empty list: each chunk is made at its final
     // size, so no record is moved twice.
@@ -206,7 +359,11 @@ private:
         return *chunk;
     }
 
-    std::vector<std::shared_ptr<Chunk>> chunks_;  // oldest first; each holds kChunk records once full
+    std::vector<std::shared_ptr<Chunk>> chunks_;  // oldest first
+    // Empty while every chunk but the newest holds kChunk records. Otherwise where each chunk
+    // starts in storage, with the size last, and the chunk holding storage index s * kSpan.
+    std::vector<size_type> starts_;
+    std::vector<size_type> spans_;
     size_type size_ = 0;
 };
 

@@ -57,7 +57,9 @@ public:
     template <class OldestFirst>
     static CompactTransactions ofOldestFirst(const OldestFirst& transactions) {
         CompactTransactions records;
-        records.records_.reserve(transactions.size());
+        // Room for the records added while the book is open: the first addition after building
+        // the records of a large book would otherwise move all of them to a larger array.
+        records.records_.reserve(transactions.size() + transactions.size() / 8 + 1024);
         for (const Transaction& transaction : transactions) records.records_.push_back(records.compact(transaction));
         return records;
     }

@@ -201,7 +201,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
     if (active && activeCache_) {
         activeCache_->addNewest(transaction);
         activeRecords_->addNewest(transaction);
-        activeSlots_.push_back(transactions().size() - 1);
+        activeSlots_.addNewest(transactions().size() - 1);
     }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
         // The newcomer leads its equals.
@@ -218,22 +218,23 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     const bool nowActive = isActive(after);
     if (activeCache_ && (wasActive || nowActive)) {
         // The active list keeps the transactions' order: its copy is found by where the original is
-        // kept. Leaving it moves only the members newer than it.
+        // kept. Leaving or joining it changes one chunk of each list, whatever the member's age.
         auto& active = *activeCache_;
-        const auto found = std::lower_bound(activeSlots_.begin(), activeSlots_.end(), slot);
-        const bool listed = found != activeSlots_.end() && *found == slot;
-        const auto at = static_cast<std::size_t>(found - activeSlots_.begin());
+        const auto slots = activeSlots_.oldestFirst();
+        const auto found = std::lower_bound(slots.begin(), slots.end(), slot);
+        const bool listed = found != slots.end() && *found == slot;
+        const auto at = static_cast<std::size_t>(found - slots.begin());
         if (listed && nowActive) {
             active.stored(at) = after;
             activeRecords_->replaceStored(at, after);
         } else if (listed) {
             active.eraseStored(at);
             activeRecords_->eraseStored(at);
-            activeSlots_.erase(found);
+            activeSlots_.eraseStored(at);
         } else if (nowActive) {
             active.insertStored(at, after);
             activeRecords_->insertStored(at, after);
-            activeSlots_.insert(found, slot);
+            activeSlots_.insertStored(at, slot);
         }
     }
     if (titleCache_) {

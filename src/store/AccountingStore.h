@@ -1045,8 +1045,9 @@ private:
     std::unordered_map<Uuid, std::size_t> journalSlots_;
     mutable std::optional<NewestFirst<Transaction>> activeCache_;
     // Beside activeCache_'s storage: where each of its members is kept in the transactions, rising,
-    // so an edit finds its copy there by a binary search.
-    mutable std::vector<std::size_t> activeSlots_;
+    // so an edit finds its copy there by a binary search. Chunked as the list is, so a member
+    // leaving or joining changes one chunk of it.
+    mutable NewestFirst<std::size_t> activeSlots_;
     mutable std::optional<CompactTransactions> activeRecords_;  // beside activeCache_, built with it
     mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after

@@ -74,13 +74,14 @@ std::string AccountingStore::formatMoney(double amount, bool showDecimals) const
 const NewestFirst<Transaction>& AccountingStore::activeTransactions() const {
     if (!activeCache_) {
         std::vector<Transaction> active;
-        activeSlots_.clear();
+        std::vector<std::size_t> slots;
         const auto& stored = transactions().oldestFirst();
         for (std::size_t slot = 0; slot < stored.size(); ++slot)
             if (isActive(stored[slot])) {
                 active.push_back(stored[slot]);
-                activeSlots_.push_back(slot);
+                slots.push_back(slot);
             }
+        activeSlots_ = NewestFirst<std::size_t>::fromOldestFirst(std::move(slots));
         activeCache_ = NewestFirst<Transaction>::fromOldestFirst(std::move(active));
         activeRecords_ = CompactTransactions::ofOldestFirst(activeCache_->oldestFirst());
     }

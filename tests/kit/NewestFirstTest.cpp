@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -70,7 +72,8 @@ TEST(NewestFirstTest, ManyRecordsReadAsAVectorAcrossChunks) {
 }
 
 // A copy shares the records until one side changes: every kind of change leaves the other list as
-// it was, and copies only the chunk it touches (an untouched chunk is still the same memory).
+// it was, and copies only the chunk it touches (an untouched chunk is still the same memory): a
+// record removed or put in among the oldest leaves the newer chunks shared.
 TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
     using List = NewestFirst<int>;
     constexpr int kCount = 3 * static_cast<int>(List::kChunk) + 10;  // chunks 0..3, the last part full
@@ -78,21 +81,24 @@ TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
         const char* name;
         void (*apply)(List&);
         bool firstChunkCopied;
+        bool newestChunkCopied;
     };
     const Change changes[] = {
-        {"set the newest", [](List& l) { l[0] = -1; }, false},
-        {"set the oldest", [](List& l) { l.stored(0) = -1; }, true},
-        {"add", [](List& l) { l.addNewest(-1); }, false},
+        {"set the newest", [](List& l) { l[0] = -1; }, false, true},
+        {"set the oldest", [](List& l) { l.stored(0) = -1; }, true, false},
+        {"add", [](List& l) { l.addNewest(-1); }, false, true},
         {"add past a full chunk",
          [](List& l) {
              for (int i = 0; i < 2000; ++i) l.addNewest(-i);
          },
-         false},
-        {"erase near the end", [](List& l) { l.eraseStored(l.size() - 3); }, false},
-        {"erase the oldest", [](List& l) { l.eraseStored(0); }, true},
-        {"insert", [](List& l) { l.insertStored(l.size() - 1, -1); }, false},
-        {"write through an iterator", [](List& l) { *(l.begin() + 5) = -1; }, false},
-        {"clear", [](List& l) { l.clear(); }, false},
+         false, true},
+        {"erase near the end", [](List& l) { l.eraseStored(l.size() - 3); }, false, true},
+        {"erase the oldest", [](List& l) { l.eraseStored(0); }, true, false},
+        {"erase in the middle", [](List& l) { l.eraseStored(1500); }, false, false},
+        {"insert", [](List& l) { l.insertStored(l.size() - 1, -1); }, false, true},
+        {"insert among the oldest", [](List& l) { l.insertStored(3, -1); }, true, false},
+        {"write through an iterator", [](List& l) { *(l.begin() + 5) = -1; }, false, true},
+        {"clear", [](List& l) { l.clear(); }, false, false},
     };
     for (const auto& change : changes) {
         List original;
@@ -106,12 +112,169 @@ TEST(NewestFirstTest, ACopyChangesOnItsOwnAndCopiesOnlyTheChunksItTouches) {
         if (!copy.empty()) {
             const bool copied = &std::as_const(copy).stored(0) != &std::as_const(original).stored(0);
             EXPECT_EQ(copied, change.firstChunkCopied) << change.name;
+            // The second newest record is not changed by any of them: found by its value.
+            const int secondNewest = kCount - 2;
+            const int* inCopy = &*std::find(std::as_const(copy).begin(), std::as_const(copy).end(), secondNewest);
+            const int* inOriginal =
+                &*std::find(std::as_const(original).begin(), std::as_const(original).end(), secondNewest);
+            EXPECT_EQ(inCopy != inOriginal, change.newestChunkCopied) << change.name;
         }
         // And the other way round: the original changed, the copy kept.
         List second = original;
         change.apply(original);
         EXPECT_EQ(second, before) << change.name;
     }
+}
+
+// Reads `list` every way it can be read and compares it with `oldestFirst`, a plain vector of the
+// same records oldest first.
+void expectSame(const NewestFirst<int>& list, const std::vector<int>& oldestFirst, const char* step) {
+    ASSERT_EQ(list.size(), oldestFirst.size()) << step;
+    const std::vector<int> newestFirst(oldestFirst.rbegin(), oldestFirst.rend());
+    ASSERT_EQ(list, newestFirst) << step;
+    ASSERT_EQ(std::vector<int>(list.oldestFirst().begin(), list.oldestFirst().end()), oldestFirst) << step;
+    for (std::size_t i = 0; i < oldestFirst.size(); ++i) {
+        ASSERT_EQ(list.stored(i), oldestFirst[i]) << step << " at storage index " << i;
+        ASSERT_EQ(list[list.position(i)], oldestFirst[i]) << step << " at storage index " << i;
+    }
+    if (oldestFirst.empty()) return;
+    EXPECT_EQ(list.front(), oldestFirst.back()) << step;
+    EXPECT_EQ(list.back(), oldestFirst.front()) << step;
+    // Cursors stepping backwards and jumping read the same as stepping forwards.
+    auto cursor = list.end();
+    for (std::size_t k = 0; k < std::min<std::size_t>(oldestFirst.size(), 3000); ++k)
+        ASSERT_EQ(*--cursor, oldestFirst[k]) << step;
+    const auto begin = list.oldestFirst().begin();
+    for (std::size_t i = 0; i < oldestFirst.size(); i += 97)
+        ASSERT_EQ(begin[static_cast<std::ptrdiff_t>(i)], oldestFirst[i]);
+}
+
+// Long runs of additions, removals, insertions and writes anywhere in the list, some bunched in
+// one place so that chunks are split and joined again, each checked against a plain vector; now
+// and then a copy is taken and one side changed, and the other must read as before.
+TEST(NewestFirstTest, RandomChangesReadAsAVectorAndLeaveCopiesAlone) {
+    std::mt19937 random(20261216);
+    auto below = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
+    NewestFirst<int> list;
+    std::vector<int> model;  // oldest first
+    int next = 0;
+    for (; next < 4000; ++next) {
+        list.addNewest(next);
+        model.push_back(next);
+    }
+    std::size_t hot = 1500;  // where bunched changes land
+    for (int step = 0; step < 6000; ++step) {
+        const int phase = step / 500 % 4;  // uniform, removals bunched, insertions bunched, mixed
+        const std::size_t near = std::min(model.size(), hot + below(300));
+        const std::size_t anywhere = below(model.size() + 1);
+        const std::size_t choice = below(10);
+        const char* kind = "";
+        if (choice == 0 || model.empty()) {
+            kind = "add";
+            list.addNewest(next);
+            model.push_back(next++);
+        } else if ((phase == 1 && choice < 9) || (phase != 2 && choice < 5)) {
+            kind = "erase";
+            const std::size_t at = std::min((phase == 1 ? near : anywhere), model.size() - 1);
+            list.eraseStored(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (choice < 9) {
+            kind = "insert";
+            const std::size_t at = phase == 2 ? near : anywhere;
+            list.insertStored(at, next);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), next++);
+        } else {
+            kind = "write";
+            const std::size_t at = std::min(anywhere, model.size() - 1);
+            list.stored(at) = -next;
+            model[at] = -next++;
+        }
+        if (step % 500 == 499) hot = below(model.size() + 1);
+        expectSame(list, model, kind);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        if (step % 250 == 0) {
+            // Copy, change one side a few times, and compare both with their own vectors.
+            NewestFirst<int> copy = list;
+            std::vector<int> copyModel = model;
+            const bool changeCopy = step % 500 == 0;
+            NewestFirst<int>& changed = changeCopy ? copy : list;
+            std::vector<int>& changedModel = changeCopy ? copyModel : model;
+            for (int k = 0; k < 5; ++k) {
+                const std::size_t at = below(changedModel.size());
+                changed.eraseStored(at);
+                changedModel.erase(changedModel.begin() + static_cast<std::ptrdiff_t>(at));
+                const std::size_t to = below(changedModel.size() + 1);
+                changed.insertStored(to, -1 - k);
+                changedModel.insert(changedModel.begin() + static_cast<std::ptrdiff_t>(to), -1 - k);
+                const std::size_t written = below(changedModel.size());
+                changed.stored(written) = 7;
+                changedModel[written] = 7;
+            }
+            expectSame(changeCopy ? list : copy, changeCopy ? model : copyModel, "the other side of a copy");
+            expectSame(changed, changedModel, "the changed side of a copy");
+        }
+    }
+}
+
+// Changes bunched in one place, as voiding a run of old records or putting them back does: the
+// chunk they land in empties, shrinks below a quarter beside a full one, or fills and splits
+// again and again. The list must read as a vector after every change.
+TEST(NewestFirstTest, BunchedChangesReadAsAVector) {
+    constexpr auto kChunk = static_cast<int>(NewestFirst<int>::kChunk);
+    struct Bunch {
+        const char* name;
+        int records;   // laid out before the changes
+        int from;      // the storage index changed
+        int erased;    // removed there first
+        int inserted;  // then put in there
+    };
+    const Bunch bunches[] = {
+        {"the oldest chunk shrinks beside a full one", 3 * kChunk, 0, 800, 0},
+        {"a middle chunk empties", 4 * kChunk, kChunk, kChunk, 0},
+        {"removals across three chunks", 4 * kChunk + 5, kChunk - 100, 2 * kChunk + 300, 0},
+        {"a middle chunk splits over and over", 3 * kChunk, kChunk + 10, 0, 3000},
+        {"removed and put back in one place", 3 * kChunk + 1, 700, 900, 1500},
+        {"everything removed from the oldest end", 2 * kChunk + 3, 0, 2 * kChunk + 3, 10},
+    };
+    for (const auto& bunch : bunches) {
+        NewestFirst<int> list;
+        std::vector<int> model;
+        for (int i = 0; i < bunch.records; ++i) {
+            list.addNewest(i);
+            model.push_back(i);
+        }
+        const auto at = static_cast<std::size_t>(bunch.from);
+        for (int k = 0; k < bunch.erased; ++k) {
+            list.eraseStored(at);
+            model.erase(model.begin() + bunch.from);
+            expectSame(list, model, bunch.name);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        for (int k = 0; k < bunch.inserted; ++k) {
+            list.insertStored(at, -k);
+            model.insert(model.begin() + bunch.from, -k);
+            expectSame(list, model, bunch.name);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        list.addNewest(-1);
+        model.push_back(-1);
+        expectSame(list, model, bunch.name);
+    }
+}
+
+// A const cursor remembers the chunk it reads, yet a write that copies a chunk shared with a copy
+// of the list is seen through it.
+TEST(NewestFirstTest, ACursorReadsWritesMadeAfterItWasPlaced) {
+    NewestFirst<int> list;
+    for (int i = 0; i < 3000; ++i) list.addNewest(i);
+    list.eraseStored(5);  // the chunks are uneven from here on
+    const NewestFirst<int> copy = list;
+    auto cursor = std::as_const(list).begin() + 10;
+    EXPECT_EQ(*cursor, 2989);
+    list[10] = -1;
+    EXPECT_EQ(*cursor, -1);
+    EXPECT_EQ(copy[10], 2989);
 }
 
 TEST(NewestFirstTest, EmptyListHasNothingToRead) {
