@@ -139,6 +139,19 @@ public:
         return list;
     }
 
+    // `count` default records, laid out as an appended list of that length, to be given their
+    // values in place through stored() or operator[]: a list read in parallel ranges is made
+    // without a second copy. Each record may be assigned on its own thread, many at once, while
+    // the list is not copied, resized or otherwise changed.
+    static NewestFirst ofSize(size_type count) {
+        NewestFirst list;
+        list.chunks_.reserve((count + kChunk - 1) / kChunk);
+        for (size_type begin = 0; begin < count; begin += kChunk)
+            list.chunks_.push_back(std::make_shared<Chunk>(std::min(kChunk, count - begin)));
+        list.size_ = count;
+        return list;
+    }
+
     // A copy, newest first.
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
     operator std::vector<T>() const { return toVector(); }  // NOLINT: a copy where a std::vector is asked for

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,37 @@ TEST(NewestFirstTest, ManyRecordsReadAsAVectorAcrossChunks) {
     EXPECT_EQ(std::vector<int>(list), newestFirst);
     EXPECT_EQ(*std::find(list.begin(), list.end(), -1), -1);
     EXPECT_EQ(list.end() - list.begin(), static_cast<std::ptrdiff_t>(newestFirst.size()));
+}
+
+// A list made at its length and filled in place from several threads reads as the same records
+// appended one by one, and then grows, shrinks and copies like any other.
+TEST(NewestFirstTest, AListMadeAtItsLengthIsFilledInPlaceFromSeveralThreads) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, NewestFirst<int>::kChunk, std::size_t{5000}}) {
+        auto list = NewestFirst<int>::ofSize(count);
+        ASSERT_EQ(list.size(), count);
+        std::vector<std::thread> fillers;
+        constexpr std::size_t kThreads = 4;
+        for (std::size_t t = 0; t < kThreads; ++t)
+            fillers.emplace_back([&list, count, t] {
+                for (std::size_t i = t * count / kThreads; i < (t + 1) * count / kThreads; ++i)
+                    list.stored(i) = static_cast<int>(i);
+            });
+        for (auto& filler : fillers) filler.join();
+
+        NewestFirst<int> appended;
+        for (std::size_t i = 0; i < count; ++i) appended.addNewest(static_cast<int>(i));
+        ASSERT_EQ(list, appended) << count;
+        list.addNewest(-1);
+        appended.addNewest(-1);
+        if (count > 2) {
+            list.eraseStored(1);
+            appended.eraseStored(1);
+        }
+        EXPECT_EQ(list, appended) << count;
+        const NewestFirst<int> copy = list;
+        list.stored(0) = -2;
+        EXPECT_EQ(copy, appended) << count;
+    }
 }
 
 // A copy shares the records until one side changes: every kind of change leaves the other list as
