@@ -4,6 +4,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,19 @@ bool readsHugePageSetting(std::string_view version) {
     };
     if (!number(major) || at >= version.size() || version[at++] != '.' || !number(minor)) return false;
     return major > 2 || (major == 2 && minor >= 35);
+}
+
+// The program's own file by its path. A process is named after the file it was started from, so
+// started again through /proc/self/exe it would be called "exe" in process lists and to pkill. A
+// file replaced or removed since (an update) is still reached through /proc/self/exe.
+std::string ownFile() {
+    constexpr std::string_view kSelf = "/proc/self/exe";
+    char path[PATH_MAX];
+    const ssize_t length = readlink(kSelf.data(), path, sizeof path);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path)) return std::string(kSelf);
+    std::string file(path, static_cast<std::size_t>(length));
+    if (file.ends_with(" (deleted)") || access(file.c_str(), X_OK) != 0) return std::string(kSelf);
+    return file;
 }
 
 }  // namespace
@@ -61,8 +75,9 @@ void restartIfUseful(char** argv) {
         tunablesToSet(current ? std::optional<std::string_view>(current) : std::nullopt, mode, gnu_get_libc_version());
     if (!tunables) return;
     const std::optional<std::string> before = current ? std::optional<std::string>(current) : std::nullopt;
+    const std::string file = ownFile();
     if (setenv(kTunables.data(), tunables->c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
+    execv(file.c_str(), argv);
     // Still here: the program runs on without the setting, and leaves the environment as it found it.
     if (before) setenv(kTunables.data(), before->c_str(), 1);
     else unsetenv(kTunables.data());

@@ -211,6 +211,11 @@ TEST_F(ApplicationProcessTest, TheApplicationRunsWithTheHugePageHeapSettingWhere
         } else {
             EXPECT_EQ(started.find(entry), std::string::npos);
         }
+        // Started again or not, the process keeps its name in process lists.
+        std::ifstream nameFile("/proc/" + std::to_string(app.processId()) + "/comm");
+        std::string name;
+        std::getline(nameFile, name);
+        EXPECT_EQ(name, std::filesystem::path(VORSTEL_APP_BINARY).filename().string());
         terminate(app, output);
         EXPECT_EQ(output.count("saving the books"), 1) << output.toStdString();
     }
