@@ -341,7 +341,7 @@ JournalRows readJournalRows(SqliteConnection& db) {
 
 }  // namespace
 
-std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
     // The entries are put newest first at the end, in the order the date index gives.
     JournalRows read = readJournalRows(db);
     auto& rows = read.rows;
@@ -359,15 +359,18 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     }
 
     // Newest first: the date index's order, as rowids, matched to storing order (rowids ascend).
-    std::vector<JournalEntry> entries;
-    entries.reserve(built.size());
+    std::vector<std::size_t> newestFirst;
+    newestFirst.reserve(built.size());
     auto query = db.prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
     while (query.step()) {
         const std::int64_t rowid = query.columnInt(0);
         auto at = std::lower_bound(read.rowids.begin(), read.rowids.end(), rowid);
         if (at == read.rowids.end() || *at != rowid) continue;  // not possible inside one read
-        entries.push_back(std::move(built[static_cast<std::size_t>(at - read.rowids.begin())]));
+        newestFirst.push_back(static_cast<std::size_t>(at - read.rowids.begin()));
     }
+    auto entries = NewestFirst<JournalEntry>::ofSize(newestFirst.size());
+    for (std::size_t position = 0; position < newestFirst.size(); ++position)
+        entries[position] = std::move(built[newestFirst[position]]);
     return entries;
 }
 
@@ -399,7 +402,7 @@ struct Places {
 // Reads one range into its places in `entries`; the number of entries placed, nothing when the
 // range is not as the ledger writes it.
 std::optional<std::size_t> readRange(const std::filesystem::path& file, const JournalRange& range, const Places& places,
-                                     std::vector<JournalEntry>& entries, std::string_view currencyCode) {
+                                     NewestFirst<JournalEntry>& entries, std::string_view currencyCode) {
     try {
         auto db = SqliteConnection::openReader(file);
         db->execute("BEGIN");
@@ -440,7 +443,7 @@ std::optional<std::size_t> readRange(const std::filesystem::path& file, const Jo
     }
 }
 
-std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
+std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
                                                              std::string_view currencyCode) {
     auto lead = SqliteConnection::openReader(file);
     lead->execute("BEGIN");
@@ -460,12 +463,13 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
     if (static_cast<std::uint64_t>(lastEntry - firstEntry) >= 2 * entryCount) return std::nullopt;
 
     // The list the entries are put in is made meanwhile: on a large journal that takes a while.
-    std::vector<JournalEntry> entries;
+    NewestFirst<JournalEntry> entries;
     std::future<void> making;
     try {
-        making = std::async(std::launch::async, [&entries, entryCount] { entries.resize(entryCount); });
+        making = std::async(std::launch::async,
+                            [&entries, entryCount] { entries = NewestFirst<JournalEntry>::ofSize(entryCount); });
     } catch (const std::system_error&) {
-        entries.resize(entryCount);
+        entries = NewestFirst<JournalEntry>::ofSize(entryCount);
     }
 
     // Newest first: the date index's order, as rowids.
@@ -486,7 +490,8 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
     const auto ranges = JournalRanges::evenly(*lead, *whole, rangeCount);
     if (!ranges) return std::nullopt;
 
-    // Every entry is put straight in its place: each place is written by one range only.
+    // Every entry is put straight in its place in the list, which is not changed otherwise meanwhile:
+    // each place is written by one range only.
     if (making.valid()) making.get();
     std::vector<std::future<std::optional<std::size_t>>> reading;
     reading.reserve(ranges->size());
@@ -511,7 +516,7 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
 
 }  // namespace
 
-Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+Result<NewestFirst<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournal(
     std::string_view currencyCode) const {
     // File books read a large journal on connections of their own, leaving the reader connection
     // free meanwhile (for the snapshot row at start-up).
@@ -522,7 +527,15 @@ Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchA
             // Read below, where the failure is named.
         }
     }
-    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+    return read<NewestFirst<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+}
+
+Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+    std::string_view currencyCode) const {
+    auto journal = fetchJournal(currencyCode);
+    if (!journal) return makeFailure(journal.error());
+    return std::vector<JournalEntry>(std::make_move_iterator(journal->begin()),
+                                     std::make_move_iterator(journal->end()));
 }
 
 LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {
