@@ -200,8 +200,10 @@ SqliteStatement entryRows(SqliteConnection& db, const JournalRange& range) {
 std::string_view readLineRow(const SqliteStatement& row, ReadLine& line, std::optional<std::string>& damage) {
     const std::string_view idText = presentText(row, 0, "journal_lines.id");
     const std::string_view entryId = presentText(row, 1, "journal_lines.entryId");
-    line.accountId = presentText(row, 2, "journal_lines.accountId");
-    line.accountName = presentText(row, 3, "journal_lines.accountName");
+    // Each text made at its own length: assigned into a string that had been moved from, it would
+    // take room to spare.
+    line.accountId = std::string(presentText(row, 2, "journal_lines.accountId"));
+    line.accountName = std::string(presentText(row, 3, "journal_lines.accountName"));
     const std::string_view direction = presentText(row, 4, "journal_lines.direction");
     line.cents = presentInteger(row, 5, "journal_lines.amountCents");
     damage.reset();
@@ -218,7 +220,7 @@ std::string_view readLineRow(const SqliteStatement& row, ReadLine& line, std::op
 std::string_view readEntryRow(const SqliteStatement& row, ReadEntry& entry) {
     const std::string_view idText = presentText(row, 1, "journal_entries.id");
     entry.date = presentTime(row, 4, "journal_entries.date");
-    entry.memo = presentText(row, 5, "journal_entries.memo");
+    entry.memo = std::string(presentText(row, 5, "journal_entries.memo"));
     presentInteger(row, 6, "journal_entries.totalDebitsCents");
     presentInteger(row, 7, "journal_entries.totalCreditsCents");
     presentInteger(row, 8, "journal_entries.isBalanced");
