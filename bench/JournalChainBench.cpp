@@ -146,7 +146,7 @@ void BM_VerifyChainInFullThroughFile(benchmark::State& state) {
 void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
     auto books = chainedBooks(state);
     if (!books) return;
-    auto read = books->fetchAllJournalEntries("AUD");
+    auto read = books->fetchJournal("AUD");
     if (!read) {
         state.SkipWithError("the journal could not be read back");
         return;

@@ -187,8 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const chain::Check oneRun = chain::verifyStoredChain(rows, journal, checkKey, deviceCopy, {1, SIZE_MAX});
-    const chain::Check shared = chain::verifyStoredChain(rows, journal, checkKey, deviceCopy, {3, 1});
+    const vorstel::NewestFirst<vorstel::JournalEntry> held(journal);
+    const chain::Check oneRun = chain::verifyStoredChain(rows, held, checkKey, deviceCopy, {1, SIZE_MAX});
+    const chain::Check shared = chain::verifyStoredChain(rows, held, checkKey, deviceCopy, {3, 1});
     VORSTEL_FUZZ_CHECK(oneRun == shared);
     // Edits can undo each other (a byte flipped twice), so what counts is whether the rows differ.
     const bool changed = rows.links != untouchedRows.links || rows.headMac != untouchedRows.headMac ||

@@ -42,6 +42,7 @@
 // committed state (in memory, reads share the writer). Each read runs in one read transaction.
 
 #include "kit/Date.h"
+#include "kit/NewestFirst.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerIntegrity.h"
@@ -189,7 +190,10 @@ public:
     Result<void, LedgerStorageError> saveJournalEntry(const JournalEntry& entry);
     Result<void, LedgerStorageError> saveJournalEntries(const std::vector<JournalEntry>& entries);
     // Newest first by date; entries with equal dates newest-written first. Every posting carries
-    // `currencyCode`, the currency of the books (the journal does not store one per line).
+    // `currencyCode`, the currency of the books (the journal does not store one per line). A large
+    // journal of file books is read on connections of its own straight into the list.
+    Result<NewestFirst<JournalEntry>, LedgerStorageError> fetchJournal(std::string_view currencyCode) const;
+    // The same as a std::vector, newest first.
     Result<std::vector<JournalEntry>, LedgerStorageError> fetchAllJournalEntries(std::string_view currencyCode) const;
     Result<std::optional<JournalEntry>, LedgerStorageError> fetchJournalEntry(const Uuid& id,
                                                                               std::string_view currencyCode) const;
@@ -214,9 +218,9 @@ public:
     // the head when one is kept): clean, the problems in chain order, or not checked (no key,
     // another key than the chain's, or the journal could not be read). Not gated.
     LedgerIntegrity::Check verifyChain() const;
-    // The same check against a journal the caller has just read with fetchAllJournalEntries, so
-    // opening the books reads the journal once: only the links come from the file here.
-    LedgerIntegrity::Check verifyChain(const std::vector<JournalEntry>& storedJournal) const;
+    // The same check against a journal the caller has just read with fetchJournal, so opening the
+    // books reads the journal once: only the links come from the file here.
+    LedgerIntegrity::Check verifyChain(const NewestFirst<JournalEntry>& storedJournal) const;
     // The check opening makes before the window works: as verifyChain(storedJournal) (storedJournal
     // may be null), except that the links up to the last verified checkpoint are not recomputed;
     // `deferredLinks` says how many were left for verifyChainInFull, which the opener runs on a
@@ -228,7 +232,7 @@ public:
         std::size_t deferredLinks = 0;
         std::optional<LedgerIntegrity::ChainHead> verified;
     };
-    OpeningCheck verifyChainAtOpening(const std::vector<JournalEntry>* storedJournal);
+    OpeningCheck verifyChainAtOpening(const NewestFirst<JournalEntry>* storedJournal);
     // verifyChain() over the whole chain; when it finds nothing and the books are writable, the
     // links it verified become the new checkpoint. Not gated otherwise; any thread.
     LedgerIntegrity::Check verifyChainInFull();
@@ -304,8 +308,8 @@ private:
         std::size_t skipped = 0;
         std::optional<LedgerIntegrity::ChainHead> verified;
     };
-    ChainCheckRun runChainCheck(const std::vector<JournalEntry>* storedJournal, bool fromCheckpoint) const;
-    LedgerIntegrity::Check verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const;
+    ChainCheckRun runChainCheck(const NewestFirst<JournalEntry>* storedJournal, bool fromCheckpoint) const;
+    LedgerIntegrity::Check verifyChainAgainst(const NewestFirst<JournalEntry>* storedJournal) const;
     // Runs `work` inside one read transaction / one write transaction; LedgerFailure → error.
     template <class T, class Work>
     Result<T, LedgerStorageError> read(Work&& work) const;
@@ -338,7 +342,7 @@ private:
     bool checkOwnership(const LedgerFileOptions& options);
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.
-    static std::vector<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
+    static NewestFirst<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
     // What the chain hashes of every entry, in storing order, read as readAllEntries reads (the same
     // rows refused as damage) without making the entries.
     static LedgerIntegrity::StoredJournal readStoredJournal(SqliteConnection& db);

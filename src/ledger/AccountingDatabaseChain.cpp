@@ -218,7 +218,7 @@ Result<void, LedgerStorageError> AccountingDatabase::chainExistingEntries() {
 
 LedgerIntegrity::Check AccountingDatabase::verifyChain() const { return verifyChainAgainst(nullptr); }
 
-LedgerIntegrity::Check AccountingDatabase::verifyChain(const std::vector<JournalEntry>& storedJournal) const {
+LedgerIntegrity::Check AccountingDatabase::verifyChain(const NewestFirst<JournalEntry>& storedJournal) const {
     return verifyChainAgainst(&storedJournal);
 }
 
@@ -293,12 +293,12 @@ LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnectio
     return chain;
 }
 
-LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const std::vector<JournalEntry>* storedJournal) const {
+LedgerIntegrity::Check AccountingDatabase::verifyChainAgainst(const NewestFirst<JournalEntry>* storedJournal) const {
     return runChainCheck(storedJournal, false).check;
 }
 
 AccountingDatabase::OpeningCheck AccountingDatabase::verifyChainAtOpening(
-    const std::vector<JournalEntry>* storedJournal) {
+    const NewestFirst<JournalEntry>* storedJournal) {
     ChainCheckRun run = runChainCheck(storedJournal, true);
     const bool whole = run.check.outcome == LedgerIntegrity::Check::Outcome::clean && run.skipped == 0;
     return {std::move(run.check), run.skipped, whole ? run.verified : std::nullopt};
@@ -320,7 +320,7 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
                      kept.error().description());
 }
 
-AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const std::vector<JournalEntry>* storedJournal,
+AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const NewestFirst<JournalEntry>* storedJournal,
                                                                     bool fromCheckpoint) const {
     const auto key = ledgerKey();
     if (!key) return {LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey), 0, std::nullopt};

@@ -7,6 +7,7 @@
 #include "kit/DateCoding.h"
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "ledger/JournalRanges.h"
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
@@ -175,6 +176,76 @@ struct LineRun {
 // One journal_entries row as read, waiting for its lines (their place is set once they are matched).
 using ReadEntry = LedgerIntegrity::StoredEntry;
 
+// The rows of each table in a range (the whole table for an unbounded one), in storing order, with
+// the columns readLineRow and readEntryRow read.
+SqliteStatement lineRows(SqliteConnection& db, const JournalRange& range) {
+    auto query = db.prepare(
+        "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
+        "WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+    query.bind(1, range.linesFrom).bind(2, range.linesTo);
+    return query;
+}
+
+SqliteStatement entryRows(SqliteConnection& db, const JournalRange& range) {
+    auto query = db.prepare(
+        "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+        "createdAt, reversesEntryId, isReversal FROM journal_entries WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+    query.bind(1, range.entriesFrom).bind(2, range.entriesTo);
+    return query;
+}
+
+// One journal_lines row into `line`; gives the row's entry id text, valid until the next step. A NULL
+// column is damage at once; a line id or direction that does not read is put in `damage`, as it is
+// damage only when an entry claims the line.
+std::string_view readLineRow(const SqliteStatement& row, ReadLine& line, std::optional<std::string>& damage) {
+    const std::string_view idText = presentText(row, 0, "journal_lines.id");
+    const std::string_view entryId = presentText(row, 1, "journal_lines.entryId");
+    // Each text made at its own length: assigned into a string that had been moved from, it would
+    // take room to spare.
+    line.accountId = std::string(presentText(row, 2, "journal_lines.accountId"));
+    line.accountName = std::string(presentText(row, 3, "journal_lines.accountName"));
+    const std::string_view direction = presentText(row, 4, "journal_lines.direction");
+    line.cents = presentInteger(row, 5, "journal_lines.amountCents");
+    damage.reset();
+    if (direction == "debit") line.direction = BalanceDirection::debit;
+    else if (direction == "credit") line.direction = BalanceDirection::credit;
+    else damage = "journal_lines.direction '" + std::string(direction) + "'";
+    if (auto id = Uuid::parse(idText)) line.id = *id;
+    else if (!damage) damage = "journal_lines.id '" + std::string(idText) + "' is not an id";
+    return entryId;
+}
+
+// One journal_entries row, rowid first, into `entry`; gives the row's id text, valid until the next
+// step. Anything that does not read is damage.
+std::string_view readEntryRow(const SqliteStatement& row, ReadEntry& entry) {
+    const std::string_view idText = presentText(row, 1, "journal_entries.id");
+    entry.date = presentTime(row, 4, "journal_entries.date");
+    entry.memo = std::string(presentText(row, 5, "journal_entries.memo"));
+    presentInteger(row, 6, "journal_entries.totalDebitsCents");
+    presentInteger(row, 7, "journal_entries.totalCreditsCents");
+    presentInteger(row, 8, "journal_entries.isBalanced");
+    presentTime(row, 9, "journal_entries.createdAt");
+    entry.isReversal = presentInteger(row, 11, "journal_entries.isReversal") != 0;
+    auto id = Uuid::parse(idText);
+    if (!id) corrupt("journal_entries.id '" + std::string(idText) + "' is not an id");
+    entry.id = *id;
+    entry.transactionId = optionalIdColumn(row, 2, "journal_entries.transactionId");
+    entry.invoiceId = optionalIdColumn(row, 3, "journal_entries.invoiceId");
+    entry.reversesEntryId = optionalIdColumn(row, 10, "journal_entries.reversesEntryId");
+    return idText;
+}
+
+// The posting and the entry the rows read make, in the books' currency; the text moves over.
+JournalPosting postingOf(ReadLine& line, std::string_view currencyCode) {
+    return JournalPosting(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
+                          fromCents(line.cents), std::string(currencyCode));
+}
+
+JournalEntry entryOf(ReadEntry& row, std::vector<JournalPosting> postings) {
+    return JournalEntry(row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo), std::move(postings),
+                        row.reversesEntryId, row.isReversal);
+}
+
 std::size_t rowCount(SqliteConnection& db, std::string_view table) {
     return static_cast<std::size_t>(std::max<std::int64_t>(0, LedgerRecords::count(db, table)));
 }
@@ -216,22 +287,10 @@ JournalRows readJournalRows(SqliteConnection& db) {
     lines.reserve(rowCount(db, "journal_lines"));
     {
         std::string runText;  // the last run's entry id text, which each line is held to
-        auto query = db.prepare(
-            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines ORDER BY rowid");
+        std::optional<std::string> damage;
+        auto query = lineRows(db, JournalRange{});
         while (query.step()) {
-            const std::string_view idText = presentText(query, 0, "journal_lines.id");
-            const std::string_view entryId = presentText(query, 1, "journal_lines.entryId");
-            ReadLine& line = lines.emplace_back();
-            line.accountId = presentText(query, 2, "journal_lines.accountId");
-            line.accountName = presentText(query, 3, "journal_lines.accountName");
-            const std::string_view direction = presentText(query, 4, "journal_lines.direction");
-            line.cents = presentInteger(query, 5, "journal_lines.amountCents");
-            std::optional<std::string> damage;
-            if (direction == "debit") line.direction = BalanceDirection::debit;
-            else if (direction == "credit") line.direction = BalanceDirection::credit;
-            else damage = "journal_lines.direction '" + std::string(direction) + "'";
-            if (auto id = Uuid::parse(idText)) line.id = *id;
-            else if (!damage) damage = "journal_lines.id '" + std::string(idText) + "' is not an id";
+            const std::string_view entryId = readLineRow(query, lines.emplace_back(), damage);
             if (damage) damages.emplace_back(lines.size() - 1, std::move(*damage));
             if (runs.empty() || runText != entryId) {
                 runText.assign(entryId);
@@ -244,28 +303,13 @@ JournalRows readJournalRows(SqliteConnection& db) {
     rows.reserve(rowCount(db, "journal_entries"));
     rowids.reserve(rows.capacity());
     {
-        auto query = db.prepare(
-            "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-            "createdAt, reversesEntryId, isReversal FROM journal_entries ORDER BY rowid");
+        auto query = entryRows(db, JournalRange{});
         while (query.step()) {
             ReadEntry& row = rows.emplace_back();
             rowids.push_back(query.columnInt(0));
-            const std::string_view idText = presentText(query, 1, "journal_entries.id");
-            row.date = presentTime(query, 4, "journal_entries.date");
-            row.memo = presentText(query, 5, "journal_entries.memo");
-            presentInteger(query, 6, "journal_entries.totalDebitsCents");
-            presentInteger(query, 7, "journal_entries.totalCreditsCents");
-            presentInteger(query, 8, "journal_entries.isBalanced");
-            presentTime(query, 9, "journal_entries.createdAt");
-            row.isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
+            const std::string_view idText = readEntryRow(query, row);
             const std::size_t k = rows.size() - 1;
-            auto id = Uuid::parse(idText);
-            inStep = inStep && k < runs.size() && runs[k].entry.names(idText, id);
-            if (!id) corrupt("journal_entries.id '" + std::string(idText) + "' is not an id");
-            row.id = *id;
-            row.transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
-            row.invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
-            row.reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
+            inStep = inStep && k < runs.size() && runs[k].entry.names(idText, row.id);
         }
     }
     inStep = inStep && rows.size() == runs.size();
@@ -299,7 +343,7 @@ JournalRows readJournalRows(SqliteConnection& db) {
 
 }  // namespace
 
-std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
     // The entries are put newest first at the end, in the order the date index gives.
     JournalRows read = readJournalRows(db);
     auto& rows = read.rows;
@@ -312,25 +356,23 @@ std::vector<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
             lineCount += read.runs[r].count;
         std::vector<JournalPosting> postings;
         postings.reserve(lineCount);
-        read.forEachLine(k, [&](ReadLine& line) {
-            postings.emplace_back(line.id, std::move(line.accountId), std::move(line.accountName), line.direction,
-                                  fromCents(line.cents), std::string(currencyCode));
-        });
-        ReadEntry& row = rows[k];
-        built.emplace_back(row.id, row.transactionId, row.invoiceId, row.date, std::move(row.memo), std::move(postings),
-                           row.reversesEntryId, row.isReversal);
+        read.forEachLine(k, [&](ReadLine& line) { postings.push_back(postingOf(line, currencyCode)); });
+        built.push_back(entryOf(rows[k], std::move(postings)));
     }
 
     // Newest first: the date index's order, as rowids, matched to storing order (rowids ascend).
-    std::vector<JournalEntry> entries;
-    entries.reserve(built.size());
+    std::vector<std::size_t> newestFirst;
+    newestFirst.reserve(built.size());
     auto query = db.prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
     while (query.step()) {
         const std::int64_t rowid = query.columnInt(0);
         auto at = std::lower_bound(read.rowids.begin(), read.rowids.end(), rowid);
         if (at == read.rowids.end() || *at != rowid) continue;  // not possible inside one read
-        entries.push_back(std::move(built[static_cast<std::size_t>(at - read.rowids.begin())]));
+        newestFirst.push_back(static_cast<std::size_t>(at - read.rowids.begin()));
     }
+    auto entries = NewestFirst<JournalEntry>::ofSize(newestFirst.size());
+    for (std::size_t position = 0; position < newestFirst.size(); ++position)
+        entries[position] = std::move(built[newestFirst[position]]);
     return entries;
 }
 
@@ -347,15 +389,6 @@ namespace {
 constexpr std::size_t kEntriesPerRange = 4096;
 constexpr std::size_t kMostRanges = 4;
 
-// Entries with rowids in (after, last] and lines with rowids in [firstLine, endLine), the lines
-// the entries' own in the same order.
-struct EntryRange {
-    std::int64_t after = 0;
-    std::int64_t last = 0;
-    std::int64_t firstLine = 0;
-    std::int64_t endLine = 0;
-};
-
 // Where each entry goes in the newest-first journal, by its rowid (less the first one).
 struct Places {
     static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
@@ -370,58 +403,39 @@ struct Places {
 
 // Reads one range into its places in `entries`; the number of entries placed, nothing when the
 // range is not as the ledger writes it.
-std::optional<std::size_t> readRange(const std::filesystem::path& file, const EntryRange& range, const Places& places,
-                                     std::vector<JournalEntry>& entries, std::string_view currencyCode) {
+std::optional<std::size_t> readRange(const std::filesystem::path& file, const JournalRange& range, const Places& places,
+                                     NewestFirst<JournalEntry>& entries, std::string_view currencyCode) {
     try {
         auto db = SqliteConnection::openReader(file);
         db->execute("BEGIN");
-        auto lines = db->prepare(
-            "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
-            "WHERE rowid >= ? AND rowid < ? ORDER BY rowid");
-        lines.bind(1, range.firstLine).bind(2, range.endLine);
-        auto query = db->prepare(
-            "SELECT rowid, id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
-            "createdAt, reversesEntryId, isReversal FROM journal_entries WHERE rowid > ? AND rowid <= ? ORDER BY "
-            "rowid");
-        query.bind(1, range.after).bind(2, range.last);
+        auto lines = lineRows(*db, range);
+        auto query = entryRows(*db, range);
         std::size_t placed = 0;
+        // The line read ahead, waiting for its entry.
+        ReadLine line;
+        std::optional<std::string> damage;
+        std::string_view lineEntry;
         bool lineAhead = lines.step();
+        if (lineAhead) lineEntry = readLineRow(lines, line, damage);
+        ReadEntry row;
         std::vector<JournalPosting> postings;
         while (query.step()) {
             const std::size_t place = places.of(query.columnInt(0));
             if (place == Places::kNowhere) return std::nullopt;
-            const std::string_view idText = presentText(query, 1, "journal_entries.id");
-            const Date date = presentTime(query, 4, "journal_entries.date");
-            std::string memo(presentText(query, 5, "journal_entries.memo"));
-            presentInteger(query, 6, "journal_entries.totalDebitsCents");
-            presentInteger(query, 7, "journal_entries.totalCreditsCents");
-            presentInteger(query, 8, "journal_entries.isBalanced");
-            presentTime(query, 9, "journal_entries.createdAt");
-            const bool isReversal = presentInteger(query, 11, "journal_entries.isReversal") != 0;
-            const auto id = Uuid::parse(idText);
-            if (!id || !EntryName::isWrittenForm(idText)) return std::nullopt;
-            auto transactionId = optionalIdColumn(query, 2, "journal_entries.transactionId");
-            auto invoiceId = optionalIdColumn(query, 3, "journal_entries.invoiceId");
-            auto reversesEntryId = optionalIdColumn(query, 10, "journal_entries.reversesEntryId");
+            const std::string_view idText = readEntryRow(query, row);
+            if (!EntryName::isWrittenForm(idText)) return std::nullopt;
 
             // Gathered first, so the entry's own list is made at its size.
             postings.clear();
-            while (lineAhead && presentText(lines, 1, "journal_lines.entryId") == idText) {
-                const auto lineId = Uuid::parse(presentText(lines, 0, "journal_lines.id"));
-                const std::string_view direction = presentText(lines, 4, "journal_lines.direction");
-                if (!lineId || (direction != "debit" && direction != "credit")) return std::nullopt;
-                postings.emplace_back(*lineId, std::string(presentText(lines, 2, "journal_lines.accountId")),
-                                      std::string(presentText(lines, 3, "journal_lines.accountName")),
-                                      direction == "debit" ? BalanceDirection::debit : BalanceDirection::credit,
-                                      fromCents(presentInteger(lines, 5, "journal_lines.amountCents")),
-                                      std::string(currencyCode));
+            while (lineAhead && lineEntry == idText) {
+                if (damage) return std::nullopt;
+                postings.push_back(postingOf(line, currencyCode));
                 lineAhead = lines.step();
+                if (lineAhead) lineEntry = readLineRow(lines, line, damage);
             }
             if (postings.empty()) return std::nullopt;  // lines stored apart, or none
-            entries[place] = JournalEntry(*id, transactionId, invoiceId, date, std::move(memo),
-                                          std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
-                                                                      std::make_move_iterator(postings.end())),
-                                          reversesEntryId, isReversal);
+            entries[place] = entryOf(row, std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
+                                                                      std::make_move_iterator(postings.end())));
             ++placed;
         }
         if (lineAhead) return std::nullopt;  // a line of no entry in the range: stored apart
@@ -431,38 +445,33 @@ std::optional<std::size_t> readRange(const std::filesystem::path& file, const En
     }
 }
 
-std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
+std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
                                                              std::string_view currencyCode) {
     auto lead = SqliteConnection::openReader(file);
     lead->execute("BEGIN");
-    std::int64_t firstEntry = 0;
-    std::int64_t lastEntry = 0;
+    const auto whole = JournalRanges::stored(*lead);
+    if (!whole) return std::nullopt;
+    const std::int64_t firstEntry = whole->entriesFrom;
+    const std::int64_t lastEntry = whole->entriesTo;
     std::size_t entryCount = 0;
     {
-        auto query = lead->prepare("SELECT min(rowid), max(rowid), count(*) FROM journal_entries");
-        if (!query.step() || query.isNull(0)) return std::nullopt;
-        firstEntry = query.columnInt(0);
-        lastEntry = query.columnInt(1);
-        entryCount = static_cast<std::size_t>(query.columnInt(2));
+        auto query = lead->prepare("SELECT count(*) FROM journal_entries");
+        if (!query.step()) return std::nullopt;
+        entryCount = static_cast<std::size_t>(query.columnInt(0));
     }
     const std::size_t rangeCount = std::min(kMostRanges, entryCount / kEntriesPerRange);
     if (rangeCount == 0) return std::nullopt;
     // Rowids as the ledger leaves them: one after another.
     if (static_cast<std::uint64_t>(lastEntry - firstEntry) >= 2 * entryCount) return std::nullopt;
-    std::int64_t endLine = 0;
-    {
-        auto query = lead->prepare("SELECT max(rowid) FROM journal_lines");
-        if (!query.step() || query.isNull(0)) return std::nullopt;
-        endLine = query.columnInt(0) + 1;
-    }
 
     // The list the entries are put in is made meanwhile: on a large journal that takes a while.
-    std::vector<JournalEntry> entries;
+    NewestFirst<JournalEntry> entries;
     std::future<void> making;
     try {
-        making = std::async(std::launch::async, [&entries, entryCount] { entries.resize(entryCount); });
+        making = std::async(std::launch::async,
+                            [&entries, entryCount] { entries = NewestFirst<JournalEntry>::ofSize(entryCount); });
     } catch (const std::system_error&) {
-        entries.resize(entryCount);
+        entries = NewestFirst<JournalEntry>::ofSize(entryCount);
     }
 
     // Newest first: the date index's order, as rowids.
@@ -480,40 +489,16 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
     if (position != entryCount) return std::nullopt;
 
     // Cut by rowid; each cut where the next entry's lines begin.
-    std::vector<EntryRange> ranges(rangeCount);
-    ranges.front().after = firstEntry - 1;
-    ranges.front().firstLine = std::numeric_limits<std::int64_t>::min();
-    ranges.back().last = lastEntry;
-    ranges.back().endLine = endLine;
-    {
-        auto next = lead->prepare("SELECT rowid, id FROM journal_entries WHERE rowid > ? ORDER BY rowid LIMIT 1");
-        auto firstLineOf = lead->prepare("SELECT min(rowid) FROM journal_lines WHERE entryId = ?");
-        const std::int64_t span = lastEntry - firstEntry + 1;
-        for (std::size_t j = 1; j < rangeCount; ++j) {
-            const std::int64_t cut =
-                firstEntry - 1 + span / static_cast<std::int64_t>(rangeCount) * static_cast<std::int64_t>(j);
-            next.reset();
-            next.bind(1, cut);
-            if (!next.step()) return std::nullopt;
-            firstLineOf.reset();
-            firstLineOf.bindText(1, next.columnTextView(1));
-            if (!firstLineOf.step() || firstLineOf.isNull(0)) return std::nullopt;
-            const std::int64_t line = firstLineOf.columnInt(0);
-            const std::int64_t after = next.columnInt(0) - 1;
-            if (after <= ranges[j - 1].after || line <= ranges[j - 1].firstLine) return std::nullopt;
-            ranges[j - 1].last = after;
-            ranges[j - 1].endLine = line;
-            ranges[j].after = after;
-            ranges[j].firstLine = line;
-        }
-    }
+    const auto ranges = JournalRanges::evenly(*lead, *whole, rangeCount);
+    if (!ranges) return std::nullopt;
 
-    // Every entry is put straight in its place: each place is written by one range only.
+    // Every entry is put straight in its place in the list, which is not changed otherwise meanwhile:
+    // each place is written by one range only.
     if (making.valid()) making.get();
     std::vector<std::future<std::optional<std::size_t>>> reading;
-    reading.reserve(rangeCount);
+    reading.reserve(ranges->size());
     try {
-        for (const auto& range : ranges)
+        for (const auto& range : *ranges)
             reading.push_back(std::async(std::launch::async,
                                          [&, range] { return readRange(file, range, places, entries, currencyCode); }));
     } catch (const std::system_error&) {
@@ -521,19 +506,19 @@ std::optional<std::vector<JournalEntry>> readEntriesInRanges(const std::filesyst
         return std::nullopt;
     }
     std::size_t placed = 0;
-    bool whole = true;
+    bool everyRange = true;
     for (auto& range : reading) {
         const auto count = range.get();
-        whole = whole && count;
+        everyRange = everyRange && count;
         placed += count.value_or(0);
     }
-    if (!whole || placed != entryCount) return std::nullopt;
+    if (!everyRange || placed != entryCount) return std::nullopt;
     return entries;
 }
 
 }  // namespace
 
-Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+Result<NewestFirst<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournal(
     std::string_view currencyCode) const {
     // File books read a large journal on connections of their own, leaving the reader connection
     // free meanwhile (for the snapshot row at start-up).
@@ -544,7 +529,15 @@ Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchA
             // Read below, where the failure is named.
         }
     }
-    return read<std::vector<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+    return read<NewestFirst<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+}
+
+Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(
+    std::string_view currencyCode) const {
+    auto journal = fetchJournal(currencyCode);
+    if (!journal) return makeFailure(journal.error());
+    return std::vector<JournalEntry>(std::make_move_iterator(journal->begin()),
+                                     std::make_move_iterator(journal->end()));
 }
 
 LedgerIntegrity::StoredJournal AccountingDatabase::readStoredJournal(SqliteConnection& db) {

@@ -2,6 +2,7 @@
 
 #include "kit/DateCoding.h"
 #include "ledger/JournalChainTables.h"
+#include "ledger/JournalRanges.h"
 
 #include <algorithm>
 #include <array>
@@ -197,10 +198,7 @@ bool sameBytes(const Digest& digest, const LedgerIntegrity::Hash& hash) {
 struct Bounds {
     std::int64_t linksFrom = std::numeric_limits<std::int64_t>::min();
     std::int64_t linksTo = std::numeric_limits<std::int64_t>::max();
-    std::int64_t entriesFrom = std::numeric_limits<std::int64_t>::min();
-    std::int64_t entriesTo = std::numeric_limits<std::int64_t>::max();
-    std::int64_t linesFrom = std::numeric_limits<std::int64_t>::min();
-    std::int64_t linesTo = std::numeric_limits<std::int64_t>::max();
+    JournalRange rows;
     std::int64_t firstCount = 1;
 };
 
@@ -225,11 +223,11 @@ public:
                               "SELECT id, transactionId, invoiceId, date, memo, totalDebitsCents, totalCreditsCents, "
                               "isBalanced, createdAt, reversesEntryId, isReversal FROM journal_entries "
                               "WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
-                              bounds.entriesFrom, bounds.entriesTo)),
+                              bounds.rows.entriesFrom, bounds.rows.entriesTo)),
           lines_(rowsWithin(db,
                             "SELECT id, entryId, accountId, accountName, direction, amountCents FROM journal_lines "
                             "WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
-                            bounds.linesFrom, bounds.linesTo)),
+                            bounds.rows.linesFrom, bounds.rows.linesTo)),
           hasher_(hasher),
           abandoned_(abandoned),
           firstCount_(bounds.firstCount),
@@ -408,8 +406,7 @@ std::vector<Bounds> splitRanges(SqliteConnection& db, std::int64_t count, std::i
     std::vector<Bounds> split(1);
     if (ranges < 2) return split;
     auto link = db.prepare("SELECT rowid, entryId FROM journal_chain WHERE seq = ?");
-    auto entry = db.prepare("SELECT rowid FROM journal_entries WHERE id = ?");
-    auto lines = db.prepare("SELECT min(rowid) FROM journal_lines WHERE entryId = ?");
+    JournalRanges journal(db);
     for (std::int64_t k = 1; k < ranges; ++k) {
         Bounds next;
         next.firstCount = 1 + k * count / ranges;
@@ -417,24 +414,14 @@ std::vector<Bounds> splitRanges(SqliteConnection& db, std::int64_t count, std::i
         link.bind(1, next.firstCount);
         if (!link.step() || link.isNull(1)) return {Bounds{}};
         next.linksFrom = link.columnInt(0);
-        const std::string entryId(link.columnTextView(1));
-        entry.reset();
-        entry.bindText(1, entryId);
-        if (!entry.step()) return {Bounds{}};
-        next.entriesFrom = entry.columnInt(0);
-        lines.reset();
-        lines.bindText(1, entryId);
-        if (!lines.step() || lines.isNull(0)) return {Bounds{}};
-        next.linesFrom = lines.columnInt(0);
         Bounds& before = split.back();
-        if (next.linksFrom <= before.linksFrom || next.entriesFrom <= before.entriesFrom ||
-            next.linesFrom <= before.linesFrom || next.firstCount <= before.firstCount)
+        if (next.linksFrom <= before.linksFrom || next.firstCount <= before.firstCount ||
+            !journal.cutBeforeEntry(link.columnTextView(1)))
             return {Bounds{}};
         before.linksTo = next.linksFrom - 1;
-        before.entriesTo = next.entriesFrom - 1;
-        before.linesTo = next.linesFrom - 1;
         split.push_back(next);
     }
+    for (std::size_t k = 0; k < split.size(); ++k) split[k].rows = journal.ranges()[k];
     return split;
 }
 

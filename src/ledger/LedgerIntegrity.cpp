@@ -323,13 +323,14 @@ std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links,
 
 namespace {
 
-// Against the journal as a list (of JournalEntry or StoredEntry): keyed by the parsed id, so no
-// entry's text is made. An entry's id text is upper-case, so a link naming it in lower-case
-// letters names no entry, as a lookup by text would find.
-template <class Entry, class Append = AppendJournalEntry>
-std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links, const std::vector<Entry>& journal,
-                                            const Key& key, const LinkCheckSharing& sharing, const Append& append = {},
+// Against the journal as a list (of JournalEntry or StoredEntry, in any order): keyed by the parsed
+// id, so no entry's text is made. An entry's id text is upper-case, so a link naming it in
+// lower-case letters names no entry, as a lookup by text would find.
+template <class List, class Append = AppendJournalEntry>
+std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links, const List& journal, const Key& key,
+                                            const LinkCheckSharing& sharing, const Append& append = {},
                                             std::size_t from = 0) {
+    using Entry = typename List::value_type;
     std::unordered_map<Uuid, const Entry*> byId;
     byId.reserve(journal.size());
     for (const auto& entry : journal) byId.emplace(entry.id, &entry);
@@ -445,7 +446,7 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
 
 }  // namespace
 
-Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
     return judgeStoredChain(chain,
                             chain.links.empty() ? std::vector<Problem>{}

@@ -40,6 +40,7 @@
 // Thread-safety: plain functions over values. verifyLinks may check runs of links on worker
 // threads of its own; it returns only when they are done.
 
+#include "kit/NewestFirst.h"
 #include "model/JournalEntry.h"
 #include "platform/Crypto.h"
 
@@ -267,7 +268,7 @@ std::string description(const Check& check);
 // outside the file (`deviceCopy`). A fingerprint that is not this key's is checked link by link all
 // the same: when no link verifies the key changed (not checked, keyChanged); when any does, the
 // fingerprint was altered.
-Check verifyStoredChain(const StoredChain& chain, const std::vector<JournalEntry>& journal, const Key& key,
+Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
 // The same against the journal as read straight from its rows.
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,

@@ -299,8 +299,8 @@ void AccountingStore::setPeople(std::vector<Person> value) {
     notify(StoreProperty::people);
 }
 
-void AccountingStore::setJournalEntries(std::vector<JournalEntry> value) {
-    journalEntries_ = share(NewestFirst<JournalEntry>(std::move(value)));
+void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value) {
+    journalEntries_ = share(std::move(value));
     // The index and the totals each walk the whole journal, only reading it: on a large one (a
     // book being opened) they are made side by side.
     std::future<std::unordered_map<Uuid, std::size_t>> slots;

@@ -216,7 +216,7 @@ public:
     // store, so it may run on any thread (a large book is read on a worker while the window shows
     // "Opening your books…"); applying runs on the main thread.
     struct StoredBooks {
-        std::vector<JournalEntry> journal;  // newest first, as stored
+        NewestFirst<JournalEntry> journal;  // newest first, as stored
         std::optional<LedgerStorageError> journalError;
         bool hasSnapshotRow = false;
         std::optional<LedgerStorageError> snapshotError;
@@ -256,7 +256,7 @@ public:
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity();
     // The same, checking the links against a journal just read from the database (start-up reads
     // the journal once instead of once more for the check).
-    std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const std::vector<JournalEntry>& storedJournal);
+    std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const NewestFirst<JournalEntry>& storedJournal);
     bool isReadOnlyForIntegrity() const { return !integrityProblems_.empty(); }
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.
@@ -841,7 +841,7 @@ private:
     void setInvoices(std::vector<Invoice> value);
     void setBills(std::vector<Bill> value);
     void setPeople(std::vector<Person> value);
-    void setJournalEntries(std::vector<JournalEntry> value);
+    void setJournalEntries(NewestFirst<JournalEntry> value);
     void setFinancialAccounts(std::vector<FinancialAccount> value);
     void setReconciliationItems(std::vector<ReconciliationItem> value);
     void setStockItems(std::vector<StockItem> value);
@@ -903,7 +903,7 @@ private:
         AccountingStore* store;
     };
     // Chains what is unchained, verifies (against `storedJournal` when given) and applies the outcome.
-    std::vector<LedgerIntegrity::Problem> checkChain(const std::vector<JournalEntry>* storedJournal);
+    std::vector<LedgerIntegrity::Problem> checkChain(const NewestFirst<JournalEntry>* storedJournal);
     // Publishes a check's outcome and sets or lifts the integrity read-only reason.
     std::vector<LedgerIntegrity::Problem> applyCheck(const LedgerIntegrity::Check& check);
     // The store's own read-only reasons (damaged file, unreadable snapshot), as the database gets them.

@@ -105,7 +105,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         return decoded;
     });
 
-    auto stored = db.fetchAllJournalEntries(currencyCode);
+    auto stored = db.fetchJournal(currencyCode);
     if (stored) books.journal = std::move(stored).value();
     else books.journalError = stored.error();
 
@@ -173,7 +173,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     } else if (journalStored) {
         setJournalEntries(std::move(books.journal));
     } else {
-        setJournalEntries(loadLegacyJournal());
+        setJournalEntries(NewestFirst<JournalEntry>(loadLegacyJournal()));
     }
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
@@ -269,11 +269,11 @@ void AccountingStore::lockBooksAfterQuarantine() {
 std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity() { return checkChain(nullptr); }
 
 std::vector<LedgerIntegrity::Problem> AccountingStore::verifyLedgerIntegrity(
-    const std::vector<JournalEntry>& storedJournal) {
+    const NewestFirst<JournalEntry>& storedJournal) {
     return checkChain(&storedJournal);
 }
 
-std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const std::vector<JournalEntry>* storedJournal) {
+std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const NewestFirst<JournalEntry>* storedJournal) {
     AccountingDatabase& db = *services_.database;
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;

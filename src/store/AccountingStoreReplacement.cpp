@@ -114,7 +114,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
     }
 
     apply(std::move(snapshot));
-    if (entries) setJournalEntries(std::move(*entries));
+    if (entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*entries)));
 
     if (pushAfterwards) {
         saveData();

@@ -40,12 +40,12 @@ Result<void, LedgerStorageError> DatabaseChainVerifier::chainExistingEntries(Acc
 }
 
 LedgerIntegrity::Check DatabaseChainVerifier::verifyChain(AccountingDatabase& database,
-                                                          const std::vector<JournalEntry>* storedJournal) {
+                                                          const NewestFirst<JournalEntry>* storedJournal) {
     return storedJournal ? database.verifyChain(*storedJournal) : database.verifyChain();
 }
 
 AccountingDatabase::OpeningCheck DatabaseChainVerifier::verifyChainAtOpening(
-    AccountingDatabase& database, const std::vector<JournalEntry>* storedJournal) {
+    AccountingDatabase& database, const NewestFirst<JournalEntry>* storedJournal) {
     return database.verifyChainAtOpening(storedJournal);
 }
 

@@ -161,12 +161,12 @@ public:
     // another key, a read failure). `storedJournal`, when given, is the journal as just read from
     // the database, so the check need not read it again.
     virtual LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
-                                               const std::vector<JournalEntry>* storedJournal) = 0;
+                                               const NewestFirst<JournalEntry>* storedJournal) = 0;
     // The check made while opening, before the window works: by default the whole check, leaving
     // nothing for later. A verifier may leave the links an earlier whole check found sound
     // (deferredLinks > 0) for verifyChainInFull, which the store then runs on a worker.
     virtual AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
-                                                                  const std::vector<JournalEntry>* storedJournal) {
+                                                                  const NewestFirst<JournalEntry>* storedJournal) {
         return {verifyChain(database, storedJournal), 0, std::nullopt};
     }
     // The whole check, on a worker thread while the books are open; any thread.
@@ -180,9 +180,9 @@ class DatabaseChainVerifier final : public LedgerChainVerifier {
 public:
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override;
     LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
-                                       const std::vector<JournalEntry>* storedJournal) override;
+                                       const NewestFirst<JournalEntry>* storedJournal) override;
     AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
-                                                          const std::vector<JournalEntry>* storedJournal) override;
+                                                          const NewestFirst<JournalEntry>* storedJournal) override;
     LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override;
 };
 

@@ -120,7 +120,7 @@ TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFind
     useKey(*books, keyOf(1));
     std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
     ASSERT_TRUE(books->saveJournalEntries(entries).ok());
-    auto loaded = books->fetchAllJournalEntries("GBP");  // the books' currency is not hashed
+    auto loaded = books->fetchJournal("GBP");  // the books' currency is not hashed
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(books->verifyChain(*loaded), Check::clean());
 
@@ -128,7 +128,7 @@ TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFind
     ASSERT_EQ(
         runSql(*books, "UPDATE journal_entries SET memo = 'Rent (changed)' WHERE id = '" + entries[0].id.text() + "'"),
         "");
-    loaded = books->fetchAllJournalEntries("AUD");
+    loaded = books->fetchJournal("AUD");
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(books->verifyChain(*loaded), books->verifyChain());
     EXPECT_EQ(books->verifyChain(*loaded), Check::found({Problem::modified(entries[0].id)}));

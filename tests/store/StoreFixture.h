@@ -161,7 +161,7 @@ public:
         return {};
     }
     int verifiedAgainstLoadedJournal = 0;
-    LedgerIntegrity::Check verifyChain(AccountingDatabase&, const std::vector<JournalEntry>* storedJournal) override {
+    LedgerIntegrity::Check verifyChain(AccountingDatabase&, const NewestFirst<JournalEntry>* storedJournal) override {
         if (storedJournal) ++verifiedAgainstLoadedJournal;
         if (notCheckedBecause) return LedgerIntegrity::Check::notChecked(*notCheckedBecause);
         return LedgerIntegrity::Check::found(problems);

@@ -25,7 +25,9 @@ public:
     void setInvoices(std::vector<Invoice> value) { store_.setInvoices(std::move(value)); }
     void setBills(std::vector<Bill> value) { store_.setBills(std::move(value)); }
     void setPeople(std::vector<Person> value) { store_.setPeople(std::move(value)); }
-    void setJournalEntries(std::vector<JournalEntry> value) { store_.setJournalEntries(std::move(value)); }
+    void setJournalEntries(std::vector<JournalEntry> value) {
+        store_.setJournalEntries(NewestFirst<JournalEntry>(std::move(value)));
+    }
     void setFinancialAccounts(std::vector<FinancialAccount> value) { store_.setFinancialAccounts(std::move(value)); }
     void setReconciliationItems(std::vector<ReconciliationItem> value) {
         store_.setReconciliationItems(std::move(value));
