@@ -1,10 +1,16 @@
 // Core kit costs that every large book pays many times over: decoding and encoding records
-// through the strict JSON coding, and rounding money.
+// through the strict JSON coding, rounding money, and indexing a list by id as a book is opened.
 #include "kit/JsonCoding.h"
 #include "kit/Money.h"
+#include "kit/NewestFirst.h"
+#include "kit/SlotIndex.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +103,37 @@ void BM_RoundMoney(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_RoundMoney);
+
+// A record the size of a journal entry, of which only the id is read.
+struct SizedRecord {
+    Uuid id;
+    std::array<std::byte, 216> rest{};
+};
+
+NewestFirst<SizedRecord> sizedRecords(std::size_t count) {
+    std::mt19937_64 random(1);
+    std::vector<SizedRecord> newestFirst(count);
+    for (auto& record : newestFirst) {
+        Uuid::Bytes bytes{};
+        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        record.id = Uuid(bytes);
+    }
+    return NewestFirst<SizedRecord>(std::move(newestFirst));
+}
+
+// The id index the store builds for its transactions and journal when a book is opened.
+void BM_SlotIndexOf(benchmark::State& state) {
+    const auto list = sizedRecords(static_cast<std::size_t>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const SlotIndex index = SlotIndex::of(list);
+        bytes = index.memoryBytes();
+        benchmark::DoNotOptimize(index);
+    }
+    state.counters["table_mb"] = static_cast<double>(bytes) / 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SlotIndexOf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorstel

@@ -137,21 +137,11 @@ namespace {
 // Journals shorter than this are indexed and totalled on the calling thread alone.
 constexpr std::size_t kJournalWorthSharing = 8192;
 
-// Id → storage index; oldest first, so a later (newer) record with the same id wins.
-template <class T>
-std::unordered_map<Uuid, std::size_t> slotsOf(const NewestFirst<T>& list) {
-    std::unordered_map<Uuid, std::size_t> slots;
-    slots.reserve(list.size());
-    const auto stored = list.oldestFirst();
-    for (std::size_t i = 0; i < stored.size(); ++i) slots.insert_or_assign(stored[i].id, i);
-    return slots;
-}
-
 }  // namespace
 
 void AccountingStore::setTransactions(std::vector<Transaction> value) {
     transactions_ = share(NewestFirst<Transaction>(std::move(value)));
-    transactionSlots_ = slotsOf(*transactions_);
+    transactionSlots_ = SlotIndex::of(*transactions_);
     transactionsEdited();
 }
 
@@ -168,9 +158,7 @@ bool AccountingStore::isActive(const Transaction& transaction) const {
 }
 
 std::optional<std::size_t> AccountingStore::transactionSlot(const Uuid& id) const {
-    const auto found = transactionSlots_.find(id);
-    if (found == transactionSlots_.end()) return std::nullopt;
-    return found->second;
+    return transactionSlots_.find(id, transactions());
 }
 
 namespace {
@@ -196,7 +184,7 @@ std::vector<Transaction>::iterator memberWithId(std::vector<Transaction>& group,
 }  // namespace
 
 void AccountingStore::transactionPrepended(const Transaction& transaction) {
-    transactionSlots_.insert_or_assign(transaction.id, transactions().size() - 1);
+    transactionSlots_.assign(transaction.id, transactions().size() - 1, transactions());
     const bool active = isActive(transaction);
     if (active && activeCache_) {
         activeCache_->addNewest(transaction);
@@ -303,16 +291,16 @@ void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value) {
     journalEntries_ = share(std::move(value));
     // The index and the totals each walk the whole journal, only reading it: on a large one (a
     // book being opened) they are made side by side.
-    std::future<std::unordered_map<Uuid, std::size_t>> slots;
+    std::future<SlotIndex> slots;
     if (journalEntries_->size() >= kJournalWorthSharing) {
         try {
-            slots = std::async(std::launch::async, [list = journalEntries_] { return slotsOf(*list); });
+            slots = std::async(std::launch::async, [list = journalEntries_] { return SlotIndex::of(*list); });
         } catch (const std::system_error&) {
             // No thread to be had: made here after the totals.
         }
     }
     journalTotals_ = JournalTotals::of(*journalEntries_);
-    journalSlots_ = slots.valid() ? slots.get() : slotsOf(*journalEntries_);
+    journalSlots_ = slots.valid() ? slots.get() : SlotIndex::of(*journalEntries_);
     journalIndexCache_.reset();
     journalEdited();
 }

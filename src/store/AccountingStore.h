@@ -28,6 +28,7 @@
 #include "kit/Date.h"
 #include "kit/NewestFirst.h"
 #include "kit/Result.h"
+#include "kit/SlotIndex.h"
 #include "kit/Uuid.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
@@ -57,7 +58,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace vorstel {
@@ -1041,8 +1041,8 @@ private:
     JournalTotals journalTotals_;
     // Id → where the newest record with it is kept, for transactions and journal entries; built
     // when the whole list is replaced (which walks it anyway), extended by every addition.
-    std::unordered_map<Uuid, std::size_t> transactionSlots_;
-    std::unordered_map<Uuid, std::size_t> journalSlots_;
+    SlotIndex transactionSlots_;
+    SlotIndex journalSlots_;
     mutable std::optional<NewestFirst<Transaction>> activeCache_;
     // Beside activeCache_'s storage: where each of its members is kept in the transactions, rising,
     // so an edit finds its copy there by a binary search. Chunked as the list is, so a member

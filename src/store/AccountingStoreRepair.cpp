@@ -330,7 +330,7 @@ void AccountingStore::repairJournalAgreement() {
     for (const auto& [index, reversal] : deleted) nowDeleted.push_back(list[index].id);
     for (auto& transaction : restored) {
         list.addNewest(std::move(transaction));
-        transactionSlots_.insert_or_assign(list.front().id, list.size() - 1);
+        transactionSlots_.assign(list.front().id, list.size() - 1, list);
     }
     transactionsEdited();
     for (const auto& id : nowDeleted) unlinkBankLines(id);

@@ -66,8 +66,7 @@ bool isPaymentPosting(const Transaction& t) {
 }  // namespace
 
 std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) const {
-    if (const auto found = journalSlots_.find(id); found != journalSlots_.end())
-        return journalEntries().stored(found->second);
+    if (const auto slot = journalSlots_.find(id, journalEntries())) return journalEntries().stored(*slot);
     auto stored = services_.database->fetchJournalEntry(id, currencyCode());
     if (!stored) return std::nullopt;
     return stored.value();
@@ -77,7 +76,7 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
     auto& journal = editable(journalEntries_);
     for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {
         journal.addNewest(*entry);
-        journalSlots_.insert_or_assign(entry->id, journal.size() - 1);
+        journalSlots_.assign(entry->id, journal.size() - 1, journal);
         journalTotals_.addNewest(*entry);
     }
     if (journalIndexCache_ && !journalIndexCache_->extend(journal)) journalIndexCache_.reset();
