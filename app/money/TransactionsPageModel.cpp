@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace vorstel {
@@ -296,17 +297,21 @@ void TransactionsPageModel::duplicate(const QString& id) {
     const auto uuid = uuidOf(id);
     if (!services_ || !uuid) return;
     AccountingStore& store = services_->store();
-    for (const Transaction& t : store.activeTransactions()) {
-        if (t.id != *uuid) continue;
-        Transaction copy = t;
-        copy.id = Uuid::random();
-        copy.journalEntryId.reset();
-        copy.documentAttachmentUrl.reset();
-        copy.date = services_->clock().now();
-        // A refusal (locked period, amount not above 0) leaves the lists as they are.
-        (void)store.addTransaction(copy);
-        return;
+    std::optional<Transaction> copy;
+    {
+        // The view is let go before the addition, which would otherwise change a copy of the list.
+        const auto active = store.activeTransactions();
+        const auto found =
+            std::find_if(active.begin(), active.end(), [&](const Transaction& t) { return t.id == *uuid; });
+        if (found == active.end()) return;
+        copy = *found;
     }
+    copy->id = Uuid::random();
+    copy->journalEntryId.reset();
+    copy->documentAttachmentUrl.reset();
+    copy->date = services_->clock().now();
+    // A refusal (locked period, amount not above 0) leaves the lists as they are.
+    (void)store.addTransaction(*copy);
 }
 
 void TransactionsPageModel::voidEntry(const QString& id) {

@@ -1,7 +1,7 @@
 // vorstel-bench-open: opens books written by vorstel-bench-books in a process of its own, as the
 // application opens them at start, and prints how long that took and the process's peak memory.
 //
-//   vorstel-bench-open --books FOLDER/books.sqlite [--saves N]
+//   vorstel-bench-open --books FOLDER/books.sqlite [--saves N] [--views]
 //
 // With --saves, a copy of the books (beside the original, removed afterwards) is opened in its
 // place, and the store then saves it N times with one new transaction each, as the store saves;
@@ -14,22 +14,41 @@
 // window's part of the open is what the store holds once it is made; the rest of the chain check
 // finishes on a worker, and the program waits for it and prints it separately.
 //
+// With --views, once the books are open the program asks the store for what the first screen
+// shows (the active transactions, their compact records, the expenses grouped by title, the
+// overview's figures, its newest entries and its For You card) and prints how long that took and
+// the memory held before and after: the resident set, the heap in use and the peak so far.
+//
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
-// chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8"
+// chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
+// with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
+// peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
+#include "figures/BookFigures.h"
+#include "figures/MonthFigures.h"
+#include "figures/PeriodFigures.h"
+#include "language/ForYouInsight.h"
+#include "language/LearningMemoryEngine.h"
+#include "memory/NeuralVectorMemoryEngine.h"
+#include "memory/TextEmbedding.h"
 #include "platform/HugePageHeap.h"
+#include "platform/SettingsWriteBehind.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 using namespace vorstel;
 
@@ -79,8 +98,61 @@ bool saveRepeatedly(bench::BenchStore& parts, AccountingStore& store, const std:
     return true;
 }
 
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double heapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// What the overview asks of the open books when it is first drawn, as it asks it.
+void askFirstScreen(bench::BenchStore& parts, const AccountingStore& store) {
+    double sink = 0;
+    sink += static_cast<double>(store.activeTransactions().size());
+    sink += static_cast<double>(store.activeRecords().size());
+    sink += static_cast<double>(store.previousByTitle().size());
+    for (AccountingTimeScope scope : {AccountingTimeScope::week, AccountingTimeScope::month, AccountingTimeScope::year})
+        sink += PeriodFigures(store).profitFor(scope) + PeriodFigures(store).incomeFor(scope) +
+                PeriodFigures(store).expensesFor(scope);
+    sink += PeriodFigures(store).totalMoneyOwed();
+    sink += BookFigures(store).currentBusinessCashPosition().cash + BookFigures(store).taxReserved();
+    for (double profit : MonthFigures(store).monthProfits(6)) sink += profit;
+    // The newest eight by date, equal dates in the list's order.
+    const auto& active = store.activeTransactions();
+    std::vector<std::size_t> order(active.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t shown = std::min<std::size_t>(order.size(), 8);
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&active](std::size_t a, std::size_t b) {
+                          if (active[b].date < active[a].date) return true;
+                          if (active[a].date < active[b].date) return false;
+                          return a < b;
+                      });
+    for (std::size_t k = 0; k < shown; ++k) sink += active[order[k]].amount;
+
+    SettingsWriteBehind writer{parts.settings, parts.mainQueue, "com.vorstel.bench-open-memory"};
+    UnavailableEnglishEmbeddings embeddings;
+    NeuralVectorMemoryEngine merchants{{*parts.clock, writer, embeddings}};
+    LearningMemoryEngine learning{{*parts.clock, writer, merchants}};
+    sink += static_cast<double>(generateForYouInsights(store, learning).size());
+    writer.flush();
+    if (sink == -1) std::printf("\n");  // keeps the figures from being left out
+}
+
 // Opens the books once, timed, then saves them `saves` times.
-int measure(const std::filesystem::path& file, int saves) {
+int measure(const std::filesystem::path& file, int saves, bool views) {
     const double megabytesBefore = megabytes(file);
     bench::BenchStore parts(bench::benchNow());
     const auto started = std::chrono::steady_clock::now();
@@ -102,6 +174,19 @@ int measure(const std::filesystem::path& file, int saves) {
                 store->journalEntries().size(), clean ? "clean" : "not-clean");
     std::fflush(stdout);
     if (!clean) return 1;
+    if (views) {
+        const double residentBefore = residentMegabytes();
+        const double heapBefore = heapMegabytes();
+        const auto asked = std::chrono::steady_clock::now();
+        askFirstScreen(parts, *store);
+        const auto answered = std::chrono::steady_clock::now();
+        std::printf(
+            "views_s=%.3f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
+            "active=%zu\n",
+            std::chrono::duration<double>(answered - asked).count(), residentBefore, residentMegabytes(), heapBefore,
+            heapMegabytes(), peakMegabytes(), store->activeTransactions().size());
+        std::fflush(stdout);
+    }
     if (saves > 0 && !saveRepeatedly(parts, *store, file, saves, megabytesBefore)) return 1;
     return 0;
 }
@@ -114,18 +199,20 @@ int main(int argc, char** argv) {
     std::filesystem::path file;
     bool measured = false;
     int saves = 0;
+    bool views = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--books" && i + 1 < argc) file = argv[++i];
         else if (flag == "--saves" && i + 1 < argc) saves = std::atoi(argv[++i]);
+        else if (flag == "--views") views = true;
         else if (flag == "--measured") measured = true;  // the fresh process
         else file.clear(), i = argc;
     }
     if (file.empty()) {
-        std::cerr << "usage: vorstel-bench-open --books FILE [--saves N]\n";
+        std::cerr << "usage: vorstel-bench-open --books FILE [--saves N] [--views]\n";
         return 2;
     }
-    if (measured) return measure(file, saves);
+    if (measured) return measure(file, saves, views);
 
     if (!linkOnce(file)) {
         std::cerr << "[bench-open] " << file.string() << " could not be opened and linked\n";
@@ -146,8 +233,10 @@ int main(int argc, char** argv) {
     if (child == 0) {
         const std::string path = opened.string();
         const std::string count = std::to_string(saves);
-        execl("/proc/self/exe", argv[0], "--books", path.c_str(), "--saves", count.c_str(), "--measured",
-              static_cast<char*>(nullptr));
+        std::vector<const char*> arguments{argv[0], "--books", path.c_str(), "--saves", count.c_str(), "--measured"};
+        if (views) arguments.push_back("--views");
+        arguments.push_back(nullptr);
+        execv("/proc/self/exe", const_cast<char* const*>(arguments.data()));
         _exit(127);
     }
     int status = 0;

@@ -24,6 +24,7 @@
 // made once.
 
 #include "agent/AgentTool.h"
+#include "kit/NewestFirstView.h"
 #include "model/FinancialAccount.h"
 
 #include <cstddef>
@@ -71,9 +72,14 @@ public:
     static Pick<Record> pick(const std::vector<Record>& candidates, std::string_view text, std::string_view what,
                              const std::function<std::string(const Record&)>& key,
                              const std::function<std::string(const Record&)>& label) {
-        const Found found = find(loweredKeys(candidates, key), lowered(std::string(text)));
-        if (!found.blank && found.hits.size() == 1) return {candidates[found.hits.front()], {}};
-        return {std::nullopt, stopFor(found, text, what, [&](std::size_t at) { return label(candidates[at]); })};
+        return pickAmong<Record>(candidates, text, what, key, label);
+    }
+    // The same among the records of a view, read where the list keeps them.
+    template <class Record>
+    static Pick<Record> pick(const NewestFirstView<Record>& candidates, std::string_view text, std::string_view what,
+                             const std::function<std::string(const Record&)>& key,
+                             const std::function<std::string(const Record&)>& label) {
+        return pickAmong<Record>(candidates, text, what, key, label);
     }
 
     template <class Record>
@@ -92,8 +98,16 @@ public:
 
 private:
     static std::string lowered(std::string text);
-    template <class Record>
-    static std::vector<std::string> loweredKeys(const std::vector<Record>& candidates,
+    template <class Record, class Candidates>
+    static Pick<Record> pickAmong(const Candidates& candidates, std::string_view text, std::string_view what,
+                                  const std::function<std::string(const Record&)>& key,
+                                  const std::function<std::string(const Record&)>& label) {
+        const Found found = find(loweredKeys(candidates, key), lowered(std::string(text)));
+        if (!found.blank && found.hits.size() == 1) return {candidates[found.hits.front()], {}};
+        return {std::nullopt, stopFor(found, text, what, [&](std::size_t at) { return label(candidates[at]); })};
+    }
+    template <class Record, class Candidates>
+    static std::vector<std::string> loweredKeys(const Candidates& candidates,
                                                 const std::function<std::string(const Record&)>& key) {
         std::vector<std::string> keys;
         keys.reserve(candidates.size());

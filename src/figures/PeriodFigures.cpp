@@ -27,7 +27,7 @@ struct WindowSums {
 // Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
 // put in or took out is neither revenue nor spending, as in the whole-book figures.
 template <class Keep>
-WindowSums sumWindow(const NewestFirst<Transaction>& transactions, Keep keep) {
+WindowSums sumWindow(const NewestFirstView<Transaction>& transactions, Keep keep) {
     WindowSums sums;
     CategoryKinds kinds;
     walkTransactions(transactions, readsCategoryAndDate, [&](const Transaction& t) {

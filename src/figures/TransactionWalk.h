@@ -14,7 +14,7 @@
 //
 // Thread-safety: as the list walked.
 
-#include "kit/NewestFirst.h"
+#include "kit/NewestFirstView.h"
 #include "model/Transaction.h"
 
 #include <cstddef>
@@ -34,26 +34,30 @@ enum TransactionReads : unsigned {
 };
 
 template <class Visit>
-void walkTransactions(const NewestFirst<Transaction>& transactions, unsigned reads, Visit&& visit) {
+void walkTransactions(const NewestFirstView<Transaction>& transactions, unsigned reads, Visit&& visit) {
     constexpr std::size_t kAhead = 16;
     constexpr std::size_t kTextsAhead = 8;
     const std::size_t count = transactions.size();
-    for (std::size_t at = 0; at < count; ++at) {
+    // One cursor a distance: each remembers its chunk, so the walk looks up only at chunk edges.
+    auto current = transactions.begin();
+    auto texts = current + static_cast<std::ptrdiff_t>(kTextsAhead);
+    auto ahead = current + static_cast<std::ptrdiff_t>(kAhead);
+    for (std::size_t at = 0; at < count; ++at, ++current, ++texts, ++ahead) {
         if ((reads & readsTexts) && at + kTextsAhead < count) {
-            const Transaction& later = transactions[at + kTextsAhead];
+            const Transaction& later = *texts;
             __builtin_prefetch(later.title.data());
             __builtin_prefetch(later.category.data());
             if (later.notes) __builtin_prefetch(later.notes->data());
         }
         if (at + kAhead < count) {
-            const Transaction& later = transactions[at + kAhead];
+            const Transaction& later = *ahead;
             if (reads & readsFigures) __builtin_prefetch(&later.amount);
             if (reads & readsCategoryAndDate) __builtin_prefetch(&later.date);
             if (reads & readsNotes) __builtin_prefetch(&later.notes);
             if (reads & readsPaymentSource) __builtin_prefetch(&later.paymentSource);
             if (reads & readsCurrency) __builtin_prefetch(&later.currencyCode);
         }
-        visit(transactions[at]);
+        visit(*current);
     }
 }
 

@@ -92,7 +92,7 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     // The compact records answer all but a keyword search of the notes; a text filter is asked once
     // for each distinct spelling of a title or a category.
     const CompactTransactions& records = store_.activeRecords();
-    const NewestFirst<Transaction>& active = store_.activeTransactions();
+    const NewestFirstView<Transaction> active = store_.activeTransactions();
     SpellingMatches categoryMatches(category, records.categories());
     SpellingMatches merchantMatches(merchant, records.titles());
     SpellingMatches keywordInTitle(keyword, records.titles());

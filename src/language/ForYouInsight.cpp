@@ -100,7 +100,7 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
                     "Upcoming recurring income due this period.", "Expected In", "View coming up →");
     }
 
-    const std::vector<Transaction>& transactions = inputs.transactions;
+    const NewestFirstView<Transaction>& transactions = inputs.transactions;
 
     // 5. An amount above its usual.
     if (transactions.size() >= 2) {

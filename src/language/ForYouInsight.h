@@ -24,6 +24,7 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/NewestFirstView.h"
 #include "kit/Uuid.h"
 #include "model/Appointment.h"
 #include "model/RecurringItem.h"
@@ -47,11 +48,12 @@ struct ForYouInsight {
     std::optional<std::string> actionLabel;
 };
 
-// What the card is chosen from. `transactions` in the screen's order, newest first; `upcomingBills7d`
-// as the caller totalled the bills of the next seven days.
+// What the card is chosen from. `transactions` in the screen's order, newest first (the store's
+// active ones read in place, or a list of them); `upcomingBills7d` as the caller totalled the
+// bills of the next seven days.
 struct ForYouInputs {
     double upcomingBills7d = 0;
-    const std::vector<Transaction>& transactions;
+    NewestFirstView<Transaction> transactions;
     const std::vector<RecurringItem>& recurringItems;
     const std::vector<Appointment>& appointments;
 };

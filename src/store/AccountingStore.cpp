@@ -146,10 +146,9 @@ void AccountingStore::setTransactions(std::vector<Transaction> value) {
 }
 
 void AccountingStore::transactionsEdited() {
-    activeCache_.reset();
+    activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();
-    activeSlots_.clear();
     notify(StoreProperty::transactions);
 }
 
@@ -163,22 +162,17 @@ std::optional<std::size_t> AccountingStore::transactionSlot(const Uuid& id) cons
 
 namespace {
 
-// Each group of previousByTitle() is oldest first, equal dates in list order (newest first). The
-// place for `transaction` among them: `slotOf` says where a member is kept in the transactions.
-template <class SlotOf>
-std::vector<Transaction>::iterator placeInGroup(std::vector<Transaction>& group, const Transaction& transaction,
-                                                std::size_t slot, SlotOf slotOf) {
-    return std::lower_bound(group.begin(), group.end(), transaction,
-                            [&](const Transaction& member, const Transaction&) {
-                                if (member.date != transaction.date) return member.date < transaction.date;
-                                return slotOf(member) > slot;
-                            });
-}
-
-// The member with that id, searched from the newest end.
-std::vector<Transaction>::iterator memberWithId(std::vector<Transaction>& group, const Uuid& id) {
-    const auto found = std::find_if(group.rbegin(), group.rend(), [&](const Transaction& t) { return t.id == id; });
-    return found == group.rend() ? group.end() : std::prev(found.base());
+// Each group of previousByTitle() is oldest first, equal dates in list order (newest first, so the
+// later storage index first). Where the member kept at `slot`, dated `date`, sorts in `group`;
+// `dateOf` gives the date of each other member.
+template <class DateOf>
+std::vector<std::size_t>::iterator placeInGroup(std::vector<std::size_t>& group, Date date, std::size_t slot,
+                                                DateOf dateOf) {
+    return std::lower_bound(group.begin(), group.end(), slot, [&](std::size_t member, std::size_t) {
+        const Date memberDate = dateOf(member);
+        if (memberDate != date) return memberDate < date;
+        return member > slot;
+    });
 }
 
 }  // namespace
@@ -186,17 +180,18 @@ std::vector<Transaction>::iterator memberWithId(std::vector<Transaction>& group,
 void AccountingStore::transactionPrepended(const Transaction& transaction) {
     transactionSlots_.assign(transaction.id, transactions().size() - 1, transactions());
     const bool active = isActive(transaction);
-    if (active && activeCache_) {
-        activeCache_->addNewest(transaction);
+    const std::size_t slot = transactions().size() - 1;
+    if (active && activeSlots_) {
         activeRecords_->addNewest(transaction);
-        activeSlots_.addNewest(transactions().size() - 1);
+        editable(activeSlots_).addNewest(slot);
     }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
         // The newcomer leads its equals.
         auto& group = (*titleCache_)[transaction.title];
-        auto at = std::lower_bound(group.begin(), group.end(), transaction.date,
-                                   [](const Transaction& t, Date date) { return t.date < date; });
-        group.insert(at, transaction);
+        const auto at =
+            std::lower_bound(group.begin(), group.end(), transaction.date,
+                             [&](std::size_t member, Date date) { return transactions().stored(member).date < date; });
+        group.insert(at, slot);
     }
 }
 
@@ -204,57 +199,47 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     const Transaction& after = transactions().stored(slot);
     const bool wasActive = isActive(before);
     const bool nowActive = isActive(after);
-    if (activeCache_ && (wasActive || nowActive)) {
-        // The active list keeps the transactions' order: its copy is found by where the original is
-        // kept. Leaving or joining it changes one chunk of each list, whatever the member's age.
-        auto& active = *activeCache_;
-        const auto slots = activeSlots_.oldestFirst();
+    if (activeSlots_ && (wasActive || nowActive)) {
+        // The views read the transactions in place, so a member that stays has nothing to move;
+        // leaving or joining changes one chunk of the slots and one record of the compact ones.
+        const auto slots = activeSlots_->oldestFirst();
         const auto found = std::lower_bound(slots.begin(), slots.end(), slot);
         const bool listed = found != slots.end() && *found == slot;
         const auto at = static_cast<std::size_t>(found - slots.begin());
         if (listed && nowActive) {
-            active.stored(at) = after;
             activeRecords_->replaceStored(at, after);
         } else if (listed) {
-            active.eraseStored(at);
             activeRecords_->eraseStored(at);
-            activeSlots_.eraseStored(at);
+            editable(activeSlots_).eraseStored(at);
         } else if (nowActive) {
-            active.insertStored(at, after);
             activeRecords_->insertStored(at, after);
-            activeSlots_.insertStored(at, slot);
+            editable(activeSlots_).insertStored(at, slot);
         }
     }
     if (titleCache_) {
-        auto slotOf = [&](const Transaction& member) { return transactionSlot(member.id).value_or(0); };
         const bool expenseBefore = wasActive && before.type == TransactionType::expense;
         const bool expenseAfter = nowActive && after.type == TransactionType::expense;
-        if (expenseBefore && expenseAfter && before.title == after.title && before.date == after.date) {
-            // Same group, same place in it: the member is replaced where it stands, nothing moves.
-            if (auto group = titleCache_->find(before.title); group != titleCache_->end()) {
-                auto& members = group->second;
-                auto member = placeInGroup(members, before, slot, slotOf);
-                if (member != members.end() && member->id == before.id) {
-                    *member = after;
-                    notify(StoreProperty::transactions);
-                    return;
-                }
-            }
-        }
-        if (expenseBefore) {
+        // The members' dates are read where they are kept; the one replaced is still placed by its
+        // former date until it is taken out.
+        auto dateOf = [&](std::size_t member) {
+            return member == slot ? before.date : transactions().stored(member).date;
+        };
+        const bool moves = !(expenseBefore && expenseAfter && before.title == after.title && before.date == after.date);
+        if (expenseBefore && moves) {
             auto group = titleCache_->find(before.title);
             if (group != titleCache_->end()) {
-                // Found where it sorts; a walk only if the group is out of step (a repeated id).
+                // Found where it sorts by its former date; a walk only if the group is out of step.
                 auto& members = group->second;
-                auto member = placeInGroup(members, before, slot, slotOf);
-                if (member == members.end() || member->id != before.id) member = memberWithId(members, before.id);
+                auto member = placeInGroup(members, before.date, slot, dateOf);
+                if (member == members.end() || *member != slot)
+                    member = std::find(members.begin(), members.end(), slot);
                 if (member != members.end()) members.erase(member);
-                if (group->second.empty()) titleCache_->erase(group);
+                if (members.empty()) titleCache_->erase(group);
             }
         }
-        if (expenseAfter) {
+        if (expenseAfter && moves) {
             auto& group = (*titleCache_)[after.title];
-            group.insert(placeInGroup(group, after, slot, slotOf), after);
+            group.insert(placeInGroup(group, after.date, slot, dateOf), slot);
         }
     }
     notify(StoreProperty::transactions);
@@ -337,7 +322,7 @@ void AccountingStore::setStocktakeRecords(std::vector<StocktakeRecord> value) {
 
 void AccountingStore::setCurrentBusiness(Business value) {
     currentBusiness_ = share(std::move(value));
-    activeCache_.reset();
+    activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();
     notify(StoreProperty::currentBusiness);

@@ -27,6 +27,7 @@
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/NewestFirst.h"
+#include "kit/NewestFirstView.h"
 #include "kit/Result.h"
 #include "kit/SlotIndex.h"
 #include "kit/Uuid.h"
@@ -373,9 +374,11 @@ public:
     std::string currencyCode() const;
     // The amount in the user's locale with the book's symbol in front, no space between.
     std::string formatMoney(double amount, bool showDecimals = true) const;
-    // Not deleted and of the book's usage mode (or of none). Cached until transactions or the
-    // business change.
-    const NewestFirst<Transaction>& activeTransactions() const;
+    // Not deleted and of the book's usage mode (or of none): a view of transactions() that reads
+    // its records in place. Which ones are active is cached until the transactions or the business
+    // change; the view returned is a snapshot, unchanged by later changes of the store, and may be
+    // read on another thread while the store goes on.
+    NewestFirstView<Transaction> activeTransactions() const;
     // A compact record for each of activeTransactions(), at the same positions, for walks over the
     // whole book that read only amounts, dates, types and categories. Cached with that list.
     const CompactTransactions& activeRecords() const;
@@ -387,8 +390,10 @@ public:
     std::int64_t booksRevision() const { return booksRevision_; }
     std::vector<Transaction> ledgerTransactions() const;
     std::vector<Transaction> foreignCurrencyTransactions() const;
-    // Active expenses grouped by exact title, each group oldest first. Cached like the above.
-    const std::map<std::string, std::vector<Transaction>>& previousByTitle() const;
+    // Active expenses grouped by exact title, each group oldest first (equal dates newest first),
+    // given as where each member is kept in transactions() (NewestFirst::stored). Cached like the
+    // above; valid until the transactions change.
+    const std::map<std::string, std::vector<std::size_t>>& previousByTitle() const;
     // True when the books have a locked-through day and `date` is before the day after it.
     bool isLocked(Date date) const;
     // Bank lines matched to a deleted transaction go back to unmatched; saves when any changed.
@@ -1043,13 +1048,13 @@ private:
     // when the whole list is replaced (which walks it anyway), extended by every addition.
     SlotIndex transactionSlots_;
     SlotIndex journalSlots_;
-    mutable std::optional<NewestFirst<Transaction>> activeCache_;
-    // Beside activeCache_'s storage: where each of its members is kept in the transactions, rising,
-    // so an edit finds its copy there by a binary search. Chunked as the list is, so a member
-    // leaving or joining changes one chunk of it.
-    mutable NewestFirst<std::size_t> activeSlots_;
-    mutable std::optional<CompactTransactions> activeRecords_;  // beside activeCache_, built with it
-    mutable std::optional<std::map<std::string, std::vector<Transaction>>> titleCache_;
+    // Where each active transaction is kept in the transactions, rising: what activeTransactions()
+    // views, and where an edit finds its member by a binary search. Chunked, so a member leaving or
+    // joining changes one chunk of it; shared with the views handed out, so changed copy-on-write.
+    // Empty until first asked for after a change of the transactions or the business.
+    mutable std::shared_ptr<NewestFirst<std::size_t>> activeSlots_;
+    mutable std::optional<CompactTransactions> activeRecords_;  // beside activeSlots_, built with it
+    mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
     // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).
     struct BankMatchIndex;

@@ -170,9 +170,10 @@ std::optional<std::string> AccountingStore::attentionNote(const Transaction& tra
     const auto group = groups.find(transaction.title);
     if (group == groups.end()) return std::nullopt;
     const Transaction* previous = nullptr;
-    for (auto it = group->second.rbegin(); it != group->second.rend(); ++it) {
-        if (it->id != transaction.id && it->date < transaction.date) {
-            previous = &*it;
+    for (auto slot = group->second.rbegin(); slot != group->second.rend(); ++slot) {
+        const Transaction& member = transactions().stored(*slot);
+        if (member.id != transaction.id && member.date < transaction.date) {
+            previous = &member;
             break;
         }
     }

@@ -61,7 +61,7 @@ bool mentions(const ContactNames& names, const Transaction& t) {
     return names.mentionedIn(text::lowercased(t.title)) || (t.notes && names.mentionedIn(text::lowercased(*t.notes)));
 }
 
-double sumMentioned(const NewestFirst<Transaction>& active, const Person& person, TransactionType type) {
+double sumMentioned(const NewestFirstView<Transaction>& active, const Person& person, TransactionType type) {
     const ContactNames names(person);
     double sum = 0;
     for (const auto& t : active)

@@ -256,11 +256,14 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
 }
 
 void AccountingStore::deleteTransactions(const std::vector<std::size_t>& activePositions) {
-    const NewestFirst<Transaction>& active = activeTransactions();
-    std::set<std::size_t> positions(activePositions.begin(), activePositions.end());
     std::vector<Uuid> ids;
-    for (std::size_t position : positions)
-        if (position < active.size()) ids.push_back(active[position].id);
+    {
+        // Let go before the deletes: a view still held would make each of them change a copy.
+        const NewestFirstView<Transaction> active = activeTransactions();
+        std::set<std::size_t> positions(activePositions.begin(), activePositions.end());
+        for (std::size_t position : positions)
+            if (position < active.size()) ids.push_back(active[position].id);
+    }
     for (const auto& id : ids) (void)deleteTransaction(id);
 }
 

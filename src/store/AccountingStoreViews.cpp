@@ -71,25 +71,25 @@ std::string AccountingStore::formatMoney(double amount, bool showDecimals) const
     return currencySymbol() + text;
 }
 
-const NewestFirst<Transaction>& AccountingStore::activeTransactions() const {
-    if (!activeCache_) {
-        std::vector<Transaction> active;
+NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
+    if (!activeSlots_) {
         std::vector<std::size_t> slots;
-        const auto& stored = transactions().oldestFirst();
-        for (std::size_t slot = 0; slot < stored.size(); ++slot)
-            if (isActive(stored[slot])) {
-                active.push_back(stored[slot]);
-                slots.push_back(slot);
-            }
-        activeSlots_ = NewestFirst<std::size_t>::fromOldestFirst(std::move(slots));
-        activeCache_ = NewestFirst<Transaction>::fromOldestFirst(std::move(active));
-        activeRecords_ = CompactTransactions::ofOldestFirst(activeCache_->oldestFirst());
+        std::size_t slot = 0;
+        for (const Transaction& transaction : transactions().oldestFirst()) {
+            if (isActive(transaction)) slots.push_back(slot);
+            ++slot;
+        }
+        activeSlots_ =
+            std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(slots)));
+        NewestFirstView<Transaction> active(transactions_, activeSlots_);
+        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst());
+        return active;
     }
-    return *activeCache_;
+    return {transactions_, activeSlots_};
 }
 
 const CompactTransactions& AccountingStore::activeRecords() const {
-    activeTransactions();
+    if (!activeSlots_) (void)activeTransactions();
     return *activeRecords_;
 }
 
@@ -109,14 +109,20 @@ std::vector<Transaction> AccountingStore::foreignCurrencyTransactions() const {
     return kept;
 }
 
-const std::map<std::string, std::vector<Transaction>>& AccountingStore::previousByTitle() const {
+const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previousByTitle() const {
     if (!titleCache_) {
-        std::map<std::string, std::vector<Transaction>> groups;
-        for (const auto& transaction : activeTransactions())
-            if (transaction.type == TransactionType::expense) groups[transaction.title].push_back(transaction);
-        for (auto& [title, list] : groups)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
+        if (!activeSlots_) (void)activeTransactions();
+        const NewestFirst<Transaction>& stored = transactions();
+        std::map<std::string, std::vector<std::size_t>> groups;
+        // Newest first, so the stable sort by date leaves equal dates newest first.
+        for (const std::size_t slot : *activeSlots_) {
+            const Transaction& transaction = stored.stored(slot);
+            if (transaction.type == TransactionType::expense) groups[transaction.title].push_back(slot);
+        }
+        for (auto& [title, group] : groups)
+            std::stable_sort(group.begin(), group.end(), [&stored](std::size_t a, std::size_t b) {
+                return stored.stored(a).date < stored.stored(b).date;
+            });
         titleCache_ = std::move(groups);
     }
     return *titleCache_;

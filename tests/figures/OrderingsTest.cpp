@@ -106,7 +106,7 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                                                  spent("Rent", "same b", day(-10), TransactionType::expense)});
              std::vector<std::string> out;
              for (const auto& [title, group] : s.previousByTitle())
-                 for (const auto& t : group) out.push_back(title + ":" + *t.notes);
+                 for (std::size_t slot : group) out.push_back(title + ":" + *s.transactions().stored(slot).notes);
              return out;
          },
          {"Rent:same a", "Rent:same b", "Rent:newest", "rent:lower"}},

@@ -1,6 +1,9 @@
 #include "StoreFixture.h"
 #include "support/StoreTestAccess.h"
 
+#include <atomic>
+#include <thread>
+
 namespace vorstel::testing {
 namespace {
 
@@ -116,10 +119,11 @@ TEST_F(ViewsTest, PreviousByTitleGroupsExpensesByExactTitleOldestFirst) {
     ASSERT_EQ(groups.size(), 2u);
     const auto& coffee = groups.at("Coffee");
     ASSERT_EQ(coffee.size(), 4u);
-    EXPECT_EQ(coffee[0].id, earlier.id);
-    EXPECT_EQ(coffee[1].id, sameDayA.id);
-    EXPECT_EQ(coffee[2].id, sameDayB.id);
-    EXPECT_EQ(coffee[3].id, later.id);
+    const auto& stored = store->transactions();
+    EXPECT_EQ(stored.stored(coffee[0]).id, earlier.id);
+    EXPECT_EQ(stored.stored(coffee[1]).id, sameDayA.id);
+    EXPECT_EQ(stored.stored(coffee[2]).id, sameDayB.id);
+    EXPECT_EQ(stored.stored(coffee[3]).id, later.id);
     EXPECT_EQ(groups.at("coffee").size(), 1u);
 }
 
@@ -156,7 +160,7 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
     EXPECT_EQ(store->activeTransactions(), active);
     EXPECT_EQ(store->previousByTitle(), groups);
     ASSERT_EQ(groups.at("Coffee").size(), 5u);
-    EXPECT_EQ(groups.at("Coffee")[1].amount, 5);  // the newcomer leads its equal-dated elder
+    EXPECT_EQ(store->transactions().stored(groups.at("Coffee")[1]).amount, 5);  // the newcomer leads its elder
 }
 
 // Edits, deletes and receipts change one transaction in the views in place (found by id, not by a
@@ -231,6 +235,171 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByEditsAndDeletesEqualARebuild) {
     }
     EXPECT_EQ(store->activeTransactions().size(), 5u);
     EXPECT_EQ(store->previousByTitle().at("Coffee").size(), 2u);
+}
+
+// What the views must hold, worked out from the whole list: the active transactions (not deleted,
+// of the book's mode or of none) newest first, and the active expenses by exact title, oldest
+// first with equal dates newest first, named by id.
+struct ExpectedViews {
+    std::vector<Transaction> active;
+    std::map<std::string, std::vector<Uuid>> groups;
+
+    explicit ExpectedViews(const AccountingStore& store) {
+        const AppUsageMode mode = store.currentBusiness().usageMode;
+        for (const Transaction& t : store.transactions())
+            if (!t.isDeleted && (!t.usageMode || *t.usageMode == mode)) active.push_back(t);
+        std::map<std::string, std::vector<const Transaction*>> byTitle;
+        for (const Transaction& t : active)
+            if (t.type == TransactionType::expense) byTitle[t.title].push_back(&t);
+        for (auto& [title, members] : byTitle) {
+            std::stable_sort(members.begin(), members.end(),
+                             [](const Transaction* a, const Transaction* b) { return a->date < b->date; });
+            for (const Transaction* t : members) groups[title].push_back(t->id);
+        }
+    }
+};
+
+std::map<std::string, std::vector<Uuid>> groupsById(const AccountingStore& store) {
+    std::map<std::string, std::vector<Uuid>> groups;
+    for (const auto& [title, slots] : store.previousByTitle())
+        for (std::size_t slot : slots) groups[title].push_back(store.transactions().stored(slot).id);
+    return groups;
+}
+
+// The views kept up to date step by step (never rebuilt) hold what a filter of the whole list
+// gives, through adds, edits that move a member between groups or tie its date, deletes, other
+// modes' transactions coming and going with the mode, and a receipt on a deleted one.
+TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
+    auto store = makeStore(false);
+    Transaction personal = expense("Coffee", 3, day(-4));
+    personal.usageMode = AppUsageMode::personal;
+    Transaction voided = expense("Coffee", 9, day(-3));
+    voided.isDeleted = true;
+    Transaction shared = expense("Rent", 900, day(-9));  // no mode: active in both
+    Transaction income = expense("Coffee", 40, day(-2));
+    income.type = TransactionType::income;
+    StoreTestAccess{*store}.setTransactions(
+        {expense("Coffee", 4, day(-1)), personal, voided, shared, income, expense("Tea", 2, day(-2))});
+    std::vector<Uuid> added;
+    auto find = [&](const Uuid& id) {
+        for (const Transaction& t : store->transactions())
+            if (t.id == id) return t;
+        ADD_FAILURE() << "no such transaction";
+        return Transaction{};
+    };
+    auto record = [&](Transaction t) {
+        added.push_back(t.id);
+        return store->addTransaction(t);
+    };
+
+    struct Step {
+        std::string name;
+        std::function<StoreResult()> change;
+    };
+    const std::vector<Step> steps = {
+        {"add", [&] { return record(expense("Coffee", 5, day(-1))); }},
+        {"add tying an elder", [&] { return record(expense("Tea", 6, day(-2))); }},
+        {"batch",
+         [&] {
+             return store->addTransactions({expense("Coffee", 7, day(-6)), expense("Lunch", 8, day(0))}).at(0);
+         }},
+        {"amount",
+         [&] {
+             auto t = find(added[0]);
+             t.amount = 11;
+             return store->updateTransaction(t);
+         }},
+        {"title and date move it",
+         [&] {
+             auto t = find(added[0]);
+             t.title = "Tea";
+             t.date = day(-2);
+             return store->updateTransaction(t);
+         }},
+        {"shared one edited",
+         [&] {
+             auto t = find(shared.id);
+             t.date = day(-1);
+             return store->updateTransaction(t);
+         }},
+        {"expense turned income",
+         [&] {
+             auto t = find(added[1]);
+             t.type = TransactionType::income;
+             return store->updateTransaction(t);
+         }},
+        {"delete", [&] { return store->deleteTransaction(added[0]); }},
+        {"receipt on a deleted one", [&] { return store->setReceipt("r.jpg", voided.id); }},
+        {"receipt on an active one", [&] { return store->setReceipt("s.jpg", shared.id); }},
+        {"personal mode", [&] { return store->setUsageMode(AppUsageMode::personal); }},
+        {"add in personal mode", [&] { return record(expense("Coffee", 12, day(-4))); }},
+        {"edit in personal mode",
+         [&] {
+             auto t = find(personal.id);
+             t.amount = 13;
+             return store->updateTransaction(t);
+         }},
+        {"business mode again", [&] { return store->setUsageMode(AppUsageMode::business); }},
+        {"add after", [&] { return record(expense("Coffee", 14, day(-3))); }},
+        {"delete the newest", [&] { return store->deleteTransaction(added.back()); }},
+    };
+    for (const Step& step : steps) {
+        (void)store->activeTransactions();  // warm the views, so the step keeps them up to date
+        (void)store->previousByTitle();
+        ASSERT_TRUE(step.change()) << step.name;
+        const ExpectedViews expected(*store);
+        EXPECT_EQ(store->activeTransactions(), expected.active) << step.name;
+        EXPECT_EQ(store->activeTransactions().toVector(), expected.active) << step.name;
+        EXPECT_EQ(groupsById(*store), expected.groups) << step.name;
+        const std::vector<Transaction> oldestFirst(expected.active.rbegin(), expected.active.rend());
+        EXPECT_EQ(store->activeRecords(), CompactTransactions::ofOldestFirst(oldestFirst)) << step.name;
+    }
+    // The mode came back: the personal ones left, the business ones are back.
+    EXPECT_EQ(groupsById(*store).at("Coffee").size(), 2u);
+    EXPECT_EQ(store->activeTransactions().size(), 7u);
+}
+
+// A view is a snapshot: handed to another thread, it reads the same records while the store edits,
+// deletes and adds transactions, including ones it holds and ones in the chunks it reads.
+TEST_F(ViewsTest, AViewHandedToAnotherThreadStaysAsItWasWhileTheStoreChanges) {
+    auto store = makeStore(false);
+    std::vector<Transaction> laidOut;  // newest first, over several chunks of the list
+    for (int i = 0; i < 3000; ++i) {
+        Transaction t = expense(i % 3 == 0 ? "Coffee" : "Tea", 1 + i, day(-i));
+        t.isDeleted = i % 7 == 0;
+        laidOut.push_back(std::move(t));
+    }
+    StoreTestAccess{*store}.setTransactions(laidOut);
+    const NewestFirstView<Transaction> view = store->activeTransactions();
+    const std::vector<Transaction> before = view.toVector();
+    ASSERT_EQ(before.size(), 3000u - 429u);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> differed{0};
+    std::thread reader([&] {
+        do {
+            if (!(view == before)) ++differed;
+        } while (!done.load());
+    });
+    const Uuid edited = before[5].id;
+    const Uuid deleted = before.back().id;
+    for (int i = 0; i < 20; ++i) {
+        Transaction t = before[5];
+        t.amount = 1000 + i;
+        ASSERT_TRUE(store->updateTransaction(t));
+        ASSERT_TRUE(store->addTransaction(expense("Lunch", 5 + i, day(0))));
+    }
+    ASSERT_TRUE(store->deleteTransaction(deleted));
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(differed.load(), 0);
+    EXPECT_EQ(view, before);
+    const auto now = store->activeTransactions();
+    ASSERT_EQ(now.size(), before.size() + 20 - 1);
+    EXPECT_EQ(now[20 + 5].id, edited);
+    EXPECT_EQ(now[20 + 5].amount, 1019);
+    EXPECT_NE(now.back().id, deleted);
 }
 
 }  // namespace
