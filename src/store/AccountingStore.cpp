@@ -150,7 +150,11 @@ std::unordered_map<Uuid, std::size_t> slotsOf(const NewestFirst<T>& list) {
 }  // namespace
 
 void AccountingStore::setTransactions(std::vector<Transaction> value) {
-    transactions_ = share(NewestFirst<Transaction>(std::move(value)));
+    setTransactions(NewestFirst<Transaction>(std::move(value)));
+}
+
+void AccountingStore::setTransactions(NewestFirst<Transaction> value) {
+    transactions_ = share(std::move(value));
     transactionSlots_ = slotsOf(*transactions_);
     transactionsEdited();
 }
