@@ -105,8 +105,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                 if (whole && *whole) read = reader.finish();
             }
             if (read) {
-                rowRead.set_value(RowRead{std::nullopt, true});
                 decoded = std::move(*read);
+                rowRead.set_value(RowRead{std::nullopt, true});
                 return decoded;
             }
         } catch (...) {
