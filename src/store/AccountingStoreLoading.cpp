@@ -93,8 +93,11 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     using Decoded = Result<LedgerSnapshotReader::Read, json::CodingError>;
     std::promise<RowRead> rowRead;
     std::string bytes;
-    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, now = clock.now()] {
+    // A read of the row that failed after the thread waiting for the row was told it was read.
+    std::optional<LedgerStorageError> lateError;
+    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, &lateError, now = clock.now()] {
         std::optional<Decoded> decoded;
+        bool told = false;
         try {
             std::optional<LedgerSnapshotReader::Read> read;
             {
@@ -102,16 +105,20 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                 auto whole = db.readStateSnapshotInPieces(
                     kSnapshotWindow, [&](std::size_t length) { return reader.room(length); },
                     [&](std::size_t length) { return reader.took(length); });
-                if (whole && *whole) read = reader.finish();
+                if (whole && *whole) {
+                    // Every byte came: the waiting thread goes on while the list is put together.
+                    rowRead.set_value(RowRead{std::nullopt, true});
+                    told = true;
+                    read = reader.finish();
+                }
             }
             if (read) {
                 decoded = std::move(*read);
-                rowRead.set_value(RowRead{std::nullopt, true});
                 return decoded;
             }
         } catch (...) {
             // The thread waiting for the row hears of it too.
-            rowRead.set_exception(std::current_exception());
+            if (!told) rowRead.set_exception(std::current_exception());
             throw;
         }
 
@@ -120,9 +127,11 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
             auto row = db.loadStateSnapshot();
             present = row && row->has_value();
             if (present) bytes = std::move(**row);
-            rowRead.set_value(RowRead{row ? std::nullopt : std::optional<LedgerStorageError>(row.error()), present});
+            const std::optional<LedgerStorageError> error = row ? std::nullopt : std::optional(row.error());
+            if (!told) rowRead.set_value(RowRead{error, present});
+            else if (!present) lateError = error ? *error : LedgerStorageError::corruptRow("app_state row 1 went away");
         } catch (...) {
-            rowRead.set_exception(std::current_exception());
+            if (!told) rowRead.set_exception(std::current_exception());
             throw;
         }
         if (!present) return decoded;
@@ -159,7 +168,10 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
-    if (auto decoded = decoding.get()) {
+    auto decoded = decoding.get();
+    // The row came whole once but not when read again to learn why it did not decode.
+    if (lateError) books.snapshotError = std::move(lateError);
+    if (decoded) {
         if (*decoded) {
             books.snapshot = std::move(*decoded).value();
         } else {
