@@ -179,23 +179,26 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
     if (!snapshot) return std::nullopt;
 
     Read read{std::move(*snapshot), {}};
-    if (!streamed_) {
-        read.transactions = NewestFirst<Transaction>(std::move(read.snapshot.transactions));
+    if (streamed_) {
+        read.transactionRuns = std::move(runs_);
+    } else {
+        read.transactionRuns.push_back(std::move(read.snapshot.transactions));
         read.snapshot.transactions = {};
-        return read;
-    }
-    // Oldest first into the list, run by run, each run let go once moved: at most one run is held
-    // twice.
-    std::size_t count = 0;
-    for (const auto& run : runs_) count += run.size();
-    read.transactions.reserve(count);
-    while (!runs_.empty()) {
-        auto& run = runs_.back();
-        for (auto record = run.rbegin(); record != run.rend(); ++record)
-            read.transactions.addNewest(std::move(*record));
-        runs_.pop_back();
     }
     return read;
+}
+
+NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
+    std::size_t count = 0;
+    for (const auto& run : transactionRuns) count += run.size();
+    NewestFirst<Transaction> list;
+    list.reserve(count);
+    while (!transactionRuns.empty()) {
+        auto& run = transactionRuns.back();
+        for (auto record = run.rbegin(); record != run.rend(); ++record) list.addNewest(std::move(*record));
+        transactionRuns.pop_back();
+    }
+    return list;
 }
 
 }  // namespace vorstel

@@ -26,8 +26,14 @@ namespace vorstel {
 class LedgerSnapshotReader {
 public:
     struct Read {
-        LedgerSnapshot snapshot;                // every list but the transactions
-        NewestFirst<Transaction> transactions;  // the snapshot's transactions
+        LedgerSnapshot snapshot;  // every list but the transactions
+        // The snapshot's transactions in the runs they were decoded in, newest first as written.
+        std::vector<std::vector<Transaction>> transactionRuns;
+
+        // The transactions as one list, put together oldest first, each run let go once moved, so
+        // at most one run is held twice. Made on the thread that keeps the list: a worker thread's
+        // heap makes it several times slower.
+        NewestFirst<Transaction> takeTransactions();
     };
 
     // `now` fills the record defaults that take the current time; `sharing` says how the long

@@ -106,7 +106,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                     kSnapshotWindow, [&](std::size_t length) { return reader.room(length); },
                     [&](std::size_t length) { return reader.took(length); });
                 if (whole && *whole) {
-                    // Every byte came: the waiting thread goes on while the list is put together.
+                    // Every byte came: the waiting thread goes on while the rest is decoded.
                     rowRead.set_value(RowRead{std::nullopt, true});
                     told = true;
                     read = reader.finish();
@@ -142,9 +142,10 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         }
         // Read, the text is let go at once, not after the journal: both are large.
         std::string().swap(bytes);
-        NewestFirst<Transaction> transactions(std::move(snapshot->transactions));
-        snapshot->transactions = {};
-        decoded = LedgerSnapshotReader::Read{std::move(snapshot).value(), std::move(transactions)};
+        LedgerSnapshotReader::Read read{std::move(snapshot).value(), {}};
+        read.transactionRuns.push_back(std::move(read.snapshot.transactions));
+        read.snapshot.transactions = {};
+        decoded = std::move(read);
         return decoded;
     });
 
@@ -250,7 +251,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
         return;
     }
     if (books.snapshot) {
-        apply(std::move(books.snapshot->snapshot), std::move(books.snapshot->transactions));
+        apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
         if (!readOnlyReason()) repairJournalAgreement();
         return;
     }

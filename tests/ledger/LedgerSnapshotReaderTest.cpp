@@ -82,7 +82,7 @@ std::optional<LedgerSnapshot> readInWindows(const std::string& text, std::size_t
     auto read = reader.finish();
     if (!read) return std::nullopt;
     EXPECT_TRUE(read->snapshot.transactions.empty()) << "the transactions are handed over once, as the list";
-    read->snapshot.transactions = read->transactions.toVector();
+    read->snapshot.transactions = read->takeTransactions().toVector();
     return std::move(read->snapshot);
 }
 
@@ -189,8 +189,11 @@ TEST(LedgerSnapshotReader, KeepsTheTransactionsInTheirOrderAcrossManyRuns) {
         ASSERT_TRUE(reader.add(std::string_view(text).substr(at, 4096)));
     auto read = reader.finish();
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->transactions, book.transactions);
-    EXPECT_EQ(read->transactions.back().id, id(3000)) << "the last written is the oldest";
+    EXPECT_GT(read->transactionRuns.size(), 2u);
+    const NewestFirst<Transaction> list = read->takeTransactions();
+    EXPECT_TRUE(read->transactionRuns.empty());
+    EXPECT_EQ(list, book.transactions);
+    EXPECT_EQ(list.back().id, id(3000)) << "the last written is the oldest";
 }
 
 }  // namespace
