@@ -49,7 +49,7 @@ struct Books {
         // Newest first, as the screens hand them over.
         std::sort(books.snapshot.transactions.begin(), books.snapshot.transactions.end(),
                   [](const Transaction& a, const Transaction& b) { return a.date > b.date; });
-        memory.learnIfMemoryEmpty(books.snapshot.transactions);
+        memory.learnIfMemoryEmpty(NewestFirst<Transaction>(books.snapshot.transactions));
         writer.flush();
         for (int i = 0; i < kAppointments; ++i) {
             Appointment a;

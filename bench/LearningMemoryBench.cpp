@@ -181,13 +181,14 @@ void BM_SeedFromSyntheticBooks(benchmark::State& state) {
     bench::SyntheticBooksOptions options;
     options.transactions = 100000;
     const auto books = bench::generateSyntheticBooks(options, Date::fromReferenceSeconds(800'000'000));
+    const NewestFirst<Transaction> transactions(books.snapshot.transactions);
     std::size_t writes = 0;
     std::size_t merchants = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = std::make_unique<Harness>("seed");
         state.ResumeTiming();
-        harness->memory->learnIfMemoryEmpty(books.snapshot.transactions);
+        harness->memory->learnIfMemoryEmpty(transactions);
         harness->mainQueue.runPending();
         harness->writer->flush();
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "kit/JsonCoding.h"
 
 #include "kit/DateCoding.h"
+#include "kit/JsonCodingText.h"
 
 #include <algorithm>
 #include <array>
@@ -387,6 +388,13 @@ std::optional<std::vector<std::string_view>> arrayElements(std::string_view text
     walk.skipSpace();
     if (!walk.atEnd()) return std::nullopt;
     return elements;
+}
+
+// Declared with the decoding straight from text (JsonCodingText.h); the walk is this file's.
+std::optional<std::string_view> leadingValue(std::string_view text) {
+    TextWalk walk(text);
+    walk.skipSpace();
+    return walk.value();
 }
 
 bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,

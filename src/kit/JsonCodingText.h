@@ -183,6 +183,12 @@ struct Coder<R> {
 
 }  // namespace text
 
+// The text of the one value at the start of `text` (after any space), delimited as objectMembers
+// and arrayElements delimit values; nothing when the walk cannot follow it, which includes a text
+// that ends before the value does. A bare word (a number, a literal) runs to the end of the text
+// when nothing follows it.
+std::optional<std::string_view> leadingValue(std::string_view text);
+
 // The value json::decodeText<T>(text, options) gives, read straight from the text; nothing when the
 // text is not taken this way or does not decode (decodeText then says why).
 template <class T>

@@ -201,7 +201,7 @@ void LearningMemoryEngine::learn(const Transaction& transaction, std::optional<R
     save();
 }
 
-void LearningMemoryEngine::learnIfMemoryEmpty(const std::vector<Transaction>& transactions) {
+void LearningMemoryEngine::learnIfMemoryEmpty(const NewestFirst<Transaction>& transactions) {
     if (!categories_->empty()) return;
     std::unordered_set<std::string> seen;
     for (const Transaction& transaction : transactions) {

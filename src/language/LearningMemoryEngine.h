@@ -41,6 +41,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "kit/NewestFirst.h"
 #include "language/CategorySuggestion.h"
 #include "language/LearningMemoryCoding.h"
 #include "language/SuggestionHistory.h"
@@ -85,7 +86,7 @@ public:
     void learn(const Transaction& transaction, std::optional<RepeatFrequency> frequency) override;
     // When no merchant is known yet: learns the first transaction of each merchant, skipping blank
     // titles and categories that are empty or "Other". Saved once.
-    void learnIfMemoryEmpty(const std::vector<Transaction>& transactions) override;
+    void learnIfMemoryEmpty(const NewestFirst<Transaction>& transactions) override;
     // Forgets everything learnt, the merchant memory's entries too, and removes the eight keys, the
     // merchant memory's key and "vorstel_selected_business_type". Nothing is stored until the next
     // change.

@@ -267,6 +267,12 @@ public:
     static constexpr std::size_t kCheckpointAfterBytes = 256 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const std::vector<JournalEntry>& entries);
     Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
+    // The same payload handed over in pieces of at most `window` bytes, in one read
+    // (SqliteConnection::readValueInPieces): true when every byte was handed over; false when
+    // there is no row, the payload is NULL or neither blob nor text, or `took` stopped the read.
+    Result<bool, LedgerStorageError> readStateSnapshotInPieces(std::size_t window,
+                                                               const std::function<char*(std::size_t)>& room,
+                                                               const std::function<bool(std::size_t)>& took) const;
     // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged.
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
     Result<std::int64_t, LedgerStorageError> quarantineCount() const;

@@ -71,6 +71,13 @@ Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadS
         [](SqliteConnection& db) { return db.readValue("app_state", "payload", 1); });
 }
 
+Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInPieces(
+    std::size_t window, const std::function<char*(std::size_t)>& room,
+    const std::function<bool(std::size_t)>& took) const {
+    return read<bool>(
+        [&](SqliteConnection& db) { return db.readValueInPieces("app_state", "payload", 1, window, room, took); });
+}
+
 void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason) {
     auto stored = write<void>([&](SqliteConnection& db) {
         auto insert = db.prepare("INSERT INTO app_state_corrupt (payload, reason, quarantinedAt) VALUES (?, ?, ?)");

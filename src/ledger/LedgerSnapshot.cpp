@@ -35,35 +35,22 @@ std::optional<std::vector<std::string_view>> sharedElements(const std::vector<js
     return elements;
 }
 
-// The large lists (the transactions above all) are decoded in runs on several threads and the
-// rest of the document the ordinary way. Any doubt (a text the quick walk cannot follow, a part
-// that does not parse or decode) gives nothing, and the whole document then takes the ordinary
-// path: the result and every error are exactly what that path gives.
-std::optional<LedgerSnapshot> decodeShared(std::string_view bytes, const json::CodingOptions& options,
-                                           const LedgerSnapshot::Sharing& sharing) {
-    if (bytes.size() < sharing.minimumBytes) return std::nullopt;  // too small to be worth a thread
-    auto members = json::objectMembers(bytes);
-    if (!members) return std::nullopt;
+constexpr std::array<std::string_view, 4> kLists{"transactions", "stockMovements", "invoices", "bills"};
 
-    static constexpr std::array<std::string_view, 4> kLists{"transactions", "stockMovements", "invoices", "bills"};
-    std::array<std::vector<std::string_view>, kLists.size()> elements;
-    bool anyShared = false;
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        auto found = sharedElements(*members, kLists[i], sharing.minimumRecords);
-        if (!found) return std::nullopt;
-        elements[i] = std::move(*found);
-        anyShared = anyShared || !elements[i].empty();
-    }
-    if (!anyShared) return std::nullopt;
-
+// The members, each long list decoded in runs on several threads and the rest of the document the
+// ordinary way. Any doubt (a part that does not parse or decode) gives nothing.
+std::optional<LedgerSnapshot> decodeMemberTexts(const std::vector<json::MemberText>& members,
+                                                std::array<std::vector<std::string_view>, kLists.size()>& elements,
+                                                const json::CodingOptions& options,
+                                                const LedgerSnapshot::Sharing& sharing) {
     // Every member but the shared lists, parsed one by one and decoded as one document.
     json::Json rest(json::Json::value_t::object);
-    for (auto member = members->begin(); member != members->end(); ++member) {
+    for (auto member = members.begin(); member != members.end(); ++member) {
         const auto list = std::find(kLists.begin(), kLists.end(), member->key);
         if (list != kLists.end() && !elements[static_cast<std::size_t>(list - kLists.begin())].empty()) {
             // An earlier copy of a shared list is overridden, but must still be JSON, as it must be
             // when the document is parsed whole; the last copy is read element by element below.
-            const bool last = std::none_of(std::next(member), members->end(),
+            const bool last = std::none_of(std::next(member), members.end(),
                                            [&](const json::MemberText& later) { return later.key == member->key; });
             if (!last && !json::Json::accept(member->value.begin(), member->value.end())) return std::nullopt;
             continue;
@@ -89,6 +76,34 @@ std::optional<LedgerSnapshot> decodeShared(std::string_view bytes, const json::C
     return std::move(snapshot).value();
 }
 
+// The element texts of each long list, or nothing when the walk cannot follow one.
+std::optional<std::array<std::vector<std::string_view>, kLists.size()>> sharedLists(
+    const std::vector<json::MemberText>& members, std::size_t minimumRecords) {
+    std::array<std::vector<std::string_view>, kLists.size()> elements;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        auto found = sharedElements(members, kLists[i], minimumRecords);
+        if (!found) return std::nullopt;
+        elements[i] = std::move(*found);
+    }
+    return elements;
+}
+
+// The whole text with its large lists (the transactions above all) decoded on several threads.
+// Any doubt (a text the quick walk cannot follow, a part that does not parse or decode) gives
+// nothing, and the whole document then takes the ordinary path: the result and every error are
+// exactly what that path gives.
+std::optional<LedgerSnapshot> decodeShared(std::string_view bytes, const json::CodingOptions& options,
+                                           const LedgerSnapshot::Sharing& sharing) {
+    if (bytes.size() < sharing.minimumBytes) return std::nullopt;  // too small to be worth a thread
+    auto members = json::objectMembers(bytes);
+    if (!members) return std::nullopt;
+    auto elements = sharedLists(*members, sharing.minimumRecords);
+    if (!elements) return std::nullopt;
+    if (std::all_of(elements->begin(), elements->end(), [](const auto& texts) { return texts.empty(); }))
+        return std::nullopt;
+    return decodeMemberTexts(*members, *elements, options, sharing);
+}
+
 }  // namespace
 
 Result<LedgerSnapshot, json::CodingError> LedgerSnapshot::decode(std::string_view bytes, Date now) {
@@ -101,6 +116,15 @@ Result<LedgerSnapshot, json::CodingError> LedgerSnapshot::decode(std::string_vie
     options.now = now;
     if (auto shared = decodeShared(bytes, options, sharing)) return std::move(*shared);
     return json::decodeText<LedgerSnapshot>(bytes, options);
+}
+
+std::optional<LedgerSnapshot> LedgerSnapshot::decodeMembers(const std::vector<json::MemberText>& members, Date now,
+                                                            const Sharing& sharing) {
+    json::CodingOptions options;
+    options.now = now;
+    auto elements = sharedLists(members, sharing.minimumRecords);
+    if (!elements) return std::nullopt;
+    return decodeMemberTexts(members, *elements, options, sharing);
 }
 
 }  // namespace vorstel

@@ -95,6 +95,11 @@ struct LedgerSnapshot {
         std::size_t threads = 0;
     };
     static Result<LedgerSnapshot, json::CodingError> decode(std::string_view bytes, Date now, const Sharing& sharing);
+    // The snapshot of a document given as its top-level members (as json::objectMembers finds
+    // them), the long lists decoded on several threads as `sharing` says; nothing at any doubt (a
+    // member that does not parse or decode): decode the whole text then, to learn why.
+    static std::optional<LedgerSnapshot> decodeMembers(const std::vector<json::MemberText>& members, Date now,
+                                                       const Sharing& sharing);
 
     bool operator==(const LedgerSnapshot&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace vorstel {
@@ -197,6 +198,37 @@ std::optional<std::string> SqliteConnection::readValue(std::string_view table, s
         if (rc != SQLITE_OK) fail(rc);
     }
     return bytes;
+}
+
+bool SqliteConnection::readValueInPieces(std::string_view table, std::string_view column, std::int64_t rowid,
+                                         std::size_t window, const std::function<char*(std::size_t)>& room,
+                                         const std::function<bool(std::size_t)>& took) {
+    const std::string tableName(table);
+    const std::string columnName(column);
+    auto type = prepare("SELECT typeof(\"" + columnName + "\") FROM \"" + tableName + "\" WHERE rowid = ?");
+    type.bind(1, rowid);
+    if (!type.step()) return false;
+    const std::string_view kind = type.columnTextView(0);
+    if (kind != "blob" && kind != "text") return false;
+    sqlite3_blob* blob = nullptr;
+    int rc = sqlite3_blob_open(db_, "main", tableName.c_str(), columnName.c_str(), rowid, 0, &blob);
+    if (rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        fail(rc);
+    }
+    struct Close {
+        sqlite3_blob* blob;
+        ~Close() { sqlite3_blob_close(blob); }
+    } close{blob};
+    const auto size = static_cast<std::size_t>(sqlite3_blob_bytes(blob));
+    window = std::max<std::size_t>(1, window);
+    for (std::size_t offset = 0; offset < size; offset += window) {
+        const std::size_t length = std::min(window, size - offset);
+        rc = sqlite3_blob_read(blob, room(length), static_cast<int>(length), static_cast<int>(offset));
+        if (rc != SQLITE_OK) fail(rc);
+        if (!took(length)) return false;
+    }
+    return true;
 }
 
 void SqliteConnection::fail(int code) const {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,13 @@ public:
     // (a large value is not first copied into SQLite's own buffer). `table` and `column` are
     // names fixed in the code. Nothing when there is no such row or the value is NULL.
     std::optional<std::string> readValue(std::string_view table, std::string_view column, std::int64_t rowid);
+    // The same bytes handed over in pieces of at most `window` bytes, in order, through one blob
+    // handle, so the value cannot change during the read: `room(n)` gives where the next n bytes
+    // go, and `took(n)` is told once they are there; false from took() stops the read. True when
+    // every byte was handed over; false when there is no such row, the value is NULL or neither
+    // a blob nor text, or took() stopped the read.
+    bool readValueInPieces(std::string_view table, std::string_view column, std::int64_t rowid, std::size_t window,
+                           const std::function<char*(std::size_t)>& room, const std::function<bool(std::size_t)>& took);
 
     bool isInMemory() const { return inMemory_; }
     const std::filesystem::path& path() const { return path_; }

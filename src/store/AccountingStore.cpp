@@ -140,7 +140,11 @@ constexpr std::size_t kJournalWorthSharing = 8192;
 }  // namespace
 
 void AccountingStore::setTransactions(std::vector<Transaction> value) {
-    transactions_ = share(NewestFirst<Transaction>(std::move(value)));
+    setTransactions(NewestFirst<Transaction>(std::move(value)));
+}
+
+void AccountingStore::setTransactions(NewestFirst<Transaction> value) {
+    transactions_ = share(std::move(value));
     transactionSlots_ = SlotIndex::of(*transactions_);
     transactionsEdited();
 }

@@ -34,6 +34,7 @@
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshot.h"
+#include "ledger/LedgerSnapshotReader.h"
 #include "model/AccountingTimeScope.h"
 #include "model/CompactTransactions.h"
 #include "model/JournalEntry.h"
@@ -221,8 +222,8 @@ public:
         std::optional<LedgerStorageError> journalError;
         bool hasSnapshotRow = false;
         std::optional<LedgerStorageError> snapshotError;
-        std::optional<LedgerSnapshot> snapshot;  // decoded
-        std::string undecodableBytes;            // when the row did not decode
+        std::optional<LedgerSnapshotReader::Read> snapshot;  // decoded
+        std::string undecodableBytes;                        // when the row did not decode
         std::string undecodableReason;
         LedgerIntegrity::Check check;  // after chaining what was unchained
         // Links the opening check took as sound from the last verified checkpoint; the store checks
@@ -841,6 +842,7 @@ private:
     // view caches, `journalEntries` the journal index. They do not save and pass
     // no check: only operations (and tests) call them.
     void setTransactions(std::vector<Transaction> value);
+    void setTransactions(NewestFirst<Transaction> value);
     void setRecurringItems(std::vector<RecurringItem> value);
     void setExtras(BookExtras value);
     void setInvoices(std::vector<Invoice> value);
@@ -956,6 +958,8 @@ private:
     bool isActive(const Transaction& transaction) const;
     void journalEdited();
     void apply(LedgerSnapshot snapshot);
+    // As above, with `transactions` in place of the snapshot's own.
+    void apply(LedgerSnapshot snapshot, NewestFirst<Transaction> transactions);
     LedgerSnapshot loadLegacySettingsSnapshot() const;
     std::vector<JournalEntry> loadLegacyJournal() const;
     BookState takeBookState() const;

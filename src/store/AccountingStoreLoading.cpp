@@ -14,6 +14,8 @@ namespace vorstel {
 namespace {
 
 constexpr std::string_view kArea = "AccountingStore";
+// How much of the snapshot row is read, and its text held, at a time.
+constexpr std::size_t kSnapshotWindow = std::size_t{32} << 20;
 
 // One legacy document: the data stored under `key`, decoded; nothing when absent or unreadable.
 template <class T>
@@ -79,29 +81,71 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     // The snapshot row is read and decoded on a worker thread while this thread reads and checks
     // the journal (on connections of its own when the journal is large): on large books the two
     // take about as long as each other. Decoding is a pure function of the bytes.
+    //
+    // The row is read in windows, each decoded as it comes and let go, so the whole text is never
+    // held beside the journal. Whatever that read cannot follow is read whole and decoded as the
+    // whole text, which gives every result and error, and keeps the bytes an unreadable row is
+    // kept aside with.
     struct RowRead {
         std::optional<LedgerStorageError> error;
         bool present = false;
     };
+    using Decoded = Result<LedgerSnapshotReader::Read, json::CodingError>;
     std::promise<RowRead> rowRead;
     std::string bytes;
-    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, now = clock.now()] {
+    // A read of the row that failed after the thread waiting for the row was told it was read.
+    std::optional<LedgerStorageError> lateError;
+    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, &lateError, now = clock.now()] {
+        std::optional<Decoded> decoded;
+        bool told = false;
+        try {
+            std::optional<LedgerSnapshotReader::Read> read;
+            {
+                LedgerSnapshotReader reader(now);
+                auto whole = db.readStateSnapshotInPieces(
+                    kSnapshotWindow, [&](std::size_t length) { return reader.room(length); },
+                    [&](std::size_t length) { return reader.took(length); });
+                if (whole && *whole) {
+                    // Every byte came: the waiting thread goes on while the rest is decoded.
+                    rowRead.set_value(RowRead{std::nullopt, true});
+                    told = true;
+                    read = reader.finish();
+                }
+            }
+            if (read) {
+                decoded = std::move(*read);
+                return decoded;
+            }
+        } catch (...) {
+            // The thread waiting for the row hears of it too.
+            if (!told) rowRead.set_exception(std::current_exception());
+            throw;
+        }
+
         bool present = false;
         try {
             auto row = db.loadStateSnapshot();
             present = row && row->has_value();
             if (present) bytes = std::move(**row);
-            rowRead.set_value(RowRead{row ? std::nullopt : std::optional<LedgerStorageError>(row.error()), present});
+            const std::optional<LedgerStorageError> error = row ? std::nullopt : std::optional(row.error());
+            if (!told) rowRead.set_value(RowRead{error, present});
+            else if (!present) lateError = error ? *error : LedgerStorageError::corruptRow("app_state row 1 went away");
         } catch (...) {
-            // The thread waiting for the row hears of it too.
-            rowRead.set_exception(std::current_exception());
+            if (!told) rowRead.set_exception(std::current_exception());
             throw;
         }
-        std::optional<Result<LedgerSnapshot, json::CodingError>> decoded;
         if (!present) return decoded;
-        decoded = LedgerSnapshot::decode(bytes, now);
+        auto snapshot = LedgerSnapshot::decode(bytes, now);
+        if (!snapshot) {
+            decoded = makeFailure(snapshot.error());
+            return decoded;
+        }
         // Read, the text is let go at once, not after the journal: both are large.
-        if (*decoded) std::string().swap(bytes);
+        std::string().swap(bytes);
+        LedgerSnapshotReader::Read read{std::move(snapshot).value(), {}};
+        read.transactionRuns.push_back(std::move(read.snapshot.transactions));
+        read.snapshot.transactions = {};
+        decoded = std::move(read);
         return decoded;
     });
 
@@ -125,7 +169,10 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
-    if (auto decoded = decoding.get()) {
+    auto decoded = decoding.get();
+    // The row came whole once but not when read again to learn why it did not decode.
+    if (lateError) books.snapshotError = std::move(lateError);
+    if (decoded) {
         if (*decoded) {
             books.snapshot = std::move(*decoded).value();
         } else {
@@ -204,7 +251,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
         return;
     }
     if (books.snapshot) {
-        apply(std::move(*books.snapshot));
+        apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
         if (!readOnlyReason()) repairJournalAgreement();
         return;
     }
@@ -334,17 +381,22 @@ std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() const {
 }
 
 void AccountingStore::apply(LedgerSnapshot snapshot) {
+    NewestFirst<Transaction> transactions(std::move(snapshot.transactions));
+    apply(std::move(snapshot), std::move(transactions));
+}
+
+void AccountingStore::apply(LedgerSnapshot snapshot, NewestFirst<Transaction> transactions) {
     std::optional<Business> business = std::move(snapshot.currentBusiness);
     if (!business && services_.accounts) business = services_.accounts->currentBusiness();
 
     // Older books have transactions without a usage mode: they take the book's. The list is
     // settled, and learnt from, before the store takes it, so neither copies it.
     const AppUsageMode mode = business ? business->usageMode : currentBusiness().usageMode;
-    for (auto& transaction : snapshot.transactions)
+    for (auto& transaction : transactions)
         if (!transaction.usageMode) transaction.usageMode = mode;
-    if (services_.learning) services_.learning->learnIfMemoryEmpty(snapshot.transactions);
+    if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions);
 
-    setTransactions(std::move(snapshot.transactions));
+    setTransactions(std::move(transactions));
     setRecurringItems(std::move(snapshot.recurringItems));
     setInvoices(std::move(snapshot.invoices));
     setBills(std::move(snapshot.bills));

@@ -173,7 +173,7 @@ StoreResult AccountingStore::resetAllData() {
         return makeFailure(StoreRefusal::ledgerWipeFailed);
     }
 
-    setTransactions({});
+    setTransactions(NewestFirst<Transaction>{});
     setRecurringItems({});
     setExtras(BookExtras{});
     setInvoices({});

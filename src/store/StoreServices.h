@@ -9,6 +9,7 @@
 //
 // Thread-safety: all of these are called on the main thread only.
 
+#include "kit/NewestFirst.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "ledger/AccountingDatabase.h"
@@ -81,7 +82,7 @@ class LearningMemory {
 public:
     virtual ~LearningMemory() = default;
     virtual void learn(const Transaction& transaction, std::optional<RepeatFrequency> frequency) = 0;
-    virtual void learnIfMemoryEmpty(const std::vector<Transaction>& transactions) = 0;
+    virtual void learnIfMemoryEmpty(const NewestFirst<Transaction>& transactions) = 0;
     virtual void resetMemory() = 0;
     // The person corrected a merchant's category and asked for it to be remembered. Does nothing
     // for a blank merchant; without a flag the remembered deductible flag is kept.

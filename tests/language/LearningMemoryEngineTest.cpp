@@ -278,14 +278,14 @@ TEST_F(LearningMemoryTest, SeedsFromTheBooksOnceAndSavesOnce) {
         entry("Client A", "Consulting", TransactionType::income),
     };
     const std::size_t writesBefore = writer.writeCount();
-    memory->learnIfMemoryEmpty(books);
+    memory->learnIfMemoryEmpty(NewestFirst<Transaction>(books));
     EXPECT_EQ(
         memory->merchantCategoryMemory(),
         (LearningDictionary<std::string>{{"bunnings", "Supplies"}, {"client a", "Consulting"}, {"uber", "Travel"}}));
     EXPECT_EQ(memory->merchantUsageCount().at("uber"), 1);
     EXPECT_EQ(memory->customIncomeCategories().at("Consulting"), 1);
 
-    memory->learnIfMemoryEmpty({entry("Zoom", "Software")});
+    memory->learnIfMemoryEmpty(NewestFirst<Transaction>(std::vector<Transaction>{entry("Zoom", "Software")}));
     EXPECT_FALSE(memory->merchantCategoryMemory().count("zoom")) << "a memory that knows merchants is not seeded";
 
     mainQueue.runPending();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,15 +137,16 @@ TEST(SqliteConnection, AValueReadStraightFromTheFileIsTheValueAQueryGives) {
         std::int64_t id;
         const char* sql;  // how the row is written; ? is the blob below
         std::optional<std::string> expected;
+        bool bytes;  // stored as a blob or text, so it can be read in pieces
     };
     const Case cases[] = {
-        {1, "INSERT INTO kept VALUES (1, ?)", large},
-        {2, "INSERT INTO kept VALUES (2, CAST('{\"a\":\"é\"}' AS TEXT))", std::string("{\"a\":\"é\"}")},
-        {3, "INSERT INTO kept VALUES (3, x'')", std::string()},
-        {4, "INSERT INTO kept VALUES (4, NULL)", std::nullopt},
-        {5, "INSERT INTO kept VALUES (5, 42)", std::string("42")},
-        {6, "SELECT 1", std::nullopt},  // no row 6
-        {7, "INSERT INTO kept VALUES (7, x'00ff00')", std::string("\0\xff\0", 3)},
+        {1, "INSERT INTO kept VALUES (1, ?)", large, true},
+        {2, "INSERT INTO kept VALUES (2, CAST('{\"a\":\"é\"}' AS TEXT))", std::string("{\"a\":\"é\"}"), true},
+        {3, "INSERT INTO kept VALUES (3, x'')", std::string(), true},
+        {4, "INSERT INTO kept VALUES (4, NULL)", std::nullopt, false},
+        {5, "INSERT INTO kept VALUES (5, 42)", std::string("42"), false},
+        {6, "SELECT 1", std::nullopt, false},  // no row 6
+        {7, "INSERT INTO kept VALUES (7, x'00ff00')", std::string("\0\xff\0", 3), true},
     };
     for (const Case& c : cases) {
         auto write = db->prepare(c.sql);
@@ -159,7 +161,39 @@ TEST(SqliteConnection, AValueReadStraightFromTheFileIsTheValueAQueryGives) {
         if (read) {
             EXPECT_TRUE(*read == *c.expected) << read->size() << " bytes";
         }
+        // The same bytes in pieces, none longer than the window; nothing for a value that is
+        // not stored as bytes.
+        for (const std::size_t window : {std::size_t{7}, std::size_t{65536}, std::size_t{1} << 30}) {
+            std::string pieces;
+            std::size_t longest = 0;
+            const bool whole = db->readValueInPieces(
+                "kept", "payload", c.id, window,
+                [&](std::size_t length) {
+                    longest = std::max(longest, length);
+                    pieces.resize(pieces.size() + length);
+                    return pieces.data() + pieces.size() - length;
+                },
+                [](std::size_t) { return true; });
+            EXPECT_EQ(whole, c.bytes) << "window " << window;
+            if (c.bytes) {
+                EXPECT_TRUE(pieces == *c.expected) << "window " << window << ": " << pieces.size() << " bytes";
+            }
+            EXPECT_LE(longest, window);
+        }
     }
+    // A refused piece ends the read.
+    std::string first;
+    int asked = 0;
+    EXPECT_FALSE(db->readValueInPieces(
+        "kept", "payload", 1, 1024,
+        [&](std::size_t length) {
+            ++asked;
+            first.resize(length);
+            return first.data();
+        },
+        [](std::size_t) { return false; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(first, large.substr(0, 1024));
     db->execute("COMMIT");
 }
 

@@ -108,7 +108,7 @@ public:
     int seeded = 0;
     int resets = 0;
     void learn(const Transaction& t, std::optional<RepeatFrequency>) override { learnt.push_back(t); }
-    void learnIfMemoryEmpty(const std::vector<Transaction>&) override { ++seeded; }
+    void learnIfMemoryEmpty(const NewestFirst<Transaction>&) override { ++seeded; }
     void resetMemory() override { ++resets; }
     void learnCorrection(std::string_view merchant, std::string_view category,
                          std::optional<bool> deductible) override {

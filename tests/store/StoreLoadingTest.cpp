@@ -8,6 +8,7 @@
 #include "support/StoreTestAccess.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vorstel::testing {
@@ -72,6 +73,65 @@ TEST_F(LoadingTest, StoredSnapshotIsAppliedAndUnmarkedTransactionsTakeTheBookMod
     ASSERT_EQ(store->transactions().size(), 2u);
     EXPECT_EQ(store->transactions()[0].usageMode, AppUsageMode::personal);
     EXPECT_EQ(store->transactions()[1].usageMode, AppUsageMode::business);
+}
+
+// A book whose text holds quotes, braces and non-ASCII letters, with transactions of either kind.
+LedgerSnapshot awkwardBook(const Business& business, const std::function<Transaction(int)>& make) {
+    LedgerSnapshot book;
+    book.currentBusiness = business;
+    for (int i = 0; i < 40; ++i) {
+        Transaction t = make(i);
+        if (i % 3 == 0) t.usageMode = AppUsageMode::business;
+        book.transactions.push_back(std::move(t));
+    }
+    book.extras.closeLog = std::vector<std::string>{"closed ]}"};
+    return book;
+}
+
+TEST_F(LoadingTest, BooksReadWindowByWindowOpenAsTheWholeTextDecodedDoes) {
+    Business personal = AccountingStore::placeholderBusiness(clock->now());
+    personal.usageMode = AppUsageMode::personal;
+    const LedgerSnapshot book = awkwardBook(
+        personal, [&](int i) { return expense("Shop \"" + std::to_string(i) + "\" é {[", 10 + i, day(-i)); });
+    const std::string text = book.encode().value();
+    // The same book with a member the window walk does not follow (a key written with an escape,
+    // which the whole decode reads and ignores): that row is read whole.
+    std::string readWhole = text;
+    readWhole.insert(1, R"("\u007a":1,)");
+
+    std::vector<LedgerSnapshot> opened;
+    for (const std::string& row : {text, readWhole}) {
+        ASSERT_TRUE(database->persistState(row, {}));
+        auto store = makeStore();
+        EXPECT_FALSE(store->persistenceError().has_value());
+        opened.push_back(store->currentSnapshot());
+    }
+    EXPECT_EQ(opened[0], opened[1]);
+    ASSERT_EQ(opened[0].transactions.size(), book.transactions.size());
+    EXPECT_EQ(opened[0].transactions[0].usageMode, AppUsageMode::business);
+    EXPECT_EQ(opened[0].transactions[1].usageMode, AppUsageMode::personal) << "settled to the book's mode";
+    EXPECT_EQ(opened[0].transactions[39].title, book.transactions[39].title);
+    EXPECT_EQ(opened[0].extras, book.extras);
+    EXPECT_EQ(learning.seeded, 2);
+}
+
+TEST_F(LoadingTest, ADamagedRowIsKeptAsideForTheReasonTheWholeDecodeGives) {
+    const LedgerSnapshot book = awkwardBook(AccountingStore::placeholderBusiness(clock->now()),
+                                            [&](int i) { return expense("Shop " + std::to_string(i), 5, day(-i)); });
+    const std::string text = book.encode().value();
+    for (const std::string& damaged : {text.substr(0, text.size() - 1), text.substr(0, text.size() / 2), text + ","}) {
+        SCOPED_TRACE(damaged.size());
+        database->setReadOnlyReason(std::nullopt);  // left by the quarantine before
+        ASSERT_TRUE(database->persistState(damaged, {}));
+        LogCapture log;
+        auto store = makeStore();
+        const auto whole = LedgerSnapshot::decode(damaged, clock->now());
+        ASSERT_FALSE(whole);
+        EXPECT_TRUE(log.contains("(" + whole.error().description() + ")"));
+        EXPECT_TRUE(store->isQuarantined());
+        EXPECT_TRUE(store->transactions().empty());
+    }
+    EXPECT_EQ(database->quarantineCount().value(), 3);
 }
 
 TEST_F(LoadingTest, SnapshotWithoutBusinessKeepsTheCurrentOneWhenNobodyIsSignedIn) {

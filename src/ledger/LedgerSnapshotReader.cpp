@@ -1,0 +1,204 @@
+#include "ledger/LedgerSnapshotReader.h"
+
+#include "kit/JsonCodingText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kTransactions = "transactions";
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+LedgerSnapshotReader::LedgerSnapshotReader(Date now, const LedgerSnapshot::Sharing& sharing)
+    : sharing_(sharing), now_(now) {
+    options_.now = now;
+}
+
+char* LedgerSnapshotReader::room(std::size_t bytes) {
+    const std::size_t held = text_.size();
+    text_.resize(held + bytes);
+    return text_.data() + held;
+}
+
+bool LedgerSnapshotReader::took(std::size_t bytes) {
+    (void)bytes;  // room() already counted them in
+    if (failed_) return false;
+    if (!follow(false) || !decodeElements()) return fail();
+    // What was walked past is decoded or kept: only the value under way stays.
+    text_.erase(0, at_);
+    at_ = 0;
+    return true;
+}
+
+bool LedgerSnapshotReader::add(std::string_view piece) {
+    std::memcpy(room(piece.size()), piece.data(), piece.size());
+    return took(piece.size());
+}
+
+bool LedgerSnapshotReader::fail() {
+    failed_ = true;
+    std::string().swap(text_);
+    elements_.clear();
+    runs_.clear();
+    members_.clear();
+    return false;
+}
+
+bool LedgerSnapshotReader::follow(bool whole) {
+    // The value at at_, when the text in hand holds all of it: with the text not all in, a value
+    // counts only once something follows it (a number could go on in the next piece).
+    auto value = [&]() -> std::optional<std::string_view> {
+        const std::string_view rest = std::string_view(text_).substr(at_);
+        auto found = json::leadingValue(rest);
+        if (!found || (!whole && found->size() == rest.size())) return std::nullopt;
+        return found;
+    };
+    while (true) {
+        while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
+        if (at_ == text_.size()) return true;  // more to come, or the stage says whether it is whole
+        const char c = text_[at_];
+        switch (stage_) {
+            case Stage::open:
+                if (c != '{') return false;
+                ++at_;
+                stage_ = Stage::firstKey;
+                break;
+            case Stage::firstKey:
+                if (c == '}') {
+                    ++at_;
+                    stage_ = Stage::closed;
+                    break;
+                }
+                [[fallthrough]];
+            case Stage::key: {
+                // Plain printable characters between quotes, nothing escaped.
+                if (c != '"') return false;
+                std::size_t end = at_ + 1;
+                while (end < text_.size() && text_[end] != '"') {
+                    const auto byte = static_cast<unsigned char>(text_[end]);
+                    if (byte < 0x20 || byte > 0x7E || byte == '\\') return false;
+                    ++end;
+                }
+                if (end == text_.size()) return !whole;
+                key_.assign(text_, at_ + 1, end - at_ - 1);
+                at_ = end + 1;
+                stage_ = Stage::colon;
+                break;
+            }
+            case Stage::colon:
+                if (c != ':') return false;
+                ++at_;
+                stage_ = Stage::value;
+                break;
+            case Stage::value: {
+                if (key_ == kTransactions && c == '[') {
+                    // An earlier copy is overridden; it decoded, so it was JSON, as the whole parse
+                    // needs it to be.
+                    if (!decodeElements()) return false;
+                    runs_.clear();
+                    streamed_ = true;
+                    ++at_;
+                    stage_ = Stage::firstElement;
+                    break;
+                }
+                auto found = value();
+                if (!found) return !whole;
+                members_.emplace_back(key_, *found);
+                if (key_ == kTransactions) streamed_ = false;
+                at_ += found->size();
+                stage_ = Stage::next;
+                break;
+            }
+            case Stage::next:
+                if (c != ',' && c != '}') return false;
+                ++at_;
+                stage_ = c == ',' ? Stage::key : Stage::closed;
+                break;
+            case Stage::firstElement:
+                if (c == ']') {
+                    ++at_;
+                    stage_ = Stage::next;
+                    break;
+                }
+                [[fallthrough]];
+            case Stage::element: {
+                auto found = value();
+                if (!found) return !whole;
+                elements_.push_back(*found);
+                at_ += found->size();
+                stage_ = Stage::nextElement;
+                break;
+            }
+            case Stage::nextElement:
+                if (c != ',' && c != ']') return false;
+                ++at_;
+                stage_ = c == ',' ? Stage::element : Stage::next;
+                break;
+            case Stage::closed: return false;  // anything after the document
+        }
+    }
+}
+
+bool LedgerSnapshotReader::decodeElements() {
+    if (elements_.empty()) return true;
+    auto decoded =
+        json::decodeElementsInParallel<Transaction>(elements_, options_, sharing_.threads, sharing_.recordsPerRun);
+    elements_.clear();
+    if (!decoded) return false;
+    runs_.push_back(std::move(*decoded));
+    return true;
+}
+
+std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
+    if (failed_) return std::nullopt;
+    if (!follow(true) || !decodeElements() || stage_ != Stage::closed) {
+        fail();
+        return std::nullopt;
+    }
+    std::string().swap(text_);
+
+    std::vector<json::MemberText> members;
+    members.reserve(members_.size());
+    for (const auto& [key, value] : members_) {
+        if (streamed_ && key == kTransactions) {
+            // Overridden by the list read element by element, but JSON all the same.
+            if (!json::Json::accept(value.begin(), value.end())) return std::nullopt;
+            continue;
+        }
+        members.push_back({key, value});
+    }
+    auto snapshot = LedgerSnapshot::decodeMembers(members, now_, sharing_);
+    members.clear();
+    members_.clear();
+    if (!snapshot) return std::nullopt;
+
+    Read read{std::move(*snapshot), {}};
+    if (streamed_) {
+        read.transactionRuns = std::move(runs_);
+    } else {
+        read.transactionRuns.push_back(std::move(read.snapshot.transactions));
+        read.snapshot.transactions = {};
+    }
+    return read;
+}
+
+NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
+    std::size_t count = 0;
+    for (const auto& run : transactionRuns) count += run.size();
+    NewestFirst<Transaction> list;
+    list.reserve(count);
+    while (!transactionRuns.empty()) {
+        auto& run = transactionRuns.back();
+        for (auto record = run.rbegin(); record != run.rend(); ++record) list.addNewest(std::move(*record));
+        transactionRuns.pop_back();
+    }
+    return list;
+}
+
+}  // namespace vorstel

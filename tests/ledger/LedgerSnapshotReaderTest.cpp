@@ -1,0 +1,200 @@
+#include "ledger/LedgerSnapshotReader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorstel {
+namespace {
+
+const Date kNow = Date::fromReferenceSeconds(800000000.0);
+const Date kWhen = Date::fromReferenceSeconds(788918400.25);
+
+Uuid id(int n) {
+    const std::string digits = std::to_string(n);
+    return Uuid::parse("00000000-0000-4000-8000-" + std::string(12 - digits.size(), '0') + digits).value();
+}
+
+// Titles whose text holds what a walk over the document could stumble on.
+const char* const kTitles[] = {
+    R"(Quote " and back\slash)", "{braces} [brackets] , : ", "Café 😀 ünïcode",
+    "line\nbreak\ttab",          R"(}]},{"transactions":[)", "plain",
+};
+
+LedgerSnapshot bookWithAwkwardText() {
+    LedgerSnapshot book;
+    int n = 1;
+    for (const char* title : kTitles) {
+        book.transactions.emplace_back(id(n), title, 10.5 + n, TransactionType::expense, "Supplies",
+                                       kWhen.addingSeconds(n), n % 2 == 0, std::string("note \"") + title + "\"");
+        ++n;
+    }
+    Invoice invoice;
+    invoice.id = id(50);
+    invoice.number = "INV-\"7\"";
+    invoice.clientName = "Acme {]";
+    invoice.issueDate = kWhen;
+    invoice.dueDate = kWhen;
+    book.invoices.push_back(invoice);
+    Person person;
+    person.id = id(51);
+    person.displayName = "Zoë";
+    person.avatarData = std::vector<std::uint8_t>{0, 1, 2, 250, 255};
+    person.createdAt = kWhen;
+    person.updatedAt = kWhen;
+    book.people.push_back(person);
+    Business business;
+    business.id = id(52);
+    business.name = "Café";
+    business.createdAt = kWhen;
+    book.currentBusiness = business;
+    book.extras.closeLog = std::vector<std::string>{"closed ]"};
+    return book;
+}
+
+std::string transactionText(int n, const char* title) {
+    Transaction t(id(n), title, 1.25, TransactionType::income, "Sales", kWhen);
+    return json::encode(t).value().dump();
+}
+
+// Small runs on several threads, so the runs and threads are reached with a few records.
+LedgerSnapshot::Sharing smallRuns() {
+    LedgerSnapshot::Sharing sharing;
+    sharing.minimumRecords = 2;
+    sharing.recordsPerRun = 1;
+    sharing.threads = 3;
+    return sharing;
+}
+
+// The document given to a reader `window` bytes at a time; nothing when the reader gives nothing.
+// The transactions come back in the snapshot's own list, to be compared with a whole decode.
+std::optional<LedgerSnapshot> readInWindows(const std::string& text, std::size_t window) {
+    LedgerSnapshotReader reader(kNow, smallRuns());
+    for (std::size_t at = 0; at < text.size(); at += window) {
+        if (!reader.add(std::string_view(text).substr(at, window))) {
+            EXPECT_FALSE(reader.finish().has_value()) << "a reader that stopped gives nothing";
+            return std::nullopt;
+        }
+    }
+    auto read = reader.finish();
+    if (!read) return std::nullopt;
+    EXPECT_TRUE(read->snapshot.transactions.empty()) << "the transactions are handed over once, as the list";
+    read->snapshot.transactions = read->takeTransactions().toVector();
+    return std::move(read->snapshot);
+}
+
+const std::size_t kWindows[] = {1, 2, 3, 7, 16, 1 << 20};
+
+TEST(LedgerSnapshotReader, GivesWhatTheWholeDecodeGivesWhereverTheWindowsCut) {
+    const std::string a = transactionText(101, "first");
+    const std::string b = transactionText(102, "second \"}\"");
+    const std::string c = transactionText(103, "third");
+    const std::string encoded = bookWithAwkwardText().encode().value();
+    nlohmann::json spaced = nlohmann::json::parse(encoded);
+
+    struct Case {
+        const char* name;
+        std::string document;
+        std::size_t transactions;
+    };
+    const Case cases[] = {
+        {"the document as the books write it", encoded, std::size(kTitles)},
+        {"spaced out, as another writer might", spaced.dump(2), std::size(kTitles)},
+        {"transactions first, escapes written out, members after the list",
+         " {\n \"transactions\" : [ " + a + " ,\n" + b +
+             " ] , \"people\":[],\"zz\":{\"a\":\"}]\\u00e9\\/\"},"
+             "\"bills\":null, \"n\": 12345 } \n",
+         2},
+        {"an earlier copy of the list is overridden",
+         R"({"transactions":[)" + a + R"(],"transactions":[)" + b + "," + c + "]}", 2},
+        {"a list overridden by null", R"({"transactions":[)" + a + R"(],"transactions":null})", 0},
+        {"a null overridden by a list", R"({"transactions":null,"transactions":[)" + c + "]}", 1},
+        {"an empty list", R"({"transactions":[],"appointments":[]})", 0},
+        {"no transactions at all", R"({"invoices":[],"x":[1,{"y":"]"}]})", 0},
+        {"a number last", R"({"transactions":[)" + a + R"(],"zz":-12.5e3})", 1},
+    };
+    for (const auto& test : cases) {
+        auto whole = LedgerSnapshot::decode(test.document, kNow);
+        ASSERT_TRUE(whole) << test.name << ": " << whole.error().description();
+        ASSERT_EQ(whole->transactions.size(), test.transactions) << test.name;
+        for (const std::size_t window : kWindows) {
+            auto read = readInWindows(test.document, window);
+            ASSERT_TRUE(read.has_value()) << test.name << ", window " << window;
+            EXPECT_EQ(*read, whole.value()) << test.name << ", window " << window;
+        }
+    }
+}
+
+TEST(LedgerSnapshotReader, GivesNothingForWhatTheWholeDecodeRefuses) {
+    const std::string a = transactionText(101, "first");
+    const std::string encoded = bookWithAwkwardText().encode().value();
+    nlohmann::json wrongType = nlohmann::json::parse(a);
+    wrongType["type"] = "Income";  // raw values are case-sensitive
+
+    const std::string documents[] = {
+        "",
+        "   ",
+        encoded.substr(0, encoded.size() / 2),
+        encoded.substr(0, encoded.size() - 1),
+        encoded + "x",
+        encoded + "{}",
+        R"({"transactions":[)" + a + ",]}",
+        R"({"transactions":[)" + a + "}",
+        R"({"transactions":[)" + a + " " + a + "]}",
+        R"({"transactions":{}})",
+        R"({"transactions":[)" + wrongType.dump() + "]}",
+        R"({"transactions":[1,,2],"transactions":[)" + a + "]}",
+        R"({"people":{},"transactions":[)" + a + "]}",
+        R"({"transactions":[)" + a + R"(],"zz":[1,,]})",
+        R"({"transactions":[)" + a + R"(],"zz":"bad )" + std::string("\xFF") + "\"}",
+        R"({"transactions":[{"title":"bad )" + std::string("\xC3") + R"("}]})",
+        R"({"transactions":[)" + a + "],}",
+        R"({"transactions" [)" + a + "]}",
+        R"(["transactions"])",
+    };
+    for (const auto& document : documents) {
+        ASSERT_FALSE(LedgerSnapshot::decode(document, kNow)) << document;
+        for (const std::size_t window : kWindows)
+            EXPECT_FALSE(readInWindows(document, window).has_value()) << document << ", window " << window;
+    }
+}
+
+TEST(LedgerSnapshotReader, StopsTakingTextItCannotFollow) {
+    // The rest of a long row is not read once the reader has given up.
+    LedgerSnapshotReader reader(kNow);
+    EXPECT_FALSE(reader.add("[\"not a book\""));
+    EXPECT_FALSE(reader.add("]"));
+    EXPECT_FALSE(reader.finish().has_value());
+
+    // A key written with an escape is read by the whole decode only.
+    const std::string escapedKey = R"({"\u0074ransactions":[]})";
+    ASSERT_TRUE(LedgerSnapshot::decode(escapedKey, kNow));
+    LedgerSnapshotReader escaped(kNow);
+    EXPECT_FALSE(escaped.add(escapedKey));
+}
+
+TEST(LedgerSnapshotReader, KeepsTheTransactionsInTheirOrderAcrossManyRuns) {
+    // More runs than windows and threads: the list is put together oldest first from runs
+    // decoded at different times.
+    LedgerSnapshot book;
+    for (int n = 1; n <= 3000; ++n)
+        book.transactions.emplace_back(id(n), "t" + std::to_string(n), n, TransactionType::expense, "Supplies",
+                                       kWhen.addingSeconds(-n));
+    const std::string text = book.encode().value();
+    LedgerSnapshotReader reader(kNow, smallRuns());
+    for (std::size_t at = 0; at < text.size(); at += 4096)
+        ASSERT_TRUE(reader.add(std::string_view(text).substr(at, 4096)));
+    auto read = reader.finish();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_GT(read->transactionRuns.size(), 2u);
+    const NewestFirst<Transaction> list = read->takeTransactions();
+    EXPECT_TRUE(read->transactionRuns.empty());
+    EXPECT_EQ(list, book.transactions);
+    EXPECT_EQ(list.back().id, id(3000)) << "the last written is the oldest";
+}
+
+}  // namespace
+}  // namespace vorstel
