@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace vorstel {
 
@@ -19,6 +20,31 @@ int checkedSize(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw LedgerFailure(LedgerStorageError::database("string or blob too big", SQLITE_TOOBIG));
     return static_cast<int>(text.size());
+}
+
+struct BlobClose {
+    void operator()(sqlite3_blob* blob) const { sqlite3_blob_close(blob); }
+};
+using BlobHandle = std::unique_ptr<sqlite3_blob, BlobClose>;
+
+// SQLite's name for the type of a stored value ("null", "integer", "real", "text" or "blob"),
+// read without reading the value; empty when there is no such row.
+std::string storedKind(SqliteConnection& connection, const std::string& table, const std::string& column,
+                       std::int64_t rowid) {
+    auto type = connection.prepare("SELECT typeof(\"" + column + "\") FROM \"" + table + "\" WHERE rowid = ?");
+    type.bind(1, rowid);
+    if (!type.step()) return {};
+    return std::string(type.columnTextView(0));
+}
+
+// A read-only handle on one stored blob or text, closed when let go.
+BlobHandle openBlob(SqliteConnection& connection, const std::string& table, const std::string& column,
+                    std::int64_t rowid) {
+    sqlite3_blob* blob = nullptr;
+    const int rc = sqlite3_blob_open(connection.handle(), "main", table.c_str(), column.c_str(), rowid, 0, &blob);
+    BlobHandle handle(blob);
+    if (rc != SQLITE_OK) connection.fail(rc);
+    return handle;
 }
 
 }  // namespace
@@ -170,11 +196,8 @@ std::optional<std::string> SqliteConnection::readValue(std::string_view table, s
     // The type is known without reading the value; a missing row or a NULL is not an error.
     const std::string tableName(table);
     const std::string columnName(column);
-    auto type = prepare("SELECT typeof(\"" + columnName + "\") FROM \"" + tableName + "\" WHERE rowid = ?");
-    type.bind(1, rowid);
-    if (!type.step()) return std::nullopt;
-    const std::string_view kind = type.columnTextView(0);
-    if (kind == "null") return std::nullopt;
+    const std::string kind = storedKind(*this, tableName, columnName, rowid);
+    if (kind.empty() || kind == "null") return std::nullopt;
     if (kind != "blob" && kind != "text") {
         // A number is read as SQLite gives it as text.
         auto value = prepare("SELECT \"" + columnName + "\" FROM \"" + tableName + "\" WHERE rowid = ?");
@@ -182,19 +205,10 @@ std::optional<std::string> SqliteConnection::readValue(std::string_view table, s
         if (!value.step()) return std::nullopt;
         return value.columnBlob(0);
     }
-    sqlite3_blob* blob = nullptr;
-    int rc = sqlite3_blob_open(db_, "main", tableName.c_str(), columnName.c_str(), rowid, 0, &blob);
-    if (rc != SQLITE_OK) {
-        sqlite3_blob_close(blob);
-        fail(rc);
-    }
-    struct Close {
-        sqlite3_blob* blob;
-        ~Close() { sqlite3_blob_close(blob); }
-    } close{blob};
-    std::string bytes(static_cast<std::size_t>(sqlite3_blob_bytes(blob)), '\0');
+    const BlobHandle blob = openBlob(*this, tableName, columnName, rowid);
+    std::string bytes(static_cast<std::size_t>(sqlite3_blob_bytes(blob.get())), '\0');
     if (!bytes.empty()) {
-        rc = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), 0);
+        const int rc = sqlite3_blob_read(blob.get(), bytes.data(), static_cast<int>(bytes.size()), 0);
         if (rc != SQLITE_OK) fail(rc);
     }
     return bytes;
@@ -205,26 +219,14 @@ bool SqliteConnection::readValueInPieces(std::string_view table, std::string_vie
                                          const std::function<bool(std::size_t)>& took) {
     const std::string tableName(table);
     const std::string columnName(column);
-    auto type = prepare("SELECT typeof(\"" + columnName + "\") FROM \"" + tableName + "\" WHERE rowid = ?");
-    type.bind(1, rowid);
-    if (!type.step()) return false;
-    const std::string_view kind = type.columnTextView(0);
+    const std::string kind = storedKind(*this, tableName, columnName, rowid);
     if (kind != "blob" && kind != "text") return false;
-    sqlite3_blob* blob = nullptr;
-    int rc = sqlite3_blob_open(db_, "main", tableName.c_str(), columnName.c_str(), rowid, 0, &blob);
-    if (rc != SQLITE_OK) {
-        sqlite3_blob_close(blob);
-        fail(rc);
-    }
-    struct Close {
-        sqlite3_blob* blob;
-        ~Close() { sqlite3_blob_close(blob); }
-    } close{blob};
-    const auto size = static_cast<std::size_t>(sqlite3_blob_bytes(blob));
+    const BlobHandle blob = openBlob(*this, tableName, columnName, rowid);
+    const auto size = static_cast<std::size_t>(sqlite3_blob_bytes(blob.get()));
     window = std::max<std::size_t>(1, window);
     for (std::size_t offset = 0; offset < size; offset += window) {
         const std::size_t length = std::min(window, size - offset);
-        rc = sqlite3_blob_read(blob, room(length), static_cast<int>(length), static_cast<int>(offset));
+        const int rc = sqlite3_blob_read(blob.get(), room(length), static_cast<int>(length), static_cast<int>(offset));
         if (rc != SQLITE_OK) fail(rc);
         if (!took(length)) return false;
     }
