@@ -38,11 +38,11 @@ JournalEntry::JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::opti
     : id(id),
       transactionId(transactionId),
       invoiceId(invoiceId),
+      reversesEntryId(reversesEntryId),
+      isReversal(isReversal),
       date(date),
       memo(withoutChainSeparators(std::move(memo))),
-      postings(std::move(postings)),
-      reversesEntryId(reversesEntryId),
-      isReversal(isReversal) {
+      postings(std::move(postings)) {
     double debits = 0;
     double credits = 0;
     for (const auto& posting : this->postings) {

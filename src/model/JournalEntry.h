@@ -84,17 +84,19 @@ std::string description(const JournalEntryError& error);
 struct JournalEntry {
     static constexpr std::string_view codingName = "JournalEntry";
 
+    // The ids and flags (byte-aligned) sit together so they pack without padding: a journal holds
+    // a million of these. The coding below keeps the stored key order.
     Uuid id;
     std::optional<Uuid> transactionId;
     std::optional<Uuid> invoiceId;
+    std::optional<Uuid> reversesEntryId;
+    bool isBalanced = true;
+    bool isReversal = false;
     Date date;
     std::string memo;
     std::vector<JournalPosting> postings;  // in the order they were built
-    bool isBalanced = true;
     double totalDebits = 0;
     double totalCredits = 0;
-    std::optional<Uuid> reversesEntryId;
-    bool isReversal = false;
     // The keyed hash chain's link (32 bytes each), written as base64 text. Set only by the chain.
     std::optional<std::vector<std::uint8_t>> prevHash;
     std::optional<std::vector<std::uint8_t>> hash;
@@ -129,5 +131,7 @@ struct JournalEntry {
 
     bool operator==(const JournalEntry&) const = default;
 };
+
+static_assert(sizeof(JournalEntry) <= 216, "keep the record packed when adding a member");
 
 }  // namespace vorstel

@@ -133,32 +133,35 @@ struct BillSplitMember {
 struct Transaction {
     static constexpr std::string_view codingName = "Transaction";
 
+    // Grouped by alignment so the record packs without padding (the books hold a million of
+    // these): the eight-byte members first, then the four-byte ones, then the ids and flags. The
+    // coding below keeps the stored key order.
     Uuid id;
     std::string title;
     double amount = 0;  // size of the movement; the direction is `type`
-    TransactionType type = TransactionType::expense;
     std::string category;
+    std::string currencyCode;  // empty text stands for the book's own currency
     Date date;
-    bool isTaxDeductible = false;
     std::optional<std::string> notes;
-    TransactionSource source = TransactionSource::manual;
-    std::optional<Uuid> journalEntryId;
+    std::optional<std::string> documentAttachmentUrl;
+    std::optional<std::vector<TransactionEditRecord>> editHistory;
+    std::optional<std::vector<BillSplitMember>> splitMembers;
     std::optional<double> taxAmount;
     std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
-    bool taxInclusive = true;       // `amount` already contains `taxAmount`
-    bool isCorrected = false;
-    std::optional<Uuid> correctedFromTransactionId;
-    std::optional<std::string> documentAttachmentUrl;
-    std::optional<Date> reviewedAt;
-    std::optional<PaymentSource> paymentSource;
     std::optional<double> previousAmount;
     std::optional<double> originalAmount;
-    std::optional<std::vector<TransactionEditRecord>> editHistory;
-    bool isDeleted = false;
-    std::optional<Uuid> reversalJournalEntryId;
-    std::string currencyCode;  // empty text stands for the book's own currency
-    std::optional<std::vector<BillSplitMember>> splitMembers;
+    std::optional<Date> reviewedAt;
+    TransactionType type = TransactionType::expense;
+    TransactionSource source = TransactionSource::manual;
+    std::optional<PaymentSource> paymentSource;
     std::optional<AppUsageMode> usageMode;  // absent: the entry belongs to every mode
+    std::optional<Uuid> journalEntryId;
+    std::optional<Uuid> correctedFromTransactionId;
+    std::optional<Uuid> reversalJournalEntryId;
+    bool isTaxDeductible = false;
+    bool taxInclusive = true;  // `amount` already contains `taxAmount`
+    bool isCorrected = false;
+    bool isDeleted = false;
 
     Transaction() = default;
 
@@ -225,5 +228,7 @@ struct Transaction {
 
     bool operator==(const Transaction&) const = default;
 };
+
+static_assert(sizeof(Transaction) <= 432, "keep the record packed when adding a member");
 
 }  // namespace vorstel

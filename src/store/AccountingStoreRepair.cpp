@@ -26,6 +26,7 @@
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <future>
 #include <span>
 #include <system_error>
@@ -137,22 +138,25 @@ void AccountingStore::repairJournalAgreement() {
     std::vector<const JournalEntry*> liveEntries;
     liveEntries.reserve(posting.size());
     for (const auto& [transactionId, entry] : posting) liveEntries.push_back(entry);
+    // Each transaction's entries are one run of that array: a group is where its run starts (four
+    // bytes a transaction, where a copy of the id and a span would take thirty-two).
+    std::vector<std::uint32_t> groupStarts;
+    for (std::size_t at = 0; at < posting.size(); ++at)
+        if (at == 0 || posting[at].first != posting[at - 1].first)
+            groupStarts.push_back(static_cast<std::uint32_t>(at));
     struct LiveGroup {
-        Uuid transactionId;
+        const Uuid& transactionId;
         std::span<const JournalEntry* const> entries;
     };
-    std::vector<LiveGroup> live;
-    for (std::size_t begin = 0; begin < posting.size();) {
-        std::size_t end = begin + 1;
-        while (end < posting.size() && posting[end].first == posting[begin].first) ++end;
-        live.push_back({posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)});
-        begin = end;
-    }
+    const auto liveGroup = [&](std::size_t g) {
+        const std::size_t begin = groupStarts[g];
+        const std::size_t end = g + 1 < groupStarts.size() ? groupStarts[g + 1] : posting.size();
+        return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)};
+    };
     const auto isLive = [&](const Uuid& id) {
-        auto found = std::lower_bound(live.begin(), live.end(), id, [](const LiveGroup& group, const Uuid& key) {
-            return group.transactionId < key;
-        });
-        return found != live.end() && found->transactionId == id;
+        auto found = std::lower_bound(posting.begin(), posting.end(), id,
+                                      [](const auto& pair, const Uuid& key) { return pair.first < key; });
+        return found != posting.end() && found->first == id;
     };
 
     // Newest-first position of a transaction; the newest of one id, as the store's slots keep it.
@@ -177,31 +181,32 @@ void AccountingStore::repairJournalAgreement() {
         return group.entries.size() == 1 && stored.journalEntryId &&
                group.entries.front()->id == *stored.journalEntryId;
     };
-    std::vector<char> agrees(live.size(), 0);
+    const std::size_t groups = groupStarts.size();
+    std::vector<char> agrees(groups, 0);
     const auto judge = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t g = begin; g < end; ++g) agrees[g] = inAgreement(live[g]);
+        for (std::size_t g = begin; g < end; ++g) agrees[g] = inAgreement(liveGroup(g));
     };
     std::vector<std::future<void>> judging;
-    if (live.size() >= kGroupsWorthSharing) {
-        const std::size_t share = live.size() / kJudgingThreads + 1;
+    if (groups >= kGroupsWorthSharing) {
+        const std::size_t share = groups / kJudgingThreads + 1;
         try {
-            for (std::size_t begin = share; begin < live.size(); begin += share)
-                judging.push_back(std::async(std::launch::async, judge, begin, std::min(live.size(), begin + share)));
-            judge(0, std::min(live.size(), share));
+            for (std::size_t begin = share; begin < groups; begin += share)
+                judging.push_back(std::async(std::launch::async, judge, begin, std::min(groups, begin + share)));
+            judge(0, std::min(groups, share));
         } catch (const std::system_error&) {
             // No thread to be had: judged here.
             for (auto& started : judging) started.wait();
             judging.clear();
-            judge(0, live.size());
+            judge(0, groups);
         }
         for (auto& started : judging) started.get();
     } else {
-        judge(0, live.size());
+        judge(0, groups);
     }
 
-    for (std::size_t g = 0; g < live.size(); ++g) {
+    for (std::size_t g = 0; g < groups; ++g) {
         if (agrees[g]) continue;
-        const auto& [transactionId, entries] = live[g];
+        const auto [transactionId, entries] = liveGroup(g);
         const auto at = position(transactionId);
         if (!at) {
             // Added, but the state never saw it.
