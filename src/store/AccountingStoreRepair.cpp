@@ -281,6 +281,13 @@ void AccountingStore::repairJournalAgreement() {
         }
     }
 
+    // The groups are done with: let them go before the settlement lookup below makes its own array
+    // (opening a large book peaks here otherwise).
+    decltype(agrees)().swap(agrees);
+    decltype(groupStarts)().swap(groupStarts);
+    decltype(liveEntries)().swap(liveEntries);
+    decltype(posting)().swap(posting);
+
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at.
     // The entries the transactions point at, sorted (one array, not a node per transaction); made
