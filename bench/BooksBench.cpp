@@ -165,7 +165,7 @@ std::vector<FloorPosting> floorPostings(const AccountingStore& store) {
     std::map<std::string, std::uint32_t> numbers;
     for (const auto& entry : store.journalEntries())
         for (const auto& posting : entry.postings) {
-            const auto number = numbers.try_emplace(posting.accountId, numbers.size()).first->second;
+            const auto number = numbers.try_emplace(posting.accountId.str(), numbers.size()).first->second;
             postings.push_back(
                 {number, posting.direction == BalanceDirection::credit, std::llround(posting.amount * 100)});
         }

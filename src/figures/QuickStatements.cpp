@@ -195,7 +195,7 @@ std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialB
     // Reversals and the entries they reverse are both walked, so they cancel.
     for (const auto& entry : books_.journalEntries()) {
         for (const auto& posting : entry.postings) {
-            auto& line = accounts[posting.accountId];
+            auto& line = accounts[posting.accountId.str()];
             if (posting.direction == BalanceDirection::debit) line.totalDebits += posting.amount;
             else line.totalCredits += posting.amount;
             line.accountName = posting.accountName;

@@ -29,6 +29,7 @@
 // Exceptions are used inside this file only to unwind a failing decode; decode() and encode()
 // catch them and return a Result.
 
+#include "kit/CompactText.h"
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/Result.h"
@@ -284,6 +285,15 @@ struct Coder<std::string> {
     static std::string decode(const Json& j, const CodingOptions&, const CodingPath& path) {
         if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
         return j.get<std::string>();
+    }
+};
+
+template <>
+struct Coder<CompactText> {  // written and read as the same text in a std::string
+    static Json encode(const CompactText& v, const CodingOptions&, const CodingPath&) { return v.str(); }
+    static CompactText decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
+        return CompactText(j.get_ref<const std::string&>());
     }
 };
 

@@ -120,6 +120,15 @@ struct Coder<std::string> {
 };
 
 template <>
+struct Coder<CompactText> {
+    static CompactText decode(std::string_view text, const CodingOptions& o, const CodingPath& p) {
+        if (text.front() != '"') return json::Coder<CompactText>::decode(value(text), o, p);
+        if (const auto plain = plainString(text)) return CompactText(*plain);
+        return CompactText(stringValue(text));
+    }
+};
+
+template <>
 struct Coder<Uuid> {
     static Uuid decode(std::string_view text, const CodingOptions& o, const CodingPath& p) {
         const auto plain = plainString(text);

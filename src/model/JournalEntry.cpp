@@ -26,11 +26,11 @@ std::string withoutChainSeparators(std::string text) {
 JournalPosting::JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction,
                                double amount, std::string currencyCode)
     : id(id),
-      accountId(std::move(accountId)),
+      accountId(accountId),
       accountName(withoutChainSeparators(std::move(accountName))),
       direction(direction),
       amount(roundMoney(amount)),
-      currencyCode(std::move(currencyCode)) {}
+      currencyCode(currencyCode) {}
 
 JournalEntry::JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date,
                            std::string memo, std::vector<JournalPosting> postings, std::optional<Uuid> reversesEntryId,

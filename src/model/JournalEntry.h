@@ -16,6 +16,7 @@
 // byte form of an entry joins its fields with exactly those two characters. Decoding keeps texts
 // as stored.
 
+#include "kit/CompactText.h"
 #include "kit/Date.h"
 #include "kit/JsonCoding.h"
 #include "kit/Result.h"
@@ -31,16 +32,17 @@
 
 namespace vorstel {
 
-// One line of an entry.
+// One line of an entry. Books hold millions of these, so the texts are compact (short ones kept in
+// place) and the line takes 80 bytes.
 struct JournalPosting {
     static constexpr std::string_view codingName = "JournalPosting";
 
     Uuid id;
-    std::string accountId;    // the account's code, e.g. "1010"
-    std::string accountName;  // the account's name when posted, or a name the builder decorated
+    CompactText accountId;    // the account's code, e.g. "1010"
+    CompactText accountName;  // the account's name when posted, or a name the builder decorated
     BalanceDirection direction = BalanceDirection::debit;
     double amount = 0;  // rounded to cents on creation; the sign is not tested here (see validate)
-    std::string currencyCode;
+    CompactText currencyCode;
 
     JournalPosting() = default;
     JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction, double amount,
@@ -59,6 +61,8 @@ struct JournalPosting {
 
     bool operator==(const JournalPosting&) const = default;
 };
+
+static_assert(sizeof(JournalPosting) <= 80);
 
 // Why an entry cannot be stored.
 enum class JournalEntryProblem {

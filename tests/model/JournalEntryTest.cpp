@@ -1,6 +1,7 @@
 #include "model/JournalEntry.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/JsonCodingText.h"
 #include "support/RecordCoding.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,38 @@ TEST(JournalEntryCoding, RoundTripsEveryFieldWithHashesAsBase64) {
     ASSERT_TRUE(plain.ok());
     for (const char* key : {"transactionId", "invoiceId", "reversesEntryId", "prevHash", "hash"})
         EXPECT_FALSE(plain->contains(key)) << key;
+}
+
+TEST(JournalEntryCoding, PostingTextsOfAnyLengthAreWrittenAndReadExactly) {
+    // Stored books may hold account and currency codes far longer than usual, and names with
+    // escapes and non-ASCII text; each must come back byte for byte, in the same document as ever.
+    const JournalPosting posting(*Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"),
+                                 "1010-OPERATING-ACCOUNT-MAIN-BRANCH", "Caf\xC3\xA9 \"Bank\"\tfees", credit, 1234.5,
+                                 "AUD-SETTLEMENT-CURRENCY");
+    const std::string expected =
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","accountId":"1010-OPERATING-ACCOUNT-MAIN-BRANCH",)"
+        "\"accountName\":\"Caf\xC3\xA9 \\\"Bank\\\"\\tfees\",\"direction\":\"credit\",\"amount\":1234.5,"
+        R"("currencyCode":"AUD-SETTLEMENT-CURRENCY"})";
+    auto encoded = json::encode(posting);
+    ASSERT_TRUE(encoded.ok());
+    EXPECT_EQ(encoded->dump(), expected);
+
+    auto decoded = json::decodeText<JournalPosting>(expected);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    EXPECT_EQ(*decoded, posting);
+    EXPECT_EQ(decoded->accountId, "1010-OPERATING-ACCOUNT-MAIN-BRANCH");
+    EXPECT_EQ(decoded->currencyCode, "AUD-SETTLEMENT-CURRENCY");
+    EXPECT_EQ(decoded->accountName, "Caf\xC3\xA9 \"Bank\"\tfees");
+    const auto direct = json::decodeTextDirectly<JournalPosting>(expected);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(*direct, posting);
+
+    // A line written before currencies were recorded reads as AUD.
+    auto legacy = json::decodeText<JournalPosting>(
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","accountId":"1010","accountName":"Cash",)"
+        R"("direction":"debit","amount":5})");
+    ASSERT_TRUE(legacy.ok()) << legacy.error().description();
+    EXPECT_EQ(legacy->currencyCode, "AUD");
 }
 
 TEST(JournalEntryCoding, KeepsStoredTotalsAndBalanceAsWritten) {

@@ -54,9 +54,9 @@ protected:
         std::vector<JournalPosting> flipped;
         for (const auto& p : original.postings)
             flipped.push_back(JournalPosting(
-                Uuid::random(), p.accountId, p.accountName,
+                Uuid::random(), p.accountId.str(), p.accountName.str(),
                 p.direction == BalanceDirection::debit ? BalanceDirection::credit : BalanceDirection::debit, p.amount,
-                p.currencyCode));
+                p.currencyCode.str()));
         return entry(date, std::move(flipped), "Reversal", original.id);
     }
     // Lays out the journal, newest first as the store keeps it (the given order is kept).

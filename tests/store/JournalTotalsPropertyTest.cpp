@@ -28,7 +28,7 @@ FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
     FreshSum sum;
     for (const auto& entry : journal)
         for (const auto& posting : entry.postings) {
-            auto& account = sum.accounts[posting.accountId];
+            auto& account = sum.accounts[posting.accountId.str()];
             const std::int64_t cents = std::llround(posting.amount * 100);
             const bool debit = posting.direction == BalanceDirection::debit;
             (debit ? account.debitCents : account.creditCents) += cents;

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
 
 std::vector<Line> lines(const JournalEntry& entry) {
     std::vector<Line> out;
-    for (const auto& p : entry.postings) out.push_back({p.accountId, p.direction, p.amount});
+    for (const auto& p : entry.postings) out.push_back({p.accountId.str(), p.direction, p.amount});
     return out;
 }
 

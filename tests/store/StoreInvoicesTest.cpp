@@ -69,7 +69,7 @@ protected:
     };
     static std::vector<Line> lines(const JournalEntry& entry) {
         std::vector<Line> out;
-        for (const auto& p : entry.postings) out.push_back({p.accountId, p.direction, cents(p.amount)});
+        for (const auto& p : entry.postings) out.push_back({p.accountId.str(), p.direction, cents(p.amount)});
         return out;
     }
 

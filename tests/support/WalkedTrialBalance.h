@@ -17,7 +17,7 @@ inline std::map<std::string, TrialBalanceAccountSummary> walkedTrialBalance(cons
     std::map<std::string, TrialBalanceAccountSummary> accounts;
     for (const auto& entry : journal)
         for (const auto& posting : entry.postings) {
-            auto& line = accounts[posting.accountId];
+            auto& line = accounts[posting.accountId.str()];
             (posting.direction == BalanceDirection::debit ? line.totalDebits : line.totalCredits) += posting.amount;
             line.accountName = posting.accountName;
         }
