@@ -24,9 +24,10 @@ constexpr std::array<std::string_view, 12> kWords{"harbour", "north",  "cedar", 
 struct Memories : testing::LearntMemory {
     Calendar calendar = Calendar::make("Australia/Sydney").value();
     EntryParser parser{{memory, merchants, clock, calendar, {}, nullptr, nullptr}};
-    std::vector<Transaction> history;
+    NewestFirstView<Transaction> history;
 
     Memories() : LearntMemory(Date::fromReferenceSeconds(781'000'000)) {
+        std::vector<Transaction> earlier;
         for (int i = 0; i < kLearntMerchants; ++i) {
             Transaction t;
             t.title = std::string(kWords[i % kWords.size()]) + " " + std::string(kWords[(i / 12) % kWords.size()]) +
@@ -36,9 +37,10 @@ struct Memories : testing::LearntMemory {
             memory.learn(t, i % 4 == 0 ? std::optional(RepeatFrequency::monthly) : std::nullopt);
             if (i < kHistory) {
                 t.title = "Payee " + std::to_string(i) + " " + std::string(kWords[i % kWords.size()]);
-                history.push_back(t);
+                earlier.push_back(t);
             }
         }
+        history = NewestFirstView<Transaction>(std::move(earlier));
         writer.flush();
     }
 };
@@ -83,7 +85,7 @@ void BM_QuickEntryBookHistory(benchmark::State& state) {
         t.title += " " + std::to_string(i);
         book.push_back(std::move(t));
     }
-    const SuggestionHistory prepared(book);
+    const SuggestionHistory prepared(NewestFirstView<Transaction>(std::move(book)));
     for (auto _ : state) benchmark::DoNotOptimize(m.parser.parseQuickEntry(kTyped[2], prepared));
 }
 BENCHMARK(BM_QuickEntryBookHistory)->Unit(benchmark::kMicrosecond);

@@ -159,7 +159,7 @@ void BM_TenThousandSuggestions(benchmark::State& state) {
     bench::SyntheticBooksOptions options;
     options.transactions = 100000;
     const auto books = bench::generateSyntheticBooks(options, Date::fromReferenceSeconds(800'000'000));
-    const SuggestionHistory history(books.snapshot.transactions);
+    const SuggestionHistory history(NewestFirstView<Transaction>(books.snapshot.transactions));
     const auto lines = statementLines(10000);
     for (auto _ : state) {
         for (const auto& line : lines)
@@ -172,8 +172,9 @@ BENCHMARK(BM_TenThousandSuggestions)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_PrepareSuggestionHistory(benchmark::State& state) {
     bench::SyntheticBooksOptions options;
     options.transactions = 100000;
-    const auto books = bench::generateSyntheticBooks(options, Date::fromReferenceSeconds(800'000'000));
-    for (auto _ : state) benchmark::DoNotOptimize(SuggestionHistory(books.snapshot.transactions));
+    const NewestFirstView<Transaction> books(
+        bench::generateSyntheticBooks(options, Date::fromReferenceSeconds(800'000'000)).snapshot.transactions);
+    for (auto _ : state) benchmark::DoNotOptimize(SuggestionHistory(books));
 }
 BENCHMARK(BM_PrepareSuggestionHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 

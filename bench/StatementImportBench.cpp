@@ -2,7 +2,11 @@
 // does: pairing every row with an existing entry (one indexed look-up a row, each pair excluded from
 // the later rows) and then recording the rows (new entries and their bank lines, or bank lines
 // linked to the existing entries). Target: both within 2 s together.
+//
+// Also the statement sheet's parse alone (load) against books of 1,000,000 active transactions:
+// its time and how far the process's peak resident memory rises while it runs.
 #include "books/LaidOutBooks.h"
+#include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
 #include "capture/StatementImport.h"
 
@@ -10,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -69,6 +75,53 @@ void BM_PairAndImportAStatement(benchmark::State& state) {
     state.counters["created"] = static_cast<double>(created);
 }
 BENCHMARK(BM_PairAndImportAStatement)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double statusMiB(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+    }
+    return 0;
+}
+
+// Starts the peak resident figure (VmHWM) again from the present resident size.
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_LoadAStatementAgainstLargeBooks(benchmark::State& state) {
+    const Date now = bench::benchNow();
+    bench::BenchStore parts(now);
+    auto store = parts.open(false);
+    {
+        bench::SyntheticBooksOptions options;
+        options.transactions = static_cast<int>(state.range(0));
+        auto books = bench::generateSyntheticBooks(options, now);
+        StoreTestAccess(*store).setTransactions(std::move(books.snapshot.transactions));
+    }
+    const std::size_t active = store->activeTransactions().size();
+    const std::string text = statementOf(*store);
+    UnknownMerchantCategories merchants;
+    BankStatementParser parser(merchants, store->calendar(), "en_AU");
+    double peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StatementImport import({*store, parts.settings, *parts.clock, parser});
+        const double before = statusMiB("VmRSS");
+        resetPeakResident();
+        state.ResumeTiming();
+
+        import.load(text, "statement.csv");
+
+        state.PauseTiming();
+        peakRise = std::max(peakRise, statusMiB("VmHWM") - before);
+        if (import.rows().size() != kRows) state.SkipWithError("the statement did not parse whole");
+        state.ResumeTiming();
+    }
+    state.counters["active"] = static_cast<double>(active);
+    state.counters["peak_rise_mib"] = peakRise;
+}
+BENCHMARK(BM_LoadAStatementAgainstLargeBooks)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vorstel

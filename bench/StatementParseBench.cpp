@@ -38,7 +38,7 @@ Calendar benchCalendar() { return Calendar::make("Australia/Sydney").value(); }
 class TableCategories final : public CategorySuggester {
 public:
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                       const std::vector<Transaction>&) override {
+                                       const NewestFirstView<Transaction>&) override {
         const auto found = table_.find(text::lowercased(text::trimmed(text)));
         if (found != table_.end()) return found->second;
         return type == TransactionType::expense ? CategorySuggestion{"Other", true}
@@ -59,20 +59,22 @@ struct StatementLine {
 };
 
 // The active entries of the books (the store's view), newest first as the store keeps them.
-const std::vector<Transaction>& books(int size) {
-    static std::map<int, std::vector<Transaction>> cache;
-    auto& entries = cache[size];
-    if (entries.empty()) {
+const NewestFirstView<Transaction>& books(int size) {
+    static std::map<int, NewestFirstView<Transaction>> cache;
+    auto& view = cache[size];
+    if (view.empty()) {
         bench::SyntheticBooksOptions options;
         options.transactions = size;
+        std::vector<Transaction> entries;
         for (auto& entry : bench::generateSyntheticBooks(options, benchNow()).snapshot.transactions)
             if (!entry.isDeleted) entries.push_back(std::move(entry));
+        view = NewestFirstView<Transaction>(std::move(entries));
     }
-    return entries;
+    return view;
 }
 
 // Statement lines over the last year of the books: every other line repeats a recorded entry.
-std::vector<StatementLine> statementLines(const std::vector<Transaction>& recorded) {
+std::vector<StatementLine> statementLines(const NewestFirstView<Transaction>& recorded) {
     const Calendar calendar = benchCalendar();
     const Date yearAgo = calendar.addingYears(benchNow(), -1);
     std::vector<const Transaction*> lastYear;

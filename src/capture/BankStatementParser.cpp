@@ -47,13 +47,14 @@ struct RowAmount {
 // finds its possible duplicates without walking the books.
 class DuplicateIndex {
 public:
-    DuplicateIndex(const std::vector<Transaction>& existing, const Calendar& calendar, Date earliest, Date latest)
+    DuplicateIndex(const NewestFirstView<Transaction>& existing, const Calendar& calendar, Date earliest, Date latest)
         : existing_(existing), calendar_(calendar), claimed_(existing.size(), false) {
         // Two days either side covers every zone's idea of the same day.
         const Date from = earliest.addingSeconds(-2 * 86400.0);
         const Date to = latest.addingSeconds(2 * 86400.0);
-        for (std::size_t i = 0; i < existing.size(); ++i) {
-            const Transaction& entry = existing[i];
+        std::size_t i = 0;
+        for (auto at = existing.begin(); at != existing.end(); ++at, ++i) {
+            const Transaction& entry = *at;
             if (entry.date < from || entry.date > to) continue;
             const auto cents = statementtext::wholeCents(entry.amount);
             if (!cents) continue;
@@ -97,7 +98,7 @@ private:
         return {type == TransactionType::income, cents, (parts.year * 13 + parts.month) * 32 + parts.day};
     }
 
-    const std::vector<Transaction>& existing_;
+    const NewestFirstView<Transaction>& existing_;
     const Calendar& calendar_;
     std::vector<bool> claimed_;
     std::unordered_map<Key, std::vector<std::size_t>, KeyHash> byKey_;
@@ -109,7 +110,7 @@ SkippedRow skippedRow(std::string line, std::string reason) {
 
 }  // namespace
 
-StatementParseResult BankStatementParser::parse(std::string_view text, const std::vector<Transaction>& existing,
+StatementParseResult BankStatementParser::parse(std::string_view text, const NewestFirstView<Transaction>& existing,
                                                 const std::vector<std::string>& accountNames,
                                                 std::optional<StatementDateOrder> dateOrder,
                                                 std::optional<StatementColumnMap> columns) {
@@ -117,12 +118,12 @@ StatementParseResult BankStatementParser::parse(std::string_view text, const std
 }
 
 std::vector<ParsedBankTransaction> BankStatementParser::parseCSV(std::string_view text,
-                                                                 const std::vector<Transaction>& existing) {
+                                                                 const NewestFirstView<Transaction>& existing) {
     return parse(text, existing, {}).transactions;
 }
 
 StatementParseResult BankStatementParser::parseLines(const std::vector<std::string>& lines,
-                                                     const std::vector<Transaction>& existing,
+                                                     const NewestFirstView<Transaction>& existing,
                                                      const std::vector<std::string>& accountNames,
                                                      std::optional<StatementDateOrder> dateOrder,
                                                      std::optional<StatementColumnMap> forcedColumns,
@@ -345,7 +346,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
 }
 
 void BankStatementParser::markDuplicates(std::vector<ParsedBankTransaction>& entries,
-                                         const std::vector<Transaction>& existing) const {
+                                         const NewestFirstView<Transaction>& existing) const {
     if (entries.empty() || existing.empty()) return;
     const auto [earliest, latest] = std::minmax_element(entries.begin(), entries.end(),
                                                         [](const auto& a, const auto& b) { return a.date < b.date; });

@@ -28,6 +28,7 @@
 #include "capture/StatementParseResult.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/NewestFirstView.h"
 #include "model/Transaction.h"
 
 #include <map>
@@ -125,12 +126,12 @@ public:
     // `dateOrder`, `columns`: a day order and a column map the caller forces. A forced map that is
     // not usable reads no entries: its first three lines are skipped as in a statement whose
     // columns cannot be told, and no rebuild is tried.
-    StatementParseResult parse(std::string_view text, const std::vector<Transaction>& existing,
+    StatementParseResult parse(std::string_view text, const NewestFirstView<Transaction>& existing,
                                const std::vector<std::string>& accountNames,
                                std::optional<StatementDateOrder> dateOrder = std::nullopt,
                                std::optional<StatementColumnMap> columns = std::nullopt);
     // `parse` with no account names and nothing forced; only the entries.
-    std::vector<ParsedBankTransaction> parseCSV(std::string_view text, const std::vector<Transaction>& existing);
+    std::vector<ParsedBankTransaction> parseCSV(std::string_view text, const NewestFirstView<Transaction>& existing);
 
     // ---- Delimiters, fields and columns ------------------------------------------------------
     // The delimiter that gives the largest group of the first 30 lines one field count of three or
@@ -197,7 +198,7 @@ private:
         std::optional<bool> explicitOut;  // true: marked out; false: marked in; absent: unmarked
     };
 
-    StatementParseResult parseLines(const std::vector<std::string>& lines, const std::vector<Transaction>& existing,
+    StatementParseResult parseLines(const std::vector<std::string>& lines, const NewestFirstView<Transaction>& existing,
                                     const std::vector<std::string>& accountNames,
                                     std::optional<StatementDateOrder> dateOrder,
                                     std::optional<StatementColumnMap> forcedColumns,
@@ -214,7 +215,8 @@ private:
     bool isDateCell(std::string_view cell);
     // True when the first word, or the first three words of a line of four or more, read as a date.
     bool startsWithDate(const std::vector<std::string>& words);
-    void markDuplicates(std::vector<ParsedBankTransaction>& entries, const std::vector<Transaction>& existing) const;
+    void markDuplicates(std::vector<ParsedBankTransaction>& entries,
+                        const NewestFirstView<Transaction>& existing) const;
 
     CategorySuggester& categories_;
     Calendar calendar_;

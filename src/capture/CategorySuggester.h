@@ -8,6 +8,7 @@
 // Thread-safety: called on the thread that runs the parse, one call at a time. An implementation
 // bound to the main thread must be given to the parser from that thread only.
 
+#include "kit/NewestFirstView.h"
 #include "language/CategorySuggestion.h"
 #include "model/Transaction.h"
 
@@ -22,7 +23,7 @@ public:
     virtual ~CategorySuggester() = default;
     // The category for a merchant or payer name as money of `type`, given the books' earlier entries.
     virtual CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                               const std::vector<Transaction>& history) = 0;
+                                               const NewestFirstView<Transaction>& history) = 0;
 };
 
 // Answers as the memory answers a merchant it has never seen: "Other" (deductible) for money out,
@@ -30,7 +31,7 @@ public:
 class UnknownMerchantCategories final : public CategorySuggester {
 public:
     CategorySuggestion suggestCategory(std::string_view, TransactionType type,
-                                       const std::vector<Transaction>&) override {
+                                       const NewestFirstView<Transaction>&) override {
         return type == TransactionType::expense ? CategorySuggestion{"Other", true}
                                                 : CategorySuggestion{"Sales", false};
     }

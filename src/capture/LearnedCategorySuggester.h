@@ -15,7 +15,7 @@ public:
     explicit LearnedCategorySuggester(const LearningMemoryEngine& memory) : memory_(memory) {}
 
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                       const std::vector<Transaction>& history) override {
+                                       const NewestFirstView<Transaction>& history) override {
         return memory_.suggestCategory(text, type, history);
     }
 

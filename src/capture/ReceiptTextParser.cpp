@@ -299,7 +299,7 @@ std::optional<Date> ReceiptTextParser::parseDateString(std::string_view input) c
 }
 
 ParsedDocument ReceiptTextParser::parseDocumentText(std::string_view text, TransactionType context,
-                                                    const std::vector<Transaction>& history) {
+                                                    const NewestFirstView<Transaction>& history) {
     ParsedDocument document;
     document.rawText = std::string(text);
     document.isTaxDeductible = context == TransactionType::expense;
@@ -337,7 +337,7 @@ ParsedDocument ReceiptTextParser::parseDocumentText(std::string_view text, Trans
     return document;
 }
 
-ParsedDocument ReceiptTextParser::parseReceiptText(std::string_view text, const std::vector<Transaction>& history) {
+ParsedDocument ReceiptTextParser::parseReceiptText(std::string_view text, const NewestFirstView<Transaction>& history) {
     return parseDocumentText(text, TransactionType::expense, history);
 }
 

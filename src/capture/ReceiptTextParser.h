@@ -28,6 +28,7 @@
 #include "capture/ParsedDocument.h"
 #include "engines/CountryTaxSystem.h"
 #include "kit/Calendar.h"
+#include "kit/NewestFirstView.h"
 #include "model/Transaction.h"
 
 #include <optional>
@@ -47,9 +48,9 @@ public:
     ReceiptTextParser(CategorySuggester& categories, Calendar calendar, CountryTaxSystem country);
 
     ParsedDocument parseDocumentText(std::string_view text, TransactionType context,
-                                     const std::vector<Transaction>& history);
+                                     const NewestFirstView<Transaction>& history);
     // parseDocumentText as money out.
-    ParsedDocument parseReceiptText(std::string_view text, const std::vector<Transaction>& history);
+    ParsedDocument parseReceiptText(std::string_view text, const NewestFirstView<Transaction>& history);
 
     // One date text as the date patterns capture it; nothing when it reads as no real day.
     std::optional<Date> parseDateString(std::string_view text) const;

@@ -110,7 +110,6 @@ public:
 
     // A copy, newest first.
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
-    operator std::vector<T>() const { return toVector(); }  // NOLINT: a copy where a std::vector is asked for
     OldestFirst oldestFirst() const { return OldestFirst(*this); }
 
     const_iterator begin() const { return {slots_->begin(), records()}; }

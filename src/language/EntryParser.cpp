@@ -140,7 +140,7 @@ std::optional<int> EntryParser::dayAfterWord(std::string_view text) {
 }
 
 std::optional<QuickAddResult> EntryParser::parseQuickEntry(std::string_view text,
-                                                           const std::vector<Transaction>& history) const {
+                                                           const NewestFirstView<Transaction>& history) const {
     return parseQuickEntry(text, SuggestionHistory(history));
 }
 

@@ -46,6 +46,7 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/NewestFirstView.h"
 #include "kit/Uuid.h"
 #include "language/ActiveModelTier.h"
 #include "language/SuggestionHistory.h"
@@ -147,7 +148,7 @@ public:
     // The history is prepared for every call; a caller that parses against the same books again
     // (the store's transactions) prepares a SuggestionHistory once and passes that.
     std::optional<QuickAddResult> parseQuickEntry(std::string_view text,
-                                                  const std::vector<Transaction>& history = {}) const;
+                                                  const NewestFirstView<Transaction>& history = {}) const;
     std::optional<QuickAddResult> parseQuickEntry(std::string_view text, const SuggestionHistory& history) const;
 
     // The entry under review is not consulted: an edit names only what changes and the caller
@@ -158,11 +159,11 @@ public:
         std::optional<std::string> currentNote = std::nullopt,
         std::optional<RepeatFrequency> currentFrequency = std::nullopt) const;
     std::optional<VoiceParseResult> parseVoiceEntry(std::string_view transcript, TransactionType context,
-                                                    const std::vector<Transaction>& history) const;
+                                                    const NewestFirstView<Transaction>& history) const;
 
     // The parser must outlive the task. Sets no deadline: a slow back end delays the result.
     Task<std::optional<VoiceParseResult>> parseVoiceEntryWithLocalAI(std::string transcript, TransactionType context,
-                                                                     std::vector<Transaction> history) const;
+                                                                     NewestFirstView<Transaction> history) const;
 
     // A quick entry in the older shape, with the note `Parsed on this computer: "<line>"`; nothing
     // when the quick entry gives nothing.

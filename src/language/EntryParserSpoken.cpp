@@ -87,7 +87,7 @@ VoiceParseResult edit(std::string_view transcript) {
 }  // namespace
 
 std::optional<VoiceParseResult> EntryParser::parseVoiceEntry(std::string_view transcript, TransactionType context,
-                                                             const std::vector<Transaction>& history) const {
+                                                             const NewestFirstView<Transaction>& history) const {
     return parseVoiceEntry(transcript, context, SuggestionHistory(history));
 }
 
@@ -229,9 +229,8 @@ VoiceParseResult EntryParser::voiceResult(const LocalVoiceParse& parse, std::str
     return result;
 }
 
-Task<std::optional<VoiceParseResult>> EntryParser::parseVoiceEntryWithLocalAI(std::string transcript,
-                                                                              TransactionType context,
-                                                                              std::vector<Transaction> history) const {
+Task<std::optional<VoiceParseResult>> EntryParser::parseVoiceEntryWithLocalAI(
+    std::string transcript, TransactionType context, NewestFirstView<Transaction> history) const {
     const std::string trimmed = text::trimmed(transcript);
     if (trimmed.empty() || LanguageService::containsAdversarialPattern(trimmed)) co_return std::nullopt;
     const bool isIncome = context == TransactionType::income;

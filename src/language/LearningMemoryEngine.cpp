@@ -343,7 +343,7 @@ const std::string* LearningMemoryEngine::learntMerchantIn(std::string_view key) 
 }
 
 CategorySuggestion LearningMemoryEngine::suggestCategory(std::string_view title, TransactionType type,
-                                                         const std::vector<Transaction>& history) const {
+                                                         const NewestFirstView<Transaction>& history) const {
     return suggestCategory(title, type, SuggestionHistory(history));
 }
 

@@ -112,7 +112,7 @@ public:
     // (money in) before "Other" while none is used.
     std::vector<std::string> getActiveCategories(TransactionType type) const;
     CategorySuggestion suggestCategory(std::string_view title, TransactionType type,
-                                       const std::vector<Transaction>& history) const;
+                                       const NewestFirstView<Transaction>& history) const;
     CategorySuggestion suggestCategory(std::string_view title, TransactionType type,
                                        const SuggestionHistory& history) const;
     // The learnt merchant key found in `key` (a merchant key) as the first suggestion step finds it:

@@ -6,7 +6,7 @@
 
 namespace vorstel {
 
-SuggestionHistory::SuggestionHistory(const std::vector<Transaction>& transactions) {
+SuggestionHistory::SuggestionHistory(const NewestFirstView<Transaction>& transactions) {
     for (std::size_t index = 0; index < transactions.size(); ++index) {
         const Transaction& transaction = transactions[index];
         std::string lowered = text::composed(text::lowercased(transaction.title));

@@ -9,6 +9,7 @@
 //
 // Thread-safety: immutable once made.
 
+#include "kit/NewestFirstView.h"
 #include "model/Transaction.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@ public:
     };
 
     SuggestionHistory() = default;
-    explicit SuggestionHistory(const std::vector<Transaction>& transactions);
+    explicit SuggestionHistory(const NewestFirstView<Transaction>& transactions);
 
     // The category and flag of the transaction whose lower-cased title occurs in `text` (already
     // lower-cased and composed, as merchant keys are), as above; null when none does. Titles of

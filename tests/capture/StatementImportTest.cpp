@@ -147,6 +147,22 @@ TEST_F(StatementImportTest, DuplicatesAreLeftOutWhileFilteredAndCountedWhenNot) 
     EXPECT_EQ(import->linkedCount(), 1);
 }
 
+TEST_F(StatementImportTest, ADeletedEntryIsNeitherADuplicateNorHistory) {
+    const Transaction deleted = recordedEntry("Coffee", 4.50, TransactionType::expense, day(3));
+    recordedEntry("Coffee", 4.50, TransactionType::expense, day(4));
+    ASSERT_TRUE(store->deleteTransaction(deleted.id).ok());
+    ASSERT_EQ(store->transactions().size(), 2u) << "a deleted entry stays in the books, marked";
+
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n04/05/2026,Coffee,-4.50\n", "s.csv");
+    import->setFilterDuplicates(false);
+    ASSERT_EQ(import->rows().size(), 2u);
+    EXPECT_FALSE(import->rows()[0].isDuplicate) << "only the deleted entry matches the first row";
+    EXPECT_TRUE(import->rows()[1].isDuplicate);
+    ASSERT_FALSE(categories.questions.empty());
+    for (const auto& question : categories.questions) EXPECT_EQ(question.historySize, 1u) << question.text;
+}
+
 TEST_F(StatementImportTest, RowsTheBooksRefuseGetNoBankLineAndAreNamed) {
     ASSERT_TRUE(store->lockBooks(day(4)).ok());
     auto import = sheet();

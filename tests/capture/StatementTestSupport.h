@@ -32,7 +32,7 @@ public:
     }
 
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                       const std::vector<Transaction>& history) override {
+                                       const NewestFirstView<Transaction>& history) override {
         questions.push_back({std::string(text), type, history.size()});
         const auto found = table_.find({text::lowercased(text::trimmed(text)), type});
         if (found != table_.end()) return found->second;

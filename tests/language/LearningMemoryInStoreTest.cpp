@@ -48,8 +48,9 @@ TEST_F(LearningMemoryInStore, AddedAndEditedTransactionsAreLearnt) {
     EXPECT_EQ(memory->merchantCategoryMemory().at("officeworks"), "Stationery");
     EXPECT_EQ(memory->merchantUsageCount().at("officeworks"), 2);
     EXPECT_EQ(memory->merchantMedianAmount().at("officeworks"), 50);
-    EXPECT_EQ(memory->suggestCategory("officeworks ink", TransactionType::expense, store->transactions()).category,
-              "Stationery");
+    EXPECT_EQ(
+        memory->suggestCategory("officeworks ink", TransactionType::expense, store->activeTransactions()).category,
+        "Stationery");
 }
 
 TEST_F(LearningMemoryInStore, LoadedBooksSeedAnEmptyMemoryOnce) {

@@ -117,7 +117,7 @@ TEST_F(QuickEntryTest, LearntMerchantBeatsHistoryWhichBeatsTheKeywords) {
 
     // A learnt key only counts as whole words; a history title of 2 characters names nothing.
     learn("zor", "Printing");
-    const auto inside = entries.parseQuickEntry("zorblax 12", {entry("ax", 5, "Medical")});
+    const auto inside = entries.parseQuickEntry("zorblax 12", std::vector{entry("ax", 5, "Medical")});
     ASSERT_TRUE(inside.has_value());
     EXPECT_EQ(inside->title, "Zorblax");
     EXPECT_EQ(inside->category, "Other");

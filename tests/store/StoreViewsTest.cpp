@@ -75,7 +75,7 @@ TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
     deleted.isDeleted = true;
     StoreTestAccess{*store}.setTransactions({shared, personal, business, deleted});
 
-    auto titlesOf = [](const std::vector<Transaction>& list) {
+    auto titlesOf = [](const NewestFirstView<Transaction>& list) {
         std::vector<std::string> out;
         for (const auto& t : list) out.push_back(t.title);
         return out;

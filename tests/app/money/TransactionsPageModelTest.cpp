@@ -218,8 +218,7 @@ TEST_F(TransactionsPageModelTest, FirstShowingJumpsBackByWholeMonthsToTheLatestE
          "1 Dec – 31 Dec 2025"},
     };
     for (const auto& c : cases) {
-        for (const Transaction& t : std::vector<Transaction>(store().activeTransactions()))
-            ASSERT_TRUE(store().deleteTransaction(t.id));
+        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
         clock->set(c.today);
         expense("Older", 10, c.latest.addingSeconds(-40 * 86400.0));
         expense("Latest", 10, c.latest);
@@ -299,8 +298,7 @@ TEST_F(TransactionsPageModelTest, AttentionNotesCompareWithThePreviousEntryOfThe
         {"the same moment is not earlier", "Coffee", 5.00, 5.60, true, ""},
     };
     for (const auto& c : cases) {
-        for (const Transaction& t : std::vector<Transaction>(store().activeTransactions()))
-            ASSERT_TRUE(store().deleteTransaction(t.id));
+        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
         const Date when = sydney(10);
         expense(c.previousTitle, c.previousAmount, c.sameMoment ? when : sydney(3), "Meals");
         const Transaction later = expense("Coffee", c.amount, when, "Meals");
