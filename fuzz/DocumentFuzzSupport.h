@@ -20,7 +20,7 @@ inline constexpr std::size_t kMaxDocumentInput = 4 << 20;
 class FixedDocumentCategories final : public CategorySuggester {
 public:
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                       const std::vector<Transaction>&) override {
+                                       const NewestFirstView<Transaction>&) override {
         if (text.size() % 2 == 1) return {"Meals", false};
         return type == TransactionType::expense ? CategorySuggestion{"Other", true}
                                                 : CategorySuggestion{"Sales", false};

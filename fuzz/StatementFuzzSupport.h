@@ -17,7 +17,7 @@ namespace vorstel::fuzzing {
 class FixedCategories final : public CategorySuggester {
 public:
     CategorySuggestion suggestCategory(std::string_view text, TransactionType type,
-                                       const std::vector<Transaction>&) override {
+                                       const NewestFirstView<Transaction>&) override {
         if (type == TransactionType::income) {
             if (text.find("efund") != std::string_view::npos) return {"Refund", false};
             return {"Sales", false};
