@@ -115,10 +115,9 @@ BENCHMARK(BM_SaveRequestOnTheMainThread)->Apply(sizes)->Unit(benchmark::kMicrose
 
 void BM_SnapshotWrite(benchmark::State& state) {
     auto& b = books(static_cast<int>(state.range(0)));
-    const auto snapshot = b.store->currentSnapshot();
-    const auto& journal = b.store->journalEntries();
+    const auto book = b.store->sharedBook();
     for (auto _ : state) {
-        if (auto problem = AccountingStore::writeState(*b.database, snapshot, journal))
+        if (auto problem = AccountingStore::writeState(*b.database, book.encode(), *book.journalEntries))
             state.SkipWithError(problem->c_str());
     }
 }

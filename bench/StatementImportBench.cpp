@@ -4,11 +4,18 @@
 // linked to the existing entries). Target: both within 2 s together.
 //
 // Also the statement sheet's parse alone (load) against books of 1,000,000 active transactions:
-// its time and how far the process's peak resident memory rises while it runs.
+// its time and how far the process's peak resident memory rises while it runs. And the parse of a
+// 200-row statement with the categories the application suggests (the learning memory, which
+// searches the books' earlier entries) against books of 100,000 and 1,000,000: that search is
+// prepared once for the statement, so the parse stays near one preparation, not one a row.
 #include "books/LaidOutBooks.h"
 #include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
+#include "capture/LearnedCategorySuggester.h"
 #include "capture/StatementImport.h"
+#include "language/LearningMemoryEngine.h"
+#include "memory/NeuralVectorMemoryEngine.h"
+#include "platform/SettingsWriteBehind.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +34,12 @@ constexpr int kRows = 10'000;
 
 // A statement of the last months: every fourth row repeats a booked entry's day and amount under
 // the bank's own wording, the rest are new money out.
-std::string statementOf(const AccountingStore& store) {
+std::string statementOf(const AccountingStore& store, int rows = kRows) {
     std::mt19937 random(58);
     const auto& booked = store.activeTransactions();
     std::string text = "Date,Description,Amount\n";
     const Date end = bench::benchNow();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         double amount = 3 + static_cast<double>(random() % 40'000) / 20;
         Date date = end.addingSeconds(-static_cast<double>(random() % (180 * 86'400)));
         TransactionType type = TransactionType::expense;
@@ -122,6 +129,44 @@ void BM_LoadAStatementAgainstLargeBooks(benchmark::State& state) {
     state.counters["peak_rise_mib"] = peakRise;
 }
 BENCHMARK(BM_LoadAStatementAgainstLargeBooks)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadAStatementWithLearnedCategories(benchmark::State& state) {
+    constexpr int kStatementRows = 200;
+    const Date now = bench::benchNow();
+    bench::BenchStore parts(now);
+    auto store = parts.open(false);
+    {
+        bench::SyntheticBooksOptions options;
+        options.transactions = static_cast<int>(state.range(0));
+        auto books = bench::generateSyntheticBooks(options, now);
+        StoreTestAccess(*store).setTransactions(std::move(books.snapshot.transactions));
+    }
+    const std::string text = statementOf(*store, kStatementRows);
+    SettingsWriteBehind writer(parts.settings, parts.mainQueue, "com.vorstel.memory-save");
+    UnavailableEnglishEmbeddings embeddings;
+    NeuralVectorMemoryEngine merchants({*parts.clock, writer, embeddings});
+    LearningMemoryEngine memory({*parts.clock, writer, merchants});
+    for (auto _ : state) {
+        state.PauseTiming();
+        LearnedCategorySuggester categories(memory);
+        BankStatementParser parser(categories, store->calendar(), "en_AU");
+        StatementImport import({*store, parts.settings, *parts.clock, parser});
+        state.ResumeTiming();
+
+        import.load(text, "statement.csv");
+
+        state.PauseTiming();
+        if (import.rows().size() != kStatementRows) state.SkipWithError("the statement did not parse whole");
+        state.counters["prepared"] = static_cast<double>(categories.historiesPrepared());
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kStatementRows;
+}
+BENCHMARK(BM_LoadAStatementWithLearnedCategories)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace vorstel

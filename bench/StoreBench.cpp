@@ -71,7 +71,8 @@ struct Harness : bench::BenchStore {
     void persist(const Book& book) {
         LedgerSnapshot snapshot;
         snapshot.transactions = book.transactions;
-        if (auto written = AccountingStore::writeState(*database, snapshot, book.journal))
+        if (auto written =
+                AccountingStore::writeState(*database, snapshot.encode(), NewestFirst<JournalEntry>(book.journal)))
             throw std::runtime_error(*written);
     }
 
@@ -273,8 +274,9 @@ void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
     LedgerSnapshot snapshot;
     snapshot.transactions = book.transactions;
     harness.persist(book);  // the journal is stored already, as after the first save
+    const NewestFirst<JournalEntry> journal(book.journal);
     for (auto _ : state) {
-        auto outcome = AccountingStore::writeState(*harness.database, snapshot, book.journal);
+        auto outcome = AccountingStore::writeState(*harness.database, snapshot.encode(), journal);
         if (outcome) state.SkipWithError(outcome->c_str());
     }
 }

@@ -394,7 +394,7 @@ std::optional<std::string> writeSyntheticBooks(const SyntheticBooks& books, cons
     auto clock = std::make_shared<SystemClock>();
     auto database = AccountingDatabase::openFile(file, clock);
     if (!database || database->readOnlyReason()) return "could not open " + file.string();
-    return AccountingStore::writeState(*database, books.snapshot, books.journal);
+    return AccountingStore::writeState(*database, books.snapshot.encode(), NewestFirst<JournalEntry>(books.journal));
 }
 
 }  // namespace vorstel::bench

@@ -133,10 +133,9 @@ int measureFigures(const std::filesystem::path& folder) {
     });
     std::cout << "chain_per_s=" << static_cast<double>(store.journalEntries().size()) / (chainMs / 1000) << '\n';
 
-    const auto snapshot = store.currentSnapshot();
-    const std::vector<JournalEntry> journal = store.journalEntries();
+    const auto book = store.sharedBook();
     std::cout << "save_ms=" << millisecondsOf([&] {
-        if (auto problem = AccountingStore::writeState(*books.database, snapshot, journal))
+        if (auto problem = AccountingStore::writeState(*books.database, book.encode(), *book.journalEntries))
             std::cerr << "[bench-measure] " << *problem << '\n';
     }) << '\n';
 

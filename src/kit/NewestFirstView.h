@@ -129,6 +129,9 @@ public:
     const T& back() const { return all_->stored(slots_->back()); }
     // Where the member at `position` (newest first) is kept in the whole list (NewestFirst::stored).
     size_type slotOf(size_type position) const { return (*slots_)[position]; }
+    // Whether both hold the very same list and members (copies of one view, or views an owner
+    // handed out with no change between them): then they read alike without comparing a record.
+    bool isSameAs(const NewestFirstView& other) const { return all_ == other.all_ && slots_ == other.slots_; }
 
     friend bool operator==(const NewestFirstView& a, const NewestFirstView& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());

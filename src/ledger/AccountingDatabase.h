@@ -265,7 +265,7 @@ public:
     // so the log does not keep the size of the largest save; a checkpoint that cannot finish (a
     // read under way) is only logged and the next large save tries again.
     static constexpr std::size_t kCheckpointAfterBytes = 256 * 1024;
-    Result<void, LedgerStorageError> persistState(std::string_view snapshot, const std::vector<JournalEntry>& entries);
+    Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
     Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
     // The same payload handed over in pieces of at most `window` bytes, in one read
     // (SqliteConnection::readValueInPieces): true when every byte was handed over; false when

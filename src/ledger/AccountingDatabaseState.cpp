@@ -15,24 +15,25 @@
 namespace vorstel {
 
 Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_view snapshot,
-                                                                  const std::vector<JournalEntry>& entries) {
+                                                                  const NewestFirst<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
     std::optional<LedgerIntegrity::ChainHead> head;
     auto done = write<void>([&](SqliteConnection& db) {
         // The stored ids are read inside this transaction, so an entry appended just before is
-        // skipped here, never stored twice.
-        std::unordered_set<std::string> stored;
+        // skipped here, never stored twice. Kept as 16-byte ids: a book of a million entries
+        // would otherwise hold a million strings for the length of every save.
+        std::unordered_set<Uuid> stored;
+        stored.reserve(entries.size());
         auto ids = db.prepare("SELECT id FROM journal_entries");
-        while (ids.step()) stored.insert(ids.columnText(0));
+        while (ids.step())
+            if (auto id = Uuid::parse(ids.columnTextView(0))) stored.insert(*id);
 
         std::vector<std::string> written;
         JournalRowWriter rows(db);
         for (const auto& entry : entries) {
-            std::string id = entry.id.text();
-            if (stored.contains(id)) continue;
+            if (!stored.insert(entry.id).second) continue;  // a list naming one new entry twice stores it once
             writeJournalEntry(rows, entry);
-            stored.insert(id);  // a list naming one new entry twice stores it once
-            written.push_back(std::move(id));
+            written.push_back(entry.id.text());
         }
         if (!written.empty()) head = chainPending(db, written);
 
@@ -60,7 +61,7 @@ void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view sn
     auto upsert = db.prepare(
         "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
         "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
-    upsert.bindBlob(1, snapshot).bindText(2, now());
+    upsert.bindBlobInPlace(1, snapshot).bindText(2, now());  // hundreds of megabytes in large books
     upsert.run();
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/LedgerSnapshot.h"
 
 #include "kit/JsonCodingText.h"
+#include "kit/TextFieldWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -9,15 +10,9 @@
 namespace vorstel {
 
 Result<std::string, json::CodingError> LedgerSnapshot::encode() const {
-    auto document = json::encode(*this);
-    if (!document) return makeFailure(document.error());
-    try {
-        return document->dump();
-    } catch (const nlohmann::json::exception& failure) {
-        // Text that is not valid UTF-8 cannot go into the document; refusing keeps the last good
-        // snapshot rather than writing a mangled one.
-        return makeFailure(json::CodingError{std::string(codingName), failure.what()});
-    }
+    // Text that is not valid UTF-8 cannot go into the document; refusing keeps the last good
+    // snapshot rather than writing a mangled one.
+    return json::writeObject(codingName, [&](json::TextFieldWriter& f) { fields(*this, f); });
 }
 
 namespace {

@@ -61,23 +61,30 @@ struct LedgerSnapshot {
 
     template <class Fields>
     void coding(Fields& f) {
-        f.fallback("transactions", transactions, std::vector<Transaction>{});
-        f.fallback("recurringItems", recurringItems, std::vector<RecurringItem>{});
-        f.fallback("invoices", invoices, std::vector<Invoice>{});
-        f.fallback("bills", bills, std::vector<Bill>{});
-        f.fallback("people", people, std::vector<Person>{});
-        f.fallback("financialAccounts", financialAccounts, std::vector<FinancialAccount>{});
-        f.fallback("reconciliationItems", reconciliationItems, std::vector<ReconciliationItem>{});
-        f.fallback("stockItems", stockItems, std::vector<StockItem>{});
-        f.fallback("stockMovements", stockMovements, std::vector<StockMovement>{});
-        f.fallback("purchaseOrders", purchaseOrders, std::vector<PurchaseOrder>{});
-        f.fallback("stocktakeRecords", stocktakeRecords, std::vector<StocktakeRecord>{});
-        f.fallback("appointments", appointments, std::vector<Appointment>{});
-        f.optional("currentBusiness", currentBusiness);
-        f.fallback("extras", extras, BookExtras{});
+        fields(*this, f);
+    }
+    // The document's field list, for a snapshot and for anything that holds the same lists under
+    // the same names, each as a value or a shared pointer to one (the store's shared book is
+    // written through it without a copy of its lists).
+    template <class Book, class Fields>
+    static void fields(Book& book, Fields& f) {
+        f.fallback("transactions", book.transactions, std::vector<Transaction>{});
+        f.fallback("recurringItems", book.recurringItems, std::vector<RecurringItem>{});
+        f.fallback("invoices", book.invoices, std::vector<Invoice>{});
+        f.fallback("bills", book.bills, std::vector<Bill>{});
+        f.fallback("people", book.people, std::vector<Person>{});
+        f.fallback("financialAccounts", book.financialAccounts, std::vector<FinancialAccount>{});
+        f.fallback("reconciliationItems", book.reconciliationItems, std::vector<ReconciliationItem>{});
+        f.fallback("stockItems", book.stockItems, std::vector<StockItem>{});
+        f.fallback("stockMovements", book.stockMovements, std::vector<StockMovement>{});
+        f.fallback("purchaseOrders", book.purchaseOrders, std::vector<PurchaseOrder>{});
+        f.fallback("stocktakeRecords", book.stocktakeRecords, std::vector<StocktakeRecord>{});
+        f.fallback("appointments", book.appointments, std::vector<Appointment>{});
+        f.optional("currentBusiness", book.currentBusiness);
+        f.fallback("extras", book.extras, BookExtras{});
     }
 
-    // The document's bytes (compact JSON).
+    // The document's bytes (compact JSON), written record by record (json::TextFieldWriter).
     Result<std::string, json::CodingError> encode() const;
     // Reads a document. `now` fills the record defaults that take the current time (a business
     // without its creation time).

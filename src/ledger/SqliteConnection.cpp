@@ -270,10 +270,23 @@ SqliteStatement& SqliteStatement::bindOptionalText(int index, const std::optiona
     return value ? bindText(index, std::string_view(*value)) : bindNull(index);
 }
 
+namespace {
+
+// A zero-length blob must still be a blob, not NULL: payload columns are NOT NULL.
+int bindBlobBytes(sqlite3_stmt* statement, int index, std::string_view bytes, sqlite3_destructor_type lifetime) {
+    return sqlite3_bind_blob(statement, index, bytes.empty() ? "" : bytes.data(), checkedSize(bytes), lifetime);
+}
+
+}  // namespace
+
 SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
-    // A zero-length blob must still be a blob, not NULL: payload columns are NOT NULL.
-    int rc =
-        sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(), checkedSize(bytes), SQLITE_TRANSIENT);
+    int rc = bindBlobBytes(statement_, index, bytes, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindBlobInPlace(int index, std::string_view bytes) {
+    int rc = bindBlobBytes(statement_, index, bytes, SQLITE_STATIC);
     if (rc != SQLITE_OK) connection_->fail(rc);
     return *this;
 }

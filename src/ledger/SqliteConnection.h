@@ -51,6 +51,9 @@ public:
     SqliteStatement& bindText(int index, std::string_view value);
     SqliteStatement& bindOptionalText(int index, const std::optional<std::string>& value);  // NULL when absent
     SqliteStatement& bindBlob(int index, std::string_view bytes);
+    // The same without a copy of the bytes, for a large value: they are read where they are, so
+    // they must stay unchanged until this statement is handed back (which clears its bindings).
+    SqliteStatement& bindBlobInPlace(int index, std::string_view bytes);
     SqliteStatement& bindNull(int index);
 
     // Advances one row: true when a row is ready, false when the statement has finished.

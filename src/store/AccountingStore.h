@@ -346,6 +346,10 @@ public:
         std::shared_ptr<const NewestFirst<JournalEntry>> journalEntries;
 
         LedgerSnapshot snapshot() const;
+        // The snapshot's document, written from the shared lists without copying them. Room for
+        // about `expectedBytes` is taken at once (a book grows little between saves), so a large
+        // document is not moved while it grows.
+        Result<std::string, json::CodingError> encode(std::size_t expectedBytes = 0) const;
         // The same lists: nothing changed in the books between the two shares.
         friend bool operator==(const SharedBook&, const SharedBook&) = default;
     };
@@ -363,10 +367,13 @@ public:
     // Explicit push; `done` runs on the main thread.
     void syncWithCloud(std::function<void(CloudSyncStatus)> done);
 
-    // One snapshot write, as the save queue runs it: nothing on success, else the sentence for
-    // persistenceError (the start-up problem, else the read-only reason, else kSaveFailureMessage).
-    static std::optional<std::string> writeState(AccountingDatabase& database, const LedgerSnapshot& snapshot,
-                                                 const std::vector<JournalEntry>& entries);
+    // One snapshot write, as the save queue runs it: the snapshot's document (or why it could not
+    // be made) and the journal's entries, any not yet in the file added. Nothing on success, else
+    // the sentence for persistenceError (the start-up problem, else the read-only reason, else
+    // kSaveFailureMessage).
+    static std::optional<std::string> writeState(AccountingDatabase& database,
+                                                 const Result<std::string, json::CodingError>& document,
+                                                 const NewestFirst<JournalEntry>& entries);
 
     // ---- Currency and views (AccountingStoreViews.cpp) ----------------------------------------
 
@@ -930,6 +937,7 @@ private:
     // The save queue's own record of the newest generation it stored (touched only there).
     struct WriterState {
         std::uint64_t lastWrittenGeneration = 0;
+        std::size_t lastDocumentBytes = 0;  // the size of the last snapshot document made
     };
     // The lists of the book at one moment, shared with the save queue.
     using BookState = SharedBook;

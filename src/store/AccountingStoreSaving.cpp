@@ -6,13 +6,15 @@
 //                     starts a new one
 //   +0.3 s            the timer refreshes the widget figures, takes the book's lists (shared pointers, constant time) and hands
 //                     them to the save queue; from here it can no longer be called off
-//   save queue        copies the lists into a LedgerSnapshot, encodes it and writes it with the
-//                     journal in one transaction, unless a newer generation was already written
+//   save queue        writes the snapshot document from the shared lists (record by record, no
+//                     copy of them) and stores it with the journal in one transaction, unless a
+//                     newer generation was already written
 //   main queue        the outcome goes to noteSave unless a newer save's outcome was already
 //                     noted; the pending handle is dropped only when it still belongs to this save
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
+#include "kit/TextFieldWriter.h"
 
 #include <future>
 #include <utility>
@@ -55,8 +57,26 @@ LedgerSnapshot AccountingStore::SharedBook::snapshot() const {
 
 LedgerSnapshot AccountingStore::currentSnapshot() const { return makeSnapshot(takeBookState()); }
 
-std::optional<std::string> AccountingStore::writeState(AccountingDatabase& database, const LedgerSnapshot& snapshot,
-                                                       const std::vector<JournalEntry>& entries) {
+Result<std::string, json::CodingError> AccountingStore::SharedBook::encode(std::size_t expectedBytes) const {
+    return json::writeObject(
+        LedgerSnapshot::codingName, [&](json::TextFieldWriter& f) { LedgerSnapshot::fields(*this, f); }, {},
+        expectedBytes == 0 ? 0 : expectedBytes + expectedBytes / 16 + 4096);
+}
+
+namespace {
+
+// The book's document for the save queue, sized after the last one it made.
+Result<std::string, json::CodingError> documentOf(const AccountingStore::SharedBook& book, std::size_t& lastBytes) {
+    auto document = book.encode(lastBytes);
+    if (document) lastBytes = document->size();
+    return document;
+}
+
+}  // namespace
+
+std::optional<std::string> AccountingStore::writeState(AccountingDatabase& database,
+                                                       const Result<std::string, json::CodingError>& document,
+                                                       const NewestFirst<JournalEntry>& entries) {
     auto fail = [&](const std::string& error) -> std::optional<std::string> {
         log::error(kArea, "Atomic persistence failed: {}", error);
         if (const auto& problem = database.startupProblem()) return *problem;
@@ -65,12 +85,11 @@ std::optional<std::string> AccountingStore::writeState(AccountingDatabase& datab
         return std::string(kSaveFailureMessage);
     };
 
-    auto encoded = snapshot.encode();
-    if (!encoded) return fail(encoded.error().description());
+    if (!document) return fail(document.error().description());
     std::optional<std::string> refusal = database.startupProblem();
     if (!refusal) refusal = database.readOnlyReason();
     if (refusal) return fail(LedgerStorageError::immutableLedger(*refusal).description());
-    auto written = database.persistState(encoded.value(), entries);
+    auto written = database.persistState(document.value(), entries);
     if (!written) return fail(written.error().description());
     return std::nullopt;
 }
@@ -115,7 +134,8 @@ void AccountingStore::saveData() {
         saveQueue.async(
             [=]() -> GenerationWrite {
                 if (generation < writer->lastWrittenGeneration) return GenerationWrite{true, std::nullopt};
-                auto message = writeState(*database, makeSnapshot(*state), *state->journalEntries);
+                auto message =
+                    writeState(*database, documentOf(*state, writer->lastDocumentBytes), *state->journalEntries);
                 if (!message) writer->lastWrittenGeneration = generation;
                 return GenerationWrite{false, std::move(message)};
             },
@@ -155,7 +175,8 @@ void AccountingStore::saveDataNow() {
         if (generation < writerState_->lastWrittenGeneration) {
             result.skipped = true;
         } else {
-            result.message = writeState(*services_.database, makeSnapshot(state), *state.journalEntries);
+            result.message = writeState(*services_.database, documentOf(state, writerState_->lastDocumentBytes),
+                                        *state.journalEntries);
             if (!result.message) writerState_->lastWrittenGeneration = generation;
         }
         promise.set_value(std::move(result));

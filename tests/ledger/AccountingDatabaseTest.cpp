@@ -22,6 +22,7 @@ namespace {
 using ::testing::HasSubstr;
 using vorstel::testing::balancedEntry;
 using vorstel::testing::fakeClock;
+using vorstel::testing::journal;
 using vorstel::testing::memoryBooks;
 using vorstel::testing::runSql;
 using vorstel::testing::scalar;
@@ -167,7 +168,7 @@ TEST(AccountingDatabaseWriteGate, ReadOnlyReasonRefusesWritesButNotReadsQuaranti
     const auto refusal = LedgerStorageError::immutableLedger("The journal failed its integrity check");
     EXPECT_EQ(books->saveJournalEntry(balancedEntry(1)).error(), refusal);
     EXPECT_EQ(books->saveJournalEntries({balancedEntry(1)}).error(), refusal);
-    EXPECT_EQ(books->persistState("second", {balancedEntry(2)}).error(), refusal);
+    EXPECT_EQ(books->persistState("second", journal({balancedEntry(2)})).error(), refusal);
     EXPECT_EQ(books->entryCount().value(), 1);
     EXPECT_EQ(books->loadStateSnapshot().value(), "first");
     EXPECT_EQ(books->fetchJournalEntry(stored.id, "AUD").value()->memo, "Rent");
@@ -319,7 +320,7 @@ TEST(AccountingDatabaseReplacement, AnEntryTheJournalRefusesLeavesTheOldBooksWho
 TEST(AccountingDatabaseReplacement, BooksWithAStartUpProblemAreNotReplaced) {
     testing::LogCapture quiet;
     auto books = AccountingDatabase::openDefault(std::nullopt, fakeClock());
-    EXPECT_EQ(books->replaceBooks("restored", {balancedEntry(2)}).error(),
+    EXPECT_EQ(books->replaceBooks("restored", journal({balancedEntry(2)})).error(),
               LedgerStorageError::immutableLedger(kOpenProblem));
     EXPECT_EQ(books->entryCount().value(), 0);
     EXPECT_FALSE(books->loadStateSnapshot().value());

@@ -19,6 +19,7 @@ namespace {
 using LedgerIntegrity::Check;
 using LedgerIntegrity::Problem;
 using testing::balancedEntry;
+using testing::journal;
 using testing::memoryBooks;
 using testing::runSql;
 using testing::scalar;
@@ -91,7 +92,7 @@ TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {
 
     // A snapshot save that stores a new entry links it too.
     const auto third = balancedEntry(3);
-    ASSERT_TRUE(books->persistState("{}", {early, late, third}).ok());
+    ASSERT_TRUE(books->persistState("{}", journal({early, late, third})).ok());
     EXPECT_EQ(texts(*books, "SELECT entryId FROM journal_chain WHERE seq = 3"),
               std::vector<std::string>{third.id.text()});
     EXPECT_EQ(books->verifyChain(), Check::clean());

@@ -36,6 +36,11 @@ inline JournalEntry balancedEntry(double amount, Date date = sampleDate(), std::
         std::move(memo));
 }
 
+// Entries given newest first, as the books hold them.
+inline NewestFirst<JournalEntry> journal(std::vector<JournalEntry> newestFirst) {
+    return NewestFirst<JournalEntry>(std::move(newestFirst));
+}
+
 inline std::shared_ptr<FakeClock> fakeClock() { return std::make_shared<FakeClock>(sampleDate()); }
 
 // Books without a ledger key unless the test gives one: the default provider asks the process-wide

@@ -165,6 +165,24 @@ TEST(LedgerSnapshot, WritesEveryListAndExtrasButABusinessOnlyWhenThere) {
     EXPECT_TRUE(nlohmann::json::parse(populatedSnapshot().encode().value()).contains("currentBusiness"));
 }
 
+// The document is written record by record, never as one tree; its bytes must be those the tree of
+// the whole snapshot gives, which every earlier save wrote.
+TEST(LedgerSnapshot, TheDocumentIsWrittenAsTheWholeTreeWouldBe) {
+    LedgerSnapshot odd = populatedSnapshot();
+    odd.transactions[0].title = "Quote \" backslash \\ tab \t newline \n bell \x07 caf\xC3\xA9 \xF0\x9F\x8D\xB5";
+    odd.transactions[1].notes = std::string("nul \0 inside", 12);
+    odd.transactions[1].amount = 1e-7;
+    odd.currentBusiness.reset();
+    odd.extras.closeLog = std::vector<std::string>{};
+    for (const LedgerSnapshot& snapshot : {LedgerSnapshot{}, populatedSnapshot(), odd}) {
+        const auto tree = json::encode(snapshot);
+        ASSERT_TRUE(tree) << tree.error().description();
+        const auto written = snapshot.encode();
+        ASSERT_TRUE(written) << written.error().description();
+        EXPECT_EQ(written.value(), tree->dump());
+    }
+}
+
 TEST(LedgerSnapshot, UnknownKeysAreIgnoredAndDroppedOnWrite) {
     auto decoded = LedgerSnapshot::decode(R"({"version": 9, "somethingNew": [1, 2], "transactions": []})", kNow);
     ASSERT_TRUE(decoded);

@@ -15,6 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using vorstel::testing::balancedEntry;
 using vorstel::testing::fakeClock;
+using vorstel::testing::journal;
 using vorstel::testing::makeEntry;
 using vorstel::testing::memoryBooks;
 using vorstel::testing::posting;
@@ -43,13 +44,13 @@ TEST(StateSnapshotRow, StoresOnlyEntriesNotYetStored) {
 
     auto changedCopy = stored;
     changedCopy.memo = "a different memo under the same id";
-    ASSERT_TRUE(books->persistState("only stored", {changedCopy}));
+    ASSERT_TRUE(books->persistState("only stored", journal({changedCopy})));
     EXPECT_EQ(books->entryCount().value(), 1);
     EXPECT_EQ(books->fetchJournalEntry(stored.id, "AUD").value()->memo, "stored") << "stored entries are never changed";
     EXPECT_EQ(books->loadStateSnapshot().value(), "only stored");
 
     auto fresh = balancedEntry(4, vorstel::testing::sampleDate(), "fresh");
-    ASSERT_TRUE(books->persistState("with a new one", {fresh, stored, fresh}));
+    ASSERT_TRUE(books->persistState("with a new one", journal({fresh, stored, fresh})));
     EXPECT_EQ(books->entryCount().value(), 2);
     EXPECT_EQ(books->lineCount().value(), 4);
     EXPECT_EQ(books->fetchJournalEntry(fresh.id, "AUD").value()->memo, "fresh");
@@ -61,7 +62,7 @@ TEST(StateSnapshotRow, BadNewEntryLeavesThePreviousSnapshotAndNoEntries) {
     auto good = balancedEntry(3);
     auto bad = makeEntry({posting(BalanceDirection::debit, 10), posting(BalanceDirection::credit, 9.99)});
 
-    auto saved = books->persistState("next", {good, bad});
+    auto saved = books->persistState("next", journal({good, bad}));
     EXPECT_EQ(saved.error(), LedgerStorageError::unbalancedEntry(bad.id.text(), 1000, 999));
     EXPECT_EQ(books->loadStateSnapshot().value(), "previous");
     EXPECT_EQ(books->entryCount().value(), 0);
@@ -71,7 +72,7 @@ TEST(StateSnapshotRow, ReadOnlyBooksRefuseTheSaveAndKeepEverything) {
     auto books = memoryBooks();
     ASSERT_TRUE(books->persistState("previous", {}));
     books->setReadOnlyReason("integrity check failed");
-    EXPECT_EQ(books->persistState("next", {balancedEntry(1)}).error(),
+    EXPECT_EQ(books->persistState("next", journal({balancedEntry(1)})).error(),
               LedgerStorageError::immutableLedger("integrity check failed"));
     EXPECT_EQ(books->loadStateSnapshot().value(), "previous");
     EXPECT_EQ(books->entryCount().value(), 0);
@@ -99,14 +100,15 @@ TEST(StateSnapshotRow, FullDiskDuringASaveKeepsTheFileAsItWas) {
     const auto pages = scalar(*books, "PRAGMA page_count");
     ASSERT_EQ(runSql(*books, "PRAGMA max_page_count = " + std::to_string(pages)), "");
 
-    auto saved = books->persistState(std::string(200000, 'x'), {balancedEntry(9)});
+    auto saved = books->persistState(std::string(200000, 'x'), journal({balancedEntry(9)}));
     ASSERT_FALSE(saved);
     EXPECT_THAT(saved.error().description(), HasSubstr("full"));
     EXPECT_EQ(books->loadStateSnapshot().value(), "small");
     EXPECT_EQ(books->entryCount().value(), 0);
 
     ASSERT_EQ(runSql(*books, "PRAGMA max_page_count = 1073741823"), "");
-    EXPECT_TRUE(books->persistState(std::string(200000, 'x'), {balancedEntry(9)})) << "room again: saving works";
+    EXPECT_TRUE(books->persistState(std::string(200000, 'x'), journal({balancedEntry(9)})))
+        << "room again: saving works";
 }
 
 // The store appends on its main thread while its save queue persists the snapshot with every
@@ -125,7 +127,7 @@ TEST(StateSnapshotRow, SavesOnAnotherThreadSkipEntriesJustAppended) {
     std::thread saver([&] {
         for (int round = 0; appended.load() < kCount; ++round) {
             int upTo = std::min(appended.load() + 1, kCount);
-            std::vector<JournalEntry> listed(entries.begin(), entries.begin() + upTo);
+            const auto listed = journal(std::vector<JournalEntry>(entries.begin(), entries.begin() + upTo));
             if (!books->persistState("round " + std::to_string(round), listed)) ++failures;
         }
     });

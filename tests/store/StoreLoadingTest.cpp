@@ -373,7 +373,7 @@ TEST_F(LoadingTest, ManyTransactionsAreCheckedAgainstTheJournalAndThoseOutOfStep
         if (std::find(added.begin(), added.end(), i) == added.end()) snapshot.transactions.push_back(t);
     }
     std::reverse(snapshot.transactions.begin(), snapshot.transactions.end());  // stored newest first
-    ASSERT_TRUE(database->persistState(snapshot.encode().value(), journal));
+    ASSERT_TRUE(database->persistState(snapshot.encode().value(), NewestFirst<JournalEntry>(journal)));
     LogCapture log;
 
     auto store = makeStore();

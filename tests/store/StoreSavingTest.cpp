@@ -143,6 +143,24 @@ TEST_F(SavingTest, AChangeWhileAWriteHoldsTheBookLeavesTheWritesCopyAndSharesThe
     EXPECT_EQ(storedSnapshot()->transactions[1].title, "Renamed");
 }
 
+// A save writes the document from the shared lists; it must read back as the book it was taken
+// from, newest transaction first, and be the very bytes of the book copied out whole.
+TEST_F(SavingTest, TheSavedDocumentIsTheBookAsItWasShared) {
+    auto store = loadedStore();
+    ASSERT_TRUE(store->addTransaction(expense("Oldest", 3, day(-3))));
+    ASSERT_TRUE(store->addTransaction(expense("Middle", 2, day(-2))));
+    ASSERT_TRUE(store->addTransaction(expense("Newest", 1, day(-1))));
+    const AccountingStore::SharedBook book = store->sharedBook();
+    const auto written = book.encode();
+    ASSERT_TRUE(written) << written.error().description();
+    EXPECT_EQ(written.value(), book.snapshot().encode().value());
+
+    store->saveDataNow();
+    ASSERT_TRUE(storedSnapshot());
+    EXPECT_EQ(titles(storedSnapshot()->transactions), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
+    EXPECT_EQ(*storedSnapshot(), book.snapshot());
+}
+
 TEST_F(SavingTest, FailedSaveKeepsThePreviousRowAndTheNextSuccessClearsTheSentence) {
     auto store = loadedStore();
     StoreTestAccess{*store}.setTransactions({expense("Good", 7, day(0))});
