@@ -1,6 +1,7 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
+#include "figures/ReportingWindow.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
@@ -50,23 +51,28 @@ std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() co
 
 std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
-    // The window is read in place: a window holding most of the books (every entry on one day)
-    // costs a walk, not a copy of every entry in it.
-    std::vector<std::pair<const Transaction*, std::size_t>> expenses;  // with its place in the list
-    for (const Transaction* transaction : PeriodFigures(store_).transactionsIn(period))
-        if (transaction->type == TransactionType::expense) expenses.emplace_back(transaction, expenses.size());
+    // The window is read from the compact records: a window holding most of the books (every entry
+    // on one day) costs a walk of small records, not of the transactions or copies of them.
+    const ReportingWindow window = ReportingWindow::of(period, store_.clock().now(), store_.calendar());
+    const CompactTransactions& records = store_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(store_.currencyCode());
+    std::vector<std::pair<double, std::size_t>> expenses;  // the amount with its place in the list
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
+        if (!t.isIncome() && window.contains(t.date) && counted[t.currency]) expenses.emplace_back(t.amount, position);
+    });
     // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
     // total, so the first `limit` of a partial sort are those of a stable sort of everything.
     auto larger = [](const auto& a, const auto& b) {
-        if (a.first->amount > b.first->amount) return true;
-        if (b.first->amount > a.first->amount) return false;
+        if (a.first > b.first) return true;
+        if (b.first > a.first) return false;
         return a.second < b.second;
     };
     const std::size_t keep = std::min(expenses.size(), static_cast<std::size_t>(limit));
     std::partial_sort(expenses.begin(), expenses.begin() + static_cast<std::ptrdiff_t>(keep), expenses.end(), larger);
+    const NewestFirstView<Transaction> active = store_.activeTransactions();
     std::vector<Transaction> largest;
     largest.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i) largest.push_back(*expenses[i].first);
+    for (std::size_t i = 0; i < keep; ++i) largest.push_back(active[expenses[i].second]);
     return largest;
 }
 
