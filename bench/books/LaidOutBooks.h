@@ -22,8 +22,12 @@ struct LaidOutBooks {
     std::unique_ptr<AccountingStore> store = parts.open(false);
     std::vector<ReportRange> ranges;  // the financial year, then the one before
 
-    LaidOutBooks(const SyntheticBooksOptions& options, Date now) : parts(now) {
-        auto books = generateSyntheticBooks(options, now);
+    LaidOutBooks(const SyntheticBooksOptions& options, Date now)
+        : LaidOutBooks(generateSyntheticBooks(options, now), now) {}
+
+    // Books the caller generated: their transactions, invoices, bills and journal are laid out;
+    // any other list of them is the caller's to lay out.
+    LaidOutBooks(SyntheticBooks books, Date now) : parts(now) {
         StoreTestAccess access(*store);
         access.setTransactions(std::move(books.snapshot.transactions));
         access.setInvoices(std::move(books.snapshot.invoices));

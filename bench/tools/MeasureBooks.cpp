@@ -8,8 +8,9 @@
 //                                           twenty), save_ms (one snapshot write), chain_per_s (journal
 //                                           entries verified per second), slowest_tool and
 //                                           slowest_tool_ms (each of the seventeen tools through the
-//                                           executor, the best of three), file_bytes (the books file
-//                                           with its write-ahead log)
+//                                           executor, the best of three; each tool's own figure as
+//                                           tool_ms.NAME), file_bytes (the books file with its
+//                                           write-ahead log)
 //
 // Run --open in a process of its own: its peak memory is the opening's.
 #include "books/BenchStore.h"
@@ -120,6 +121,7 @@ int measureFigures(const std::filesystem::path& folder) {
             failed = failed || (!result.success && !result.requiresConfirmation);
         });
         if (failed) std::cerr << "[bench-measure] " << toolname::rawValue(tool) << " failed\n";
+        std::cout << "tool_ms." << toolname::rawValue(tool) << '=' << ms << '\n';
         if (ms > slowestMs) {
             slowestMs = ms;
             slowest = std::string(toolname::rawValue(tool));

@@ -7,12 +7,10 @@
 
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
-#include "kit/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,30 +111,34 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
     };
     std::vector<CategoryTotals> categories;
     std::unordered_map<std::string, std::size_t> categoryIndex;  // by the composed text
-    // The same by the text as written, so each distinct spelling is composed once, however many
-    // entries of the two months carry it (a book of one day has every entry in them).
-    TextTable<std::size_t> categoryOfText;
-
-    const std::string bookCode = books_.currencyCode();
-    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& transaction) {
+    // The compact records are walked: a book of one day has every entry in the two months, and
+    // the records answer the currency, the refund and the category by number. Each category's
+    // spelling is composed once, the first time an expense of the two months carries it.
+    const CompactTransactions& records = books_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    constexpr std::size_t kNotMet = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> categoryOfNumber(records.categories().size(), kNotMet);
+    records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
         // Most records fall in neither month, and the date is the cheaper test.
         if (!months[0].contains(transaction.date) && !months[1].contains(transaction.date)) return;
         // ledgerTransactions(): the book's own currency (or none given) only.
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCode) return;
+        if (!counted[transaction.currency]) return;
         for (int m = 0; m < 2; ++m) {
             if (!months[m].contains(transaction.date)) continue;
-            if (transaction.type == TransactionType::income) {
-                (transaction.refundsExpense() ? sums[m].refunds : sums[m].income) += transaction.amount;
+            if (transaction.isIncome()) {
+                (transaction.has(CompactTransaction::refundsExpense) ? sums[m].refunds : sums[m].income) +=
+                    transaction.amount;
                 continue;
             }
             sums[m].expenses += transaction.amount;
-            std::size_t* index = categoryOfText.find(transaction.category);
-            if (!index) {
-                auto [at, added] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
-                if (added) categories.push_back({transaction.category, {0, 0}});
-                index = categoryOfText.tryEmplace(transaction.category, at->second).first;
+            std::size_t& index = categoryOfNumber[transaction.category];
+            if (index == kNotMet) {
+                const std::string& spelling = records.categories()[transaction.category];
+                auto [at, added] = categoryIndex.try_emplace(text::composed(spelling), categories.size());
+                if (added) categories.push_back({spelling, {0, 0}});
+                index = at->second;
             }
-            categories[*index].totals[m] += transaction.amount;
+            categories[index].totals[m] += transaction.amount;
         }
     });
 

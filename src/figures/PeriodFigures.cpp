@@ -24,33 +24,31 @@ struct WindowSums {
     double expenses = 0;
 };
 
+ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope) {
+    return ReportingWindow::of(scope, books.clock().now(), books.calendar());
+}
+
 // Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
-// put in or took out is neither revenue nor spending, as in the whole-book figures.
-template <class Keep>
-WindowSums sumWindow(const NewestFirstView<Transaction>& transactions, Keep keep) {
+// put in or took out is neither revenue nor spending, as in the whole-book figures. The compact
+// records are walked, not the transactions: a window may hold most of the book (every entry on
+// one day), and they answer the category and currency by number. Newest first, as the list, so
+// the sums come out the same to the last bit.
+WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
+    const ReportingWindow window = windowOf(books, scope);
+    const CompactTransactions& records = books.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(books.currencyCode());
+    CategoryKindsByNumber kinds(records);
     WindowSums sums;
-    CategoryKinds kinds;
-    walkTransactions(transactions, readsCategoryAndDate, [&](const Transaction& t) {
-        if (!keep(t)) return;
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
+        if (!window.contains(t.date) || !counted[t.currency]) return;
         const CategoryKind& kind = kinds.of(t.category);
-        if (t.type == TransactionType::income) {
+        if (t.isIncome()) {
             if (!kind.ownerContribution) sums.income += t.amount;
         } else if (!kind.ownerDraw) {
             sums.expenses += t.amount;
         }
     });
     return sums;
-}
-
-ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope) {
-    return ReportingWindow::of(scope, books.clock().now(), books.calendar());
-}
-
-WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
-    const ReportingWindow window = windowOf(books, scope);
-    const std::string code = books.currencyCode();
-    return sumWindow(books.activeTransactions(),
-                     [&](const Transaction& t) { return window.contains(t.date) && inBookCurrency(t, code); });
 }
 
 }  // namespace

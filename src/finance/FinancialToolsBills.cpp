@@ -5,14 +5,13 @@
 
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
-#include "kit/TextTable.h"
 #include "model/BillLifecycle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace vorstel {
@@ -25,6 +24,46 @@ constexpr std::string_view kBillFrequency = "One time";
 
 // Longer windows than this cannot be placed in the calendar (it spans some millions of years).
 constexpr int kLongestWindowDays = 1'000'000'000;
+
+// One text looked for in many: a book's titles may each run to thousands of characters, and every
+// recurring item's name is looked for in all of them. The scan goes at memchr's pace for the
+// name's least common byte (by a rough ranking of bytes in English text, so rarely the first
+// letter) and checks the whole name only where that byte lies.
+class NameSearch {
+public:
+    explicit NameSearch(std::string_view name) : name_(name) {
+        constexpr std::string_view kCommonFirst = " etaoinshrdlcumwfgypbvkjxqz";
+        std::size_t rarest = 0;
+        for (std::size_t at = 0; at < name.size(); ++at) {
+            const std::size_t rank = kCommonFirst.find(name[at]);  // npos (not listed) is rarest
+            if (at == 0 || rank > rarest) {
+                rarest = rank;
+                offset_ = at;
+            }
+        }
+    }
+
+    // Whether the name occurs in `text` (an empty name occurs in every text).
+    bool isIn(std::string_view text) const {
+        if (name_.empty()) return true;
+        if (text.size() < name_.size()) return false;
+        const char rare = name_[offset_];
+        // The rare byte of a match starting at s lies at s + offset_, for s from 0 to size − length.
+        const char* from = text.data() + offset_;
+        const char* end = text.data() + (text.size() - name_.size()) + offset_ + 1;
+        while (from < end) {
+            const auto* hit = static_cast<const char*>(std::memchr(from, rare, static_cast<std::size_t>(end - from)));
+            if (!hit) return false;
+            if (std::memcmp(hit - offset_, name_.data(), name_.size()) == 0) return true;
+            from = hit + 1;
+        }
+        return false;
+    }
+
+private:
+    std::string_view name_;
+    std::size_t offset_ = 0;  // where in the name its rarest byte lies
+};
 
 }  // namespace
 
@@ -108,25 +147,31 @@ std::vector<RecurringItem> FinancialTools::getRecurringSubscriptions() const {
 
 std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
     const auto items = getRecurringSubscriptions();
-    // One walk over the books finds the earliest date of each distinct title (books repeat their
-    // titles); each title and each item name is case-folded once, and an item is first seen on the
-    // earliest title it occurs in.
-    TextTable<Date> earliestByTitle;
-    walkTransactions(store_.activeTransactions(), readsFigures | readsCategoryAndDate,
-                     [&](const Transaction& transaction) {
-                         auto [earliest, added] = earliestByTitle.tryEmplace(transaction.title, transaction.date);
-                         if (!added && transaction.date < *earliest) *earliest = transaction.date;
-                     });
-    std::vector<std::pair<std::string, Date>> foldedTitles;
-    foldedTitles.reserve(earliestByTitle.size());
-    for (const auto& entry : earliestByTitle.entries())
-        foldedTitles.emplace_back(text::caseFolded(entry.key), entry.value);
+    // One walk over the compact records finds the earliest date of each distinct title (a title is
+    // a number there, however long its text); each title in use and each item name is case-folded
+    // once, and an item is first seen on the earliest title it occurs in.
+    const CompactTransactions& records = store_.activeRecords();
+    std::vector<std::optional<Date>> earliestOfTitle(records.titles().size());
+    records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
+        auto& earliest = earliestOfTitle[transaction.title];
+        if (!earliest || transaction.date < *earliest) earliest = transaction.date;
+    });
+    // Earliest first, so an item's first title found is its earliest.
+    std::vector<std::pair<Date, std::string>> foldedTitles;
+    for (std::size_t title = 0; title < earliestOfTitle.size(); ++title)
+        if (earliestOfTitle[title])
+            foldedTitles.emplace_back(*earliestOfTitle[title], text::caseFolded(records.titles()[title]));
+    std::stable_sort(foldedTitles.begin(), foldedTitles.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::optional<Date>> firstSeen(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string name = text::caseFolded(items[i].name);
-        for (const auto& [title, date] : foldedTitles) {
-            if (firstSeen[i] && *firstSeen[i] <= date) continue;
-            if (title.find(name) != std::string::npos) firstSeen[i] = date;
+        const NameSearch search(name);
+        for (const auto& [date, title] : foldedTitles) {
+            if (search.isIn(title)) {
+                firstSeen[i] = date;
+                break;
+            }
         }
     }
 

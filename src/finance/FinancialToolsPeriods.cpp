@@ -1,6 +1,7 @@
 // Figures over a reporting window, the largest expenses and the transaction search.
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
+#include "figures/ReportingWindow.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
@@ -50,23 +51,28 @@ std::vector<ExpenseCategoryDriver> FinancialTools::getLargestExpenseChanges() co
 
 std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope period, int limit) const {
     if (limit <= 0) return {};
-    // The window is read in place: a window holding most of the books (every entry on one day)
-    // costs a walk, not a copy of every entry in it.
-    std::vector<std::pair<const Transaction*, std::size_t>> expenses;  // with its place in the list
-    for (const Transaction* transaction : PeriodFigures(store_).transactionsIn(period))
-        if (transaction->type == TransactionType::expense) expenses.emplace_back(transaction, expenses.size());
+    // The window is read from the compact records: a window holding most of the books (every entry
+    // on one day) costs a walk of small records, not of the transactions or copies of them.
+    const ReportingWindow window = ReportingWindow::of(period, store_.clock().now(), store_.calendar());
+    const CompactTransactions& records = store_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(store_.currencyCode());
+    std::vector<std::pair<double, std::size_t>> expenses;  // the amount with its place in the list
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
+        if (!t.isIncome() && window.contains(t.date) && counted[t.currency]) expenses.emplace_back(t.amount, position);
+    });
     // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
     // total, so the first `limit` of a partial sort are those of a stable sort of everything.
     auto larger = [](const auto& a, const auto& b) {
-        if (a.first->amount > b.first->amount) return true;
-        if (b.first->amount > a.first->amount) return false;
+        if (a.first > b.first) return true;
+        if (b.first > a.first) return false;
         return a.second < b.second;
     };
     const std::size_t keep = std::min(expenses.size(), static_cast<std::size_t>(limit));
     std::partial_sort(expenses.begin(), expenses.begin() + static_cast<std::ptrdiff_t>(keep), expenses.end(), larger);
+    const NewestFirstView<Transaction> active = store_.activeTransactions();
     std::vector<Transaction> largest;
     largest.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i) largest.push_back(*expenses[i].first);
+    for (std::size_t i = 0; i < keep; ++i) largest.push_back(active[expenses[i].second]);
     return largest;
 }
 
@@ -97,7 +103,8 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     SpellingMatches merchantMatches(merchant, records.titles());
     SpellingMatches keywordInTitle(keyword, records.titles());
     SpellingMatches keywordInCategory(keyword, records.categories());
-    auto passes = [&](const CompactTransaction& t, std::size_t position) {
+    // Whether a record passes every filter but a keyword the title and category do not hold.
+    auto passesAllButNotes = [&](const CompactTransaction& t) {
         if (query.type && t.isIncome() != (*query.type == TransactionType::income)) return false;
         if (query.minAmount && !(t.amount >= *query.minAmount)) return false;
         if (query.maxAmount && !(t.amount <= *query.maxAmount)) return false;
@@ -105,16 +112,34 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
         if (query.endDate && !(t.date <= *query.endDate)) return false;
         if (category && !categoryMatches.found(t.category)) return false;
         if (merchant && !merchantMatches.found(t.title)) return false;
-        if (keyword && !keywordInTitle.found(t.title) && !keywordInCategory.found(t.category) &&
-            !(t.has(CompactTransaction::hasNotes) && keyword->isFoundIn(*active[position].notes)))
-            return false;
         return true;
     };
 
+    // The order found does not matter: the sort below orders them totally.
     std::vector<const Transaction*> found;
+    std::vector<std::size_t> notesToRead;  // places whose keyword hangs on their notes
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
-        if (passes(t, position)) found.push_back(&active[position]);
+        if (!passesAllButNotes(t)) return;
+        if (!keyword || keywordInTitle.found(t.title) || keywordInCategory.found(t.category))
+            found.push_back(&active[position]);
+        else if (t.has(CompactTransaction::hasNotes)) notesToRead.push_back(position);
     });
+    // Notes may be pages long, each in memory of its own: the record a few places ahead and then
+    // its note's first lines are asked for before they are read, so the search does not wait on
+    // memory for every note.
+    constexpr std::size_t kRecordAhead = 8;
+    constexpr std::size_t kNoteAhead = 4;
+    constexpr std::size_t kNoteBytesAhead = 4096;
+    for (std::size_t i = 0; i < notesToRead.size(); ++i) {
+        if (i + kRecordAhead < notesToRead.size()) __builtin_prefetch(&active[notesToRead[i + kRecordAhead]].notes);
+        if (i + kNoteAhead < notesToRead.size()) {
+            const std::string& later = *active[notesToRead[i + kNoteAhead]].notes;
+            const std::size_t bytes = std::min(later.size(), kNoteBytesAhead);
+            for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(later.data() + at);
+        }
+        const Transaction& transaction = active[notesToRead[i]];
+        if (keyword->isFoundIn(*transaction.notes)) found.push_back(&transaction);
+    }
 
     // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
     // pointers into it the higher one comes first in that order; this makes the ordering total, so

@@ -1,7 +1,6 @@
 #include "finance/ToolExecutor.h"
 
 #include "figures/PeriodFigures.h"
-#include "figures/TransactionWalk.h"
 #include "finance/ToolAnswerText.h"
 #include "finance/ToolSchemas.h"
 #include "kit/Money.h"
@@ -178,11 +177,13 @@ double ToolExecutor::lastMonthFigure(TransactionType type) const {
     const Calendar& calendar = env_.calendar;
     const Date end = calendar.startOfMonth(env_.clock.now());
     const Date start = calendar.addingMonths(end, -1);
-    const std::string code = store_.currencyCode();
+    // The compact records, newest first as the list: the same sum to the last bit.
+    const CompactTransactions& records = store_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(store_.currencyCode());
+    const bool income = type == TransactionType::income;
     double sum = 0;
-    walkTransactions(store_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
-        if (t.date < start || !(t.date < end) || t.type != type) return;
-        if (!t.currencyCode.empty() && t.currencyCode != code) return;
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
+        if (t.date < start || !(t.date < end) || t.isIncome() != income || !counted[t.currency]) return;
         sum += t.amount;
     });
     return roundMoney(sum);

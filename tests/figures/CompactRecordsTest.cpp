@@ -1,5 +1,8 @@
 #include "figures/BookFigures.h"
 #include "figures/FinancialStatements.h"
+#include "figures/PeriodFigures.h"
+#include "figures/ReportingWindow.h"
+#include "kit/Money.h"
 #include "store/StoreFixture.h"
 #include "support/StoreTestAccess.h"
 
@@ -37,6 +40,26 @@ BookFigures::Totals totalsOfFullRecords(const AccountingStore& store) {
         }
     }
     return totals;
+}
+
+// This month's income and spending as a walk over the full transactions sums them: refunds count
+// as income, owner money as neither.
+PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
+    const ReportingWindow month =
+        ReportingWindow::of(AccountingTimeScope::month, store.clock().now(), store.calendar());
+    const std::string code = store.currencyCode();
+    double income = 0;
+    double expenses = 0;
+    CategoryKinds kinds;
+    for (const Transaction& t : store.activeTransactions()) {
+        if (!month.contains(t.date) || (!t.currencyCode.empty() && t.currencyCode != code)) continue;
+        if (t.type == TransactionType::income) {
+            if (!kinds.of(t.category).ownerContribution) income += t.amount;
+        } else if (!kinds.of(t.category).ownerDraw) {
+            expenses += t.amount;
+        }
+    }
+    return {roundMoney(income), roundMoney(expenses)};
 }
 
 void expectSameTotals(const BookFigures::Totals& a, const BookFigures::Totals& b, const std::string& step) {
@@ -116,6 +139,10 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         EXPECT_TRUE(store->activeRecords() == fresh) << label;
         expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+        const PeriodFigures::Flows month = PeriodFigures(*store).flowsFor(AccountingTimeScope::month);
+        const PeriodFigures::Flows plain = monthFlowsOfFullRecords(*store);
+        EXPECT_EQ(month.income, plain.income) << label;
+        EXPECT_EQ(month.expenses, plain.expenses) << label;
     }
     EXPECT_GT(store->activeTransactions().size(), 10u) << "the run left a book worth comparing";
 }

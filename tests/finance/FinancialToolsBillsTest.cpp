@@ -183,5 +183,40 @@ TEST_F(FinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnR
     EXPECT_EQ(lines[2], CalculationLine("Gym", "$30", FigureSource::recorded, "$360 a year · 1 month on record"));
 }
 
+TEST_F(FinancialToolsBillsTest, CostReviewFindsAnItemOnTheEarliestTitleHoldingItsNameWhereverItLies) {
+    // Titles as long as a pasted memo, the name at their very start or end, the name's rarest
+    // letters many times over before the real match, a name longer than any title, letters that
+    // fold to others, and an earlier title that only nearly holds the name.
+    const std::string memo(3000, 'm');
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, double>> titles;  // with days from now
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"Cloud plan 12", {{memo + " CLOUD PLAN 12 " + memo, -70}, {"cloud plan 12", -5}}, "2 months on record"},
+        {"Cloud plan 12",
+         {{"cloud plan 1 cloud plan 11 cloud plan 13", -200}, {"x cloud plan 12", -40}},
+         "1 month on record"},
+        {"Cloud plan 12", {{"cloud plan 1" + memo + "cloud plan 12", -100}}, "3 months on record"},
+        {"Cloud plan 12", {{"Cloud plan 12" + memo, -100}, {memo + "cloud plan 12", -400}}, "13 months on record"},
+        {"Cloud plan 12", {{"cloud plan 1", -100}, {memo + "cloud plan 1", -300}}, "not yet seen in the ledger"},
+        {"Straße Parking", {{"STRASSE PARKING fee", -65}}, "2 months on record"},
+        {"Qz", {{std::string(5000, 'q') + "z", -35}, {"qz" + memo, -5}}, "1 month on record"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Transaction> transactions;
+        for (const auto& [title, days] : c.titles)
+            transactions.push_back(entry(title, 5, Type::expense, "Subscriptions", daysFromNow(days)));
+        StoreTestAccess access(*store);
+        access.setTransactions(std::move(transactions));
+        access.setRecurringItems({recurring(c.name, 10, Type::expense, 3, "Monthly")});
+        const auto lines = tools().getRecurringCostReview();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].note, "$120 a year · " + c.expected)
+            << c.name << " in " << c.titles.front().first.substr(0, 40);
+    }
+}
+
 }  // namespace
 }  // namespace vorstel::testing
