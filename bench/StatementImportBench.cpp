@@ -96,16 +96,20 @@ double statusMiB(std::string_view field) {
 // Starts the peak resident figure (VmHWM) again from the present resident size.
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// A store holding synthetic books of `transactions` (unsaved).
+std::unique_ptr<AccountingStore> storeOfSyntheticBooks(bench::BenchStore& parts, int transactions, Date now) {
+    auto store = parts.open(false);
+    bench::SyntheticBooksOptions options;
+    options.transactions = transactions;
+    auto books = bench::generateSyntheticBooks(options, now);
+    StoreTestAccess(*store).setTransactions(std::move(books.snapshot.transactions));
+    return store;
+}
+
 void BM_LoadAStatementAgainstLargeBooks(benchmark::State& state) {
     const Date now = bench::benchNow();
     bench::BenchStore parts(now);
-    auto store = parts.open(false);
-    {
-        bench::SyntheticBooksOptions options;
-        options.transactions = static_cast<int>(state.range(0));
-        auto books = bench::generateSyntheticBooks(options, now);
-        StoreTestAccess(*store).setTransactions(std::move(books.snapshot.transactions));
-    }
+    auto store = storeOfSyntheticBooks(parts, static_cast<int>(state.range(0)), now);
     const std::size_t active = store->activeTransactions().size();
     const std::string text = statementOf(*store);
     UnknownMerchantCategories merchants;
@@ -134,13 +138,7 @@ void BM_LoadAStatementWithLearnedCategories(benchmark::State& state) {
     constexpr int kStatementRows = 200;
     const Date now = bench::benchNow();
     bench::BenchStore parts(now);
-    auto store = parts.open(false);
-    {
-        bench::SyntheticBooksOptions options;
-        options.transactions = static_cast<int>(state.range(0));
-        auto books = bench::generateSyntheticBooks(options, now);
-        StoreTestAccess(*store).setTransactions(std::move(books.snapshot.transactions));
-    }
+    auto store = storeOfSyntheticBooks(parts, static_cast<int>(state.range(0)), now);
     const std::string text = statementOf(*store, kStatementRows);
     SettingsWriteBehind writer(parts.settings, parts.mainQueue, "com.vorstel.memory-save");
     UnavailableEnglishEmbeddings embeddings;
