@@ -26,6 +26,12 @@ void failAt(const CodingPath& path, std::string_view message) {
     throw CodingFailure(path.text() + "\n" + std::string(message));
 }
 
+CodingError codingError(const CodingFailure& failure) {
+    const std::string what = failure.what();
+    const auto split = what.find('\n');
+    return CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)};
+}
+
 namespace {
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -95,6 +95,8 @@ private:
 };
 
 [[noreturn]] void failAt(const CodingPath& path, std::string_view message);
+// The error a failure thrown inside coding stands for: its path and its message.
+CodingError codingError(const CodingFailure& failure);
 inline const char* jsonTypeName(const Json& value) { return value.type_name(); }
 
 std::string base64Encode(const std::vector<std::uint8_t>& bytes);
@@ -124,30 +126,20 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // ---- Record field visitors --------------------------------------------------------------------
 
-class FieldEncoder {
+// What the encoding visitors share: a field list that only reads asks them the same questions.
+// `Fields` is the visitor itself, whose `required` writes a value.
+template <class Fields>
+class EncodingFields {
 public:
     static constexpr bool decoding = false;
 
-    // Members are collected first and moved into the object once, at their final count: an ordered
-    // object grown key by key copies every value it already holds each time it reallocates.
-    using Members = std::vector<std::pair<std::string, Json>>;
-
-    FieldEncoder(Members& members, const CodingOptions& options, const CodingPath& path)
-        : members_(members), options_(options), path_(path) {}
-
-    // A record's field list names each key once, so members are appended without a lookup.
-    template <class T>
-    void required(std::string_view key, const T& value) {
-        CodingPath at(&path_, key);
-        members_.emplace_back(std::string(key), Coder<T>::encode(value, options_, at));
-    }
     template <class T, class D>
     void fallback(std::string_view key, const T& value, D&&) {
-        required(key, value);
+        static_cast<Fields&>(*this).required(key, value);
     }
     template <class T>
     void optional(std::string_view key, const std::optional<T>& value) {
-        if (value) required(key, *value);
+        if (value) static_cast<Fields&>(*this).required(key, *value);
     }
     bool present(std::string_view) const { return true; }
     const CodingOptions& options() const { return options_; }
@@ -158,10 +150,31 @@ public:
         failAt(at, message);
     }
 
-private:
-    Members& members_;
+protected:
+    EncodingFields(const CodingOptions& options, const CodingPath& path) : options_(options), path_(path) {}
+
     const CodingOptions& options_;
     const CodingPath& path_;
+};
+
+class FieldEncoder : public EncodingFields<FieldEncoder> {
+public:
+    // Members are collected first and moved into the object once, at their final count: an ordered
+    // object grown key by key copies every value it already holds each time it reallocates.
+    using Members = std::vector<std::pair<std::string, Json>>;
+
+    FieldEncoder(Members& members, const CodingOptions& options, const CodingPath& path)
+        : EncodingFields(options, path), members_(members) {}
+
+    // A record's field list names each key once, so members are appended without a lookup.
+    template <class T>
+    void required(std::string_view key, const T& value) {
+        CodingPath at(&path_, key);
+        members_.emplace_back(std::string(key), Coder<T>::encode(value, options_, at));
+    }
+
+private:
+    Members& members_;
 };
 
 // An object holding `members` in order, moved in at their final count. Keys must be unique.
@@ -438,10 +451,7 @@ Result<T, CodingError> decode(const Json& value, const CodingOptions& options = 
     try {
         return Coder<T>::decode(value, options, root);
     } catch (const CodingFailure& failure) {
-        std::string what = failure.what();
-        auto split = what.find('\n');
-        return makeFailure(
-            CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+        return makeFailure(codingError(failure));
     }
 }
 
@@ -485,10 +495,7 @@ Result<Json, CodingError> encode(const T& value, const CodingOptions& options = 
     try {
         return Coder<T>::encode(value, options, root);
     } catch (const CodingFailure& failure) {
-        std::string what = failure.what();
-        auto split = what.find('\n');
-        return makeFailure(
-            CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
+        return makeFailure(codingError(failure));
     }
 }
 

@@ -3,20 +3,18 @@
 // elements (a whole book: 100,000 transactions and their journal) is written and read with those
 // lists cut into runs, each coded on a thread of its own; every other field the ordinary way.
 //
-// Both are exact stand-ins for the ordinary path:
-//   encodeTextInParallel  gives the very text json::encode(record).dump(indent) gives;
-//   decodeTextInParallel  gives the very record json::decodeText gives.
-// Whenever the quick path is in any doubt (a text the quick walk cannot follow, a value that does
-// not code), it gives nothing, and the caller takes the ordinary path, which also names the error.
-//
-// Pretty text (indent > 0) is what the JSON library writes: members one per line, nested values
-// indented by `indent` spaces per level, "key": value with one space, empty lists as []. Line
-// breaks inside strings are always escaped, so every raw line break in a value's text is a line of
-// its layout and re-indenting it by a level is inserting spaces after each one.
+// Both give exactly what the ordinary path gives:
+//   encodeTextInParallel  the text json::encode(record).dump(indent) gives (json::writeRecord,
+//                         which shares out long lists in batches); nothing when a value cannot be
+//                         written (writeRecord names the error);
+//   decodeTextInParallel  the record json::decodeText gives. Whenever the quick walk is in any
+//                         doubt (a text it cannot follow, a value that does not decode), it gives
+//                         nothing, and the caller takes the ordinary path, which also names the error.
 //
 // Thread-safety: plain functions; the record must not change while it is being written.
 
 #include "kit/JsonCodingText.h"
+#include "kit/TextFieldWriter.h"
 
 #include <cassert>
 #include <cstddef>
@@ -30,9 +28,6 @@
 
 namespace vorstel::json {
 
-// Lists shorter than this are coded with the rest of the document.
-inline constexpr std::size_t kElementsWorthSharing = 2048;
-
 namespace parallel {
 
 template <class T>
@@ -42,94 +37,6 @@ struct ListElement {
 template <class E>
 requires(!std::is_same_v<E, std::uint8_t>) struct ListElement<std::vector<E>> {
     using type = E;
-};
-
-// `text` with `spaces` spaces after every line break.
-std::string indented(std::string_view text, std::size_t spaces);
-// The library's text of one value; nothing when it holds text that is not UTF-8.
-std::optional<std::string> dumped(const Json& value, int indent);
-// The text of a list from the texts of its elements, laid out at the given depth.
-std::string listText(std::vector<std::string>&& elements, int indent, int depth);
-// The text of an object from its members' key and value texts (depth 0).
-std::string objectText(const std::vector<std::pair<std::string, std::string>>& members, int indent);
-
-// Collects each field's key and value text, in the order of the record's field list.
-class MemberTextEncoder {
-public:
-    static constexpr bool decoding = false;
-
-    MemberTextEncoder(const CodingOptions& options, int indent) : options_(options), indent_(indent) {}
-
-    template <class T>
-    void required(std::string_view key, const T& value) {
-        if (!ok_) return;
-        auto text = valueText(key, value);
-        if (!text) {
-            ok_ = false;
-            return;
-        }
-        members_.emplace_back(std::string(key), std::move(*text));
-    }
-    template <class T, class D>
-    void fallback(std::string_view key, const T& value, D&&) {
-        required(key, value);
-    }
-    template <class T>
-    void optional(std::string_view key, const std::optional<T>& value) {
-        if (value) required(key, *value);
-    }
-    bool present(std::string_view) const { return true; }
-    const CodingOptions& options() const { return options_; }
-    Date now() const { return options_.now.value_or(Date{}); }
-    void fail(std::string_view, std::string_view) { ok_ = false; }
-
-    // Nothing when any field failed.
-    std::optional<std::string> text() const {
-        if (!ok_) return std::nullopt;
-        return objectText(members_, indent_);
-    }
-
-private:
-    template <class T>
-    std::optional<std::string> valueText(std::string_view key, const T& value) {
-        using Element = typename ListElement<T>::type;
-        try {
-            if constexpr (!std::is_void_v<Element>) {
-                if (value.size() >= kElementsWorthSharing) return sharedListText<Element>(key, value);
-            }
-            CodingPath at(nullptr, key);
-            auto text = dumped(Coder<T>::encode(value, options_, at), indent_);
-            if (!text) return std::nullopt;
-            return indent_ > 0 ? indented(*text, static_cast<std::size_t>(indent_)) : std::move(*text);
-        } catch (const CodingFailure&) {
-            return std::nullopt;
-        }
-    }
-
-    template <class Element>
-    std::optional<std::string> sharedListText(std::string_view key, const std::vector<Element>& list) {
-        std::vector<std::string> texts(list.size());
-        const bool whole = runInParallel(list.size(), 0, 512, [&](std::size_t begin, std::size_t end) {
-            try {
-                for (std::size_t i = begin; i < end; ++i) {
-                    CodingPath at(nullptr, key, static_cast<long>(i));
-                    auto text = dumped(Coder<Element>::encode(list[i], options_, at), indent_);
-                    if (!text) return false;
-                    texts[i] = indent_ > 0 ? indented(*text, 2 * static_cast<std::size_t>(indent_)) : std::move(*text);
-                }
-            } catch (const CodingFailure&) {
-                return false;
-            }
-            return true;
-        });
-        if (!whole) return std::nullopt;
-        return listText(std::move(texts), indent_, 1);
-    }
-
-    const CodingOptions& options_;
-    const int indent_;
-    bool ok_ = true;
-    std::vector<std::pair<std::string, std::string>> members_;
 };
 
 // Puts the lists decoded on several threads into the record's fields of the same keys.
@@ -188,10 +95,9 @@ private:
 template <CodedRecord T>
 std::optional<std::string> encodeTextInParallel(const T& record, const CodingOptions& options, int indent) {
     assert((indent == -1 || indent > 0) && "a layout of the library's own");
-    parallel::MemberTextEncoder fields(options, indent);
-    // The field list is written once, against non-const members; encoding only reads them.
-    const_cast<T&>(record).coding(fields);
-    return fields.text();
+    auto text = writeRecord(record, options, TextWriting{.indent = indent});
+    if (!text) return std::nullopt;
+    return std::move(*text);
 }
 
 // The record json::decodeText<T>(text, options) gives, with the long top-level lists read on

@@ -2,33 +2,69 @@
 
 namespace vorstel::json {
 
-void TextFieldWriter::beginMember(std::string_view key) {
-    if (!first_) out_ += ',';
-    first_ = false;
-    append(Json(key));
-    out_ += ':';
+ValueText::ValueText(std::string& out, int indent)
+    : out_(out), indent_(indent), serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ') {}
+
+void ValueText::separate(bool first, unsigned depth) {
+    if (!first) out_ += ',';
+    if (laidOut()) {
+        out_ += '\n';
+        out_.append(static_cast<std::size_t>(indent_) * depth, ' ');
+    }
 }
 
-void TextFieldWriter::append(const Json& value) { out_ += value.dump(); }
+void ValueText::close(unsigned depth) {
+    if (!laidOut()) return;
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(indent_) * depth, ' ');
+}
+
+void ValueText::write(const Json& value, unsigned depth) {
+    if (failure_) return;
+    try {
+        // The library's own writer, started at the indentation the value has in the document.
+        const auto step = static_cast<unsigned>(std::max(indent_, 0));
+        serializer_.dump(value, laidOut(), false, step, step * depth);
+    } catch (const nlohmann::json::exception& failure) {
+        failure_ = failure.what();  // text that is not UTF-8
+    }
+}
+
+void ValueText::writeKey(std::string_view key) {
+    write(Json(key), 0);
+    out_ += laidOut() ? ": " : ":";
+}
+
+TextFieldWriter::TextFieldWriter(std::string& out, const CodingOptions& options, const CodingPath& path,
+                                 const TextWriting& writing)
+    : EncodingFields(options, path), out_(out), writing_(writing), text_(out, writing.indent) {
+    out_ += '{';
+}
+
+void TextFieldWriter::close() {
+    if (!first_) text_.close(0);
+    out_ += '}';
+}
+
+void TextFieldWriter::reserveFor(std::size_t elements, std::size_t bytesEach) {
+    const std::size_t wanted = out_.size() + elements * bytesEach + elements * bytesEach / 8;
+    if (out_.capacity() < wanted) out_.reserve(wanted);
+}
 
 Result<std::string, CodingError> writeObject(std::string_view rootName,
                                              const std::function<void(TextFieldWriter&)>& fields,
-                                             const CodingOptions& options, std::size_t reserve) {
+                                             const CodingOptions& options, const TextWriting& writing) {
     std::string text;
-    text.reserve(reserve);
+    text.reserve(writing.reserve);
     CodingPath root(nullptr, rootName);
     try {
-        text += '{';
-        TextFieldWriter writer(text, options, root);
+        TextFieldWriter writer(text, options, root, writing);
         fields(writer);
-        text += '}';
+        writer.close();
+        if (const auto& failure = writer.textFailure())
+            return makeFailure(CodingError{std::string(rootName), *failure});
     } catch (const CodingFailure& failure) {
-        std::string what = failure.what();
-        auto split = what.find('\n');
-        return makeFailure(
-            CodingError{what.substr(0, split), split == std::string::npos ? "" : what.substr(split + 1)});
-    } catch (const nlohmann::json::exception& failure) {
-        return makeFailure(CodingError{std::string(rootName), failure.what()});
+        return makeFailure(codingError(failure));
     }
     return text;
 }

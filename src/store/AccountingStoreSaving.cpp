@@ -60,7 +60,7 @@ LedgerSnapshot AccountingStore::currentSnapshot() const { return makeSnapshot(ta
 Result<std::string, json::CodingError> AccountingStore::SharedBook::encode(std::size_t expectedBytes) const {
     return json::writeObject(
         LedgerSnapshot::codingName, [&](json::TextFieldWriter& f) { LedgerSnapshot::fields(*this, f); }, {},
-        expectedBytes == 0 ? 0 : expectedBytes + expectedBytes / 16 + 4096);
+        json::TextWriting{.reserve = expectedBytes == 0 ? 0 : expectedBytes + expectedBytes / 16 + 4096});
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "store/AccountingSyncPayload.h"
 
 #include "kit/ParallelJsonCoding.h"
+#include "kit/TextFieldWriter.h"
 
 #include <unordered_set>
 
@@ -68,20 +69,11 @@ AccountingSyncPayload AccountingSyncPayload::fromSnapshot(const Uuid& businessId
     return payload;
 }
 
-// A whole book is coded with its long lists on several threads; a payload that fails takes the
-// ordinary path, which names what failed.
+// A whole book is written with its long lists coded on several threads, batch by batch, straight
+// into the text.
 Result<std::string, json::CodingError> AccountingSyncPayload::encode(SyncPayloadForm form) const {
-    const json::CodingOptions options = optionsFor(form);
     const int indent = form == SyncPayloadForm::backupFile ? 2 : -1;
-    if (auto text = json::encodeTextInParallel(*this, options, indent)) return std::move(*text);
-    auto document = json::encode(*this, options);
-    if (!document) return makeFailure(document.error());
-    try {
-        return document->dump(indent);
-    } catch (const nlohmann::json::exception& failure) {
-        // Text that is not valid UTF-8 cannot go into a JSON document.
-        return makeFailure(json::CodingError{std::string(codingName), failure.what()});
-    }
+    return json::writeRecord(*this, optionsFor(form), json::TextWriting{.indent = indent});
 }
 
 Result<AccountingSyncPayload, json::CodingError> AccountingSyncPayload::decode(std::string_view text,
