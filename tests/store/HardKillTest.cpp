@@ -139,8 +139,9 @@ std::vector<std::string> lastSavedIds(const fs::path& folder) {
     std::ifstream in(folder / "saved.txt");
     std::string line;
     std::string last;
+    // A line cut by the kill has no newline: reading it sets end-of-file, and it is not taken.
     while (std::getline(in, line))
-        if (line.starts_with("saved")) last = line;  // a line cut by the kill has no newline and is not read whole
+        if (!in.eof() && line.starts_with("saved")) last = line;
     std::istringstream words(last);
     std::vector<std::string> ids;
     std::string word;
