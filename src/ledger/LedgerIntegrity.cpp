@@ -450,8 +450,6 @@ Hash headMac(const ChainHead& head, const Key& key) { return macOfCount(kHeadTex
 
 Hash checkpointMac(const ChainHead& checkpoint, const Key& key) { return macOfCount(kCheckpointText, checkpoint, key); }
 
-namespace {
-
 // Everything about the stored chain besides the links' own hashes, whose findings are `problems`.
 Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, const Key& key,
                        const std::optional<ChainHead>& deviceCopy) {
@@ -525,25 +523,27 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     return Check::found(std::move(problems));
 }
 
-}  // namespace
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const NewestFirst<JournalEntry>& journal,
+                                       const Key& key, const LinkCheckSharing& sharing) {
+    if (chain.links.empty()) return {};
+    return verifyLinksAgainstList(chain.links, journal, key, sharing, AppendJournalEntry{}, chain.verifiedLinks);
+}
+
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const StoredJournal& journal, const Key& key,
+                                       const LinkCheckSharing& sharing) {
+    if (chain.links.empty()) return {};
+    return verifyLinksAgainstList(chain.links, journal.entries, key, sharing, AppendStoredEntry{journal},
+                                  chain.verifiedLinks);
+}
 
 Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
-    return judgeStoredChain(chain,
-                            chain.links.empty() ? std::vector<Problem>{}
-                                                : verifyLinksAgainstList(chain.links, journal, key, sharing,
-                                                                         AppendJournalEntry{}, chain.verifiedLinks),
-                            key, deviceCopy);
+    return judgeStoredChain(chain, verifyStoredLinks(chain, journal, key, sharing), key, deviceCopy);
 }
 
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
-    return judgeStoredChain(chain,
-                            chain.links.empty()
-                                ? std::vector<Problem>{}
-                                : verifyLinksAgainstList(chain.links, journal.entries, key, sharing,
-                                                         AppendStoredEntry{journal}, chain.verifiedLinks),
-                            key, deviceCopy);
+    return judgeStoredChain(chain, verifyStoredLinks(chain, journal, key, sharing), key, deviceCopy);
 }
 
 Check Check::found(std::vector<Problem> problems) {
