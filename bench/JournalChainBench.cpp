@@ -7,6 +7,7 @@
 
 #include "books/BenchStore.h"
 #include "ledger/AccountingDatabase.h"
+#include "ledger/JournalChainScan.h"
 #include "ledger/LedgerIntegrity.h"
 #include "platform/Clock.h"
 
@@ -114,6 +115,7 @@ public:
     ChainedFile& operator=(const ChainedFile&) = delete;
 
     AccountingDatabase* books() const { return books_.get(); }
+    std::filesystem::path file() const { return folder_ / "books.sqlite"; }
 
 private:
     std::filesystem::path folder_;
@@ -142,6 +144,26 @@ void BM_VerifyChainInFullThroughFile(benchmark::State& state) {
     if (file.books()) verifyInFull(state, *file.books());
 }
 
+// The whole check of a books file on one thread: the rows read, the bytes made and the keyed
+// hashes worked out where the check runs, nothing shared out.
+void BM_VerifyChainInFullOnOneThread(benchmark::State& state) {
+    ChainedFile file(state);
+    if (!file.books()) return;
+    auto reader = SqliteConnection::openReader(file.file());
+    const auto key = bench::benchLedgerKey();
+    for (auto _ : state) {
+        reader->execute("BEGIN");
+        auto head = JournalChainScan::verifiedHead(*reader, key, std::nullopt, {.threads = 1});
+        reader->execute("COMMIT");
+        if (!head || head->count != static_cast<std::int64_t>(kEntries))
+            state.SkipWithError("the stored chain did not verify");
+        benchmark::DoNotOptimize(head);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // As start-up runs it: the journal was just read for the books, so only the chain is read here.
 void BM_VerifyChainAgainstReadJournal(benchmark::State& state) {
     auto books = chainedBooks(state);
@@ -166,6 +188,7 @@ BENCHMARK(BM_ChainInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyStoredChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyChainInFullThroughDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyChainInFullThroughFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyChainInFullOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyChainAgainstReadJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "ledger/LedgerRecords.h"
 #include "ledger/LocalKeyStore.h"
 
+#include <future>
+#include <system_error>
 #include <unordered_set>
 
 namespace vorstel {
@@ -276,6 +278,26 @@ std::optional<LedgerIntegrity::StoredChain> AccountingDatabase::readStoredChainF
     return chain;
 }
 
+namespace {
+
+// Every stored entry's id in storing order, and those stored while no key was available.
+struct EntryOrder {
+    std::vector<std::string> entryIds;
+    std::vector<std::string> keylessIds;
+};
+
+EntryOrder readEntryOrder(SqliteConnection& db) {
+    EntryOrder order;
+    auto query = db.prepare("SELECT id FROM journal_entries ORDER BY rowid");
+    while (query.step()) order.entryIds.emplace_back(query.columnTextView(0));
+    order.keylessIds = JournalChainTables::keylessIds(db);
+    return order;
+}
+
+}  // namespace
+
+// Without the entries' order (entryIds and keylessIds), which the check reads while the links are
+// being checked.
 LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnection& db) const {
     LedgerIntegrity::StoredChain chain;
     chain.links = readLinks(db, 0);
@@ -284,12 +306,6 @@ LedgerIntegrity::StoredChain AccountingDatabase::readStoredChain(SqliteConnectio
         chain.head = head->head;
         chain.headMac = head->mac;
     }
-    if (chain.links.empty() && !chain.head) return chain;  // nothing linked: nothing more to read
-    {
-        auto query = db.prepare("SELECT id FROM journal_entries ORDER BY rowid");
-        while (query.step()) chain.entryIds.emplace_back(query.columnTextView(0));
-    }
-    chain.keylessIds = JournalChainTables::keylessIds(db);
     return chain;
 }
 
@@ -356,9 +372,31 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         const LedgerIntegrity::LinkCheckSharing sharing{.threads = 0, .minimumLinksPerRun = 1024};
         // The caller's copy is looked up in place (the currency it carries is not part of the hashed
         // bytes); without one, only what the chain hashes is read here.
-        run.check = storedJournal
-                        ? LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing)
-                        : LedgerIntegrity::verifyStoredChain(chain, readStoredJournal(db), *key, deviceCopy, sharing);
+        std::optional<LedgerIntegrity::StoredJournal> readJournal;
+        if (!storedJournal) readJournal = readStoredJournal(db);
+        if (fromPoint) {
+            run.check = storedJournal
+                            ? LedgerIntegrity::verifyStoredChain(chain, *storedJournal, *key, deviceCopy, sharing)
+                            : LedgerIntegrity::verifyStoredChain(chain, *readJournal, *key, deviceCopy, sharing);
+            return run;
+        }
+        // The links are checked on workers while this thread reads the entries' order.
+        const auto checkLinks = [&] {
+            return storedJournal ? LedgerIntegrity::verifyStoredLinks(chain, *storedJournal, *key, sharing)
+                                 : LedgerIntegrity::verifyStoredLinks(chain, *readJournal, *key, sharing);
+        };
+        std::future<std::vector<LedgerIntegrity::Problem>> linkProblems;
+        try {
+            linkProblems = std::async(std::launch::async, checkLinks);
+        } catch (const std::system_error&) {
+            linkProblems = std::async(std::launch::deferred, checkLinks);  // no thread to be had: checked below
+        }
+        EntryOrder order;
+        if (!chain.links.empty() || chain.head) order = readEntryOrder(db);  // nothing linked: nothing to order
+        std::vector<LedgerIntegrity::Problem> problems = linkProblems.get();
+        chain.entryIds = std::move(order.entryIds);
+        chain.keylessIds = std::move(order.keylessIds);
+        run.check = LedgerIntegrity::judgeStoredChain(chain, std::move(problems), *key, deviceCopy);
         return run;
     });
     if (!checked)

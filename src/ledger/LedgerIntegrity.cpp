@@ -4,10 +4,13 @@
 #include "kit/Money.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -20,6 +23,61 @@ void appendOptionalId(std::string& out, const std::optional<Uuid>& id) {
     if (id) id->appendText(out);
     else out += '-';
 }
+
+// Where each key first occurs in a list of n items, in one flat open-addressed table: no allocation
+// per key, and a lookup compares the stored hashes before it touches an item. The list itself
+// holds the keys; `sameAt(i, j)` says whether items i and j hold the same key.
+class FirstOccurrence {
+public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    template <class HashAt, class SameAt>
+    FirstOccurrence(std::size_t count, const HashAt& hashAt, const SameAt& sameAt) {
+        if (count >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many keys to index");
+        slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * count)));
+        mask_ = slots_.size() - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t hash = hashAt(i);
+            Slot* slot = &slots_[hash & mask_];
+            for (std::size_t at = hash & mask_; slot->item != 0; slot = &slots_[at = (at + 1) & mask_])
+                if (slot->hash == static_cast<std::uint32_t>(hash >> 32) && sameAt(slot->item - 1, i)) break;
+            if (slot->item != 0) continue;  // a repeat: the first stays
+            slot->hash = static_cast<std::uint32_t>(hash >> 32);
+            slot->item = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    // The first item whose key has this hash and for which `matches(i)` holds, or npos.
+    template <class Matches>
+    std::size_t find(std::uint64_t hash, const Matches& matches) const {
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.item == 0) return npos;
+            if (slot.hash == static_cast<std::uint32_t>(hash >> 32) && matches(slot.item - 1)) return slot.item - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;  // the key hash's upper half
+        std::uint32_t item = 0;  // the item's position + 1; 0 for an empty slot
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
+std::uint64_t hashOf(const Uuid& id) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, id.bytes().data(), sizeof low);
+    std::memcpy(&high, id.bytes().data() + sizeof low, sizeof high);
+    std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 // Halves away from zero, in whole numbers: q = n / d rounded.
 std::int64_t divideRounded(std::int64_t n, std::int64_t d) {
@@ -124,13 +182,28 @@ void appendCanonical(std::string& out, const JournalEntry& entry) {
     appendEntryFields(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo,
                       entry.reversesEntryId, entry.isReversal);
     // Upper-case hexadecimal text sorts as the id's bytes do, so the bytes are compared instead of
-    // making each id's text twice.
-    std::vector<const JournalPosting*> sorted;
-    sorted.reserve(entry.postings.size());
-    for (const auto& posting : entry.postings) sorted.push_back(&posting);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    for (const JournalPosting* posting : sorted)
-        appendPosting(out, posting->id, posting->accountId, posting->accountName, posting->direction, posting->amount);
+    // making each id's text twice. An entry's few postings are put in order on the stack, by
+    // insertion, which keeps equal ids in their order as the stable sort of many does.
+    constexpr std::size_t kFewPostings = 16;
+    const std::size_t count = entry.postings.size();
+    std::array<const JournalPosting*, kFewPostings> few;
+    std::vector<const JournalPosting*> many;
+    const JournalPosting** sorted = few.data();
+    if (count > kFewPostings) {
+        for (const auto& posting : entry.postings) many.push_back(&posting);
+        std::stable_sort(many.begin(), many.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+        sorted = many.data();
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const JournalPosting* posting = &entry.postings[i];
+            std::size_t at = i;
+            for (; at > 0 && posting->id < sorted[at - 1]->id; --at) sorted[at] = sorted[at - 1];
+            sorted[at] = posting;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        appendPosting(out, sorted[i]->id, sorted[i]->accountId, sorted[i]->accountName, sorted[i]->direction,
+                      sorted[i]->amount);
 }
 
 }  // namespace
@@ -331,16 +404,19 @@ std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links,
                                             const LinkCheckSharing& sharing, const Append& append = {},
                                             std::size_t from = 0) {
     using Entry = typename List::value_type;
-    std::unordered_map<Uuid, const Entry*> byId;
-    byId.reserve(journal.size());
-    for (const auto& entry : journal) byId.emplace(entry.id, &entry);
+    std::vector<const Entry*> entries;
+    entries.reserve(journal.size());
+    for (const auto& entry : journal) entries.push_back(&entry);
+    const FirstOccurrence byId(
+        entries.size(), [&](std::size_t i) { return hashOf(entries[i]->id); },
+        [&](std::size_t i, std::size_t j) { return entries[i]->id == entries[j]->id; });
     return verifyLinksWith(
         links, key,
         [&](const std::string& text, const std::optional<Uuid>& id) -> const Entry* {
             if (!id) return nullptr;
             if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; })) return nullptr;
-            auto found = byId.find(*id);
-            return found == byId.end() ? nullptr : found->second;
+            const std::size_t found = byId.find(hashOf(*id), [&](std::size_t i) { return entries[i]->id == *id; });
+            return found == FirstOccurrence::npos ? nullptr : entries[found];
         },
         sharing, append, from);
 }
@@ -373,8 +449,6 @@ Hash macOfCount(std::string_view text, const ChainHead& head, const Key& key) {
 Hash headMac(const ChainHead& head, const Key& key) { return macOfCount(kHeadText, head, key); }
 
 Hash checkpointMac(const ChainHead& checkpoint, const Key& key) { return macOfCount(kCheckpointText, checkpoint, key); }
-
-namespace {
 
 // Everything about the stored chain besides the links' own hashes, whose findings are `problems`.
 Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, const Key& key,
@@ -420,22 +494,27 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
 
     // Every stored entry up to the last linked one has a link, in link order; after it, only entries
     // stored while no key was available may wait for theirs.
-    std::unordered_map<std::string_view, std::int64_t> seqById;
-    seqById.reserve(links.size());
-    for (const auto& link : links) seqById.emplace(link.entryId, link.seq);
+    // Each entry's link (the first naming it), found once.
+    const FirstOccurrence linkOf(
+        links.size(), [&](std::size_t i) { return hashOf(std::string_view(links[i].entryId)); },
+        [&](std::size_t i, std::size_t j) { return links[i].entryId == links[j].entryId; });
+    std::vector<std::size_t> linkAt(chain.entryIds.size());
     std::size_t lastLinked = 0;  // one past the last linked entry in storing order
-    for (std::size_t i = 0; i < chain.entryIds.size(); ++i)
-        if (seqById.contains(chain.entryIds[i])) lastLinked = i + 1;
+    for (std::size_t i = 0; i < chain.entryIds.size(); ++i) {
+        const std::string& id = chain.entryIds[i];
+        linkAt[i] = linkOf.find(hashOf(std::string_view(id)), [&](std::size_t l) { return links[l].entryId == id; });
+        if (linkAt[i] != FirstOccurrence::npos) lastLinked = i + 1;
+    }
     std::unordered_set<std::string_view> keyless(chain.keylessIds.begin(), chain.keylessIds.end());
     const bool headed = chain.head.has_value();
     std::int64_t previousSeq = 0;
     for (std::size_t i = 0; i < chain.entryIds.size(); ++i) {
         const std::string& id = chain.entryIds[i];
         auto reported = [&id] { return Uuid::parse(id).value_or(Uuid()); };
-        auto linked = seqById.find(id);
-        if (linked != seqById.end()) {
-            if (linked->second < previousSeq) problems.push_back(Problem::outOfOrder(reported()));
-            previousSeq = std::max(previousSeq, linked->second);
+        if (linkAt[i] != FirstOccurrence::npos) {
+            const std::int64_t seq = links[linkAt[i]].seq;
+            if (seq < previousSeq) problems.push_back(Problem::outOfOrder(reported()));
+            previousSeq = std::max(previousSeq, seq);
             continue;
         }
         if (links.empty() && !headed) continue;  // a journal never linked: the first key links it all
@@ -444,25 +523,27 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     return Check::found(std::move(problems));
 }
 
-}  // namespace
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const NewestFirst<JournalEntry>& journal,
+                                       const Key& key, const LinkCheckSharing& sharing) {
+    if (chain.links.empty()) return {};
+    return verifyLinksAgainstList(chain.links, journal, key, sharing, AppendJournalEntry{}, chain.verifiedLinks);
+}
+
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const StoredJournal& journal, const Key& key,
+                                       const LinkCheckSharing& sharing) {
+    if (chain.links.empty()) return {};
+    return verifyLinksAgainstList(chain.links, journal.entries, key, sharing, AppendStoredEntry{journal},
+                                  chain.verifiedLinks);
+}
 
 Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
-    return judgeStoredChain(chain,
-                            chain.links.empty() ? std::vector<Problem>{}
-                                                : verifyLinksAgainstList(chain.links, journal, key, sharing,
-                                                                         AppendJournalEntry{}, chain.verifiedLinks),
-                            key, deviceCopy);
+    return judgeStoredChain(chain, verifyStoredLinks(chain, journal, key, sharing), key, deviceCopy);
 }
 
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing) {
-    return judgeStoredChain(chain,
-                            chain.links.empty()
-                                ? std::vector<Problem>{}
-                                : verifyLinksAgainstList(chain.links, journal.entries, key, sharing,
-                                                         AppendStoredEntry{journal}, chain.verifiedLinks),
-                            key, deviceCopy);
+    return judgeStoredChain(chain, verifyStoredLinks(chain, journal, key, sharing), key, deviceCopy);
 }
 
 Check Check::found(std::vector<Problem> problems) {

@@ -274,4 +274,14 @@ Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry
 Check verifyStoredChain(const StoredChain& chain, const StoredJournal& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
 
+// verifyStoredChain in two steps, for a reader that reads the entries' order (entryIds and
+// keylessIds) while the links are checked: the links' findings, which read only `links` and
+// `verifiedLinks` of the chain, then the whole check over them. Together exactly verifyStoredChain.
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const NewestFirst<JournalEntry>& journal,
+                                       const Key& key, const LinkCheckSharing& sharing = {});
+std::vector<Problem> verifyStoredLinks(const StoredChain& chain, const StoredJournal& journal, const Key& key,
+                                       const LinkCheckSharing& sharing = {});
+Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> linkProblems, const Key& key,
+                       const std::optional<ChainHead>& deviceCopy);
+
 }  // namespace vorstel::LedgerIntegrity

@@ -132,6 +132,33 @@ TEST(LedgerIntegrityTest, PostingsAreOrderedAsTheirIdTextSorts) {
     for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(parts[7 + i].substr(0, 36), sorted[i]) << i;
 }
 
+// Postings in id order, equal ids in their given order, for a few postings and for many. Each
+// posting's account name is its place in the entry, so the order written shows which one came first.
+TEST(LedgerIntegrityTest, PostingsOfAnyCountAreInIdOrderWithEqualIdsInTheirOrder) {
+    for (const std::size_t count : {1u, 2u, 15u, 16u, 17u, 40u}) {
+        std::vector<std::pair<std::string, std::string>> expected;  // (id text, name) in the order written
+        std::vector<JournalPosting> postings;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Ids fall in descending groups of three equal ids, so every posting moves and ties occur.
+            char text[48];
+            std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012zX", (count - i) / 3);
+            postings.push_back(line(text, BalanceDirection::debit, 1, "6010", "Posting " + std::to_string(i)));
+            expected.emplace_back(text, "Posting " + std::to_string(i));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{}, "m", postings, std::nullopt,
+                                 false);
+        const auto parts = fields(LedgerIntegrity::canonical(entry));
+        ASSERT_EQ(parts.size(), 7 + count);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(parts[7 + i].substr(0, 36), expected[i].first) << count << " postings, place " << i;
+            EXPECT_NE(parts[7 + i].find('\x1F' + expected[i].second + '\x1F'), std::string::npos)
+                << count << " postings, place " << i;
+        }
+    }
+}
+
 // The byte form built in pieces from the texts and cents as stored (as the one-pass check of the
 // database builds it) is the entry's own canonical bytes, over entries that stretch each field.
 TEST(LedgerIntegrityTest, CanonicalBytesBuiltFromStoredFieldsAreTheEntrys) {
@@ -388,6 +415,59 @@ TEST_F(StoredLinks, TheJournalAsAListIsLookedUpByExactIdText) {
               std::vector<Problem>{Problem::modified(entries[2].id)});
     std::swap(repeated.front(), repeated.back());
     EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, repeated, key).empty());
+}
+
+// A long journal as a list whose ids differ only in their last bytes: each link still finds the
+// entry holding its id (the first of them when an id repeats), exactly as the lookup by text does,
+// and links naming no entry are missing.
+TEST(LedgerIntegrityTest, ALongJournalAsAListIsLookedUpAsByIdText) {
+    const auto key = keyOf(6);
+    std::vector<JournalEntry> chained;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        Uuid::Bytes bytes{};
+        bytes[13] = static_cast<std::uint8_t>(i >> 16);
+        bytes[14] = static_cast<std::uint8_t>(i >> 8);
+        bytes[15] = static_cast<std::uint8_t>(i);
+        JournalEntry entry = entryAt(Date::fromUnixSeconds(i * 60.0), "Entry " + std::to_string(i));
+        entry.id = Uuid(bytes);
+        chained.push_back(std::move(entry));
+    }
+    chained = LedgerIntegrity::chain(chained, key);
+    std::vector<ChainLink> links;
+    std::vector<JournalEntry> journal;
+    for (std::size_t i = 0; i < chained.size(); ++i) {
+        links.push_back(
+            {chained[i].id.text(), static_cast<std::int64_t>(i + 1), *chained[i].prevHash, *chained[i].hash});
+        JournalEntry stored = chained[i];
+        stored.prevHash.reset();
+        stored.hash.reset();
+        journal.push_back(std::move(stored));
+    }
+    const LedgerIntegrity::LinkCheckSharing oneRun{.threads = 1};
+    EXPECT_TRUE(LedgerIntegrity::verifyLinks(links, journal, key, oneRun).empty());
+
+    // Entry 7 is gone, entry 2000 is held twice (an edited copy after the sound one), entry 2500
+    // twice the other way round, and entry 100 edited.
+    std::vector<JournalEntry> damaged;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (i == 7) continue;
+        if (i == 2500) {
+            damaged.push_back(journal[i]);
+            damaged.back().memo = "Edited first";
+        }
+        damaged.push_back(journal[i]);
+        if (i == 100) damaged.back().memo = "Edited";
+        if (i == 2000) {
+            damaged.push_back(journal[i]);
+            damaged.back().memo = "Edited later";
+        }
+    }
+    std::unordered_map<std::string, JournalEntry> byText;
+    for (const auto& entry : damaged) byText.emplace(entry.id.text(), entry);
+    const std::vector<Problem> expected{Problem::missing(chained[7].id), Problem::modified(chained[100].id),
+                                        Problem::modified(chained[2500].id)};
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, damaged, key, oneRun), expected);
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(links, byText, key, oneRun), expected);
 }
 
 // Links checked in runs on several threads: ten links in runs of four, four and two. Every kind of
