@@ -4,10 +4,13 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace vorstel::HugePageHeap {
 
@@ -15,6 +18,17 @@ namespace {
 
 constexpr std::string_view kTunables = "GLIBC_TUNABLES";
 constexpr std::string_view kHugePages = "glibc.malloc.hugetlb";
+// Set with it, unless named already. The heap takes 64 MB more than asked for from the kernel at a
+// time (top_pad), a whole heap for a thread's own: a thread's heap is otherwise made writable a page
+// or so at a time, each step a call that holds up every other thread's page faults, and only its
+// first part gets huge pages; opening large books allocates on a dozen threads at once. Setting the
+// pad stops the allocator from raising the size it maps memory of its own for as it runs, so that
+// is set too, to 4 MB: the store's lists are kept in chunks of a few hundred kilobytes, which then
+// come from the heap's huge pages instead of each from a mapping faulted in 4 KB pages.
+constexpr std::pair<std::string_view, std::string_view> kWithHugePages[] = {
+    {"glibc.malloc.top_pad", "67108864"},
+    {"glibc.malloc.mmap_threshold", "4194304"},
+};
 constexpr const char* kKernelMode = "/sys/kernel/mm/transparent_hugepage/enabled";
 
 // The allocator reads glibc.malloc.hugetlb from version 2.35 on.
@@ -52,16 +66,22 @@ std::optional<std::string> tunablesToSet(std::optional<std::string_view> current
     if (kernelMode.find("[madvise]") == std::string_view::npos) return std::nullopt;
     if (!readsHugePageSetting(libraryVersion)) return std::nullopt;
     std::string tunables(current.value_or(""));
+    std::vector<std::string_view> named;
     // Names are separated by ':'; a name is only ever followed by '='.
     for (std::size_t at = 0; at <= tunables.size();) {
         const std::size_t end = std::min(tunables.find(':', at), tunables.size());
         const std::string_view item = std::string_view(tunables).substr(at, end - at);
-        if (item.substr(0, item.find('=')) == kHugePages) return std::nullopt;
+        const std::string_view name = item.substr(0, item.find('='));
+        if (name == kHugePages) return std::nullopt;
+        named.push_back(name);
         at = end + 1;
     }
+    std::string added = std::string(kHugePages) + "=1";
+    for (const auto& [name, value] : kWithHugePages)
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            added += ':' + std::string(name) + '=' + std::string(value);
     if (!tunables.empty()) tunables += ':';
-    tunables += kHugePages;
-    tunables += "=1";
+    tunables += added;
     return tunables;
 }
 

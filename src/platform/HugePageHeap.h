@@ -9,6 +9,11 @@
 // in main, before any thread or library has started: the same process id and arguments, and child
 // processes inherit the setting.
 //
+// With it go glibc.malloc.top_pad=67108864 and glibc.malloc.mmap_threshold=4194304, each unless the
+// variable names it already: every thread's heap is then made writable, and given huge pages, whole
+// when it is made, where it would otherwise grow a page or so at a time, each step holding up every
+// other thread's page faults (HugePageHeap.cpp says why the second goes with the first).
+//
 // A tunables variable that already names glibc.malloc.hugetlb is left as it is, so running with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 turns this off.
 

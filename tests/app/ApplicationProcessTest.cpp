@@ -17,6 +17,7 @@
 
 #include <gnu/libc-version.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,7 +208,12 @@ TEST_F(ApplicationProcessTest, TheApplicationRunsWithTheHugePageHeapSettingWhere
         const std::string started = std::string(1, '\0') + startEnvironment(app.processId());
         const std::string entry = "GLIBC_TUNABLES=";
         if (c.running) {
-            EXPECT_NE(started.find(std::string(1, '\0') + entry + *c.running + '\0'), std::string::npos);
+            // The C library reads the settings in place, and may leave a NUL where each ':' was.
+            std::string parsed = *c.running;
+            std::replace(parsed.begin(), parsed.end(), ':', '\0');
+            const bool found = started.find(std::string(1, '\0') + entry + *c.running + '\0') != std::string::npos ||
+                               started.find(std::string(1, '\0') + entry + parsed + '\0') != std::string::npos;
+            EXPECT_TRUE(found) << *c.running;
         } else {
             EXPECT_EQ(started.find(entry), std::string::npos);
         }
