@@ -12,13 +12,16 @@
 # benchmarks, sum the plain-text journal per account in a few lines of Python that share nothing
 # with the store (the script fails loudly if a single account differs by a cent), then measure each
 # book in processes of its own and print one table per size:
-#   open          a new process opening the books (the chain verified) to safe to spend
+#   open          a new process opening the books as the application does at start, until the
+#                 window can work (vorstel-bench-open); chain rest: the rest of the chain check,
+#                 which a worker finishes after that
 #   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
 #                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty
 #   save          one snapshot write; chain: journal entries verified per second
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
-#   peak          the opening process's peak resident memory; file: the books file with its log
+#   peak          the opening process's peak resident memory, the chain check included; file: the
+#                 books file with its log
 # The awkward books (every ordinary transaction with a 2,000-character memo, every record on one
 # day, every amount the largest recordable) are measured beside plain books of the same size: their
 # trial balances agree with the plain sum, and no figure grows out of line with the plain books'.
@@ -39,7 +42,7 @@ done
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-$(nproc)}" \
-  --target vorstel-bench-books vorstel-bench-measure bench_BooksBench bench_ReportsBench
+  --target vorstel-bench-books vorstel-bench-open vorstel-bench-measure bench_BooksBench bench_ReportsBench
 
 out=build/bench-books
 mkdir -p "$out"
@@ -93,7 +96,7 @@ print(f"[bench] {sys.argv[1]}: trial balance equal to the cent on {len(ours)} ac
 PY
   echo "[bench] measuring $name"
   {
-    ./build/bench/vorstel-bench-measure --open "$out/$name"
+    ./build/bench/vorstel-bench-open --books "$out/$name/books.sqlite" | tr ' ' '\n'
     ./build/bench/vorstel-bench-measure --figures "$out/$name"
   } >"$out/$name/measured.txt"
 done
@@ -117,7 +120,7 @@ for name in sorted(results):
     print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
 
 print()
-header = (f"  {'books':<24} {'open':>8} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'save':>9}"
+header = (f"  {'books':<24} {'open':>8} {'chain rest':>10} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'save':>9}"
           f" {'chain':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
@@ -129,7 +132,7 @@ for name, n, _ in books:
         floor_ms = in_ms(floor)
         floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
-    print(f"  {name:<24} {float(m['open_s']):>7.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
+    print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['chain_rest_s']):>9.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
           f" {float(m['record_ms']):>7.3f}ms {float(m['save_ms']):>7.0f}ms {float(m['chain_per_s']):>10,.0f}/s"
-          f" {tool:>34} {int(m['peak_kb']) / 1024:>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
+          f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

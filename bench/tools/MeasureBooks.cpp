@@ -1,8 +1,7 @@
 // vorstel-bench-measure: measures the store on books written by vorstel-bench-books, for the scale
-// table of scripts/bench.sh. Prints one "name=value" line per figure.
+// table of scripts/bench.sh. Prints one "name=value" line per figure. (The opening's own time and
+// memory are vorstel-bench-open's: it opens the books in a new process as the application does.)
 //
-//   vorstel-bench-measure --open FOLDER     opens the books (the chain verified under the benchmarks'
-//                                           key) and works out safe to spend: open_s, peak_kb
 //   vorstel-bench-measure --figures FOLDER  after opening: trial_balance_ms (the best of five),
 //                                           record_ms (one transaction on the main thread, the mean of
 //                                           twenty), save_ms (one snapshot write), chain_per_s (journal
@@ -11,15 +10,10 @@
 //                                           executor, the best of three; each tool's own figure as
 //                                           tool_ms.NAME), file_bytes (the books file with its
 //                                           write-ahead log)
-//
-// Run --open in a process of its own: its peak memory is the opening's.
 #include "books/BenchStore.h"
-#include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,13 +46,10 @@ double bestOf(int runs, const std::function<void()>& work) {
 // key (the generator chained the journal, so this opening verifies it).
 struct OpenedBooks : bench::BenchStore {
     std::unique_ptr<AccountingStore> store;
-    double openSeconds = 0;
 
     explicit OpenedBooks(const std::filesystem::path& folder) : BenchStore(bench::benchNow()) {
-        const auto started = Clock::now();
         database = bench::openBenchBooks(folder / "books.sqlite", clock);
         store = open(true);
-        openSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     }
 };
 
@@ -80,24 +71,6 @@ StructuredToolCall callFor(ToolName tool, const AccountingStore& store) {
         default: break;
     }
     return call;
-}
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-int measureOpening(const std::filesystem::path& folder) {
-    OpenedBooks books(folder);
-    if (!books.store->integrityProblems().empty()) {
-        std::cerr << "[bench-measure] the books did not verify\n";
-        return 1;
-    }
-    const double safe = BookFigures(*books.store).safeToSpend();
-    std::cout << "open_s=" << books.openSeconds << "\npeak_kb=" << peakKilobytes() << "\nsafe_to_spend=" << safe
-              << '\n';
-    return 0;
 }
 
 int measureFigures(const std::filesystem::path& folder) {
@@ -169,13 +142,9 @@ int measureFigures(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: vorstel-bench-measure --open|--figures FOLDER\n";
+    if (argc != 3 || std::string_view(argv[1]) != "--figures") {
+        std::cerr << "usage: vorstel-bench-measure --figures FOLDER\n";
         return 2;
     }
-    const std::string_view mode = argv[1];
-    if (mode == "--open") return measureOpening(argv[2]);
-    if (mode == "--figures") return measureFigures(argv[2]);
-    std::cerr << "usage: vorstel-bench-measure --open|--figures FOLDER\n";
-    return 2;
+    return measureFigures(argv[2]);
 }
