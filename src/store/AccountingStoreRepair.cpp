@@ -346,7 +346,10 @@ void AccountingStore::repairJournalAgreement() {
     }
     transactionsEdited();
     for (const auto& id : nowDeleted) unlinkBankLines(id);
-    saveDataNow();
+    // Saved as any change is, after the opening: the window does not wait for a whole write of the
+    // books. Until it lands, the next opening finds the same journal and puts the same right (the
+    // reversals above are stored already, and an entry already reversed is left alone).
+    saveData();
 }
 
 }  // namespace vorstel

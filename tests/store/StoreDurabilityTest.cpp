@@ -352,9 +352,23 @@ TEST_F(CutOffChangeTest, AnAddIsRestoredFromItsEntry) {
     EXPECT_EQ(back.taxAmount, std::optional<double>(3.86));
     expectAgreement(*store);
     EXPECT_TRUE(log.contains("Restored transaction"));
+    EXPECT_TRUE(store->hasPendingSave()) << "the opening does not wait for the repair's save";
+
+    // Cut off again before that save: the next opening puts the same right, once.
     const auto journalSize = storedJournal().size();
     store = killAndReopen(std::move(store));
-    EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
+    EXPECT_EQ(storedJournal().size(), journalSize);
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(store->transactions()[0].id, added.id);
+    expectAgreement(*store);
+
+    // Once saved, nothing is left to do.
+    saveDoomed();
+    LogCapture after;
+    store = killAndReopen(std::move(store));
+    EXPECT_FALSE(after.contains("Restored transaction"));
+    EXPECT_FALSE(store->hasPendingSave());
+    EXPECT_EQ(storedJournal().size(), journalSize);
     EXPECT_EQ(store->transactions().size(), 1u);
 }
 
@@ -398,9 +412,14 @@ TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
     EXPECT_TRUE(store->transactions()[0].isDeleted);
     expectAgreement(*store);
     const auto journalSize = storedJournal().size();
+    store = killAndReopen(std::move(store));  // before the repair's save: done again, the same
+    EXPECT_EQ(storedJournal().size(), journalSize);
+    EXPECT_TRUE(store->transactions()[0].isDeleted);
+    saveDoomed();
     store = killAndReopen(std::move(store));
     EXPECT_EQ(storedJournal().size(), journalSize) << "the repair was saved; nothing is left to do";
     EXPECT_TRUE(store->transactions()[0].isDeleted);
+    EXPECT_FALSE(store->hasPendingSave());
 }
 
 // A payment cut off after its settlement entry and before the state write: whatever the repair
