@@ -4,6 +4,7 @@
 #include "kit/Money.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -330,41 +331,45 @@ std::vector<Problem> verifyLinkRun(const std::vector<ChainLink>& links, std::siz
     return problems;
 }
 
-// Links [from, end of chain) are checked; those before `from` are taken as sound.
+// Links [from, end of chain) are checked; those before `from` are taken as sound. The links are cut
+// into a few runs per thread, each taken by whichever thread is free next, so a thread held up
+// elsewhere leaves its share to the others; the runs' findings are joined in chain order.
 template <class Find, class Append = AppendJournalEntry>
 std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const Key& key, const Find& find,
                                      const LinkCheckSharing& sharing, const Append& append = {}, std::size_t from = 0) {
+    constexpr std::size_t kRunsPerThread = 4;
     from = std::min(from, links.size());
     const std::size_t checked = links.size() - from;
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = sharing.threads == 0 ? processors : sharing.threads;
     const std::size_t perRun = std::max<std::size_t>(1, sharing.minimumLinksPerRun);
-    const std::size_t runs = std::max<std::size_t>(1, std::min(threads, checked / perRun));
-    if (runs == 1) return verifyLinkRun(links, from, links.size(), key, find, append);
+    const std::size_t workers = std::max<std::size_t>(1, std::min(threads, checked / perRun));
+    if (workers == 1) return verifyLinkRun(links, from, links.size(), key, find, append);
 
-    // Runs of equal length; the first is checked here while the others run on workers.
+    const std::size_t runs = std::min(workers * kRunsPerThread, checked / perRun);
     const std::size_t length = (checked + runs - 1) / runs;
-    std::vector<std::future<std::vector<Problem>>> workers;
-    workers.reserve(runs - 1);
-    for (std::size_t begin = from + length; begin < links.size(); begin += length) {
-        const std::size_t end = std::min(links.size(), begin + length);
+    const std::size_t count = (checked + length - 1) / length;
+    std::vector<std::vector<Problem>> found(count);
+    std::atomic<std::size_t> next = 0;
+    const auto takeRuns = [&] {
+        for (std::size_t run = next++; run < count; run = next++) {
+            const std::size_t begin = from + run * length;
+            found[run] = verifyLinkRun(links, begin, std::min(links.size(), begin + length), key, find, append);
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    helpers.reserve(workers - 1);
+    for (std::size_t i = 1; i < workers; ++i) {
         try {
-            workers.push_back(std::async(std::launch::async, [&links, begin, end, &key, &find, &append] {
-                return verifyLinkRun(links, begin, end, key, find, append);
-            }));
+            helpers.push_back(std::async(std::launch::async, takeRuns));
         } catch (const std::system_error&) {
-            // No thread to be had: this run is checked here, later, in its place.
-            workers.push_back(std::async(std::launch::deferred, [&links, begin, end, &key, &find, &append] {
-                return verifyLinkRun(links, begin, end, key, find, append);
-            }));
+            break;  // no more threads to be had: the runs left are taken by those there are
         }
     }
-    std::vector<Problem> problems =
-        verifyLinkRun(links, from, std::min(from + length, links.size()), key, find, append);
-    for (auto& worker : workers) {
-        auto found = worker.get();
-        problems.insert(problems.end(), found.begin(), found.end());
-    }
+    takeRuns();
+    for (auto& helper : helpers) helper.get();
+    std::vector<Problem> problems;
+    for (auto& run : found) problems.insert(problems.end(), run.begin(), run.end());
     return problems;
 }
 
