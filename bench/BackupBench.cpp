@@ -15,6 +15,7 @@
 // the push and the backup writer run them on their queues, and BackupOpener opens off the main
 // thread.
 #include "books/BenchStore.h"
+#include "books/ResidentMemory.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
 #include "ledger/LocalKeyStore.h"
@@ -25,6 +26,7 @@
 #include "sync/CloudSyncService.h"
 #include "sync/EncryptedBackup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -238,16 +240,24 @@ void BM_DailyBackupMainThreadShare(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyBackupMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The worker's part of a backup file; peak_rise_mib: the most it held beyond the open books.
 void BM_BackupFileWorkerShare(benchmark::State& state) {
     FileHarness harness;
+    double peakRise = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto prepared = harness.files->prepareExport(*harness.store, harness.options());
         if (!prepared) return state.SkipWithError("no export");
+        const double before = bench::ResidentMemory::currentMiB();
+        bench::ResidentMemory::resetPeak();
         state.ResumeTiming();
         auto written = CloudSyncService::writePreparedExport(std::move(*prepared));
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::ResidentMemory::peakMiB() - before);
         if (!written.file) return state.SkipWithError("no file");
+        state.ResumeTiming();
     }
+    state.counters["peak_rise_mib"] = peakRise;
 }
 BENCHMARK(BM_BackupFileWorkerShare)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,6 +9,7 @@
 // searches the books' earlier entries) against books of 100,000 and 1,000,000: that search is
 // prepared once for the statement, so the parse stays near one preparation, not one a row.
 #include "books/LaidOutBooks.h"
+#include "books/ResidentMemory.h"
 #include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
 #include "capture/LearnedCategorySuggester.h"
@@ -22,7 +23,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -83,19 +83,6 @@ void BM_PairAndImportAStatement(benchmark::State& state) {
 }
 BENCHMARK(BM_PairAndImportAStatement)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB.
-double statusMiB(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-    }
-    return 0;
-}
-
-// Starts the peak resident figure (VmHWM) again from the present resident size.
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // A store holding synthetic books of `transactions` (unsaved).
 std::unique_ptr<AccountingStore> storeOfSyntheticBooks(bench::BenchStore& parts, int transactions, Date now) {
     auto store = parts.open(false);
@@ -118,14 +105,14 @@ void BM_LoadAStatementAgainstLargeBooks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         StatementImport import({*store, parts.settings, *parts.clock, parser});
-        const double before = statusMiB("VmRSS");
-        resetPeakResident();
+        const double before = bench::ResidentMemory::currentMiB();
+        bench::ResidentMemory::resetPeak();
         state.ResumeTiming();
 
         import.load(text, "statement.csv");
 
         state.PauseTiming();
-        peakRise = std::max(peakRise, statusMiB("VmHWM") - before);
+        peakRise = std::max(peakRise, bench::ResidentMemory::peakMiB() - before);
         if (import.rows().size() != kRows) state.SkipWithError("the statement did not parse whole");
         state.ResumeTiming();
     }

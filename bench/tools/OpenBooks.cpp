@@ -24,6 +24,7 @@
 // with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
 // peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
+#include "books/ResidentMemory.h"
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
@@ -98,14 +99,6 @@ bool saveRepeatedly(bench::BenchStore& parts, AccountingStore& store, const std:
     return true;
 }
 
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 double heapMegabytes() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
@@ -175,7 +168,7 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
     std::fflush(stdout);
     if (!clean) return 1;
     if (views) {
-        const double residentBefore = residentMegabytes();
+        const double residentBefore = bench::ResidentMemory::currentMiB();
         const double heapBefore = heapMegabytes();
         const auto asked = std::chrono::steady_clock::now();
         askFirstScreen(parts, *store);
@@ -183,8 +176,9 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
         std::printf(
             "views_s=%.3f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
             "active=%zu\n",
-            std::chrono::duration<double>(answered - asked).count(), residentBefore, residentMegabytes(), heapBefore,
-            heapMegabytes(), peakMegabytes(), store->activeTransactions().size());
+            std::chrono::duration<double>(answered - asked).count(), residentBefore,
+            bench::ResidentMemory::currentMiB(), heapBefore, heapMegabytes(), peakMegabytes(),
+            store->activeTransactions().size());
         std::fflush(stdout);
     }
     if (saves > 0 && !saveRepeatedly(parts, *store, file, saves, megabytesBefore)) return 1;

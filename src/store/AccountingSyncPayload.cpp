@@ -72,8 +72,13 @@ AccountingSyncPayload AccountingSyncPayload::fromSnapshot(const Uuid& businessId
 // A whole book is written with its long lists coded on several threads, batch by batch, straight
 // into the text.
 Result<std::string, json::CodingError> AccountingSyncPayload::encode(SyncPayloadForm form) const {
+    return encodeFields(*this, form);
+}
+
+Result<std::string, json::CodingError> AccountingSyncPayload::writeDocument(
+    const std::function<void(json::TextFieldWriter&)>& fields, SyncPayloadForm form) {
     const int indent = form == SyncPayloadForm::backupFile ? 2 : -1;
-    return json::writeRecord(*this, optionsFor(form), json::TextWriting{.indent = indent});
+    return json::writeObject(codingName, fields, optionsFor(form), json::TextWriting{.indent = indent});
 }
 
 Result<AccountingSyncPayload, json::CodingError> AccountingSyncPayload::decode(std::string_view text,

@@ -55,6 +55,7 @@
 #include "model/JournalEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@
 #include <vector>
 
 namespace vorstel {
+
+namespace json {
+class TextFieldWriter;
+}
 
 // The two forms a payload is written in.
 enum class SyncPayloadForm {
@@ -134,32 +139,48 @@ struct AccountingSyncPayload {
 
     template <class Fields>
     void coding(Fields& f) {
-        f.required("businessId", businessId);
-        f.required("userId", userId);
-        f.required("transactions", transactions);
-        f.required("recurringItems", recurringItems);
-        f.required("invoices", invoices);
-        f.required("people", people);
-        f.optional("financialAccounts", financialAccounts);
-        f.optional("reconciliationItems", reconciliationItems);
-        f.optional("stockItems", stockItems);
-        f.optional("stockMovements", stockMovements);
-        f.optional("purchaseOrders", purchaseOrders);
-        f.optional("stocktakeRecords", stocktakeRecords);
-        f.optional("appointments", appointments);
-        f.optional("bills", bills);
-        f.optional("extras", extras);
-        f.required("journalEntries", journalEntries);
-        f.required("clientTimestamp", clientTimestamp);
-        f.required("appVersion", appVersion);
-        f.required("deviceId", deviceId);
-        f.required("knownVersion", knownVersion);
-        f.optional("business", business);
-        f.optional("receiptFiles", receiptFiles);
-        f.optional("preferences", preferences);
+        fields(*this, f);
+    }
+    // The document's field list, for a payload and for anything that holds the same fields under
+    // the same names, each as a value or a shared pointer to one (SharedSyncPayload: the open
+    // book's lists written without a copy of them).
+    template <class Payload, class Fields>
+    static void fields(Payload& p, Fields& f) {
+        f.required("businessId", p.businessId);
+        f.required("userId", p.userId);
+        f.required("transactions", p.transactions);
+        f.required("recurringItems", p.recurringItems);
+        f.required("invoices", p.invoices);
+        f.required("people", p.people);
+        f.optional("financialAccounts", p.financialAccounts);
+        f.optional("reconciliationItems", p.reconciliationItems);
+        f.optional("stockItems", p.stockItems);
+        f.optional("stockMovements", p.stockMovements);
+        f.optional("purchaseOrders", p.purchaseOrders);
+        f.optional("stocktakeRecords", p.stocktakeRecords);
+        f.optional("appointments", p.appointments);
+        f.optional("bills", p.bills);
+        f.optional("extras", p.extras);
+        f.required("journalEntries", p.journalEntries);
+        f.required("clientTimestamp", p.clientTimestamp);
+        f.required("appVersion", p.appVersion);
+        f.required("deviceId", p.deviceId);
+        f.required("knownVersion", p.knownVersion);
+        f.optional("business", p.business);
+        f.optional("receiptFiles", p.receiptFiles);
+        f.optional("preferences", p.preferences);
+    }
+    // The document of anything `fields` takes, in the given form; as encode() fails.
+    template <class Payload>
+    static Result<std::string, json::CodingError> encodeFields(const Payload& payload, SyncPayloadForm form) {
+        return writeDocument([&](auto& f) { fields(payload, f); }, form);
     }
 
     bool operator==(const AccountingSyncPayload&) const = default;
+
+private:
+    static Result<std::string, json::CodingError> writeDocument(
+        const std::function<void(json::TextFieldWriter&)>& fields, SyncPayloadForm form);
 };
 
 struct AccountingRestoreResponse {

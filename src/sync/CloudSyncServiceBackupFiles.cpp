@@ -4,6 +4,7 @@
 #include "kit/Log.h"
 #include "kit/Uuid.h"
 #include "platform/AtomicFile.h"
+#include "store/SharedSyncPayload.h"
 #include "sync/EncryptedBackup.h"
 #include "sync/RecoveryProtection.h"
 
@@ -235,19 +236,21 @@ CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedEx
         return outcome;
     };
     const AccountingStore::SharedBook& book = prepared.book;
-    auto payload =
-        AccountingSyncPayload::fromSnapshot(prepared.businessId, prepared.userId, book.snapshot(), *book.journalEntries,
-                                            prepared.now, prepared.business, prepared.device);
+    // Written from the book's shared lists: a copy of a large book's lists would take more memory
+    // than the book itself while the text is written.
+    auto payload = SharedSyncPayload::of(book, prepared.businessId, prepared.userId, prepared.now, prepared.business,
+                                         prepared.device);
     if (prepared.receipts) {
         auto collected = collectReceipts(*book.transactions, *book.bills, receiptBudget, *prepared.receipts);
         if (!collected.files.empty()) payload.receiptFiles = std::move(collected.files);
         outcome.leftOutReceipts = std::move(collected.leftOut);
     }
     payload.preferences = std::move(prepared.preferences);
+    auto encoded = payload.encode(SyncPayloadForm::backupFile);
     // The lists are let go here, not when the caller drops the job: a change in the books after
     // this copies no list that only this export still held.
+    payload = {};
     prepared.book = {};
-    auto encoded = payload.encode(SyncPayloadForm::backupFile);
     if (!encoded) return fail("the books could not be written as a backup: " + encoded.error().description());
     std::optional<std::string_view> recoveryKey;
     if (prepared.recoveryKey) recoveryKey = *prepared.recoveryKey;
