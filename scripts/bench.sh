@@ -13,12 +13,13 @@
 # with the store (the script fails loudly if a single account differs by a cent), then measure each
 # book in processes of its own and print one table per size:
 #   open          a new process opening the books as the application does at start, until the
-#                 window can work (vorstel-bench-open); chain rest: the rest of the chain check,
-#                 which a worker finishes after that
+#                 window can work (vorstel-bench-open); chain rest: the whole chain checked again
+#                 on a worker after that, as the application does; chain: its entries per second
 #   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
 #                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty
-#   save          one snapshot write; chain: journal entries verified per second
+#   save          one snapshot write; check now: entries per second of the whole check a backup
+#                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
 #   peak          the opening process's peak resident memory, the chain check included; file: the
 #                 books file with its log
@@ -121,7 +122,7 @@ for name in sorted(results):
 
 print()
 header = (f"  {'books':<24} {'open':>8} {'chain rest':>10} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'save':>9}"
-          f" {'chain':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
+          f" {'chain':>12} {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
     m = dict(line.strip().split("=", 1) for line in open(f"{out}/{name}/measured.txt") if "=" in line)
@@ -133,6 +134,7 @@ for name, n, _ in books:
         floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['chain_rest_s']):>9.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {float(m['record_ms']):>7.3f}ms {float(m['save_ms']):>7.0f}ms {float(m['chain_per_s']):>10,.0f}/s"
+          f" {float(m['record_ms']):>7.3f}ms {float(m['save_ms']):>7.0f}ms {int(m['entries']) / float(m['chain_rest_s']):>10,.0f}/s"
+          f" {float(m['check_now_per_s']):>10,.0f}/s"
           f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

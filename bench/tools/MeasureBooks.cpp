@@ -4,8 +4,9 @@
 //
 //   vorstel-bench-measure --figures FOLDER  after opening: trial_balance_ms (the best of five),
 //                                           record_ms (one transaction on the main thread, the mean of
-//                                           twenty), save_ms (one snapshot write), chain_per_s (journal
-//                                           entries verified per second), slowest_tool and
+//                                           twenty), save_ms (one snapshot write), check_now_per_s
+//                                           (journal entries per second of the whole chain check
+//                                           through the file, on this thread), slowest_tool and
 //                                           slowest_tool_ms (each of the seventeen tools through the
 //                                           executor, the best of three; each tool's own figure as
 //                                           tool_ms.NAME), file_bytes (the books file with its
@@ -102,11 +103,11 @@ int measureFigures(const std::filesystem::path& folder) {
     }
     std::cout << "slowest_tool=" << slowest << "\nslowest_tool_ms=" << slowestMs << '\n';
 
+    // The whole check through the file, as a backup asks for it before writing.
     const double chainMs = millisecondsOf([&] {
-        if (!store.verifyLedgerIntegrity(store.journalEntries()).empty())
-            std::cerr << "[bench-measure] the chain did not verify\n";
+        if (!store.verifyLedgerIntegrity().empty()) std::cerr << "[bench-measure] the chain did not verify\n";
     });
-    std::cout << "chain_per_s=" << static_cast<double>(store.journalEntries().size()) / (chainMs / 1000) << '\n';
+    std::cout << "check_now_per_s=" << static_cast<double>(store.journalEntries().size()) / (chainMs / 1000) << '\n';
 
     const auto book = store.sharedBook();
     std::cout << "save_ms=" << millisecondsOf([&] {
