@@ -1,22 +1,19 @@
 #pragma once
-// Coding of large documents on several threads. A record whose top-level lists hold thousands of
-// elements (a whole book: 100,000 transactions and their journal) is written and read with those
-// lists cut into runs, each coded on a thread of its own; every other field the ordinary way.
+// Reading of large documents on several threads. A record whose top-level lists hold thousands of
+// elements (a whole book: 100,000 transactions and their journal) is read with those lists cut
+// into runs, each decoded on a thread of its own; every other field the ordinary way. (Writing
+// shares out long lists itself: json::writeRecord, kit/TextFieldWriter.h.)
 //
-// Both give exactly what the ordinary path gives:
-//   encodeTextInParallel  the text json::encode(record).dump(indent) gives (json::writeRecord,
-//                         which shares out long lists in batches); nothing when a value cannot be
-//                         written (writeRecord names the error);
-//   decodeTextInParallel  the record json::decodeText gives. Whenever the quick walk is in any
-//                         doubt (a text it cannot follow, a value that does not decode), it gives
-//                         nothing, and the caller takes the ordinary path, which also names the error.
+//   decodeTextInParallel  gives the record json::decodeText gives. Whenever the quick walk is in
+//                         any doubt (a text it cannot follow, a value that does not decode), it
+//                         gives nothing, and the caller takes the ordinary path, which also names
+//                         the error.
 //
-// Thread-safety: plain functions; the record must not change while it is being written.
+// Thread-safety: plain functions over their arguments.
 
 #include "kit/JsonCodingText.h"
 #include "kit/TextFieldWriter.h"
 
-#include <cassert>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -92,14 +89,6 @@ private:
 // The text json::encode(record, options).dump(indent) gives (indent -1: compact, one line; else
 // at least 1 space per level), with the long top-level lists written on several threads. Nothing
 // when any value cannot be written.
-template <CodedRecord T>
-std::optional<std::string> encodeTextInParallel(const T& record, const CodingOptions& options, int indent) {
-    assert((indent == -1 || indent > 0) && "a layout of the library's own");
-    auto text = writeRecord(record, options, TextWriting{.indent = indent});
-    if (!text) return std::nullopt;
-    return std::move(*text);
-}
-
 // The record json::decodeText<T>(text, options) gives, with the long top-level lists read on
 // several threads. Nothing when the text is short, when the quick walk cannot follow it, or when
 // anything in it fails to decode.

@@ -70,8 +70,8 @@ TEST(ParallelJsonCoding, WritesExactlyTheTextOfTheOrdinaryPath) {
             options.dates = dates;
             const json::Json ordinary = *json::encode(ledger, options);
             for (int indent : {-1, 2, 4}) {
-                auto shared = json::encodeTextInParallel(ledger, options, indent);
-                ASSERT_TRUE(shared.has_value()) << ledger.name << ' ' << indent;
+                auto shared = json::writeRecord(ledger, options, json::TextWriting{.indent = indent});
+                ASSERT_TRUE(shared) << ledger.name << ' ' << indent;
                 EXPECT_EQ(*shared, ordinary.dump(indent)) << ledger.name << ' ' << indent;
             }
         }
@@ -123,10 +123,10 @@ TEST(ParallelJsonCoding, GivesNothingWhenInAnyDoubtSoTheOrdinaryPathDecides) {
 TEST(ParallelJsonCoding, ValuesThatCannotBeWrittenGiveNothing) {
     Ledger ledger = largeLedger();
     ledger.lines[4500].amount = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(json::encodeTextInParallel(ledger, {}, -1).has_value());
+    EXPECT_FALSE(json::writeRecord(ledger, {}, json::TextWriting{.indent = -1}));
     ledger = largeLedger();
     ledger.lines[10].memo = "\xC3\x28";
-    EXPECT_FALSE(json::encodeTextInParallel(ledger, {}, 2).has_value());
+    EXPECT_FALSE(json::writeRecord(ledger, {}, json::TextWriting{.indent = 2}));
 }
 
 }  // namespace
