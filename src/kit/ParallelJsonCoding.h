@@ -27,15 +27,6 @@ namespace vorstel::json {
 
 namespace parallel {
 
-template <class T>
-struct ListElement {
-    using type = void;
-};
-template <class E>
-requires(!std::is_same_v<E, std::uint8_t>) struct ListElement<std::vector<E>> {
-    using type = E;
-};
-
 // Puts the lists decoded on several threads into the record's fields of the same keys.
 class SharedListFiller {
 public:
@@ -50,9 +41,9 @@ public:
         auto found = lists_.find(key);
         if (found == lists_.end()) return;
         ++filled_;
-        using Element = typename ListElement<T>::type;
-        if constexpr (std::is_void_v<Element>) {
-            ok_ = false;  // a long list where the record holds no list: the ordinary path says why
+        using Element = typename ListOf<T>::Element;
+        if constexpr (!std::is_same_v<T, std::vector<Element>>) {
+            ok_ = false;  // a long list where the record holds no vector: the ordinary path says why
         } else {
             auto decoded = decodeElementsInParallel<Element>(found->second, options_);
             if (!decoded) ok_ = false;

@@ -36,6 +36,21 @@
 
 namespace vorstel::json {
 
+// A field coded as a list, element by element: a vector (bytes excepted: those are one text) or a
+// NewestFirst list. `Element` is void for anything else.
+template <class T>
+struct ListOf : std::false_type {
+    using Element = void;
+};
+template <class T>
+struct ListOf<NewestFirst<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+requires(!std::is_same_v<T, std::uint8_t>) struct ListOf<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+
 // Lists shorter than this are coded on the writing thread alone.
 inline constexpr std::size_t kElementsWorthSharing = 2048;
 
@@ -102,16 +117,6 @@ private:
     static constexpr unsigned kMemberDepth = 1;
     static constexpr unsigned kElementDepth = 2;
 
-    template <class T>
-    struct ListOf : std::false_type {};
-    template <class T>
-    struct ListOf<NewestFirst<T>> : std::true_type {
-        using Element = T;
-    };
-    template <class T>
-    requires(!std::is_same_v<T, std::uint8_t>) struct ListOf<std::vector<T>> : std::true_type {
-        using Element = T;
-    };
     template <class T>
     struct PointerTo : std::false_type {};
     template <class T>
