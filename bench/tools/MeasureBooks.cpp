@@ -4,7 +4,10 @@
 //
 //   vorstel-bench-measure --figures FOLDER  after opening: trial_balance_ms (the best of five),
 //                                           record_ms (one transaction on the main thread, the mean of
-//                                           twenty), save_ms (one snapshot write), check_now_per_s
+//                                           twenty taken right after a save), record_steady_ms and
+//                                           record_slowest_ms (three hundred more, one after the
+//                                           other), record_during_save_ms (one made while a
+//                                           save is written), save_ms (one snapshot write), check_now_per_s
 //                                           (journal entries per second of the whole chain check
 //                                           through the file, on this thread), slowest_tool and
 //                                           slowest_tool_ms (each of the seventeen tools through the
@@ -24,6 +27,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 
 using namespace vorstel;
 
@@ -115,20 +119,47 @@ int measureFigures(const std::filesystem::path& folder) {
             std::cerr << "[bench-measure] " << *problem << '\n';
     }) << '\n';
 
-    constexpr int kRecorded = 20;
-    double recordMs = 0;
-    for (int i = 0; i < kRecorded; ++i) {
+    auto recordOne = [&](int i) {
         Transaction t;
         t.id = Uuid::random();
         t.title = "Measured " + std::to_string(i);
         t.amount = 12.5;
         t.category = "Supplies";
         t.date = books.clock->now();
-        recordMs += millisecondsOf([&] {
+        return millisecondsOf([&] {
             if (!store.addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
         });
-    }
+    };
+    constexpr int kRecorded = 20;
+    double recordMs = 0;
+    for (int i = 0; i < kRecorded; ++i) recordMs += recordOne(i);
     std::cout << "record_ms=" << recordMs / kRecorded << '\n';
+    // Recording on and on, with no save between: thousands of log pages gather, which no recording
+    // moves into the file (the next save does).
+    constexpr int kRecordedOnAndOn = 300;
+    double steadyMs = 0;
+    double slowestRecordMs = 0;
+    for (int i = 0; i < kRecordedOnAndOn; ++i) {
+        const double ms = recordOne(kRecorded + i);
+        steadyMs += ms;
+        slowestRecordMs = std::max(slowestRecordMs, ms);
+    }
+    std::cout << "record_steady_ms=" << steadyMs / kRecordedOnAndOn << "\nrecord_slowest_ms=" << slowestRecordMs
+              << '\n';
+
+    // One recording made while a save is being written (its document made beforehand): it waits
+    // for the save's write transaction, and no longer.
+    {
+        const auto during = store.sharedBook();
+        const auto document = during.encode();
+        std::thread saving([&] {
+            if (auto problem = AccountingStore::writeState(*books.database, document, *during.journalEntries))
+                std::cerr << "[bench-measure] " << *problem << '\n';
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::cout << "record_during_save_ms=" << recordOne(kRecorded + kRecordedOnAndOn) << '\n';
+        saving.join();
+    }
 
     std::uintmax_t bytes = 0;
     for (const char* suffix : {"", "-wal"}) {

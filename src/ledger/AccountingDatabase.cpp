@@ -271,6 +271,8 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         // Ours: write-ahead logging, and a commit is on the disk before it is reported done.
         writer_->execute("PRAGMA journal_mode = WAL");
         writer_->execute(options.normalSynchronous ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        normalSynchronous_ = options.normalSynchronous;
+        sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
         log::error(kArea, "Could not open the ledger: {}", failure.what());
         startupProblem_ = std::string(kOpenProblem);

@@ -55,6 +55,7 @@
 #include "platform/Paths.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -260,11 +261,15 @@ public:
     // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
 
     // Stores the entries whose ids are not stored yet, extends the chain, then replaces the one
-    // snapshot row, all in one write transaction. A write of kCheckpointAfterBytes or more is then
-    // moved from the write-ahead log into the file and the log emptied (wal_checkpoint(TRUNCATE)),
-    // so the log does not keep the size of the largest save; a checkpoint that cannot finish (a
-    // read under way) is only logged and the next large save tries again.
-    static constexpr std::size_t kCheckpointAfterBytes = 256 * 1024;
+    // snapshot row, all in one write transaction. Then, on the calling thread (the save's own) and
+    // without holding up other writes, the write-ahead log is moved into the file (checkpointLog).
+    //
+    // The log is moved after every save, not inside whichever commit finds it long, as SQLite
+    // would: a recording made just after a large save would otherwise copy the whole save into the
+    // file before returning. A commit moves it itself only when kFramesBeforeCommitCheckpoint pages
+    // have gathered with no save, which bounds the log when nothing saves. Once all of the log is
+    // in the file it is cut back to nothing, so it does not keep the size of the largest save.
+    static constexpr int kFramesBeforeCommitCheckpoint = 16384;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
     Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
     // The same payload handed over in pieces of at most `window` bytes, in one read
@@ -324,8 +329,12 @@ private:
 
     // Validates one entry and inserts its rows (inside the caller's write transaction).
     void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
-    // Moves the write-ahead log into the file and empties it (file books only).
+    // Moves what it can of the write-ahead log into the file through the checkpoint connection,
+    // waiting for no writer or reader, then cuts the log back when all of it was moved (file books
+    // only). A failure is only logged.
     void checkpointLog();
+    // SQLite's call after each commit of the writer (installed in place of its own checkpoint).
+    static int afterCommit(void* books, sqlite3* db, const char* schema, int frames);
     // Replaces the one snapshot row (inside the caller's write transaction).
     void writeStateRow(SqliteConnection& db, std::string_view snapshot) const;
     // Deletes the state row and drops and re-creates the journal, chain and audit tables empty
@@ -367,6 +376,10 @@ private:
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
     std::shared_ptr<ChainHeadCopy> headCopy_;  // guarded by stateMutex_
+    bool normalSynchronous_ = false;           // written during construction only
+    std::atomic<int> savesUnderWay_{0};        // saves whose log is not yet moved into the file
+    std::mutex checkpointMutex_;
+    std::unique_ptr<SqliteConnection> checkpointer_;  // guarded by checkpointMutex_; opened at the first move
 };
 
 // ---- Access templates (private; defined here because several .cpp files use them) ------------

@@ -10,6 +10,9 @@
 #include "kit/Log.h"
 #include "ledger/LedgerRecords.h"
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <unordered_set>
 
 namespace vorstel {
@@ -17,6 +20,13 @@ namespace vorstel {
 Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_view snapshot,
                                                                   const NewestFirst<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
+    // Until this save has moved the log, no commit moves it: a recording that gets the writer
+    // between the two would copy the whole save into the file itself.
+    struct UnderWay {
+        std::atomic<int>& saves;
+        explicit UnderWay(std::atomic<int>& s) : saves(s) { ++saves; }
+        ~UnderWay() { --saves; }
+    } underWay(savesUnderWay_);
     std::optional<LedgerIntegrity::ChainHead> head;
     auto done = write<void>([&](SqliteConnection& db) {
         // The stored ids are read inside this transaction, so an entry appended just before is
@@ -40,21 +50,45 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         writeStateRow(db, snapshot);
     });
     if (done) publishHead(head);
-    if (done && snapshot.size() >= kCheckpointAfterBytes) checkpointLog();
+    checkpointLog();
     return done;
 }
 
 void AccountingDatabase::checkpointLog() {
     if (isInMemory()) return;
-    std::lock_guard lock(writerMutex_);
+    std::lock_guard lock(checkpointMutex_);
     try {
-        auto query = writer_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
-        // One row: busy (1 when a reader kept it from finishing), log frames, frames moved.
-        if (query.step() && query.columnInt(0) != 0)
-            log::info("[AccountingDatabase]", "The write-ahead log could not be emptied while a read was under way");
+        if (!checkpointer_) {
+            checkpointer_ = SqliteConnection::openFile(writer_->path());
+            checkpointer_->execute(normalSynchronous_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        }
+        int frames = 0;
+        int moved = 0;
+        // Passive: copies what no reader still needs while writers go on, and waits for nobody.
+        const int rc =
+            sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &moved);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) checkpointer_->fail(rc);
+        if (rc == SQLITE_BUSY || moved < frames) {
+            log::info("[AccountingDatabase]", "Part of the write-ahead log is left for the next save to move");
+            return;
+        }
+        // All of it is in the file: the log is cut back to nothing, so that it does not keep the
+        // size of the largest save. With nothing left to copy this holds other writes up only for
+        // the cut itself.
+        const int cut =
+            sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (cut != SQLITE_OK)
+            log::info("[AccountingDatabase]", "The write-ahead log was not cut back: {}", sqlite3_errstr(cut));
     } catch (const LedgerFailure& failure) {
         log::warning("[AccountingDatabase]", "The write-ahead log was not moved into the books: {}", failure.what());
+        checkpointer_.reset();  // opened again by the next save
     }
+}
+
+int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {
+    if (frames >= kFramesBeforeCommitCheckpoint && static_cast<AccountingDatabase*>(books)->savesUnderWay_ == 0)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view snapshot) const {
