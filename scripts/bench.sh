@@ -18,7 +18,8 @@
 #   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
 #                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty right after a
-#                 save; steady: the mean of three hundred more, one after the other
+#                 save; steady: the mean of three hundred more, one after the other; in save: the
+#                 slowest of those made every few milliseconds while a save is written
 #   save          one snapshot write; check now: entries per second of the whole check a backup
 #                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
@@ -125,7 +126,7 @@ for name in sorted(results):
     print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
 
 print()
-header = (f"  {'books':<24} {'open':>8} {'chain rest':>10} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'steady':>9} {'save':>9}"
+header = (f"  {'books':<24} {'open':>8} {'chain rest':>10} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'steady':>9} {'in save':>9} {'save':>9}"
           f" {'chain':>12} {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
@@ -138,7 +139,7 @@ for name, n, _ in books:
         floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['chain_rest_s']):>9.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {float(m['record_ms']):>7.3f}ms {float(m['record_steady_ms']):>7.3f}ms {float(m['save_ms']):>7.0f}ms {int(m['entries']) / float(m['chain_rest_s']):>10,.0f}/s"
+          f" {float(m['record_ms']):>7.3f}ms {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms {int(m['entries']) / float(m['chain_rest_s']):>10,.0f}/s"
           f" {float(m['check_now_per_s']):>10,.0f}/s"
           f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

@@ -6,8 +6,9 @@
 //                                           record_ms (one transaction on the main thread, the mean of
 //                                           twenty taken right after a save), record_steady_ms and
 //                                           record_slowest_ms (three hundred more, one after the
-//                                           other), record_during_save_ms (one made while a
-//                                           save is written), save_ms (one snapshot write), check_now_per_s
+//                                           other), record_during_save_ms (the slowest of those
+//                                           made every few milliseconds while a save is written),
+//                                           save_ms (one snapshot write), check_now_per_s
 //                                           (journal entries per second of the whole chain check
 //                                           through the file, on this thread), slowest_tool and
 //                                           slowest_tool_ms (each of the seventeen tools through the
@@ -20,6 +21,7 @@
 #include "finance/ToolExecutor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -147,18 +149,25 @@ int measureFigures(const std::filesystem::path& folder) {
     std::cout << "record_steady_ms=" << steadyMs / kRecordedOnAndOn << "\nrecord_slowest_ms=" << slowestRecordMs
               << '\n';
 
-    // One recording made while a save is being written (its document made beforehand): it waits
-    // for the save's write transaction, and no longer.
+    // Recordings made every few milliseconds for as long as a save is written (its document made
+    // beforehand): the slowest of them is the longest a recording waits for a save.
     {
         const auto during = store.sharedBook();
         const auto document = during.encode();
+        std::atomic<bool> written{false};
         std::thread saving([&] {
             if (auto problem = AccountingStore::writeState(*books.database, document, *during.journalEntries))
                 std::cerr << "[bench-measure] " << *problem << '\n';
+            written = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::cout << "record_during_save_ms=" << recordOne(kRecorded + kRecordedOnAndOn) << '\n';
+        double slowestDuringSave = 0;
+        int made = 0;
+        while (!written) {
+            slowestDuringSave = std::max(slowestDuringSave, recordOne(kRecorded + kRecordedOnAndOn + made++));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         saving.join();
+        std::cout << "record_during_save_ms=" << slowestDuringSave << "\nrecordings_during_save=" << made << '\n';
     }
 
     std::uintmax_t bytes = 0;

@@ -6,6 +6,7 @@
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/SnapshotPieces.h"
 #include "platform/AtomicFile.h"
 
 #include <sqlite3.h>
@@ -396,6 +397,7 @@ void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
     // unreadable snapshots kept aside stay: the person was told a copy was kept for recovery and
     // nothing deleted.
     db.execute("DELETE FROM app_state");
+    db.execute("DROP TABLE IF EXISTS app_state_pieces");
     db.execute("DROP TABLE IF EXISTS proposal_audit_log");
     db.execute("DROP TABLE IF EXISTS journal_chain");
     JournalChainTables::drop(db);
@@ -408,7 +410,10 @@ void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
 Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
-    auto wiped = write<void>([](SqliteConnection& db) { recreateEmptyBooks(db); });
+    auto wiped = write<void>([this](SqliteConnection& db) {
+        ++replacements_;
+        recreateEmptyBooks(db);
+    });
     if (wiped) noteChainRestarted();
     return wiped;
 }
@@ -416,14 +421,16 @@ Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset(
 Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_view snapshot,
                                                                   const std::vector<JournalEntry>& entries) {
     if (startupProblem_) return makeFailure(LedgerStorageError::immutableLedger(*startupProblem_));
+    const auto pieces = SnapshotPieces::cut(snapshot);
     auto replaced = write<void>([&](SqliteConnection& db) {
+        ++replacements_;
         recreateEmptyBooks(db);
         // The restored journal starts a new chain: the entries stay unlinked here.
         JournalRowWriter rows(db);
         std::unordered_set<Uuid> written;
         for (const auto& entry : entries)
             if (written.insert(entry.id).second) writeJournalEntry(rows, entry);
-        writeStateRow(db, snapshot);
+        writeStateRow(db, pieces);
     });
     if (replaced) noteChainRestarted();
     return replaced;

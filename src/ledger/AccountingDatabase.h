@@ -8,8 +8,9 @@
 //     beside it (JournalChainTables.h), a copy of the head is kept outside the file
 //     (ChainHeadCopy.h), and the integrity check verifies the chain (AccountingDatabaseChain.cpp);
 //   - the proposal audit log (proposal_audit_log), written even while the books are read-only;
-//   - the single state-snapshot row (app_state, id 1) and the quarantine of unreadable snapshots
-//     (app_state_corrupt);
+//   - the single state-snapshot row (app_state, id 1), which lists the snapshot's pieces
+//     (app_state_pieces, SnapshotPieces.h) or, in books saved before pieces, holds the snapshot
+//     itself, and the quarantine of unreadable snapshots (app_state_corrupt);
 //   - the schema and its migrations (LedgerSchema.h), the copy taken before an upgrade, the two
 //     read-only states and the write gate, the reset that empties the books and the replacement
 //     that puts restored books in their place.
@@ -71,6 +72,7 @@ namespace vorstel {
 
 class ChainHeadCopy;
 class JournalRowWriter;
+struct SnapshotPiece;
 
 using LedgerKey = std::array<std::uint8_t, 32>;
 // Supplies the hash chain's key; nothing when no key is available (the chain then waits).
@@ -260,21 +262,31 @@ public:
 
     // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
 
-    // Stores the entries whose ids are not stored yet, extends the chain, then replaces the one
-    // snapshot row, all in one write transaction. Then, on the calling thread (the save's own) and
-    // without holding up other writes, the write-ahead log is moved into the file (checkpointLog).
+    // Stores the entries whose ids are not stored yet, extends the chain, then stores the
+    // snapshot's pieces that are not stored yet and lists them in the snapshot row, dropping the
+    // pieces it no longer lists, all in one write transaction. The snapshot is cut and its pieces'
+    // digests taken before that, and the new entries found (entriesNotStored), on the calling
+    // thread, so the writer is held only for what changed: a recording made during a save waits
+    // milliseconds, not the length of the whole book. Then, on the calling thread (the save's own)
+    // and without holding up other writes, the write-ahead log is moved into the file
+    // (checkpointLog).
     //
     // The log is moved after every save, not inside whichever commit finds it long, as SQLite
     // would: a recording made just after a large save would otherwise copy the whole save into the
-    // file before returning. A commit moves it itself only when kFramesBeforeCommitCheckpoint pages
-    // have gathered with no save, which bounds the log when nothing saves. Once all of the log is
-    // in the file it is cut back to nothing, so it does not keep the size of the largest save.
-    static constexpr int kFramesBeforeCommitCheckpoint = 16384;
+    // file before returning. A commit moves it itself only when kLongLogFrames pages have gathered
+    // with no save, which bounds the log when nothing saves. Once all of a log of kLongLogFrames
+    // pages or more is in the file it is cut back to nothing, so it does not keep the size of the
+    // largest write; a shorter one keeps its room (cutting it back would hold up recordings).
+    static constexpr int kLongLogFrames = 16384;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
+    // The snapshot, put together from its pieces (or as an earlier book stored it whole). Nothing
+    // when there is no row; a corruptRow error when the row lists pieces that are missing or of
+    // another length.
     Result<std::optional<std::string>, LedgerStorageError> loadStateSnapshot() const;
-    // The same payload handed over in pieces of at most `window` bytes, in one read
+    // The same snapshot handed over in pieces of at most `window` bytes, in one read transaction
     // (SqliteConnection::readValueInPieces): true when every byte was handed over; false when
-    // there is no row, the payload is NULL or neither blob nor text, or `took` stopped the read.
+    // there is no row, the payload is NULL or neither blob nor text, or `took` stopped the read;
+    // the corruptRow error of loadStateSnapshot for missing pieces.
     Result<bool, LedgerStorageError> readStateSnapshotInPieces(std::size_t window,
                                                                const std::function<char*(std::size_t)>& room,
                                                                const std::function<bool(std::size_t)>& took) const;
@@ -282,9 +294,9 @@ public:
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
     Result<std::int64_t, LedgerStorageError> quarantineCount() const;
 
-    // Empties the books in one transaction: the state row deleted, journal, chain and audit tables
-    // dropped and re-created empty; schema_version and the quarantined snapshots (kept for
-    // recovery) stay. Not gated.
+    // Empties the books in one transaction: the state row deleted, the journal, chain, audit and
+    // snapshot-piece tables dropped and re-created empty; schema_version and the quarantined
+    // snapshots (kept for recovery) stay. Not gated.
     Result<void, LedgerStorageError> wipeAllDataForAccountReset();
     // Puts restored books in place of these in one write transaction: the state row, journal,
     // chain and audit log go as in the reset, then `entries` (in list order; an id named twice is
@@ -329,14 +341,20 @@ private:
 
     // Validates one entry and inserts its rows (inside the caller's write transaction).
     void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
-    // Moves what it can of the write-ahead log into the file through the checkpoint connection,
-    // waiting for no writer or reader, then cuts the log back when all of it was moved (file books
-    // only). A failure is only logged.
+    // The entries `entries` lists that the file does not hold yet, each once, in the list's order,
+    // read through the save connection without holding the writer. Nothing for in-memory books or
+    // when that read fails: the save then looks under the writer.
+    std::optional<std::vector<const JournalEntry*>> entriesNotStored(const NewestFirst<JournalEntry>& entries);
+    SqliteConnection& saveConnection();  // saveMutex_ held
+    // Moves what it can of the write-ahead log into the file through the save connection,
+    // waiting for no writer or reader, then cuts a long log back when all of it was moved (file
+    // books only). A failure is only logged.
     void checkpointLog();
     // SQLite's call after each commit of the writer (installed in place of its own checkpoint).
     static int afterCommit(void* books, sqlite3* db, const char* schema, int frames);
-    // Replaces the one snapshot row (inside the caller's write transaction).
-    void writeStateRow(SqliteConnection& db, std::string_view snapshot) const;
+    // Makes the snapshot row list `pieces`, storing those not stored yet and dropping those no
+    // longer listed (inside the caller's write transaction).
+    void writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
     // Deletes the state row and drops and re-creates the journal, chain and audit tables empty
     // (inside the caller's write transaction); the quarantined snapshots stay.
     static void recreateEmptyBooks(SqliteConnection& db);
@@ -375,11 +393,14 @@ private:
     std::optional<std::string> readOnlyReason_;
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
-    std::shared_ptr<ChainHeadCopy> headCopy_;  // guarded by stateMutex_
-    bool normalSynchronous_ = false;           // written during construction only
-    std::atomic<int> savesUnderWay_{0};        // saves whose log is not yet moved into the file
-    std::mutex checkpointMutex_;
-    std::unique_ptr<SqliteConnection> checkpointer_;  // guarded by checkpointMutex_; opened at the first move
+    std::shared_ptr<ChainHeadCopy> headCopy_;     // guarded by stateMutex_
+    bool normalSynchronous_ = false;              // written during construction only
+    std::atomic<int> savesUnderWay_{0};           // saves whose log is not yet moved into the file
+    std::atomic<std::uint64_t> replacements_{0};  // resets and replacements begun, which empty the journal
+    std::mutex saveMutex_;
+    // The saves' own connection (file books): it finds a save's new entries before the write and
+    // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.
+    std::unique_ptr<SqliteConnection> saveConnection_;
 };
 
 // ---- Access templates (private; defined here because several .cpp files use them) ------------

@@ -1,7 +1,9 @@
 // The state-snapshot row and the quarantine of unreadable snapshots. The snapshot bytes are
 // opaque here: LedgerSnapshot (LedgerSnapshot.h) is the document's reader and writer.
 //
-//   app_state          one row, id 1: payload (the snapshot bytes), updatedAt
+//   app_state          one row, id 1: payload (the list of the snapshot's pieces, or in books
+//                      saved before pieces the snapshot itself), updatedAt
+//   app_state_pieces   one row per piece: id, digest (SHA-256 of the bytes), bytes
 //   app_state_corrupt  one row per quarantine: payload, reason, quarantinedAt
 
 #include "ledger/AccountingDatabase.h"
@@ -9,17 +11,124 @@
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
 #include "ledger/LedgerRecords.h"
+#include "ledger/SnapshotPieces.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vorstel {
 
+namespace {
+
+using Room = std::function<char*(std::size_t)>;
+using Took = std::function<bool(std::size_t)>;
+
+// The list the state row holds, or nothing when the row is missing or holds a whole snapshot.
+// Only the row's first bytes are read to tell: a whole snapshot can be hundreds of megabytes.
+std::optional<SnapshotPieceList> storedList(SqliteConnection& db) {
+    std::string head(SnapshotPieceList::kListMark.size(), '\0');
+    std::size_t got = 0;
+    db.readValueInPieces(
+        "app_state", "payload", 1, head.size(), [&](std::size_t) { return head.data(); },
+        [&](std::size_t length) {
+            got = length;
+            return false;
+        });
+    if (!SnapshotPieceList::isList(std::string_view(head).substr(0, got))) return std::nullopt;
+    auto bytes = db.readValue("app_state", "payload", 1);
+    auto list = bytes ? SnapshotPieceList::decode(*bytes) : std::nullopt;
+    if (!list) throw LedgerFailure(LedgerStorageError::corruptRow("app_state row 1 lists its pieces wrongly"));
+    return list;
+}
+
+// Hands over the listed pieces as one text in windows of `window` bytes. A missing piece, or one of
+// another length than listed, is a damaged row.
+bool readPieces(SqliteConnection& db, const SnapshotPieceList& list, std::size_t window, const Room& room,
+                const Took& took) {
+    auto lengthOf = db.prepare("SELECT length(bytes) FROM app_state_pieces WHERE id = ?");
+    std::vector<SqliteConnection::StoredValue> values;
+    values.reserve(list.entries.size());
+    for (const auto& entry : list.entries) {
+        lengthOf.bind(1, entry.row);
+        if (!lengthOf.step() || lengthOf.columnInt(0) != entry.length)
+            throw LedgerFailure(LedgerStorageError::corruptRow("app_state_pieces id " + std::to_string(entry.row)));
+        lengthOf.reset();
+        values.push_back({entry.row, entry.length});
+    }
+    return db.readValuesInPieces("app_state_pieces", "bytes", values, window, room, took);
+}
+
+// The entries of `entries` whose ids `db` does not hold, in the list's order, each once. Both sides
+// are sorted as 16-byte ids and walked side by side: a million entries take a fraction of a second,
+// where a set of a million ids would take seconds and hundreds of megabytes.
+std::vector<const JournalEntry*> entriesNotIn(SqliteConnection& db, const NewestFirst<JournalEntry>& entries) {
+    std::vector<Uuid> stored;
+    stored.reserve(entries.size());
+    auto ids = db.prepare("SELECT id FROM journal_entries");
+    while (ids.step())
+        if (auto id = Uuid::parse(ids.columnTextView(0))) stored.push_back(*id);
+    std::sort(stored.begin(), stored.end());
+
+    std::vector<std::pair<Uuid, std::size_t>> listed;
+    listed.reserve(entries.size());
+    std::vector<const JournalEntry*> inOrder;
+    inOrder.reserve(entries.size());
+    for (const auto& entry : entries) {
+        listed.emplace_back(entry.id, inOrder.size());
+        inOrder.push_back(&entry);
+    }
+    std::sort(listed.begin(), listed.end());
+
+    std::vector<bool> missing(inOrder.size(), false);
+    auto next = stored.begin();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        // A list naming one entry twice stores it once: its first place in the list counts.
+        if (i > 0 && listed[i].first == listed[i - 1].first) continue;
+        next = std::lower_bound(next, stored.end(), listed[i].first);
+        if (next == stored.end() || *next != listed[i].first) missing[listed[i].second] = true;
+    }
+    std::vector<const JournalEntry*> notStored;
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        if (missing[i]) notStored.push_back(inOrder[i]);
+    return notStored;
+}
+
+}  // namespace
+
+std::optional<std::vector<const JournalEntry*>> AccountingDatabase::entriesNotStored(
+    const NewestFirst<JournalEntry>& entries) {
+    if (isInMemory()) return std::nullopt;
+    std::lock_guard lock(saveMutex_);
+    try {
+        SqliteConnection& db = saveConnection();
+        // One read transaction, so the ids come from one committed state.
+        SqliteSavepoint reading(db, "save_finds_new_entries");
+        auto notStored = entriesNotIn(db, entries);
+        reading.release();
+        return notStored;
+    } catch (const LedgerFailure& failure) {
+        log::warning("[AccountingDatabase]", "The save looks for its new entries under the writer: {}", failure.what());
+        saveConnection_.reset();
+        return std::nullopt;
+    }
+}
+
+SqliteConnection& AccountingDatabase::saveConnection() {
+    if (!saveConnection_) {
+        saveConnection_ = SqliteConnection::openFile(writer_->path());
+        saveConnection_->execute(normalSynchronous_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    }
+    return *saveConnection_;
+}
+
 Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_view snapshot,
                                                                   const NewestFirst<JournalEntry>& entries) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
+    const auto pieces = SnapshotPieces::cut(snapshot);
     // Until this save has moved the log, no commit moves it: a recording that gets the writer
     // between the two would copy the whole save into the file itself.
     struct UnderWay {
@@ -27,27 +136,33 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         explicit UnderWay(std::atomic<int>& s) : saves(s) { ++saves; }
         ~UnderWay() { --saves; }
     } underWay(savesUnderWay_);
+    // Which entries are new is found before the write, through the save's own connection, so the
+    // writer is held only for those. Entries appended between that read and the write are met
+    // again under the writer and skipped; a reset or replacement in between, which empties the
+    // journal, sends the search under the writer.
+    const std::uint64_t replacementsSeen = replacements_;
+    const auto foundBefore = entriesNotStored(entries);
     std::optional<LedgerIntegrity::ChainHead> head;
     auto done = write<void>([&](SqliteConnection& db) {
-        // The stored ids are read inside this transaction, so an entry appended just before is
-        // skipped here, never stored twice. Kept as 16-byte ids: a book of a million entries
-        // would otherwise hold a million strings for the length of every save.
-        std::unordered_set<Uuid> stored;
-        stored.reserve(entries.size());
-        auto ids = db.prepare("SELECT id FROM journal_entries");
-        while (ids.step())
-            if (auto id = Uuid::parse(ids.columnTextView(0))) stored.insert(*id);
-
+        const bool foundStill = foundBefore && replacements_ == replacementsSeen;
+        const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
+        auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
         std::vector<std::string> written;
         JournalRowWriter rows(db);
-        for (const auto& entry : entries) {
-            if (!stored.insert(entry.id).second) continue;  // a list naming one new entry twice stores it once
-            writeJournalEntry(rows, entry);
-            written.push_back(entry.id.text());
+        for (const JournalEntry* entry : notStored) {
+            std::string id = entry->id.text();
+            if (foundStill) {
+                stored.bindText(1, id);
+                const bool appendedSince = stored.step();
+                stored.reset();
+                if (appendedSince) continue;
+            }
+            writeJournalEntry(rows, *entry);
+            written.push_back(std::move(id));
         }
         if (!written.empty()) head = chainPending(db, written);
 
-        writeStateRow(db, snapshot);
+        writeStateRow(db, pieces);
     });
     if (done) publishHead(head);
     checkpointLog();
@@ -56,61 +171,98 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
 
 void AccountingDatabase::checkpointLog() {
     if (isInMemory()) return;
-    std::lock_guard lock(checkpointMutex_);
+    std::lock_guard lock(saveMutex_);
     try {
-        if (!checkpointer_) {
-            checkpointer_ = SqliteConnection::openFile(writer_->path());
-            checkpointer_->execute(normalSynchronous_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
-        }
+        SqliteConnection& db = saveConnection();
         int frames = 0;
         int moved = 0;
         // Passive: copies what no reader still needs while writers go on, and waits for nobody.
-        const int rc =
-            sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &moved);
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY) checkpointer_->fail(rc);
+        const int rc = sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &moved);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) db.fail(rc);
         if (rc == SQLITE_BUSY || moved < frames) {
             log::info("[AccountingDatabase]", "Part of the write-ahead log is left for the next save to move");
             return;
         }
-        // All of it is in the file: the log is cut back to nothing, so that it does not keep the
-        // size of the largest save. With nothing left to copy this holds other writes up only for
-        // the cut itself.
-        const int cut =
-            sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        // All of it is in the file. A short log keeps its room: the next commit starts it again
+        // from its beginning. A long one (a large import, the first save after an upgrade) is cut
+        // back to nothing, so the file beside the books does not keep the size of the largest
+        // write; that holds other writes up for the cut, a fraction of a second.
+        if (frames < kLongLogFrames) return;
+        const int cut = sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (cut != SQLITE_OK)
             log::info("[AccountingDatabase]", "The write-ahead log was not cut back: {}", sqlite3_errstr(cut));
     } catch (const LedgerFailure& failure) {
         log::warning("[AccountingDatabase]", "The write-ahead log was not moved into the books: {}", failure.what());
-        checkpointer_.reset();  // opened again by the next save
+        saveConnection_.reset();  // opened again by the next save
     }
 }
 
 int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {
-    if (frames >= kFramesBeforeCommitCheckpoint && static_cast<AccountingDatabase*>(books)->savesUnderWay_ == 0)
+    if (frames >= kLongLogFrames && static_cast<AccountingDatabase*>(books)->savesUnderWay_ == 0)
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
-void AccountingDatabase::writeStateRow(SqliteConnection& db, std::string_view snapshot) const {
+void AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const {
+    auto find = db.prepare("SELECT id FROM app_state_pieces WHERE digest = ?");
+    auto insert = db.prepare("INSERT INTO app_state_pieces (digest, bytes) VALUES (?, ?)");
+    SnapshotPieceList list;
+    list.entries.reserve(pieces.size());
+    std::unordered_set<std::int64_t> listed;
+    for (const auto& piece : pieces) {
+        const std::string_view digest(reinterpret_cast<const char*>(piece.digest.data()), piece.digest.size());
+        find.bindBlob(1, digest);
+        std::int64_t row = 0;
+        if (find.step()) {
+            row = find.columnInt(0);
+        } else {
+            insert.bindBlob(1, digest).bindBlobInPlace(2, piece.bytes);
+            insert.run();
+            insert.reset();
+            row = sqlite3_last_insert_rowid(db.handle());
+        }
+        find.reset();
+        list.entries.push_back({row, static_cast<std::uint32_t>(piece.bytes.size())});
+        listed.insert(row);
+    }
+
     auto upsert = db.prepare(
         "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
         "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
-    upsert.bindBlobInPlace(1, snapshot).bindText(2, now());  // hundreds of megabytes in large books
+    upsert.bindBlob(1, list.encode()).bindText(2, now());
     upsert.run();
+
+    std::vector<std::int64_t> unlisted;
+    auto rows = db.prepare("SELECT id FROM app_state_pieces");
+    while (rows.step())
+        if (!listed.contains(rows.columnInt(0))) unlisted.push_back(rows.columnInt(0));
+    auto drop = db.prepare("DELETE FROM app_state_pieces WHERE id = ?");
+    for (const std::int64_t row : unlisted) {
+        drop.bind(1, row);
+        drop.run();
+        drop.reset();
+    }
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {
-    // The row's id is its rowid. The payload is tens or hundreds of megabytes in large books: it is
-    // read once, straight into the string.
-    return read<std::optional<std::string>>(
-        [](SqliteConnection& db) { return db.readValue("app_state", "payload", 1); });
+    return read<std::optional<std::string>>([](SqliteConnection& db) -> std::optional<std::string> {
+        const auto list = storedList(db);
+        // A whole snapshot is read once, straight into the string.
+        if (!list) return db.readValue("app_state", "payload", 1);
+        std::string snapshot(list->documentLength(), '\0');
+        readPieces(
+            db, *list, snapshot.size(), [&](std::size_t) { return snapshot.data(); }, [](std::size_t) { return true; });
+        return snapshot;
+    });
 }
 
-Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInPieces(
-    std::size_t window, const std::function<char*(std::size_t)>& room,
-    const std::function<bool(std::size_t)>& took) const {
-    return read<bool>(
-        [&](SqliteConnection& db) { return db.readValueInPieces("app_state", "payload", 1, window, room, took); });
+Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInPieces(std::size_t window, const Room& room,
+                                                                               const Took& took) const {
+    return read<bool>([&](SqliteConnection& db) {
+        const auto list = storedList(db);
+        return list ? readPieces(db, *list, window, room, took)
+                    : db.readValueInPieces("app_state", "payload", 1, window, room, took);
+    });
 }
 
 void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason) {

@@ -163,9 +163,9 @@ std::vector<JournalLineRecord> fetchLines(SqliteConnection& db, const std::strin
 }
 
 std::int64_t count(SqliteConnection& db, std::string_view table) {
-    static constexpr std::array<std::string_view, 7> known{"journal_entries",   "journal_lines",     "journal_chain",
-                                                           "app_state",         "app_state_corrupt", "schema_version",
-                                                           "proposal_audit_log"};
+    static constexpr std::array<std::string_view, 8> known{"journal_entries",    "journal_lines",     "journal_chain",
+                                                           "app_state",          "app_state_corrupt", "schema_version",
+                                                           "proposal_audit_log", "app_state_pieces"};
     if (std::find(known.begin(), known.end(), table) == known.end())
         throw LedgerFailure(LedgerStorageError::database("no table " + std::string(table) + " to count", 1));
     auto query = db.prepare("SELECT count(*) FROM " + std::string(table));

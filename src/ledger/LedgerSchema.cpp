@@ -100,6 +100,15 @@ CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_delete BEFORE DELETE ON journ
 BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
 )sql";
 
+// The snapshot in pieces (SnapshotPieces.h): the state row then lists the pieces it is made of.
+constexpr std::string_view kV6 = R"sql(
+CREATE TABLE IF NOT EXISTS app_state_pieces (
+    id INTEGER PRIMARY KEY,
+    digest BLOB NOT NULL UNIQUE,
+    bytes BLOB NOT NULL
+);
+)sql";
+
 void ensureBookkeepingTable(SqliteConnection& connection) {
     connection.execute("CREATE TABLE IF NOT EXISTS ledger_migrations (identifier TEXT NOT NULL PRIMARY KEY)");
 }
@@ -116,7 +125,7 @@ const std::vector<LedgerMigration>& LedgerMigrations::all() {
     static const std::vector<LedgerMigration> migrations{
         {"v1_create_journal_tables", kV1}, {"v2_create_proposal_audit_log", kV2},
         {"v3_append_only_ledger", kV3},    {"v4_create_app_state", kV4},
-        {"v5_journal_chain", kV5},
+        {"v5_journal_chain", kV5},         {"v6_app_state_pieces", kV6},
     };
     return migrations;
 }

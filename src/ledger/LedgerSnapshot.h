@@ -1,6 +1,6 @@
 #pragma once
 // LedgerSnapshot: the whole book of the open business except its journal, saved as one JSON
-// document in the payload of the single app_state row.
+// document through the single app_state row (in pieces: SnapshotPieces.h).
 //
 // Document (no version number; every key optional when read):
 //   transactions, recurringItems, invoices, bills, people, financialAccounts,

@@ -217,18 +217,43 @@ std::optional<std::string> SqliteConnection::readValue(std::string_view table, s
 bool SqliteConnection::readValueInPieces(std::string_view table, std::string_view column, std::int64_t rowid,
                                          std::size_t window, const std::function<char*(std::size_t)>& room,
                                          const std::function<bool(std::size_t)>& took) {
+    const std::string kind = storedKind(*this, std::string(table), std::string(column), rowid);
+    if (kind != "blob" && kind != "text") return false;
+    const auto size = sqlite3_blob_bytes(openBlob(*this, std::string(table), std::string(column), rowid).get());
+    return readValuesInPieces(table, column, {{rowid, static_cast<std::size_t>(size)}}, window, room, took);
+}
+
+bool SqliteConnection::readValuesInPieces(std::string_view table, std::string_view column,
+                                          const std::vector<StoredValue>& values, std::size_t window,
+                                          const std::function<char*(std::size_t)>& room,
+                                          const std::function<bool(std::size_t)>& took) {
     const std::string tableName(table);
     const std::string columnName(column);
-    const std::string kind = storedKind(*this, tableName, columnName, rowid);
-    if (kind != "blob" && kind != "text") return false;
-    const BlobHandle blob = openBlob(*this, tableName, columnName, rowid);
-    const auto size = static_cast<std::size_t>(sqlite3_blob_bytes(blob.get()));
     window = std::max<std::size_t>(1, window);
-    for (std::size_t offset = 0; offset < size; offset += window) {
-        const std::size_t length = std::min(window, size - offset);
-        const int rc = sqlite3_blob_read(blob.get(), room(length), static_cast<int>(length), static_cast<int>(offset));
-        if (rc != SQLITE_OK) fail(rc);
-        if (!took(length)) return false;
+    std::size_t left = 0;
+    for (const auto& value : values) left += value.length;
+    char* into = nullptr;
+    std::size_t roomLength = 0;
+    std::size_t roomLeft = 0;
+    for (const auto& value : values) {
+        if (value.length == 0) continue;
+        const BlobHandle blob = openBlob(*this, tableName, columnName, value.rowid);
+        if (static_cast<std::size_t>(sqlite3_blob_bytes(blob.get())) != value.length)
+            throw LedgerFailure(LedgerStorageError::corruptRow(tableName + " rowid " + std::to_string(value.rowid)));
+        for (std::size_t offset = 0; offset < value.length;) {
+            if (roomLeft == 0) {
+                roomLength = roomLeft = std::min(window, left);
+                into = room(roomLength);
+            }
+            const std::size_t length = std::min(roomLeft, value.length - offset);
+            const int rc = sqlite3_blob_read(blob.get(), into, static_cast<int>(length), static_cast<int>(offset));
+            if (rc != SQLITE_OK) fail(rc);
+            into += length;
+            offset += length;
+            roomLeft -= length;
+            left -= length;
+            if (roomLeft == 0 && !took(roomLength)) return false;
+        }
     }
     return true;
 }

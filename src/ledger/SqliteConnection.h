@@ -114,6 +114,17 @@ public:
     // a blob nor text, or took() stopped the read.
     bool readValueInPieces(std::string_view table, std::string_view column, std::int64_t rowid, std::size_t window,
                            const std::function<char*(std::size_t)>& room, const std::function<bool(std::size_t)>& took);
+    // The values of several rows, one after the other, handed over as one text in windows of
+    // `window` bytes (the last may be shorter) whatever their own lengths. Each value must be a
+    // blob or text of the length given: another length is a corruptRow error, a missing row
+    // SQLite's. True when every byte was handed over; false when took() stopped the read.
+    struct StoredValue {
+        std::int64_t rowid = 0;
+        std::size_t length = 0;
+    };
+    bool readValuesInPieces(std::string_view table, std::string_view column, const std::vector<StoredValue>& values,
+                            std::size_t window, const std::function<char*(std::size_t)>& room,
+                            const std::function<bool(std::size_t)>& took);
 
     bool isInMemory() const { return inMemory_; }
     const std::filesystem::path& path() const { return path_; }

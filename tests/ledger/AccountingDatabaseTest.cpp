@@ -1,4 +1,5 @@
 #include "ledger/AccountingDatabase.h"
+#include "ledger/LedgerSchema.h"
 
 #include "LedgerFixture.h"
 #include "kit/Money.h"
@@ -216,7 +217,7 @@ TEST(AccountingDatabaseReset, EmptiesTheBooksButKeepsSchemaVersionAndTheCopiesKe
     EXPECT_FALSE(books->loadStateSnapshot().value());
     EXPECT_EQ(books->quarantineCount().value(), 1) << "the copy kept for recovery stays";
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM schema_version"), 1);
-    EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
+    EXPECT_EQ(books->appliedMigrations().value().size(), LedgerMigrations::all().size());
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(4)));
     EXPECT_EQ(runSql(*books, "DELETE FROM journal_entries"),
               "Journal entries are strictly append-only. DELETE is prohibited.")
@@ -237,7 +238,7 @@ TEST(AccountingDatabaseReset, FailedRebuildLeavesTheBooksAsTheyWere) {
     EXPECT_THAT(reset.error().description(), HasSubstr("idx_journal_entries_reverses"));
     EXPECT_EQ(books->fetchJournalEntry(entry.id, "AUD").value()->id, entry.id);
     EXPECT_EQ(books->loadStateSnapshot().value(), "kept");
-    EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
+    EXPECT_EQ(books->appliedMigrations().value().size(), LedgerMigrations::all().size());
 }
 
 // ---- Replacing the books with restored ones ------------------------------------------------------
@@ -267,7 +268,7 @@ TEST(AccountingDatabaseReplacement, PutsTheRestoredJournalAndSnapshotInPlaceOfTh
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 0) << "the restored journal waits for a new chain";
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM proposal_audit_log"), 0);
     EXPECT_EQ(books->quarantineCount().value(), 1) << "the copy kept for recovery stays";
-    EXPECT_EQ(books->appliedMigrations().value().size(), 5u);
+    EXPECT_EQ(books->appliedMigrations().value().size(), LedgerMigrations::all().size());
     EXPECT_EQ(books->readOnlyReason(), "chain broken") << "lifting it is the caller's";
     EXPECT_EQ(runSql(*books, "DELETE FROM journal_entries"),
               "Journal entries are strictly append-only. DELETE is prohibited.")

@@ -23,7 +23,8 @@ using vorstel::testing::scalar;
 using vorstel::testing::texts;
 
 const std::vector<std::string> kAllMigrations{"v1_create_journal_tables", "v2_create_proposal_audit_log",
-                                              "v3_append_only_ledger", "v4_create_app_state", "v5_journal_chain"};
+                                              "v3_append_only_ledger",    "v4_create_app_state",
+                                              "v5_journal_chain",         "v6_app_state_pieces"};
 
 std::vector<std::string> schemaNames(AccountingDatabase& books, const std::string& type) {
     return texts(
@@ -60,7 +61,7 @@ TEST(LedgerSchema, NewBooksHaveEveryTableIndexTriggerAndMigration) {
     auto books = memoryBooks();
     auto tables = schemaNames(*books, "table");
     for (const char* name : {"schema_version", "journal_entries", "journal_lines", "proposal_audit_log", "app_state",
-                             "app_state_corrupt", "journal_chain"})
+                             "app_state_corrupt", "journal_chain", "app_state_pieces"})
         EXPECT_THAT(tables, ::testing::Contains(name));
     EXPECT_THAT(schemaNames(*books, "index"),
                 UnorderedElementsAre("idx_journal_lines_entry", "idx_journal_entries_date", "idx_journal_entries_tx",

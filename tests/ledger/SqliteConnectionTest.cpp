@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vorstel {
 namespace {
@@ -195,6 +197,46 @@ TEST(SqliteConnection, AValueReadStraightFromTheFileIsTheValueAQueryGives) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(first, large.substr(0, 1024));
     db->execute("COMMIT");
+}
+
+// Several rows read as one text: every window but the last is full, whatever the values' own
+// lengths, and a value of another length than given is a damaged row.
+TEST(SqliteConnection, ValuesOfSeveralRowsAreHandedOverInFullWindows) {
+    auto db = SqliteConnection::openInMemory();
+    db->execute("CREATE TABLE kept (id INTEGER PRIMARY KEY, payload BLOB)");
+    db->execute(
+        "INSERT INTO kept VALUES (1, CAST('abcde' AS BLOB)), (2, x''), (3, CAST('fghijkl' AS BLOB)), "
+        "(4, CAST('mno' AS BLOB))");
+    // Row 3 twice, row 2 empty.
+    const std::vector<SqliteConnection::StoredValue> values{{1, 5}, {2, 0}, {3, 7}, {4, 3}, {3, 7}};
+    for (const auto& [window, expectedWindows] : {std::pair{std::size_t{4}, std::vector<std::size_t>{4, 4, 4, 4, 4, 2}},
+                                                  std::pair{std::size_t{100}, std::vector<std::size_t>{22}}}) {
+        std::string text;
+        std::vector<std::size_t> windows;
+        std::vector<char> buffer;
+        EXPECT_TRUE(db->readValuesInPieces(
+            "kept", "payload", values, window,
+            [&](std::size_t length) {
+                buffer.assign(length, '?');
+                return buffer.data();
+            },
+            [&](std::size_t length) {
+                windows.push_back(length);
+                text.append(buffer.data(), length);
+                return true;
+            }));
+        EXPECT_EQ(text, "abcdefghijklmnofghijkl");
+        EXPECT_EQ(windows, expectedWindows);
+    }
+    std::vector<char> buffer(64);
+    try {
+        db->readValuesInPieces(
+            "kept", "payload", {{1, 5}, {4, 4}}, buffer.size(), [&](std::size_t) { return buffer.data(); },
+            [](std::size_t) { return true; });
+        ADD_FAILURE() << "a value of another length was read";
+    } catch (const LedgerFailure& failure) {
+        EXPECT_EQ(failure.error(), LedgerStorageError::corruptRow("kept rowid 4"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The books file across many saves and recordings: each save moves the write-ahead log into the
-// file itself, recordings leave it to the next save, and neither the log nor the file keeps growing
-// with the number of saves.
+// file itself, recordings leave it to the next save, a long log is cut back once it is in the
+// file, and neither the log nor the file keeps growing with the number of saves.
 
 #include "ledger/AccountingDatabase.h"
 
@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace vorstel {
@@ -36,19 +39,31 @@ struct LogFiles {
     }
 };
 
+// Text that cuts into distinct pieces (the same bytes over and over would be stored once).
+std::string randomText(std::size_t bytes) {
+    std::mt19937_64 random(5);
+    std::string text(bytes, '\0');
+    for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+        const std::uint64_t word = random();
+        std::memcpy(text.data() + i, &word, 8);
+    }
+    return text;
+}
+
 TEST(StateLogSize, ManySavesKeepTheLogAtOneSaveAndTheFileFromGrowing) {
     LogFiles files;
-    // A snapshot of some megabytes, one character different on each save.
-    std::string snapshot(3 * 1024 * 1024, 'a');
+    std::string snapshot = randomText(3 * 1024 * 1024);
     ASSERT_TRUE(files.books->persistState(snapshot, {}).ok());
     const auto afterFirst = sizeOf(files.file) + sizeOf(files.log);
+    const auto logAfterFirst = sizeOf(files.log);
+    // One byte different on each save, somewhere else each time: a piece or two to store.
     for (int save = 0; save < 40; ++save) {
-        snapshot[static_cast<std::size_t>(save) * 97] = 'b';
+        snapshot[static_cast<std::size_t>(save) * 70001 % snapshot.size()] ^= 1;
         ASSERT_TRUE(files.books->persistState(snapshot, {}).ok());
-        EXPECT_EQ(sizeOf(files.log), 0u) << "save " << save << ": the log is cut back once it is in the file";
+        EXPECT_LE(sizeOf(files.log), logAfterFirst) << "save " << save << ": the log starts again at its beginning";
     }
-    // The row's old pages are reused: at most one more copy of the snapshot in the file.
-    EXPECT_LE(sizeOf(files.file) + sizeOf(files.log), afterFirst + snapshot.size() + 64 * 1024);
+    // The pieces no longer listed leave their pages to the next ones.
+    EXPECT_LE(sizeOf(files.file) + sizeOf(files.log), afterFirst + 1024 * 1024);
     auto stored = files.books->loadStateSnapshot();
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_EQ(**stored, snapshot);
@@ -58,6 +73,20 @@ TEST(StateLogSize, ManySavesKeepTheLogAtOneSaveAndTheFileFromGrowing) {
     auto again = files.open()->loadStateSnapshot();
     ASSERT_TRUE(again && again->has_value());
     EXPECT_EQ(**again, snapshot);
+}
+
+TEST(StateLogSize, ALongLogIsCutBackOnceItIsInTheFile) {
+    LogFiles files;
+    ASSERT_TRUE(files.books->persistState("small", {}).ok());
+    EXPECT_GT(sizeOf(files.log), 0u) << "a short log keeps its room";
+
+    const std::size_t page = 4096;
+    const std::string large = randomText((AccountingDatabase::kLongLogFrames + 512) * page);
+    ASSERT_TRUE(files.books->persistState(large, {}).ok());
+    EXPECT_EQ(sizeOf(files.log), 0u);
+    auto stored = files.books->loadStateSnapshot();
+    ASSERT_TRUE(stored && stored->has_value());
+    EXPECT_TRUE(**stored == large);
 }
 
 TEST(StateLogSize, RecordingsLeaveTheLogToTheNextSave) {

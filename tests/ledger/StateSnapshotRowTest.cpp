@@ -1,12 +1,16 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "LedgerFixture.h"
+#include "ledger/SnapshotPieces.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <random>
 #include <thread>
 
 namespace vorstel {
@@ -55,6 +59,52 @@ TEST(StateSnapshotRow, StoresOnlyEntriesNotYetStored) {
     EXPECT_EQ(books->lineCount().value(), 4);
     EXPECT_EQ(books->fetchJournalEntry(fresh.id, "AUD").value()->memo, "fresh");
 }
+
+// Books in a file find a save's new entries through a connection of their own before the write;
+// the journal that results is the same as in memory.
+class NewEntriesOfASave : public ::testing::TestWithParam<bool> {
+protected:
+    std::shared_ptr<AccountingDatabase> open() {
+        if (!GetParam()) return memoryBooks();
+        auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock());
+        books->setLedgerKey([] { return std::optional<LedgerKey>(); });
+        return books;
+    }
+    testing::TempFolder folder;
+};
+
+TEST_P(NewEntriesOfASave, AreStoredOnceAndStoredOnesAreLeftAsTheyAre) {
+    auto books = open();
+    ASSERT_FALSE(books->startupProblem());
+    const auto stored = balancedEntry(10, vorstel::testing::sampleDate(), "stored");
+    ASSERT_TRUE(books->saveJournalEntry(stored));
+    // A row an earlier version wrote with its id in small letters is the same entry.
+    auto older = balancedEntry(3, vorstel::testing::sampleDate(), "older");
+    std::string lower = older.id.text();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    ASSERT_EQ(runSql(*books,
+                     "INSERT INTO journal_entries (id, date, memo, totalDebitsCents, totalCreditsCents, "
+                     "isBalanced, createdAt) VALUES ('" +
+                         lower + "', '2026-01-01 00:00:00.000', 'older', 300, 300, 1, '2026-01-01 00:00:00.000')"),
+              "");
+
+    auto changedCopy = stored;
+    changedCopy.memo = "a different memo under the same id";
+    const auto fresh = balancedEntry(4, vorstel::testing::sampleDate(), "fresh");
+    const auto second = balancedEntry(5, vorstel::testing::sampleDate(), "second");
+    ASSERT_TRUE(books->persistState("with new ones", journal({fresh, changedCopy, older, second, fresh})));
+    EXPECT_EQ(books->entryCount().value(), 4);
+    EXPECT_EQ(books->fetchJournalEntry(stored.id, "AUD").value()->memo, "stored") << "stored entries are never changed";
+    EXPECT_EQ(books->fetchJournalEntry(fresh.id, "AUD").value()->memo, "fresh");
+    EXPECT_EQ(books->fetchJournalEntry(second.id, "AUD").value()->memo, "second");
+
+    ASSERT_TRUE(books->persistState("again", journal({fresh, changedCopy, older, second})));
+    EXPECT_EQ(books->entryCount().value(), 4) << "a second save of the same list stores nothing";
+    EXPECT_EQ(books->loadStateSnapshot().value(), "again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, NewEntriesOfASave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InAFile" : "InMemory"; });
 
 TEST(StateSnapshotRow, BadNewEntryLeavesThePreviousSnapshotAndNoEntries) {
     auto books = memoryBooks();
@@ -109,6 +159,126 @@ TEST(StateSnapshotRow, FullDiskDuringASaveKeepsTheFileAsItWas) {
     ASSERT_EQ(runSql(*books, "PRAGMA max_page_count = 1073741823"), "");
     EXPECT_TRUE(books->persistState(std::string(200000, 'x'), journal({balancedEntry(9)})))
         << "room again: saving works";
+}
+
+// A document of `bytes` that cuts into many pieces (SnapshotPieces).
+std::string largeDocument(std::size_t bytes) {
+    std::mt19937_64 random(11);
+    std::string text = "{\"transactions\":[";
+    while (text.size() < bytes) text += "{\"id\":\"" + std::to_string(random()) + "\",\"amount\":12.50},";
+    return text + "]}";
+}
+
+// What the reading in windows hands over, put together.
+std::string readInWindows(AccountingDatabase& books, std::size_t window) {
+    std::string whole;
+    std::vector<char> buffer;
+    auto read = books.readStateSnapshotInPieces(
+        window,
+        [&](std::size_t length) {
+            buffer.resize(length);
+            return buffer.data();
+        },
+        [&](std::size_t length) {
+            whole.append(buffer.data(), length);
+            return true;
+        });
+    EXPECT_TRUE(read && *read);
+    return whole;
+}
+
+TEST(StateSnapshotRow, ASaveStoresOnlyThePiecesThatChanged) {
+    testing::TempFolder folder;
+    auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock());
+    ASSERT_FALSE(books->startupProblem());
+    std::string document = largeDocument(4 * 1024 * 1024);
+    ASSERT_TRUE(books->persistState(document, {}));
+    const auto firstPieces = scalar(*books, "SELECT count(*) FROM app_state_pieces");
+    EXPECT_GT(firstPieces, 20);
+    const auto highest = scalar(*books, "SELECT max(id) FROM app_state_pieces");
+
+    document.insert(document.size() / 3, "{\"id\":\"new\",\"amount\":1.00},");
+    ASSERT_TRUE(books->persistState(document, {}));
+    EXPECT_LE(scalar(*books, "SELECT count(*) FROM app_state_pieces WHERE id > " + std::to_string(highest)), 2)
+        << "one new record: one or two new pieces";
+    EXPECT_LE(std::abs(scalar(*books, "SELECT count(*) FROM app_state_pieces") - firstPieces), 1)
+        << "the pieces no longer listed are gone";
+    EXPECT_EQ(books->loadStateSnapshot().value(), document);
+    EXPECT_EQ(readInWindows(*books, 1000), document);
+    EXPECT_EQ(readInWindows(*books, 1 << 20), document);
+
+    // The same document again stores nothing new.
+    const auto before = scalar(*books, "SELECT max(id) FROM app_state_pieces");
+    ASSERT_TRUE(books->persistState(document, {}));
+    EXPECT_EQ(scalar(*books, "SELECT max(id) FROM app_state_pieces"), before);
+}
+
+// Books saved before pieces hold the document itself in the row: it reads back as it is, and the
+// next save lists pieces in its place.
+TEST(StateSnapshotRow, ASnapshotStoredWholeReadsBackAndTheNextSaveCutsIt) {
+    auto books = memoryBooks();
+    ASSERT_EQ(runSql(*books,
+                     "INSERT INTO app_state VALUES (1, CAST('{\"whole\":true}' AS BLOB), "
+                     "'2026-01-01 00:00:00.000')"),
+              "");
+    EXPECT_EQ(books->loadStateSnapshot().value(), "{\"whole\":true}");
+    EXPECT_EQ(readInWindows(*books, 4), "{\"whole\":true}");
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces"), 0);
+
+    const std::string document = largeDocument(600 * 1024);
+    ASSERT_TRUE(books->persistState(document, {}));
+    EXPECT_GT(scalar(*books, "SELECT count(*) FROM app_state_pieces"), 1);
+    EXPECT_LT(scalar(*books, "SELECT length(payload) FROM app_state"), 1000) << "the row lists the pieces";
+    EXPECT_EQ(books->loadStateSnapshot().value(), document);
+}
+
+struct PieceDamage {
+    const char* name;
+    const char* sql;
+};
+
+class DamagedPieces : public ::testing::TestWithParam<PieceDamage> {};
+
+// A row that lists a piece the file no longer holds whole is damaged: it is reported, never read
+// back short.
+TEST_P(DamagedPieces, AreACorruptRowNotAShortSnapshot) {
+    auto books = memoryBooks();
+    ASSERT_TRUE(books->persistState(largeDocument(600 * 1024), {}));
+    ASSERT_EQ(runSql(*books, GetParam().sql), "");
+    const auto whole = books->loadStateSnapshot();
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error().kind, LedgerStorageError::Kind::corruptRow);
+    std::vector<char> buffer;
+    const auto inWindows = books->readStateSnapshotInPieces(
+        4096,
+        [&](std::size_t length) {
+            buffer.resize(length);
+            return buffer.data();
+        },
+        [](std::size_t) { return true; });
+    ASSERT_FALSE(inWindows);
+    EXPECT_EQ(inWindows.error().kind, LedgerStorageError::Kind::corruptRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedPieces,
+                         ::testing::Values(PieceDamage{"PieceMissing",
+                                                       "DELETE FROM app_state_pieces WHERE id = (SELECT max(id) FROM "
+                                                       "app_state_pieces)"},
+                                           PieceDamage{"PieceShorter",
+                                                       "UPDATE app_state_pieces SET bytes = x'7b7d' WHERE id = (SELECT "
+                                                       "min(id) FROM app_state_pieces)"},
+                                           PieceDamage{"ListCutShort",
+                                                       "UPDATE app_state SET payload = substr(payload, 1, 40)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StateSnapshotRow, TheResetDropsThePieces) {
+    auto books = memoryBooks();
+    ASSERT_TRUE(books->persistState(largeDocument(300 * 1024), {}));
+    ASSERT_TRUE(books->wipeAllDataForAccountReset());
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces"), 0);
+    EXPECT_FALSE(books->loadStateSnapshot().value());
+    ASSERT_TRUE(books->persistState("after the reset", {}));
+    EXPECT_EQ(books->loadStateSnapshot().value(), "after the reset");
 }
 
 // The store appends on its main thread while its save queue persists the snapshot with every

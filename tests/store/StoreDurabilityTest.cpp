@@ -110,7 +110,7 @@ TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, DamagedFileTest,
                          ::testing::Values(DamagedPage{"journal_lines"}, DamagedPage{"journal_entries"},
-                                           DamagedPage{"app_state"}),
+                                           DamagedPage{"app_state"}, DamagedPage{"app_state_pieces"}),
                          [](const auto& info) { return std::string(info.param.table); });
 
 TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
