@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace vorstel {

@@ -5,8 +5,8 @@
 // A cut falls where the last 64 bytes hash to a chosen pattern (a rolling hash over a fixed table),
 // not at fixed offsets: an insertion early in the document moves the cuts near it and no others,
 // so every piece after it keeps its bytes and its digest. Pieces are 16 KiB to 256 KiB, about
-// 80 KiB on average. The cuts only decide what is stored together; the bytes read back are the
-// document, whatever the cuts.
+// 100 KB on average in a snapshot's text. The cuts only decide what is stored together; the bytes
+// read back are the document, whatever the cuts.
 //
 // The state row then holds a list of the pieces (SnapshotPieceList), and each piece is one row of
 // app_state_pieces, found by its SHA-256 digest. Books written before pieces hold the document
@@ -54,9 +54,10 @@ struct SnapshotPieceList {
 
     std::uint64_t documentLength() const;
     std::string encode() const;
-    // Nothing when `bytes` is not a list (it does not start with kListMark); a list that starts
-    // with the mark but does not add up is an error the caller reports as a damaged row.
+    // True when `bytes` start with kListMark: a list, whole or damaged, never a document.
     static bool isList(std::string_view bytes) { return bytes.substr(0, kListMark.size()) == kListMark; }
+    // The list, or nothing when `bytes` are not a list or do not add up (the caller reports a
+    // list that does not add up as a damaged row).
     static std::optional<SnapshotPieceList> decode(std::string_view bytes);
 };
 
