@@ -28,24 +28,23 @@ char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 }  // namespace
 
-CaseInsensitiveNeedle::CaseInsensitiveNeedle(std::string_view needle) : needle_(needle) {
-    needleIsAscii_ = isAscii(needle);
-    if (needleIsAscii_) {
-        asciiLowered_.reserve(needle.size());
-        for (char c : needle) asciiLowered_.push_back(asciiLower(c));
-    }
+CaseInsensitiveNeedle::CaseInsensitiveNeedle(std::string_view needle)
+    : needle_(needle), folded_(text::caseFolded(needle)), needleIsAscii_(isAscii(needle)) {}
+
+bool CaseInsensitiveNeedle::isFoundInFolded(std::string_view foldedHaystack) const {
+    return foldedHaystack.find(folded_) != std::string_view::npos;
 }
 
 bool CaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
     if (needle_.empty()) return true;
     if (!needleIsAscii_ || !isAscii(haystack)) return text::containsIgnoringCase(haystack, needle_);
-    if (haystack.size() < asciiLowered_.size()) return false;
-    const char lower = asciiLowered_.front();
+    if (haystack.size() < folded_.size()) return false;
+    const char lower = folded_.front();
     const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
-    const std::size_t lastStart = haystack.size() - asciiLowered_.size();
+    const std::size_t lastStart = haystack.size() - folded_.size();
     const char* text = haystack.data();
     auto matchesAt = [&](std::size_t start) {
-        return std::equal(asciiLowered_.begin() + 1, asciiLowered_.end(), text + start + 1,
+        return std::equal(folded_.begin() + 1, folded_.end(), text + start + 1,
                           [](char n, char h) { return asciiLower(h) == n; });
     };
     // A short text (a title, a category) is quicker read through than handed to memchr.
@@ -75,9 +74,8 @@ bool CaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
 
 bool CaseInsensitiveNeedle::equals(std::string_view text) const {
     if (!needleIsAscii_ || !isAscii(text)) return text::equalsIgnoringCase(text, needle_);
-    if (text.size() != asciiLowered_.size()) return false;
-    return std::equal(text.begin(), text.end(), asciiLowered_.begin(),
-                      [](char t, char n) { return asciiLower(t) == n; });
+    if (text.size() != folded_.size()) return false;
+    return std::equal(text.begin(), text.end(), folded_.begin(), [](char t, char n) { return asciiLower(t) == n; });
 }
 
 }  // namespace vorstel

@@ -19,12 +19,15 @@ public:
     bool isEmpty() const { return needle_.empty(); }
     // True when the needle occurs in `haystack` ignoring case; an empty needle is found anywhere.
     bool isFoundIn(std::string_view haystack) const;
+    // The same answer for a haystack already case-folded (text::caseFolded): a byte search for the
+    // folded needle, so a text folded once can be searched again and again.
+    bool isFoundInFolded(std::string_view foldedHaystack) const;
     // True when `text` equals the needle ignoring case (text::equalsIgnoringCase).
     bool equals(std::string_view text) const;
 
 private:
     std::string needle_;
-    std::string asciiLowered_;  // the needle with A-Z lowered, when it is all ASCII
+    std::string folded_;  // the needle case-folded; for an all-ASCII needle, A-Z lowered
     bool needleIsAscii_ = true;
 };
 

@@ -11,6 +11,8 @@
 #include "model/BillLifecycle.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -63,6 +65,33 @@ public:
 private:
     std::string_view name_;
     std::size_t offset_ = 0;  // where in the name its rarest byte lies
+};
+
+// Which byte values a text holds, each counted modulo 128: a name can lie in a text only if every
+// byte of the name is among the text's. Hundreds of items are each looked for in thousands of
+// titles, and this test turns most of the pairs away before any search starts.
+class ByteSet {
+public:
+    explicit ByteSet(std::string_view text) {
+        for (const char c : text) {
+            const unsigned value = static_cast<unsigned char>(c) & 127u;
+            words_[value >> 6] |= std::uint64_t{1} << (value & 63u);
+        }
+    }
+    bool isWithin(const ByteSet& other) const {
+        return (words_[0] & ~other.words_[0]) == 0 && (words_[1] & ~other.words_[1]) == 0;
+    }
+
+private:
+    std::array<std::uint64_t, 2> words_{};
+};
+
+// A title in use, case-folded, with the date it was first used.
+struct FoldedTitle {
+    FoldedTitle(Date first, std::string_view folded) : date(first), text(folded), bytes(folded) {}
+    Date date;
+    std::string_view text;
+    ByteSet bytes;
 };
 
 }  // namespace
@@ -148,8 +177,8 @@ std::vector<RecurringItem> FinancialTools::getRecurringSubscriptions() const {
 std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
     const auto items = getRecurringSubscriptions();
     // One walk over the compact records finds the earliest date of each distinct title (a title is
-    // a number there, however long its text); each title in use and each item name is case-folded
-    // once, and an item is first seen on the earliest title it occurs in.
+    // a number there, however long its text); the records keep each title case-folded, each item
+    // name is folded here, and an item is first seen on the earliest title it occurs in.
     const CompactTransactions& records = store_.activeRecords();
     std::vector<std::optional<Date>> earliestOfTitle(records.titles().size());
     records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
@@ -157,19 +186,19 @@ std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
         if (!earliest || transaction.date < *earliest) earliest = transaction.date;
     });
     // Earliest first, so an item's first title found is its earliest.
-    std::vector<std::pair<Date, std::string>> foldedTitles;
+    std::vector<FoldedTitle> foldedTitles;
     for (std::size_t title = 0; title < earliestOfTitle.size(); ++title)
-        if (earliestOfTitle[title])
-            foldedTitles.emplace_back(*earliestOfTitle[title], text::caseFolded(records.titles()[title]));
+        if (earliestOfTitle[title]) foldedTitles.emplace_back(*earliestOfTitle[title], records.foldedTitles()[title]);
     std::stable_sort(foldedTitles.begin(), foldedTitles.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const FoldedTitle& a, const FoldedTitle& b) { return a.date < b.date; });
     std::vector<std::optional<Date>> firstSeen(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string name = text::caseFolded(items[i].name);
         const NameSearch search(name);
-        for (const auto& [date, title] : foldedTitles) {
-            if (search.isIn(title)) {
-                firstSeen[i] = date;
+        const ByteSet inName(name);
+        for (const FoldedTitle& title : foldedTitles) {
+            if (inName.isWithin(title.bytes) && search.isIn(title.text)) {
+                firstSeen[i] = title.date;
                 break;
             }
         }

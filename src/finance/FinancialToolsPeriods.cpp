@@ -18,11 +18,19 @@ namespace {
 // Whether a text filter finds its text in each spelling of a table, asked once a spelling.
 class SpellingMatches {
 public:
-    SpellingMatches(const std::optional<CaseInsensitiveNeedle>& needle, const std::vector<std::string>& spellings)
-        : needle_(needle), spellings_(spellings), known_(spellings.size(), kUnknown) {}
+    // `folded`: the spellings are already case-folded (CompactTransactions::foldedTitles).
+    enum class Spellings { asWritten, folded };
+    SpellingMatches(const std::optional<CaseInsensitiveNeedle>& needle, const std::vector<std::string>& spellings,
+                    Spellings kind = Spellings::asWritten)
+        : needle_(needle), spellings_(spellings), kind_(kind), known_(spellings.size(), kUnknown) {}
     bool found(std::uint32_t number) {
         auto& known = known_[number];
-        if (known == kUnknown) known = needle_->isFoundIn(spellings_[number]) ? kYes : kNo;
+        if (known == kUnknown) {
+            const std::string& spelling = spellings_[number];
+            const bool isIn =
+                kind_ == Spellings::folded ? needle_->isFoundInFolded(spelling) : needle_->isFoundIn(spelling);
+            known = isIn ? kYes : kNo;
+        }
         return known == kYes;
     }
 
@@ -30,6 +38,7 @@ private:
     enum Known : std::uint8_t { kUnknown, kYes, kNo };
     const std::optional<CaseInsensitiveNeedle>& needle_;
     const std::vector<std::string>& spellings_;
+    Spellings kind_;
     std::vector<Known> known_;
 };
 
@@ -100,8 +109,8 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     const CompactTransactions& records = store_.activeRecords();
     const NewestFirstView<Transaction> active = store_.activeTransactions();
     SpellingMatches categoryMatches(category, records.categories());
-    SpellingMatches merchantMatches(merchant, records.titles());
-    SpellingMatches keywordInTitle(keyword, records.titles());
+    SpellingMatches merchantMatches(merchant, records.foldedTitles(), SpellingMatches::Spellings::folded);
+    SpellingMatches keywordInTitle(keyword, records.foldedTitles(), SpellingMatches::Spellings::folded);
     SpellingMatches keywordInCategory(keyword, records.categories());
     // Whether a record passes every filter but a keyword the title and category do not hold.
     auto passesAllButNotes = [&](const CompactTransaction& t) {

@@ -1,19 +1,46 @@
 #include "kit/Uuid.h"
 
 #include <openssl/rand.h>
+#include <pthread.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace vorstel {
 
+namespace {
+
+// New identifiers' random bytes are drawn from the generator a block at a time: drawn one
+// identifier at a time, most of the cost went to the generator's locking and bookkeeping, and a
+// tool listing a year of occurrences makes hundreds. Each thread has a block of its own. A forked
+// child starts with an empty block, so a parent and its child never hand out the same bytes.
+struct RandomBlock {
+    static constexpr std::size_t kIdentifiers = 64;
+    std::array<std::uint8_t, kIdentifiers * sizeof(Uuid::Bytes)> bytes{};
+    std::size_t next = kIdentifiers;  // empty until the first draw
+};
+
+thread_local RandomBlock randomBlock;
+
+[[maybe_unused]] const int emptiedInAForkedChild =
+    pthread_atfork(nullptr, nullptr, [] { randomBlock.next = RandomBlock::kIdentifiers; });
+
+}  // namespace
+
 Uuid Uuid::random() {
-    Bytes bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // The generator failing means the process cannot make safe identifiers or keys at all.
-        throw std::runtime_error("random generator unavailable");
+    RandomBlock& block = randomBlock;
+    if (block.next == RandomBlock::kIdentifiers) {
+        if (RAND_bytes(block.bytes.data(), static_cast<int>(block.bytes.size())) != 1) {
+            // The generator failing means the process cannot make safe identifiers or keys at all.
+            throw std::runtime_error("random generator unavailable");
+        }
+        block.next = 0;
     }
+    Bytes bytes{};
+    std::memcpy(bytes.data(), block.bytes.data() + block.next * bytes.size(), bytes.size());
+    ++block.next;
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return Uuid(bytes);

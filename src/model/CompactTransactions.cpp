@@ -1,6 +1,8 @@
 // The compact records of a transaction list and their tables of spellings.
 #include "model/CompactTransactions.h"
 
+#include "kit/Text.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -28,6 +30,7 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     record.date = transaction.date;
     record.category = numberOf(transaction.category, categories_, categoryNumbers_);
     record.title = numberOf(transaction.title, titles_, titleNumbers_);
+    if (record.title == foldedTitles_.size()) foldedTitles_.push_back(text::caseFolded(transaction.title));
     const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");

@@ -14,7 +14,7 @@
 // size of the book.
 //
 // The tables of spellings only grow: a spelling no record uses any more keeps its number until the
-// records are built afresh. Thread-safety: a plain value.
+// records are built afresh. A title is case-folded once, when it is first numbered. Thread-safety: a plain value.
 
 #include "kit/Date.h"
 #include "model/Transaction.h"
@@ -91,6 +91,9 @@ public:
     const std::vector<std::string>& categories() const { return categories_; }
     const std::vector<std::string>& currencies() const { return currencies_; }
     const std::vector<std::string>& titles() const { return titles_; }
+    // Each title case-folded (text::caseFolded), by the same number: a search that ignores case
+    // compares these bytes, so no walk over the book folds a title again.
+    const std::vector<std::string>& foldedTitles() const { return foldedTitles_; }
     const std::string& categoryOf(const CompactTransaction& record) const { return categories_[record.category]; }
     const std::string& currencyOf(const CompactTransaction& record) const { return currencies_[record.currency]; }
     const std::string& titleOf(const CompactTransaction& record) const { return titles_[record.title]; }
@@ -122,6 +125,7 @@ private:
     std::vector<std::string> currencies_;
     std::unordered_map<std::string, std::uint32_t> currencyNumbers_;
     std::vector<std::string> titles_;
+    std::vector<std::string> foldedTitles_;
     std::unordered_map<std::string, std::uint32_t> titleNumbers_;
 };
 

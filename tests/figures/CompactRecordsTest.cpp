@@ -3,6 +3,7 @@
 #include "figures/PeriodFigures.h"
 #include "figures/ReportingWindow.h"
 #include "kit/Money.h"
+#include "kit/Text.h"
 #include "store/StoreFixture.h"
 #include "support/StoreTestAccess.h"
 
@@ -254,6 +255,26 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
     EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
     EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
+// Each title is kept case-folded by its number, for titles the records were built with and for
+// those a later change brings.
+TEST(CompactTransactions, EachTitleIsKeptCaseFolded) {
+    auto titled = [](std::string title) {
+        Transaction t;
+        t.title = std::move(title);
+        return t;
+    };
+    CompactTransactions records =
+        CompactTransactions::ofOldestFirst(std::vector<Transaction>{titled("Coffee"), titled("CAFE\u0301 Über")});
+    records.addNewest(titled("Bill B-00001 · Officeworks"));
+    records.replaceStored(0, titled("STRASSE \u212A"));
+    records.insertStored(1, titled("Coffee"));
+    ASSERT_EQ(records.foldedTitles().size(), records.titles().size());
+    for (std::size_t title = 0; title < records.titles().size(); ++title)
+        EXPECT_EQ(records.foldedTitles()[title], text::caseFolded(records.titles()[title])) << records.titles()[title];
+    EXPECT_EQ(records.foldedTitles()[1], "café über");
+    EXPECT_EQ(records.foldedTitles()[3], "strasse k");
 }
 
 // A record reads back the fields it was made from, whatever position the list gives it.

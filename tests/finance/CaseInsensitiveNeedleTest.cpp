@@ -7,7 +7,8 @@
 namespace vorstel {
 namespace {
 
-// The quick ASCII path must answer exactly as the Unicode rule does.
+// The quick ASCII path, and the search of a text folded beforehand, must answer exactly as the
+// Unicode rule does.
 TEST(CaseInsensitiveNeedle, AgreesWithTheUnicodeRule) {
     const struct {
         const char* haystack;
@@ -46,6 +47,7 @@ TEST(CaseInsensitiveNeedle, AgreesWithTheUnicodeRule) {
         EXPECT_EQ(needle.isFoundIn(c.haystack), c.found) << c.haystack << " / " << c.needle;
         EXPECT_EQ(needle.isFoundIn(c.haystack), text::containsIgnoringCase(c.haystack, c.needle))
             << c.haystack << " / " << c.needle;
+        EXPECT_EQ(needle.isFoundInFolded(text::caseFolded(c.haystack)), c.found) << c.haystack << " / " << c.needle;
     }
 }
 

@@ -186,7 +186,8 @@ TEST_F(FinancialToolsBillsTest, CostReviewPricesAYearAndSaysHowLongEachItemIsOnR
 TEST_F(FinancialToolsBillsTest, CostReviewFindsAnItemOnTheEarliestTitleHoldingItsNameWhereverItLies) {
     // Titles as long as a pasted memo, the name at their very start or end, the name's rarest
     // letters many times over before the real match, a name longer than any title, letters that
-    // fold to others, and an earlier title that only nearly holds the name.
+    // fold to others, an earlier title that only nearly holds the name, and names that two titles
+    // hold only between them.
     const std::string memo(3000, 'm');
     struct Case {
         std::string name;
@@ -203,6 +204,12 @@ TEST_F(FinancialToolsBillsTest, CostReviewFindsAnItemOnTheEarliestTitleHoldingIt
         {"Cloud plan 12", {{"cloud plan 1", -100}, {memo + "cloud plan 1", -300}}, "not yet seen in the ledger"},
         {"Straße Parking", {{"STRASSE PARKING fee", -65}}, "2 months on record"},
         {"Qz", {{std::string(5000, 'q') + "z", -35}, {"qz" + memo, -5}}, "1 month on record"},
+        // A name is never found across the end of one title and the start of the next, not even
+        // a name that holds a zero byte.
+        {"Cloud plan 12", {{"my cloud plan", -100}, {" 12", -70}}, "not yet seen in the ledger"},
+        {std::string("plan\0 12", 8),
+         {{"cloud plan", -100}, {" 12 x", -70}, {std::string("a plan\0 12", 10), -40}},
+         "1 month on record"},
     };
     for (const auto& c : cases) {
         std::vector<Transaction> transactions;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 #include <string>
 
@@ -10,14 +13,38 @@ namespace {
 
 TEST(Uuid, RandomIsVersionFourWithTheStandardVariant) {
     std::set<Uuid> seen;
-    for (int i = 0; i < 64; ++i) {
+    // Several of the blocks the random bytes are drawn in.
+    constexpr int kMade = 300;
+    for (int i = 0; i < kMade; ++i) {
         const Uuid id = Uuid::random();
         EXPECT_EQ(id.bytes()[6] >> 4, 0x4);
         EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80);
         EXPECT_FALSE(id.isNil());
         seen.insert(id);
     }
-    EXPECT_EQ(seen.size(), 64u);
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kMade));
+}
+
+TEST(Uuid, AForkedChildMakesOtherIdentifiersThanItsParent) {
+    (void)Uuid::random();  // the parent's block now holds bytes not handed out yet
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const Uuid id = Uuid::random();
+        const bool written = write(pipeEnds[1], id.bytes().data(), id.bytes().size()) == 16;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Uuid::Bytes childBytes{};
+    const ssize_t got = read(pipeEnds[0], childBytes.data(), childBytes.size());
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 16);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(Uuid(childBytes), Uuid::random());
 }
 
 TEST(Uuid, TextIsHyphenatedUpperCaseAndReadsBack) {
