@@ -1,6 +1,7 @@
 #include "ledger/JournalChainScan.h"
 
 #include "kit/DateCoding.h"
+#include "kit/StableSortFew.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/JournalRanges.h"
 
@@ -286,7 +287,8 @@ private:
         const auto createdAt = entries_.columnTextIfPresent(8);
         if (!idText || !dateText || !memo || !createdAt || anyNull(entries_, {5, 6, 7, 10})) return false;
         // The link names this very entry, by its id as the ledger writes ids (upper-case).
-        if (links_.columnTextView(0) != *idText || idText->find_first_of("abcdef") != std::string_view::npos)
+        if (links_.columnTextView(0) != *idText ||
+            std::any_of(idText->begin(), idText->end(), [](char c) { return c >= 'a' && c <= 'f'; }))
             return false;
         const auto id = Uuid::parse(*idText);
         std::optional<Uuid> transactionId;
@@ -309,8 +311,8 @@ private:
             if (!readLine()) return false;
             lineWaiting_ = lines_.step();
         }
-        std::stable_sort(postings_.begin(), postings_.end(),
-                         [](const Posting& a, const Posting& b) { return a.id < b.id; });
+        stableSortFew(postings_.begin(), postings_.end(),
+                      [](const Posting& a, const Posting& b) { return a.id < b.id; });
         const std::string_view texts = texts_;
         for (const Posting& posting : postings_)
             LedgerIntegrity::appendStoredPosting(

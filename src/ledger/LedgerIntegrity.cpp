@@ -2,6 +2,7 @@
 
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "kit/StableSortFew.h"
 
 #include <algorithm>
 #include <atomic>
@@ -183,25 +184,18 @@ void appendCanonical(std::string& out, const JournalEntry& entry) {
     appendEntryFields(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo,
                       entry.reversesEntryId, entry.isReversal);
     // Upper-case hexadecimal text sorts as the id's bytes do, so the bytes are compared instead of
-    // making each id's text twice. An entry's few postings are put in order on the stack, by
-    // insertion, which keeps equal ids in their order as the stable sort of many does.
+    // making each id's text twice. An entry's few postings are put in order on the stack.
     constexpr std::size_t kFewPostings = 16;
     const std::size_t count = entry.postings.size();
     std::array<const JournalPosting*, kFewPostings> few;
     std::vector<const JournalPosting*> many;
     const JournalPosting** sorted = few.data();
     if (count > kFewPostings) {
-        for (const auto& posting : entry.postings) many.push_back(&posting);
-        std::stable_sort(many.begin(), many.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+        many.resize(count);
         sorted = many.data();
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            const JournalPosting* posting = &entry.postings[i];
-            std::size_t at = i;
-            for (; at > 0 && posting->id < sorted[at - 1]->id; --at) sorted[at] = sorted[at - 1];
-            sorted[at] = posting;
-        }
     }
+    for (std::size_t i = 0; i < count; ++i) sorted[i] = &entry.postings[i];
+    stableSortFew(sorted, sorted + count, [](const auto* a, const auto* b) { return a->id < b->id; });
     for (std::size_t i = 0; i < count; ++i)
         appendPosting(out, sorted[i]->id, sorted[i]->accountId, sorted[i]->accountName, sorted[i]->direction,
                       sorted[i]->amount);
@@ -218,8 +212,8 @@ std::string canonical(const JournalEntry& entry) {
 void StoredJournal::sortPostings() {
     for (const auto& entry : entries) {
         const auto first = postings.begin() + static_cast<std::ptrdiff_t>(entry.firstPosting);
-        std::stable_sort(first, first + static_cast<std::ptrdiff_t>(entry.postingCount),
-                         [](const StoredPosting& a, const StoredPosting& b) { return a.id < b.id; });
+        stableSortFew(first, first + static_cast<std::ptrdiff_t>(entry.postingCount),
+                      [](const StoredPosting& a, const StoredPosting& b) { return a.id < b.id; });
     }
 }
 
