@@ -1,11 +1,10 @@
 #include "ledger/SnapshotPieces.h"
 
+#include "kit/JsonCoding.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <future>
-#include <system_error>
 #include <thread>
 
 namespace vorstel {
@@ -49,22 +48,10 @@ void digestAll(std::vector<SnapshotPiece>& pieces) {
     constexpr std::size_t kPiecesPerThread = 64;
     // One processor is left to the main thread: a save's digests must not slow what the person does.
     const std::size_t processors = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    const std::size_t workers = std::max<std::size_t>(1, std::min(processors, pieces.size() / kPiecesPerThread));
-    std::atomic<std::size_t> next = 0;
-    const auto take = [&] {
-        for (std::size_t i = next++; i < pieces.size(); i = next++)
-            pieces[i].digest = crypto::sha256(crypto::bytesOf(pieces[i].bytes));
-    };
-    std::vector<std::future<void>> helpers;
-    for (std::size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.push_back(std::async(std::launch::async, take));
-        } catch (const std::system_error&) {
-            break;  // the pieces left are taken by the threads there are
-        }
-    }
-    take();
-    for (auto& helper : helpers) helper.get();
+    json::runInParallel(pieces.size(), processors, kPiecesPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) pieces[i].digest = crypto::sha256(crypto::bytesOf(pieces[i].bytes));
+        return true;
+    });
 }
 
 void putWord(std::string& out, std::uint64_t value, int bytes) {
