@@ -1,5 +1,6 @@
 // Core kit costs that every large book pays many times over: decoding and encoding records
-// through the strict JSON coding, rounding money, and indexing a list by id as a book is opened.
+// through the strict JSON coding, rounding money, and indexing and sorting a list by id as a book is
+// opened.
 #include "kit/JsonCoding.h"
 #include "kit/Money.h"
 #include "kit/NewestFirst.h"
@@ -7,11 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -134,6 +137,24 @@ void BM_SlotIndexOf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SlotIndexOf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Ids sorted with what points at them, as the opening groups the journal by transaction and a save
+// looks for its new entries.
+void BM_SortIds(benchmark::State& state) {
+    const auto list = sizedRecords(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::pair<Uuid, std::size_t>> unsorted;
+    unsorted.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) unsorted.emplace_back(list[i].id, i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ids = unsorted;
+        state.ResumeTiming();
+        std::sort(ids.begin(), ids.end());
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortIds)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorstel

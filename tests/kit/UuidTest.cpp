@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorstel {
 namespace {
@@ -89,6 +91,30 @@ TEST(Uuid, ParseRefusesMalformedText) {
          }) {
         EXPECT_FALSE(Uuid::parse(text).has_value()) << '"' << text << '"';
     }
+}
+
+// Ids sort as their bytes do, so as their text does: the first byte that differs decides, whatever
+// follows it. Each place is tried with the bytes after it pulling the other way.
+TEST(Uuid, OrderIsTheOrderOfTheBytesAndOfTheText) {
+    for (std::size_t place = 0; place < 16; ++place) {
+        Uuid::Bytes low{};
+        Uuid::Bytes high{};
+        for (std::size_t i = 0; i < 16; ++i) {
+            low[i] = i < place ? 0x5A : 0xFF;
+            high[i] = i < place ? 0x5A : 0x00;
+        }
+        low[place] = 0x7F;
+        high[place] = 0x80;
+        EXPECT_LT(Uuid(low), Uuid(high)) << "differing first at byte " << place;
+        EXPECT_GT(Uuid(high), Uuid(low)) << "differing first at byte " << place;
+        EXPECT_EQ(Uuid(low) <=> Uuid(low), std::strong_ordering::equal);
+    }
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 2000; ++i) ids.push_back(Uuid::random());
+    std::vector<Uuid> byId = ids;
+    std::sort(byId.begin(), byId.end());
+    std::sort(ids.begin(), ids.end(), [](const Uuid& a, const Uuid& b) { return a.text() < b.text(); });
+    EXPECT_EQ(byId, ids);
 }
 
 }  // namespace
