@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 # Compiler-cache hits across clones in different folders (CI builds a fresh clone each run).
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# The main and the sanitizer builds together fill more than the default 5 GB cache.
+export CCACHE_MAXSIZE=20G
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build build -j "$(nproc)"
