@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -30,6 +31,14 @@ constexpr std::pair<std::string_view, std::string_view> kWithHugePages[] = {
     {"glibc.malloc.mmap_threshold", "4194304"},
 };
 constexpr const char* kKernelMode = "/sys/kernel/mm/transparent_hugepage/enabled";
+constexpr const char* kBalloonDevices = "/sys/bus/virtio/drivers/virtio_balloon";
+// The virtio balloon's feature bit for reporting free pages to the host.
+constexpr std::size_t kFreePageReporting = 5;
+
+std::string wholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 // The allocator reads glibc.malloc.hugetlb from version 2.35 on.
 bool readsHugePageSetting(std::string_view version) {
@@ -62,7 +71,8 @@ std::string ownFile() {
 }  // namespace
 
 std::optional<std::string> tunablesToSet(std::optional<std::string_view> current, std::string_view kernelMode,
-                                         std::string_view libraryVersion) {
+                                         std::string_view libraryVersion, bool freeMemoryGoesToHost) {
+    if (freeMemoryGoesToHost) return std::nullopt;
     if (kernelMode.find("[madvise]") == std::string_view::npos) return std::nullopt;
     if (!readsHugePageSetting(libraryVersion)) return std::nullopt;
     std::string tunables(current.value_or(""));
@@ -85,14 +95,26 @@ std::optional<std::string> tunablesToSet(std::optional<std::string_view> current
     return tunables;
 }
 
+bool reportsFreeMemory(std::string_view balloonFeatures) {
+    return balloonFeatures.size() > kFreePageReporting && balloonFeatures[kFreePageReporting] == '1';
+}
+
+bool freeMemoryGoesToHost() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(kBalloonDevices, error), end; !error && it != end;
+         it.increment(error)) {
+        if (reportsFreeMemory(wholeFile(it->path() / "features"))) return true;
+    }
+    return false;
+}
+
 void restartIfUseful(char** argv) {
     // A program started with raised rights has the variable taken from it: it would start again forever.
     if (!argv || !argv[0] || getauxval(AT_SECURE) != 0) return;
-    std::ifstream modeFile(kKernelMode);
-    const std::string mode((std::istreambuf_iterator<char>(modeFile)), std::istreambuf_iterator<char>());
+    const std::string mode = wholeFile(kKernelMode);
     const char* current = std::getenv(kTunables.data());
-    const auto tunables =
-        tunablesToSet(current ? std::optional<std::string_view>(current) : std::nullopt, mode, gnu_get_libc_version());
+    const auto tunables = tunablesToSet(current ? std::optional<std::string_view>(current) : std::nullopt, mode,
+                                        gnu_get_libc_version(), freeMemoryGoesToHost());
     if (!tunables) return;
     const std::optional<std::string> before = current ? std::optional<std::string>(current) : std::nullopt;
     const std::string file = ownFile();

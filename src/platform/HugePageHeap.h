@@ -16,6 +16,13 @@
 //
 // A tunables variable that already names glibc.malloc.hugetlb is left as it is, so running with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 turns this off.
+//
+// Not in a virtual machine whose balloon device reports free memory to its host: the host takes
+// back free blocks of 2 MB and more, which are just what a huge page is made from, and backs them
+// again, a page at a time, while the kernel clears each one. There, the first opening after the
+// machine sat idle spent most of its extra time clearing pages: 100,000 transactions opened in
+// 0.47-0.52 s with huge pages against 0.23-0.34 s without (1,000,000 in 3.1-3.3 s against 2.0-2.2 s),
+// and with them only 0.04 s faster when opened again at once.
 
 #include <optional>
 #include <string>
@@ -25,11 +32,19 @@ namespace vorstel::HugePageHeap {
 
 // What GLIBC_TUNABLES should become so the heap asks for huge pages, given its current value (none
 // when unset), the kernel's transparent huge page mode as /sys/kernel/mm/transparent_hugepage/enabled
-// words it ("always [madvise] never") and the C library's version ("2.36"); nothing when it should
-// stay as it is (already set, the kernel gives huge pages to everything or to nothing, or a library
-// too old to read the setting).
+// words it ("always [madvise] never"), the C library's version ("2.36") and whether the machine's
+// free memory goes back to its host; nothing when it should stay as it is (already set, the kernel
+// gives huge pages to everything or to nothing, a library too old to read the setting, or free
+// memory that goes back to the host).
 std::optional<std::string> tunablesToSet(std::optional<std::string_view> current, std::string_view kernelMode,
-                                         std::string_view libraryVersion);
+                                         std::string_view libraryVersion, bool freeMemoryGoesToHost);
+
+// Whether a virtio balloon device with these features (its sysfs "features" file: one '0' or '1'
+// per feature bit, from bit 0) reports free memory to the host.
+bool reportsFreeMemory(std::string_view balloonFeatures);
+
+// Whether any balloon device of this machine reports free memory to the host.
+bool freeMemoryGoesToHost();
 
 // Starts this program again with the setting when `tunablesToSet` asks for it. Returns when there is
 // nothing to do, or when starting again failed (the program then runs on as it is, environment

@@ -178,12 +178,14 @@ std::string startEnvironment(qint64 pid) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// On a kernel that gives huge pages only on request the application starts itself again with its
-// heap asking for them, and works as before; a setting the person made is left alone.
+// On a kernel that gives huge pages only on request, outside a machine whose free memory goes back
+// to its host, the application starts itself again with its heap asking for them, and works as
+// before; a setting the person made is left alone.
 TEST_F(ApplicationProcessTest, TheApplicationRunsWithTheHugePageHeapSettingWhereItHelps) {
     std::ifstream modeFile("/sys/kernel/mm/transparent_hugepage/enabled");
     const std::string mode((std::istreambuf_iterator<char>(modeFile)), std::istreambuf_iterator<char>());
-    const auto expected = vorstel::HugePageHeap::tunablesToSet(std::nullopt, mode, gnu_get_libc_version());
+    const auto expected = vorstel::HugePageHeap::tunablesToSet(std::nullopt, mode, gnu_get_libc_version(),
+                                                               vorstel::HugePageHeap::freeMemoryGoesToHost());
     struct Case {
         std::optional<QString> given;
         std::optional<std::string> running;  // GLIBC_TUNABLES in the running process
