@@ -21,8 +21,8 @@
 // back free blocks of 2 MB and more, which are just what a huge page is made from, and backs them
 // again, a page at a time, while the kernel clears each one. There, the first opening after the
 // machine sat idle spent most of its extra time clearing pages: 100,000 transactions opened in
-// 0.47-0.52 s with huge pages against 0.23-0.34 s without (1,000,000 in 3.1-3.3 s against 2.0-2.2 s),
-// and with them only 0.04 s faster when opened again at once.
+// 0.47-0.56 s with huge pages against 0.23-0.34 s without, and with them only 0.04 s faster when
+// opened again at once.
 
 #include <optional>
 #include <string>
