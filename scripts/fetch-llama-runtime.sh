@@ -45,6 +45,9 @@ for tool in npm node git tar; do
   fi
 done
 
+# Any other step that fails says which one, instead of ending the script without a word.
+trap 'echo "[setup] fetching the model runtime failed at: $BASH_COMMAND (exit $?)" >&2' ERR
+
 echo "[setup] fetching the model runtime into $target"
 mkdir -p "$(dirname "$target")"
 work="$(mktemp -d "$(dirname "$target")/.fetch.XXXXXX")"
@@ -58,13 +61,22 @@ integrity_of() {
 
 fetch() {  # package, pinned integrity, folder to unpack into
   local package="$1" pinned="$2" into="$3" file
-  file="$(cd "$work" && npm pack "$package" --silent --pack-destination "$work" | tail -n 1)"
-  if [ "$(integrity_of "$work/$file")" != "$pinned" ]; then
+  # npm's own words go to a log, shown whole when the fetch fails (an unreachable registry, a proxy
+  # refusing, a full disk): without them the script would end with no reason given.
+  local packed="$into.tgz.d"
+  mkdir -p "$packed"
+  if ! (cd "$work" && npm pack "$package" --pack-destination "$packed") >"$work/npm.log" 2>&1; then
+    echo "[setup] npm could not fetch $package; nothing was installed. npm said:" >&2
+    sed 's/^/[setup]   /' "$work/npm.log" >&2
+    exit 1
+  fi
+  file="$(ls "$packed"/*.tgz)"
+  if [ "$(integrity_of "$file")" != "$pinned" ]; then
     echo "[setup] $package does not match its pinned digest; nothing was installed" >&2
     exit 1
   fi
   mkdir -p "$into"
-  tar -xzf "$work/$file" -C "$into"
+  tar -xzf "$file" -C "$into"
 }
 
 fetch "$binary_package" "$binary_integrity" "$work/binary"

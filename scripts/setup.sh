@@ -3,6 +3,8 @@
 # Non-interactive and idempotent: packages already present are left alone, and
 # the package lists are refreshed once, only when something is missing.
 set -euo pipefail
+# A step that fails names itself, so a failed run never ends without a reason.
+trap 'echo "[setup] failed at: $BASH_COMMAND (exit $?)" >&2' ERR
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates ccache locales
