@@ -55,10 +55,11 @@ class NewestFirst {
 
         Cursor() = default;
         Cursor(List* list, difference_type index) : list_(list), index_(index) {}
-        template <bool C = Const, std::enable_if_t<!C, int> = 0>
-        operator Cursor<true, NewestOrder>() const {  // NOLINT: a mutable cursor reads as a const one
-            return {list_, index_};
-        }
+        // A mutable cursor reads as a const one. Written as the const cursor's constructor: a
+        // conversion operator on the mutable one would, in the const instantiation, convert the
+        // type to itself, which clang reports (-Wclass-conversion) even where it is never chosen.
+        template <bool C = Const, std::enable_if_t<C, int> = 0>
+        Cursor(const Cursor<false, NewestOrder>& other) : list_(other.list_), index_(other.index_) {}  // NOLINT
 
         reference operator*() const { return read(slot(index_)); }
         pointer operator->() const { return &**this; }
@@ -77,6 +78,8 @@ class NewestFirst {
         friend auto operator<=>(const Cursor& a, const Cursor& b) { return a.index_ <=> b.index_; }
 
     private:
+        template <bool, bool>
+        friend class Cursor;
         std::size_t slot(difference_type index) const {
             const auto at = static_cast<std::size_t>(index);
             return NewestOrder ? list_->size() - 1 - at : at;
