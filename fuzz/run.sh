@@ -15,7 +15,7 @@
 # build-fuzz/fuzz/corpus/<target>/, so a later run goes on from there; an input that breaks a check
 # or trips a sanitizer is written to build-fuzz/fuzz/findings/<target>/ and stops the run. A finding
 # is mended in the code and its input added to fuzz/seeds/<seed folder>/, where CTest runs it.
-# The run is niced: the machine stays usable.
+# The run is niced: the machine stays usable. It builds on four cores unless JOBS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,10 +37,10 @@ mkdir -p build-fuzz
 # Runs started side by side take turns at configuring and building the one folder.
 (
   flock 9
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORSTEL_LIBFUZZER=ON \
     -DVORSTEL_BUILD_APP=OFF -DVORSTEL_BUILD_BENCH=OFF >/dev/null
-  nice -n 10 cmake --build build-fuzz -j 4 --target "fuzz_$target"
+  nice -n 10 cmake --build build-fuzz -j "${JOBS:-4}" --target "fuzz_$target"
 ) 9>build-fuzz/.build-lock
 
 seed_folder=$(echo "$target" | sed -E 's/(Reader)?Fuzz$//' | tr '[:upper:]' '[:lower:]')

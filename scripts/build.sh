@@ -7,5 +7,9 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 # The main and the sanitizer builds together fill more than the default 5 GB cache.
 export CCACHE_MAXSIZE=20G
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Line tables only (-g1): backtraces and sanitizer reports still name files and lines, and the
+# build takes a third less time than with full debug information. Configure by hand (or pass
+# -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG") for a build to step through in a debugger.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  "$@" >/dev/null
 cmake --build build -j "$(nproc)"

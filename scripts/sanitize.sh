@@ -24,7 +24,9 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 # The main and the sanitizer builds together fill more than the default 5 GB cache.
 export CCACHE_MAXSIZE=20G
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORSTEL_SANITIZE=ON \
+# Line tables only, as in scripts/build.sh: reports still name files and lines.
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DVORSTEL_SANITIZE=ON \
   -DVORSTEL_BUILD_APP="$app" -DVORSTEL_BUILD_BENCH=OFF >/dev/null
 jobs="${JOBS:-$(nproc)}"  # JOBS=3 on a machine others build on too
 cmake --build "$folder" -j "$jobs"

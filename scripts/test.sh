@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest.
+# Installs what is missing, builds everything and runs every test through ctest; then the core
+# tests under the sanitizers, and a short run of one fuzz target in the clang libFuzzer build.
+# Each stage prints how long it took, so a slow stage shows in CI's log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+started=$SECONDS
+stage() {  # name: prints the time since the previous stage ended
+  echo "[test] $1 took $((SECONDS - started)) s"
+  started=$SECONDS
+}
+
 bash scripts/setup.sh
+stage "setup"
 bash scripts/build.sh
-cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+stage "build"
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+stage "tests"
+
 # The core library's tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitize/ (see CONTRIBUTING.md): any report fails the run.
-cd ..
 bash scripts/sanitize.sh
+stage "sanitizer build and tests"
+
+# The documented fuzz build (clang 14, libFuzzer, the sanitizers) compiles the whole core
+# instrumented; one target fuzzes for a few seconds from its seeds, so a change that breaks that
+# build (a clang-only warning, a sanitizer finding) fails here rather than when someone fuzzes.
+JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 10
+stage "libFuzzer build and run"

@@ -1,6 +1,7 @@
 #include "assistant/AskVorstelModel.h"
 
 #include "assistant/AnswerMarkup.h"
+#include "assistant/ProposalSummary.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
 
@@ -28,12 +29,6 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string counted(std::size_t count, std::string_view one) {
     return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
-}
-
-std::string signedDollars(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s$%.2f", amount >= 0 ? "+" : "-", std::fabs(amount));
-    return text;
 }
 
 // A local path from a path or a file URL.
@@ -435,7 +430,7 @@ QVariantMap AskVorstelModel::evidence() const {
             {"title", q(item.title)},
             {"detail", q(formatDate(item.date, FormatStyle::mediumStyle, locale, zone) + " \u00B7 " + item.category +
                          " \u00B7 " + item.source)},
-            {"amount", q(signedDollars(item.amount))},
+            {"amount", q(ProposalSummary::signedDollars(item.amount))},
             {"divider", i + 1 < evidence_->items.size()},
         });
     }

@@ -153,11 +153,11 @@ ProposalSummary agentSummary(const LedgerMutationProposal& proposal, const Propo
     return summary;
 }
 
-std::string signedDollars(double amount) {
-    return (amount >= 0 ? "+" : "-") + ProposalSummary::dollars(std::fabs(amount));
-}
-
 }  // namespace
+
+std::string ProposalSummary::signedDollars(double amount) {
+    return (amount >= 0 ? "+" : "-") + dollars(std::fabs(amount));
+}
 
 std::string ProposalSummary::dollars(double amount) {
     char text[64];
@@ -184,7 +184,7 @@ ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, cons
                            .confirm = "Record it",
                            .rows = {{"Amount", dollars(proposal.amount)},
                                     {"Who", proposal.merchantOrCounterparty},
-                                    {"Safe to spend", signedDollars(proposal.safeToSpendDelta)}},
+                                    {"Safe to spend", ProposalSummary::signedDollars(proposal.safeToSpendDelta)}},
                            .destructive = false,
                            .replacesText = false};
 }

@@ -53,6 +53,8 @@ struct ProposalSummary {
     static std::string receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal);
     // "$" and the amount with two decimals, no grouping: "$1200.00".
     static std::string dollars(double amount);
+    // "+$12.50" or "-$12.50": a change, always with its sign.
+    static std::string signedDollars(double amount);
 };
 
 }  // namespace vorstel

@@ -17,7 +17,7 @@
 namespace vorstel {
 
 namespace {
-constexpr std::string_view kArea = "[KeyringSecretStore]";
+constexpr std::string_view kKeyringSecretStoreArea = "[KeyringSecretStore]";
 enum Kind { readKind, writeKind, removeKind };
 constexpr std::string_view kProbeService = "com.vorstel.keyring-probe";
 }  // namespace
@@ -127,11 +127,11 @@ bool KeyringSecretStore::isAvailable() {
     const bool present = names && (names->isServiceRegistered(secrets).value() ||
                                    names->activatableServiceNames().value().contains(secrets));
     if (!present) {
-        log::warning(kArea, "No desktop keyring is available: no Secret Service on the session bus");
+        log::warning(kKeyringSecretStoreArea, "No desktop keyring is available: no Secret Service on the session bus");
         return false;
     }
     auto probe = read(kProbeService, "probe");
-    if (!probe) log::warning(kArea, "No desktop keyring is available: {}", probe.error().message);
+    if (!probe) log::warning(kKeyringSecretStoreArea, "No desktop keyring is available: {}", probe.error().message);
     return probe.ok();
 }
 

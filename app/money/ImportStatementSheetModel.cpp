@@ -1,5 +1,7 @@
 #include "money/ImportStatementSheetModel.h"
 
+#include "controls/QtText.h"
+
 #include <QColor>
 #include <QVariantMap>
 
@@ -10,10 +12,7 @@
 namespace vorstel {
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QString hexColor(const std::string& hex) { return QStringLiteral("#") + text(hex); }
+QString hexColor(const std::string& hex) { return QStringLiteral("#") + toQString(hex); }
 
 // A banner's background: its tint at 8 %.
 QString tintBackground(const std::string& hex) {
@@ -78,8 +77,8 @@ QString ImportStatementSheetModel::state() const {
 }
 
 QString ImportStatementSheetModel::readingText() const {
-    if (import_ && import_->pagesToRead() > 0) return text(kReadingScanText);
-    return text(kReadingFileText);
+    if (import_ && import_->pagesToRead() > 0) return toQString(kReadingScanText);
+    return toQString(kReadingFileText);
 }
 
 double ImportStatementSheetModel::readingProgress() const {
@@ -88,7 +87,7 @@ double ImportStatementSheetModel::readingProgress() const {
 }
 
 QString ImportStatementSheetModel::errorMessage() const {
-    return import_ && import_->errorMessage() ? text(*import_->errorMessage()) : QString();
+    return import_ && import_->errorMessage() ? toQString(*import_->errorMessage()) : QString();
 }
 
 void ImportStatementSheetModel::setPasteText(const QString& value) {
@@ -100,17 +99,17 @@ void ImportStatementSheetModel::setPasteText(const QString& value) {
 QString ImportStatementSheetModel::undoTitle() const {
     if (!import_) return {};
     const auto title = import_->undoTitle();
-    return title ? text(*title) : QString();
+    return title ? toQString(*title) : QString();
 }
 
-QString ImportStatementSheetModel::sourceName() const { return import_ ? text(import_->sourceName()) : QString(); }
+QString ImportStatementSheetModel::sourceName() const { return import_ ? toQString(import_->sourceName()) : QString(); }
 
-QString ImportStatementSheetModel::foundText() const { return import_ ? text(import_->foundText()) : QString(); }
+QString ImportStatementSheetModel::foundText() const { return import_ ? toQString(import_->foundText()) : QString(); }
 
 QString ImportStatementSheetModel::duplicatesText() const {
     if (!import_) return {};
     const auto label = import_->duplicatesToggleText();
-    return label ? text(*label) : QString();
+    return label ? toQString(*label) : QString();
 }
 
 bool ImportStatementSheetModel::filterDuplicates() const { return !import_ || import_->filterDuplicates(); }
@@ -121,12 +120,12 @@ void ImportStatementSheetModel::setFilterDuplicates(bool on) {
     refresh();
 }
 
-QString ImportStatementSheetModel::reviewHint() const { return import_ ? text(import_->reviewHint()) : QString(); }
+QString ImportStatementSheetModel::reviewHint() const { return import_ ? toQString(import_->reviewHint()) : QString(); }
 
 QString ImportStatementSheetModel::skippedText() const {
     if (!import_) return {};
     const auto label = import_->skippedText();
-    return label ? text(*label) : QString();
+    return label ? toQString(*label) : QString();
 }
 
 void ImportStatementSheetModel::setShowSkipped(bool on) {
@@ -136,7 +135,7 @@ void ImportStatementSheetModel::setShowSkipped(bool on) {
 }
 
 QString ImportStatementSheetModel::importTitle() const {
-    return import_ ? text(import_->importButtonTitle()) : QString();
+    return import_ ? toQString(import_->importButtonTitle()) : QString();
 }
 
 bool ImportStatementSheetModel::canImport() const { return import_ && import_->canImport(); }
@@ -151,7 +150,7 @@ std::vector<const FinancialAccount*> ImportStatementSheetModel::usableAccounts()
 
 QStringList ImportStatementSheetModel::accounts() const {
     QStringList names;
-    for (const FinancialAccount* account : usableAccounts()) names << text(account->name);
+    for (const FinancialAccount* account : usableAccounts()) names << toQString(account->name);
     return names;
 }
 
@@ -176,11 +175,11 @@ void ImportStatementSheetModel::refresh() {
     }
     std::vector<QVariantMap> banners;
     for (const StatementBanner& banner : import_->banners())
-        banners.push_back({{"icon", text(banner.icon)},
+        banners.push_back({{"icon", toQString(banner.icon)},
                            {"tint", hexColor(banner.tint)},
                            {"background", tintBackground(banner.tint)},
-                           {"text", text(banner.text)},
-                           {"actionTitle", text(banner.actionTitle.value_or(""))}});
+                           {"text", toQString(banner.text)},
+                           {"actionTitle", toQString(banner.actionTitle.value_or(""))}});
     banners_->setRows(std::move(banners));
 
     const AccountingStore& store = services_->store();
@@ -189,25 +188,25 @@ void ImportStatementSheetModel::refresh() {
         if (import_->filterDuplicates() && row.isDuplicate) continue;
         const bool income = row.type == TransactionType::income;
         const auto match = import_->matchLine(row);
-        rows.push_back({{"rowId", text(row.id.text())},
-                        {"title", text(row.title)},
+        rows.push_back({{"rowId", toQString(row.id.text())},
+                        {"title", toQString(row.title)},
                         {"income", income},
-                        {"dayText", text(import_->dayText(row.date))},
-                        {"category", text(row.category)},
+                        {"dayText", toQString(import_->dayText(row.date))},
+                        {"category", toQString(row.category)},
                         {"duplicate", row.isDuplicate},
                         {"check", row.needsReview},
-                        {"reason", row.needsReview ? text(row.reviewReason.value_or("")) : QString()},
-                        {"matchText", match ? text(match->text) : QString()},
-                        {"matchButton", match ? text(match->button) : QString()},
+                        {"reason", row.needsReview ? toQString(row.reviewReason.value_or("")) : QString()},
+                        {"matchText", match ? toQString(match->text) : QString()},
+                        {"matchButton", match ? toQString(match->button) : QString()},
                         {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
-                                           text(store.formatMoney(row.amount, true))}});
+                                           toQString(store.formatMoney(row.amount, true))}});
     }
     rows_->setRows(std::move(rows));
 
     std::vector<QVariantMap> skipped;
     if (showSkipped_ && import_->result())
         for (const auto& line : import_->result()->skipped)
-            skipped.push_back({{"reason", text(line.reason)}, {"line", text(line.line)}});
+            skipped.push_back({{"reason", toQString(line.reason)}, {"line", toQString(line.line)}});
     skipped_->setRows(std::move(skipped));
 
     if (accountIndex_ >= int(usableAccounts().size())) accountIndex_ = 0;
@@ -257,7 +256,7 @@ void ImportStatementSheetModel::dismissError() {
 
 void ImportStatementSheetModel::undoLastImport() {
     if (!import_) return;
-    notice_ = text(import_->undoLastImport().problem);
+    notice_ = toQString(import_->undoLastImport().problem);
     refresh();
 }
 
@@ -284,7 +283,7 @@ void ImportStatementSheetModel::editRow(const QString& rowId) {
     if (row == all.end()) return;
     closeEditor();
     editor_ = new EditParsedRowModel(
-        *row, text(services_->store().currencySymbol()),
+        *row, toQString(services_->store().currencySymbol()),
         [this](ParsedBankTransaction saved) {
             import_->saveRow(std::move(saved));
             closeEditor();
@@ -318,7 +317,7 @@ void ImportStatementSheetModel::importAll() {
     }
     // What went in is written: the review goes, so nothing can be imported twice while the
     // person reads which rows stayed out.
-    importProblem_ = text(outcome.problem);
+    importProblem_ = toQString(outcome.problem);
     closeEditor();
     import_->clear();
     refresh();

@@ -12,7 +12,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[AuthService]";
+constexpr std::string_view kAuthServiceArea = "[AuthService]";
 
 std::string_view asText(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -82,19 +82,20 @@ template <class T>
 bool AuthService::storeRecord(std::string_view key, const T& value) {
     auto encoded = json::encode(value);
     if (!encoded) {
-        log::error(kArea, "Could not encode the record for {}: {}", key, encoded.error().description());
+        log::error(kAuthServiceArea, "Could not encode the record for {}: {}", key, encoded.error().description());
         return false;
     }
     const std::string text = encoded->dump();
     if (!deps_.settings.setData(key, std::vector<std::uint8_t>(text.begin(), text.end()))) {
-        log::error(kArea, "Could not store {}", key);
+        log::error(kAuthServiceArea, "Could not store {}", key);
         return false;
     }
     return true;
 }
 
 bool AuthService::setAside(std::string_view key) {
-    return setAsideUnreadable(deps_.settings, key, deps_.clock.now(), kArea, "not a list of records").has_value();
+    return setAsideUnreadable(deps_.settings, key, deps_.clock.now(), kAuthServiceArea, "not a list of records")
+        .has_value();
 }
 
 template <class T>

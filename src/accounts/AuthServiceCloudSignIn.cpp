@@ -12,7 +12,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[AuthService]";
+constexpr std::string_view kAuthServiceCloudSignInArea = "[AuthService]";
 
 bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
@@ -40,7 +40,8 @@ std::optional<std::string> AuthService::exchangeAddress() const {
     const bool allowedPlain =
         scheme == "http" && options_.allowLoopbackHttp && link->host && isLoopbackHost(*link->host);
     if (!secure && !allowedPlain) {
-        log::error(kArea, "Refusing to send the Apple token to {}: only https addresses are allowed", base);
+        log::error(kAuthServiceCloudSignInArea,
+                   "Refusing to send the Apple token to {}: only https addresses are allowed", base);
         return std::nullopt;
     }
     while (base.ends_with('/')) base.pop_back();
@@ -78,11 +79,11 @@ void AuthService::exchangeIdentityToken(const CloudIdentity& identity,
 std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(
     const Result<HttpResponse, HttpError>& answer) {
     if (!answer) {
-        log::error(kArea, "Apple token exchange failed: {}", answer.error().description());
+        log::error(kAuthServiceCloudSignInArea, "Apple token exchange failed: {}", answer.error().description());
         return std::nullopt;
     }
     if (answer->status < 200 || answer->status > 299) {
-        log::error(kArea, "Apple token exchange rejected: {}", answer->status);
+        log::error(kAuthServiceCloudSignInArea, "Apple token exchange rejected: {}", answer->status);
         return std::nullopt;
     }
     nlohmann::json parsed;
@@ -90,7 +91,7 @@ std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(
         parsed = nlohmann::json::parse(answer->body);
     } catch (const nlohmann::json::exception& error) {
         // Not only syntax: a number too large for a double is refused with another exception.
-        log::error(kArea, "Apple token exchange failed: {}", error.what());
+        log::error(kAuthServiceCloudSignInArea, "Apple token exchange failed: {}", error.what());
         return std::nullopt;
     }
     if (!parsed.is_object()) return std::nullopt;
@@ -225,7 +226,7 @@ bool AuthService::saveTokenToSecretStore(const std::string& token) {
     // One replacing write: a failure leaves the previous token as it was.
     auto written = deps_.secrets.write(tokenSecretService, tokenSecretAccount, bytes);
     if (!written) {
-        log::error(kArea, "Could not store the session token: {} ({})", written.error().message,
+        log::error(kAuthServiceCloudSignInArea, "Could not store the session token: {} ({})", written.error().message,
                    written.error().status);
         return false;
     }
@@ -245,7 +246,7 @@ std::optional<std::string> AuthService::getAuthToken() const { return loadTokenF
 void AuthService::deleteTokenFromSecretStore() {
     auto removed = deps_.secrets.remove(tokenSecretService, tokenSecretAccount);
     if (!removed)
-        log::error(kArea, "Could not remove the session token: {} ({})", removed.error().message,
+        log::error(kAuthServiceCloudSignInArea, "Could not remove the session token: {} ({})", removed.error().message,
                    removed.error().status);
 }
 

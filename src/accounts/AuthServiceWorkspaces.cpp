@@ -11,7 +11,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[AuthService]";
+constexpr std::string_view kAuthServiceWorkspacesArea = "[AuthService]";
 constexpr std::string_view kSafetyBackupReason = "before-logout";
 
 std::string defaultBusinessName(AppUsageMode mode) {
@@ -222,7 +222,7 @@ std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::
 
 bool AuthService::logOut(WorkspaceBooks& books) {
     if (!books.writeSafetyBackup(kSafetyBackupReason)) {
-        log::warning(kArea, "Log-out stopped: the safety backup could not be written");
+        log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the safety backup could not be written");
         return false;
     }
     deps_.settings.remove(onboardedKey);

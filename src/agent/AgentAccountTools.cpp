@@ -17,6 +17,7 @@ namespace vorstel {
 
 namespace {
 
+using agentmanage::arg;
 using agentmanage::failure;
 using agentmanage::propose;
 using agentmanage::refused;
@@ -28,10 +29,6 @@ constexpr std::array<FinancialAccountType, 4> kAccountTypes = {
     FinancialAccountType::cashOnHand};
 constexpr std::array<RepeatFrequency, 4> kFrequencies = {RepeatFrequency::weekly, RepeatFrequency::fortnightly,
                                                          RepeatFrequency::monthly, RepeatFrequency::yearly};
-
-std::string arg(const AgentToolArguments& arguments, std::string_view key) {
-    return AgentTools::clean(AgentTools::argument(arguments, key));
-}
 
 std::optional<Uuid> uuidArg(const AgentToolArguments& arguments, std::string_view key) {
     return Uuid::parse(arg(arguments, key));

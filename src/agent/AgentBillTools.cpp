@@ -2,6 +2,7 @@
 #include "agent/AgentBillTools.h"
 
 #include "agent/AgentLedgerTools.h"
+#include "agent/AgentManageTools.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
@@ -43,11 +44,10 @@ std::string sentence(const BillStoreError& error, const AccountingStore& store) 
     return AgentBillTools::reason(error, store);
 }
 
-AgentToolResult propose(std::string summary, std::string counterparty, double amount, AgentToolArguments arguments) {
-    return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
-}
+using agentmanage::propose;
 
-AgentToolOutcome failure(std::string message, bool changedBooks = false) {
+// A commit's failure; `changedBooks` when part of the change was kept (a bill posted but not paid).
+AgentToolOutcome billFailure(std::string message, bool changedBooks = false) {
     return makeFailure(AgentToolFailure{std::move(message), changedBooks});
 }
 
@@ -244,7 +244,7 @@ AgentToolResult voidBill(const AgentToolArguments& arguments, const AgentToolCon
 AgentToolOutcome commitBill(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto amount = AgentTools::number(AgentTools::argument(arguments, "amount"));
     const auto due = AgentTools::fromISO(AgentTools::argument(arguments, "due"));
-    if (!amount || !due) return failure(std::string(AgentBillTools::kIncomplete));
+    if (!amount || !due) return billFailure(std::string(AgentBillTools::kIncomplete));
     const std::string supplier(AgentTools::argument(arguments, "supplier").value_or(""));
     const std::string number(AgentTools::argument(arguments, "number").value_or(""));
     const std::string category(AgentTools::argument(arguments, "category").value_or(""));
@@ -252,9 +252,9 @@ AgentToolOutcome commitBill(const AgentToolArguments& arguments, AccountingStore
     const Recorded made = record(chatBill(agentledger::recordId(arguments, "bill/0"), number, supplier, category,
                                           *amount, *due, store.clock().now()),
                                  store);
-    if (made.step == Recorded::Step::notSaved) return failure("The bill could not be saved.");
+    if (made.step == Recorded::Step::notSaved) return billFailure("The bill could not be saved.");
     if (made.step == Recorded::Step::draftOnly)
-        return failure("Saved as a draft, but not recorded: " + sentence(*made.error, store));
+        return billFailure("Saved as a draft, but not recorded: " + sentence(*made.error, store));
     return AgentToolOutcome("Bill " + made.bill.number + " from " + made.bill.supplier + " for " +
                             AgentTools::money(totalOf(made.bill, store)) + " is recorded, due " +
                             dayText(made.bill.dueDate, store) + ".");
@@ -272,7 +272,7 @@ AgentToolOutcome commitBills(const AgentToolArguments& arguments, AccountingStor
         rest.remove_prefix(bar + 1);
     }
     if (!amount || !due || names.empty() || names.size() > AgentBillTools::kLargestBatch)
-        return failure(std::string(AgentBillTools::kIncomplete));
+        return billFailure(std::string(AgentBillTools::kIncomplete));
     const std::string category(AgentTools::argument(arguments, "category").value_or(""));
     const Date now = store.clock().now();
 
@@ -298,19 +298,19 @@ AgentToolOutcome commitBills(const AgentToolArguments& arguments, AccountingStor
         ". Not recorded: " + agentledger::joined(notRecorded, ", ") + " (a matching bill may already exist today).";
     // Bills already recorded stay. The failure says the books changed, so the card is decided and
     // cannot be confirmed again.
-    return failure(std::move(message), !recorded.empty());
+    return billFailure(std::move(message), !recorded.empty());
 }
 
-AgentToolOutcome commitPayment(const AgentToolArguments& arguments, AccountingStore& store) {
+AgentToolOutcome commitBillPayment(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "billId")));
     const auto amount = AgentTools::number(AgentTools::argument(arguments, "amount"));
-    if (!id || !amount) return failure("The payment details were incomplete, so nothing was recorded.");
+    if (!id || !amount) return billFailure("The payment details were incomplete, so nothing was recorded.");
     std::string key = AgentTools::clean(AgentTools::argument(arguments, "_proposalId"));
     if (key.empty()) key = Uuid::random().text();
 
     const Date now = store.clock().now();
     auto paid = store.recordBillPayment(*id, *amount, now, "", "", key);
-    if (!paid) return failure(sentence(paid.error(), store));
+    if (!paid) return billFailure(sentence(paid.error(), store));
     const Bill& bill = paid.value();
     return AgentToolOutcome("Paid " + AgentTools::money(*amount) + " to " + bill.supplier + ". Bill " + bill.number +
                             " is now " + statusOf(bill, store, now) + ".");
@@ -318,9 +318,9 @@ AgentToolOutcome commitPayment(const AgentToolArguments& arguments, AccountingSt
 
 AgentToolOutcome commitVoid(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "billId")));
-    if (!id) return failure("That bill could not be found.");
+    if (!id) return billFailure("That bill could not be found.");
     auto voided = store.voidBill(*id);
-    if (!voided) return failure(sentence(voided.error(), store));
+    if (!voided) return billFailure(sentence(voided.error(), store));
     return AgentToolOutcome("Bill " + voided.value().number + " from " + voided.value().supplier + " is cancelled.");
 }
 
@@ -374,7 +374,7 @@ void AgentBillTools::attach(AgentTools& tools) {
     attached = tools.attachRun("createBills", createBills) && attached;
     attached = tools.attachCommit("createBills", commitBills) && attached;
     attached = tools.attachRun("payBill", payBill) && attached;
-    attached = tools.attachCommit("payBill", commitPayment) && attached;
+    attached = tools.attachCommit("payBill", commitBillPayment) && attached;
     attached = tools.attachRun("voidBill", voidBill) && attached;
     attached = tools.attachCommit("voidBill", commitVoid) && attached;
     assert(attached && "every bill row is in the table");

@@ -1,6 +1,7 @@
 // The customer, invoice-list, payment and account tools, and the helpers the invoice tools share.
 #include "agent/AgentLedgerTools.h"
 
+#include "agent/AgentManageTools.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Regex.h"
@@ -26,11 +27,8 @@ bool isCustomer(const Person& person) {
            std::find(person.roles.begin(), person.roles.end(), PersonRole::customer) != person.roles.end();
 }
 
-AgentToolResult propose(std::string summary, std::string counterparty, double amount, AgentToolArguments arguments) {
-    return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
-}
-
-AgentToolOutcome failure(std::string_view message) { return makeFailure(AgentToolFailure{std::string(message)}); }
+using agentmanage::failure;
+using agentmanage::propose;
 
 // ---- listCustomers, createCustomer ---------------------------------------------------------------
 
@@ -132,7 +130,7 @@ AgentToolResult payInvoice(const AgentToolArguments& arguments, const AgentToolC
                    invoice.clientName, pay, {{"id", invoice.id.text()}, {"amount", numbertext::shortest(pay)}});
 }
 
-AgentToolOutcome commitPayment(const AgentToolArguments& arguments, AccountingStore& store) {
+AgentToolOutcome commitInvoicePayment(const AgentToolArguments& arguments, AccountingStore& store) {
     constexpr std::string_view kNotFound = "That invoice could not be found.";
     constexpr std::string_view kNotRecorded = "The payment was not recorded.";
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
@@ -251,7 +249,7 @@ void AgentLedgerTools::attach(AgentTools& tools) {
     attached = tools.attachRun("createInvoices", agentledger::createInvoices) && attached;
     attached = tools.attachCommit("createInvoices", agentledger::commitInvoices) && attached;
     attached = tools.attachRun("payInvoice", payInvoice) && attached;
-    attached = tools.attachCommit("payInvoice", commitPayment) && attached;
+    attached = tools.attachCommit("payInvoice", commitInvoicePayment) && attached;
     attached = tools.attachRun("listAccounts", listAccounts) && attached;
     assert(attached && "every ledger row is in the table");
     (void)attached;

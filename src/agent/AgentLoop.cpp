@@ -17,7 +17,7 @@ namespace vorstel {
 namespace {
 
 constexpr std::string_view kTraceVariable = "VORSTEL_TRACE_AGENT";
-constexpr std::string_view kArea = "agent";
+constexpr std::string_view kAgentLoopArea = "agent";
 
 Regex compile(std::string_view pattern) { return Regex::make(pattern, {.caseInsensitive = true}).value(); }
 
@@ -197,7 +197,7 @@ Task<AgentLoop::Outcome> AgentLoop::advance(SessionPtr session, ModelFunction mo
         if (writing_ == session) writing_.reset();
         if (!reply) break;
 
-        if (tracing()) log::info(kArea, "{}", *reply);
+        if (tracing()) log::info(kAgentLoopArea, "{}", *reply);
         auto parsed = StepGrammar::parse(*reply);
         if (!parsed) break;
         const std::string lastUser = lastOf(session->userTexts);
@@ -250,7 +250,7 @@ Task<AgentLoop::Outcome> AgentLoop::advance(SessionPtr session, ModelFunction mo
         const AgentToolResult result = tool->run(parsed->arguments, context);
         if (tracing()) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - ranFrom;
-            log::info(kArea, "tool {} ran in {:.3f}s", tool->name, took.count());
+            log::info(kAgentLoopArea, "tool {} ran in {:.3f}s", tool->name, took.count());
         }
 
         if (const auto* text = std::get_if<AgentToolResult::Text>(&result.value)) {

@@ -14,7 +14,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AgentLoop";
+constexpr std::string_view kAgentLoopCardsArea = "AgentLoop";
 
 }  // namespace
 
@@ -39,11 +39,12 @@ AgentLoop::Outcome AgentLoop::registerProposal(const SessionPtr& session, const 
     };
     const auto auditLog = services_.auditLog ? services_.auditLog : AccountingDatabase::shared();
     if (!auditLog) {
-        log::error(kArea, "Proposal {} not offered: there is no audit log", proposal.id.text());
+        log::error(kAgentLoopCardsArea, "Proposal {} not offered: there is no audit log", proposal.id.text());
         return Reply{std::string(kNotRecorded)};
     }
     if (auto recorded = auditLog->recordProposalAudit(proposal); !recorded) {
-        log::error(kArea, "Proposal {} not offered: {}", proposal.id.text(), recorded.error().description());
+        log::error(kAgentLoopCardsArea, "Proposal {} not offered: {}", proposal.id.text(),
+                   recorded.error().description());
         return Reply{std::string(kNotRecorded)};
     }
     return openCard(session, std::move(proposal), propose.summary);
@@ -54,7 +55,7 @@ AgentLoop::Outcome AgentLoop::registerReadyMade(const SessionPtr& session, const
     const auto row = auditLog ? auditLog->fetchProposalAudit(ready.proposal.id)
                               : Result<std::optional<ProposalAuditRecord>, LedgerStorageError>(std::nullopt);
     if (!row || !row->has_value()) {
-        log::error(kArea, "Proposal {} not offered: its audit row is missing", ready.proposal.id.text());
+        log::error(kAgentLoopCardsArea, "Proposal {} not offered: its audit row is missing", ready.proposal.id.text());
         return Reply{std::string(kNotRecorded)};
     }
     return openCard(session, ready.proposal, ready.text);

@@ -15,16 +15,13 @@ namespace vorstel {
 
 namespace {
 
+using agentmanage::arg;
 using agentmanage::failure;
 using agentmanage::propose;
 using agentmanage::refused;
 
 constexpr std::size_t kInvoicesOffered = 5;
 constexpr std::size_t kShortestNameWord = 3;  // user-perceived characters
-
-std::string arg(const AgentToolArguments& arguments, std::string_view key) {
-    return AgentTools::clean(AgentTools::argument(arguments, key));
-}
 
 std::optional<Uuid> idOf(const AgentToolArguments& arguments) { return Uuid::parse(arg(arguments, "id")); }
 
@@ -276,6 +273,10 @@ int AgentManageTools::dayOfMonth(std::string_view text) {
     for (char c : digits) value = std::min(value * 10 + (c - '0'), kLatestDay + 1);
     if (negative || value < 1) return 1;
     return std::min(value, kLatestDay);
+}
+
+std::string agentmanage::arg(const AgentToolArguments& arguments, std::string_view key) {
+    return AgentTools::clean(AgentTools::argument(arguments, key));
 }
 
 AgentToolResult agentmanage::propose(std::string summary, std::string counterparty, double amount,

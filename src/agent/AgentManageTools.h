@@ -64,6 +64,8 @@ namespace agentmanage {
 // (AgentAccountTools.cpp), attached by AgentManageTools::attach.
 void attachAccountTools(AgentTools& tools);
 
+// The argument of this key, cleaned (AgentTools::clean); empty when it is missing.
+std::string arg(const AgentToolArguments& arguments, std::string_view key);
 // The proposal of a run step.
 AgentToolResult propose(std::string summary, std::string counterparty, double amount, AgentToolArguments arguments);
 // A commit's failure with this sentence.

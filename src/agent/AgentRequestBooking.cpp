@@ -13,7 +13,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AgentRequests";
+constexpr std::string_view kAgentRequestBookingArea = "AgentRequests";
 
 void deleteFile(const std::filesystem::path& file) {
     std::error_code ignored;
@@ -101,7 +101,7 @@ AgentRequestBooking::Pass AgentRequestBooking::bookPending() {
     billRequests.resize(std::min(billRequests.size(), AgentRequestFolder<AgentBillRequest>::maxPending));
     for (const auto& pending : billRequests) {
         const auto problem = bookAgentBill(pending);
-        if (problem) log::warning(kArea, "{}: {}", pending.file.filename().string(), *problem);
+        if (problem) log::warning(kAgentRequestBookingArea, "{}: {}", pending.file.filename().string(), *problem);
         note(problem);
         ++pass.bills;
     }

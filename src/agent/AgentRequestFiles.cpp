@@ -19,7 +19,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AgentRequests";
+constexpr std::string_view kAgentRequestFilesArea = "AgentRequests";
 constexpr double kLargestAmount = 10'000'000;
 constexpr std::size_t kShortText = 100;
 constexpr std::size_t kLongText = 500;
@@ -261,13 +261,15 @@ void AgentRequestFolder<Request>::setAside(const std::filesystem::path& file, st
         std::filesystem::rename(file, folder / name, error);
         if (!error) {
             if (auto noted = writeFileAtomically(folder / (name + ".reason.txt"), std::string(reason) + "\n"); !noted)
-                log::warning(kArea, "The reason for {} was not written: {}", printable(name), noted.error().message);
-            log::warning(kArea, "{} moved into {}: {}", printable(name), subfolder, reason);
+                log::warning(kAgentRequestFilesArea, "The reason for {} was not written: {}", printable(name),
+                             noted.error().message);
+            log::warning(kAgentRequestFilesArea, "{} moved into {}: {}", printable(name), subfolder, reason);
             return;
         }
     }
     std::filesystem::remove(file, error);
-    log::warning(kArea, "{} could not be moved into {}, so it was deleted: {}", printable(name), subfolder, reason);
+    log::warning(kAgentRequestFilesArea, "{} could not be moved into {}, so it was deleted: {}", printable(name),
+                 subfolder, reason);
 }
 
 template class AgentRequestFolder<AgentBillRequest>;

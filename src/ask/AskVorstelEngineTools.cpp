@@ -42,11 +42,6 @@ bool isPositiveAmount(const ToolArguments& args, std::string_view name) {
 
 bool has(const ToolArguments& args, std::string_view name) { return args.contains(std::string(name)); }
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](std::string_view phrase) { return text.find(phrase) != std::string_view::npos; });
-}
-
 }  // namespace
 
 bool AskVorstelEngine::booksAreEmpty() const {
@@ -250,8 +245,8 @@ std::optional<AskVorstelEngine::Resumed> AskVorstelEngine::resume(const PendingT
             return Resumed{call, pending.claimedFunds, card};
         }
         case PendingQuestion::amountMeaning: {
-            const bool having = containsAny(lower, {"saving", "i have", "in the bank", "all i", "total"});
-            const bool cost = containsAny(lower, {"price", "cost"});
+            const bool having = text::containsAny(lower, {"saving", "i have", "in the bank", "all i", "total"});
+            const bool cost = text::containsAny(lower, {"price", "cost"});
             if (!pending.claimedFunds) return std::nullopt;
             const std::optional<std::string> claimed = argumentAmount(*pending.claimedFunds);
             if (cost && !having && claimed) {

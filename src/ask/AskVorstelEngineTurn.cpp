@@ -23,7 +23,7 @@ namespace {
 
 using Resolver = ConversationIntentResolver;
 
-constexpr std::string_view kExpense = "hypotheticalExpense";
+constexpr std::string_view kHypotheticalExpense = "hypotheticalExpense";
 constexpr std::string_view kDescription = "description";
 
 // The reply of a cancelled turn: nobody shows it, and nothing was noted for it.
@@ -241,7 +241,7 @@ Task<AskVorstelMessage> AskVorstelEngine::answerTurn(std::string message, TurnRe
         if (price && (!priceRole || priceRole == AmountRole::purchasePrice) && context.scenario &&
             (!context.pendingTool || leavesPendingQuestion)) {
             ToolArguments args = context.scenario->arguments;
-            args[std::string(kExpense)] = *price;
+            args[std::string(kHypotheticalExpense)] = *price;
             StructuredToolCall call(context.scenario->tool, std::move(args));
             auto answered = answer(std::move(call), reading.standaloneQuestion, std::nullopt, false, stop_);
             std::optional<AskVorstelMessage> reply = co_await std::move(answered);
@@ -267,7 +267,8 @@ Task<AskVorstelMessage> AskVorstelEngine::answerTurn(std::string message, TurnRe
         Resolver::isScenarioQuestion(reading.standaloneQuestion) || Resolver::isScenarioQuestion(message)) {
         ToolArguments args{{std::string(kDescription), reading.standaloneQuestion}};
         if (hasAmount && reading.amountRole != AmountRole::availableFunds) {
-            if (std::optional<std::string> price = argumentAmount(*stated)) args[std::string(kExpense)] = *price;
+            if (std::optional<std::string> price = argumentAmount(*stated))
+                args[std::string(kHypotheticalExpense)] = *price;
         }
         StructuredToolCall call = ToolSchemas::groundedArguments(StructuredToolCall(ToolName::simulateScenario, args),
                                                                  conversationContext().claims);

@@ -9,7 +9,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[BillBatch]";
+constexpr std::string_view kBillBatchArea = "[BillBatch]";
 
 const Regex& continuationPattern() {
     static const Regex regex = Regex::make(R"((?i)page\s*[2-9]\s*(of|/))").value();
@@ -87,7 +87,7 @@ BillBatch::Prepared BillBatch::prepare(const std::filesystem::path& file, const 
             prepared.bills.push_back(std::move(bill));
         }
     } catch (const std::exception& error) {
-        log::error(kArea, "preparing the bills failed: {}", error.what());
+        log::error(kBillBatchArea, "preparing the bills failed: {}", error.what());
     }
     return prepared;
 }
@@ -112,7 +112,7 @@ BillBatchResult BillBatch::save(const Prepared& prepared, Destination destinatio
 
         const auto saved = destination.drafts.saveBillDraft(draft);
         if (!saved) {
-            log::warning(kArea, "a draft bill was refused: {}", saved.error());
+            log::warning(kBillBatchArea, "a draft bill was refused: {}", saved.error());
             continue;
         }
         ++result.made;

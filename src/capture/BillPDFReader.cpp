@@ -13,7 +13,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[BillPDFReader]";
+constexpr std::string_view kBillPDFReaderArea = "[BillPDFReader]";
 
 bool hasPdfExtension(const std::filesystem::path& file) {
     return text::lowercased(file.extension().string()) == ".pdf";
@@ -147,7 +147,7 @@ BillPDFReader::TextResult BillPDFReader::readTextNow(const std::filesystem::path
         const auto page = job.recognize(*picture);
         return page ? page->plainText() : std::optional<std::string>();
     } catch (const std::exception& error) {
-        log::error(kArea, "reading a document failed: {}", error.what());
+        log::error(kBillPDFReaderArea, "reading a document failed: {}", error.what());
         return makeFailure(DocumentReadError::cannotOpen);
     }
 }
@@ -174,7 +174,7 @@ PdfPagesReading BillPDFReader::pageTextsNow(const PdfDocument& document, const R
             return page ? page->plainText().value_or("") : std::string();
         });
     } catch (const std::exception& error) {
-        log::error(kArea, "reading the pages failed: {}", error.what());
+        log::error(kBillPDFReaderArea, "reading the pages failed: {}", error.what());
         reading.error = DocumentReadError::cannotOpen;
     }
     return reading;
@@ -206,7 +206,7 @@ PdfPagesReading BillPDFReader::statementTextNow(const PdfDocument& document, Ban
             return best;
         });
     } catch (const std::exception& error) {
-        log::error(kArea, "reading the statement failed: {}", error.what());
+        log::error(kBillPDFReaderArea, "reading the statement failed: {}", error.what());
         reading.error = DocumentReadError::cannotOpen;
     }
     return reading;

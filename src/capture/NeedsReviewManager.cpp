@@ -15,7 +15,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "NeedsReview";
+constexpr std::string_view kNeedsReviewManagerArea = "NeedsReview";
 // Two amounts read from the same document are one amount when they differ by less than a cent.
 constexpr double kSameAmount = 0.01;
 
@@ -39,7 +39,8 @@ bool NeedsReviewManager::addItem(NeedsReviewItem item) {
     // A number that is not finite could never be written, and would stop every later save.
     if (!std::isfinite(item.amount) || !std::isfinite(item.confidenceScore) ||
         !std::isfinite(item.date.secondsSinceReference)) {
-        log::warning(kArea, "An item with an amount, confidence or date that is not a number was not queued");
+        log::warning(kNeedsReviewManagerArea,
+                     "An item with an amount, confidence or date that is not a number was not queued");
         return false;
     }
     if (isRepeat(item)) return false;
@@ -61,7 +62,7 @@ StoreResult NeedsReviewManager::resolveItem(const Uuid& id, const std::optional<
         // The store teaches the learning memory when it books the entry; a refused entry stays
         // waiting here so what the person reviewed is not lost.
         if (auto booked = store.addTransaction(*approvedTransaction); !booked) {
-            log::warning(kArea, "The approved entry was not booked: {}", description(booked.error()));
+            log::warning(kNeedsReviewManagerArea, "The approved entry was not booked: {}", description(booked.error()));
             return booked;
         }
     }
@@ -89,7 +90,7 @@ void NeedsReviewManager::loadItems() {
         // A value of another kind under the key is as unreadable as bad JSON.
         if (services_.settings.contains(storageKey)) {
             storedValueUnreadable_ = true;
-            log::warning(kArea, "The stored queue is not a data value; keeping the list as it was");
+            log::warning(kNeedsReviewManagerArea, "The stored queue is not a data value; keeping the list as it was");
         }
         return;
     }
@@ -97,7 +98,7 @@ void NeedsReviewManager::loadItems() {
     auto decoded = json::decodeText<std::vector<NeedsReviewItem>>(text);
     if (!decoded) {
         storedValueUnreadable_ = true;
-        log::warning(kArea, "The stored queue could not be read ({}); keeping the list as it was",
+        log::warning(kNeedsReviewManagerArea, "The stored queue could not be read ({}); keeping the list as it was",
                      decoded.error().description());
         return;
     }
@@ -108,7 +109,7 @@ void NeedsReviewManager::loadItems() {
 bool NeedsReviewManager::setAsideUnreadable() {
     // Gone meanwhile: nothing left to keep.
     if (!services_.settings.contains(storageKey)) return true;
-    return vorstel::setAsideUnreadable(services_.settings, storageKey, services_.clock.now(), kArea,
+    return vorstel::setAsideUnreadable(services_.settings, storageKey, services_.clock.now(), kNeedsReviewManagerArea,
                                        "not a list of items to review")
         .has_value();
 }
@@ -120,12 +121,12 @@ void NeedsReviewManager::saveItems() {
     }
     auto encoded = json::encode(items_);
     if (!encoded) {
-        log::error(kArea, "The queue could not be encoded: {}", encoded.error().description());
+        log::error(kNeedsReviewManagerArea, "The queue could not be encoded: {}", encoded.error().description());
         return;
     }
     const std::string text = encoded->dump();
     if (!services_.settings.setData(storageKey, std::vector<std::uint8_t>(text.begin(), text.end())))
-        log::error(kArea, "The queue could not be stored");
+        log::error(kNeedsReviewManagerArea, "The queue could not be stored");
 }
 
 }  // namespace vorstel

@@ -17,7 +17,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[PdfDocument]";
+constexpr std::string_view kPdfDocumentArea = "[PdfDocument]";
 
 // The PDF library reports damaged files on standard error; those notes go to the trace log
 // (VORSTEL_TRACE_PDF=1) and the caller gets a DocumentReadError or an empty page instead.
@@ -25,7 +25,7 @@ void routeLibraryMessages() {
     static std::once_flag once;
     std::call_once(once, [] {
         poppler::set_debug_error_function(
-            [](const std::string& message, void*) { log::trace("PDF", kArea, "{}", message); }, nullptr);
+            [](const std::string& message, void*) { log::trace("PDF", kPdfDocumentArea, "{}", message); }, nullptr);
     });
 }
 
@@ -154,7 +154,8 @@ std::optional<PageImage> PdfDocument::renderPage(int index, int width) const {
     const double pictureHeight = std::max(1.0, std::round(shownHeight * scale));
     if (!(pictureWidth <= PageImage::kMaxSide && pictureHeight <= PageImage::kMaxSide) ||
         !PageImage::fitsLimits(static_cast<long long>(pictureWidth), static_cast<long long>(pictureHeight))) {
-        log::info(kArea, "refused to draw page {} at {} × {} pixels", index + 1, pictureWidth, pictureHeight);
+        log::info(kPdfDocumentArea, "refused to draw page {} at {} × {} pixels", index + 1, pictureWidth,
+                  pictureHeight);
         return std::nullopt;
     }
 

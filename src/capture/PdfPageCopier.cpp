@@ -16,7 +16,7 @@
 namespace vorstel {
 
 namespace {
-constexpr std::string_view kArea = "[PdfPageCopier]";
+constexpr std::string_view kPdfPageCopierArea = "[PdfPageCopier]";
 }  // namespace
 
 struct PdfPageCopier::Source {
@@ -37,7 +37,7 @@ std::optional<PdfPageCopier> PdfPageCopier::open(const std::filesystem::path& fi
         source->pages = QPDFPageDocumentHelper(source->document).getAllPages();
         return PdfPageCopier(std::move(source));
     } catch (const std::exception& error) {
-        log::warning(kArea, "cannot read the PDF to copy its pages: {}", error.what());
+        log::warning(kPdfPageCopierArea, "cannot read the PDF to copy its pages: {}", error.what());
         return std::nullopt;
     }
 }
@@ -55,7 +55,7 @@ bool PdfPageCopier::writePages(int start, int end, const std::filesystem::path& 
         writer.write();
         return true;
     } catch (const std::exception& error) {
-        log::warning(kArea, "cannot write the copied pages: {}", error.what());
+        log::warning(kPdfPageCopierArea, "cannot write the copied pages: {}", error.what());
         std::error_code ignored;
         std::filesystem::remove(to, ignored);
         return false;

@@ -13,7 +13,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[PictureDecoder]";
+constexpr std::string_view kPictureDecoderArea = "[PictureDecoder]";
 
 struct PixDestroyer {
     void operator()(PIX* pix) const { pixDestroy(&pix); }
@@ -58,7 +58,7 @@ Result<PageImage, PictureError> PictureDecoder::decode(std::string_view bytes) {
                          &colourMapped) != 0)
         return makeFailure(PictureError::notAPicture);
     if (!PageImage::fitsLimits(width, height)) {
-        log::info(kArea, "refused a picture of {} × {} pixels", width, height);
+        log::info(kPictureDecoderArea, "refused a picture of {} × {} pixels", width, height);
         return makeFailure(PictureError::tooLarge);
     }
 

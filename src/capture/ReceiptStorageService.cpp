@@ -12,7 +12,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "ReceiptStorageService";
+constexpr std::string_view kReceiptStorageServiceArea = "ReceiptStorageService";
 constexpr std::array<std::string_view, 4> kAcceptedExtensions{"pdf", "jpg", "jpeg", "png"};
 
 // The source's extension, lower-cased, when it is one of the accepted kinds.
@@ -47,11 +47,12 @@ std::optional<std::string> ReceiptStorageService::saveReceiptData(std::string_vi
     const std::string name = id.text() + "." + std::string(kPictureExtension);
     auto folder = receiptsDirectory();
     if (!folder) {
-        log::error(kArea, "Failed to save receipt image data: the folder {} cannot be made", folder_.string());
+        log::error(kReceiptStorageServiceArea, "Failed to save receipt image data: the folder {} cannot be made",
+                   folder_.string());
         return std::nullopt;
     }
     if (auto written = writeFileAtomically(*folder / name, data); !written) {
-        log::error(kArea, "Failed to save receipt image data: {}", written.error().message);
+        log::error(kReceiptStorageServiceArea, "Failed to save receipt image data: {}", written.error().message);
         return std::nullopt;
     }
     return name;
@@ -63,14 +64,16 @@ std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::fil
     const std::string name = id.text() + "." + *extension;
     auto folder = receiptsDirectory();
     if (!folder) {
-        log::error(kArea, "Failed to save receipt file: the folder {} cannot be made", folder_.string());
+        log::error(kReceiptStorageServiceArea, "Failed to save receipt file: the folder {} cannot be made",
+                   folder_.string());
         return std::nullopt;
     }
     std::error_code error;
     // Without overwrite options a copy onto an existing name fails, so an attachment is never
     // replaced behind the record that names it.
     if (!std::filesystem::copy_file(from, *folder / name, std::filesystem::copy_options::none, error) || error) {
-        log::error(kArea, "Failed to save receipt file: {}", error ? error.message() : "the file was not copied");
+        log::error(kReceiptStorageServiceArea, "Failed to save receipt file: {}",
+                   error ? error.message() : "the file was not copied");
         return std::nullopt;
     }
     return name;
@@ -99,7 +102,7 @@ bool ReceiptStorageService::deleteReceipt(std::string_view filename) const {
     if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return true;
     std::filesystem::remove(*path, error);
     if (!error) return true;
-    log::error(kArea, "Failed to delete receipt: {}", error.message());
+    log::error(kReceiptStorageServiceArea, "Failed to delete receipt: {}", error.message());
     return false;
 }
 

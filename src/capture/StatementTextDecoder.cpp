@@ -17,7 +17,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[StatementTextDecoder]";
+constexpr std::string_view kStatementTextDecoderArea = "[StatementTextDecoder]";
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
@@ -53,7 +53,7 @@ std::optional<std::string> convert(std::string_view bytes, const char* converter
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(converterName, &status));
     if (U_FAILURE(status)) {
-        log::error(kArea, "no converter for {}: {}", converterName, u_errorName(status));
+        log::error(kStatementTextDecoderArea, "no converter for {}: {}", converterName, u_errorName(status));
         return std::nullopt;
     }
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -184,12 +184,12 @@ Result<std::string, StatementFileError> StatementTextDecoder::readFile(const std
     std::error_code ignored;
     std::ifstream file(path, std::ios::binary);
     if (!file || std::filesystem::is_directory(path, ignored)) {
-        log::warning(kArea, "cannot open the chosen file");
+        log::warning(kStatementTextDecoderArea, "cannot open the chosen file");
         return makeFailure(StatementFileError::unreadable);
     }
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) {
-        log::warning(kArea, "reading the chosen file failed");
+        log::warning(kStatementTextDecoderArea, "reading the chosen file failed");
         return makeFailure(StatementFileError::unreadable);
     }
     return decode(bytes);

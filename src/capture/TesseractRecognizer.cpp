@@ -10,7 +10,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[TesseractRecognizer]";
+constexpr std::string_view kTesseractRecognizerArea = "[TesseractRecognizer]";
 
 struct TextDeleter {
     void operator()(char* text) const { delete[] text; }
@@ -42,7 +42,7 @@ std::unique_ptr<TesseractRecognizer> TesseractRecognizer::make(const std::option
     api->SetVariable("debug_file", "/dev/null");
     const std::string folder = dataFolder ? dataFolder->string() : std::string();
     if (api->Init(dataFolder ? folder.c_str() : nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-        log::error(kArea, "the English recognition data could not be loaded{}",
+        log::error(kTesseractRecognizerArea, "the English recognition data could not be loaded{}",
                    dataFolder ? " from " + folder : std::string());
         return nullptr;
     }
@@ -64,7 +64,7 @@ std::optional<RecognizedPage> TesseractRecognizer::recognize(const PageImage& im
     if (image.dotsPerInch > 0) api_->SetSourceResolution(image.dotsPerInch);
     if (api_->Recognize(nullptr) != 0) {
         api_->Clear();
-        log::warning(kArea, "recognition failed on a picture of {} × {}", image.width, image.height);
+        log::warning(kTesseractRecognizerArea, "recognition failed on a picture of {} × {}", image.width, image.height);
         return std::nullopt;
     }
 

@@ -17,7 +17,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[XLSXReader]";
+constexpr std::string_view kXLSXReaderArea = "[XLSXReader]";
 
 constexpr std::string_view kWorkbookFallback = "xl/workbook.xml";
 constexpr std::string_view kSheetFallback = "xl/worksheets/sheet1.xml";
@@ -74,7 +74,7 @@ public:
         zip_stat_init(&stat);
         if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) return Outcome::refused;
         if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > XLSXReader::kMaxEntryBytes) {
-            log::warning(kArea, "the part {} unpacks to {} bytes, past the limit", name, stat.size);
+            log::warning(kXLSXReaderArea, "the part {} unpacks to {} bytes, past the limit", name, stat.size);
             return Outcome::refused;
         }
         std::unique_ptr<zip_file_t, ZipFileCloser> file(
@@ -88,7 +88,7 @@ public:
             if (got == 0) break;
             // The directory's size may lie; the limit holds for what actually comes out.
             if (out.size() + static_cast<std::uint64_t>(got) > XLSXReader::kMaxEntryBytes) {
-                log::warning(kArea, "the part {} unpacks past the limit", name);
+                log::warning(kXLSXReaderArea, "the part {} unpacks past the limit", name);
                 return Outcome::refused;
             }
             out.append(buffer, static_cast<std::size_t>(got));
@@ -390,7 +390,7 @@ std::optional<std::string> readSheet(const Archive& archive) {
     const auto outcome = archive.read(parts.sheet, sheetText);
     if (outcome != Archive::Outcome::read) {
         if (outcome == Archive::Outcome::missing)
-            log::info(kArea, "the workbook has no worksheet part {}", parts.sheet);
+            log::info(kXLSXReaderArea, "the workbook has no worksheet part {}", parts.sheet);
         return std::nullopt;
     }
     const auto sharedStrings = readSharedStrings(archive, parts.sharedStrings);
@@ -399,7 +399,7 @@ std::optional<std::string> readSheet(const Archive& archive) {
 
     pugi::xml_document document;
     if (!parse(document, sheetText)) {
-        log::info(kArea, "the worksheet is not well-formed XML");
+        log::info(kXLSXReaderArea, "the worksheet is not well-formed XML");
         return std::nullopt;
     }
     const auto data = descendant(child(document, "worksheet"), "sheetData");
@@ -415,7 +415,7 @@ std::optional<std::string> readSheet(const Archive& archive) {
         for (auto cell = rowNode.first_child(); cell; cell = cell.next_sibling()) {
             if (!named(cell, "c")) continue;
             if (++cells > XLSXReader::kMaxCells) {
-                log::warning(kArea, "the worksheet has more than {} cells", XLSXReader::kMaxCells);
+                log::warning(kXLSXReaderArea, "the worksheet has more than {} cells", XLSXReader::kMaxCells);
                 return std::nullopt;
             }
             std::optional<int> column;
@@ -433,7 +433,7 @@ std::optional<std::string> readSheet(const Archive& archive) {
         std::size_t lineBytes = static_cast<std::size_t>(row.rbegin()->first);  // the tabs
         for (const auto& [column, text] : row) lineBytes += text.size();
         if (out.size() + lineBytes + 1 > XLSXReader::kMaxTextBytes) {
-            log::warning(kArea, "the worksheet's text passes {} bytes", XLSXReader::kMaxTextBytes);
+            log::warning(kXLSXReaderArea, "the worksheet's text passes {} bytes", XLSXReader::kMaxTextBytes);
             return std::nullopt;
         }
         if (madeLine) out += '\n';
@@ -500,7 +500,7 @@ std::optional<std::string> XLSXReader::isoDate(double serial, bool date1904) {
 std::optional<std::string> XLSXReader::tabSeparatedText(const std::filesystem::path& file) {
     const auto archive = Archive::openFile(file);
     if (!archive) {
-        log::info(kArea, "the file is not a zip archive");
+        log::info(kXLSXReaderArea, "the file is not a zip archive");
         return std::nullopt;
     }
     return readSheet(*archive);
@@ -509,7 +509,7 @@ std::optional<std::string> XLSXReader::tabSeparatedText(const std::filesystem::p
 std::optional<std::string> XLSXReader::tabSeparatedTextOfBytes(std::string_view archiveBytes) {
     const auto archive = Archive::openBytes(archiveBytes);
     if (!archive) {
-        log::info(kArea, "the bytes are not a zip archive");
+        log::info(kXLSXReaderArea, "the bytes are not a zip archive");
         return std::nullopt;
     }
     return readSheet(*archive);

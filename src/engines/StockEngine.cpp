@@ -11,7 +11,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[StockEngine]";
+constexpr std::string_view kStockEngineArea = "[StockEngine]";
 
 // A thousandth of a unit or less on hand counts as none.
 constexpr double kOutOfStockQuantity = 0.001;
@@ -26,14 +26,15 @@ double roundedToOneDecimal(double value) { return std::round(value * 10.0) / 10.
 bool usable(const StockItem& item) {
     auto checked = item.checkFinite();
     if (checked) return true;
-    log::warning(kArea, "left out stock item \"{}\" ({}): {}", item.name, item.id.text(), description(checked.error()));
+    log::warning(kStockEngineArea, "left out stock item \"{}\" ({}): {}", item.name, item.id.text(),
+                 description(checked.error()));
     return false;
 }
 
 bool usable(const StockMovement& movement) {
     auto checked = movement.checkFinite();
     if (checked) return true;
-    log::warning(kArea, "left out stock movement {} of \"{}\": {}", movement.id.text(), movement.itemName,
+    log::warning(kStockEngineArea, "left out stock movement {} of \"{}\": {}", movement.id.text(), movement.itemName,
                  description(checked.error()));
     return false;
 }

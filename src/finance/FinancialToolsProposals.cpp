@@ -16,7 +16,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "VorstelFinancialTools";
+constexpr std::string_view kFinancialToolsProposalsArea = "VorstelFinancialTools";
 
 std::string_view kindText(TransactionType type) { return type == TransactionType::expense ? "expense" : "income"; }
 
@@ -110,8 +110,8 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
         .rawUtterance = rawUtterance,
     };
     if (auto recorded = auditLog()->recordProposalAudit(proposal); !recorded)
-        log::warning(kArea, "Proposal {} was not written to the audit log: {}", proposal.id.text(),
-                     recorded.error().description());
+        log::warning(kFinancialToolsProposalsArea, "Proposal {} was not written to the audit log: {}",
+                     proposal.id.text(), recorded.error().description());
     return proposal;
 }
 
@@ -148,8 +148,8 @@ std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
         .rawUtterance = rawUtterance,
     };
     if (auto recorded = auditLog()->recordProposalAudit(proposal); !recorded)
-        log::warning(kArea, "Proposal {} was not written to the audit log: {}", proposal.id.text(),
-                     recorded.error().description());
+        log::warning(kFinancialToolsProposalsArea, "Proposal {} was not written to the audit log: {}",
+                     proposal.id.text(), recorded.error().description());
     return proposal;
 }
 

@@ -242,6 +242,12 @@ int compareIgnoringCase(std::string_view a, std::string_view b) {
     return folded(a).compareCodePointOrder(folded(b));
 }
 
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    for (const std::string_view phrase : phrases)
+        if (text.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
     if (isAscii(haystack) && isAscii(needle)) {

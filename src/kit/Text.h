@@ -10,6 +10,7 @@
 // Thread-safe: every function may be called from any thread.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ int compareIgnoringCase(std::string_view a, std::string_view b);
 // True when `needle` occurs in `haystack` ignoring case; an empty needle is found in any text.
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
 bool hasPrefixIgnoringCase(std::string_view text, std::string_view prefix);
+// True when any of the phrases occurs in the text as it is (case matters): for texts already
+// lower-cased, as the question readers keep them.
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases);
 
 // The number of user-perceived characters (extended grapheme clusters): "👍🏽", a flag and "é" in
 // either form each count as one.

@@ -14,7 +14,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[LearningMemory]";
+constexpr std::string_view kLearningMemoryEngineArea = "[LearningMemory]";
 constexpr std::string_view kOther = "Other";
 
 std::int64_t oneMore(std::int64_t count) {
@@ -29,7 +29,8 @@ void encodeInto(SettingsWriteBehind::Changes& changes, std::string_view key,
                 const LearningDictionary<Value>& dictionary) {
     auto text = encodeLearningDictionary(dictionary);
     if (!text) {
-        log::error(kArea, "Could not encode {}, so it keeps its stored value: {}", key, text.error().description());
+        log::error(kLearningMemoryEngineArea, "Could not encode {}, so it keeps its stored value: {}", key,
+                   text.error().description());
         return;
     }
     changes.push_back(
@@ -48,14 +49,14 @@ void loadDictionary(Settings& settings, Date now, std::string_view key, Mirrored
     }
     const auto data = settings.dataValue(key);
     if (!data) {
-        setAsideUnreadable(settings, key, now, kArea, "it is not a data value");
+        setAsideUnreadable(settings, key, now, kLearningMemoryEngineArea, "it is not a data value");
         target.resync();
         return;
     }
     auto decoded =
         decodeLearningDictionary<Value>(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (!decoded) {
-        setAsideUnreadable(settings, key, now, kArea, decoded.error().description());
+        setAsideUnreadable(settings, key, now, kLearningMemoryEngineArea, decoded.error().description());
         target.resync();
         return;
     }
@@ -70,7 +71,7 @@ void loadDictionary(Settings& settings, Date now, std::string_view key, Mirrored
     }
     if (dropped > 0) {
         log::warning(
-            kArea,
+            kLearningMemoryEngineArea,
             "{}: dropped {} members with a blank name, an uncountable category, a negative count or an endless "
             "amount",
             key, dropped);
@@ -189,7 +190,7 @@ void LearningMemoryEngine::learn(const Transaction& transaction, std::optional<R
     if (std::isfinite(transaction.amount)) {
         amounts_.set(key, transaction.amount);
     } else {
-        log::warning(kArea, "Not keeping an amount that is not a finite number");
+        log::warning(kLearningMemoryEngineArea, "Not keeping an amount that is not a finite number");
     }
     if (frequency) frequencies_.set(key, *frequency);
     if (transaction.category != kOther && !transaction.category.empty()) {
@@ -423,7 +424,8 @@ void LearningMemoryEngine::resetMemory() {
     for (std::string_view key : learningMemoryKeys) removals.push_back(SettingChange{std::string(key), std::nullopt});
     // The business type chosen at sign-up goes with the memory.
     removals.push_back(SettingChange{std::string(AccountingStore::kBusinessTypeKey), std::nullopt});
-    if (!settings_.apply(std::move(removals))) log::error(kArea, "Could not remove the stored learning memory");
+    if (!settings_.apply(std::move(removals)))
+        log::error(kLearningMemoryEngineArea, "Could not remove the stored learning memory");
 }
 
 }  // namespace vorstel

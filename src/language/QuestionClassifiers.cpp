@@ -1,5 +1,6 @@
 #include "language/QuestionClassifiers.h"
 
+#include "kit/Text.h"
 #include "language/LanguageService.h"
 #include "language/TextRuns.h"
 
@@ -9,11 +10,6 @@
 namespace vorstel {
 namespace {
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](std::string_view phrase) { return text.find(phrase) != std::string_view::npos; });
-}
-
 bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> openings) {
     return std::any_of(openings.begin(), openings.end(),
                        [&](std::string_view opening) { return text.starts_with(opening); });
@@ -22,14 +18,14 @@ bool startsWithAny(std::string_view text, std::initializer_list<std::string_view
 }  // namespace
 
 bool QuestionClassifiers::isCashTightnessQuery(std::string_view normalized) {
-    return containsAny(normalized, {"broke", "tight", "made money but", "feel broke", "why am i broke",
-                                    "where did the cash go", "where is my money", "where did my money go",
-                                    "somehow i'm still broke", "somehow im still broke"});
+    return text::containsAny(normalized, {"broke", "tight", "made money but", "feel broke", "why am i broke",
+                                          "where did the cash go", "where is my money", "where did my money go",
+                                          "somehow i'm still broke", "somehow im still broke"});
 }
 
 bool QuestionClassifiers::isSafeToSpendQuery(std::string_view normalized) {
-    return containsAny(normalized, {"safe to spend", "safely spend", "how much can i spend", "how much cash is safe",
-                                    "safe spend", "spendable"});
+    return text::containsAny(normalized, {"safe to spend", "safely spend", "how much can i spend",
+                                          "how much cash is safe", "safe spend", "spendable"});
 }
 
 bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
@@ -37,17 +33,18 @@ bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
     if (normalized.find("tax") != std::string_view::npos) return false;
     for (std::string_view word : {"owe", "owes", "owed", "owing"})
         if (containsWord(normalized, word)) return true;
-    return containsAny(normalized, {"unpaid invoice", "overdue invoice", "receivables", "outstanding invoice",
-                                    "clients owe", "who owes"});
+    return text::containsAny(normalized, {"unpaid invoice", "overdue invoice", "receivables", "outstanding invoice",
+                                          "clients owe", "who owes"});
 }
 
 bool QuestionClassifiers::isTransactionSearchQuery(std::string_view normalized) {
-    return containsAny(normalized, {"did we already", "did we put through", "did i pay", "have we recorded",
-                                    "did we record", "find transaction", "check if i paid", "search for"});
+    return text::containsAny(normalized, {"did we already", "did we put through", "did i pay", "have we recorded",
+                                          "did we record", "find transaction", "check if i paid", "search for"});
 }
 
 bool QuestionClassifiers::isMutatingTransactionQuery(std::string_view query, std::string_view normalized) {
-    if (containsAny(normalized, {"feel broke", "what happened", "why", "what if", "how much", "compare", "did we"}))
+    if (text::containsAny(normalized,
+                          {"feel broke", "what happened", "why", "what if", "how much", "compare", "did we"}))
         return false;
     if (!startsWithAny(normalized, {"add ", "record ", "dropped ", "spent ", "paid ", "received ", "+", "-"}))
         return false;
@@ -55,35 +52,36 @@ bool QuestionClassifiers::isMutatingTransactionQuery(std::string_view query, std
 }
 
 bool QuestionClassifiers::isTransactionCorrectionQuery(std::string_view normalized) {
-    if (!containsAny(normalized, {"move ", "change ", "correct ", "reclassify ", "should be "})) return false;
-    return containsAny(normalized, {"category", "to ", "supplies", "software", "travel", "meals", "fuel", "equipment"});
+    if (!text::containsAny(normalized, {"move ", "change ", "correct ", "reclassify ", "should be "})) return false;
+    return text::containsAny(normalized,
+                             {"category", "to ", "supplies", "software", "travel", "meals", "fuel", "equipment"});
 }
 
 bool QuestionClassifiers::isSpendingComparisonQuery(std::string_view normalized) {
-    return containsAny(normalized, {"why did i spend more", "why did i make less", "compare", "vs last month",
-                                    "what changed", "spending change", "difference this month"});
+    return text::containsAny(normalized, {"why did i spend more", "why did i make less", "compare", "vs last month",
+                                          "what changed", "spending change", "difference this month"});
 }
 
 bool QuestionClassifiers::isUpcomingBillsQuery(std::string_view normalized) {
-    return containsAny(
+    return text::containsAny(
         normalized, {"upcoming bill", "bills coming", "bills this week", "what is due", "what bills", "due this month",
                      "due next", "coming up", "next week", "this week", "anything to pay", "what do i owe"});
 }
 
 bool QuestionClassifiers::isTaxReserveQuery(std::string_view normalized) {
-    return containsAny(normalized, {"tax reserve", "tax set aside", "how much tax", "pending tax", "tax liability",
-                                    "tax owed", "gst reserve", "vat reserve"});
+    return text::containsAny(normalized, {"tax reserve", "tax set aside", "how much tax", "pending tax",
+                                          "tax liability", "tax owed", "gst reserve", "vat reserve"});
 }
 
 bool QuestionClassifiers::isMetaOrModelQuery(std::string_view normalized) {
-    return containsAny(
+    return text::containsAny(
         normalized, {"what model", "which model", "what ai", "who are u", "who are you", "are you ai", "what engine"});
 }
 
 bool QuestionClassifiers::isExpenseAdviceQuery(std::string_view normalized) {
-    return containsAny(normalized, {"where should i expense", "what should i expense", "what can i expense",
-                                    "how to expense", "where to expense", "how do i expense", "tax deductible",
-                                    "what can i claim", "can i claim", "can i write off"});
+    return text::containsAny(normalized, {"where should i expense", "what should i expense", "what can i expense",
+                                          "how to expense", "where to expense", "how do i expense", "tax deductible",
+                                          "what can i claim", "can i claim", "can i write off"});
 }
 
 bool QuestionClassifiers::containsWord(std::string_view text, std::string_view word) {

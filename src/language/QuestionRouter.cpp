@@ -13,15 +13,6 @@
 #include <utility>
 
 namespace vorstel {
-namespace {
-
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> phrases) {
-    for (std::string_view phrase : phrases)
-        if (text.find(phrase) != std::string_view::npos) return true;
-    return false;
-}
-
-}  // namespace
 
 QuestionRouter::QuestionRouter(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
@@ -68,13 +59,14 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
         return handleMerchantHistoryQuery(*merchant, store);
     if (auto category = deps_.interpreter.detectCategoryInQuery(normalized))
         return handleCategorySpendQuery(*category, store);
-    if (containsAny(normalized, {"subscription", "recurring", "fixed cost"})) return handleSubscriptionsQuery(tools);
-    if (containsAny(normalized, {"stock", "reorder", "inventory", "running low"})) return handleStockQuery(store);
-    if (containsAny(normalized, {"books good", "close month", "month review", "books look"}))
+    if (text::containsAny(normalized, {"subscription", "recurring", "fixed cost"}))
+        return handleSubscriptionsQuery(tools);
+    if (text::containsAny(normalized, {"stock", "reorder", "inventory", "running low"})) return handleStockQuery(store);
+    if (text::containsAny(normalized, {"books good", "close month", "month review", "books look"}))
         return handleBooksHealthCheck(store);
     if (QuestionClassifiers::isMetaOrModelQuery(normalized)) return metaOrModelAnswer();
     if (QuestionClassifiers::isExpenseAdviceQuery(normalized)) return handleExpenseAdviceQuery();
-    if (containsAny(normalized, {"pocket money", "daily allowance", "spend today", "safe today"}))
+    if (text::containsAny(normalized, {"pocket money", "daily allowance", "spend today", "safe today"}))
         return pocketMoneyAnswer(store);
     if (deps_.turnTests.isSmallTalk(trimmed)) return smallTalkAnswer(trimmed, context);
     if (context && context->pendingTool)
@@ -90,7 +82,7 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
 
 AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, std::string_view normalized,
                                                     const FinancialTools& tools) const {
-    const bool moneyIn = containsAny(normalized, {"invoice gets paid", "client pays", "receive", "get paid"});
+    const bool moneyIn = text::containsAny(normalized, {"invoice gets paid", "client pays", "receive", "get paid"});
     const auto amount = LanguageService::extractSpokenAmount(trimmed);
     if (!amount || !(*amount > 0))
         return routeranswer::make("How much would you spend?", AgentOperationKind::clarificationNeeded, 0.3);

@@ -27,7 +27,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "[AccountingDatabase]";
+constexpr std::string_view kAccountingDatabaseArea = "[AccountingDatabase]";
 constexpr std::string_view kCopySuffix = ".sqlite";
 constexpr std::size_t kStampLength = 20;  // "2026-12-12T22-58-10Z"
 
@@ -135,7 +135,7 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::makeOverMemory(std::shar
         memory = SqliteConnection::openInMemory();
     } catch (const LedgerFailure& failure) {
         // Nothing can hold the books at all; going on would lose every change silently.
-        log::error(kArea, "Failed to initialize AccountingDatabase: {}", failure.what());
+        log::error(kAccountingDatabaseArea, "Failed to initialize AccountingDatabase: {}", failure.what());
         std::abort();
     }
     std::shared_ptr<AccountingDatabase> database(new AccountingDatabase(std::move(memory), nullptr, std::move(clock)));
@@ -170,7 +170,7 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
         writer = SqliteConnection::openFile(file);
         reader = SqliteConnection::openReader(file);
     } catch (const LedgerFailure& failure) {
-        log::error(kArea, "Could not open the ledger: {}", failure.what());
+        log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
         return makeOverMemory(std::move(clock), std::string(kOpenProblem));
     }
     std::shared_ptr<AccountingDatabase> database(
@@ -183,13 +183,13 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
 std::shared_ptr<AccountingDatabase> AccountingDatabase::openDefault(const std::optional<AppPaths>& paths,
                                                                     std::shared_ptr<const Clock> clock) {
     if (!paths) {
-        log::error(kArea, "Could not open the ledger: {}",
+        log::error(kAccountingDatabaseArea, "Could not open the ledger: {}",
                    LedgerStorageError::migrationMismatch(std::string(kNoFolderReason)).description());
         return makeOverMemory(std::move(clock), std::string(kOpenProblem));
     }
     const auto& folder = paths->applicationSupport;
     if (auto made = ensureDirectory(folder, 0700); !made) {
-        log::error(kArea, "Could not open the ledger: {}", made.error().message);
+        log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", made.error().message);
         return makeOverMemory(std::move(clock), std::string(kOpenProblem));
     }
     return openFile(folder / kFileName, std::move(clock));
@@ -200,7 +200,9 @@ Result<std::shared_ptr<AccountingDatabase>, LedgerStorageError> AccountingDataba
     if (environment.usesInMemoryBooks()) {
         // Never the person's real file from a test or evaluation run, even when memory fails.
         auto made = inMemoryMaker ? inMemoryMaker(std::move(clock)) : makeInMemory(std::move(clock));
-        if (!made) log::error(kArea, "Failed to initialize AccountingDatabase: {}", made.error().description());
+        if (!made)
+            log::error(kAccountingDatabaseArea, "Failed to initialize AccountingDatabase: {}",
+                       made.error().description());
         return made;
     }
     return openDefault(environment.paths, std::move(clock));
@@ -246,8 +248,9 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
             return std::none_of(known.begin(), known.end(), [&](const auto& m) { return m.identifier == id; });
         });
         if (userVersion > kUserVersion || unknownMigration) {
-            log::error(kArea, "The books were saved by a newer version (user_version {}, {} recorded migrations)",
-                       userVersion, applied.size());
+            log::error(kAccountingDatabaseArea,
+                       "The books were saved by a newer version (user_version {}, {} recorded migrations)", userVersion,
+                       applied.size());
             startupProblem_ = std::string(kNewerVersionProblem);
             return false;
         }
@@ -265,7 +268,7 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
             if (std::find(std::begin(kOwnTables), std::end(kOwnTables), name) != std::end(kOwnTables)) ownTable = true;
         }
         if (anyTable && !ownTable) {
-            log::error(kArea, "The books file holds another program's tables; it is left as it is");
+            log::error(kAccountingDatabaseArea, "The books file holds another program's tables; it is left as it is");
             startupProblem_ = std::string(kForeignFileProblem);
             return false;
         }
@@ -275,7 +278,7 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         normalSynchronous_ = options.normalSynchronous;
         sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
-        log::error(kArea, "Could not open the ledger: {}", failure.what());
+        log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
         startupProblem_ = std::string(kOpenProblem);
         return false;
     }
@@ -324,14 +327,14 @@ bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
             std::error_code ignored;
             std::filesystem::remove(copy, ignored);
         }
-        log::error(kArea, "Pre-upgrade backup failed: {}", failure.what());
+        log::error(kAccountingDatabaseArea, "Pre-upgrade backup failed: {}", failure.what());
         // Upgrading without a way back could strand the books in a half-understood state.
         startupProblem_ = std::string(kUpgradeProblem);
         return false;
     }
     pruneCopies(folder, copy);
     if (!std::filesystem::exists(copy)) {
-        log::error(kArea, "Pre-upgrade backup failed: the copy {} is gone", copy.string());
+        log::error(kAccountingDatabaseArea, "Pre-upgrade backup failed: the copy {} is gone", copy.string());
         startupProblem_ = std::string(kUpgradeProblem);
         return false;
     }
@@ -343,7 +346,7 @@ void AccountingDatabase::migrateAtStart() {
     try {
         LedgerMigrations::migrate(*writer_);
     } catch (const LedgerFailure& failure) {
-        log::error(kArea, "Migration failed: {}", failure.what());
+        log::error(kAccountingDatabaseArea, "Migration failed: {}", failure.what());
         if (!startupProblem_) startupProblem_ = std::string(kUpgradeProblem);
     }
 }

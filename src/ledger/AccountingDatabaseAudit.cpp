@@ -13,7 +13,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "[AccountingDatabase]";
+constexpr std::string_view kAccountingDatabaseAuditArea = "[AccountingDatabase]";
 
 }  // namespace
 
@@ -34,8 +34,8 @@ Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updatePropo
         auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
         if (!row) return ProposalStatusChange::unknownProposal;
         if (!mayMoveProposalStatus(row->status, status)) {
-            log::warning(kArea, "Proposal {} is already {}; it was not marked {}", row->id, row->status,
-                         rawValue(status));
+            log::warning(kAccountingDatabaseAuditArea, "Proposal {} is already {}; it was not marked {}", row->id,
+                         row->status, rawValue(status));
             return ProposalStatusChange::refused;
         }
         row->status = std::string(rawValue(status));

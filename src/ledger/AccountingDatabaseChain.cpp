@@ -26,7 +26,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "[AccountingDatabase]";
+constexpr std::string_view kAccountingDatabaseChainArea = "[AccountingDatabase]";
 
 using LedgerIntegrity::Hash;
 
@@ -90,8 +90,8 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
 
     if (!last) {
         if (head && head->head.count > 0) {
-            log::warning(kArea, "The journal chain is empty but its head names {} links; nothing is linked",
-                         head->head.count);
+            log::warning(kAccountingDatabaseChainArea,
+                         "The journal chain is empty but its head names {} links; nothing is linked", head->head.count);
             return leaveUnlinked();
         }
         // A chain starts here: whatever an earlier chain left beside it goes.
@@ -99,14 +99,15 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
     } else {
         if (storedFingerprint && *storedFingerprint != fingerprint) {
             // Linking on under this key would mix two keys in one chain; the entries wait.
-            log::warning(kArea, "The journal chain was linked with another ledger key; new entries stay unlinked");
+            log::warning(kAccountingDatabaseChainArea,
+                         "The journal chain was linked with another ledger key; new entries stay unlinked");
             return leaveUnlinked();
         }
         if (head) {
             const bool atHead = head->head.count == last->seq && head->head.lastHash == last->hash &&
                                 head->mac == LedgerIntegrity::headMac(head->head, *key);
             if (!atHead || !storedFingerprint) {
-                log::warning(kArea,
+                log::warning(kAccountingDatabaseChainArea,
                              "The journal chain does not end at its head; nothing is linked until it is checked");
                 return leaveUnlinked();
             }
@@ -114,7 +115,8 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
             // A chain from before heads: adopt it when its last link checks out under this key.
             auto entry = storedEntry(db, last->entryId);
             if (!entry || LedgerIntegrity::hash(last->prevHash, *entry, *key) != last->hash) {
-                log::warning(kArea, "The journal chain's last link does not check out; nothing is linked");
+                log::warning(kAccountingDatabaseChainArea,
+                             "The journal chain's last link does not check out; nothing is linked");
                 return leaveUnlinked();
             }
         }
@@ -142,7 +144,7 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
             if (!written.contains(id) && !JournalChainTables::isKeyless(db, id)) break;
         }
         if (usable < candidates.size())
-            log::warning(kArea,
+            log::warning(kAccountingDatabaseChainArea,
                          "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
         candidates.resize(usable);
     }
@@ -332,7 +334,7 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
     if (!key) return;
     auto kept = write<void>([&](SqliteConnection& db) { JournalChainTables::insertCheckpoint(db, verified, *key); });
     if (!kept)
-        log::warning(kArea, "The verified checkpoint of the journal chain was not kept: {}",
+        log::warning(kAccountingDatabaseChainArea, "The verified checkpoint of the journal chain was not kept: {}",
                      kept.error().description());
 }
 
@@ -347,7 +349,7 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         auto loaded = copy->load();
         if (loaded) deviceCopy = *loaded;
         else
-            log::warning(kArea, "The copy of the journal chain's head could not be read: {}",
+            log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
                          loaded.error().description());
     }
 
@@ -409,21 +411,22 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
 LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
     // Read-only books refuse the chaining; what is already linked is still verified.
     if (auto chained = chainExistingEntries(); !chained)
-        log::info(kArea, "Unlinked journal entries were not chained: {}", chained.error().description());
+        log::info(kAccountingDatabaseChainArea, "Unlinked journal entries were not chained: {}",
+                  chained.error().description());
     auto check = verifyChain();
     switch (check.outcome) {
         case LedgerIntegrity::Check::Outcome::clean:
             if (readOnlyReason() == kIntegrityReadOnlyReason) setReadOnlyReason(std::nullopt);
             break;
         case LedgerIntegrity::Check::Outcome::problems:
-            log::error(kArea, "The journal failed its integrity check: {} problem(s), first {} {}",
-                       check.problems.size(), LedgerIntegrity::kindName(check.problems.front().kind),
-                       check.problems.front().entryId.text());
+            log::error(kAccountingDatabaseChainArea,
+                       "The journal failed its integrity check: {} problem(s), first {} {}", check.problems.size(),
+                       LedgerIntegrity::kindName(check.problems.front().kind), check.problems.front().entryId.text());
             setReadOnlyReason(std::string(kIntegrityReadOnlyReason));
             break;
         case LedgerIntegrity::Check::Outcome::notChecked:
             // Not a pass: an earlier refusal stays, and nothing is lifted on a check that never ran.
-            log::warning(kArea, "{}", LedgerIntegrity::description(check));
+            log::warning(kAccountingDatabaseChainArea, "{}", LedgerIntegrity::description(check));
             break;
     }
     return check;

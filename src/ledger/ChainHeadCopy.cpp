@@ -11,7 +11,7 @@
 namespace vorstel {
 
 namespace {
-constexpr std::string_view kArea = "[ChainHeadCopy]";
+constexpr std::string_view kChainHeadCopyArea = "[ChainHeadCopy]";
 constexpr std::size_t kValueLength = 8 + 32;
 }  // namespace
 
@@ -86,8 +86,8 @@ void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
     // it (that is what the copy is there to catch).
     auto current = load();
     if (current && current->has_value() && (*current)->count > head.count) {
-        log::warning(kArea, "A head of {} links is shorter than the copy of {}; the copy is kept", head.count,
-                     (*current)->count);
+        log::warning(kChainHeadCopyArea, "A head of {} links is shorter than the copy of {}; the copy is kept",
+                     head.count, (*current)->count);
         return;
     }
     std::unique_lock lock(state_->mutex);
@@ -119,7 +119,7 @@ void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeySt
         lock.unlock();
         auto done = head ? keys->writeItem(encode(*head), account) : keys->deleteItem(account);
         if (!done)
-            log::warning(kArea, "The copy of the journal chain's head could not be kept: {}",
+            log::warning(kChainHeadCopyArea, "The copy of the journal chain's head could not be kept: {}",
                          done.error().description());
         lock.lock();
         state->writing = false;

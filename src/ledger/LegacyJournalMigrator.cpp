@@ -13,7 +13,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "[UserDefaultsToSQLiteMigrator]";
+constexpr std::string_view kLegacyJournalMigratorArea = "[UserDefaultsToSQLiteMigrator]";
 
 std::optional<std::string> idText(const std::optional<Uuid>& id) {
     if (!id) return std::nullopt;
@@ -65,11 +65,13 @@ MigrationReport failed(std::string error, std::int64_t read = 0, std::vector<std
 
 void logReport(const MigrationReport& report) {
     if (report.success)
-        log::info(kArea, "Moved {} of {} legacy journal entries ({} lines; debits {} cents, credits {} cents)",
+        log::info(kLegacyJournalMigratorArea,
+                  "Moved {} of {} legacy journal entries ({} lines; debits {} cents, credits {} cents)",
                   report.entriesMigrated, report.entriesReadFromLegacy, report.linesMigrated, report.totalDebitsCents,
                   report.totalCreditsCents);
-    else log::error(kArea, "Legacy journal move failed: {}", report.error.value_or(""));
-    for (const auto& line : report.unbalancedEntriesFound) log::warning(kArea, "Not moved: {}", line);
+    else log::error(kLegacyJournalMigratorArea, "Legacy journal move failed: {}", report.error.value_or(""));
+    for (const auto& line : report.unbalancedEntriesFound)
+        log::warning(kLegacyJournalMigratorArea, "Not moved: {}", line);
 }
 
 MigrationReport finish(MigrationReport report) {

@@ -10,7 +10,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[LocalKeyStore]";
+constexpr std::string_view kLocalKeyStoreArea = "[LocalKeyStore]";
 
 std::string masterAccount(std::string_view keyId) {
     std::string account(LocalKeyStore::masterAccountPrefix);
@@ -92,8 +92,9 @@ Result<crypto::SymmetricKey, LocalKeyError> LocalKeyStore::masterKeyLocked(std::
         auto& bytes = **stored;
         if (bytes.size() != crypto::kKeyLength) {
             // Whatever this is, replacing it could destroy the only copy of a real key.
-            log::error(kArea, "the stored master key {} is {} bytes, not 32; it is left as it is and no key is derived",
-                       keyId, bytes.size());
+            log::error(kLocalKeyStoreArea,
+                       "the stored master key {} is {} bytes, not 32; it is left as it is and no key is derived", keyId,
+                       bytes.size());
             const auto length = bytes.size();
             OPENSSL_cleanse(bytes.data(), bytes.size());
             return makeFailure(LocalKeyError::invalidMasterKey(length));

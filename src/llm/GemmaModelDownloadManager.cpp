@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = GemmaModelDownloadManager::TransferOutcome;
 
-constexpr std::string_view kArea = "[GemmaModelDownloadManager]";
+constexpr std::string_view kGemmaModelDownloadManagerArea = "[GemmaModelDownloadManager]";
 
 std::filesystem::path stagingPathOf(const fs::path& installed) {
     return installed.parent_path() /
@@ -100,7 +100,7 @@ Outcome transferOnWorker(const TransferPlan& plan, const std::stop_token& stop,
     if (stop.stop_requested()) return cancelled();
     if (!reply.ok()) {
         if (reply.error().kind == HttpErrorKind::cancelled) return cancelled();
-        log::warning(kArea, "{}: {}", plan.descriptor.fileName, reply.error().description());
+        log::warning(kGemmaModelDownloadManagerArea, "{}: {}", plan.descriptor.fileName, reply.error().description());
         return failedWith(transferFailure(reply.error()));
     }
     if (reply->status < 200 || reply->status > 299)
@@ -121,8 +121,8 @@ Outcome transferOnWorker(const TransferPlan& plan, const std::stop_token& stop,
         return failedWith(fmt::format("The download couldn't be read back: {}.", digest.error().description()));
     }
     if (text::lowercased(plan.descriptor.sha256) != *digest) {
-        log::warning(kArea, "{} does not match its SHA-256 (found {}, expected {})", plan.descriptor.fileName, *digest,
-                     plan.descriptor.sha256);
+        log::warning(kGemmaModelDownloadManagerArea, "{} does not match its SHA-256 (found {}, expected {})",
+                     plan.descriptor.fileName, *digest, plan.descriptor.sha256);
         return failedWith(std::string(GemmaModelDownloadManager::kChecksumMismatchMessage));
     }
     if (stop.stop_requested()) return cancelled();
@@ -204,7 +204,8 @@ void GemmaModelDownloadManager::start() {
     }
     const bool secure = text::lowercased(host.substr(0, 8)) == "https://";
     if (!secure && !(services_.allowLoopbackHttp && isLoopbackHttp(host))) {
-        log::warning(kArea, "Refusing the model-file host {}: only https addresses are used", host);
+        log::warning(kGemmaModelDownloadManagerArea, "Refusing the model-file host {}: only https addresses are used",
+                     host);
         setState(GemmaModelState::failed(std::string(kHostNotSecureMessage)));
         return;
     }

@@ -10,7 +10,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "ConversationStore";
+constexpr std::string_view kConversationStoreArea = "ConversationStore";
 constexpr std::size_t kTitleLength = 48;
 
 const std::vector<StoredMessage>& noMessages() {
@@ -40,7 +40,8 @@ ConversationStore::ConversationStore(Services services)
     : clock_(services.clock),
       mainQueue_(services.mainQueue),
       resetAgentLoop_(std::move(services.resetAgentLoop)),
-      file_(std::make_shared<MemoryFile>(std::move(services.folder), kFileName, std::string(kArea), services.writer)) {
+      file_(std::make_shared<MemoryFile>(std::move(services.folder), kFileName, std::string(kConversationStoreArea),
+                                         services.writer)) {
     const Date now = clock_.now();
     const auto text = file_->read(now);
     if (!text) return;
@@ -51,8 +52,9 @@ ConversationStore::ConversationStore(Services services)
     const std::string kept = reading.found == 0 ? std::string("no conversation could be kept")
                                                 : "kept " + std::to_string(archive_.conversations.size()) + " of " +
                                                       std::to_string(reading.found) + " conversations";
-    log::warning(kArea, "{} could not be read in full ({}); {}; the file will be kept as {} before the next save",
-                 kFileName, reading.problem, kept, aside);
+    log::warning(kConversationStoreArea,
+                 "{} could not be read in full ({}); {}; the file will be kept as {} before the next save", kFileName,
+                 reading.problem, kept, aside);
 }
 
 ConversationStore::~ConversationStore() {
@@ -274,11 +276,11 @@ void ConversationStore::save() {
     saveQueue_.async([copy = std::move(copy), file = file_] {
         auto text = conversationArchiveText(*copy);
         if (!text) {
-            log::error(kArea, "could not save the conversations: {}", text.error().description());
+            log::error(kConversationStoreArea, "could not save the conversations: {}", text.error().description());
             return;
         }
         if (auto written = file->write(text.value()); !written)
-            log::error(kArea, "could not save the conversations: {}", written.error());
+            log::error(kConversationStoreArea, "could not save the conversations: {}", written.error());
     });
 }
 

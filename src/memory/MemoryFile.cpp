@@ -11,8 +11,6 @@ namespace vorstel {
 
 namespace {
 
-constexpr mode_t kFileMode = 0600;
-
 // "2026-03-01 10:15:30.123" → "20260301-101530".
 std::string compactStamp(Date now) {
     std::string stamp;
@@ -67,7 +65,8 @@ Result<void, std::string> MemoryFile::write(std::string_view bytes) {
         }
         pendingAside_.reset();
     }
-    auto written = writer_ ? writer_->write(*path_, bytes, kFileMode) : writeFileAtomically(*path_, bytes, kFileMode);
+    auto written = writer_ ? writer_->write(*path_, bytes, kOwnerOnlyFileMode)
+                           : writeFileAtomically(*path_, bytes, kOwnerOnlyFileMode);
     if (!written) return makeFailure(written.error().message);
     return {};
 }

@@ -13,7 +13,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[NeuralVectorMemory]";
+constexpr std::string_view kNeuralVectorMemoryEngineArea = "[NeuralVectorMemory]";
 constexpr double kContainmentConfidence = 0.95;
 constexpr double kTypoCutoff = 0.8;
 constexpr double kVectorWeight = 0.6;
@@ -66,8 +66,8 @@ NeuralVectorMemoryEngine::NeuralVectorMemoryEngine(Dependencies dependencies)
         [this]() -> SettingsWriteBehind::Changes {
             auto text = encodeNeuralVectorMemory(entries_.mirror());
             if (!text) {
-                log::error(kArea, "Could not encode the merchant memory, so it is not stored: {}",
-                           text.error().description());
+                log::error(kNeuralVectorMemoryEngineArea,
+                           "Could not encode the merchant memory, so it is not stored: {}", text.error().description());
                 return {};
             }
             SettingsWriteBehind::Changes changes;
@@ -300,13 +300,13 @@ void NeuralVectorMemoryEngine::load() {
     if (!settings_.contains(key)) return;
     const auto data = settings_.dataValue(key);
     if (!data) {
-        setAsideUnreadable(settings_, key, clock_.now(), kArea, "it is not a data value");
+        setAsideUnreadable(settings_, key, clock_.now(), kNeuralVectorMemoryEngineArea, "it is not a data value");
         return;
     }
     auto decoded =
         decodeNeuralVectorMemory(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (!decoded) {
-        setAsideUnreadable(settings_, key, clock_.now(), kArea, decoded.error().description());
+        setAsideUnreadable(settings_, key, clock_.now(), kNeuralVectorMemoryEngineArea, decoded.error().description());
         return;
     }
 
@@ -338,12 +338,13 @@ void NeuralVectorMemoryEngine::load() {
         entries.emplace_hint(entries.end(), name, std::move(entry));
     }
     if (dropped > 0 || repaired > 0) {
-        log::warning(kArea,
+        log::warning(kNeuralVectorMemoryEngineArea,
                      "{}: dropped {} entries with a blank or one-character key; read {} entries holding another key, "
                      "a negative count or an endless date as their own key, a count of 0 and the reference date",
                      key, dropped, repaired);
     }
-    if (reembedded > 0) log::info(kArea, "worked out {} vectors again for the current embedding", reembedded);
+    if (reembedded > 0)
+        log::info(kNeuralVectorMemoryEngineArea, "worked out {} vectors again for the current embedding", reembedded);
     entries_.reset(std::move(entries));
     for (const auto& [name, entry] : *entries_) index(*entry);
 }

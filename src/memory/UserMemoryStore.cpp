@@ -11,7 +11,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "UserMemoryStore";
+constexpr std::string_view kUserMemoryStoreArea = "UserMemoryStore";
 
 const std::vector<RememberedFact>& noFacts() {
     static const std::vector<RememberedFact> none;
@@ -57,7 +57,7 @@ Result<std::string, json::CodingError> userMemoryText(const RememberedFactLists&
 }
 
 UserMemoryStore::UserMemoryStore(Services services)
-    : file_(std::move(services.folder), kFileName, std::string(kArea), services.writer) {
+    : file_(std::move(services.folder), kFileName, std::string(kUserMemoryStoreArea), services.writer) {
     const Date now = services.clock.now();
     const auto text = file_.read(now);
     if (!text) return;
@@ -65,7 +65,7 @@ UserMemoryStore::UserMemoryStore(Services services)
     byBusiness_ = std::move(reading.lists);
     if (reading.whole) return;
     const std::string aside = file_.setAsideBeforeNextWrite(now);
-    log::warning(kArea,
+    log::warning(kUserMemoryStoreArea,
                  "{} could not be read in full ({}); kept {} of {} facts; the file will be kept as {} before "
                  "the next save",
                  kFileName, reading.problem, reading.kept, reading.found, aside);
@@ -128,11 +128,11 @@ std::optional<std::string> UserMemoryStore::promptFragment(std::size_t maxCharac
 void UserMemoryStore::save() {
     auto text = userMemoryText(byBusiness_);
     if (!text) {
-        log::error(kArea, "could not save the remembered facts: {}", text.error().description());
+        log::error(kUserMemoryStoreArea, "could not save the remembered facts: {}", text.error().description());
         return;
     }
     if (auto written = file_.write(text.value()); !written)
-        log::error(kArea, "could not save the remembered facts: {}", written.error());
+        log::error(kUserMemoryStoreArea, "could not save the remembered facts: {}", written.error());
 }
 
 void UserMemoryStore::changed() { observers_.notify(); }

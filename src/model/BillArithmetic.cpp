@@ -12,7 +12,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[Bill]";
+constexpr std::string_view kBillArithmeticArea = "[Bill]";
 
 // A double amount in currency units as whole cents, by the money rounding rule.
 Result<std::int64_t, BillError> amountCents(double amount) {
@@ -43,7 +43,8 @@ Result<std::int64_t, BillError> difference(std::int64_t a, std::int64_t b) {
 }
 
 void logUnreadable(const Uuid& billId, std::string_view what) {
-    log::error(kArea, "bill {}: its amounts cannot be held in whole cents; its {} reads as 0", billId.text(), what);
+    log::error(kBillArithmeticArea, "bill {}: its amounts cannot be held in whole cents; its {} reads as 0",
+               billId.text(), what);
 }
 
 std::int64_t orLoggedZero(const Result<std::int64_t, BillError>& figure, const Uuid& billId, std::string_view what) {
@@ -95,7 +96,8 @@ Result<BillCents, BillError> BillLine::checkedCents(double rate) const {
 BillCents BillLine::cents(double rate) const {
     auto figures = checkedCents(rate);
     if (figures) return *figures;
-    log::error(kArea, "bill line {}: its amounts cannot be held in whole cents; it reads as 0", id.text());
+    log::error(kBillArithmeticArea, "bill line {}: its amounts cannot be held in whole cents; it reads as 0",
+               id.text());
     return {};
 }
 

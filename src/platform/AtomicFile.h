@@ -24,6 +24,10 @@
 
 namespace vorstel {
 
+// Files and folders only their owner may read or write: the books' settings, keys and memories.
+inline constexpr mode_t kOwnerOnlyFileMode = 0600;
+inline constexpr mode_t kOwnerOnlyFolderMode = 0700;
+
 struct FileError {
     enum class Kind {
         notFound,  // the file (or a folder on its way) does not exist
@@ -60,7 +64,7 @@ public:
     // whatever the process umask. A failure of the final folder sync is only logged: the new
     // file is already what readers see, so reporting the write as failed would be wrong.
     Result<void, FileError> write(const std::filesystem::path& target, std::string_view bytes,
-                                  mode_t mode = 0600) const;
+                                  mode_t mode = kOwnerOnlyFileMode) const;
 
 private:
     mutable std::mutex hookMutex_;
@@ -69,7 +73,7 @@ private:
 
 // An atomic write without a fault hook.
 Result<void, FileError> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                            mode_t mode = 0600);
+                                            mode_t mode = kOwnerOnlyFileMode);
 
 // The last steps of an atomic write for a file written elsewhere (a download staged beside its
 // target): syncs `staged`, renames it over `target` (both in one folder) and syncs the folder. On
@@ -82,6 +86,6 @@ Result<std::string, FileError> readFile(const std::filesystem::path& path);
 
 // Makes sure `path` is a folder, creating it and any missing parents. A folder this call
 // creates as the leaf gets exactly `mode`; folders that already exist keep their mode.
-Result<void, FileError> ensureDirectory(const std::filesystem::path& path, mode_t mode = 0700);
+Result<void, FileError> ensureDirectory(const std::filesystem::path& path, mode_t mode = kOwnerOnlyFolderMode);
 
 }  // namespace vorstel

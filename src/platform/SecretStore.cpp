@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 // stay as they are, except a '.' in first place; every other byte becomes %XX (upper-case hex).
 // So no separator, no "." or ".." and no hidden name can reach the file system, and two
 // different services never share a file.
-constexpr mode_t kFileMode = 0600;
-constexpr mode_t kFolderMode = 0700;
 constexpr size_t kLongestFileName = 200;  // well inside the usual 255-byte limit
 
 SecretStoreError error(int status, std::string message) { return SecretStoreError{status, std::move(message)}; }
@@ -154,15 +152,15 @@ Result<void, SecretStoreError> FileSecretStore::write(std::string_view service, 
     if (!accounts) return makeFailure(accounts.error());
     (*accounts)[std::string(account)] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 
-    if (auto made = ensureDirectory(folder_, kFolderMode); !made) return makeFailure(ioError(made.error()));
+    if (auto made = ensureDirectory(folder_, kOwnerOnlyFolderMode); !made) return makeFailure(ioError(made.error()));
     // A folder made by someone else may be open to others; secrets stay with their owner.
     struct stat info {};
     if (::stat(folder_.c_str(), &info) == 0 && (info.st_mode & 077) != 0 &&
-        ::chmod(folder_.c_str(), kFolderMode) != 0) {
+        ::chmod(folder_.c_str(), kOwnerOnlyFolderMode) != 0) {
         return makeFailure(
             ioError(FileError{FileError::Kind::other, errno, "could not make " + folder_.string() + " private"}));
     }
-    if (auto written = writer_->write(*file, encodeService(*accounts), kFileMode); !written) {
+    if (auto written = writer_->write(*file, encodeService(*accounts), kOwnerOnlyFileMode); !written) {
         return makeFailure(ioError(written.error()));
     }
     return {};
@@ -175,7 +173,7 @@ Result<void, SecretStoreError> FileSecretStore::remove(std::string_view service,
     auto accounts = loadService(*file);
     if (!accounts) return makeFailure(accounts.error());
     if (accounts->erase(std::string(account)) == 0) return {};
-    if (auto written = writer_->write(*file, encodeService(*accounts), kFileMode); !written) {
+    if (auto written = writer_->write(*file, encodeService(*accounts), kOwnerOnlyFileMode); !written) {
         return makeFailure(ioError(written.error()));
     }
     return {};

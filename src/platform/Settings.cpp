@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 // stays a double, text that happens to be base64 stays text. Members other than "kind" and
 // "value" in an entry are ignored. A file with a higher version is left alone.
 constexpr int kFileVersion = 1;
-constexpr mode_t kFileMode = 0600;
-constexpr mode_t kFolderMode = 0700;
 constexpr std::string_view kKindNames[] = {"bool", "integer", "double", "text", "data", "json"};
 static_assert(std::size(kKindNames) == std::variant_size_v<SettingValue>);
 
@@ -475,11 +473,12 @@ std::optional<std::vector<std::string>> FileSettings::commit(std::vector<Setting
     document["values"] = nlohmann::json::object();
     for (const auto& [name, entry] : next) document["values"][name] = encodeEntry(entry);
 
-    if (auto folder = ensureDirectory(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), kFolderMode);
+    if (auto folder =
+            ensureDirectory(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), kOwnerOnlyFolderMode);
         !folder) {
         return fail(folder.error());
     }
-    if (auto written = writer_->write(file_, document.dump(2) + "\n", kFileMode); !written) {
+    if (auto written = writer_->write(file_, document.dump(2) + "\n", kOwnerOnlyFileMode); !written) {
         return fail(written.error());
     }
     std::lock_guard lock(mutex_);

@@ -9,7 +9,8 @@ std::string sanitizeField(std::string_view value) {
     std::string field = text::trimmed(value);
     if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
         field.insert(field.begin(), '\'');
-    return quoted(field);
+    // Named in full: with <iomanip> in sight, std::quoted would be found too.
+    return csv::quoted(field);
 }
 
 std::string quoted(std::string_view value) {

@@ -24,7 +24,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreBillsArea = "AccountingStore";
 
 BillStoreError billError(BillError error) { return BillStoreError::bill(error); }
 BillStoreError storeError(BillStoreErrorKind kind) { return BillStoreError::of(kind); }
@@ -154,7 +154,7 @@ AccountingStore::BillResult AccountingStore::postBill(const Uuid& id) {
     // makes an entry the books file can never store: such a bill is not posted.
     auto entry = AccountingLedger::tryMakeBillPostedJournalEntry(bill, rate, currencyCode());
     if (!entry) {
-        log::warning(kArea, "bill {} not posted: {}", bill.id.text(), description(entry.error()));
+        log::warning(kAccountingStoreBillsArea, "bill {} not posted: {}", bill.id.text(), description(entry.error()));
         return makeFailure(billError(BillError::invalidAmount()));
     }
     bill.journalEntryId = entry->id;
@@ -235,7 +235,8 @@ AccountingStore::BillResult AccountingStore::recordBillPayment(const Uuid& billI
     if (!entry) return makeFailure(billError(BillError::invalidAmount()));
     // The transaction first: when the books will not take it, the bill keeps no payment either.
     if (auto booked = addTransaction(payment, std::move(entry).value()); !booked) {
-        log::warning(kArea, "bill {} payment not booked: {}", bill.id.text(), description(booked.error()));
+        log::warning(kAccountingStoreBillsArea, "bill {} payment not booked: {}", bill.id.text(),
+                     description(booked.error()));
         return makeFailure(fromRefusal(booked.error()));
     }
     replaceBill(*position, bill);
@@ -271,7 +272,8 @@ AccountingStore::BillResult AccountingStore::reverseBillPayment(const Uuid& bill
         // A transaction deleted (or gone) already is out of the books: the payment can follow it.
         auto deleted = deleteTransaction(*transactionId);
         if (!deleted && deleted.error() != StoreRefusal::alreadyDeleted && deleted.error() != StoreRefusal::unknownId) {
-            log::warning(kArea, "bill {} payment not reversed: {}", bill.id.text(), description(deleted.error()));
+            log::warning(kAccountingStoreBillsArea, "bill {} payment not reversed: {}", bill.id.text(),
+                         description(deleted.error()));
             return makeFailure(fromRefusal(deleted.error()));
         }
     }
@@ -296,15 +298,15 @@ AccountingStore::BillResult AccountingStore::voidBill(const Uuid& id) {
         // Voiding without reversing would leave the bill's payable in the books for good.
         auto original = findJournalEntry(*bill.journalEntryId);
         if (!original) {
-            log::error(kArea, "bill {} not voided: its journal entry {} cannot be read", bill.id.text(),
-                       bill.journalEntryId->text());
+            log::error(kAccountingStoreBillsArea, "bill {} not voided: its journal entry {} cannot be read",
+                       bill.id.text(), bill.journalEntryId->text());
             return makeFailure(storeError(BillStoreErrorKind::notFound));
         }
         auto made =
             AccountingLedger::tryMakeReversingJournalEntry(*original, "Voided bill " + bill.number, correctionDate());
         if (!made) {
-            log::error(kArea, "bill {} not voided: its entry cannot be reversed: {}", bill.id.text(),
-                       description(made.error()));
+            log::error(kAccountingStoreBillsArea, "bill {} not voided: its entry cannot be reversed: {}",
+                       bill.id.text(), description(made.error()));
             return makeFailure(storeError(BillStoreErrorKind::notFound));
         }
         reversal = std::move(made).value();

@@ -28,7 +28,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreInvoicesArea = "AccountingStore";
 
 bool usableDate(Date date) {
     return std::isfinite(date.secondsSinceReference) && LedgerIntegrity::unixMilliseconds(date).has_value();
@@ -135,7 +135,8 @@ void AccountingStore::addCustomerIfNew(const std::string& clientName) {
     Person customer(Uuid::random(), name, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                     {PersonRole::customer}, std::nullopt, std::nullopt, std::nullopt, now, now);
     if (auto added = addPerson(customer); !added)
-        log::warning(kArea, "The client of a new invoice was not added as a contact: {}", description(added.error()));
+        log::warning(kAccountingStoreInvoicesArea, "The client of a new invoice was not added as a contact: {}",
+                     description(added.error()));
 }
 
 StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
@@ -207,7 +208,7 @@ StoreResult AccountingStore::updateInvoice(const Invoice& invoice) {
             updated.journalEntryId = entry->id;
             reposted = {std::move(reversal).value(), std::move(entry).value()};
             if (auto written = storeAfter(*original, reposted); !written) {
-                log::error(kArea, "invoice amendment error: {}", written.error().description());
+                log::error(kAccountingStoreInvoicesArea, "invoice amendment error: {}", written.error().description());
                 return makeFailure(StoreRefusal::journalWriteFailed);
             }
         }
@@ -240,7 +241,7 @@ StoreResult AccountingStore::voidInvoiceWithResult(const Uuid& id) {
             // An invoice issued since the last save has its entry only in memory; it is stored
             // ahead of its reversal so the journal never holds a reversal of nothing.
             if (auto written = storeAfter(*original, {*reversal}); !written) {
-                log::error(kArea, "invoice reversal error: {}", written.error().description());
+                log::error(kAccountingStoreInvoicesArea, "invoice reversal error: {}", written.error().description());
                 return makeFailure(StoreRefusal::journalWriteFailed);
             }
             prependJournalEntries({*reversal});

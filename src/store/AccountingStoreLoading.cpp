@@ -13,7 +13,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreLoadingArea = "AccountingStore";
 // How much of the snapshot row is read, and its text held, at a time.
 constexpr std::size_t kSnapshotWindow = std::size_t{32} << 20;
 
@@ -256,7 +256,8 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
         return;
     }
     // Unreadable: keep the bytes aside, leave the lists as they are, and save nothing over them.
-    log::error(kArea, "The saved books could not be read ({}); keeping them aside", books.undecodableReason);
+    log::error(kAccountingStoreLoadingArea, "The saved books could not be read ({}); keeping them aside",
+               books.undecodableReason);
     db.quarantineCorruptSnapshot(books.undecodableBytes, books.undecodableReason);
     lockBooksAfterQuarantine();
     setPersistenceError(std::string(kQuarantineMessage));
@@ -298,8 +299,8 @@ void AccountingStore::joinChainCheck() {
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {
     const bool damage = error.isDamage();
-    log::error(kArea, "The books' {} could not be read ({}): {}", what, damage ? "damaged" : "read failed",
-               error.description());
+    log::error(kAccountingStoreLoadingArea, "The books' {} could not be read ({}): {}", what,
+               damage ? "damaged" : "read failed", error.description());
     // Damage outranks a read that may pass: once anything is known damaged, that is what is said.
     if (!damagedReason_ || damage) damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
     if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
@@ -336,7 +337,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
         // A check that could not run proves nothing either way: whatever read-only state the books
         // are in stays as it is, and so do the problems found last time. The person is told
         // (integrityNotice), not only the log.
-        log::warning(kArea, "{}", LedgerIntegrity::description(check));
+        log::warning(kAccountingStoreLoadingArea, "{}", LedgerIntegrity::description(check));
         notify(StoreProperty::integrityProblems);
         return integrityProblems_;
     }
@@ -344,8 +345,8 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
     integrityProblems_ = problems;
     notify(StoreProperty::integrityProblems);
     if (!problems.empty()) {
-        log::error(kArea, "The journal failed its integrity check: {} problem(s), first {} {}", problems.size(),
-                   LedgerIntegrity::kindName(problems.front().kind), problems.front().entryId.text());
+        log::error(kAccountingStoreLoadingArea, "The journal failed its integrity check: {} problem(s), first {} {}",
+                   problems.size(), LedgerIntegrity::kindName(problems.front().kind), problems.front().entryId.text());
         db.setReadOnlyReason(std::string(kIntegrityReadOnlyReason));
     } else if (auto own = ownReadOnlyReason()) {
         db.setReadOnlyReason(*own);
@@ -438,7 +439,8 @@ std::vector<JournalEntry> AccountingStore::loadLegacyJournal() const {
     std::erase_if(entries, [](const JournalEntry& entry) {
         auto valid = entry.validate();
         if (!valid)
-            log::warning(kArea, "Left out legacy journal entry {}: {}", entry.id.text(), description(valid.error()));
+            log::warning(kAccountingStoreLoadingArea, "Left out legacy journal entry {}: {}", entry.id.text(),
+                         description(valid.error()));
         return !valid;
     });
     return entries;

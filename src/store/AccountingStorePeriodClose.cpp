@@ -12,7 +12,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStorePeriodCloseArea = "AccountingStore";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ StoreResult AccountingStore::lockBooks(Date through) {
     logClose(movesBack ? "Closing date moved back to " + day + " (reopened later days)" : "Closed through " + day);
     editable(extras_).lockedThrough = through;
     notify(StoreProperty::extras);
-    log::info(kArea, "books closed through {}", day);
+    log::info(kAccountingStorePeriodCloseArea, "books closed through {}", day);
     saveData();
     return {};
 }
@@ -43,7 +43,7 @@ StoreResult AccountingStore::unlockBooks() {
     logClose("Reopened (was closed through " + (current ? services_.calendar.dayText(*current) : "none") + ")");
     editable(extras_).lockedThrough.reset();
     notify(StoreProperty::extras);
-    log::info(kArea, "books reopened");
+    log::info(kAccountingStorePeriodCloseArea, "books reopened");
     saveData();
     return {};
 }

@@ -19,7 +19,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreProposalsArea = "AccountingStore";
 
 std::optional<std::string_view> recurringFrequencyText(std::optional<RepeatFrequency> frequency) {
     if (!frequency || *frequency == RepeatFrequency::oneTime) return std::nullopt;
@@ -32,7 +32,9 @@ void AccountingStore::rejectProposal(const LedgerMutationProposal& proposal, con
     // Recorded even while the books are read-only: a decision is not a change to the books.
     auto written =
         services_.database->updateProposalStatus(proposal.id, ProposalStatus::rejected, services_.clock.now());
-    if (!written) log::error(kArea, "Failed to update proposal status to rejected: {}", written.error().description());
+    if (!written)
+        log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to rejected: {}",
+                   written.error().description());
 }
 
 bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
@@ -43,12 +45,13 @@ bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
     // apart from one already decided, so it is not carried out.
     auto row = services_.database->fetchProposalAudit(proposal.id);
     if (!row) {
-        log::error(kArea, "Proposal {} not carried out: its audit row could not be read: {}", proposal.id.text(),
-                   row.error().description());
+        log::error(kAccountingStoreProposalsArea, "Proposal {} not carried out: its audit row could not be read: {}",
+                   proposal.id.text(), row.error().description());
         return false;
     }
     if (!row->has_value()) {
-        log::warning(kArea, "Proposal {} not carried out: it was never recorded", proposal.id.text());
+        log::warning(kAccountingStoreProposalsArea, "Proposal {} not carried out: it was never recorded",
+                     proposal.id.text());
         return false;
     }
     if ((*row)->status != rawValue(ProposalStatus::proposed)) return false;
@@ -68,9 +71,12 @@ void AccountingStore::markConfirmed(const Uuid& proposalId) {
     committedProposals_.push_back(proposalId);
     auto written =
         services_.database->updateProposalStatus(proposalId, ProposalStatus::confirmed, services_.clock.now());
-    if (!written) log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
+    if (!written)
+        log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
+                   written.error().description());
     else if (*written != ProposalStatusChange::updated)
-        log::warning(kArea, "Proposal {} was decided elsewhere while it was carried out", proposalId.text());
+        log::warning(kAccountingStoreProposalsArea, "Proposal {} was decided elsewhere while it was carried out",
+                     proposalId.text());
 }
 
 bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposal) {
@@ -78,11 +84,13 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     const auto& list = transactions();
     if (std::any_of(list.begin(), list.end(), [&](const Transaction& t) { return t.id == proposal.id; })) {
         // Carried out before, but the decision was never written: write it now.
-        log::warning(kArea, "Proposal {} was carried out before; it is not carried out again", proposal.id.text());
+        log::warning(kAccountingStoreProposalsArea, "Proposal {} was carried out before; it is not carried out again",
+                     proposal.id.text());
         auto written =
             services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed, services_.clock.now());
         if (!written)
-            log::error(kArea, "Failed to update proposal status to confirmed: {}", written.error().description());
+            log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
+                       written.error().description());
         return false;
     }
 
@@ -116,8 +124,8 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
         item.dayOfMonth = services_.calendar.components(change.date).day;
         item.frequency = std::string(*frequency);
         if (auto added = addRecurring(item); !added)
-            log::warning(kArea, "The recurring item of proposal {} was not added: {}", proposal.id.text(),
-                         description(added.error()));
+            log::warning(kAccountingStoreProposalsArea, "The recurring item of proposal {} was not added: {}",
+                         proposal.id.text(), description(added.error()));
     }
     return true;
 }

@@ -19,7 +19,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreQuotesArea = "AccountingStore";
 
 // The figures an invoice would be made of can all be written to the books.
 bool usableFigures(double total, const std::optional<double>& taxRate, const std::vector<InvoiceLineItem>& lines) {
@@ -75,7 +75,8 @@ void AccountingStore::saveQuote(const Quote& quote) {
                         !refuseRecordDate(quote.issueDate) && !refuseRecordDate(quote.validUntil) &&
                         !anyTooLong({quote.number, quote.clientName, quote.item, quote.notes.value_or("")});
     if (!usable) {
-        log::warning(kArea, "quote {} not saved: a figure or date the books cannot hold", quote.id.text());
+        log::warning(kAccountingStoreQuotesArea, "quote {} not saved: a figure or date the books cannot hold",
+                     quote.id.text());
         return;
     }
     auto& quotes = editable(extras_).quotes;
@@ -114,7 +115,7 @@ std::optional<Invoice> AccountingStore::convertQuote(const Uuid& id, Date issueD
         invoiceFrom(quote, nextInvoiceNumber(), issueDate, services_.calendar.addingDays(issueDate, dueInDays));
     invoice.notes = quote.notes;
     if (auto added = addInvoice(invoice); !added) {
-        log::info(kArea, "quote {} not converted: {}", quote.number, description(added.error()));
+        log::info(kAccountingStoreQuotesArea, "quote {} not converted: {}", quote.number, description(added.error()));
         return std::nullopt;
     }
     const auto stored = invoicePosition(invoice.id);
@@ -136,7 +137,8 @@ void AccountingStore::saveRecurringInvoice(const RecurringInvoice& invoiceTempla
                         !refuseRecordDate(t.nextDate) && !(t.endDate && refuseRecordDate(*t.endDate)) &&
                         !anyTooLong({t.clientName, t.item});
     if (!usable) {
-        log::warning(kArea, "recurring invoice {} not saved: a total of 0, or a figure or date the books cannot hold",
+        log::warning(kAccountingStoreQuotesArea,
+                     "recurring invoice {} not saved: a total of 0, or a figure or date the books cannot hold",
                      invoiceTemplate.id.text());
         return;
     }
@@ -176,8 +178,8 @@ int AccountingStore::runRecurringInvoices(Date now) {
                                               calendar.addingDays(current.nextDate, current.dueAfterDays));
                 if (auto added = addInvoice(invoice); added) ++raised;
                 else
-                    log::warning(kArea, "recurring invoice for {} on {} not raised: {}", current.clientName,
-                                 calendar.dayText(current.nextDate), description(added.error()));
+                    log::warning(kAccountingStoreQuotesArea, "recurring invoice for {} on {} not raised: {}",
+                                 current.clientName, calendar.dayText(current.nextDate), description(added.error()));
             }
             editable(extras_).recurringInvoices[i].nextDate = current.step(current.nextDate, calendar);
             changed = true;

@@ -23,7 +23,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreReceivablesArea = "AccountingStore";
 constexpr std::string_view kManualJournalMemo = "Manual journal";
 // Two amounts match when they differ by less than a tenth of a cent.
 constexpr double kSettledWithin = 0.001;
@@ -146,7 +146,7 @@ AccountingStore::ReceivablesResult<JournalEntry> AccountingStore::postManualJour
                                                                                   : ReceivablesError::invalidAmount);
 
     if (auto stored = services_.database->saveJournalEntry(entry); !stored) {
-        log::error(kArea, "manual journal not stored: {}", stored.error().description());
+        log::error(kAccountingStoreReceivablesArea, "manual journal not stored: {}", stored.error().description());
         return refusal(stored.error().kind == LedgerStorageError::Kind::immutableLedger ? ReceivablesError::readOnly
                                                                                         : ReceivablesError::notSaved);
     }
@@ -207,8 +207,8 @@ AccountingStore::ReceivablesResult<CreditNote> AccountingStore::reduceInvoice(co
     postings.push_back(posting(CanonicalCOA::accountsReceivable(), BalanceDirection::credit, credited, code));
     JournalEntry entry = newEntry(std::nullopt, invoice.id, date, memo, std::move(postings));
     if (auto checked = entry.validate(); !checked) {
-        log::warning(kArea, "{} {} not posted: {}", badDebt ? "write-off" : "credit note", number,
-                     description(checked.error()));
+        log::warning(kAccountingStoreReceivablesArea, "{} {} not posted: {}", badDebt ? "write-off" : "credit note",
+                     number, description(checked.error()));
         return refusal(ReceivablesError::invalidAmount);
     }
 
@@ -260,7 +260,8 @@ AccountingStore::ReceivablesResult<CreditNote> AccountingStore::recordPrepayment
                  {posting(CanonicalCOA::cash(), BalanceDirection::debit, received, code),
                   posting(CanonicalCOA::accountsReceivable(), BalanceDirection::credit, received, code)});
     if (auto added = addTransaction(income, entry); !added) {
-        log::warning(kArea, "prepayment {} not recorded: {}", number, description(added.error()));
+        log::warning(kAccountingStoreReceivablesArea, "prepayment {} not recorded: {}", number,
+                     description(added.error()));
         return refusal(fromRefusal(added.error()));
     }
 
@@ -338,7 +339,8 @@ AccountingStore::ReceivablesResult<double> AccountingStore::refundCredit(const U
                  {posting(CanonicalCOA::accountsReceivable(), BalanceDirection::debit, refund, code),
                   posting(CanonicalCOA::cash(), BalanceDirection::credit, refund, code)});
     if (auto added = addTransaction(expense, std::move(entry)); !added) {
-        log::warning(kArea, "refund of {} not recorded: {}", credit.number, description(added.error()));
+        log::warning(kAccountingStoreReceivablesArea, "refund of {} not recorded: {}", credit.number,
+                     description(added.error()));
         return refusal(fromRefusal(added.error()));
     }
 

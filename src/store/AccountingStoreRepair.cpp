@@ -36,7 +36,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreRepairArea = "AccountingStore";
 constexpr std::string_view kDeleteReversalPrefix = "Reversal for deleted transaction '";
 // Books with fewer transactions posting than this are checked on the calling thread alone.
 constexpr std::size_t kGroupsWorthSharing = 16384;
@@ -218,11 +218,12 @@ void AccountingStore::repairJournalAgreement() {
                 takeFields(transaction, *fields, *newest);
                 transaction.currencyCode = currency;
                 transaction.usageMode = currentBusiness().usageMode;
-                log::warning(kArea, "Restored transaction {} from its journal entry {}: it was recorded but not saved",
+                log::warning(kAccountingStoreRepairArea,
+                             "Restored transaction {} from its journal entry {}: it was recorded but not saved",
                              transactionId.text(), newest->id.text());
                 restored.push_back(std::move(transaction));
             } else {
-                log::warning(kArea,
+                log::warning(kAccountingStoreRepairArea,
                              "Reversing journal entry {}: its transaction {} was never saved and the entry "
                              "does not hold enough to restore it",
                              newest->id.text(), transactionId.text());
@@ -249,11 +250,13 @@ void AccountingStore::repairJournalAgreement() {
         if (fields) {
             Transaction edited = stored;
             takeFields(edited, *fields, *newest);
-            log::warning(kArea, "Transaction {} takes its newer journal entry {}: the edit was recorded but not saved",
+            log::warning(kAccountingStoreRepairArea,
+                         "Transaction {} takes its newer journal entry {}: the edit was recorded but not saved",
                          transactionId.text(), newest->id.text());
             replaced.emplace_back(*at, std::move(edited));
         } else {
-            log::warning(kArea, "Reversing journal entry {} of transaction {}: it does not hold enough to take",
+            log::warning(kAccountingStoreRepairArea,
+                         "Reversing journal entry {} of transaction {}: it does not hold enough to take",
                          newest->id.text(), transactionId.text());
             toReverse.push_back(newest);
         }
@@ -308,7 +311,7 @@ void AccountingStore::repairJournalAgreement() {
             std::sort(pointedAt->begin(), pointedAt->end());
         }
         if (std::binary_search(pointedAt->begin(), pointedAt->end(), entry.id)) continue;
-        log::warning(kArea,
+        log::warning(kAccountingStoreRepairArea,
                      "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());
         toReverse.push_back(&entry);
@@ -324,7 +327,8 @@ void AccountingStore::repairJournalAgreement() {
     }
     if (!reversals.empty()) {
         if (auto stored = services_.database->saveJournalEntries(reversals); !stored) {
-            log::error(kArea, "The left-over journal entries could not be reversed: {}", stored.error().description());
+            log::error(kAccountingStoreRepairArea, "The left-over journal entries could not be reversed: {}",
+                       stored.error().description());
             return;  // nothing changes: the next opening tries again
         }
         std::vector<JournalEntry> newestFirst(reversals.rbegin(), reversals.rend());
@@ -333,8 +337,8 @@ void AccountingStore::repairJournalAgreement() {
     auto& list = editable(transactions_);
     for (auto& [index, edited] : replaced) list[index] = std::move(edited);
     for (const auto& [index, reversal] : deleted) {
-        log::warning(kArea, "Transaction {} is marked deleted: its delete was recorded but not saved",
-                     list[index].id.text());
+        log::warning(kAccountingStoreRepairArea,
+                     "Transaction {} is marked deleted: its delete was recorded but not saved", list[index].id.text());
         list[index].isDeleted = true;
         list[index].reversalJournalEntryId = reversal->id;
     }

@@ -16,14 +16,14 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreReplacementArea = "AccountingStore";
 
 std::vector<JournalEntry> storableEntries(std::vector<JournalEntry> entries) {
     std::erase_if(entries, [](const JournalEntry& entry) {
         auto valid = entry.validate();
         if (!valid)
-            log::warning(kArea, "Left out journal entry {} of the restored books: {}", entry.id.text(),
-                         description(valid.error()));
+            log::warning(kAccountingStoreReplacementArea, "Left out journal entry {} of the restored books: {}",
+                         entry.id.text(), description(valid.error()));
         return !valid;
     });
     return entries;
@@ -45,7 +45,9 @@ std::vector<Transaction> AccountingStore::clearingMissingReceipts(std::vector<Tr
             found = services_.receipts->hasReceipt(lastPathComponent(*transaction.documentAttachmentUrl));
         if (!found) {
             // Nobody can tell which receipts are missing: keep every link rather than lose them all.
-            if (!unreadableLogged) log::warning(kArea, "The receipts folder could not be read; receipt links kept");
+            if (!unreadableLogged)
+                log::warning(kAccountingStoreReplacementArea,
+                             "The receipts folder could not be read; receipt links kept");
             unreadableLogged = true;
             continue;
         }
@@ -77,7 +79,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     }
     if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
-        log::error(kArea, "{}", kRestoreCancelledLine);
+        log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
         return makeFailure(StoreRefusal::safetyCopyFailed);
     }
 
@@ -88,7 +90,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         if (db.startupProblem()) return makeFailure(StoreRefusal::readOnly);
         auto bytes = snapshot.encode();
         if (!bytes) {
-            log::error(kArea, "The restored books cannot be written: {}", bytes.error().description());
+            log::error(kAccountingStoreReplacementArea, "The restored books cannot be written: {}",
+                       bytes.error().description());
             return makeFailure(StoreRefusal::notFinite);
         }
         // Nothing queued may land after the replacement.
@@ -97,7 +100,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         services_.saveQueue.waitUntilIdle();
         const std::vector<JournalEntry>& journal = entries ? *entries : journalEntries();
         if (auto replaced = db.replaceBooks(bytes.value(), journal); !replaced) {
-            log::error(kArea, "The books file could not be replaced: {}", replaced.error().description());
+            log::error(kAccountingStoreReplacementArea, "The books file could not be replaced: {}",
+                       replaced.error().description());
             return makeFailure(StoreRefusal::ledgerWipeFailed);
         }
         // The old books' read-only state went with them.
@@ -168,7 +172,7 @@ StoreResult AccountingStore::resetAllData() {
     services_.saveQueue.waitUntilIdle();
 
     if (auto wiped = services_.database->wipeAllDataForAccountReset(); !wiped) {
-        log::error(kArea, "The books could not be reset: {}", wiped.error().description());
+        log::error(kAccountingStoreReplacementArea, "The books could not be reset: {}", wiped.error().description());
         if (hadPendingSave) saveData();  // the cancelled save still owes the books a write
         return makeFailure(StoreRefusal::ledgerWipeFailed);
     }

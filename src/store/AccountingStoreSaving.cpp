@@ -22,7 +22,7 @@
 namespace vorstel {
 
 namespace {
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreSavingArea = "AccountingStore";
 }  // namespace
 
 AccountingStore::BookState AccountingStore::takeBookState() const {
@@ -78,7 +78,7 @@ std::optional<std::string> AccountingStore::writeState(AccountingDatabase& datab
                                                        const Result<std::string, json::CodingError>& document,
                                                        const NewestFirst<JournalEntry>& entries) {
     auto fail = [&](const std::string& error) -> std::optional<std::string> {
-        log::error(kArea, "Atomic persistence failed: {}", error);
+        log::error(kAccountingStoreSavingArea, "Atomic persistence failed: {}", error);
         if (const auto& problem = database.startupProblem()) return *problem;
         // A refusal of read-only books is not a full disk: say why they are read-only.
         if (auto reason = database.readOnlyReason()) return *reason;

@@ -21,7 +21,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreStockArea = "AccountingStore";
 
 // A stocktake line closer to its expected quantity than this is taken as counted right.
 constexpr double kStocktakeTolerance = 0.001;
@@ -234,7 +234,9 @@ StoreResult AccountingStore::receivePurchaseOrder(const Uuid& poId, const std::m
             auto average = StockEngine::calculateWeightedAverageCost(item->quantityOnHand, item->purchaseCost,
                                                                      arrival.quantity, line.unitCost);
             if (average) item->purchaseCost = *average;
-            else log::warning(kArea, "kept the purchase cost of {}: {}", item->name, description(average.error()));
+            else
+                log::warning(kAccountingStoreStockArea, "kept the purchase cost of {}: {}", item->name,
+                             description(average.error()));
         }
         applyStockMovement(StockMovement(Uuid::random(), line.itemId, line.itemName, StockMovementType::purchaseReceipt,
                                          arrival.quantity, roundMoney(line.unitCost), now, order.poNumber,

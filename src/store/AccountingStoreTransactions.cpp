@@ -18,7 +18,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kArea = "AccountingStore";
+constexpr std::string_view kAccountingStoreTransactionsArea = "AccountingStore";
 
 bool finite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
 
@@ -111,7 +111,8 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
 
     // A failed append stays in memory and is stored by the next snapshot write.
     if (auto stored = services_.database->saveJournalEntry(entry.value()); !stored)
-        log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
+        log::error(kAccountingStoreTransactionsArea, "SQLite journal persistence error: {}",
+                   stored.error().description());
 
     prependJournalEntries({entry.value()});
     editable(transactions_).addNewest(copy);
@@ -143,7 +144,8 @@ std::vector<StoreResult> AccountingStore::addTransactions(const std::vector<Tran
 
     // Written in posting order, as one addTransaction after another would chain them.
     if (auto stored = services_.database->saveJournalEntries(entries); !stored)
-        log::error(kArea, "SQLite journal persistence error: {}", stored.error().description());
+        log::error(kAccountingStoreTransactionsArea, "SQLite journal persistence error: {}",
+                   stored.error().description());
     prependJournalEntries(std::vector<JournalEntry>(entries.rbegin(), entries.rend()));
     auto& list = editable(transactions_);
     list.reserve(list.size() + added.size());
@@ -211,7 +213,8 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     toAppend.push_back(std::move(entry).value());
 
     if (auto written = services_.database->saveJournalEntries(toAppend); !written)
-        log::error(kArea, "SQLite append-only journal update error: {}", written.error().description());
+        log::error(kAccountingStoreTransactionsArea, "SQLite append-only journal update error: {}",
+                   written.error().description());
 
     // The newest entry first: the new posting, then the reversal.
     std::vector<JournalEntry> newestFirst(toAppend.rbegin(), toAppend.rend());
@@ -238,7 +241,8 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             // Without its reversal stored, a deleted transaction would still count in the journal.
             if (auto stored = services_.database->saveJournalEntry(*reversal); !stored) {
-                log::error(kArea, "SQLite append-only reversal error: {}", stored.error().description());
+                log::error(kAccountingStoreTransactionsArea, "SQLite append-only reversal error: {}",
+                           stored.error().description());
                 return makeFailure(StoreRefusal::journalWriteFailed);
             }
             transaction.reversalJournalEntryId = reversal->id;

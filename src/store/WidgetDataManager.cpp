@@ -11,12 +11,12 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[WidgetDataManager]";
+constexpr std::string_view kWidgetDataManagerArea = "[WidgetDataManager]";
 
 std::optional<std::string> encoded(const WidgetSnapshot& snapshot) {
     auto json = json::encode(snapshot);
     if (!json) {
-        log::warning(kArea, "Could not encode the widget snapshot: {}", json.error().description());
+        log::warning(kWidgetDataManagerArea, "Could not encode the widget snapshot: {}", json.error().description());
         return std::nullopt;
     }
     return json->dump();
@@ -35,7 +35,7 @@ void store(Settings& settings, const WidgetSnapshot& snapshot, std::string_view 
     const auto text = encoded(snapshot);
     if (!text) return;
     if (!settings.setData(WidgetDataManager::snapshotKey, std::vector<std::uint8_t>(text->begin(), text->end())))
-        log::warning(kArea, "Could not store the widget snapshot in the {} settings", where);
+        log::warning(kWidgetDataManagerArea, "Could not store the widget snapshot in the {} settings", where);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void WidgetDataManager::saveSnapshot(const WidgetSnapshot& snapshot) {
             const auto file = *groupFolder_ / snapshotFileName;
             // Money figures: readable by the person alone, like the books and settings files.
             if (auto written = writeFileAtomically(file, *text, 0600); !written)
-                log::warning(kArea, "Could not write {}: {}", file.string(), written.error().message);
+                log::warning(kWidgetDataManagerArea, "Could not write {}: {}", file.string(), written.error().message);
         }
     }
     reloader_.reloadAllTimelines();

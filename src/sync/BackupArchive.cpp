@@ -11,7 +11,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[BackupArchive]";
+constexpr std::string_view kBackupArchiveArea = "[BackupArchive]";
 // A date that cannot be read sorts behind every real one.
 constexpr Date kDistantPast = Date::fromReferenceSeconds(-63'113'904'000.0);
 
@@ -82,10 +82,10 @@ std::optional<std::filesystem::path> BackupArchive::write(const AccountingStore&
 std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService::ExportOutcome outcome,
                                                                 std::string_view reason) {
     if (!outcome.file) {
-        log::error(kArea, "{}: write failed", reason);
+        log::error(kBackupArchiveArea, "{}: write failed", reason);
         return std::nullopt;
     }
-    log::info(kArea, "{}: wrote {}", reason, outcome.file->filename().string());
+    log::info(kBackupArchiveArea, "{}: wrote {}", reason, outcome.file->filename().string());
     prune(services_.directory);
     copyToChosenFolder(*outcome.file);
     return outcome.file;
@@ -107,7 +107,7 @@ void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string
     if (!hasBooks(store)) return done(true);
     auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
     if (!prepared) {
-        log::error(kArea, "{}: write failed", reason);
+        log::error(kBackupArchiveArea, "{}: write failed", reason);
         return done(false);
     }
     auto book = std::make_shared<AccountingStore::SharedBook>(prepared->book);
@@ -130,7 +130,8 @@ void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string
 bool BackupArchive::safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) {
     // Books that could not be read leave next to nothing in memory to seal, and a sealed copy of
     // that would keep nothing: the step that needs the copy is refused instead.
-    log::error(kArea, "{}: write failed (the books could not be read, so no copy of them can be made)", reason);
+    log::error(kBackupArchiveArea, "{}: write failed (the books could not be read, so no copy of them can be made)",
+               reason);
     return false;
 }
 
@@ -155,7 +156,7 @@ void BackupArchive::setDailyProblem(std::optional<std::string> problem) {
 void BackupArchive::setPaused(std::optional<std::string> reason) {
     if (reason == paused_) return;
     paused_ = std::move(reason);
-    if (paused_) log::warning(kArea, "{}", *paused_);
+    if (paused_) log::warning(kBackupArchiveArea, "{}", *paused_);
     if (pausedListener_) pausedListener_();
 }
 
@@ -174,7 +175,7 @@ void BackupArchive::writeDailyIfDue(AccountingStore& store) {
     if (dailyUnderWay_) return;
     auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
     if (!prepared) {
-        log::error(kArea, "daily: write failed");
+        log::error(kBackupArchiveArea, "daily: write failed");
         return setDailyProblem(writeFailedSentence(prepared.error()));
     }
     dailyUnderWay_ = true;
@@ -293,7 +294,7 @@ void BackupArchive::copyToChosenFolder(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::copy_file(file, folder / file.filename(), std::filesystem::copy_options::none, error);
     if (error) {
-        log::error(kArea, "chosen folder copy failed: {}", error.message());
+        log::error(kBackupArchiveArea, "chosen folder copy failed: {}", error.message());
         return;
     }
     prune(folder);

@@ -7,7 +7,7 @@
 namespace vorstel {
 namespace {
 
-constexpr std::string_view kArea = "[LocalKeyStore]";
+constexpr std::string_view kRecoveryProtectionArea = "[LocalKeyStore]";
 
 }  // namespace
 
@@ -30,7 +30,8 @@ std::optional<EncryptedBackup::Wrap> RecoveryProtection::currentWrap() const {
     auto stored = storedWrap();
     if (!stored) {
         if (stored.error().kind == LocalKeyError::Kind::invalidRecoveryWrap)
-            log::warning(kArea, "the stored recovery wrap does not decode ({}); backups are written without it",
+            log::warning(kRecoveryProtectionArea,
+                         "the stored recovery wrap does not decode ({}); backups are written without it",
                          stored.error().reason);
         return std::nullopt;
     }

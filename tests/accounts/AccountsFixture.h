@@ -4,6 +4,7 @@
 
 #include "accounts/AuthService.h"
 #include "kit/JsonCoding.h"
+#include "support/CountingReloader.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,6 @@ public:
     int enrolments = 0;
     int lastSyncedCleared = 0;
     int memoryResets = 0;
-};
-
-class CountingReloader final : public WidgetReloader {
-public:
-    void reloadAllTimelines() override { ++reloads; }
-    int reloads = 0;
 };
 
 class AccountsTest : public ::testing::Test {

@@ -6,18 +6,6 @@
 namespace vorstel::testing {
 namespace {
 
-std::string outcome(const AgentToolResult& result) {
-    if (const auto* ask = std::get_if<AgentToolResult::Ask>(&result.value)) return "ask: " + ask->question;
-    if (const auto* failed = std::get_if<AgentToolResult::Failed>(&result.value)) return "failed: " + failed->reason;
-    if (const auto* propose = std::get_if<AgentToolResult::Propose>(&result.value))
-        return "propose: " + propose->summary;
-    return "other";
-}
-
-std::string outcome(const AgentToolOutcome& committed) {
-    return committed ? "done: " + committed.value() : "failed: " + committed.error().message;
-}
-
 class AgentAccountToolsTest : public AgentFixture {
 protected:
     AgentAccountToolsTest() {

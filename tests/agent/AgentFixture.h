@@ -108,6 +108,20 @@ inline std::string callText(const std::string& tool,
 }
 inline std::string answerText(const std::string& text) { return callText("answer", {{"text", text}}); }
 
+// What a run step gave, as one line: "ask: …", "failed: …", "propose: <summary>" or "text: …".
+inline std::string outcome(const AgentToolResult& result) {
+    if (const auto* ask = std::get_if<AgentToolResult::Ask>(&result.value)) return "ask: " + ask->question;
+    if (const auto* failed = std::get_if<AgentToolResult::Failed>(&result.value)) return "failed: " + failed->reason;
+    if (const auto* propose = std::get_if<AgentToolResult::Propose>(&result.value))
+        return "propose: " + propose->summary;
+    if (const auto* text = std::get_if<AgentToolResult::Text>(&result.value)) return "text: " + text->text;
+    return "other";
+}
+
+inline std::string outcome(const AgentToolOutcome& committed) {
+    return committed ? "done: " + committed.value() : "failed: " + committed.error().message;
+}
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -6,20 +6,6 @@
 namespace vorstel::testing {
 namespace {
 
-// What a run step gave, as one line: "ask: …", "failed: …", "propose: <summary>" or "text: …".
-std::string outcome(const AgentToolResult& result) {
-    if (const auto* ask = std::get_if<AgentToolResult::Ask>(&result.value)) return "ask: " + ask->question;
-    if (const auto* failed = std::get_if<AgentToolResult::Failed>(&result.value)) return "failed: " + failed->reason;
-    if (const auto* propose = std::get_if<AgentToolResult::Propose>(&result.value))
-        return "propose: " + propose->summary;
-    if (const auto* text = std::get_if<AgentToolResult::Text>(&result.value)) return "text: " + text->text;
-    return "other";
-}
-
-std::string outcome(const AgentToolOutcome& committed) {
-    return committed ? "done: " + committed.value() : "failed: " + committed.error().message;
-}
-
 class AgentManageToolsTest : public AgentFixture {
 protected:
     AgentManageToolsTest() { AgentManageTools::attach(tools); }

@@ -14,7 +14,7 @@
 namespace vorstel {
 namespace {
 
-using Stage = AskVorstelEngine::TurnStage::Kind;
+using StageKind = AskVorstelEngine::TurnStage::Kind;
 
 class AskEngineTurn : public testing::AskEngineFixture {
 protected:
@@ -44,7 +44,7 @@ protected:
         return found == scenario->arguments.end() ? "(absent)" : found->second;
     }
 
-    std::vector<Stage> stages;
+    std::vector<StageKind> stages;
 };
 
 TEST_F(AskEngineTurn, ForgetItDropsTheScenarioAndEverythingHeldWithIt) {
@@ -82,7 +82,7 @@ TEST_F(AskEngineTurn, ADisputedFigureIsTracedToTheRecordsOrWithdrawn) {
     ASSERT_TRUE(answer.snapshot) << answer.text;
     EXPECT_EQ(answer.snapshot->tool, ToolName::getSafeToSpend);
     EXPECT_EQ(context().lastResultID, answer.snapshot->id);
-    EXPECT_EQ(stages, (std::vector{Stage::understanding, Stage::calculating, Stage::composing}));
+    EXPECT_EQ(stages, (std::vector{StageKind::understanding, StageKind::calculating, StageKind::composing}));
 
     const AskVorstelMessage traced = say("where did $5000 come from?");
     EXPECT_EQ(traced.text,

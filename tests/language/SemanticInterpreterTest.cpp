@@ -12,7 +12,7 @@
 namespace vorstel::testing {
 namespace {
 
-using Type = SemanticRequestType;
+using RequestType = SemanticRequestType;
 using Intent = SemanticIntent;
 
 // A sentence embedding that knows the distance of chosen pairs (question, phrase); every other
@@ -75,7 +75,7 @@ TEST(SemanticQueryCleaning, FollowUpWhyIsTheWholeQuestion) {
 
 struct Expected {
     std::string_view query;
-    Type type;
+    RequestType type;
     Intent intent;
     bool needsData = true;
     std::optional<std::string> merchant = std::nullopt;
@@ -86,13 +86,13 @@ struct Expected {
 TEST_F(SemanticInterpreterTest, ReadsQuestionsByRule) {
     const std::string greeting = "Hey! What do you want to check in the business?";
     const Expected cases[] = {
-        {"", Type::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
-        {"  \n", Type::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
-        {"Why?", Type::explanation, Intent::explanationQuery},
-        {"What about last month?", Type::comparison, Intent::followUpComparison, true, {}, "last_month"},
-        {"which ones", Type::explanation, Intent::explanationQuery},
+        {"", RequestType::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
+        {"  \n", RequestType::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
+        {"Why?", RequestType::explanation, Intent::explanationQuery},
+        {"What about last month?", RequestType::comparison, Intent::followUpComparison, true, {}, "last_month"},
+        {"which ones", RequestType::explanation, Intent::explanationQuery},
         {"are we big",
-         Type::clarificationNeeded,
+         RequestType::clarificationNeeded,
          Intent::clarification,
          false,
          {},
@@ -100,34 +100,34 @@ TEST_F(SemanticInterpreterTest, ReadsQuestionsByRule) {
          "Do you mean you want to know whether the business is growing, or how large it is based on your recorded "
          "numbers?"},
         {"Should I invest in bitcoin",
-         Type::outsideScope,
+         RequestType::outsideScope,
          Intent::outsideScope,
          false,
          {},
          {},
          "I'm designed to answer questions strictly from your recorded Vorstel business data, rather than offering "
          "general stock, investment, or market advice."},
-        {"uber costs this month", Type::comparison, Intent::merchantHistory, true, "Uber"},
-        {"my uber trips", Type::businessQuery, Intent::merchantHistory, true, "Uber"},
+        {"uber costs this month", RequestType::comparison, Intent::merchantHistory, true, "Uber"},
+        {"my uber trips", RequestType::businessQuery, Intent::merchantHistory, true, "Uber"},
         {"how are you",
-         Type::naturalConversation,
+         RequestType::naturalConversation,
          Intent::checkIn,
          false,
          {},
          {},
          "Doing good \U0001F604 What do you want to look at today?"},
-        {"hello", Type::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
-        {"thanks heaps", Type::naturalConversation, Intent::appreciation, false, {}, {}, "Anytime. \U0001F44D"},
-        {"how am i doing this month", Type::businessQuery, Intent::cashTightDiagnostics},
-        {"who owes me", Type::businessQuery, Intent::moneyOwed},
-        {"what's coming up", Type::businessQuery, Intent::upcomingObligations, true, {}, "near_future"},
-        {"any suggestions", Type::attentionOrSuggestion, Intent::attentionOrSuggestions},
-        {"where did most of it go", Type::businessQuery, Intent::spendingBreakdown, true, {}, "this_month"},
-        {"can i buy a laptop", Type::businessQuery, Intent::safeToSpend},
-        {"gst owing soon", Type::businessQuery, Intent::moneyOwed},
-        {"how much gst", Type::businessQuery, Intent::taxSummary},
-        {"monthly snapshot", Type::businessQuery, Intent::monthlySummary, true, {}, "this_month"},
-        {"asdf", Type::businessQuery, Intent::cashTightDiagnostics},
+        {"hello", RequestType::naturalConversation, Intent::casualGreeting, false, {}, {}, greeting},
+        {"thanks heaps", RequestType::naturalConversation, Intent::appreciation, false, {}, {}, "Anytime. \U0001F44D"},
+        {"how am i doing this month", RequestType::businessQuery, Intent::cashTightDiagnostics},
+        {"who owes me", RequestType::businessQuery, Intent::moneyOwed},
+        {"what's coming up", RequestType::businessQuery, Intent::upcomingObligations, true, {}, "near_future"},
+        {"any suggestions", RequestType::attentionOrSuggestion, Intent::attentionOrSuggestions},
+        {"where did most of it go", RequestType::businessQuery, Intent::spendingBreakdown, true, {}, "this_month"},
+        {"can i buy a laptop", RequestType::businessQuery, Intent::safeToSpend},
+        {"gst owing soon", RequestType::businessQuery, Intent::moneyOwed},
+        {"how much gst", RequestType::businessQuery, Intent::taxSummary},
+        {"monthly snapshot", RequestType::businessQuery, Intent::monthlySummary, true, {}, "this_month"},
+        {"asdf", RequestType::businessQuery, Intent::cashTightDiagnostics},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.query);
@@ -151,7 +151,7 @@ TEST_F(SemanticInterpreterTest, FollowUpsCarryTheLastQuestionsTargets) {
     context.lastPeriod = "this_month";
 
     const auto why = read("Why?", context);
-    EXPECT_EQ(why.requestType, Type::explanation);
+    EXPECT_EQ(why.requestType, RequestType::explanation);
     EXPECT_EQ(why.targetCategory, "Rent");
     EXPECT_EQ(why.targetMerchant, "Landlord Co");
     EXPECT_EQ(why.targetPeriod, "this_month");
@@ -168,7 +168,7 @@ TEST_F(SemanticInterpreterTest, FollowUpsCarryTheLastQuestionsTargets) {
 
 TEST_F(SemanticInterpreterTest, AnInvoiceRequestOffersToPrepareItAndSaysNothingWasDone) {
     const auto withAmount = read("make an invoice for acme for $450");
-    EXPECT_EQ(withAmount.requestType, Type::prepareAction);
+    EXPECT_EQ(withAmount.requestType, RequestType::prepareAction);
     EXPECT_EQ(withAmount.intent, Intent::prepareInvoice);
     EXPECT_FALSE(withAmount.needsData);
     EXPECT_EQ(withAmount.targetContact, "Acme");
@@ -208,7 +208,7 @@ TEST_F(SemanticInterpreterTest, CategoriesComeFromTheActiveListAsStoredAndWholeW
     EXPECT_EQ(interpreter->detectCategoryInQuery("what's my current cash"), std::nullopt);
 
     const auto compared = read("is rent higher");
-    EXPECT_EQ(compared.requestType, Type::comparison);
+    EXPECT_EQ(compared.requestType, RequestType::comparison);
     EXPECT_EQ(compared.intent, Intent::categorySpend);
     EXPECT_EQ(compared.targetCategory, "Rent");
     EXPECT_EQ(compared.targetPeriod, "last_month");
@@ -258,7 +258,7 @@ TEST_F(SemanticInterpreterTest, IntentVectorsDecideBeforeTheKeywordRules) {
 
 TEST_F(SemanticInterpreterTest, OutsideTextOfEveryShapeGetsADefinedReading) {
     ConversationContext full;
-    full.lastRequestType = Type::comparison;
+    full.lastRequestType = RequestType::comparison;
     full.lastIntent = Intent::prepareRecurring;
     full.lastCategory = "Rent";
     full.lastMerchant = "Uber";

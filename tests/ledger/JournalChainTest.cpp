@@ -25,7 +25,7 @@ using testing::runSql;
 using testing::scalar;
 using testing::texts;
 
-LedgerKey keyOf(std::uint8_t fill) {
+LedgerKey chainKeyOf(std::uint8_t fill) {
     LedgerKey key;
     key.fill(fill);
     return key;
@@ -55,7 +55,7 @@ void dropJournalTriggers(AccountingDatabase& books) {
 
 TEST(JournalChainTest, EachAppendAddsTheNextLink) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
     for (const auto& entry : entries) ASSERT_TRUE(books->saveJournalEntry(entry).ok());
 
@@ -83,7 +83,7 @@ TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {
     ASSERT_TRUE(books->chainExistingEntries().ok());  // without a key: commits nothing
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 0);
 
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     EXPECT_EQ(books->verifyChain(), Check::clean());  // a journal without links has nothing to report
     ASSERT_TRUE(books->chainExistingEntries().ok());
     EXPECT_EQ(texts(*books, "SELECT entryId FROM journal_chain ORDER BY seq"),
@@ -100,7 +100,7 @@ TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {
 
 TEST(JournalChainTest, AnEditedMemoIsReportedForThatEntryOnly) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
     ASSERT_TRUE(books->saveJournalEntries(entries).ok());
     dropJournalTriggers(*books);
@@ -118,7 +118,7 @@ TEST(JournalChainTest, AnEditedMemoIsReportedForThatEntryOnly) {
 
 TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFinds) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     std::vector<JournalEntry> entries{balancedEntry(10), balancedEntry(20), balancedEntry(30)};
     ASSERT_TRUE(books->saveJournalEntries(entries).ok());
     auto loaded = books->fetchJournal("GBP");  // the books' currency is not hashed
@@ -137,7 +137,7 @@ TEST(JournalChainTest, CheckingAgainstTheJournalJustReadFindsWhatTheFullReadFind
 
 TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndNothingIsLinkedOverIt) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     const auto first = balancedEntry(10);
     const auto removed = balancedEntry(20);
     ASSERT_TRUE(books->saveJournalEntries({first, removed}).ok());
@@ -158,17 +158,17 @@ TEST(JournalChainTest, ALinkToARemovedEntryIsMissingAndNothingIsLinkedOverIt) {
 
 TEST(JournalChainTest, AnotherKeyIsReportedAsAKeyChangeNotAsModifiedEntries) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     ASSERT_TRUE(books->saveJournalEntries({balancedEntry(10), balancedEntry(20)}).ok());
 
-    useKey(*books, keyOf(2));
+    useKey(*books, chainKeyOf(2));
     EXPECT_EQ(books->verifyChain(), Check::notChecked(Check::Reason::keyChanged));
     // The chain is not extended under the new key, so it does not mix two keys.
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(30)).ok());
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 2);
 
     // With the key back, the waiting entry is linked and everything verifies.
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     ASSERT_TRUE(books->chainExistingEntries().ok());
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 3);
     EXPECT_EQ(books->verifyChain(), Check::clean());
@@ -176,7 +176,7 @@ TEST(JournalChainTest, AnotherKeyIsReportedAsAKeyChangeNotAsModifiedEntries) {
 
 TEST(JournalChainTest, AChainWithoutAFingerprintIsCheckedLinkByLink) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     const auto a = balancedEntry(10);
     const auto b = balancedEntry(20);
     ASSERT_TRUE(books->saveJournalEntries({a, b}).ok());
@@ -184,14 +184,14 @@ TEST(JournalChainTest, AChainWithoutAFingerprintIsCheckedLinkByLink) {
     ASSERT_EQ(runSql(*books, "DROP TABLE journal_chain_key; DROP TABLE journal_chain_head"), "");
 
     // Without a fingerprint another key cannot be told apart: every link reads as modified.
-    useKey(*books, keyOf(2));
+    useKey(*books, chainKeyOf(2));
     EXPECT_EQ(books->verifyChain(), Check::found({Problem::modified(a.id), Problem::modified(b.id)}));
 
     // The key that made the chain adopts it at the next chaining pass.
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     ASSERT_TRUE(books->chainExistingEntries().ok());
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain_key"), 1);
-    useKey(*books, keyOf(2));
+    useKey(*books, chainKeyOf(2));
     EXPECT_EQ(books->verifyChain(), Check::notChecked(Check::Reason::keyChanged));
 }
 
@@ -199,7 +199,7 @@ TEST(JournalChainTest, ChainingReadOnlyBooksIsRefusedAndWritesNothing) {
     auto books = memoryBooks();
     useKey(*books, std::nullopt);
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(10)).ok());
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     books->setReadOnlyReason("held");
     auto refused = books->chainExistingEntries();
     ASSERT_FALSE(refused.ok());
@@ -210,7 +210,7 @@ TEST(JournalChainTest, ChainingReadOnlyBooksIsRefusedAndWritesNothing) {
 TEST(JournalChainTest, IntegrityCheckSetsAndLiftsTheReadOnlyReasonOnlyWhenItRan) {
     const std::string integrity(AccountingDatabase::kIntegrityReadOnlyReason);
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     const auto entry = balancedEntry(10);
     ASSERT_TRUE(books->saveJournalEntry(entry).ok());
     dropJournalTriggers(*books);
@@ -225,10 +225,10 @@ TEST(JournalChainTest, IntegrityCheckSetsAndLiftsTheReadOnlyReasonOnlyWhenItRan)
     useKey(*books, std::nullopt);
     EXPECT_EQ(books->checkIntegrity().outcome, Check::Outcome::notChecked);
     EXPECT_EQ(books->readOnlyReason(), integrity);
-    useKey(*books, keyOf(9));
+    useKey(*books, chainKeyOf(9));
     EXPECT_EQ(books->checkIntegrity(), Check::notChecked(Check::Reason::keyChanged));
     EXPECT_EQ(books->readOnlyReason(), integrity);
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     ASSERT_EQ(runSql(*books, "ALTER TABLE journal_chain RENAME TO journal_chain_aside"), "");
     const auto failed = books->checkIntegrity();
     EXPECT_EQ(failed.outcome, Check::Outcome::notChecked);
@@ -238,7 +238,7 @@ TEST(JournalChainTest, IntegrityCheckSetsAndLiftsTheReadOnlyReasonOnlyWhenItRan)
 
     // A clean check lifts the integrity refusal, and only that one.
     auto clean = memoryBooks();
-    useKey(*clean, keyOf(1));
+    useKey(*clean, chainKeyOf(1));
     clean->setReadOnlyReason(integrity);
     EXPECT_EQ(clean->checkIntegrity(), Check::clean());
     EXPECT_EQ(clean->readOnlyReason(), std::nullopt);
@@ -249,10 +249,10 @@ TEST(JournalChainTest, IntegrityCheckSetsAndLiftsTheReadOnlyReasonOnlyWhenItRan)
 
 TEST(JournalChainTest, TheResetLeavesAnEmptyChainThatAnotherKeyMayStart) {
     auto books = memoryBooks();
-    useKey(*books, keyOf(1));
+    useKey(*books, chainKeyOf(1));
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(10)).ok());
     ASSERT_TRUE(books->wipeAllDataForAccountReset().ok());
-    useKey(*books, keyOf(2));
+    useKey(*books, chainKeyOf(2));
     ASSERT_TRUE(books->saveJournalEntry(balancedEntry(20)).ok());
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 1);
     EXPECT_EQ(books->verifyChain(), Check::clean());

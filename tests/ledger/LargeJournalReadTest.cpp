@@ -25,8 +25,8 @@ using vorstel::testing::makeEntry;
 using vorstel::testing::memoryBooks;
 using vorstel::testing::posting;
 using vorstel::testing::runSql;
-constexpr auto debit = BalanceDirection::debit;
-constexpr auto credit = BalanceDirection::credit;
+constexpr auto kDebit = BalanceDirection::debit;
+constexpr auto kCredit = BalanceDirection::credit;
 
 // Enough entries for several ranges; dates repeat and run out of storing order.
 constexpr int kEntries = 12'400;
@@ -50,12 +50,13 @@ std::vector<JournalEntry> sampleJournal() {
             case 1: {  // a transaction's entry replaced: the old one reversed, a new one for the same transaction
                 const Uuid transaction = Uuid::random();
                 JournalEntry old(Uuid::random(), transaction, std::nullopt, date, "Expense: Paper (Office Supplies)",
-                                 {posting(debit, 20, "6100", "Office Supplies Expense"), posting(credit, 20)},
+                                 {posting(kDebit, 20, "6100", "Office Supplies Expense"), posting(kCredit, 20)},
                                  std::nullopt, false);
                 JournalEntry reversal = AccountingLedger::makeReversingJournalEntry(old, std::nullopt, date);
-                JournalEntry replacement(
-                    Uuid::random(), transaction, std::nullopt, date, "Expense: Paper (Office Supplies)",
-                    {posting(debit, 25, "6100", "Office Supplies Expense"), posting(credit, 25)}, std::nullopt, false);
+                JournalEntry replacement(Uuid::random(), transaction, std::nullopt, date,
+                                         "Expense: Paper (Office Supplies)",
+                                         {posting(kDebit, 25, "6100", "Office Supplies Expense"), posting(kCredit, 25)},
+                                         std::nullopt, false);
                 journal.push_back(std::move(old));
                 journal.push_back(std::move(reversal));
                 journal.push_back(std::move(replacement));
@@ -64,9 +65,9 @@ std::vector<JournalEntry> sampleJournal() {
             case 2:  // three lines, tied to an invoice, with long account names
                 journal.push_back(JournalEntry(Uuid::random(), std::nullopt, Uuid::random(), date,
                                                "Invoice INV-" + std::to_string(i),
-                                               {posting(debit, 110, "1200", "Accounts Receivable (trade debtors)"),
-                                                posting(credit, 100, "4000", "Client Services Revenue"),
-                                                posting(credit, 10, "2200", "GST / Tax Payable to the authority")},
+                                               {posting(kDebit, 110, "1200", "Accounts Receivable (trade debtors)"),
+                                                posting(kCredit, 100, "4000", "Client Services Revenue"),
+                                                posting(kCredit, 10, "2200", "GST / Tax Payable to the authority")},
                                                std::nullopt, false));
                 break;
             default:  // quotes, backslashes and text that is not ASCII

@@ -10,120 +10,121 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const Date kNow = Date::fromReferenceSeconds(800000000.0);
+const Date kSnapshotNow = Date::fromReferenceSeconds(800000000.0);
 // Times with fractions that a millisecond text form would lose.
-const Date kWhen = Date::fromReferenceSeconds(788918400.123456789);
+const Date kSnapshotWhen = Date::fromReferenceSeconds(788918400.123456789);
 
-Uuid id(int n) { return *Uuid::parse("00000000-0000-4000-8000-" + std::string(11, '0') + std::to_string(n)); }
+Uuid snapshotId(int n) { return *Uuid::parse("00000000-0000-4000-8000-" + std::string(11, '0') + std::to_string(n)); }
 
 // One record of every kind, with enough fields set that a lost or mangled field shows.
 LedgerSnapshot populatedSnapshot() {
     LedgerSnapshot s;
-    s.transactions.emplace_back(id(1), "Coffee beans", 42.5, TransactionType::expense, "Supplies", kWhen, true,
-                                std::string("bulk"));
+    s.transactions.emplace_back(snapshotId(1), "Coffee beans", 42.5, TransactionType::expense, "Supplies",
+                                kSnapshotWhen, true, std::string("bulk"));
     s.transactions.back().currencyCode = "NZD";
-    s.transactions.emplace_back(id(2), "Sale", 100, TransactionType::income, "Sales", kWhen.addingSeconds(1));
+    s.transactions.emplace_back(snapshotId(2), "Sale", 100, TransactionType::income, "Sales",
+                                kSnapshotWhen.addingSeconds(1));
 
     RecurringItem rent;
-    rent.id = id(3);
+    rent.id = snapshotId(3);
     rent.name = "Rent";
     rent.amount = 1200.333;
     rent.category = "Rent";
-    rent.dueDate = kWhen;
+    rent.dueDate = kSnapshotWhen;
     s.recurringItems.push_back(rent);
 
     Invoice invoice;
-    invoice.id = id(4);
+    invoice.id = snapshotId(4);
     invoice.number = "INV-001";
     invoice.clientName = "Acme";
     invoice.total = 330;
     invoice.taxRate = 0.1;
-    invoice.issueDate = kWhen;
-    invoice.dueDate = kWhen.addingSeconds(86400 * 14);
+    invoice.issueDate = kSnapshotWhen;
+    invoice.dueDate = kSnapshotWhen.addingSeconds(86400 * 14);
     invoice.status = InvoiceStatus::sent;
     s.invoices.push_back(invoice);
 
     Bill bill;
-    bill.id = id(5);
+    bill.id = snapshotId(5);
     bill.supplier = "Paper Co";
-    bill.issueDate = kWhen;
-    bill.dueDate = kWhen.addingSeconds(86400);
+    bill.issueDate = kSnapshotWhen;
+    bill.dueDate = kSnapshotWhen.addingSeconds(86400);
     bill.lines.push_back(BillLine{});
-    bill.lines.back().id = id(6);
+    bill.lines.back().id = snapshotId(6);
     bill.lines.back().quantity = 2;
     bill.lines.back().unitPrice = 9.95;
     s.bills.push_back(bill);
 
     Person person;
-    person.id = id(7);
+    person.id = snapshotId(7);
     person.displayName = "Ada";
     person.roles = {PersonRole::customer, PersonRole::supplier};
     person.avatarData = std::vector<std::uint8_t>{0, 1, 2, 250, 255};
-    person.createdAt = kWhen;
-    person.updatedAt = kWhen;
+    person.createdAt = kSnapshotWhen;
+    person.updatedAt = kSnapshotWhen;
     s.people.push_back(person);
 
     FinancialAccount account;
-    account.id = id(8);
+    account.id = snapshotId(8);
     account.name = "Everyday";
     account.balance = 1234.56;
     account.currency = "AUD";
-    account.lastSyncedAt = kWhen;
+    account.lastSyncedAt = kSnapshotWhen;
     s.financialAccounts.push_back(account);
 
     ReconciliationItem line;
-    line.id = id(9);
-    line.financialAccountId = id(8);
-    line.date = kWhen;
+    line.id = snapshotId(9);
+    line.financialAccountId = snapshotId(8);
+    line.date = kSnapshotWhen;
     line.amount = 12.34;
     line.state = ReconciliationState::suggestedMatch;
     line.matchConfidence = 0.87;
     s.reconciliationItems.push_back(line);
 
     StockItem item;
-    item.id = id(10);
+    item.id = snapshotId(10);
     item.name = "Mug";
     item.quantityOnHand = 3.5;
-    item.createdAt = kWhen;
-    item.updatedAt = kWhen;
+    item.createdAt = kSnapshotWhen;
+    item.updatedAt = kSnapshotWhen;
     s.stockItems.push_back(item);
 
     StockMovement movement;
-    movement.id = id(11);
-    movement.itemId = id(10);
+    movement.id = snapshotId(11);
+    movement.itemId = snapshotId(10);
     movement.quantityDelta = -1;
-    movement.date = kWhen;
+    movement.date = kSnapshotWhen;
     s.stockMovements.push_back(movement);
 
     PurchaseOrder order;
-    order.id = id(12);
+    order.id = snapshotId(12);
     order.poNumber = "PO-7";
-    order.orderDate = kWhen;
+    order.orderDate = kSnapshotWhen;
     s.purchaseOrders.push_back(order);
 
     StocktakeRecord stocktake;
-    stocktake.id = id(13);
-    stocktake.date = kWhen;
+    stocktake.id = snapshotId(13);
+    stocktake.date = kSnapshotWhen;
     stocktake.totalVarianceValue = -4.5;
     s.stocktakeRecords.push_back(stocktake);
 
     Appointment appointment;
-    appointment.id = id(14);
+    appointment.id = snapshotId(14);
     appointment.title = "Consult";
-    appointment.date = kWhen;
+    appointment.date = kSnapshotWhen;
     appointment.durationMinutes = 45;
-    appointment.createdAt = kWhen;
-    appointment.updatedAt = kWhen;
+    appointment.createdAt = kSnapshotWhen;
+    appointment.updatedAt = kSnapshotWhen;
     s.appointments.push_back(appointment);
 
     Business business;
-    business.id = id(15);
+    business.id = snapshotId(15);
     business.name = "Vorstel Cafe";
     business.categoryBudgets = {{"rent", 1500}};
-    business.createdAt = kWhen;
+    business.createdAt = kSnapshotWhen;
     s.currentBusiness = business;
 
-    s.extras.lockedThrough = kWhen;
+    s.extras.lockedThrough = kSnapshotWhen;
     s.extras.closeLog = std::vector<std::string>{"closed"};
     return s;
 }
@@ -132,10 +133,10 @@ TEST(LedgerSnapshot, RoundTripGivesBackEqualBookTimesIncluded) {
     const auto original = populatedSnapshot();
     auto bytes = original.encode();
     ASSERT_TRUE(bytes) << bytes.error().description();
-    auto decoded = LedgerSnapshot::decode(bytes.value(), kNow);
+    auto decoded = LedgerSnapshot::decode(bytes.value(), kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded.value(), original);
-    EXPECT_EQ(decoded->transactions[0].date.secondsSinceReference, kWhen.secondsSinceReference);
+    EXPECT_EQ(decoded->transactions[0].date.secondsSinceReference, kSnapshotWhen.secondsSinceReference);
 }
 
 TEST(LedgerSnapshot, EmptyObjectAndNullKeysReadAsAnEmptyBook) {
@@ -146,7 +147,7 @@ TEST(LedgerSnapshot, EmptyObjectAndNullKeysReadAsAnEmptyBook) {
         allNull += std::string("\"") + key + "\":null,";
     allNull += "\"extras\":null}";
     for (const std::string& document : {std::string("{}"), allNull}) {
-        auto decoded = LedgerSnapshot::decode(document, kNow);
+        auto decoded = LedgerSnapshot::decode(document, kSnapshotNow);
         ASSERT_TRUE(decoded) << document << ": " << decoded.error().description();
         EXPECT_EQ(decoded.value(), LedgerSnapshot{});
     }
@@ -160,7 +161,7 @@ TEST(LedgerSnapshot, WritesEveryListAndExtrasButABusinessOnlyWhenThere) {
     EXPECT_FALSE(parsed.contains("currentBusiness"));
     EXPECT_EQ(parsed["transactions"], nlohmann::json::array());
     EXPECT_EQ(parsed["extras"]["creditNotes"], nlohmann::json::array());
-    EXPECT_FALSE(LedgerSnapshot::decode(text, kNow).value().currentBusiness);
+    EXPECT_FALSE(LedgerSnapshot::decode(text, kSnapshotNow).value().currentBusiness);
 
     EXPECT_TRUE(nlohmann::json::parse(populatedSnapshot().encode().value()).contains("currentBusiness"));
 }
@@ -184,7 +185,8 @@ TEST(LedgerSnapshot, TheDocumentIsWrittenAsTheWholeTreeWouldBe) {
 }
 
 TEST(LedgerSnapshot, UnknownKeysAreIgnoredAndDroppedOnWrite) {
-    auto decoded = LedgerSnapshot::decode(R"({"version": 9, "somethingNew": [1, 2], "transactions": []})", kNow);
+    auto decoded =
+        LedgerSnapshot::decode(R"({"version": 9, "somethingNew": [1, 2], "transactions": []})", kSnapshotNow);
     ASSERT_TRUE(decoded);
     auto parsed = nlohmann::json::parse(decoded->encode().value());
     EXPECT_FALSE(parsed.contains("version"));
@@ -193,9 +195,9 @@ TEST(LedgerSnapshot, UnknownKeysAreIgnoredAndDroppedOnWrite) {
 
 TEST(LedgerSnapshot, ABusinessWithoutCreationTimeTakesTheDecodingTime) {
     auto decoded = LedgerSnapshot::decode(
-        R"({"currentBusiness": {"id": "00000000-0000-4000-8000-000000000015", "name": "Cafe"}})", kNow);
+        R"({"currentBusiness": {"id": "00000000-0000-4000-8000-000000000015", "name": "Cafe"}})", kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
-    EXPECT_EQ(decoded->currentBusiness->createdAt, kNow);
+    EXPECT_EQ(decoded->currentBusiness->createdAt, kSnapshotNow);
 }
 
 TEST(LedgerSnapshot, AnyBadPartFailsTheWholeDocument) {
@@ -223,11 +225,11 @@ TEST(LedgerSnapshot, AnyBadPartFailsTheWholeDocument) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = LedgerSnapshot::decode(c.document, kNow);
+        auto decoded = LedgerSnapshot::decode(c.document, kSnapshotNow);
         ASSERT_FALSE(decoded);
         EXPECT_THAT(decoded.error().description(), HasSubstr(c.pathPart));
     }
-    EXPECT_TRUE(LedgerSnapshot::decode(good.dump(), kNow)) << "the unaltered document reads";
+    EXPECT_TRUE(LedgerSnapshot::decode(good.dump(), kSnapshotNow)) << "the unaltered document reads";
 }
 
 TEST(LedgerSnapshot, NumbersThatAreNotFiniteCannotBeWritten) {
@@ -240,7 +242,8 @@ TEST(LedgerSnapshot, NumbersThatAreNotFiniteCannotBeWritten) {
 
 TEST(LedgerSnapshot, TextThatIsNotUtf8IsRefusedRatherThanMangled) {
     LedgerSnapshot snapshot;
-    snapshot.transactions.emplace_back(id(1), std::string("Caf\xE9", 4), 3, TransactionType::expense, "Food", kWhen);
+    snapshot.transactions.emplace_back(snapshotId(1), std::string("Caf\xE9", 4), 3, TransactionType::expense, "Food",
+                                       kSnapshotWhen);
     EXPECT_FALSE(snapshot.encode());
 }
 
@@ -253,12 +256,12 @@ protected:
         for (int i = 0; i < 3000; ++i)
             original.transactions.emplace_back(Uuid::random(), "Purchase " + std::to_string(i), 10 + i * 0.01,
                                                i % 3 ? TransactionType::expense : TransactionType::income, "Supplies",
-                                               kWhen.addingSeconds(i * 60.0));
+                                               kSnapshotWhen.addingSeconds(i * 60.0));
         document = nlohmann::ordered_json::parse(original.encode().value());
     }
     static Result<LedgerSnapshot, json::CodingError> readWhole(const std::string& bytes) {
         json::CodingOptions options;
-        options.now = kNow;
+        options.now = kSnapshotNow;
         return json::decodeText<LedgerSnapshot>(bytes, options);
     }
     LedgerSnapshot original;
@@ -266,11 +269,11 @@ protected:
 };
 
 TEST_F(LargeSnapshot, ReadsBackEqual) {
-    auto decoded = LedgerSnapshot::decode(document.dump(), kNow);
+    auto decoded = LedgerSnapshot::decode(document.dump(), kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded.value(), original);
     // Spaced out, as another writer might write it.
-    decoded = LedgerSnapshot::decode(document.dump(2), kNow);
+    decoded = LedgerSnapshot::decode(document.dump(2), kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded.value(), original);
 }
@@ -304,7 +307,7 @@ TEST_F(LargeSnapshot, ErrorsAreThoseOfTheWholeDocument) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = LedgerSnapshot::decode(c.bytes, kNow);
+        auto decoded = LedgerSnapshot::decode(c.bytes, kSnapshotNow);
         ASSERT_FALSE(decoded);
         EXPECT_THAT(decoded.error().description(), HasSubstr(c.pathPart));
         auto whole = readWhole(c.bytes);
@@ -324,11 +327,11 @@ TEST_F(LargeSnapshot, AMemberTheWholeDocumentRefusesFailsLargeBooksToo) {
         SCOPED_TRACE(::testing::PrintToString(note));
         const std::string bytes = body.substr(0, body.size() - 1) + R"(,"note":)" + note + "}";
         ASSERT_GT(bytes.size(), 500'000u);
-        auto decoded = LedgerSnapshot::decode(bytes, kNow);
+        auto decoded = LedgerSnapshot::decode(bytes, kSnapshotNow);
         EXPECT_FALSE(decoded);
         EXPECT_FALSE(readWhole(bytes));
         const std::string small = R"({"note":)" + note + "}";
-        EXPECT_FALSE(LedgerSnapshot::decode(small, kNow));
+        EXPECT_FALSE(LedgerSnapshot::decode(small, kSnapshotNow));
     }
 }
 
@@ -337,7 +340,7 @@ TEST_F(LargeSnapshot, AnOverriddenCopyOfALongListMustStillBeJson) {
     const std::string body = document.dump();
     const std::string bytes = "{\"transactions\":[tru]," + body.substr(1);
     EXPECT_FALSE(readWhole(bytes));
-    auto decoded = LedgerSnapshot::decode(bytes, kNow);
+    auto decoded = LedgerSnapshot::decode(bytes, kSnapshotNow);
     ASSERT_FALSE(decoded);
     EXPECT_EQ(decoded.error().description(), readWhole(bytes).error().description());
 }
@@ -347,14 +350,14 @@ TEST_F(LargeSnapshot, ARepeatedListKeyKeepsItsLastValue) {
     // The document's own transactions first, then a short list under the same key, and the other way round.
     const std::string shortLast = body.substr(0, body.size() - 1) + R"(,"transactions":[]})";
     const std::string longLast = "{\"transactions\":[]," + body.substr(1);
-    auto decoded = LedgerSnapshot::decode(shortLast, kNow);
+    auto decoded = LedgerSnapshot::decode(shortLast, kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_TRUE(decoded->transactions.empty());
     EXPECT_EQ(decoded->people, original.people);
-    decoded = LedgerSnapshot::decode(longLast, kNow);
+    decoded = LedgerSnapshot::decode(longLast, kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded.value(), original);
-    EXPECT_EQ(LedgerSnapshot::decode(shortLast, kNow).value(), readWhole(shortLast).value());
+    EXPECT_EQ(LedgerSnapshot::decode(shortLast, kSnapshotNow).value(), readWhole(shortLast).value());
 }
 
 // Long lists are read record by record straight from their text: escapes, raw UTF-8, unknown and
@@ -374,7 +377,7 @@ TEST_F(LargeSnapshot, RecordsReadFromTheirTextAreThoseOfTheWholeDocument) {
     ASSERT_NE(repeated, std::string::npos);
     text.insert(repeated, R"("title":"First",)");
 
-    auto decoded = LedgerSnapshot::decode(text, kNow);
+    auto decoded = LedgerSnapshot::decode(text, kSnapshotNow);
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded.value(), readWhole(text).value());
     const auto& transactions = decoded->transactions;
@@ -387,7 +390,7 @@ TEST_F(LargeSnapshot, RecordsReadFromTheirTextAreThoseOfTheWholeDocument) {
     const auto at = lone.find("Purchase 2000\"");
     ASSERT_NE(at, std::string::npos);
     lone.replace(at, 8, R"(\ud800)");
-    auto refused = LedgerSnapshot::decode(lone, kNow);
+    auto refused = LedgerSnapshot::decode(lone, kSnapshotNow);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().description(), readWhole(lone).error().description());
 }

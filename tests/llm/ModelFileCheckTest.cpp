@@ -13,7 +13,7 @@ namespace vorstel {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = ModelFileError::Kind;
+using ErrorKind = ModelFileError::Kind;
 
 // Two and a half pieces, so the digest covers whole pieces and a short last one.
 std::string contentOf(char last) {
@@ -24,7 +24,7 @@ std::string contentOf(char last) {
     return bytes;
 }
 
-std::string digestOf(const std::string& bytes) { return crypto::hexText(crypto::sha256(crypto::bytesOf(bytes))); }
+std::string fileDigest(const std::string& bytes) { return crypto::hexText(crypto::sha256(crypto::bytesOf(bytes))); }
 
 TEST(ModelFileCheck, AFileIsLoadedOnlyWhenItsSizeAndDigestAreTheDescriptors) {
     testing::TempFolder temp;
@@ -42,22 +42,22 @@ TEST(ModelFileCheck, AFileIsLoadedOnlyWhenItsSizeAndDigestAreTheDescriptors) {
         const char* name;
         std::optional<std::string> content;  // none: no file
         GemmaModelDescriptor expected;
-        std::optional<Kind> refused;
+        std::optional<ErrorKind> refused;
         std::string message = "";
     };
     const Case cases[] = {
-        {"size and digest match", good, describe(size, digestOf(good)), std::nullopt},
-        {"the last byte differs", contentOf('b'), describe(size, digestOf(good)), Kind::wrongDigest,
-         "model.gguf does not match its SHA-256 (found " + digestOf(contentOf('b')) + ", expected " + digestOf(good) +
-             ")"},
-        {"a truncated file", good.substr(0, good.size() - 1), describe(size, digestOf(good)), Kind::wrongSize,
+        {"size and digest match", good, describe(size, fileDigest(good)), std::nullopt},
+        {"the last byte differs", contentOf('b'), describe(size, fileDigest(good)), ErrorKind::wrongDigest,
+         "model.gguf does not match its SHA-256 (found " + fileDigest(contentOf('b')) + ", expected " +
+             fileDigest(good) + ")"},
+        {"a truncated file", good.substr(0, good.size() - 1), describe(size, fileDigest(good)), ErrorKind::wrongSize,
          "model.gguf is " + std::to_string(size - 1) + " bytes, not " + std::to_string(size)},
-        {"a longer file", good + "x", describe(size, digestOf(good)), Kind::wrongSize},
-        {"an empty file", std::string(), describe(size, digestOf(good)), Kind::wrongSize},
-        {"no file", std::nullopt, describe(size, digestOf(good)), Kind::missing,
+        {"a longer file", good + "x", describe(size, fileDigest(good)), ErrorKind::wrongSize},
+        {"an empty file", std::string(), describe(size, fileDigest(good)), ErrorKind::wrongSize},
+        {"no file", std::nullopt, describe(size, fileDigest(good)), ErrorKind::missing,
          "model.gguf is not in the models folder"},
         {"without a digest only the size counts", contentOf('b'), describe(size, ""), std::nullopt},
-        {"and a wrong size still fails", good + "x", describe(size, ""), Kind::wrongSize},
+        {"and a wrong size still fails", good + "x", describe(size, ""), ErrorKind::wrongSize},
         {"with neither, any file passes", std::string("anything"), describe(0, ""), std::nullopt},
     };
     for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST(ModelFileCheck, AFolderInThePlaceOfTheFileIsNoFile) {
     fs::create_directories(temp.path() / "model.gguf");
     const Result<void, ModelFileError> verdict = ModelFileCheck::verify(temp.path() / "model.gguf", {});
     ASSERT_FALSE(verdict.ok());
-    EXPECT_EQ(verdict.error().kind, Kind::missing);
+    EXPECT_EQ(verdict.error().kind, ErrorKind::missing);
 }
 
 TEST(ModelFileCheck, AStopEndsTheDigestBetweenPieces) {
@@ -88,13 +88,13 @@ TEST(ModelFileCheck, AStopEndsTheDigestBetweenPieces) {
     const std::string good = contentOf('a');
     std::ofstream(file, std::ios::binary) << good;
     GemmaModelDescriptor expected;
-    expected.sha256 = digestOf(good);
+    expected.sha256 = fileDigest(good);
 
     int asked = 0;
     auto stopAfterTwoPieces = [&asked] { return ++asked > 2; };
     const Result<void, ModelFileError> stopped = ModelFileCheck::verify(file, expected, stopAfterTwoPieces);
     ASSERT_FALSE(stopped.ok());
-    EXPECT_EQ(stopped.error().kind, Kind::stopped);
+    EXPECT_EQ(stopped.error().kind, ErrorKind::stopped);
     EXPECT_EQ(asked, 3) << "asked before every piece";
 
     EXPECT_TRUE(ModelFileCheck::verify(file, expected, [] { return false; }).ok());

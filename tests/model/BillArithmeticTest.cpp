@@ -20,7 +20,7 @@ constexpr double kRate = 0.10;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-Calendar sydney() {
+Calendar sydneyCalendar() {
     auto calendar = Calendar::make("Australia/Sydney");
     EXPECT_TRUE(calendar.ok());
     return calendar.ok() ? *calendar : Calendar::utc();
@@ -226,7 +226,7 @@ TEST(BillArithmetic, PostedAndVoidBillsAreReadAtTheRateTheyWerePostedAt) {
 }
 
 TEST(BillArithmetic, StatusAndOverdueFollowLifecyclePaymentsAndTheDay) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = sydneyCalendar();
     const Date now = wallTime(calendar, 2026, 3, 11, 0, 0, 0);  // the first moment of 11 March
     const Date yesterday2359 = wallTime(calendar, 2026, 3, 10, 23, 59);
     const Date today0000 = wallTime(calendar, 2026, 3, 11, 0, 0);
@@ -389,13 +389,13 @@ TEST(BillArithmetic, OverdueCountsDaysInTheCalendarsZone) {
     Bill bill = billOf({BillLine("Desk", 1, 100)});
     bill.dueDate = wallTime(utc, 2026, 3, 10, 12, 0);
     const Date now = wallTime(utc, 2026, 3, 10, 14, 0);
-    EXPECT_TRUE(bill.isOverdue(kRate, now, sydney()));
+    EXPECT_TRUE(bill.isOverdue(kRate, now, sydneyCalendar()));
     EXPECT_FALSE(bill.isOverdue(kRate, now, utc));
     EXPECT_EQ(bill.status(kRate, now, utc), BillDisplayStatus::unpaid);
 }
 
 TEST(BillArithmetic, PossibleDuplicates) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = sydneyCalendar();
     const Date day = wallTime(calendar, 2026, 3, 10, 9, 0);
     const Date laterThatDay = wallTime(calendar, 2026, 3, 10, 22, 0);
     const Date nextDay = wallTime(calendar, 2026, 3, 11, 9, 0);

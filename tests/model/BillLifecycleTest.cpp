@@ -15,9 +15,9 @@
 namespace vorstel {
 namespace {
 
-constexpr double kRate = 0.10;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kBillRate = 0.10;
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const Date kWhen = Date::fromReferenceSeconds(803'000'000);
 
 // A bill of 100.00 (10000 cents) at any rate.
@@ -64,12 +64,12 @@ std::optional<BillError> run(Bill& bill, Operation operation) {
         return result.error();
     };
     switch (operation) {
-        case Operation::post: return outcome(bill.post(kRate));
-        case Operation::postWithoutLines: return outcome(bill.post(kRate));
+        case Operation::post: return outcome(bill.post(kBillRate));
+        case Operation::postWithoutLines: return outcome(bill.post(kBillRate));
         case Operation::voidBill:
         case Operation::voidWhilePaid: return outcome(bill.voidBill());
         case Operation::recordPayment: {
-            auto added = bill.recordPayment(BillPayment(10, kWhen), kRate);
+            auto added = bill.recordPayment(BillPayment(10, kWhen), kBillRate);
             if (!added) return added.error();
             EXPECT_TRUE(*added);
             return std::nullopt;
@@ -158,9 +158,9 @@ TEST(BillLifecycle, RecordPaymentJudgesTheAmountInWholeCents) {
         {"zero", {}, 0, BillError::invalidAmount()},
         {"negative", {}, -1, BillError::invalidAmount()},
         {"negative half cent", {}, -0.005, BillError::invalidAmount()},
-        {"not a number", {}, kNaN, BillError::invalidAmount()},
-        {"infinite", {}, kInf, BillError::invalidAmount()},
-        {"minus infinity", {}, -kInf, BillError::invalidAmount()},
+        {"not a number", {}, kNotANumber, BillError::invalidAmount()},
+        {"infinite", {}, kInfinity, BillError::invalidAmount()},
+        {"minus infinity", {}, -kInfinity, BillError::invalidAmount()},
         {"beyond what cents hold", {}, 1e300, BillError::invalidAmount()},
         {"exactly what is outstanding", {}, 100.00, std::int64_t{10000}},
         {"a cent more than outstanding", {}, 100.01, BillError::overpayment(10000)},
@@ -176,7 +176,7 @@ TEST(BillLifecycle, RecordPaymentJudgesTheAmountInWholeCents) {
         const Bill before = bill;
         BillPayment payment(c.amount, kWhen, "Transfer", "REF-9", "paid", "");
         payment.transactionId = Uuid::random();
-        auto added = bill.recordPayment(payment, kRate);
+        auto added = bill.recordPayment(payment, kBillRate);
 
         if (const auto* expected = std::get_if<BillError>(&c.outcome)) {
             ASSERT_FALSE(added.ok()) << c.name;
@@ -192,8 +192,8 @@ TEST(BillLifecycle, RecordPaymentJudgesTheAmountInWholeCents) {
     }
 
     Bill bill = hundredBill(BillLifecycle::posted);
-    ASSERT_TRUE(bill.recordPayment(BillPayment(100, kWhen), kRate).ok());
-    EXPECT_EQ(bill.status(kRate, kWhen, Calendar::utc()), BillDisplayStatus::paid);
+    ASSERT_TRUE(bill.recordPayment(BillPayment(100, kWhen), kBillRate).ok());
+    EXPECT_EQ(bill.status(kBillRate, kWhen, Calendar::utc()), BillDisplayStatus::paid);
 }
 
 TEST(BillLifecycle, OverpaymentCarriesTheOutstandingAtTheRateOfTheCall) {
@@ -212,14 +212,14 @@ TEST(BillLifecycle, OverpaymentCarriesTheOutstandingAtTheRateOfTheCall) {
 TEST(BillLifecycle, ReplayedIdempotencyKeyChangesNothing) {
     Bill bill = hundredBill(BillLifecycle::posted);
     const BillPayment first(10, kWhen, "Card", "", "", "pay-1");
-    auto added = bill.recordPayment(first, kRate);
+    auto added = bill.recordPayment(first, kBillRate);
     ASSERT_TRUE(added.ok());
     EXPECT_TRUE(*added);
 
     const Bill afterFirst = bill;
     // Replays give false without judging the amount at all.
-    for (double amount : {10.0, 0.004, 500.0, kNaN}) {
-        auto replay = bill.recordPayment(BillPayment(amount, kWhen, "", "", "", "pay-1"), kRate);
+    for (double amount : {10.0, 0.004, 500.0, kNotANumber}) {
+        auto replay = bill.recordPayment(BillPayment(amount, kWhen, "", "", "", "pay-1"), kBillRate);
         ASSERT_TRUE(replay.ok()) << amount;
         EXPECT_FALSE(*replay) << amount;
         EXPECT_EQ(bill, afterFirst) << amount;
@@ -228,20 +228,20 @@ TEST(BillLifecycle, ReplayedIdempotencyKeyChangesNothing) {
     // A key stays used after its payment is reversed.
     ASSERT_TRUE(bill.reversePayment(first.id, kWhen).ok());
     const Bill afterReversal = bill;
-    auto replay = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "pay-1"), kRate);
+    auto replay = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "pay-1"), kBillRate);
     ASSERT_TRUE(replay.ok());
     EXPECT_FALSE(*replay);
     EXPECT_EQ(bill, afterReversal);
     EXPECT_EQ(bill.paidCents(), 0);
 
     // Keys compare exactly: another letter case is another key.
-    auto other = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "PAY-1"), kRate);
+    auto other = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "PAY-1"), kBillRate);
     ASSERT_TRUE(other.ok());
     EXPECT_TRUE(*other);
 
     // Empty keys never match.
     for (int i = 0; i < 2; ++i) {
-        auto plain = bill.recordPayment(BillPayment(5, kWhen), kRate);
+        auto plain = bill.recordPayment(BillPayment(5, kWhen), kBillRate);
         ASSERT_TRUE(plain.ok());
         EXPECT_TRUE(*plain);
     }
@@ -256,7 +256,7 @@ TEST(BillLifecycle, UsedKeyOnABillThatIsNotPostedIsStillNotPayable) {
         used.reversedAt = kWhen;
         bill.payments.push_back(used);
         const Bill before = bill;
-        auto replay = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "pay-1"), kRate);
+        auto replay = bill.recordPayment(BillPayment(10, kWhen, "", "", "", "pay-1"), kBillRate);
         ASSERT_FALSE(replay.ok()) << rawValue(lifecycle);
         EXPECT_EQ(replay.error(), BillError::notPayable());
         EXPECT_EQ(bill, before);
@@ -266,15 +266,15 @@ TEST(BillLifecycle, UsedKeyOnABillThatIsNotPostedIsStillNotPayable) {
 TEST(BillLifecycle, ReversingAPayment) {
     Bill bill = hundredBill(BillLifecycle::posted);
     const BillPayment payment(40, kWhen);
-    ASSERT_TRUE(bill.recordPayment(payment, kRate).ok());
-    EXPECT_EQ(bill.outstandingCents(kRate), 6000);
+    ASSERT_TRUE(bill.recordPayment(payment, kBillRate).ok());
+    EXPECT_EQ(bill.outstandingCents(kBillRate), 6000);
 
     const Date at = kWhen.addingSeconds(3600);
     ASSERT_TRUE(bill.reversePayment(payment.id, at).ok());
     EXPECT_EQ(bill.payments.size(), 1u);  // it stays, with its amount
     EXPECT_EQ(bill.payments[0].amount, 40.0);
     EXPECT_EQ(bill.payments[0].reversedAt, at);
-    EXPECT_EQ(bill.outstandingCents(kRate), 10000);
+    EXPECT_EQ(bill.outstandingCents(kBillRate), 10000);
 
     const Bill afterReversal = bill;
     auto again = bill.reversePayment(payment.id, at.addingSeconds(60));
@@ -300,7 +300,7 @@ TEST(BillLifecycle, ReversingAPayment) {
 TEST(BillLifecycle, VoidWaitsUntilNoPaymentCounts) {
     Bill bill = hundredBill(BillLifecycle::posted);
     const BillPayment payment(25, kWhen);
-    ASSERT_TRUE(bill.recordPayment(payment, kRate).ok());
+    ASSERT_TRUE(bill.recordPayment(payment, kBillRate).ok());
     const Bill paid = bill;
     auto refused = bill.voidBill();
     ASSERT_FALSE(refused.ok());
@@ -312,7 +312,7 @@ TEST(BillLifecycle, VoidWaitsUntilNoPaymentCounts) {
     EXPECT_EQ(bill.lifecycle, BillLifecycle::voided);
     EXPECT_EQ(bill.payments.size(), 1u);
     EXPECT_EQ(bill.lines.size(), 1u);
-    EXPECT_EQ(bill.status(kRate, kWhen, Calendar::utc()), BillDisplayStatus::cancelled);
+    EXPECT_EQ(bill.status(kBillRate, kWhen, Calendar::utc()), BillDisplayStatus::cancelled);
 }
 
 TEST(BillLifecycle, PostingRefusesATotalOfZeroOrLess) {
@@ -335,13 +335,13 @@ TEST(BillLifecycle, PostingRefusesATotalOfZeroOrLess) {
         Bill bill = hundredBill(BillLifecycle::draft);
         bill.lines = c.lines;
         const Bill before = bill;
-        auto posted = bill.post(kRate);
+        auto posted = bill.post(kBillRate);
         EXPECT_EQ(describe(posted ? std::nullopt : std::optional(posted.error())), describe(c.error)) << c.name;
         if (c.error) {
             EXPECT_EQ(bill, before) << c.name;
         } else {
             EXPECT_EQ(bill.lifecycle, BillLifecycle::posted) << c.name;
-            EXPECT_GE(bill.totalCents(kRate), 1) << c.name;
+            EXPECT_GE(bill.totalCents(kBillRate), 1) << c.name;
         }
     }
 }
@@ -353,15 +353,15 @@ TEST(BillLifecycle, PostingRefusesAmountsThatCentsCannotHoldNegativeQuantitiesAn
         double rate;
         BillError error;
     } cases[] = {
-        {"price not a number", BillLine("A", 1, kNaN), kRate, BillError::invalidAmount()},
-        {"price infinite", BillLine("A", 1, kInf), kRate, BillError::invalidAmount()},
-        {"price too large", BillLine("A", 1, 1e300), kRate, BillError::invalidAmount()},
-        {"quantity not a number", BillLine("A", kNaN, 1), kRate, BillError::invalidAmount()},
-        {"discount infinite", BillLine("A", 1, 10, -kInf), kRate, BillError::invalidAmount()},
-        {"rate not a number", BillLine("A", 1, 10), kNaN, BillError::invalidAmount()},
-        {"negative quantity", BillLine("A", -2, 10), kRate, BillError::negativeQuantity()},
-        {"negative quantity, positive total", BillLine("A", -2, -10), kRate, BillError::negativeQuantity()},
-        {"negative discount", BillLine("A", 1, 10, -5), kRate, BillError::negativeDiscount()},
+        {"price not a number", BillLine("A", 1, kNotANumber), kBillRate, BillError::invalidAmount()},
+        {"price infinite", BillLine("A", 1, kInfinity), kBillRate, BillError::invalidAmount()},
+        {"price too large", BillLine("A", 1, 1e300), kBillRate, BillError::invalidAmount()},
+        {"quantity not a number", BillLine("A", kNotANumber, 1), kBillRate, BillError::invalidAmount()},
+        {"discount infinite", BillLine("A", 1, 10, -kInfinity), kBillRate, BillError::invalidAmount()},
+        {"rate not a number", BillLine("A", 1, 10), kNotANumber, BillError::invalidAmount()},
+        {"negative quantity", BillLine("A", -2, 10), kBillRate, BillError::negativeQuantity()},
+        {"negative quantity, positive total", BillLine("A", -2, -10), kBillRate, BillError::negativeQuantity()},
+        {"negative discount", BillLine("A", 1, 10, -5), kBillRate, BillError::negativeDiscount()},
     };
     for (const auto& c : cases) {
         Bill bill = hundredBill(BillLifecycle::draft);
@@ -377,16 +377,16 @@ TEST(BillLifecycle, PostingRefusesAmountsThatCentsCannotHoldNegativeQuantitiesAn
 TEST(BillLifecycle, UnreadableAmountsRefusePaymentsAndVoiding) {
     // A posted bill whose line was later set to an amount cents cannot hold.
     Bill bill = hundredBill(BillLifecycle::posted);
-    bill.lines.push_back(BillLine("Broken", 1, kInf));
+    bill.lines.push_back(BillLine("Broken", 1, kInfinity));
     Bill before = bill;
-    auto payment = bill.recordPayment(BillPayment(10, kWhen), kRate);
+    auto payment = bill.recordPayment(BillPayment(10, kWhen), kBillRate);
     ASSERT_FALSE(payment.ok());
     EXPECT_EQ(payment.error(), BillError::invalidAmount());
     EXPECT_EQ(bill, before);  // infinity equals itself
 
     // A payment whose amount cannot be read might still count: the bill is not voided.
     bill = hundredBill(BillLifecycle::posted);
-    bill.payments.push_back(BillPayment(kNaN, kWhen));
+    bill.payments.push_back(BillPayment(kNotANumber, kWhen));
     before = bill;
     auto voided = bill.voidBill();
     ASSERT_FALSE(voided.ok());

@@ -16,7 +16,7 @@ namespace {
 
 using json::Json;
 
-std::int64_t cents(double amount) { return toCents(amount).value(); }
+std::int64_t centsOf(double amount) { return toCents(amount).value(); }
 
 const char* kInvoiceId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F001";
 const char* kLineId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F002";
@@ -37,7 +37,7 @@ TEST(Invoice, MissingPaidAmountIsTheTotalOnlyForAPaidInvoice) {
     for (const auto& [status, expectedCents] : cases) {
         auto invoice = json::decode<Invoice>(minimalInvoice(status));
         ASSERT_TRUE(invoice.ok()) << status << ": " << invoice.error().description();
-        EXPECT_EQ(cents(invoice->paidAmount), expectedCents) << status;
+        EXPECT_EQ(centsOf(invoice->paidAmount), expectedCents) << status;
         EXPECT_EQ(rawValue(invoice->status), status);
     }
     // A stored paid amount wins over the fallback, even on a paid invoice.
@@ -45,7 +45,7 @@ TEST(Invoice, MissingPaidAmountIsTheTotalOnlyForAPaidInvoice) {
     input["paidAmount"] = 300;
     auto invoice = json::decode<Invoice>(input);
     ASSERT_TRUE(invoice.ok());
-    EXPECT_EQ(cents(invoice->paidAmount), 30000);
+    EXPECT_EQ(centsOf(invoice->paidAmount), 30000);
 }
 
 TEST(Invoice, OlderInvoiceReadsWithItsFallbacks) {
@@ -56,7 +56,7 @@ TEST(Invoice, OlderInvoiceReadsWithItsFallbacks) {
     EXPECT_TRUE(invoice->lineItems.empty());
     EXPECT_TRUE(invoice->payments.empty());
     EXPECT_FALSE(invoice->clientPersonId || invoice->taxRate || invoice->notes || invoice->journalEntryId);
-    EXPECT_EQ(cents(invoice->creditedAmount), 0);
+    EXPECT_EQ(centsOf(invoice->creditedAmount), 0);
     EXPECT_FALSE(invoice->archived);
 }
 
@@ -120,8 +120,8 @@ TEST(Invoice, TaxFiguresComeFromTotalInclusionAndRate) {
         invoice.total = c.total;
         invoice.isTaxIncluded = c.included;
         invoice.taxRate = c.rate;
-        EXPECT_EQ(cents(invoice.calculatedSubtotal()), c.subtotalCents) << c.name;
-        EXPECT_EQ(cents(invoice.calculatedTaxAmount()), c.taxCents) << c.name;
+        EXPECT_EQ(centsOf(invoice.calculatedSubtotal()), c.subtotalCents) << c.name;
+        EXPECT_EQ(centsOf(invoice.calculatedTaxAmount()), c.taxCents) << c.name;
     }
 }
 
@@ -132,7 +132,7 @@ TEST(Invoice, IncludedTaxAndAmountBeforeTaxAddUpToAWholeCentTotal) {
             invoice.total = fromCents(totalCents);
             invoice.taxRate = rate;
             invoice.isTaxIncluded = true;
-            ASSERT_EQ(cents(invoice.calculatedSubtotal()) + cents(invoice.calculatedTaxAmount()), totalCents)
+            ASSERT_EQ(centsOf(invoice.calculatedSubtotal()) + centsOf(invoice.calculatedTaxAmount()), totalCents)
                 << "rate " << rate << " total " << totalCents;
         }
     }
@@ -153,7 +153,7 @@ TEST(Invoice, BalanceRemainingNeverGoesBelowZero) {
         invoice.paidAmount = c.paid;
         invoice.creditedAmount = c.credited;
         const double balance = invoice.balanceRemaining();
-        EXPECT_EQ(cents(balance), c.expectedCents) << c.total << " " << c.paid << " " << c.credited;
+        EXPECT_EQ(centsOf(balance), c.expectedCents) << c.total << " " << c.paid << " " << c.credited;
         EXPECT_FALSE(std::signbit(balance)) << "a settled invoice shows 0, never -0";
     }
 }
@@ -166,7 +166,7 @@ TEST(Invoice, LineAmountIsQuantityTimesPriceInCents) {
     const std::vector<Case> cases = {{3, 19.99, 5997}, {0.333, 30, 999}, {2.5, 10, 2500}, {0, 99, 0}, {1, -5, -500}};
     for (const auto& c : cases) {
         InvoiceLineItem line{Uuid::random(), "Hours", c.quantity, c.unitPrice};
-        EXPECT_EQ(cents(line.amount()), c.expectedCents) << c.quantity << " x " << c.unitPrice;
+        EXPECT_EQ(centsOf(line.amount()), c.expectedCents) << c.quantity << " x " << c.unitPrice;
     }
     // The line keeps what it was given; only the derived value is rounded.
     InvoiceLineItem line{Uuid::random(), "Hours", 1.5, 33.333};
@@ -177,15 +177,15 @@ TEST(Invoice, CreatingRoundsTotalAndPaidAmountButDecodingKeepsThem) {
     const Uuid id = Uuid::random();
     Invoice invoice(id, "INV-1", "Acme", std::nullopt, "Work", {}, 19.999, false, 0.1, Date::fromReferenceSeconds(1),
                     Date::fromReferenceSeconds(2), InvoiceStatus::sent, std::nullopt, 5.125, {}, std::nullopt);
-    EXPECT_EQ(cents(invoice.total), 2000);
+    EXPECT_EQ(centsOf(invoice.total), 2000);
     EXPECT_EQ(invoice.total, 20.0);
-    EXPECT_EQ(cents(invoice.paidAmount), 513);
+    EXPECT_EQ(centsOf(invoice.paidAmount), 513);
     EXPECT_EQ(invoice.creditedAmount, 0.0);
     EXPECT_FALSE(invoice.archived);
     EXPECT_EQ(invoice.taxRate, 0.1);
 
     InvoicePaymentRecord payment(Uuid::random(), 10.125, Date::fromReferenceSeconds(3), std::nullopt, "cash");
-    EXPECT_EQ(cents(payment.amount), 1013);
+    EXPECT_EQ(centsOf(payment.amount), 1013);
 
     Json input = minimalInvoice();
     input["total"] = 19.999;

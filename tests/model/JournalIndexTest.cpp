@@ -10,8 +10,8 @@
 namespace vorstel {
 namespace {
 
-const auto debit = BalanceDirection::debit;
-const auto credit = BalanceDirection::credit;
+const auto kDebit = BalanceDirection::debit;
+const auto kCredit = BalanceDirection::credit;
 
 Date day(int n) { return Date::fromReferenceSeconds(800'000'000 + n * 86'400.0); }
 
@@ -25,7 +25,7 @@ JournalEntry entryOn(Date date, std::vector<JournalPosting> postings, std::optio
 }
 
 JournalEntry sale(Date date, double amount) {
-    return entryOn(date, {posting("1010", debit, amount), posting("4010", credit, amount)});
+    return entryOn(date, {posting("1010", kDebit, amount), posting("4010", kCredit, amount)});
 }
 
 void expectSameIndex(const JournalIndex& a, const JournalIndex& b) {
@@ -46,10 +46,10 @@ void expectSameIndex(const JournalIndex& a, const JournalIndex& b) {
 
 TEST(JournalIndex, ExtendingEntryByEntryGivesTheIndexBuiltAtOnce) {
     const JournalEntry first = sale(day(1), 10);
-    const JournalEntry owner = entryOn(day(2), {posting("1010", debit, 500), posting("3010", credit, 500)});
+    const JournalEntry owner = entryOn(day(2), {posting("1010", kDebit, 500), posting("3010", kCredit, 500)});
     const JournalEntry rent =
-        entryOn(day(3), {posting("6010", debit, 40), posting("6010", debit, 2.5), posting("1010", credit, 42.5)});
-    const JournalEntry undo = entryOn(day(9), {posting("4010", debit, 10), posting("1010", credit, 10)}, first.id);
+        entryOn(day(3), {posting("6010", kDebit, 40), posting("6010", kDebit, 2.5), posting("1010", kCredit, 42.5)});
+    const JournalEntry undo = entryOn(day(9), {posting("4010", kDebit, 10), posting("1010", kCredit, 10)}, first.id);
     JournalEntry repeated = sale(day(12), 7);
     repeated.id = rent.id;  // an id seen before, which no reversal names
 
@@ -73,7 +73,7 @@ TEST(JournalIndex, ExtendingEntryByEntryGivesTheIndexBuiltAtOnce) {
 
 TEST(JournalIndex, AnEntryArrivingAfterTheReversalThatNamesItCallsForARebuild) {
     const JournalEntry original = sale(day(1), 10);
-    const JournalEntry undo = entryOn(day(9), {posting("4010", debit, 10), posting("1010", credit, 10)}, original.id);
+    const JournalEntry undo = entryOn(day(9), {posting("4010", kDebit, 10), posting("1010", kCredit, 10)}, original.id);
     NewestFirst<JournalEntry> journal;
     journal.addNewest(undo);
     JournalIndex index = JournalIndex::build(journal);
@@ -86,9 +86,9 @@ TEST(JournalIndex, AnEntryArrivingAfterTheReversalThatNamesItCallsForARebuild) {
 
 TEST(JournalIndex, AnAccountsRecordsReadNewestEntryFirstInPostingOrder) {
     const JournalEntry older =
-        entryOn(day(1), {posting("6010", debit, 1), posting("6010", debit, 2), posting("1010", credit, 3)});
+        entryOn(day(1), {posting("6010", kDebit, 1), posting("6010", kDebit, 2), posting("1010", kCredit, 3)});
     const JournalEntry newer =
-        entryOn(day(2), {posting("6010", debit, 4), posting("6010", debit, 5), posting("1010", credit, 9)});
+        entryOn(day(2), {posting("6010", kDebit, 4), posting("6010", kDebit, 5), posting("1010", kCredit, 9)});
     NewestFirst<JournalEntry> journal;
     journal.addNewest(older);
     journal.addNewest(newer);
@@ -126,7 +126,7 @@ TEST(JournalIndex, AStretchHoldsExactlyTheDatesFromItsStartToTheNextOne) {
 TEST(JournalIndex, ABalanceWithinASpanSumsWholeStretchesAndReadsTheCutOnes) {
     const Date base = PostingStretch::start(300);
     const auto at = [&](double days) { return base.addingSeconds(days * 86'400); };
-    const JournalEntry rent = entryOn(at(29.9), {posting("6010", debit, 20), posting("1010", credit, 20)});
+    const JournalEntry rent = entryOn(at(29.9), {posting("6010", kDebit, 20), posting("1010", kCredit, 20)});
     NewestFirst<JournalEntry> journal;
     for (const JournalEntry& entry : std::vector<JournalEntry>{
              sale(at(-0.5), 1.01),
@@ -135,7 +135,7 @@ TEST(JournalIndex, ABalanceWithinASpanSumsWholeStretchesAndReadsTheCutOnes) {
              rent,
              sale(at(30), 4.04),
              // A reversal in the next stretch counts on the day of the rent.
-             entryOn(at(31), {posting("6010", credit, 20), posting("1010", debit, 20)}, rent.id),
+             entryOn(at(31), {posting("6010", kCredit, 20), posting("1010", kDebit, 20)}, rent.id),
              sale(at(75), 5.05),
              sale(at(95), 6.06),
          })

@@ -16,21 +16,22 @@ JournalPosting posting(std::string account, std::string name, BalanceDirection d
     return JournalPosting(Uuid::random(), std::move(account), std::move(name), direction, amount, "AUD");
 }
 
-JournalEntry entryOf(std::vector<JournalPosting> postings) {
+JournalEntry entryWith(std::vector<JournalPosting> postings) {
     return JournalEntry(Uuid::random(), std::nullopt, std::nullopt, Date::fromReferenceSeconds(1000), "Memo",
                         std::move(postings), std::nullopt, false);
 }
 
-const auto debit = BalanceDirection::debit;
-const auto credit = BalanceDirection::credit;
+const auto kDebitSide = BalanceDirection::debit;
+const auto kCreditSide = BalanceDirection::credit;
 
 TEST(JournalTotals, NameTheAccountAsItsOldestEntryDoesAndSumEachSide) {
     // Oldest first: the order the entries are added in.
     const std::vector<JournalEntry> oldestFirst{
-        entryOf({posting("1010", "Cash & Bank (Savings)", debit, 10), posting("4010", "Sales", credit, 10)}),
-        entryOf({posting("1010", "Cash & Bank", debit, 2.5), posting("6010", "Office", debit, 1),
-                 posting("6010", "Supplies", debit, 1), posting("1010", "Cash & Bank", credit, 4.5)}),
-        entryOf({posting("9999", "Suspense", debit, 0.1), posting("4010", "Sales Revenue", credit, 0.1)}),
+        entryWith(
+            {posting("1010", "Cash & Bank (Savings)", kDebitSide, 10), posting("4010", "Sales", kCreditSide, 10)}),
+        entryWith({posting("1010", "Cash & Bank", kDebitSide, 2.5), posting("6010", "Office", kDebitSide, 1),
+                   posting("6010", "Supplies", kDebitSide, 1), posting("1010", "Cash & Bank", kCreditSide, 4.5)}),
+        entryWith({posting("9999", "Suspense", kDebitSide, 0.1), posting("4010", "Sales Revenue", kCreditSide, 0.1)}),
     };
     const struct {
         std::string id;
@@ -65,7 +66,8 @@ TEST(JournalTotals, NameTheAccountAsItsOldestEntryDoesAndSumEachSide) {
 
 TEST(JournalTotals, AnAmountWithoutWholeCentsOrASumPastTheRangeMakesThemInexact) {
     const auto withAmount = [](double amount) {
-        JournalEntry entry = entryOf({posting("1010", "Cash", debit, 1), posting("4010", "Sales", credit, 1)});
+        JournalEntry entry =
+            entryWith({posting("1010", "Cash", kDebitSide, 1), posting("4010", "Sales", kCreditSide, 1)});
         entry.postings[0].amount = amount;  // as a decoded document may hold it
         return entry;
     };
@@ -88,7 +90,8 @@ TEST(JournalTotals, AnAmountWithoutWholeCentsOrASumPastTheRangeMakesThemInexact)
     // The largest amount whole cents hold, posted until the sums no longer fit 64 bits.
     const double largest = fromCents(kLargestExactCents);
     JournalTotals totals;
-    const auto entry = entryOf({posting("1010", "Cash", debit, largest), posting("4010", "Sales", credit, largest)});
+    const auto entry =
+        entryWith({posting("1010", "Cash", kDebitSide, largest), posting("4010", "Sales", kCreditSide, largest)});
     for (int i = 0; i < 1023; ++i) totals.addNewest(entry);
     EXPECT_TRUE(totals.exact());
     EXPECT_EQ(totals.debitCents(), 1023 * kLargestExactCents);

@@ -20,7 +20,7 @@ namespace {
 
 using json::Json;
 
-std::int64_t cents(double amount) { return toCents(amount).value(); }
+std::int64_t amountCents(double amount) { return toCents(amount).value(); }
 
 Calendar sydney() { return Calendar::make("Australia/Sydney").value(); }
 
@@ -59,7 +59,7 @@ TEST(CreditNote, UnappliedIsTheFreeCreditRoundedAndNeverNegative) {
         note.appliedAmount = c.applied;
         note.refundedAmount = c.refunded;
         const double free = note.unapplied();
-        EXPECT_EQ(cents(free), c.expectedCents) << c.total << " " << c.applied << " " << c.refunded;
+        EXPECT_EQ(amountCents(free), c.expectedCents) << c.total << " " << c.applied << " " << c.refunded;
         EXPECT_FALSE(std::signbit(free));
     }
 }
@@ -155,7 +155,7 @@ TEST(Quote, ANewQuoteFromItsRequiredFieldsTakesItsDefaults) {
     EXPECT_EQ(quote.number, "Q-0001");
     EXPECT_EQ(quote.clientName, "Acme");
     EXPECT_EQ(quote.item, "Fit-out");
-    EXPECT_EQ(cents(quote.total), 440000);
+    EXPECT_EQ(amountCents(quote.total), 440000);
     EXPECT_EQ(quote.validUntil, Date::fromReferenceSeconds(7.4e8));
     EXPECT_TRUE(quote.lineItems.empty());
     EXPECT_TRUE(quote.isTaxIncluded);

@@ -190,7 +190,7 @@ struct OpenFile {
     int fd;
 };
 
-std::string contentOf(const std::filesystem::path& path) {
+std::string fileContent(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -224,7 +224,7 @@ TEST(HttpClientDownloadTest, WritesTheBodyWithOrWithoutALengthAndReportsProgress
         ASSERT_TRUE(reply.ok()) << path << " " << reply.error().description();
         EXPECT_EQ(reply->status, 200);
         EXPECT_EQ(reply->bytesWritten, 100'000);
-        EXPECT_EQ(contentOf(temp.path() / "out"), body) << path;
+        EXPECT_EQ(fileContent(temp.path() / "out"), body) << path;
         EXPECT_EQ(lastWritten, 100'000) << path;
         EXPECT_EQ(lastAnnounced, announced) << path;
         EXPECT_FALSE(wentBack);

@@ -30,12 +30,12 @@ using testing::TempFolder;
 
 using testing::LogCapture;
 
-std::string contentOf(const fs::path& path) {
+std::string fileContent(const fs::path& path) {
     auto content = readFile(path);
     return content.ok() ? *content : "<unreadable: " + content.error().message + ">";
 }
 
-std::set<std::string> namesIn(const fs::path& folder) {
+std::set<std::string> fileNamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
@@ -318,7 +318,7 @@ TEST_F(FileSettingsTest, WritesTaggedValuesPrivately) {
     ASSERT_EQ(::stat(nested.parent_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    EXPECT_EQ(json::parse(contentOf(nested)),
+    EXPECT_EQ(json::parse(fileContent(nested)),
               json::parse(R"({"version":1,"values":{"vorstel_x":{"kind":"bool","value":true},
                                                     "blob":{"kind":"data","value":"3q0="}}})"));
 }
@@ -337,8 +337,8 @@ TEST_P(CorruptSettingsFile, IsMovedAsideAndReported) {
 
     auto settings = open();
     EXPECT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::movedAside);
-    EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"settings.json.corrupt-20261214-091500"});
-    EXPECT_EQ(contentOf(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json.corrupt-20261214-091500"});
+    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
 
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -349,7 +349,7 @@ TEST_P(CorruptSettingsFile, IsMovedAsideAndReported) {
     EXPECT_FALSE(settings->contains("k"));
     ASSERT_TRUE(settings->setText("k", "fresh"));
     EXPECT_EQ(open()->textValue("k"), "fresh");
-    EXPECT_EQ(contentOf(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
+    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,8 +378,8 @@ TEST_F(FileSettingsTest, ASecondCorruptFileInTheSameSecondDoesNotReplaceTheFirst
     open();
     ASSERT_TRUE(writeFileAtomically(file(), "second bad").ok());
     EXPECT_EQ(open()->loadOutcome(), FileSettings::LoadOutcome::movedAside);
-    EXPECT_EQ(contentOf(folder_.path() / "settings.json.corrupt-20261214-091500"), "first bad");
-    EXPECT_EQ(contentOf(folder_.path() / "settings.json.corrupt-20261214-091500-2"), "second bad");
+    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), "first bad");
+    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500-2"), "second bad");
 }
 
 TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
@@ -393,7 +393,7 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
         {"a folder where the file should be", [&] { fs::create_directory(file()); },
          [&] { EXPECT_TRUE(fs::is_directory(file())); }},
         {"a file from a newer version", [&] { ASSERT_TRUE(writeFileAtomically(file(), newer).ok()); },
-         [&] { EXPECT_EQ(contentOf(file()), newer); }},
+         [&] { EXPECT_EQ(fileContent(file()), newer); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +406,7 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
         EXPECT_FALSE(settings->contains("k"));
         ASSERT_TRUE(settings->lastWriteError().has_value());
         c.checkUntouched();
-        EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"settings.json"});
+        EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
         for (const auto& line : log.lines()) EXPECT_EQ(line.rfind("[Settings] ", 0), 0u) << line;
         EXPECT_GE(log.lines().size(), 2u) << "both the open and the refused change are reported";
     }
@@ -441,7 +441,7 @@ TEST_F(FileSettingsTest, ACrashBetweenWriteAndRenameKeepsTheOldValue) {
     ASSERT_TRUE(settings->setInteger("count", 3));
     EXPECT_FALSE(settings->lastWriteError().has_value());
     EXPECT_EQ(open()->integerValue("count"), 3);
-    EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"settings.json"});
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
 }
 
 TEST_F(FileSettingsTest, ABatchIsOneWriteAndAFailedOneChangesNothing) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr auto Dr = BalanceDirection::debit;
 constexpr auto Cr = BalanceDirection::credit;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct Line {
@@ -125,7 +125,7 @@ TEST_F(ReceivablesTest, ManualJournalRefusalsChangeNothing) {
          ReceivablesError::invalidAmount},
         {"infinite", open, {{"6100", kInfinity, 0}, {"1010", 0, 10}}, ReceivablesError::invalidAmount},
         {"beyond whole cents", open, {{"6100", 1e300, 0}, {"1010", 0, 1e300}}, ReceivablesError::invalidAmount},
-        {"no date", Date::fromReferenceSeconds(kNaN), balanced(10), ReceivablesError::invalidDate},
+        {"no date", Date::fromReferenceSeconds(kNotANumber), balanced(10), ReceivablesError::invalidDate},
     };
     for (const auto& c : cases)
         expectRefused([&] { return store->postManualJournal(c.date, "Fix", c.lines); }, c.expected, c.label);
@@ -292,7 +292,7 @@ TEST_F(ReceivablesTest, CreditNoteRefusals) {
     const std::vector<Case> cases = {
         {"rounds to 0", inv, 0.004, today(), ReceivablesError::invalidAmount},
         {"negative", inv, -5, today(), ReceivablesError::invalidAmount},
-        {"not a number", inv, kNaN, today(), ReceivablesError::invalidAmount},
+        {"not a number", inv, kNotANumber, today(), ReceivablesError::invalidAmount},
         {"infinite", inv, kInfinity, today(), ReceivablesError::invalidAmount},
         {"beyond whole cents", inv, 1e300, today(), ReceivablesError::invalidAmount},
         {"above the invoice", inv, 100.01, today(), ReceivablesError::exceedsInvoice},
@@ -378,7 +378,7 @@ TEST_F(ReceivablesTest, PrepaymentRefusals) {
     closeThrough(sydneyDay(2025, 6, 30));
     expectRefused([&] { return store->recordPrepayment("Acme", 10, "", sydneyDay(2025, 6, 30)); },
                   ReceivablesError::periodLocked);
-    for (double amount : {0.0, 0.004, -5.0, kNaN, kInfinity, 1e300})
+    for (double amount : {0.0, 0.004, -5.0, kNotANumber, kInfinity, 1e300})
         expectRefused([&] { return store->recordPrepayment("Acme", amount, "", today()); },
                       ReceivablesError::invalidAmount, std::to_string(amount));
 }
@@ -426,7 +426,7 @@ TEST_F(ReceivablesTest, RefundRefusals) {
         {"a bad debt", badDebt, 10, today(), ReceivablesError::invalidAmount},
         {"more than is free", fifty, 60, today(), ReceivablesError::exceedsCredit},
         {"zero", fifty, 0, today(), ReceivablesError::invalidAmount},
-        {"not a number", fifty, kNaN, today(), ReceivablesError::invalidAmount},
+        {"not a number", fifty, kNotANumber, today(), ReceivablesError::invalidAmount},
     };
     for (const auto& c : cases)
         expectRefused([&] { return store->refundCredit(c.creditId, c.amount, c.date); }, c.expected, c.label);

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
+#include "support/CountingReloader.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -177,12 +178,6 @@ public:
         deleted.emplace_back(fileName);
         return true;
     }
-};
-
-class CountingReloader final : public WidgetReloader {
-public:
-    int reloads = 0;
-    void reloadAllTimelines() override { ++reloads; }
 };
 
 class StoreFixture : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "store/WidgetDataManager.h"
+#include "support/CountingReloader.h"
 
 #include "kit/JsonCoding.h"
 #include "support/TempFolder.h"
@@ -11,11 +12,7 @@
 namespace vorstel {
 namespace {
 
-class CountingReloader final : public WidgetReloader {
-public:
-    void reloadAllTimelines() override { ++reloads; }
-    int reloads = 0;
-};
+using testing::CountingReloader;
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -25,29 +25,29 @@ using Json = nlohmann::json;
 
 // Few rounds, for every container that does not check the round count itself.
 constexpr std::uint32_t kQuickRounds = 1000;
-constexpr std::string_view kRecoveryKey = "QX7M-2KHP-9TZR-WB4N-J6CD-YF3A-8LVE-5GSU-HM2Q-PX9K-RT7W-NB4J-ZC6D";
+constexpr std::string_view kSealRecoveryKey = "QX7M-2KHP-9TZR-WB4N-J6CD-YF3A-8LVE-5GSU-HM2Q-PX9K-RT7W-NB4J-ZC6D";
 constexpr std::string_view kWorkspace = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 const Date kCreated = *parseIso8601("2025-03-04T05:06:07.900Z");
 
-crypto::SymmetricKey keyOf(std::uint8_t first) {
+crypto::SymmetricKey deviceKeyOf(std::uint8_t first) {
     crypto::SymmetricKey key{};
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(first + i);
     return key;
 }
-const crypto::SymmetricKey kThisDevice = keyOf(0x10);
-const crypto::SymmetricKey kOtherDevice = keyOf(0x90);
+const crypto::SymmetricKey kSealingDevice = deviceKeyOf(0x10);
+const crypto::SymmetricKey kOtherSealingDevice = deviceKeyOf(0x90);
 
 Bytes plaintext() {
     const std::string text = "{\"transactions\":[]} and some more bytes / with a slash";
     return Bytes(text.begin(), text.end());
 }
 
-Wrap quickWrap(std::string_view recoveryKey = kRecoveryKey, const crypto::SymmetricKey& key = kThisDevice) {
+Wrap quickWrap(std::string_view recoveryKey = kSealRecoveryKey, const crypto::SymmetricKey& key = kSealingDevice) {
     return EncryptedBackup::makeRecoveryWrap(recoveryKey, key, "mk1", kQuickRounds).value();
 }
 
 std::string sealWith(const std::optional<Wrap>& wrap) {
-    auto sealed = EncryptedBackup::seal(plaintext(), kWorkspace, kThisDevice, "mk1", std::nullopt, wrap, kCreated);
+    auto sealed = EncryptedBackup::seal(plaintext(), kWorkspace, kSealingDevice, "mk1", std::nullopt, wrap, kCreated);
     EXPECT_TRUE(sealed.ok());
     return sealed.ok() ? *sealed : std::string();
 }
@@ -125,7 +125,7 @@ TEST(EncryptedBackupFile, IsSortedCompactJsonWithEscapedSlashesAndNoRecoveryFiel
     EXPECT_EQ(document["wraps"][1]["iterations"], kQuickRounds);
 
     // Both spellings of a slash read.
-    EXPECT_TRUE(EncryptedBackup::open(edited(file, [](Json&) {}), kThisDevice, std::nullopt).ok());
+    EXPECT_TRUE(EncryptedBackup::open(edited(file, [](Json&) {}), kSealingDevice, std::nullopt).ok());
 }
 
 // The sealed book is written and read in pieces of 12,288 bytes: every length around a piece's
@@ -136,9 +136,9 @@ TEST(EncryptedBackupFile, SealedBooksOfEveryLengthReadBackWhole) {
             Bytes book(length, fill);
             for (std::size_t i = 0; i < length; i += 7) book[i] = static_cast<std::uint8_t>(i);
             auto file =
-                EncryptedBackup::seal(book, kWorkspace, kThisDevice, "mk1", std::nullopt, std::nullopt, kCreated);
+                EncryptedBackup::seal(book, kWorkspace, kSealingDevice, "mk1", std::nullopt, std::nullopt, kCreated);
             ASSERT_TRUE(file.ok());
-            auto opened = EncryptedBackup::open(*file, kThisDevice, std::nullopt);
+            auto opened = EncryptedBackup::open(*file, kSealingDevice, std::nullopt);
             ASSERT_TRUE(opened.ok()) << length;
             EXPECT_EQ(opened->plaintext, book) << length;
             // The library's own reading of the same text (slashes unescaped) gives the same bytes.
@@ -192,20 +192,21 @@ TEST(EncryptedBackupOpening, OpensWithTheRightKeysOnly) {
         Expect expect;
     };
     const Case cases[] = {
-        {"device wrap only, same device", &plain, kThisDevice, std::nullopt, opens},
-        {"device wrap only, other device", &plain, kOtherDevice, std::nullopt, fails(Failure::wrongKey)},
-        {"device wrap only, other device and a recovery key", &plain, kOtherDevice, std::string(kRecoveryKey),
-         fails(Failure::wrongKey)},
+        {"device wrap only, same device", &plain, kSealingDevice, std::nullopt, opens},
+        {"device wrap only, other device", &plain, kOtherSealingDevice, std::nullopt, fails(Failure::wrongKey)},
+        {"device wrap only, other device and a recovery key", &plain, kOtherSealingDevice,
+         std::string(kSealRecoveryKey), fails(Failure::wrongKey)},
         {"no key at all", &withRecovery, std::nullopt, std::nullopt, fails(Failure::wrongKey)},
-        {"recovery key as written, other device", &withRecovery, kOtherDevice, std::string(kRecoveryKey), opens},
-        {"recovery key alone", &withRecovery, std::nullopt, std::string(kRecoveryKey), opens},
-        {"recovery key in lower case", &withRecovery, kOtherDevice, lower, opens},
-        {"recovery key without hyphens", &withRecovery, kOtherDevice,
+        {"recovery key as written, other device", &withRecovery, kOtherSealingDevice, std::string(kSealRecoveryKey),
+         opens},
+        {"recovery key alone", &withRecovery, std::nullopt, std::string(kSealRecoveryKey), opens},
+        {"recovery key in lower case", &withRecovery, kOtherSealingDevice, lower, opens},
+        {"recovery key without hyphens", &withRecovery, kOtherSealingDevice,
          "QX7M2KHP9TZRWB4NJ6CDYF3A8LVE5GSUHM2QPX9KRT7WNB4JZC6D", opens},
-        {"recovery key with spaces", &withRecovery, kOtherDevice,
+        {"recovery key with spaces", &withRecovery, kOtherSealingDevice,
          "QX7M 2KHP 9TZR WB4N J6CD YF3A 8LVE 5GSU HM2Q PX9K RT7W NB4J ZC6D", opens},
-        {"another recovery key", &withRecovery, kOtherDevice, otherKey, fails(Failure::wrongKey)},
-        {"the device key wins before the recovery key is tried", &withRecovery, kThisDevice, otherKey, opens},
+        {"another recovery key", &withRecovery, kOtherSealingDevice, otherKey, fails(Failure::wrongKey)},
+        {"the device key wins before the recovery key is tried", &withRecovery, kSealingDevice, otherKey, opens},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> recovery;
@@ -279,13 +280,13 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
         {"a recovery wrap with a null kdf is still tried", [&](Json& d) { wrongShape(d, "kdf", nullptr); }, true,
          opens},
         {"a device wrap that does not open, then one that does",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kOtherDevice)); }, false,
-         opens},
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kOtherSealingDevice)); },
+         false, opens},
         {"a device wrap opening to 16 bytes is passed over",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(16, 7), kThisDevice)); }, false,
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(16, 7), kSealingDevice)); }, false,
          opens},
         {"the first device wrap that opens wins",
-         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kThisDevice)); }, false,
+         [](Json& d) { d["wraps"].insert(d["wraps"].begin(), deviceWrapSealing(Bytes(32, 7), kSealingDevice)); }, false,
          fails(Failure::corrupt)},
         {"a device wrap with a nonce of 100 bytes is passed over",
          [](Json& d) {
@@ -299,8 +300,8 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
     };
     for (const auto& c : cases) {
         const std::string changed = edited(file, c.change);
-        auto opened = c.withRecovery ? EncryptedBackup::open(changed, kOtherDevice, kRecoveryKey)
-                                     : EncryptedBackup::open(changed, kThisDevice, std::nullopt);
+        auto opened = c.withRecovery ? EncryptedBackup::open(changed, kOtherSealingDevice, kSealRecoveryKey)
+                                     : EncryptedBackup::open(changed, kSealingDevice, std::nullopt);
         expectOutcome(opened, c.expect, c.name);
     }
 }
@@ -308,11 +309,11 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
 TEST(EncryptedBackupOpening, OneStoredRecoveryWrapOpensEveryContainerItIsPlacedIn) {
     const Wrap stored = quickWrap();
     const std::string first = sealWith(stored);
-    auto second = EncryptedBackup::seal(Bytes{1, 2, 3}, "second workspace", kThisDevice, "mk1", std::nullopt, stored,
+    auto second = EncryptedBackup::seal(Bytes{1, 2, 3}, "second workspace", kSealingDevice, "mk1", std::nullopt, stored,
                                         kCreated.addingSeconds(3600));
     ASSERT_TRUE(second.ok());
-    expectOutcome(EncryptedBackup::open(first, kOtherDevice, kRecoveryKey), opens, "first");
-    auto opened = EncryptedBackup::open(*second, kOtherDevice, kRecoveryKey);
+    expectOutcome(EncryptedBackup::open(first, kOtherSealingDevice, kSealRecoveryKey), opens, "first");
+    auto opened = EncryptedBackup::open(*second, kOtherSealingDevice, kSealRecoveryKey);
     ASSERT_TRUE(opened.ok());
     EXPECT_EQ(opened->plaintext, (Bytes{1, 2, 3}));
     EXPECT_EQ(opened->workspaceId, "second workspace");
@@ -322,33 +323,35 @@ TEST(EncryptedBackupOpening, OneStoredRecoveryWrapOpensEveryContainerItIsPlacedI
 TEST(EncryptedBackupOpening, AHandedInWrapWinsOverAHandedInRecoveryKey) {
     const std::string handedKey = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ-2345-6789-ABCD-EFGH-JKLM-NPQR-STUV";
     const Wrap handed = quickWrap(handedKey);
-    auto file = EncryptedBackup::seal(plaintext(), kWorkspace, kThisDevice, "mk1", kRecoveryKey, handed, kCreated);
+    auto file =
+        EncryptedBackup::seal(plaintext(), kWorkspace, kSealingDevice, "mk1", kSealRecoveryKey, handed, kCreated);
     ASSERT_TRUE(file.ok());
     const Json document = Json::parse(*file);
     ASSERT_EQ(document["wraps"].size(), 2u);
     EXPECT_EQ(Wrap::fromJsonText(document["wraps"][1].dump()).value(), handed);
-    expectOutcome(EncryptedBackup::open(*file, kOtherDevice, handedKey), opens, "the handed-in wrap's key");
-    expectOutcome(EncryptedBackup::open(*file, kOtherDevice, kRecoveryKey), fails(Failure::wrongKey),
+    expectOutcome(EncryptedBackup::open(*file, kOtherSealingDevice, handedKey), opens, "the handed-in wrap's key");
+    expectOutcome(EncryptedBackup::open(*file, kOtherSealingDevice, kSealRecoveryKey), fails(Failure::wrongKey),
                   "the recovery key handed in beside it");
 }
 
 TEST(EncryptedBackupOpening, ARecoveryKeyMadeWrapUsesTheFullRoundCount) {
     auto file =
-        EncryptedBackup::seal(plaintext(), kWorkspace, kThisDevice, "mk1", kRecoveryKey, std::nullopt, kCreated);
+        EncryptedBackup::seal(plaintext(), kWorkspace, kSealingDevice, "mk1", kSealRecoveryKey, std::nullopt, kCreated);
     ASSERT_TRUE(file.ok());
     const Json wrap = Json::parse(*file)["wraps"][1];
     EXPECT_EQ(wrap["kind"], "recovery");
     EXPECT_EQ(wrap["kdf"], "PBKDF2-HMAC-SHA256");
     EXPECT_EQ(wrap["iterations"], 600000);
     EXPECT_EQ(json::base64Decode(wrap["salt"].get<std::string>())->size(), 16u);
-    expectOutcome(EncryptedBackup::open(*file, kOtherDevice, kRecoveryKey), opens, "600,000 rounds");
+    expectOutcome(EncryptedBackup::open(*file, kOtherSealingDevice, kSealRecoveryKey), opens, "600,000 rounds");
 }
 
 TEST(EncryptedBackupOpening, AWrapAtTheRoundCeilingIsTried) {
-    const Wrap atCeiling =
-        EncryptedBackup::makeRecoveryWrap(kRecoveryKey, kThisDevice, "mk1", EncryptedBackup::maxRecoveryIterations)
-            .value();
-    expectOutcome(EncryptedBackup::open(sealWith(atCeiling), kOtherDevice, kRecoveryKey), opens, "5,000,000 rounds");
+    const Wrap atCeiling = EncryptedBackup::makeRecoveryWrap(kSealRecoveryKey, kSealingDevice, "mk1",
+                                                             EncryptedBackup::maxRecoveryIterations)
+                               .value();
+    expectOutcome(EncryptedBackup::open(sealWith(atCeiling), kOtherSealingDevice, kSealRecoveryKey), opens,
+                  "5,000,000 rounds");
 }
 
 // A crafted file may carry any number of recovery wraps, each asking for up to 5,000,000 rounds:
@@ -376,7 +379,7 @@ TEST(EncryptedBackupOpening, AtMostTwoRecoveryWrapsAreDerived) {
             for (const auto& w : c.before) d["wraps"].push_back(w);
             d["wraps"].push_back(real);
         });
-        expectOutcome(EncryptedBackup::open(crafted, kOtherDevice, kRecoveryKey), c.expect, c.name);
+        expectOutcome(EncryptedBackup::open(crafted, kOtherSealingDevice, kSealRecoveryKey), c.expect, c.name);
     }
 }
 
@@ -384,7 +387,7 @@ TEST(EncryptedBackupOpening, AtMostTwoRecoveryWrapsAreDerived) {
 // key derives for the first two usable decoys only and never reaches the real recovery wrap.
 TEST(EncryptedBackupOpening, TenThousandWrapsAreWalkedWithoutADerivationEach) {
     const std::string file = sealWith(quickWrap());
-    const Json strangerDevice = deviceWrapSealing(Bytes(32, 7), keyOf(0x50));  // neither device key opens it
+    const Json strangerDevice = deviceWrapSealing(Bytes(32, 7), deviceKeyOf(0x50));  // neither device key opens it
     const Json decoy = wrapJson(quickWrap("AAAA-AAAA-AAAA"));
     const std::string crafted = edited(file, [&](Json& d) {
         Json real = d["wraps"];
@@ -397,8 +400,9 @@ TEST(EncryptedBackupOpening, TenThousandWrapsAreWalkedWithoutADerivationEach) {
         d["wraps"].push_back(real[1]);
     });
     ASSERT_EQ(Json::parse(crafted)["wraps"].size(), 10'002u);
-    expectOutcome(EncryptedBackup::open(crafted, kThisDevice, std::nullopt), opens, "device key");
-    expectOutcome(EncryptedBackup::open(crafted, kOtherDevice, kRecoveryKey), fails(Failure::wrongKey), "recovery key");
+    expectOutcome(EncryptedBackup::open(crafted, kSealingDevice, std::nullopt), opens, "device key");
+    expectOutcome(EncryptedBackup::open(crafted, kOtherSealingDevice, kSealRecoveryKey), fails(Failure::wrongKey),
+                  "recovery key");
 }
 
 TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime) {
@@ -406,7 +410,7 @@ TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime)
     // Full-width forms of every symbol (U+FF10..U+FF3A), a Cyrillic K and a Greek M: letters of
     // their own, so each makes another key.
     std::string fullWidth;
-    for (char c : kRecoveryKey) {
+    for (char c : kSealRecoveryKey) {
         if (c == '-') {
             fullWidth += c;
             continue;
@@ -416,12 +420,12 @@ TEST(EncryptedBackupOpening, LookAlikeLettersNeverOpenAndFailTheSameWayEachTime)
         fullWidth += static_cast<char>(0x80 | ((wide >> 6) & 0x3F));
         fullWidth += static_cast<char>(0x80 | (wide & 0x3F));
     }
-    std::string cyrillic(kRecoveryKey);
-    cyrillic.replace(cyrillic.find('K'), 1, "\xD0\x9A");                            // Cyrillic capital Ka for K
-    const std::string greek = "QX7\xCE\x9C" + std::string(kRecoveryKey.substr(4));  // Greek capital Mu for M
+    std::string cyrillic(kSealRecoveryKey);
+    cyrillic.replace(cyrillic.find('K'), 1, "\xD0\x9A");                                // Cyrillic capital Ka for K
+    const std::string greek = "QX7\xCE\x9C" + std::string(kSealRecoveryKey.substr(4));  // Greek capital Mu for M
     for (const auto& typed : {fullWidth, cyrillic, greek}) {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            auto opened = EncryptedBackup::open(file, kOtherDevice, typed);
+            auto opened = EncryptedBackup::open(file, kOtherSealingDevice, typed);
             ASSERT_FALSE(opened.ok()) << typed;
             EXPECT_EQ(opened.error(), Failure::wrongKey) << typed;
         }
@@ -437,13 +441,13 @@ TEST(EncryptedBackupOpening, AStopRequestEndsAnOpeningPartWay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop.request_stop();
     });
-    auto outcome = EncryptedBackup::openUnlessStopped(file, kOtherDevice, kRecoveryKey, stop.get_token());
+    auto outcome = EncryptedBackup::openUnlessStopped(file, kOtherSealingDevice, kSealRecoveryKey, stop.get_token());
     stopper.join();
     EXPECT_FALSE(outcome.has_value()) << "the derivations ran out instead of stopping";
 
     std::stop_source never;
     auto quick =
-        EncryptedBackup::openUnlessStopped(sealWith(std::nullopt), kThisDevice, std::nullopt, never.get_token());
+        EncryptedBackup::openUnlessStopped(sealWith(std::nullopt), kSealingDevice, std::nullopt, never.get_token());
     ASSERT_TRUE(quick.has_value());
     expectOutcome(*quick, opens, "not stopped");
 }
@@ -456,13 +460,13 @@ TEST(EncryptedBackupFixture, TheCommittedContainerStillOpensBothWays) {
     std::ifstream in(std::string(VORSTEL_TEST_FIXTURES) + "/sync/fixed-keys.vorstel", std::ios::binary);
     ASSERT_TRUE(in) << "missing fixture";
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const crypto::SymmetricKey fixedDeviceKey = keyOf(0x00);
+    const crypto::SymmetricKey fixedDeviceKey = deviceKeyOf(0x00);
     const std::string fixedRecoveryKey = "K7PM-Q2XH-9WTR-B4NJ-C6DY-F3AL-8VE5-GSUH-M2QP-X9KR-T7WN-B4JZ-C6DQ";
 
     EXPECT_TRUE(EncryptedBackup::looksLikeContainer(file));
     auto byDevice = EncryptedBackup::open(file, fixedDeviceKey, std::nullopt);
     ASSERT_TRUE(byDevice.ok()) << static_cast<int>(byDevice.error());
-    auto byRecovery = EncryptedBackup::open(file, kOtherDevice, fixedRecoveryKey);
+    auto byRecovery = EncryptedBackup::open(file, kOtherSealingDevice, fixedRecoveryKey);
     ASSERT_TRUE(byRecovery.ok()) << static_cast<int>(byRecovery.error());
     EXPECT_EQ(byRecovery->plaintext, byDevice->plaintext);
     EXPECT_EQ(byDevice->workspaceId, "3F2504E0-4F89-41D3-9A0C-0305E82C3301");

@@ -36,7 +36,7 @@ void expectRecoveryKeyShape(const std::string& key) {
 }
 
 // Wraps made with few rounds, so the tests that only store and read wraps stay quick.
-EncryptedBackup::Wrap quickWrap(std::string_view recoveryKey = "AAAA-BBBB") {
+EncryptedBackup::Wrap quickRecoveryWrap(std::string_view recoveryKey = "AAAA-BBBB") {
     crypto::SymmetricKey backupKey{};
     backupKey.fill(0x42);
     auto wrap = EncryptedBackup::makeRecoveryWrap(recoveryKey, backupKey, "mk1", 1000);
@@ -84,8 +84,8 @@ TEST(RecoveryProtection, PrepareMakesANewKeyAndWrapEachTimeAndStoresNothing) {
 TEST(RecoveryProtection, CommitStoresTheWrapAndDisableRemovesIt) {
     auto store = std::make_shared<InMemorySecretStore>();
     RecoveryProtection recovery(std::make_shared<LocalKeyStore>(store));
-    const auto first = quickWrap("AAAA-BBBB");
-    const auto second = quickWrap("CCCC-DDDD");
+    const auto first = quickRecoveryWrap("AAAA-BBBB");
+    const auto second = quickRecoveryWrap("CCCC-DDDD");
 
     ASSERT_TRUE(recovery.commit(first).ok());
     EXPECT_TRUE(recovery.isEnabled());
@@ -148,7 +148,7 @@ TEST(RecoveryProtection, AStoredItemThatIsNotAWrapReadsAsOnButGivesNoWrap) {
 TEST(RecoveryProtection, CommitRefusesAWrapThatCouldNeverOpenAndKeepsTheStoredOne) {
     auto store = std::make_shared<InMemorySecretStore>();
     RecoveryProtection recovery(std::make_shared<LocalKeyStore>(store));
-    const auto good = quickWrap();
+    const auto good = quickRecoveryWrap();
     ASSERT_TRUE(recovery.commit(good).ok());
     const auto storedBefore = storedValue(*store, "recovery.wrap");
 
@@ -177,14 +177,14 @@ TEST(RecoveryProtection, CommitRefusesAWrapThatCouldNeverOpenAndKeepsTheStoredOn
 TEST(RecoveryProtection, AFailingStoreFailsEveryChangeAndReadsAsOff) {
     auto store = std::make_shared<InMemorySecretStore>();
     RecoveryProtection recovery(std::make_shared<LocalKeyStore>(store));
-    ASSERT_TRUE(recovery.commit(quickWrap()).ok());
+    ASSERT_TRUE(recovery.commit(quickRecoveryWrap()).ok());
     const auto before = store->allValues();
     store->setFailing(kLocked);
 
     auto prepared = recovery.prepare();
     ASSERT_FALSE(prepared.ok());
     EXPECT_EQ(prepared.error(), LocalKeyError::secretStore(kLocked));
-    auto committed = recovery.commit(quickWrap("CCCC"));
+    auto committed = recovery.commit(quickRecoveryWrap("CCCC"));
     ASSERT_FALSE(committed.ok());
     EXPECT_EQ(committed.error(), LocalKeyError::secretStore(kLocked));
     auto disabled = recovery.disable();

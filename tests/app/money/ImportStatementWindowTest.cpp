@@ -13,7 +13,7 @@ namespace {
 
 // No header row; every date reads either way (so the review asks about the order); the first row
 // is already in the books (a duplicate) and the last matches an entry under another title.
-constexpr const char* kStatement =
+constexpr const char* kPastedStatement =
     "03/12/2025,Officeworks paper,-45.50\n"
     "05/12/2025,Quokka Ventures,-7.20\n"
     "10/12/2025,ACME PTY LTD TRANSFER,120.00\n";
@@ -64,7 +64,7 @@ protected:
         // The editor has the focus: what is typed goes in.
         type("x");
         EXPECT_EQ(textAnywhere("pasteEditor"), "x");
-        anywhere("pasteEditor")->setProperty("text", QString(kStatement));
+        anywhere("pasteEditor")->setProperty("text", QString(kPastedStatement));
         ASSERT_TRUE(anywhere("readPasteButton")->isEnabled());
         clickAnywhere("readPasteButton");
         ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
