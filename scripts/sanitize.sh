@@ -2,7 +2,10 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer into a folder of its own and runs the
 # tests there. Any report of either sanitizer fails the run.
 #
-#   bash scripts/sanitize.sh          # the core library and its tests, into build-sanitize/
+#   bash scripts/sanitize.sh          # the readers of outside bytes: the core library, the tests of
+#                                     # kit, platform, ledger, capture, sync and language, and every
+#                                     # fuzz target over its seeds, into build-sanitize/ (what CI runs)
+#   bash scripts/sanitize.sh --core   # the core library and all of its tests, into build-sanitize/
 #   bash scripts/sanitize.sh --all    # everything, the desktop application and its tests included,
 #                                     # into build-sanitize-all/
 #
@@ -13,11 +16,13 @@ cd "$(dirname "$0")/.."
 
 folder=build-sanitize
 app=OFF
-if [ "${1:-}" = "--all" ]; then
-  folder=build-sanitize-all
-  app=ON
-  shift
-fi
+# The layers that read what other programs, files and people hand over; the fuzz targets' seeds
+# are built and run in every mode.
+areas="kit;platform;ledger;capture;sync;language"
+case "${1:-}" in
+  --all) folder=build-sanitize-all; app=ON; areas=""; shift ;;
+  --core) areas=""; shift ;;
+esac
 
 # Compiler-cache hits across clones in different folders, as in scripts/build.sh.
 export CCACHE_BASEDIR="$PWD"
@@ -26,7 +31,7 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=20G
 # Line tables only, as in scripts/build.sh: reports still name files and lines.
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DVORSTEL_SANITIZE=ON \
+  -DVORSTEL_SANITIZE=ON -DVORSTEL_TEST_AREAS="$areas" \
   -DVORSTEL_BUILD_APP="$app" -DVORSTEL_BUILD_BENCH=OFF >/dev/null
 jobs="${JOBS:-$(nproc)}"  # JOBS=3 on a machine others build on too
 cmake --build "$folder" -j "$jobs"

@@ -18,8 +18,9 @@ stage "build"
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 stage "tests"
 
-# The core library's tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ (see CONTRIBUTING.md): any report fails the run.
+# The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
+# language, and every fuzz target's seeds), built with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-sanitize/ (see CONTRIBUTING.md): any report fails the run.
 bash scripts/sanitize.sh
 stage "sanitizer build and tests"
 
