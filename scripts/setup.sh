@@ -31,6 +31,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   # formatting changed code (.clang-format)
   clang-format
+  # the linker every build uses (CMakeLists.txt): much faster than the default one
+  lld
 )
 
 missing=()
