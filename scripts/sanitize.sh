@@ -8,6 +8,9 @@
 #   bash scripts/sanitize.sh --core   # the core library and all of its tests, into build-sanitize/
 #   bash scripts/sanitize.sh --all    # everything, the desktop application and its tests included,
 #                                     # into build-sanitize-all/
+#   bash scripts/sanitize.sh --fuzz-build   # the readers as in the first line, compiled by clang in
+#                                     # the libFuzzer build (build-fuzz/, as fuzz/run.sh makes it):
+#                                     # what CI runs, so the core is built under the sanitizers once
 #
 # Extra arguments after the mode go to ctest (e.g. -R JsonText). Leak reports are suppressed only for
 # the lines of scripts/sanitize-suppressions.txt (each says why).
@@ -19,9 +22,15 @@ app=OFF
 # The layers that read what other programs, files and people hand over; the fuzz targets' seeds
 # are built and run in every mode.
 areas="kit;platform;ledger;capture;sync;language"
+compiler=()
 case "${1:-}" in
   --all) folder=build-sanitize-all; app=ON; areas=""; shift ;;
   --core) areas=""; shift ;;
+  --fuzz-build)
+    # The same configuration as fuzz/run.sh's, so a fuzzing run after this one builds nothing again.
+    folder=build-fuzz
+    compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORSTEL_LIBFUZZER=ON)
+    shift ;;
 esac
 
 # Compiler-cache hits across clones in different folders, as in scripts/build.sh.
@@ -31,7 +40,7 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=20G
 # Line tables only, as in scripts/build.sh: reports still name files and lines.
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DVORSTEL_SANITIZE=ON -DVORSTEL_TEST_AREAS="$areas" \
+  -DVORSTEL_SANITIZE=ON -DVORSTEL_TEST_AREAS="$areas" "${compiler[@]}" \
   -DVORSTEL_BUILD_APP="$app" -DVORSTEL_BUILD_BENCH=OFF >/dev/null
 jobs="${JOBS:-$(nproc)}"  # JOBS=3 on a machine others build on too
 cmake --build "$folder" -j "$jobs"

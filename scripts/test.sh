@@ -20,12 +20,13 @@ stage "tests"
 
 # The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
 # language, and every fuzz target's seeds), built with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/ (see CONTRIBUTING.md): any report fails the run.
-bash scripts/sanitize.sh
-stage "sanitizer build and tests"
+# UndefinedBehaviorSanitizer by clang in the documented libFuzzer build (build-fuzz/, see
+# CONTRIBUTING.md): any report fails the run, and so does a change that breaks that build (a
+# clang-only warning). Building it once for both keeps the core from being compiled under the
+# sanitizers twice.
+bash scripts/sanitize.sh --fuzz-build
+stage "sanitizer build and tests (clang, libFuzzer build)"
 
-# The documented fuzz build (clang 14, libFuzzer, the sanitizers) compiles the whole core
-# instrumented; one target fuzzes for a few seconds from its seeds, so a change that breaks that
-# build (a clang-only warning, a sanitizer finding) fails here rather than when someone fuzzes.
+# One target fuzzes for a few seconds from its seeds; it is built already.
 JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 10
-stage "libFuzzer build and run"
+stage "fuzzing run"

@@ -102,7 +102,6 @@ TEST(JsonCoding, StrictReadingNamesTheKeyPath) {
         Json patch;
         const char* path;
     };
-    Share badShare;
     const std::vector<Case> cases = {
         {"missing required", Json{{"title", nullptr}}, "Entry.title"},
         {"wrong type", Json{{"title", 12}}, "Entry.title"},
