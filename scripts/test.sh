@@ -13,7 +13,8 @@ stage() {  # name: prints the time since the previous stage ended
 
 bash scripts/setup.sh
 stage "setup"
-bash scripts/build.sh
+# The fuzz targets are built and their seeds run in the sanitizer stage below, so not here.
+bash scripts/build.sh -DVORSTEL_BUILD_FUZZ=OFF
 stage "build"
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 stage "tests"
