@@ -2,11 +2,14 @@ import QtQuick
 
 // The assistant's orb: a soft violet sphere whose tint follows the thinking state ("breathing",
 // "searching", "solving", "composing"). While not paused it breathes slowly; paused, it stays still.
+// It breathes only while it is on screen: a hidden orb (a closed drawer, an idle chat's indicator)
+// would otherwise keep the window drawing frames forever.
 Item {
     id: orb
     property string state: "breathing"
     property real size: 20
     property bool paused: false
+    readonly property bool breathing: breath.running
     implicitWidth: size
     implicitHeight: size
 
@@ -24,7 +27,9 @@ Item {
             GradientStop { position: 1.0; color: orb.tint }
         }
         SequentialAnimation on scale {
-            running: !orb.paused
+            id: breath
+            running: !orb.paused && orb.visible && orb.Window.visibility !== Window.Minimized
+                     && orb.Window.visibility !== Window.Hidden
             loops: Animation.Infinite
             NumberAnimation { from: 1; to: 0.92; duration: 900; easing.type: Easing.InOutSine }
             NumberAnimation { from: 0.92; to: 1; duration: 900; easing.type: Easing.InOutSine }

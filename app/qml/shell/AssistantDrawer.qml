@@ -7,9 +7,9 @@ import Vorstel.Assistant
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and the chat below it. It stays built, so the chat keeps its
-// conversation, composer and running turn; closed, the shell moves it off to the right, where it
-// takes no clicks. Its close button is the desktop controls' own; the shell
-// closes it on Escape too.
+// conversation, composer and running turn; closed, the shell moves it off to the right and hides
+// it, so it takes no clicks and is not drawn. Its close button is the desktop controls' own; the
+// shell closes it on Escape too.
 Rectangle {
     id: drawer
     property bool open: false

@@ -237,6 +237,8 @@ Item {
         height: parent.height
         open: view.shell.showAI
         x: open ? parent.width - width : parent.width + 2000
+        // Closed and slid away, it leaves the scene: its chat stays built but is not drawn.
+        visible: open || x < parent.width
         insights: view.insights
         services: view.services
         onCloseRequested: view.shell.showAI = false
