@@ -3,15 +3,18 @@
 #include "capture/StatementImport.h"
 #include "controls/QtDate.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorstel {
 
-EditParsedRowModel::EditParsedRowModel(ParsedBankTransaction row, QString currencySymbol, Saved onSave, QObject* parent)
+EditParsedRowModel::EditParsedRowModel(ParsedBankTransaction row, QString currencySymbol, Categories categories,
+                                       Saved onSave, QObject* parent)
     : QObject(parent),
       row_(std::move(row)),
       amountText_(QString::fromStdString(StatementImport::amountText(row_.amount))),
       currencySymbol_(std::move(currencySymbol)),
+      categories_(std::move(categories)),
       onSave_(std::move(onSave)) {}
 
 void EditParsedRowModel::setIncome(bool income) {
@@ -47,6 +50,15 @@ void EditParsedRowModel::setCategory(const QString& category) {
     if (text == row_.category) return;
     row_.category = std::move(text);
     emit rowChanged();
+}
+
+QStringList EditParsedRowModel::categoryOptions() const {
+    const std::vector<std::string> books = categories_ ? categories_(row_.type) : std::vector<std::string>{};
+    QStringList options{QString()};
+    if (!row_.category.empty() && std::find(books.begin(), books.end(), row_.category) == books.end())
+        options << QString::fromStdString(row_.category);
+    for (const std::string& name : books) options << QString::fromStdString(name);
+    return options;
 }
 
 void EditParsedRowModel::setTaxDeductible(bool on) {

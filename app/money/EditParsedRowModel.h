@@ -5,6 +5,10 @@
 // hands the copy back with the amount's size and the review flag cleared, and the sheet replaces
 // the row of that id. Cancel hands nothing back. The form changes nothing in the books.
 //
+// The category is picked from the books' categories of the row's direction; the row's own
+// category stays among the choices even when the books have no such category (the reader's guess
+// for a merchant it knows), and so does none at all.
+//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
@@ -14,8 +18,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +37,9 @@ class EditParsedRowModel : public QObject {
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY rowChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY rowChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY rowChanged)
+    // "" (no category), the row's own category when the books lack it, then the books' categories
+    // of the direction shown.
+    Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY rowChanged)
     Q_PROPERTY(bool taxDeductible READ taxDeductible WRITE setTaxDeductible NOTIFY rowChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY rowChanged)
     Q_PROPERTY(QString currencySymbol READ currencySymbol CONSTANT)
@@ -39,7 +49,10 @@ class EditParsedRowModel : public QObject {
 
 public:
     using Saved = std::function<void(ParsedBankTransaction)>;
-    EditParsedRowModel(ParsedBankTransaction row, QString currencySymbol, Saved onSave, QObject* parent = nullptr);
+    // The books' categories of a direction, in the order the form offers them.
+    using Categories = std::function<std::vector<std::string>(TransactionType)>;
+    EditParsedRowModel(ParsedBankTransaction row, QString currencySymbol, Categories categories, Saved onSave,
+                       QObject* parent = nullptr);
 
     bool income() const { return row_.type == TransactionType::income; }
     void setIncome(bool income);
@@ -51,6 +64,7 @@ public:
     void setTitle(const QString& title);
     QString category() const { return QString::fromStdString(row_.category); }
     void setCategory(const QString& category);
+    QStringList categoryOptions() const;
     bool taxDeductible() const { return row_.isTaxDeductible; }
     void setTaxDeductible(bool on);
     bool canSave() const;
@@ -69,6 +83,7 @@ private:
     ParsedBankTransaction row_;
     QString amountText_;
     QString currencySymbol_;
+    Categories categories_;
     Saved onSave_;
 };
 

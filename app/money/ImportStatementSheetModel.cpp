@@ -14,6 +14,11 @@ namespace {
 
 QString hexColor(const std::string& hex) { return QStringLiteral("#") + toQString(hex); }
 
+// "1 transaction", "2 transactions".
+QString importSheetCounted(int count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
+}
+
 // A banner's background: its tint at 8 %.
 QString tintBackground(const std::string& hex) {
     QColor colour(hexColor(hex));
@@ -284,6 +289,7 @@ void ImportStatementSheetModel::editRow(const QString& rowId) {
     closeEditor();
     editor_ = new EditParsedRowModel(
         *row, toQString(services_->store().currencySymbol()),
+        [this](TransactionType type) { return services_->store().categories(type); },
         [this](ParsedBankTransaction saved) {
             import_->saveRow(std::move(saved));
             closeEditor();
@@ -307,10 +313,44 @@ void ImportStatementSheetModel::clear() {
     refresh();
 }
 
+QString ImportStatementSheetModel::importedAccountName() const {
+    const auto batch = import_ ? import_->lastImport() : std::nullopt;
+    if (!batch || !batch->itemIds || batch->itemIds->empty()) return {};
+    const AccountingStore& store = services_->store();
+    const auto& lines = store.reconciliationItems();
+    const Uuid& first = batch->itemIds->front();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.id == first; });
+    if (line == lines.end()) return {};
+    for (const FinancialAccount& account : store.financialAccounts())
+        if (account.id == line->financialAccountId) return toQString(account.name);
+    return {};
+}
+
 void ImportStatementSheetModel::importAll() {
     if (!import_ || !import_->canImport()) return;
+    // What the reading left out, counted before the import clears the review.
+    const auto& all = import_->rows();
+    const int duplicates = import_->filterDuplicates()
+                               ? int(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.isDuplicate; }))
+                               : 0;
+    const int unreadable = import_->result() ? int(import_->result()->skipped.size()) : 0;
+
     const FinancialAccount* account = chosenAccount();
     const auto outcome = import_->importAll(account ? std::optional<Uuid>(account->id) : std::nullopt);
+    const int imported = outcome.created + outcome.linked;
+    if (imported > 0) {
+        importedText_ = importSheetCounted(imported, "transaction", "transactions") + QStringLiteral(" imported");
+        const QString name = importedAccountName();
+        if (!name.isEmpty())
+            importedText_ +=
+                QStringLiteral(" into ") + name +
+                (name.endsWith(QStringLiteral("account"), Qt::CaseInsensitive) ? QString()
+                                                                               : QStringLiteral(" account"));
+        if (outcome.linked > 0)
+            importedText_ += QStringLiteral(" (") + QString::number(outcome.linked) +
+                             (outcome.linked == 1 ? QStringLiteral(" linked to an entry you had already recorded)")
+                                                  : QStringLiteral(" linked to entries you had already recorded)"));
+    }
     if (outcome.problem.empty()) {
         done();
         return;
@@ -318,6 +358,18 @@ void ImportStatementSheetModel::importAll() {
     // What went in is written: the review goes, so nothing can be imported twice while the
     // person reads which rows stayed out.
     importProblem_ = toQString(outcome.problem);
+    if (imported > 0) {
+        importProblemTitle_ = QStringLiteral("Not every row was imported");
+    } else {
+        // Nothing went in: besides the rows the books refused, say what else the statement held.
+        importProblemTitle_ = QStringLiteral("No rows were imported");
+        if (duplicates > 0)
+            importProblem_ += QLatin1Char(' ') + importSheetCounted(duplicates, "row was", "rows were") +
+                              QStringLiteral(" left out as already in your books.");
+        if (unreadable > 0)
+            importProblem_ += QLatin1Char(' ') + importSheetCounted(unreadable, "line", "lines") +
+                              QStringLiteral(" of the statement couldn't be read.");
+    }
     closeEditor();
     import_->clear();
     refresh();

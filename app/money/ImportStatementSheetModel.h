@@ -12,8 +12,11 @@
 //
 // The import: `importAll` writes the rows on the chosen financial account; when every row went in
 // the sheet asks to close (`closeRequested`), otherwise `importProblem` says which rows were not
-// imported and why, and the sheet closes once the person has read it (`done`). The undo stays in
-// the sheet and says in `notice` what it could not take back.
+// imported and why, under a title that tells a partial import from one that brought nothing in,
+// and the sheet closes once the person has read it (`done`). Whatever went in is then told in
+// `importedText` ("3 transactions imported into Everyday account"), which the window shows once
+// the sheet has closed. The undo stays in the sheet and says in `notice` what it could not take
+// back.
 //
 // Thread-safety: GUI thread only.
 
@@ -79,6 +82,9 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(QStringList accounts READ accounts NOTIFY changed)
     Q_PROPERTY(int accountIndex READ accountIndex WRITE setAccountIndex NOTIFY changed)
     Q_PROPERTY(QString importProblem READ importProblem NOTIFY changed)
+    Q_PROPERTY(QString importProblemTitle READ importProblemTitle NOTIFY changed)
+    // What the last import of this opening brought in, and onto which account; empty before one.
+    Q_PROPERTY(QString importedText READ importedText NOTIFY changed)
     // The Fix Row form while one is open; null otherwise.
     Q_PROPERTY(vorstel::EditParsedRowModel* editor READ editor NOTIFY editorChanged)
 
@@ -121,6 +127,8 @@ public:
     int accountIndex() const { return accountIndex_; }
     void setAccountIndex(int index);
     QString importProblem() const { return importProblem_; }
+    QString importProblemTitle() const { return importProblemTitle_; }
+    QString importedText() const { return importedText_; }
     EditParsedRowModel* editor() const { return editor_; }
 
     // Asks for a statement file (or, `picture`, a photo or scan of one) and loads the one chosen.
@@ -156,6 +164,8 @@ private:
     const FinancialAccount* chosenAccount() const;
     // Loads the file handed over, once, while nothing is loaded.
     void loadHandedFile();
+    // The name of the account the last import's bank lines went to; empty when they went to none.
+    QString importedAccountName() const;
 
     QPointer<ScreenServices> services_;
     QUrl file_;
@@ -167,6 +177,8 @@ private:
     QString pasteText_;
     QString notice_;
     QString importProblem_;
+    QString importProblemTitle_;
+    QString importedText_;
     bool showSkipped_ = false;
     int accountIndex_ = 0;
     bool fileLoaded_ = false;

@@ -1,5 +1,6 @@
 #include "money/TransactionsPageModel.h"
 
+#include "capture/StatementImport.h"
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
@@ -21,6 +22,11 @@ constexpr const char* kDash = "\u2014";
 std::optional<Uuid> uuidOf(const QString& id) { return Uuid::parse(id.toStdString()); }
 
 QString idText(const Uuid& id) { return QString::fromStdString(id.text()); }
+
+// Within [first, second), or anywhere without bounds.
+bool transactionsPageWithin(const std::optional<std::pair<Date, Date>>& bounds, Date date) {
+    return !bounds || (!(date < bounds->first) && date < bounds->second);
+}
 
 }  // namespace
 
@@ -53,6 +59,9 @@ void TransactionsPageModel::setShellObject(QObject* shell) {
 
 void TransactionsPageModel::start() {
     storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, &TransactionsPageModel::storeChanged);
+    // An import made before the page came is no import to follow.
+    seenImport_ = services_->settings().textValue(StatementImport::kLastImportKey).value_or("");
+    recountYears();
     refresh();
     jumpToLatestMonth();
 }
@@ -60,7 +69,31 @@ void TransactionsPageModel::start() {
 void TransactionsPageModel::storeChanged() {
     // Only a change of the entries themselves reworks the lists; the bridge has already delivered
     // the new list when it announces.
-    if (services_ && services_->bridge().didChange(StoreProperty::transactions)) refresh();
+    if (!services_ || !services_->bridge().didChange(StoreProperty::transactions)) return;
+    recountYears();
+    refresh();
+}
+
+void TransactionsPageModel::recountYears() {
+    years_.clear();
+    if (!services_) return;
+    const auto& active = services_->store().activeTransactions();
+    if (active.empty()) return;
+    const auto [earliest, latest] = std::minmax_element(
+        active.begin(), active.end(), [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
+    // The start of each year from the earliest entry's to the latest's; each entry then finds its
+    // year by a search among them instead of asking the calendar.
+    const Calendar& calendar = services_->calendar();
+    std::vector<Date> starts;
+    for (Date at = calendar.startOfYear(earliest->date); !(latest->date < at); at = calendar.addingYears(at, 1))
+        starts.push_back(at);
+    std::vector<bool> held(starts.size(), false);
+    for (const Transaction& t : active) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), t.date);
+        if (after != starts.begin()) held[std::size_t(after - starts.begin() - 1)] = true;
+    }
+    for (std::size_t i = starts.size(); i-- > 0;)
+        if (held[i]) years_.push_back(calendar.components(starts[i]).year);
 }
 
 // ---- Filters ----
@@ -77,18 +110,70 @@ void TransactionsPageModel::setKindText(const QString& text) {
     refresh();
 }
 
-void TransactionsPageModel::setMonthsAgo(int monthsAgo) {
-    monthsAgo = std::max(monthsAgo, 0);
-    if (monthsAgo == monthsAgo_) return;
+void TransactionsPageModel::setRangeKind(TransactionsRangeKind kind, int monthsAgo, int year) {
+    if (kind == rangeKind_ && monthsAgo == monthsAgo_ && year == year_) return;
+    rangeKind_ = kind;
     monthsAgo_ = monthsAgo;
+    year_ = year;
     emit filtersChanged();
     refresh();
 }
 
-QVariantList TransactionsPageModel::monthOptions() const {
-    QVariantList options;
-    for (int n = 0; n < kMenuMonths; ++n) options << n;
+void TransactionsPageModel::setMonthsAgo(int monthsAgo) {
+    setRangeKind(TransactionsRangeKind::month, std::max(monthsAgo, 0), year_);
+}
+
+void TransactionsPageModel::setYear(int year) { setRangeKind(TransactionsRangeKind::year, monthsAgo_, year); }
+
+void TransactionsPageModel::showAllTime() { setRangeKind(TransactionsRangeKind::allTime, monthsAgo_, year_); }
+
+QString TransactionsPageModel::range() const {
+    switch (rangeKind_) {
+        case TransactionsRangeKind::month: return QStringLiteral("month:") + QString::number(monthsAgo_);
+        case TransactionsRangeKind::year: return QStringLiteral("year:") + QString::number(year_);
+        case TransactionsRangeKind::allTime: break;
+    }
+    return QStringLiteral("all");
+}
+
+void TransactionsPageModel::setRange(const QString& range) {
+    if (range == QLatin1String("all")) return showAllTime();
+    const qsizetype colon = range.indexOf(QLatin1Char(':'));
+    if (colon < 0) return;
+    bool number = false;
+    const int value = range.mid(colon + 1).toInt(&number);
+    if (!number || value < 0) return;
+    const QStringView kind = QStringView(range).left(colon);
+    if (kind == QLatin1String("month")) setMonthsAgo(value);
+    else if (kind == QLatin1String("year")) setYear(value);
+}
+
+QStringList TransactionsPageModel::rangeOptions() const {
+    QStringList options;
+    for (int n = 0; n < kMenuMonths; ++n) options << QStringLiteral("month:") + QString::number(n);
+    // A month further back, where the page was moved to, is offered too, so the menu can name it.
+    if (rangeKind_ == TransactionsRangeKind::month && monthsAgo_ >= kMenuMonths) options << range();
+    bool shownYearListed = rangeKind_ != TransactionsRangeKind::year;
+    for (const int year : years_) {
+        options << QStringLiteral("year:") + QString::number(year);
+        shownYearListed = shownYearListed || year == year_;
+    }
+    if (!shownYearListed) options << range();
+    options << QStringLiteral("all");
     return options;
+}
+
+QString TransactionsPageModel::rangeTitle(const QString& range) const {
+    if (range == QLatin1String("all")) return QStringLiteral("All time");
+    if (range.startsWith(QLatin1String("year:"))) return range.mid(5);
+    if (range.startsWith(QLatin1String("month:"))) return rangeLabel(range.mid(6).toInt());
+    return range;
+}
+
+QStringList TransactionsPageModel::rangeTitles() const {
+    QStringList titles;
+    for (const QString& option : rangeOptions()) titles << rangeTitle(option);
+    return titles;
 }
 
 void TransactionsPageModel::setSearch(const QString& search) {
@@ -128,6 +213,29 @@ QStringList TransactionsPageModel::monthLabels() const {
     return labels;
 }
 
+std::optional<std::pair<Date, Date>> TransactionsPageModel::rangeBounds() const {
+    const Calendar& calendar = services_->calendar();
+    switch (rangeKind_) {
+        case TransactionsRangeKind::month: {
+            const Date start = calendar.startOfMonth(monthDate());
+            return std::pair{start, calendar.addingMonths(start, 1)};
+        }
+        case TransactionsRangeKind::year: {
+            const auto first = calendar.date({year_, 1, 1});
+            if (!first) return std::pair{Date{}, Date{}};  // no such year: nothing in it
+            return std::pair{*first, calendar.addingYears(*first, 1)};
+        }
+        case TransactionsRangeKind::allTime: break;
+    }
+    return std::nullopt;
+}
+
+int TransactionsPageModel::monthsBackTo(Date date) const {
+    const Calendar::DateComponents then = services_->calendar().components(date);
+    const Calendar::DateComponents now = services_->calendar().components(services_->clock().now());
+    return (now.year - then.year) * 12 + (now.month - then.month);
+}
+
 bool TransactionsPageModel::passes(const Transaction& t) const {
     switch (query_.filter()) {
         case Kind::all: break;
@@ -147,28 +255,89 @@ bool TransactionsPageModel::passes(const Transaction& t) const {
 }
 
 void TransactionsPageModel::refresh() {
-    monthRows_.clear();
+    rangeRows_.clear();
     rows_.clear();
+    booksEmpty_ = true;
+    elsewhereCount_ = 0;
     if (services_) {
-        const Calendar& calendar = services_->calendar();
-        // The month's bounds once, so the walk over every entry on each keystroke compares numbers
+        const auto& active = services_->store().activeTransactions();
+        booksEmpty_ = active.empty();
+        // The range's bounds once, so the walk over every entry on each keystroke compares numbers
         // instead of asking the calendar about each date.
-        const Date start = calendar.startOfMonth(monthDate());
-        const Date end = calendar.addingMonths(start, 1);
-        for (const Transaction& t : services_->store().activeTransactions())
-            if (!(t.date < start) && t.date < end) monthRows_.push_back(t);
-        std::stable_sort(monthRows_.begin(), monthRows_.end(),
+        const auto bounds = rangeBounds();
+        for (const Transaction& t : active)
+            if (transactionsPageWithin(bounds, t.date)) rangeRows_.push_back(t);
+        std::stable_sort(rangeRows_.begin(), rangeRows_.end(),
                          [](const Transaction& a, const Transaction& b) { return b.date < a.date; });
-        for (const Transaction& t : monthRows_)
+        for (const Transaction& t : rangeRows_)
             if (passes(t)) rows_.push_back(t);
+        // Only an empty list searches the rest of the books.
+        if (rows_.empty() && bounds)
+            elsewhereCount_ = int(std::count_if(active.begin(), active.end(), [&](const Transaction& t) {
+                return !transactionsPageWithin(bounds, t.date) && passes(t);
+            }));
     }
     rebuildPageRows();
     emit listsChanged();
     emit checksChanged();
 }
 
+QString TransactionsPageModel::emptyText() const {
+    return QStringLiteral("No transactions yet. Add one or import a statement.");
+}
+
+QString TransactionsPageModel::noResultsText() const {
+    if (!rows_.empty() || booksEmpty_) return {};
+    QString text = QStringLiteral("No transactions");
+    if (rangeKind_ != TransactionsRangeKind::allTime) text += QStringLiteral(" in ") + rangeTitle(range());
+    const QString& search = query_.search();
+    if (!search.isEmpty()) text += QStringLiteral(" match \u201C") + search + QStringLiteral("\u201D");
+    return text + QLatin1Char('.');
+}
+
+QString TransactionsPageModel::elsewhereText() const {
+    if (elsewhereCount_ == 0) return {};
+    return QStringLiteral("Show all time (") + ListQuery<Kind>::resultsText(std::size_t(elsewhereCount_)) +
+           QLatin1Char(')');
+}
+
+void TransactionsPageModel::followLastImport() {
+    if (!services_) return;
+    std::string record = services_->settings().textValue(StatementImport::kLastImportKey).value_or("");
+    if (record == seenImport_) return;
+    seenImport_ = std::move(record);
+    const auto batch = StatementImport::lastImport(services_->settings());
+    const AccountingStore& store = services_->store();
+    if (!batch || (batch->businessId && *batch->businessId != store.currentBusiness().id)) return;
+
+    // The entries it created and those its bank lines were linked to.
+    std::set<Uuid> ids(batch->ids.begin(), batch->ids.end());
+    if (batch->itemIds) {
+        const std::set<Uuid> lines(batch->itemIds->begin(), batch->itemIds->end());
+        for (const ReconciliationItem& line : store.reconciliationItems())
+            if (lines.contains(line.id) && line.matchedTransactionId) ids.insert(*line.matchedTransactionId);
+    }
+    std::optional<Date> earliest;
+    std::optional<Date> latest;
+    bool allShown = true;
+    const auto bounds = rangeBounds();
+    for (const Transaction& t : store.activeTransactions()) {
+        if (!ids.contains(t.id)) continue;
+        if (!earliest || t.date < *earliest) earliest = t.date;
+        if (!latest || *latest < t.date) latest = t.date;
+        allShown = allShown && transactionsPageWithin(bounds, t.date);
+    }
+    if (!earliest || allShown) return;
+
+    const Calendar& calendar = services_->calendar();
+    const int monthsBack = monthsBackTo(*latest);
+    if (calendar.isSameMonth(*earliest, *latest) && monthsBack >= 0) setMonthsAgo(monthsBack);
+    else if (calendar.isSameYear(*earliest, *latest)) setYear(calendar.components(*latest).year);
+    else showAllTime();
+}
+
 void TransactionsPageModel::jumpToLatestMonth() {
-    if (!services_ || !monthRows_.empty()) return;
+    if (!services_ || !rangeRows_.empty()) return;
     const auto& active = services_->store().activeTransactions();
     if (active.empty()) return;
     Date latest = active.front().date;

@@ -1,9 +1,19 @@
 #pragma once
 // TransactionsPageModel: the rules of the desktop transactions page. The page lists the active
-// entries of one calendar month, newest first, after a kind filter and a title search, eight to a
+// entries of one date range, newest first, after a kind filter and a title search, eight to a
 // page; it checks rows for the two bulk actions (mark reviewed, void) and duplicates or voids single
 // entries from a row's menu. It keeps no entries of its own: every list is worked out again from the
 // store's active transactions on each filter change and each change of the store's transactions.
+//
+// The range is a calendar month (counted back from the current one), a calendar year, or all time.
+// The range menu offers the current month and the eleven before it, every year the books hold an
+// entry in, and all time; a month further back that the page was moved to is offered as well. When
+// a statement import brings in entries outside the shown range, the range moves to hold them: their
+// month when they share one, else their year, else all time.
+//
+// Books without any entry show an empty state (what to do, with the ways to add entries); a list
+// that is empty for its range or filters says so and, when other ranges hold entries that pass the
+// filters, offers all time.
 //
 // The page number is never reset by a filter change and is clamped only where it is read, so going
 // back to a longer list shows the page that was open before. Checked ids survive pages, months and
@@ -29,11 +39,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariantMap>
 
 #include <array>
+#include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +54,7 @@
 namespace vorstel {
 
 enum class TransactionsPageKind { all, moneyIn, moneyOut, review };
+enum class TransactionsRangeKind { month, year, allTime };
 
 #ifndef Q_MOC_RUN
 template <>
@@ -65,15 +79,26 @@ class TransactionsPageModel : public QObject {
     Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
     Q_PROPERTY(QString kind READ kindText WRITE setKindText NOTIFY filtersChanged)
     Q_PROPERTY(int monthsAgo READ monthsAgo WRITE setMonthsAgo NOTIFY filtersChanged)
-    Q_PROPERTY(QVariantList monthOptions READ monthOptions CONSTANT)
-    // Worked out anew with the lists, so they follow the clock into a new month.
-    Q_PROPERTY(QStringList monthLabels READ monthLabels NOTIFY listsChanged)
+    // The range as the menu names it: "month:2", "year:2024" or "all".
+    Q_PROPERTY(QString range READ range WRITE setRange NOTIFY filtersChanged)
+    // Worked out anew with the lists, so they follow the clock into a new month and the books into
+    // a new year.
+    Q_PROPERTY(QStringList rangeOptions READ rangeOptions NOTIFY listsChanged)
+    Q_PROPERTY(QStringList rangeTitles READ rangeTitles NOTIFY listsChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY filtersChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
 
     Q_PROPERTY(int pageCount READ pageCount NOTIFY listsChanged)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY listsChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY listsChanged)
+    // No active entry at all: the page shows its empty state instead of the controls and the list.
+    Q_PROPERTY(bool booksEmpty READ booksEmpty NOTIFY listsChanged)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    // While the list is empty but the books are not: what found nothing, and how many entries
+    // all time holds for the same kind and search (0 when the range is all time already).
+    Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY listsChanged)
+    Q_PROPERTY(int elsewhereCount READ elsewhereCount NOTIFY listsChanged)
+    Q_PROPERTY(QString elsewhereText READ elsewhereText NOTIFY listsChanged)
     Q_PROPERTY(vorstel::RowListModel* pageRows READ pageRowList CONSTANT)
     // The longest amount and GST texts of the shown page, which size their columns.
     Q_PROPERTY(QString widestAmount READ widestAmount NOTIFY pageRowsChanged)
@@ -109,9 +134,20 @@ public:
     // An exact pill text; any other text changes nothing.
     void setKindText(const QString& text);
     int monthsAgo() const { return monthsAgo_; }
-    // Below 0 counts as 0.
+    // Shows that month; below 0 counts as 0.
     void setMonthsAgo(int monthsAgo);
-    QVariantList monthOptions() const;
+    // The year shown while the range is a year.
+    int year() const { return year_; }
+    void setYear(int year);
+    Q_INVOKABLE void showAllTime();
+    QString range() const;
+    // One of the menu's names ("month:N" with N of 0 or more, "year:YYYY", "all"); any other text
+    // changes nothing.
+    void setRange(const QString& range);
+    QStringList rangeOptions() const;
+    QStringList rangeTitles() const;
+    // The years the books hold an entry in, newest first.
+    const std::vector<int>& years() const { return years_; }
     QString search() const { return query_.search(); }
     void setSearch(const QString& search);
     int page() const { return query_.page(); }
@@ -123,15 +159,22 @@ public:
     Date monthDate() const;
     // "1 Mar – 31 Mar 2025": the month `monthsAgo` months back, in the person's locale.
     Q_INVOKABLE QString rangeLabel(int monthsAgo) const;
-    // The labels of the month menu's twelve items, 0 months back first.
+    // The labels of the menu's twelve months, 0 months back first.
     QStringList monthLabels() const;
-    const std::vector<Transaction>& monthRows() const { return monthRows_; }
+    // The shown range's entries, newest first, before the kind filter and the search.
+    const std::vector<Transaction>& rangeRows() const { return rangeRows_; }
     const std::vector<Transaction>& rows() const { return rows_; }
     int pageCount() const;
     // The rows of the page shown: `page` clamped to the last page.
     std::vector<Transaction> pageTransactions() const;
     int resultCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
+    bool booksEmpty() const { return booksEmpty_; }
+    QString emptyText() const;
+    QString noResultsText() const;
+    int elsewhereCount() const { return elsewhereCount_; }
+    // "Show all time (3 results)"; empty while there is nothing to show elsewhere.
+    QString elsewhereText() const;
     // One map per row of the shown page: uuid, date ("12 Dec"), title, category (as stored, for the
     // row icon), categoryText (or "—"), tags ("monthly", "bill payment"), receipt (bool),
     // attention (the attention note or empty), notes (shown only without an attention note),
@@ -172,6 +215,10 @@ public:
     // When the shown month has no entries, moves back to the month of the latest entry, counted in
     // whole months from the start of that entry's day to now (not limited to the menu's months).
     Q_INVOKABLE void jumpToLatestMonth();
+    // After the statement import sheet closed: when the record of the last import changed since the
+    // page last looked, and the entries it brought in or linked lie outside the shown range, moves
+    // the range to hold them.
+    Q_INVOKABLE void followLastImport();
 
     // ---- Checks ----
     int checkedCount() const { return int(checked_.size()); }
@@ -217,6 +264,15 @@ signals:
 private:
     void start();
     void storeChanged();
+    // The years the books hold, from the store's active transactions.
+    void recountYears();
+    // The bounds [first, second) of the shown range; none for all time.
+    std::optional<std::pair<Date, Date>> rangeBounds() const;
+    // The menu's title of one of its names.
+    QString rangeTitle(const QString& range) const;
+    // Months back from now to the month holding `date`: 0 for this month, below 0 for a later one.
+    int monthsBackTo(Date date) const;
+    void setRangeKind(TransactionsRangeKind kind, int monthsAgo, int year);
     void rebuildPageRows();
     bool passes(const Transaction& t) const;
     QVariantMap rowMap(const Transaction& t) const;
@@ -226,10 +282,17 @@ private:
     QMetaObject::Connection storeConnection_;
 
     ListQuery<Kind> query_{kPageSize};
+    TransactionsRangeKind rangeKind_ = TransactionsRangeKind::month;
     int monthsAgo_ = 0;
+    int year_ = 0;
+    std::vector<int> years_;
+    // The last-import record as the page last saw it; a different one is an import to follow.
+    std::string seenImport_;
     RowTicks checked_;
-    std::vector<Transaction> monthRows_;
+    std::vector<Transaction> rangeRows_;
     std::vector<Transaction> rows_;
+    bool booksEmpty_ = true;
+    int elsewhereCount_ = 0;
     RowListModel pageRows_;
     QString widestAmount_;
     QString widestGst_;

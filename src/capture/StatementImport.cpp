@@ -287,9 +287,14 @@ std::optional<std::string> StatementImport::duplicatesToggleText() const {
 }
 
 std::string StatementImport::reviewHint() const {
+    if (eligibleCount() == 0) {
+        // Nothing to import: say why rather than offer rows to change.
+        if (!rows().empty()) return "Every row is already in your books, so there is nothing to import.";
+        return "No row could be read, so there is nothing to import.";
+    }
     const int review = needsReviewCount();
-    if (review == 0) return "Vorstel categorised your transactions. Tap any row to change it, then Import.";
-    return std::to_string(review) + " marked CHECK — tap any row to fix it before importing.";
+    if (review == 0) return "Vorstel categorised your transactions. Click any row to change it, then Import.";
+    return std::to_string(review) + " marked CHECK — click any row to fix it before importing.";
 }
 
 std::optional<std::string> StatementImport::skippedText() const {
@@ -408,8 +413,10 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
     return outcome;
 }
 
-std::optional<StatementImportBatch> StatementImport::lastImport() const {
-    const std::optional<std::string> text = services_.settings.textValue(kLastImportKey);
+std::optional<StatementImportBatch> StatementImport::lastImport() const { return lastImport(services_.settings); }
+
+std::optional<StatementImportBatch> StatementImport::lastImport(const Settings& settings) {
+    const std::optional<std::string> text = settings.textValue(kLastImportKey);
     if (!text || text->empty()) return std::nullopt;
     auto decoded = json::decodeText<StatementImportBatch>(*text);
     if (!decoded) return std::nullopt;

@@ -182,6 +182,8 @@ public:
     // `account`: the financial account the bank lines belong to (the store picks one without).
     ImportOutcome importAll(std::optional<Uuid> account = std::nullopt);
     std::optional<StatementImportBatch> lastImport() const;
+    // The same record as `settings` hold it, for screens that show what the last import brought in.
+    static std::optional<StatementImportBatch> lastImport(const Settings& settings);
     // "Undo last import: 3 from statement.csv, yesterday"; none when nothing can be undone here.
     std::optional<std::string> undoTitle() const;
     struct UndoOutcome {

@@ -87,7 +87,7 @@ TEST_F(StatementImportTest, CountedTextsAgreeWithTheirNumbers) {
     import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "one.csv");
     EXPECT_EQ(import->foundText(), "1 transaction found");
     EXPECT_EQ(import->importButtonTitle(), "Import 1 Transaction");
-    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Click any row to change it, then Import.");
     import->load("", "empty.txt");
     EXPECT_EQ(import->foundText(), "0 transactions found");
     EXPECT_FALSE(import->canImport());
@@ -145,6 +145,19 @@ TEST_F(StatementImportTest, DuplicatesAreLeftOutWhileFilteredAndCountedWhenNot) 
     import->setFilterDuplicates(false);
     EXPECT_EQ(import->foundText(), "2 transactions found");
     EXPECT_EQ(import->linkedCount(), 1);
+}
+
+TEST_F(StatementImportTest, WithNothingToImportTheHintSaysWhy) {
+    recordedEntry("Coffee", 4.50, TransactionType::expense, day(3));
+    auto import = sheet();
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "again.csv");
+    ASSERT_TRUE(import->rows().at(0).isDuplicate);
+    EXPECT_EQ(import->reviewHint(), "Every row is already in your books, so there is nothing to import.");
+    import->setFilterDuplicates(false);
+    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Click any row to change it, then Import.");
+    import->load("Date,Description,Amount\nnot a date,Coffee,soon\n", "unreadable.csv");
+    ASSERT_TRUE(import->rows().empty());
+    EXPECT_EQ(import->reviewHint(), "No row could be read, so there is nothing to import.");
 }
 
 TEST_F(StatementImportTest, ADeletedEntryIsNeitherADuplicateNorHistory) {

@@ -142,13 +142,18 @@ Item {
             }
             FormField {
                 Layout.fillWidth: true
+                // The list opens over the fields below it.
+                z: categorySelect.open ? 10 : 0
                 label: "Category"
-                Field {
+                Select {
+                    id: categorySelect
                     objectName: "fixRowCategory"
                     Layout.fillWidth: true
-                    placeholderText: "Category"
-                    text: form.editor.category
-                    onTextEdited: form.editor.category = text
+                    options: form.editor.categoryOptions
+                    selection: form.editor.category
+                    placeholder: ""
+                    placeholderText: "No category"
+                    onChosen: option => form.editor.category = option
                 }
             }
             RowLayout {

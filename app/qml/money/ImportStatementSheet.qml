@@ -11,7 +11,8 @@ import Vorstel.Shell
 // one of three states: the reading of a file, the review of a loaded statement (summary, banners,
 // rows, skipped lines and the action bar), or the empty state with the three ways in and the undo
 // of the last import. Every rule lives in ImportStatementSheetModel. The sheet opens when it is
-// made; "Done", Escape or an import close it, and `closed` tells the host.
+// made; "Done", Escape or an import close it, and `closed` tells the host, after `imported` has
+// said what an import brought in.
 Item {
     id: sheet
     required property ScreenServices services
@@ -19,6 +20,8 @@ Item {
     property url file
     readonly property alias rules: rules
     signal closed()
+    // "3 transactions imported into Everyday account", as the sheet closes after an import.
+    signal imported(string message)
 
     ImportStatementSheetModel {
         id: rules
@@ -45,6 +48,8 @@ Item {
         closePolicy: Basic.Popup.CloseOnEscape
         onClosed: {
             rules.done()
+            if (rules.importedText !== "")
+                sheet.imported(rules.importedText)
             sheet.closed()
         }
 
@@ -903,7 +908,7 @@ Item {
     Alert {
         objectName: "importProblemAlert"
         shown: rules.importProblem !== ""
-        title: "Not every row was imported"
+        title: rules.importProblemTitle
         message: rules.importProblem
         primaryText: "OK"
         cancelText: ""

@@ -7,9 +7,11 @@ import Vorstel.Controls
 import Vorstel.Money
 import Vorstel.Shell
 
-// The transactions page: one month of entries with kind pills, a month menu, a title search, eight
-// rows to a page and the bulk actions on checked rows. Reads and sets the shell's selected
-// transaction and new-entry flag through the page's model; every rule lives there.
+// The transactions page: the entries of one date range (a month, a year or all time) with kind
+// pills, a range menu, a title search, eight rows to a page and the bulk actions on checked rows.
+// Books without entries show what to do instead; a list that finds nothing keeps the header and its
+// "0 results". Reads and sets the shell's selected transaction and new-entry flag through the page's
+// model; every rule lives there. When the import sheet closes, the range follows what came in.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -22,6 +24,9 @@ Rectangle {
         shell: page.shell
         services: page.services
     }
+
+    readonly property bool importing: page.shell ? page.shell.importingStatement : false
+    onImportingChanged: if (!importing) rules.followLastImport()
 
     // The table's cells, worked out from the table's width and the widest figures of the page.
     TextMetrics {
@@ -145,6 +150,7 @@ Rectangle {
                 id: controls
                 objectName: "transactionsControls"
                 Layout.fillWidth: true
+                visible: !rules.booksEmpty
                 implicitHeight: placement.height
                 readonly property real spacing: 12
                 readonly property var placement: {
@@ -186,10 +192,10 @@ Rectangle {
                     x: controls.placement.spots[1].x
                     y: controls.placement.spots[1].y
                     icon: "calendar"
-                    options: rules.monthOptions
-                    selection: rules.monthsAgo
-                    titles: rules.monthLabels
-                    onChosen: option => rules.monthsAgo = option
+                    options: rules.rangeOptions
+                    selection: rules.range
+                    titles: rules.rangeTitles
+                    onChosen: option => rules.range = option
                 }
                 SearchField {
                     id: searchField
@@ -227,16 +233,88 @@ Rectangle {
                 }
             }
 
-            // ---- Table and pager: nothing at all while the list is empty ----
+            // ---- Empty books: what to do ----
+            ColumnLayout {
+                objectName: "transactionsEmpty"
+                Layout.fillWidth: true
+                Layout.topMargin: 48
+                visible: rules.booksEmpty
+                spacing: 16
+
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    width: 72
+                    height: 72
+                    radius: 36
+                    color: Theme.surfaceSecondary
+                    Symbol {
+                        anchors.centerIn: parent
+                        symbol: "arrow.left.arrow.right"
+                        size: 28
+                    }
+                }
+                Text {
+                    objectName: "transactionsEmptyText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: rules.emptyText
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                Row {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 12
+                    PrimaryButton {
+                        objectName: "emptyAddButton"
+                        text: "Add transaction"
+                        symbol: "plus"
+                        onClicked: rules.newEntry()
+                    }
+                    SecondaryButton {
+                        objectName: "emptyImportButton"
+                        text: "Import a statement"
+                        onClicked: page.shell.importingStatement = true
+                    }
+                }
+            }
+
+            // ---- Table and pager; while the list is empty, what found nothing in place of rows ----
             ColumnLayout {
                 id: tableColumn
                 objectName: "transactionsTable"
                 Layout.fillWidth: true
-                visible: !rules.empty
+                visible: !rules.booksEmpty
                 spacing: 12
 
                 ColumnLayout {
+                    objectName: "noResults"
                     Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    Layout.bottomMargin: 12
+                    visible: rules.empty
+                    spacing: 10
+                    Text {
+                        objectName: "noResultsText"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: rules.noResultsText
+                        font: Theme.fontBody
+                        color: Theme.textSecondary
+                    }
+                    SecondaryButton {
+                        objectName: "showAllTimeButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: rules.elsewhereCount > 0
+                        text: rules.elsewhereText
+                        onClicked: rules.showAllTime()
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: !rules.empty
                     spacing: 0
 
                     TableHeader {

@@ -204,6 +204,7 @@ Item {
         active: view.shell.importingStatement && view.services !== null
         sourceComponent: ImportStatementSheet {
             services: view.services
+            onImported: message => importedNotice.show(message)
             onClosed: view.shell.importingStatement = false
         }
     }
@@ -243,5 +244,14 @@ Item {
         services: view.services
         onCloseRequested: view.shell.showAI = false
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+
+    // What the last statement import brought in, for a few seconds after its sheet closed.
+    ImportedNotice {
+        id: importedNotice
+        objectName: "importedNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
     }
 }

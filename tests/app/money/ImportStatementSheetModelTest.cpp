@@ -143,7 +143,7 @@ TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClea
     const int last = 0;
     ASSERT_TRUE(sheet->rows()->value(last, "check").toBool());
     EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "Couldn't tell the category. Pick one.");
-    EXPECT_EQ(sheet->reviewHint(), "1 marked CHECK — tap any row to fix it before importing.");
+    EXPECT_EQ(sheet->reviewHint(), "1 marked CHECK — click any row to fix it before importing.");
     const QString rowId = sheet->rows()->value(last, "rowId").toString();
     sheet->editRow(rowId);
     EditParsedRowModel* editor = sheet->editor();
@@ -181,7 +181,7 @@ TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClea
     EXPECT_FALSE(sheet->rows()->value(last, "check").toBool());
     EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "");
     EXPECT_EQ(sheet->rows()->value(last, "category").toString(), "");
-    EXPECT_EQ(sheet->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+    EXPECT_EQ(sheet->reviewHint(), "Vorstel categorised your transactions. Click any row to change it, then Import.");
 }
 
 TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUndone) {
@@ -197,6 +197,7 @@ TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUnd
     sheet->importAll();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(sheet->importProblem(), "");
+    EXPECT_EQ(sheet->importedText(), "2 transactions imported into Savings account");
     ASSERT_EQ(store().reconciliationItems().size(), 2u);
     for (const auto& line : store().reconciliationItems()) EXPECT_EQ(line.financialAccountId, savings.id);
     EXPECT_EQ(store().activeTransactions().size(), 2u);
@@ -222,13 +223,94 @@ TEST_F(ImportStatementSheetModelTest, RowsTheBooksRefuseAreNamedAndTheReviewCann
     QSignalSpy closing(sheet.get(), &ImportStatementSheetModel::closeRequested);
     sheet->importAll();
     EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(sheet->importProblemTitle(), "Not every row was imported");
     EXPECT_EQ(sheet->importProblem(), "1 row was not imported: its date is on or before the books' lock date.");
+    EXPECT_EQ(sheet->importedText(), "1 transaction imported");
     EXPECT_EQ(sheet->state(), "empty");
     EXPECT_FALSE(sheet->canImport());
     sheet->importAll();
     EXPECT_EQ(store().activeTransactions().size(), 1u);
     sheet->done();
     EXPECT_EQ(closing.count(), 1);
+}
+
+TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
+    // The coffee is in the books already (a duplicate); the client's payment falls in the locked
+    // period; one line is no row at all.
+    ASSERT_TRUE(store().addTransaction(entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
+    ASSERT_TRUE(store().lockBooks(sydney(11, 23)));
+    auto sheet = makeSheet();
+    paste(*sheet, QString(kStatement) + "11/12/2025,Card fee\n");
+    ASSERT_EQ(sheet->skippedText(), "1 row skipped");
+    sheet->importAll();
+    EXPECT_EQ(sheet->importProblemTitle(), "No rows were imported");
+    EXPECT_EQ(sheet->importProblem(),
+              "1 row was not imported: its date is on or before the books' lock date. 1 row was left out as "
+              "already in your books. 1 line of the statement couldn't be read.");
+    EXPECT_EQ(sheet->importedText(), "");
+}
+
+TEST_F(ImportStatementSheetModelTest, WhatWentInIsCountedWithTheAccountItWentTo) {
+    // The books gain their accounts case by case; each case imports onto the one it names.
+    const struct {
+        const char* name;
+        const char* newAccount;  // added before the case; none: the books keep what they have
+        bool recorded;           // the client's payment is in the books already, to be linked
+        const char* statement;
+        const char* text;
+    } cases[] = {
+        {"no account", nullptr, false, "Date,Description,Amount\n10/12/2025,Coffee Corner,-4.50\n",
+         "1 transaction imported"},
+        {"an account so named", "Business account", false, kStatement, "2 transactions imported into Business account"},
+        {"a linked row", "Everyday", true, kStatement,
+         "2 transactions imported into Everyday account (1 linked to an entry you had already recorded)"},
+    };
+    for (const auto& c : cases) {
+        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
+        if (c.newAccount) account(c.newAccount);
+        if (c.recorded) {
+            ASSERT_TRUE(
+                store().addTransaction(entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
+        }
+        processEvents();
+        auto sheet = makeSheet();
+        paste(*sheet, c.statement);
+        if (c.newAccount) sheet->setAccountIndex(int(sheet->accounts().indexOf(c.newAccount)));
+        sheet->importAll();
+        EXPECT_EQ(sheet->importProblem(), "") << c.name;
+        EXPECT_EQ(sheet->importedText(), c.text) << c.name;
+    }
+}
+
+TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
+    ASSERT_TRUE(store().addTransaction(entry("Printer", 300, TransactionType::expense, "Equipment hire", sydney(5))));
+    auto sheet = makeSheet();
+    paste(*sheet, "Date,Description,Amount\n11/12/2025,Mystery shop,-12.5\n");
+    sheet->editRow(sheet->rows()->value(0, "rowId").toString());
+    EditParsedRowModel* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    const QStringList books = [&] {
+        QStringList names;
+        for (const std::string& name : store().categories(TransactionType::expense)) names << toQString(name);
+        return names;
+    }();
+    ASSERT_TRUE(books.contains("Equipment hire"));
+    ASSERT_EQ(editor->category(), "Other");
+    EXPECT_EQ(editor->categoryOptions(), QStringList{QString()} + books) << "none first, then the books' own";
+
+    // The row's own guess stays offered when the books lack it; money in offers the income names.
+    editor->setCategory("Parking");
+    EXPECT_EQ(editor->categoryOptions().mid(0, 2), QStringList({"", "Parking"}));
+    editor->setIncome(true);
+    QStringList incomeBooks;
+    for (const std::string& name : store().categories(TransactionType::income)) incomeBooks << toQString(name);
+    EXPECT_EQ(editor->categoryOptions(), QStringList({"", "Parking"}) + incomeBooks);
+
+    editor->setIncome(false);
+    editor->setCategory("Equipment hire");
+    editor->save();
+    EXPECT_EQ(sheet->rows()->value(0, "category").toString(), "Equipment hire");
+    EXPECT_FALSE(sheet->rows()->value(0, "check").toBool());
 }
 
 TEST_F(ImportStatementSheetModelTest, AFileIsReadOnTheWorkerAndAFileHandedOverLoadsOnce) {

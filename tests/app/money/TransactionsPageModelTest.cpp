@@ -1,6 +1,7 @@
 // The transactions page's rules over an in-memory session (Sydney, en_AU, a fixed clock).
 #include "app/AppFixture.h"
 
+#include "money/ImportStatementSheetModel.h"
 #include "money/TransactionsPageModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -226,6 +227,141 @@ TEST_F(TransactionsPageModelTest, FirstShowingJumpsBackByWholeMonthsToTheLatestE
         EXPECT_EQ(page->monthsAgo(), c.monthsAgo) << c.name;
         EXPECT_EQ(page->rangeLabel(page->monthsAgo()), c.label) << c.name;
     }
+}
+
+TEST_F(TransactionsPageModelTest, TheRangeMenuOffersTwelveMonthsTheYearsOfTheBooksAndAllTime) {
+    expense("This month", 10, sydney(2));
+    expense("Last year", 10, sydney(20, 9, 11, 2024));
+    expense("June 2022", 10, sydney(5, 9, 6, 2022));
+    auto page = makePage();
+    EXPECT_EQ(page->range(), "month:0");
+    EXPECT_EQ(page->rangeOptions().mid(11), QStringList({"month:11", "year:2025", "year:2024", "year:2022", "all"}))
+        << "2023 holds nothing";
+    EXPECT_EQ(page->rangeTitles().mid(11), QStringList({"1 Jan – 31 Jan 2025", "2025", "2024", "2022", "All time"}));
+
+    const struct {
+        const char* range;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"month:0", {"This month"}}, {"year:2024", {"Last year"}},
+        {"year:2023", {}},           {"all", {"This month", "Last year", "June 2022"}},
+        {"month:42", {"June 2022"}},
+    };
+    for (const auto& c : cases) {
+        page->setRange(c.range);
+        EXPECT_EQ(page->range(), c.range);
+        EXPECT_EQ(titles(page->rows()), c.titles) << c.range;
+    }
+    // A month beyond the twelve is offered while it is shown, and named.
+    EXPECT_EQ(page->rangeOptions().value(12), "month:42");
+    EXPECT_EQ(page->rangeTitles().value(12), "1 June – 30 June 2022");
+    for (const char* unknown : {"week:1", "year:", "month:-1", "All", "month:two"}) {
+        page->setRange(unknown);
+        EXPECT_EQ(page->range(), "month:42") << unknown;
+    }
+    // So is a year without entries.
+    page->setRange("year:2023");
+    EXPECT_EQ(page->rangeOptions().mid(12), QStringList({"year:2025", "year:2024", "year:2022", "year:2023", "all"}));
+
+    // The years follow the books.
+    expense("Older still", 10, sydney(1, 9, 1, 2019));
+    processEvents();
+    EXPECT_EQ(page->years(), (std::vector<int>{2025, 2024, 2022, 2019}));
+}
+
+TEST_F(TransactionsPageModelTest, EmptyBooksAndEmptyListsSayWhatFoundNothing) {
+    auto page = makePage();
+    EXPECT_TRUE(page->booksEmpty());
+    EXPECT_EQ(page->emptyText(), "No transactions yet. Add one or import a statement.");
+    EXPECT_EQ(page->noResultsText(), "");
+
+    expense("Morning Coffee", 4.5, sydney(5, 9, 3, 2025));
+    expense("Rent", 900, sydney(3));
+    processEvents();
+    EXPECT_FALSE(page->booksEmpty());
+    EXPECT_EQ(page->noResultsText(), "");
+    EXPECT_EQ(page->elsewhereText(), "");
+
+    const struct {
+        const char* range;
+        TransactionsPageKind kind;
+        const char* search;
+        const char* noResults;
+        int elsewhere;
+        const char* elsewhereText;
+    } cases[] = {
+        {"month:0", TransactionsPageKind::all, "coffee", "No transactions in 1 Dec – 31 Dec 2025 match “coffee”.", 1,
+         "Show all time (1 result)"},
+        {"month:0", TransactionsPageKind::moneyIn, "coffee", "No transactions in 1 Dec – 31 Dec 2025 match “coffee”.",
+         0, ""},
+        {"month:1", TransactionsPageKind::all, "", "No transactions in 1 Nov – 30 Nov 2025.", 2,
+         "Show all time (2 results)"},
+        {"year:2024", TransactionsPageKind::all, "", "No transactions in 2024.", 2, "Show all time (2 results)"},
+        {"all", TransactionsPageKind::all, "zzz", "No transactions match “zzz”.", 0, ""},
+        {"all", TransactionsPageKind::all, "coffee", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        page->setRange(c.range);
+        page->setKind(c.kind);
+        page->setSearch(c.search);
+        EXPECT_EQ(page->noResultsText(), c.noResults) << c.range << " " << c.search;
+        EXPECT_EQ(page->elsewhereCount(), c.elsewhere) << c.range << " " << c.search;
+        EXPECT_EQ(page->elsewhereText(), c.elsewhereText) << c.range << " " << c.search;
+        EXPECT_EQ(page->caption(), page->isEmpty() ? "0 results" : "1 result") << c.range << " " << c.search;
+    }
+    page->setSearch("coffee");
+    page->setMonthsAgo(0);
+    page->showAllTime();
+    EXPECT_EQ(page->range(), "all");
+    EXPECT_EQ(titles(page->rows()), std::vector<std::string>{"Morning Coffee"});
+}
+
+TEST_F(TransactionsPageModelTest, AfterAnImportTheRangeMovesToHoldWhatCameIn) {
+    expense("Rent", 900, sydney(3));
+    processEvents();
+    auto page = makePage();
+    const auto import = [&](const char* rows) {
+        ImportStatementSheetModel sheet;
+        sheet.setServices(&services);
+        sheet.setPasteText(QString("Date,Description,Amount\n") + rows);
+        sheet.readPaste();
+        ASSERT_TRUE(sheet.canImport());
+        sheet.importAll();
+        ASSERT_EQ(sheet.importProblem(), "");
+        processEvents();
+    };
+
+    // Rows of one month go to that month, however far back.
+    import("14/03/2024,Quokka Ventures,-86.40\n19/03/2024,Officeworks Paper,-45.50\n");
+    EXPECT_EQ(page->range(), "month:0") << "the page waits for the sheet to close";
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "month:21");
+    EXPECT_EQ(page->caption(), "2 results");
+    // Nothing new since: the person's own choice stands.
+    page->setMonthsAgo(0);
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "month:0");
+
+    // Rows of one year go to the year, rows of several years to all time.
+    import("15/04/2024,Telstra Mobile,-65.00\n25/11/2024,Corner Bakery,-7.20\n");
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "year:2024");
+    import("28/11/2023,Uber Trip,-23.45\n16/01/2024,Qantas Airways,-389.00\n");
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "all");
+
+    // Rows already in the shown range leave it as it is.
+    page->setYear(2024);
+    import("17/05/2024,Bunnings Warehouse,-132.80\n");
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "year:2024");
+
+    // A row linked to an entry of this month counts where that entry is.
+    expense("Adobe Creative Cloud", 79.99, sydney(11));
+    processEvents();
+    import("12/12/2025,DIRECT DEBIT 4421,-79.99\n");
+    page->followLastImport();
+    EXPECT_EQ(page->range(), "month:0");
 }
 
 TEST_F(TransactionsPageModelTest, NoEntriesAtAllLeavesTheCurrentMonth) {

@@ -2,6 +2,9 @@
 // QML error in the page fails here, whatever the rest of the window holds.
 #include "app/AppFixture.h"
 
+#include "capture/StatementImport.h"
+#include "kit/JsonCoding.h"
+
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -149,6 +152,7 @@ TEST_F(TransactionsPageTest, TheMonthMenuShowsTheRangeOfTheChosenMonth) {
 }
 
 TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
+    addFixtureBooks();
     openPage();
     for (const char* name : {"categoriesButton", "exportButton"}) {
         ASSERT_TRUE(shown(name)) << name;
@@ -158,14 +162,79 @@ TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(TransactionsPageTest, AnEmptyMonthShowsNothingBelowTheControls) {
+TEST_F(TransactionsPageTest, EmptyBooksSayWhatToDoInPlaceOfTheControls) {
     openPage();
     EXPECT_TRUE(shown("transactionsTitle"));
-    EXPECT_TRUE(shown("kindPills"));
-    EXPECT_TRUE(shown("monthMenu"));
+    ASSERT_TRUE(shown("transactionsEmpty"));
+    EXPECT_EQ(find("transactionsEmptyText")->property("text").toString(),
+              "No transactions yet. Add one or import a statement.");
+    EXPECT_FALSE(shown("transactionsControls"));
     EXPECT_FALSE(shown("transactionsTable"));
-    EXPECT_FALSE(shown("transactionsPager"));
     EXPECT_TRUE(rows().isEmpty());
+
+    QMetaObject::invokeMethod(find("emptyImportButton"), "clicked");
+    EXPECT_TRUE(shell.importingStatement());
+    shell.setImportingStatement(false);
+    QMetaObject::invokeMethod(find("emptyAddButton"), "clicked");
+    EXPECT_TRUE(shell.addingTx());
+
+    // The first entry brings the controls and the list.
+    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5))));
+    processEvents();
+    EXPECT_FALSE(shown("transactionsEmpty"));
+    EXPECT_TRUE(shown("transactionsControls"));
+    EXPECT_EQ(caption(), "1 result");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, AListThatFindsNothingKeepsTheControlsAndItsCount) {
+    addFixtureBooks();
+    openPage();
+    rules()->setProperty("search", "zzz");
+    processEvents();
+    EXPECT_TRUE(shown("transactionsControls"));
+    EXPECT_TRUE(shown("transactionsPager"));
+    EXPECT_EQ(caption(), "0 results");
+    ASSERT_TRUE(shown("noResultsText"));
+    EXPECT_EQ(find("noResultsText")->property("text").toString(),
+              "No transactions in 1 Dec – 31 Dec 2025 match “zzz”.");
+    EXPECT_FALSE(shown("showAllTimeButton"));
+    EXPECT_TRUE(rows().isEmpty());
+
+    // Another month that holds nothing offers all time, where the entries are.
+    rules()->setProperty("search", "");
+    rules()->setProperty("monthsAgo", 1);
+    processEvents();
+    ASSERT_TRUE(shown("showAllTimeButton"));
+    EXPECT_EQ(find("showAllTimeButton")->property("text").toString(), "Show all time (2 results)");
+    QMetaObject::invokeMethod(find("showAllTimeButton"), "clicked");
+    processEvents();
+    EXPECT_EQ(rules()->property("range").toString(), "all");
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, ClosingTheImportSheetFollowsTheImportedRows) {
+    addFixtureBooks();
+    openPage();
+    shell.setImportingStatement(true);
+    processEvents();
+    // What an import leaves: the record of its entries, here one of last March.
+    const Transaction march =
+        entry("Quokka Ventures", 86.4, TransactionType::expense, "Supplies", sydney(14, 9, 3, 2024));
+    ASSERT_TRUE(store().addTransaction(march));
+    StatementImportBatch batch{{march.id},
+                               clock->now(),
+                               "march.csv",
+                               std::vector<Uuid>{},
+                               store().currentBusiness().id};
+    session->settings().setText(StatementImport::kLastImportKey, json::encode(batch).value().dump());
+    processEvents();
+    EXPECT_EQ(rules()->property("range").toString(), "month:0");
+    shell.setImportingStatement(false);
+    processEvents();
+    EXPECT_EQ(rules()->property("range").toString(), "month:21");
+    ASSERT_EQ(rows().size(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
