@@ -151,6 +151,8 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") != nullptr; }));
     clickAnywhere("importDoneButton");
     ASSERT_TRUE(waitUntil([this] { return chat()->statementFile().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") == nullptr && !chat()->busy(); }));
+    settle();  // the sheet's popup leaves the overlay and the chat lays out again
 
     // The menu: the history lists this conversation, open; a new conversation shows the starter.
     click("chatMenuButton");
