@@ -9,8 +9,10 @@ import Vorstel.Design
 // message, the action (a black capsule, or red when `destructive`) and "Cancel" below it.
 // Escape and "Cancel" emit `cancel`; the action emits `primary`.
 //
-// Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something;
-// Tab moves between the two and Space or Return presses the focused one.
+// Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something or
+// the host asks for it (`cancelFirst`: an action that is hard to take back); Tab moves between the
+// two and Space or Return presses the focused one. When the question closes, the keys go back to
+// the control that had them.
 //
 // A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
 // `cancel`.
@@ -24,10 +26,15 @@ Item {
     property string message
     property string primaryText
     property bool destructive: false
+    property bool cancelFirst: destructive
     property string cancelText: qsTr("Cancel")
     signal primary()
     signal cancel()
     visible: shown
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     Basic.Popup {
         id: popup
@@ -43,9 +50,15 @@ Item {
         closePolicy: Basic.Popup.CloseOnEscape
         // Set when a button answered, so closing afterwards is not also a "Cancel".
         property bool answered: false
-        onAboutToShow: answered = false
-        onOpened: (alert.destructive ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
-        onClosed: if (!answered) alert.cancel()
+        onAboutToShow: {
+            answered = false
+            focusReturn.remember(alert.Window.activeFocusItem)
+        }
+        onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
+        onClosed: {
+            focusReturn.giveBack()
+            if (!answered) alert.cancel()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }

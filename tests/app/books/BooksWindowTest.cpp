@@ -186,6 +186,21 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
     settle();
+    // The question starts on "Cancel": Return alone leaves the books open.
+    ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !shown("closeBooksAlert"); }));
+    settle();
+    EXPECT_FALSE(app->session()->store().extras().lockedThrough.has_value());
+    EXPECT_FALSE(app->session()->store().extras().closeLog.has_value());
+    // Asked again, Tab reaches "Close" and Return closes them.
+    ASSERT_EQ(focusedName(), "closeBooksButton");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
+    settle();
+    ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
+    key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "closeBooksAlertPrimary");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return shown("reopenBooksButton"); }));
