@@ -101,7 +101,7 @@ ColumnLayout {
                 text: modelData
                 font.pixelSize: 12
                 color: Theme.textSecondary
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WordWrap
             }
         }
     }
