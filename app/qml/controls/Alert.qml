@@ -56,7 +56,10 @@ Item {
         }
         onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
         onClosed: {
-            focusReturn.giveBack()
+            // Unless a popup opened meanwhile has taken the keys (this one has left the overlay).
+            let taken = false
+            for (let at = alert.Window.activeFocusItem; at && !taken; at = at.parent) taken = at === popup.parent
+            if (!taken) focusReturn.giveBack()
             if (!answered) alert.cancel()
         }
 
