@@ -52,7 +52,9 @@ Item {
         property bool answered: false
         onAboutToShow: {
             answered = false
-            focusReturn.remember(alert.Window.activeFocusItem)
+            // Only a control's place is worth keeping, not the bare window's.
+            const holder = alert.Window.activeFocusItem
+            focusReturn.remember(holder && holder.activeFocusOnTab ? holder : null)
         }
         onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
         onClosed: {
