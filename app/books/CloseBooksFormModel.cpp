@@ -13,10 +13,13 @@ namespace vorstel {
 
 namespace {
 
-// The day written "2025-06-30" at `at` in a history line's text, when one starts there: four, two
-// and two digits joined by hyphens, with no digit running on either side.
+// A day in a history line's text, "2025-06-30": four, two and two digits joined by hyphens.
+constexpr std::size_t kCloseBooksFormDayLength = 10;
+
+// The day written at `at` in a history line's text, when one starts there with no digit running
+// on either side.
 std::optional<Calendar::DateComponents> closeBooksFormDayAt(std::string_view text, std::size_t at) {
-    constexpr std::size_t kLength = 10;
+    constexpr std::size_t kLength = kCloseBooksFormDayLength;
     if (at + kLength > text.size()) return std::nullopt;
     const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
     if (at > 0 && digit(at - 1)) return std::nullopt;
@@ -126,7 +129,7 @@ QString CloseBooksFormModel::historyLine(std::string_view stored, const Calendar
             continue;
         }
         readable += days.format(*day);
-        at += 10;
+        at += kCloseBooksFormDayLength;
     }
     // The moment in the locale's own date-and-time form, with its date written as the days are
     // (en_AU's date form writes "1 July 2025" where the day form writes "1 Jul 2025").
