@@ -3,8 +3,44 @@
 #include "books/BooksFormat.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "kit/DateCoding.h"
+#include "kit/LocaleFormat.h"
+
+#include <cctype>
+#include <string_view>
 
 namespace vorstel {
+
+namespace {
+
+// A day in a history line's text, "2025-06-30": four, two and two digits joined by hyphens.
+constexpr std::size_t kCloseBooksFormDayLength = 10;
+
+// The day written at `at` in a history line's text, when one starts there with no digit running
+// on either side.
+std::optional<Calendar::DateComponents> closeBooksFormDayAt(std::string_view text, std::size_t at) {
+    constexpr std::size_t kLength = kCloseBooksFormDayLength;
+    if (at + kLength > text.size()) return std::nullopt;
+    const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
+    if (at > 0 && digit(at - 1)) return std::nullopt;
+    if (at + kLength < text.size() && digit(at + kLength)) return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (std::size_t i = at; i < at + kLength; ++i) {
+        const std::size_t offset = i - at;
+        if (offset == 4 || offset == 7) {
+            if (text[i] != '-') return std::nullopt;
+            ++part;
+        } else if (digit(i)) {
+            parts[part] = parts[part] * 10 + (text[i] - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return Calendar::DateComponents{parts[0], parts[1], parts[2], 0, 0, 0};
+}
+
+}  // namespace
 
 CloseBooksFormModel::CloseBooksFormModel(QObject* parent) : QObject(parent) {}
 
@@ -71,8 +107,38 @@ QStringList CloseBooksFormModel::history() const {
     if (!services_) return lines;
     const auto& log = services_->store().extras().closeLog;
     if (!log) return lines;
-    for (auto it = log->rbegin(); it != log->rend() && lines.size() < kHistoryLines; ++it) lines << toQString(*it);
+    const DateFormatter days = BooksFormat::dayFormatter(services_->calendar(), services_->localeId());
+    for (auto it = log->rbegin(); it != log->rend() && lines.size() < kHistoryLines; ++it)
+        lines << historyLine(*it, services_->calendar(), services_->localeId(), days);
     return lines;
+}
+
+QString CloseBooksFormModel::historyLine(std::string_view stored, const Calendar& calendar, const std::string& localeId,
+                                         const DateFormatter& days) {
+    const std::size_t space = stored.find(' ');
+    const std::optional<Date> written =
+        space == std::string_view::npos ? std::nullopt : parseIso8601(stored.substr(0, space));
+    if (!written) return toQString(stored);
+    const std::string_view text = stored.substr(space + 1);
+    std::string readable;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<Calendar::DateComponents> parts = closeBooksFormDayAt(text, at);
+        const std::optional<Date> day = parts ? calendar.date(*parts) : std::nullopt;
+        if (!day) {
+            readable += text[at++];
+            continue;
+        }
+        readable += days.format(*day);
+        at += kCloseBooksFormDayLength;
+    }
+    // The moment in the locale's own date-and-time form, with its date written as the days are
+    // (en_AU's date form writes "1 July 2025" where the day form writes "1 Jul 2025").
+    const std::string zone = calendar.timeZoneId();
+    std::string moment = formatDate(*written, FormatStyle::mediumStyle, localeId, zone, FormatStyle::shortStyle);
+    const std::string date = formatDate(*written, FormatStyle::mediumStyle, localeId, zone);
+    if (const std::size_t at = moment.find(date); !date.empty() && at != std::string::npos)
+        moment.replace(at, date.size(), days.format(*written));
+    return toQString(readable + " \u00B7 " + moment);
 }
 
 void CloseBooksFormModel::startDate() {

@@ -2,7 +2,7 @@
 // CloseBooksFormModel: the rules of the close-the-books form. It tells whether the books are open
 // or closed through a day, closes them through a chosen day (or moves that day later or earlier)
 // and reopens them, each after a confirmation, and shows the newest five lines of the close
-// history, newest first (the store keeps the history oldest first). Both changes go through the
+// history, newest first (the store keeps the history oldest first), as a person reads them. Both changes go through the
 // store (lockBooks, unlockBooks), which writes the history; the form follows the store's extras.
 //
 // The date field starts at the closing day while the books are closed, else at the last day of
@@ -13,7 +13,9 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/LocaleFormat.h"
 #endif
 #include "shell/ScreenServices.h"
 
@@ -23,6 +25,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -39,7 +45,7 @@ class CloseBooksFormModel : public QObject {
     Q_PROPERTY(QString fieldLabel READ fieldLabel NOTIFY booksChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(QString footnote READ footnote CONSTANT)
-    // The newest five history lines, newest first, as stored.
+    // The newest five history lines, newest first, each written by `historyLine`.
     Q_PROPERTY(QStringList history READ history NOTIFY booksChanged)
     // The open question: "", "close" or "reopen".
     Q_PROPERTY(QString confirm READ confirm NOTIFY confirmChanged)
@@ -66,6 +72,14 @@ public:
     void setDate(const QDateTime& date);
     QString footnote() const;
     QStringList history() const;
+    // A stored history line ("2026-12-17T02:25:27Z Closed through 2026-11-30") as a person reads
+    // it: its text with each day in `days`' form, then " · " and the moment it was written, its
+    // date in `days`' form and its time of day as the locale joins them, in the calendar's time
+    // zone ("Closed through 30 Nov 2026 · 17 Dec 2026, 1:25 pm" in en_AU and Sydney). The store writes the days in the
+    // books' calendar, so they are read back in it. A line without the leading time stamp shows
+    // as stored.
+    static QString historyLine(std::string_view stored, const Calendar& calendar, const std::string& localeId,
+                               const DateFormatter& days);
 
     QString confirm() const;
     QString confirmTitle() const;

@@ -82,22 +82,7 @@ Drawer {
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
-            // Keeps the control that takes the keyboard's focus in sight.
-            function reveal(focused) {
-                let at = focused
-                while (at && at !== fields) at = at.parent
-                if (!at) return
-                const box = focused.mapToItem(fields, 0, 0, focused.width, focused.height)
-                const top = box.y + fields.y - 8
-                const bottom = box.y + fields.y + box.height + 8
-                if (top < contentY) contentY = Math.max(0, top)
-                else if (bottom > contentY + height)
-                    contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
-            }
-            Connections {
-                target: form.Window.window
-                function onActiveFocusItemChanged() { scroller.reveal(form.Window.activeFocusItem) }
-            }
+            FocusInView { flickable: scroller }
 
             ColumnLayout {
                 id: fields

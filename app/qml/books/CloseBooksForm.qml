@@ -101,7 +101,7 @@ ColumnLayout {
                 text: modelData
                 font.pixelSize: 12
                 color: Theme.textSecondary
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WordWrap
             }
         }
     }
@@ -113,6 +113,8 @@ ColumnLayout {
         message: rules.confirmMessage
         primaryText: rules.confirmButton
         destructive: rules.confirmDestructive
+        // Closing is undone only by reopening, so Return alone must not close the books.
+        cancelFirst: true
         onPrimary: rules.confirmStep()
         onCancel: rules.dismiss()
     }

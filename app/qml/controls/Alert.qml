@@ -9,8 +9,10 @@ import Vorstel.Design
 // message, the action (a black capsule, or red when `destructive`) and "Cancel" below it.
 // Escape and "Cancel" emit `cancel`; the action emits `primary`.
 //
-// Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something;
-// Tab moves between the two and Space or Return presses the focused one.
+// Keyboard: the focus starts on the action, or on "Cancel" when the action destroys something or
+// the host asks for it (`cancelFirst`: an action that is hard to take back); Tab moves between the
+// two and Space or Return presses the focused one. When the question closes, the keys go back to
+// the control that had them.
 //
 // A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
 // `cancel`.
@@ -24,10 +26,15 @@ Item {
     property string message
     property string primaryText
     property bool destructive: false
+    property bool cancelFirst: destructive
     property string cancelText: qsTr("Cancel")
     signal primary()
     signal cancel()
     visible: shown
+
+    FocusReturn {
+        id: focusReturn
+    }
 
     Basic.Popup {
         id: popup
@@ -43,9 +50,20 @@ Item {
         closePolicy: Basic.Popup.CloseOnEscape
         // Set when a button answered, so closing afterwards is not also a "Cancel".
         property bool answered: false
-        onAboutToShow: answered = false
-        onOpened: (alert.destructive ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
-        onClosed: if (!answered) alert.cancel()
+        onAboutToShow: {
+            answered = false
+            // Only a control's place is worth keeping, not the bare window's.
+            const holder = alert.Window.activeFocusItem
+            focusReturn.remember(holder && holder.activeFocusOnTab ? holder : null)
+        }
+        onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
+        onClosed: {
+            // Unless a popup opened meanwhile has taken the keys (this one has left the overlay).
+            let taken = false
+            for (let at = alert.Window.activeFocusItem; at && !taken; at = at.parent) taken = at === popup.parent
+            if (!taken) focusReturn.giveBack()
+            if (!answered) alert.cancel()
+        }
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }

@@ -106,6 +106,7 @@ Item {
         contentHeight: rows.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar { policy: Basic.ScrollBar.AsNeeded }
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: rows

@@ -418,6 +418,7 @@ Item {
                 model: rules.rows
                 keyNavigationEnabled: true
                 Basic.ScrollBar.vertical: Basic.ScrollBar { }
+                FocusInView { flickable: rowList }
 
                 header: Column {
                     width: rowList.width

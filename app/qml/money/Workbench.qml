@@ -7,7 +7,8 @@ import Vorstel.Shell
 
 // The new-entry workbench: a 440-wide column over the right-hand side of the window. It closes by
 // clearing the shell's new-entry flag. Each tab's form is made anew whenever that tab is shown, so
-// leaving a tab drops what was typed there. Escape does not close it.
+// leaving a tab drops what was typed there. Escape does not close it; the close button asks before
+// it drops a typed entry, as the entry's "Cancel" does.
 Rectangle {
     id: workbench
     required property ScreenServices services
@@ -30,6 +31,13 @@ Rectangle {
 
     function close() {
         if (workbench.shell) workbench.shell.addingTx = false
+    }
+    // The close button does what the form's "Cancel" does: with something typed into a new entry
+    // it asks "Discard this entry?" first, so nothing typed is lost without a word.
+    function closeAsked() {
+        const entry = content.item as AddTransactionPanel
+        if (entry) entry.form.cancel()
+        else workbench.close()
     }
 
     Shadow {
@@ -89,7 +97,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             CloseButton {
                 objectName: "workbenchClose"
-                onActivated: workbench.close()
+                onActivated: workbench.closeAsked()
             }
         }
         Rectangle {

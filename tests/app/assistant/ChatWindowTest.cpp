@@ -139,6 +139,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "https://example.com/help");
     clickAnywhere("addressAlertCancel");
     ASSERT_TRUE(waitUntil([this] { return chat()->pendingAddress().isEmpty(); }));
+    settle();  // the question fades out; until it has, it takes the clicks below
 
     // A statement file opens the import sheet with it.
     const QString statement = home.filePath("STATEMENT.CSV");

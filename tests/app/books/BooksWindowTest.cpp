@@ -89,7 +89,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     ASSERT_TRUE(waitUntil([this] { return text("closeBooksStatus") == "Books are closed through 30 Nov 2025."; }));
     EXPECT_TRUE(shown("reopenBooksButton"));
     EXPECT_TRUE(shown("closeBooksHistory"));
-    EXPECT_TRUE(text("historyLine").endsWith(" Closed through 2025-11-30")) << text("historyLine").toStdString();
+    EXPECT_EQ(text("historyLine"), "Closed through 30 Nov 2025 \u00B7 13 Dec 2025, 10:00\u202Fam");
 
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     openJournals();
@@ -186,6 +186,21 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
     settle();
+    // The question starts on "Cancel": Return alone leaves the books open.
+    ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !shown("closeBooksAlert"); }));
+    settle();
+    EXPECT_FALSE(app->session()->store().extras().lockedThrough.has_value());
+    EXPECT_FALSE(app->session()->store().extras().closeLog.has_value());
+    // Asked again, Tab reaches "Close" and Return closes them.
+    ASSERT_EQ(focusedName(), "closeBooksButton");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
+    settle();
+    ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
+    key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "closeBooksAlertPrimary");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return shown("reopenBooksButton"); }));
@@ -281,7 +296,7 @@ TEST_P(BooksLayoutWindowTest, TheJournalsTheSheetAndTheCloseFormFitTheWindow) {
     // The close form with its history in the drawer.
     openCloseForm();
     ASSERT_EQ(visibleNamed("historyLine").size(), 5);
-    EXPECT_EQ(text("historyLine"), "2025-08-01T02:15:00Z Closed through 2025-07-28");
+    EXPECT_EQ(text("historyLine"), "Closed through 28 Jul 2025 \u00B7 1 Aug 2025, 12:15\u202Fpm");
     shot("close-books-" + sizeName());
     QQuickItem* drawer = item("closeBooksDrawer");
     EXPECT_LE(inWindow(drawer).right(), window->width() + 0.5);
