@@ -277,13 +277,14 @@ Rectangle {
                                     }
                                 }
                                 RevealOnRow {
+                                    id: menuCell
                                     Layout.preferredWidth: 28
                                     contentItem: PressButton {
                                         objectName: "billMenuButton"
                                         implicitWidth: 28
                                         implicitHeight: 28
                                         Accessible.name: "More"
-                                        onClicked: rowMenu.popup()
+                                        onClicked: rowMenu.openBeside(menuCell.contentItem)
                                         contentItem: Item {
                                             Symbol {
                                                 anchors.centerIn: parent

@@ -16,7 +16,7 @@ PressButton {
     enabled: items.length > 0
     restingOpacity: enabled ? 1 : 0.35
     Accessible.name: "More"
-    onClicked: menu.popup()
+    onClicked: menu.openBeside(button)
     contentItem: Item {
         Symbol {
             anchors.centerIn: parent

@@ -301,6 +301,26 @@ protected:
         settle();
     }
     QString sizeName() const { return QString::fromStdString(vorstel::testing::sizeName(GetParam())); }
+    // In every row the shown cells stand left to right without overlapping, inside the row, and
+    // the status badge has its whole width.
+    void expectCellsInOrder() {
+        for (QQuickItem* row : visibleNamed("billRow")) {
+            const std::string number = findQuickItem(row, "billNumber")->property("text").toString().toStdString();
+            double previousRight = inWindow(row).left();
+            for (const char* cell : {"billNumber", "billSupplier", "billIssueDate", "billDueDate", "billAmount",
+                                     "billStatus", "billMenuButton"}) {
+                QQuickItem* part = findQuickItem(row, QString::fromLatin1(cell));
+                ASSERT_NE(part, nullptr) << cell;
+                if (!part->isVisible()) continue;
+                const QRectF r = inWindow(part);
+                EXPECT_GE(r.left(), previousRight - 0.5) << number << " " << cell;
+                EXPECT_LE(r.right(), inWindow(row).right() + 0.5) << number << " " << cell;
+                previousRight = r.right();
+            }
+            QQuickItem* badge = findQuickItem(row, "billStatus");
+            EXPECT_NEAR(badge->width(), badge->implicitWidth(), 0.5) << number;
+        }
+    }
 };
 
 TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
@@ -329,6 +349,37 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     for (QQuickItem* row : visibleNamed("billRow")) EXPECT_LE(inWindow(row).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("newBillButton")).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("billsSearch")).right(), page.right() - 32 + 0.5);
+    expectCellsInOrder();
+
+    // The last row's menu leaves the row's amount and badge in sight.
+    QQuickItem* lastRow = visibleNamed("billRow").last();
+    openMenu(lastRow);
+    QQuickItem* first = anywhere("billMenu_Pay in full");
+    QQuickItem* last = anywhere("billMenu_Archive");
+    ASSERT_TRUE(first && last);
+    shot("page-menu-" + sizeName());
+    const QRectF menuItems = inWindow(first).united(inWindow(last));
+    EXPECT_FALSE(menuItems.intersects(inWindow(findQuickItem(lastRow, "billAmount"))));
+    EXPECT_FALSE(menuItems.intersects(inWindow(findQuickItem(lastRow, "billStatus"))));
+    EXPECT_LE(menuItems.bottom(), window->height() + 0.5);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billMenu_Archive") == nullptr; }));
+
+    // Beside the bill drawer the long supplier gives way, never the amount, the badge or the menu.
+    QQuickItem* longRow = nullptr;
+    for (QQuickItem* row : visibleNamed("billRow"))
+        if (findQuickItem(row, "billNumber")->property("text").toString() == "Q-77") longRow = row;
+    ASSERT_NE(longRow, nullptr);
+    click(longRow);
+    ASSERT_TRUE(waitUntil([this] { return shown("billDetailTitle"); }));
+    settle();
+    shot("page-beside-drawer-" + sizeName());
+    EXPECT_TRUE(findQuickItem(longRow, "billSupplier")->property("truncated").toBool());
+    expectCellsInOrder();
+    const QRectF beside(0, 0, inWindow(item("detailPanel")).left(), window->height());
+    expectTextsWhole(item("billsTable"), beside, "beside the drawer", {"billSupplier"});
+    click("billDetailClose");
+    ASSERT_TRUE(waitUntil([this] { return !shown("detailPanel"); }));
 
     openForm();
     typeInto("billSupplierField", "Acme Pty Ltd");
