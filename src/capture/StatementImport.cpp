@@ -288,8 +288,8 @@ std::optional<std::string> StatementImport::duplicatesToggleText() const {
 
 std::string StatementImport::reviewHint() const {
     const int review = needsReviewCount();
-    if (review == 0) return "Vorstel categorised your transactions. Tap any row to change it, then Import.";
-    return std::to_string(review) + " marked CHECK — tap any row to fix it before importing.";
+    if (review == 0) return "Vorstel categorised your transactions. Click any row to change it, then Import.";
+    return std::to_string(review) + " marked CHECK — click any row to fix it before importing.";
 }
 
 std::optional<std::string> StatementImport::skippedText() const {

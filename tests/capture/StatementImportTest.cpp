@@ -87,7 +87,7 @@ TEST_F(StatementImportTest, CountedTextsAgreeWithTheirNumbers) {
     import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "one.csv");
     EXPECT_EQ(import->foundText(), "1 transaction found");
     EXPECT_EQ(import->importButtonTitle(), "Import 1 Transaction");
-    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+    EXPECT_EQ(import->reviewHint(), "Vorstel categorised your transactions. Click any row to change it, then Import.");
     import->load("", "empty.txt");
     EXPECT_EQ(import->foundText(), "0 transactions found");
     EXPECT_FALSE(import->canImport());

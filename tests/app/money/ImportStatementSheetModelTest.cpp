@@ -143,7 +143,7 @@ TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClea
     const int last = 0;
     ASSERT_TRUE(sheet->rows()->value(last, "check").toBool());
     EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "Couldn't tell the category. Pick one.");
-    EXPECT_EQ(sheet->reviewHint(), "1 marked CHECK — tap any row to fix it before importing.");
+    EXPECT_EQ(sheet->reviewHint(), "1 marked CHECK — click any row to fix it before importing.");
     const QString rowId = sheet->rows()->value(last, "rowId").toString();
     sheet->editRow(rowId);
     EditParsedRowModel* editor = sheet->editor();
@@ -181,7 +181,7 @@ TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClea
     EXPECT_FALSE(sheet->rows()->value(last, "check").toBool());
     EXPECT_EQ(sheet->rows()->value(last, "reason").toString(), "");
     EXPECT_EQ(sheet->rows()->value(last, "category").toString(), "");
-    EXPECT_EQ(sheet->reviewHint(), "Vorstel categorised your transactions. Tap any row to change it, then Import.");
+    EXPECT_EQ(sheet->reviewHint(), "Vorstel categorised your transactions. Click any row to change it, then Import.");
 }
 
 TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUndone) {
