@@ -802,7 +802,8 @@ public:
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
     // The note shown under an entry: "What was this?" without a category, "Usually $5" for an
-    // expense more than 10 % away from the previous one of the same title; otherwise none.
+    // expense more than 10 % away from the previous one of the same title (for a bill payment, the
+    // previous one that pays another bill); otherwise none.
     std::optional<std::string> attentionNote(const Transaction& transaction) const;
     // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own
     // currency symbol.
