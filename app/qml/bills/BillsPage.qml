@@ -7,9 +7,10 @@ import Vorstel.Bills
 import Vorstel.Shell
 
 // The bills page: the header with "Import PDF" and "New bill", the status pills and the search,
-// then the table of the shown page with its pager, "No bills match." when nothing passes, or
-// nothing at all in books without bills. The bill form slides in over the trailing side while the
-// shell's new-bill flag is set. Every rule lives in BillsPageModel.
+// then the table of the shown page with its pager, "No bills match." when nothing passes, or, in
+// books without bills, what to do: add one or import a bill file, with both buttons again. The
+// bill form slides in over the trailing side while the shell's new-bill flag is set. Every rule
+// lives in BillsPageModel.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -74,7 +75,6 @@ Rectangle {
                     Layout.alignment: Qt.AlignTop
                     text: "Import PDF"
                     enabled: !rules.importing
-                    opacity: enabled ? 1 : 0.4
                     onClicked: rules.chooseImport()
                 }
                 PrimaryButton {
@@ -112,6 +112,28 @@ Rectangle {
                     prompt: "Search bills…"
                     text: rules.search
                     onEdited: text => rules.search = text
+                }
+            }
+
+            // ---- No bills at all ----
+            EmptyState {
+                objectName: "billsNone"
+                Layout.fillWidth: true
+                visible: !rules.hasBills
+                icon: "calendar"
+                title: "No bills yet."
+                message: "Add one or import a bill file."
+                PrimaryButton {
+                    objectName: "emptyNewBillButton"
+                    text: "New bill"
+                    symbol: "plus"
+                    onClicked: rules.newBill()
+                }
+                SecondaryButton {
+                    objectName: "emptyImportButton"
+                    text: "Import PDF"
+                    enabled: !rules.importing
+                    onClicked: rules.chooseImport()
                 }
             }
 

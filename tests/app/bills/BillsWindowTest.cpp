@@ -54,13 +54,20 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     start();
     startLocally();
     openBills();
-    // No bills: the header and the filters only.
+    // No bills: what to do, with its two buttons; no table and no "No bills match.".
     EXPECT_EQ(text("billsTitle"), "Bills");
     EXPECT_FALSE(shown("billsTable"));
     EXPECT_FALSE(shown("billsEmpty"));
+    ASSERT_TRUE(shown("billsNone"));
+    EXPECT_EQ(findQuickItem(item("billsNone"), "emptyStateTitle")->property("text").toString(), "No bills yet.");
+    EXPECT_EQ(findQuickItem(item("billsNone"), "emptyStateMessage")->property("text").toString(),
+              "Add one or import a bill file.");
     EXPECT_TRUE(item("importPdfButton")->isEnabled());
+    EXPECT_TRUE(shown("emptyImportButton"));
 
-    openForm();
+    click("emptyNewBillButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
+    settle();
     EXPECT_FALSE(item("createBillButton")->isEnabled());
     EXPECT_TRUE(shown("billFormHint"));
     EXPECT_EQ(text("billTotal_Total"), "$0.00");
@@ -414,6 +421,61 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     EXPECT_LE(paid.right(), create.left());
     EXPECT_LE(create.right(), window->width() + 0.5);
     EXPECT_LE(create.bottom(), window->height() + 0.5);
+}
+
+// Books without bills: the page says what to do; the empty form's three buttons are disabled and
+// look it, take no click and are passed by with Tab.
+TEST_P(BillsLayoutWindowTest, TheEmptyPageSaysWhatToDoAndTheEmptyFormsButtonsLookDisabled) {
+    start();
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    openBills();
+    ASSERT_TRUE(shown("billsNone"));
+    shot("empty-" + sizeName());
+    const QRectF page = inWindow(item("billsLoader"));
+    expectTextsWhole(item("billsNone"), page, "empty page");
+    EXPECT_LE(inWindow(item("billsNone")).right(), page.right() - 32 + 0.5);
+
+    openForm();
+    shot("empty-form-" + sizeName());
+    EXPECT_TRUE(shown("billFormHint"));
+    const auto textColour = [this](const char* name) {
+        return item(name)->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    const auto fillColour = [this](const char* name) {
+        return item(name)->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    const auto token = [](const Color& c) {
+        return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity));
+    };
+    for (const char* name : {"saveDraftButton", "createPaidButton"}) {
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+        EXPECT_EQ(textColour(name), token(Theme::textTertiary())) << name;
+        EXPECT_EQ(fillColour(name), token(Theme::surfaceSecondary())) << name;
+    }
+    EXPECT_FALSE(item("createBillButton")->isEnabled());
+    EXPECT_NEAR(fillColour("createBillButton").alphaF(), 0.3, 0.01);
+    // A click on a disabled button saves nothing and leaves the form open.
+    click("saveDraftButton");
+    click("createPaidButton");
+    EXPECT_TRUE(shown("billSupplierField"));
+    EXPECT_TRUE(app->session()->store().bills().empty());
+    // Tab from the last control before the footer passes the three buttons by.
+    click("billSupplierField");
+    for (int i = 0; i < 12 && focusedName() != "moreOptionsToggle"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "moreOptionsToggle");
+    key(Qt::Key_Tab);
+    for (const char* name : {"saveDraftButton", "createPaidButton", "createBillButton"})
+        EXPECT_NE(focusedName(), QString::fromLatin1(name));
+
+    // With a supplier and a price they come back to their own look.
+    typeInto("billSupplierField", "Acme Pty Ltd");
+    typeInto("linePrice0", "10");
+    EXPECT_TRUE(item("saveDraftButton")->isEnabled());
+    EXPECT_EQ(textColour("saveDraftButton"), token(Theme::textPrimary()));
+    EXPECT_EQ(fillColour("saveDraftButton"), token(Theme::surface()));
+    EXPECT_NEAR(fillColour("createBillButton").alphaF(), 1, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BillsLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
