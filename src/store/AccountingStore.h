@@ -165,11 +165,11 @@ public:
     static constexpr std::string_view kUnreadableFileMessage =
         "Your books could not be read just now, so nothing is being saved. Quit and reopen Vorstel; if this stays, "
         "restore a backup.";
-    // Shown while the journal is not protected by its chain because no ledger key is available.
+    // Shown while the journal is not protected by its chain because no ledger key is available. What
+    // to do about it is the window's to say (it knows where this computer keeps keys).
     static constexpr std::string_view kNoKeyNotice =
-        "Your books are not protected by the integrity chain: this computer has no ledger key available. Unlock or "
-        "install a desktop keyring (or start Vorstel with VORSTEL_SECRET_STORE=file to keep the key in a file beside "
-        "your books), then reopen Vorstel.";
+        "Your books are not protected against changes made outside Vorstel, because this computer has no keyring "
+        "available.";
     static constexpr std::string_view kNoBusinessMessage = "No active business selected.";
     static constexpr std::string_view kCloudFailureMessage =
         "Could not sync with the cloud. Please check your network connection.";
