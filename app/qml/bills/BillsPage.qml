@@ -248,10 +248,12 @@ Rectangle {
                                         }
                                     }
                                 }
+                                // Numbers and names are shown as typed, never read as markup.
                                 Basic.Label {
                                     objectName: "billNumber"
                                     Layout.preferredWidth: 100
                                     text: row.number
+                                    textFormat: Text.PlainText
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
@@ -260,6 +262,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     Layout.minimumWidth: 0
                                     text: row.supplier
+                                    textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                 }
@@ -277,9 +280,12 @@ Rectangle {
                                     text: row.dueDate
                                     elide: Text.ElideRight
                                 }
+                                // The long supplier gives way first: the amount, the badge and
+                                // the menu keep their widths.
                                 Basic.Label {
                                     objectName: "billAmount"
                                     Layout.preferredWidth: 110
+                                    Layout.minimumWidth: 110
                                     horizontalAlignment: Text.AlignRight
                                     text: row.amount
                                     font.family: Theme.fontMonospacedNumber.family
@@ -289,6 +295,7 @@ Rectangle {
                                 }
                                 Item {
                                     Layout.preferredWidth: 98
+                                    Layout.minimumWidth: Math.max(98, badge.implicitWidth)
                                     Layout.leftMargin: 12
                                     implicitHeight: badge.implicitHeight
                                     BillStatusBadge {
@@ -301,6 +308,7 @@ Rectangle {
                                 RevealOnRow {
                                     id: menuCell
                                     Layout.preferredWidth: 28
+                                    Layout.minimumWidth: 28
                                     contentItem: PressButton {
                                         objectName: "billMenuButton"
                                         implicitWidth: 28

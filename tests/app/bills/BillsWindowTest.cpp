@@ -297,7 +297,7 @@ protected:
         };
         add("INV-1042", "Officeworks", -1, 13, 45.5, BillLifecycle::draft);
         add("B-2231", "Acme Pty Ltd", -2, 11, 1200, BillLifecycle::posted);
-        add("Q-77", "Invicta Supplies and Logistics of the Southern States Pty Ltd", -3, 20, 9'876'543.21,
+        add("Q-77", "Invicta Supplies <b>and</b> Logistics of the Southern States Pty Ltd", -3, 20, 9'876'543.21,
             BillLifecycle::posted, 100);
         add("P-100", "Paper Co", -4, 9, 50, BillLifecycle::posted, 55);
         add("LATE-9", "Beta Hire", -5, -1, 300, BillLifecycle::posted);
@@ -326,6 +326,11 @@ protected:
             }
             QQuickItem* badge = findQuickItem(row, "billStatus");
             EXPECT_NEAR(badge->width(), badge->implicitWidth(), 0.5) << number;
+            // Names are shown as typed: "<b>" in a supplier's name is not made bold.
+            for (const char* cell : {"billNumber", "billSupplier"})
+                EXPECT_EQ(findQuickItem(row, QString::fromLatin1(cell))->property("textFormat").toInt(),
+                          int(Qt::PlainText))
+                    << number << " " << cell;
         }
     }
 };
@@ -383,6 +388,7 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     shot("page-beside-drawer-" + sizeName());
     EXPECT_TRUE(findQuickItem(longRow, "billSupplier")->property("truncated").toBool());
     expectCellsInOrder();
+    EXPECT_EQ(item("billDetailSupplier")->property("textFormat").toInt(), int(Qt::PlainText));
     const QRectF beside(0, 0, inWindow(item("detailPanel")).left(), window->height());
     expectTextsWhole(item("billsTable"), beside, "beside the drawer", {"billSupplier"});
     click("billDetailClose");
