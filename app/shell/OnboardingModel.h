@@ -37,8 +37,6 @@ class OnboardingModel : public QObject {
     Q_PROPERTY(bool bannerVisible READ bannerVisible CONSTANT)
     Q_PROPERTY(QString bannerSymbol READ bannerSymbol CONSTANT)
     Q_PROPERTY(QString bannerText READ bannerText CONSTANT)
-    Q_PROPERTY(QString bannerLearnMoreTitle READ bannerLearnMoreTitle CONSTANT)
-    Q_PROPERTY(QString bannerLearnMoreText READ bannerLearnMoreText CONSTANT)
 public:
     static constexpr std::string_view kFirstRunPendingKey = "vorstel_first_run_pending";
 
@@ -68,8 +66,6 @@ public:
     bool bannerVisible() const { return banner_.has_value(); }
     QString bannerSymbol() const { return banner_ ? banner_->symbol : QString(); }
     QString bannerText() const { return banner_ ? banner_->text : QString(); }
-    QString bannerLearnMoreTitle() const { return banner_ ? banner_->learnMoreTitle : QString(); }
-    QString bannerLearnMoreText() const { return banner_ ? banner_->learnMoreText : QString(); }
 
 signals:
     void existingBooksShownChanged();

@@ -19,8 +19,6 @@ Item {
         visible: view.model.bannerVisible
         symbol: view.model.bannerSymbol
         text: view.model.bannerText
-        learnMoreTitle: view.model.bannerLearnMoreTitle
-        learnMoreText: view.model.bannerLearnMoreText
     }
 
     ColumnLayout {
