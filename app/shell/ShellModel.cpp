@@ -282,10 +282,12 @@ bool ShellModel::hasDetail() const {
     return false;
 }
 
+bool ShellModel::companionOn() const { return settings_.boolValue(kCompanionKey).value_or(true); }
+
 int ShellModel::assistantEntryForm() const {
-    const bool companionOn = settings_.boolValue(kCompanionKey).value_or(true);
-    if (companionOn && !showAI_ && !(following_ && petAtField_)) return 1;
-    if (companionOn && !collapsed_) return 2;
+    const bool on = companionOn();
+    if (on && !showAI_ && !(following_ && petAtField_)) return 1;
+    if (on && !collapsed_) return 2;
     return 3;
 }
 
@@ -300,18 +302,32 @@ std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrit
                                                         const std::optional<std::string>& saveError,
                                                         const std::optional<std::string>& integrityNotice,
                                                         const std::optional<std::string>& backupsPaused) {
+    const auto text = [](std::string_view sentence) {
+        return QString::fromUtf8(sentence.data(), qsizetype(sentence.size()));
+    };
     std::optional<Banner> shown;
+    bool noKeyring = false;
     if (readOnlyForIntegrity)
-        shown = Banner{QStringLiteral("exclamationmark.shield.fill"),
-                       QString::fromUtf8(kIntegrityBanner.data(), qsizetype(kIntegrityBanner.size()))};
+        shown = Banner{QStringLiteral("exclamationmark.shield.fill"), text(kIntegrityBanner), {}, {}};
     else if (saveError)
-        shown = Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError)};
-    else if (integrityNotice)
-        shown = Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice)};
+        shown = Banner{QStringLiteral("exclamationmark.triangle.fill"), QString::fromStdString(*saveError), {}, {}};
+    else if (integrityNotice) {
+        shown = Banner{QStringLiteral("exclamationmark.shield.fill"), QString::fromStdString(*integrityNotice), {}, {}};
+        noKeyring = *integrityNotice == AccountingStore::kNoKeyNotice;
+    }
     if (backupsPaused) {
-        const QString paused = QString::fromStdString(*backupsPaused);
-        if (!shown) return Banner{QStringLiteral("exclamationmark.triangle.fill"), paused};
-        shown->text += QStringLiteral(" ") + paused;
+        const bool pausedForKeyring = *backupsPaused == BackupArchive::pausedForKeyring;
+        // After the notice that already names the missing keyring, the pause needs no reason of its own.
+        const QString paused =
+            noKeyring && pausedForKeyring ? text(kBackupsPausedToo) : QString::fromStdString(*backupsPaused);
+        noKeyring = noKeyring || pausedForKeyring;
+        if (!shown) shown = Banner{QStringLiteral("exclamationmark.triangle.fill"), paused, {}, {}};
+        else shown->text += QStringLiteral(" ") + paused;
+    }
+    if (shown && noKeyring) {
+        shown->text += QStringLiteral(" ") + text(kKeyringAdvice);
+        shown->learnMoreTitle = text(kKeyFileTitle);
+        shown->learnMoreText = text(kKeyFileExplanation);
     }
     return shown;
 }
@@ -335,6 +351,16 @@ QString ShellModel::bannerSymbol() const {
 QString ShellModel::bannerText() const {
     auto shown = banner();
     return shown ? shown->text : QString();
+}
+
+QString ShellModel::bannerLearnMoreTitle() const {
+    auto shown = banner();
+    return shown ? shown->learnMoreTitle : QString();
+}
+
+QString ShellModel::bannerLearnMoreText() const {
+    auto shown = banner();
+    return shown ? shown->learnMoreText : QString();
 }
 
 void ShellModel::takePageRequest() {

@@ -62,9 +62,13 @@ class ShellModel : public QObject {
     Q_PROPERTY(QString drill READ drill WRITE setDrill NOTIFY overlaysChanged)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY overlaysChanged)
     Q_PROPERTY(int assistantEntryForm READ assistantEntryForm NOTIFY overlaysChanged)
+    Q_PROPERTY(bool companionOn READ companionOn NOTIFY overlaysChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY storeStateChanged)
     Q_PROPERTY(QString bannerSymbol READ bannerSymbol NOTIFY storeStateChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY storeStateChanged)
+    // What the banner's "Learn more" explains; empty when the banner has no such link.
+    Q_PROPERTY(QString bannerLearnMoreTitle READ bannerLearnMoreTitle NOTIFY storeStateChanged)
+    Q_PROPERTY(QString bannerLearnMoreText READ bannerLearnMoreText NOTIFY storeStateChanged)
     Q_PROPERTY(bool invoicesArea READ invoicesArea NOTIFY sectionChanged)
 public:
     static constexpr std::string_view kCollapsedKey = "vorstel_mac_sidebar_collapsed";
@@ -75,6 +79,15 @@ public:
         "Your books failed their integrity check, so they are read-only. Nothing was changed or repaired. Restore "
         "the latest backup from Settings \u2192 Backup & export; the safety copies in Documents/Backups are "
         "untouched.";
+    // Without a keyring: what to do, said last in the banner, and what its "Learn more" explains.
+    static constexpr std::string_view kKeyringAdvice = "Unlock or install your desktop's keyring, then reopen Vorstel.";
+    static constexpr std::string_view kBackupsPausedToo = "Automatic backups are paused too.";
+    static constexpr std::string_view kKeyFileTitle = "Keeping the key in a file";
+    static constexpr std::string_view kKeyFileExplanation =
+        "Vorstel keeps the key that protects your books in your desktop's keyring. On a computer without one, it can "
+        "keep the key in a file beside your books instead: quit Vorstel, then start it with the environment variable "
+        "VORSTEL_SECRET_STORE set to file. Only your user account can read that file, but anyone who copies your "
+        "books folder gets the key with it.";
 
     struct Section {
         const char* title;  // also the name page requests use
@@ -147,21 +160,29 @@ public:
     bool hasDetail() const;
     // 1: the sidebar companion; 2: the placeholder row (companion away at a field); 3: the plain row.
     int assistantEntryForm() const;
+    // The companion is switched on (the sidebar's assistant row then shows it in every form).
+    bool companionOn() const;
     void setCompanionAway(bool following, bool atField);
 
     bool bannerVisible() const { return banner().has_value(); }
     QString bannerSymbol() const;
     QString bannerText() const;
+    QString bannerLearnMoreTitle() const;
+    QString bannerLearnMoreText() const;
 
     struct Banner {
         QString symbol;
         QString text;
+        QString learnMoreTitle;
+        QString learnMoreText;
     };
     // The one banner due: the integrity sentence while the books are read-only after a failed
     // check, else the save error (even an empty one), else the notice of a chain check that could
     // not run (no ledger key, another key), else none.
     // The automatic backups' notice (their pause, or what went wrong with the last daily one) is
-    // said after whichever of these is shown, or alone.
+    // said after whichever of these is shown, or alone. When no keyring is the cause (of the notice
+    // or of the pause), the banner ends by saying what to do, and its "Learn more" explains keeping
+    // the key in a file instead.
     static std::optional<Banner> bannerFor(bool readOnlyForIntegrity, const std::optional<std::string>& saveError,
                                            const std::optional<std::string>& integrityNotice = std::nullopt,
                                            const std::optional<std::string>& backupsPaused = std::nullopt);

@@ -97,7 +97,7 @@ public:
     static constexpr double kBudgetSeconds = 90;
     static constexpr std::size_t kTurnCharacters = 240;
     static constexpr std::string_view kUseTheCardButton =
-        "Tap the button on the card to confirm it, or tell me what to change.";
+        "Click the button on the card to confirm it, or tell me what to change.";
     static constexpr std::string_view kNotRecorded =
         "I couldn't record that safely, so I haven't proposed it. Please try again.";
     static constexpr std::string_view kLeftAsItWas = "Okay, I've left that as it was.";

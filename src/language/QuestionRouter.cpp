@@ -134,7 +134,7 @@ AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view 
             "• **Amount**: $" + toolanswer::cents(amount) + "\n• **Merchant/Payer**: " + payee + "\n• **Category**: " +
             category + "\n• **Accounts**: " + proposal.sourceAccount + " → " + proposal.destinationAccount +
             "\n• **Runway Impact**: " + (delta >= 0 ? "+" : "-") + "$" + toolanswer::cents(std::fabs(delta)) +
-            " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Tap below to review and confirm this entry.*",
+            " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Click below to review and confirm this entry.*",
         AgentOperationKind::mutatingProposal, parsed->isConfidenceLow ? 0.8 : 0.98);
     result.toolCallsMade = {"proposeAddTransaction"};
     result.actionLabel = "Review & Confirm $" + toolanswer::cents(amount);

@@ -73,7 +73,7 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
         "✦ **Proposed Category Correction** (Awaiting Confirmation):\n\n• **Transaction**: '" + chosen.title + "' (" +
             toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category +
             "\n• **Proposed Category**: " + category + "\n• **Accounts**: " + proposal->sourceAccount + " → " +
-            proposal->destinationAccount + "\n• **Runway Impact**: $0.00\n\n*Tap below to review and confirm.*",
+            proposal->destinationAccount + "\n• **Runway Impact**: $0.00\n\n*Click below to review and confirm.*",
         AgentOperationKind::mutatingProposal, 0.95, {"proposeCorrectCategory"});
     result.actionLabel = "Confirm Reclassification";
     result.actionTarget = "proposal:" + proposal->id.text();

@@ -165,11 +165,11 @@ public:
     static constexpr std::string_view kUnreadableFileMessage =
         "Your books could not be read just now, so nothing is being saved. Quit and reopen Vorstel; if this stays, "
         "restore a backup.";
-    // Shown while the journal is not protected by its chain because no ledger key is available.
+    // Shown while the journal is not protected by its chain because no ledger key is available. What
+    // to do about it is the window's to say (it knows where this computer keeps keys).
     static constexpr std::string_view kNoKeyNotice =
-        "Your books are not protected by the integrity chain: this computer has no ledger key available. Unlock or "
-        "install a desktop keyring (or start Vorstel with VORSTEL_SECRET_STORE=file to keep the key in a file beside "
-        "your books), then reopen Vorstel.";
+        "Your books are not protected against changes made outside Vorstel, because this computer has no keyring "
+        "available.";
     static constexpr std::string_view kNoBusinessMessage = "No active business selected.";
     static constexpr std::string_view kCloudFailureMessage =
         "Could not sync with the cloud. Please check your network connection.";
@@ -802,7 +802,8 @@ public:
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
     // The note shown under an entry: "What was this?" without a category, "Usually $5" for an
-    // expense more than 10 % away from the previous one of the same title; otherwise none.
+    // expense more than 10 % away from the previous one of the same title (for a bill payment, the
+    // previous one that pays another bill); otherwise none.
     std::optional<std::string> attentionNote(const Transaction& transaction) const;
     // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own
     // currency symbol.

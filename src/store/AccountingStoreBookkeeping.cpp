@@ -169,10 +169,22 @@ std::optional<std::string> AccountingStore::attentionNote(const Transaction& tra
     const auto& groups = previousByTitle();
     const auto group = groups.find(transaction.title);
     if (group == groups.end()) return std::nullopt;
+    // A part payment of a bill is judged against what the supplier is usually paid, never against
+    // the earlier parts of the same bill: paying 300 and then the other 700 is not unusual.
+    std::unordered_set<Uuid> sameBill;
+    if (transaction.source == TransactionSource::billPayment)
+        for (const Bill& bill : bills()) {
+            const bool pays = std::any_of(bill.payments.begin(), bill.payments.end(),
+                                          [&](const BillPayment& p) { return p.transactionId == transaction.id; });
+            if (!pays) continue;
+            for (const BillPayment& payment : bill.payments)
+                if (payment.transactionId) sameBill.insert(*payment.transactionId);
+            break;
+        }
     const Transaction* previous = nullptr;
     for (auto slot = group->second.rbegin(); slot != group->second.rend(); ++slot) {
         const Transaction& member = transactions().stored(*slot);
-        if (member.id != transaction.id && member.date < transaction.date) {
+        if (member.id != transaction.id && member.date < transaction.date && !sameBill.contains(member.id)) {
             previous = &member;
             break;
         }

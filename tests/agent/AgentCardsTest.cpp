@@ -113,7 +113,7 @@ TEST_F(AgentCardsTest, WhileACardIsOpenAConfirmationPointsToItsButton) {
     const auto card = payCard();
     textTool("listInvoices", "Nobody owes you.");
     for (const char* message : {"yes", " OK! ", "go ahead", "  sure.  "})
-        EXPECT_EQ(replyOf(respond(message)), "Tap the button on the card to confirm it, or tell me what to change.")
+        EXPECT_EQ(replyOf(respond(message)), "Click the button on the card to confirm it, or tell me what to change.")
             << message;
     EXPECT_EQ(replyOf(respond("who owes me")), "Nobody owes you.");
     EXPECT_EQ(model.requests.size(), 1u);

@@ -120,8 +120,10 @@ TEST(KeyringSessionTest, WithoutAKeyringTheShellSaysTheBooksAreNotProtected) {
 
     StoreBridge bridge(session.store());
     ShellModel shell(bridge, session.settings(), session.coordinator());
-    EXPECT_TRUE(shell.bannerText().contains(QStringLiteral("not protected by the integrity chain")));
-    EXPECT_TRUE(shell.bannerText().contains(QStringLiteral("VORSTEL_SECRET_STORE=file")));
+    EXPECT_TRUE(shell.bannerText().startsWith(QString::fromUtf8(AccountingStore::kNoKeyNotice.data())));
+    EXPECT_TRUE(shell.bannerText().endsWith(QString::fromUtf8(ShellModel::kKeyringAdvice.data())));
+    EXPECT_FALSE(shell.bannerText().contains(QStringLiteral("VORSTEL_SECRET_STORE")));
+    EXPECT_TRUE(shell.bannerLearnMoreText().contains(QStringLiteral("VORSTEL_SECRET_STORE")));
 }
 
 TEST(KeyringSessionTest, LargeBooksOpenOnAWorkerWhileTheEventLoopRuns) {

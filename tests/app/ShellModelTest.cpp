@@ -197,13 +197,52 @@ TEST(ShellBannerChoice, IntegrityProblemsComeFirst) {
 }
 
 TEST(ShellBannerChoice, PausedBackupsAreSaidAloneOrAfterTheBannerDue) {
-    const std::string paused(BackupArchive::pausedForKeyring);
+    const std::string paused(BackupArchive::pausedForIntegrity);
     auto alone = ShellModel::bannerFor(false, std::nullopt, std::nullopt, paused);
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->text.toStdString(), paused);
     auto after = ShellModel::bannerFor(false, std::nullopt, std::string("No ledger key."), paused);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->text.toStdString(), "No ledger key. " + paused);
+}
+
+// Without a keyring the banner ends by saying what to do, in plain words, and leaves the key file
+// (an environment variable) to its "Learn more".
+TEST(ShellBannerChoice, WithoutAKeyringTheBannerSaysWhatToDoAndLearnMoreExplainsTheKeyFile) {
+    const std::string noKey(AccountingStore::kNoKeyNotice);
+    const std::string pausedForKeyring(BackupArchive::pausedForKeyring);
+    const std::string advice(ShellModel::kKeyringAdvice);
+    struct Case {
+        const char* name;
+        bool readOnly;
+        std::optional<std::string> notice;
+        std::optional<std::string> paused;
+        std::string text;
+        bool learnMore;
+    };
+    const Case cases[] = {
+        {"the notice alone", false, noKey, std::nullopt, noKey + " " + advice, true},
+        {"the notice and the pause", false, noKey, pausedForKeyring,
+         noKey + " " + std::string(ShellModel::kBackupsPausedToo) + " " + advice, true},
+        {"the pause alone", false, std::nullopt, pausedForKeyring, pausedForKeyring + " " + advice, true},
+        {"after the books' own integrity sentence", true, noKey, pausedForKeyring,
+         std::string(ShellModel::kIntegrityBanner) + " " + pausedForKeyring + " " + advice, true},
+        {"another notice", false, std::string("No ledger key."), std::nullopt, "No ledger key.", false},
+        {"another pause", false, std::nullopt, std::string(BackupArchive::pausedForIntegrity),
+         std::string(BackupArchive::pausedForIntegrity), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto banner = ShellModel::bannerFor(c.readOnly, std::nullopt, c.notice, c.paused);
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->text.toStdString(), c.text);
+        EXPECT_FALSE(banner->text.contains("VORSTEL_SECRET_STORE"));
+        EXPECT_EQ(!banner->learnMoreText.isEmpty(), c.learnMore);
+        EXPECT_EQ(!banner->learnMoreTitle.isEmpty(), c.learnMore);
+        if (c.learnMore) {
+            EXPECT_TRUE(banner->learnMoreText.contains("VORSTEL_SECRET_STORE set to file"));
+        }
+    }
 }
 
 }  // namespace

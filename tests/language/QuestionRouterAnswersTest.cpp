@@ -202,7 +202,7 @@ TEST_F(QuestionRouterAnswersTest, CorrectionFindsTheEntryByAmountWithinACent) {
                                 "**Transaction**: 'Slack' ($99)\n• **Current Category**: Other\n• **Proposed "
                                 "Category**: "))
         << result.text;
-    EXPECT_TRUE(result.text.ends_with("\n• **Runway Impact**: $0.00\n\n*Tap below to review and confirm.*"));
+    EXPECT_TRUE(result.text.ends_with("\n• **Runway Impact**: $0.00\n\n*Click below to review and confirm.*"));
     EXPECT_EQ(result.actionLabel, "Confirm Reclassification");
     EXPECT_EQ(result.actionTarget, "proposal:" + result.proposal->id.text());
     EXPECT_EQ(result.toolCallsMade, std::vector<std::string>{"proposeCorrectCategory"});

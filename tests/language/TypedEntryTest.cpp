@@ -28,7 +28,7 @@ TEST_F(TypedEntryTest, SpentSentenceBecomesAnAuditedProposal) {
               "✦ **Proposed Expense** (Awaiting Confirmation):\n\n• **Amount**: $40.00\n• **Merchant/Payer**: Fuel\n"
               "• **Category**: Fuel\n• **Accounts**: 1010 - Cash on Hand → 5010 - Operating Expense (Fuel)\n"
               "• **Runway Impact**: -$40.00 Safe to Spend\n• **Date**: May 9, 2026\n\n"
-              "*Tap below to review and confirm this entry.*");
+              "*Click below to review and confirm this entry.*");
     EXPECT_EQ(result.operationKind, Kind::mutatingProposal);
     EXPECT_EQ(result.toolCallsMade, std::vector<std::string>{"proposeAddTransaction"});
     EXPECT_EQ(result.actionLabel, "Review & Confirm $40.00");

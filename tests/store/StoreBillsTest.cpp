@@ -278,6 +278,32 @@ TEST_F(StoreBillsTest, TheCategoryIsTheLargestLinesAndASubCentGstShareIsLeftOut)
     EXPECT_FALSE(t->taxRate);
 }
 
+// A bill paid in parts: each part is judged against the supplier's other bills, never against
+// the earlier parts of its own bill.
+TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPart) {
+    const auto pay = [&](const Bill& bill, double amount, int day) {
+        auto paid = store->recordBillPayment(bill.id, amount, sydneyDay(2025, 6, day), "", "", "");
+        EXPECT_TRUE(paid.ok()) << caseName(paid.error());
+        return *transaction(*paid->payments.back().transactionId);
+    };
+    {
+        SCOPED_TRACE("the supplier's only bill");
+        const Bill bill = paperCoBill();  // 110 owed
+        pay(bill, 30, 22);
+        EXPECT_EQ(store->attentionNote(pay(bill, 80, 25)), std::nullopt);
+    }
+    {
+        SCOPED_TRACE("an earlier bill of the same supplier");
+        const Bill earlier = posted(draft("I-1", "Ink Co", {line(500, "Supplies", BillTax::gstFree)}));
+        const Bill later = posted(draft("I-2", "Ink Co", {line(1000, "Supplies", BillTax::gstFree)}));
+        pay(earlier, 500, 23);
+        const Transaction first = pay(later, 300, 26);
+        const Transaction second = pay(later, 700, 27);
+        EXPECT_EQ(store->attentionNote(first), "Usually $500");
+        EXPECT_EQ(store->attentionNote(second), "Usually $500");
+    }
+}
+
 TEST_F(StoreBillsTest, AKeySentTwiceIsBookedOnceEmptyKeysEveryTime) {
     const Bill bill = paperCoBill();
     ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "key-1").ok());

@@ -86,6 +86,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
                     text: detail.title
+                    textFormat: Text.PlainText
                     font: Theme.fontTitle
                     color: Theme.textPrimary
                     elide: Text.ElideRight
@@ -181,6 +182,7 @@ Item {
                     objectName: "billDetailSupplier"
                     Layout.fillWidth: true
                     text: detail.supplier
+                    textFormat: Text.PlainText
                     font.family: Theme.fontBody.family
                     font.pixelSize: Theme.fontBody.pixelSize
                     font.weight: Font.DemiBold
@@ -249,6 +251,7 @@ Item {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignTop
                             text: lineRow.description
+                            textFormat: Text.PlainText
                             font: Theme.fontCaption
                             color: Theme.textPrimary
                             wrapMode: Text.Wrap

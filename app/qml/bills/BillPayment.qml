@@ -86,6 +86,7 @@ Item {
                 objectName: "billPaymentOwed"
                 Layout.fillWidth: true
                 text: rules.owedLine
+                textFormat: Text.PlainText
                 font: Theme.fontBody
                 color: Theme.textSecondary
                 elide: Text.ElideRight

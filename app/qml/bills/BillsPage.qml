@@ -7,9 +7,10 @@ import Vorstel.Bills
 import Vorstel.Shell
 
 // The bills page: the header with "Import PDF" and "New bill", the status pills and the search,
-// then the table of the shown page with its pager, "No bills match." when nothing passes, or
-// nothing at all in books without bills. The bill form slides in over the trailing side while the
-// shell's new-bill flag is set. Every rule lives in BillsPageModel.
+// then the table of the shown page with its pager, "No bills match." when nothing passes, or, in
+// books without bills, what to do: add one or import a bill file, with both buttons again. The
+// bill form slides in over the trailing side while the shell's new-bill flag is set. Every rule
+// lives in BillsPageModel.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -74,7 +75,6 @@ Rectangle {
                     Layout.alignment: Qt.AlignTop
                     text: "Import PDF"
                     enabled: !rules.importing
-                    opacity: enabled ? 1 : 0.4
                     onClicked: rules.chooseImport()
                 }
                 PrimaryButton {
@@ -112,6 +112,28 @@ Rectangle {
                     prompt: "Search bills…"
                     text: rules.search
                     onEdited: text => rules.search = text
+                }
+            }
+
+            // ---- No bills at all ----
+            EmptyState {
+                objectName: "billsNone"
+                Layout.fillWidth: true
+                visible: !rules.hasBills
+                icon: "calendar"
+                title: "No bills yet."
+                message: "Add one or import a bill file."
+                PrimaryButton {
+                    objectName: "emptyNewBillButton"
+                    text: "New bill"
+                    symbol: "plus"
+                    onClicked: rules.newBill()
+                }
+                SecondaryButton {
+                    objectName: "emptyImportButton"
+                    text: "Import PDF"
+                    enabled: !rules.importing
+                    onClicked: rules.chooseImport()
                 }
             }
 
@@ -226,10 +248,12 @@ Rectangle {
                                         }
                                     }
                                 }
+                                // Numbers and names are shown as typed, never read as markup.
                                 Basic.Label {
                                     objectName: "billNumber"
                                     Layout.preferredWidth: 100
                                     text: row.number
+                                    textFormat: Text.PlainText
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
@@ -238,6 +262,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     Layout.minimumWidth: 0
                                     text: row.supplier
+                                    textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                 }
@@ -255,9 +280,12 @@ Rectangle {
                                     text: row.dueDate
                                     elide: Text.ElideRight
                                 }
+                                // The long supplier gives way first: the amount, the badge and
+                                // the menu keep their widths.
                                 Basic.Label {
                                     objectName: "billAmount"
                                     Layout.preferredWidth: 110
+                                    Layout.minimumWidth: 110
                                     horizontalAlignment: Text.AlignRight
                                     text: row.amount
                                     font.family: Theme.fontMonospacedNumber.family
@@ -267,6 +295,7 @@ Rectangle {
                                 }
                                 Item {
                                     Layout.preferredWidth: 98
+                                    Layout.minimumWidth: Math.max(98, badge.implicitWidth)
                                     Layout.leftMargin: 12
                                     implicitHeight: badge.implicitHeight
                                     BillStatusBadge {
@@ -277,13 +306,15 @@ Rectangle {
                                     }
                                 }
                                 RevealOnRow {
+                                    id: menuCell
                                     Layout.preferredWidth: 28
+                                    Layout.minimumWidth: 28
                                     contentItem: PressButton {
                                         objectName: "billMenuButton"
                                         implicitWidth: 28
                                         implicitHeight: 28
                                         Accessible.name: "More"
-                                        onClicked: rowMenu.popup()
+                                        onClicked: rowMenu.openBeside(menuCell.contentItem)
                                         contentItem: Item {
                                             Symbol {
                                                 anchors.centerIn: parent

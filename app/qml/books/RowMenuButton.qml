@@ -5,7 +5,7 @@ import Vorstel.Controls
 
 // The "…" button at the end of a book row and its menu: one item per text of `items`, "Delete" in
 // the design's red. A chosen item emits `chosen` with its text. With no items the button stays in
-// its place, dimmed, and opens nothing. `name` prefixes the object names ("quoteMenu_Delete").
+// its place, disabled, and opens nothing. `name` prefixes the object names ("quoteMenu_Delete").
 PressButton {
     id: button
     property var items: []
@@ -14,9 +14,8 @@ PressButton {
     implicitWidth: 28
     implicitHeight: 28
     enabled: items.length > 0
-    restingOpacity: enabled ? 1 : 0.35
     Accessible.name: "More"
-    onClicked: menu.popup()
+    onClicked: menu.openBeside(button)
     contentItem: Item {
         Symbol {
             anchors.centerIn: parent

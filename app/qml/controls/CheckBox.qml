@@ -4,11 +4,13 @@ import Vorstel.Design
 
 // The tick box of the desktop lists: an 18-point box of corner radius 5 with a thin grey outline,
 // black with a white tick when on. Space toggles it when it has the keyboard's focus, which the focus
-// ring shows. Give it an accessible name: it has no visible label.
+// ring shows. Disabled, it is drawn at 0.4 and takes no click or focus. Give it an accessible name:
+// it has no visible label.
 Basic.CheckBox {
     id: box
     padding: 0
     spacing: 0
+    opacity: enabled ? 1 : 0.4
     // The box is the whole control: there is no label beside it.
     implicitWidth: indicator.implicitWidth
     implicitHeight: indicator.implicitHeight

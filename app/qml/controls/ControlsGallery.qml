@@ -136,6 +136,13 @@ Rectangle {
                 PrimaryButton { text: "Continue"; enabled: false }
             }
             RowLayout {
+                spacing: 16
+                ToggleSwitch { text: "Split across categories"; checked: true }
+                ToggleSwitch { text: "Off" }
+                ToggleSwitch { text: "Disabled"; enabled: false }
+                CheckBox { checked: true; enabled: false; Accessible.name: "Disabled tick box" }
+            }
+            RowLayout {
                 spacing: 8
                 Badge { text: "Paid"; color: Theme.textPrimary }
                 Badge { text: "Overdue"; color: Theme.destructive }

@@ -27,4 +27,18 @@ Basic.Menu {
         }
     }
     delegate: MenuItem {}
+
+    // Opens below `button` with their right edges in line, or above it where the window has no
+    // room below: a row's menu then never covers the row's own figures. The place follows the
+    // menu's height, which is known only once its items are laid out.
+    function openBeside(button: Item) {
+        parent = button
+        x = Qt.binding(() => button.width - width)
+        y = Qt.binding(() => {
+            const below = button.height + 4
+            const room = button.Window.height - margins - button.mapToItem(null, 0, below).y
+            return height <= room ? below : -height - 4
+        })
+        open()
+    }
 }

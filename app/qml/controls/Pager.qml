@@ -53,7 +53,6 @@ Basic.Control {
                 readonly property bool isNext: modelData.name === "next"
                 objectName: modelData.name
                 enabled: isNext ? rules.nextEnabled : rules.previousEnabled
-                restingOpacity: enabled ? 1 : 0.4
                 implicitHeight: 28
                 leftPadding: 12
                 rightPadding: 12

@@ -8,17 +8,19 @@ import QtQuick.Controls.Basic as Basic
 // Keyboard: Tab reaches it (a click does not take the focus from a field); Space or Return presses
 // it, and the focus ring shows while it has the keyboard's focus. The other desktop buttons are
 // made from it.
+//
+// Disabled, it rests at 0.4, and takes no press, no hover and no keyboard focus: Tab passes it by.
 Basic.AbstractButton {
     id: button
-    // The opacity at rest; a host that dims a disabled button lowers it.
-    property real restingOpacity: 1
+    // The opacity at rest; a host with a look of its own for a disabled button sets it.
+    property real restingOpacity: enabled ? 1 : 0.4
     // The corner radius of the focus ring, and how far outside the button it runs (below 0: inside,
     // for buttons in a clipped list).
     property real focusRadius: 8
     property real focusGap: 3
 
     padding: 0
-    hoverEnabled: true
+    hoverEnabled: enabled
     focusPolicy: Qt.TabFocus
     background: null
     opacity: restingOpacity * (pressed ? 0.6 : 1)

@@ -2,8 +2,8 @@ import QtQuick
 import Vorstel.Design
 
 // The quiet alternative beside a primary button: primary-coloured medium text in a white box with a
-// thin outline, grey while pressed. It does not change its look when disabled. Keyboard and focus
-// ring as PressButton.
+// thin outline, grey while pressed. Disabled: tertiary-coloured text on the grey fill, so it reads
+// as out of reach beside an enabled one. Keyboard and focus ring as PressButton.
 PressButton {
     id: button
     property real cornerRadius: 12
@@ -17,16 +17,19 @@ PressButton {
     opacity: 1
     focusRadius: 15
 
+    // For a host that gives its own label.
+    readonly property color textColor: enabled ? Theme.textPrimary : Theme.textTertiary
+
     contentItem: Text {
         text: button.text
         font: button.font
-        color: Theme.textPrimary
+        color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
         radius: button.cornerRadius
-        color: button.pressed ? Theme.surfaceSecondary : Theme.surface
+        color: button.pressed || !button.enabled ? Theme.surfaceSecondary : Theme.surface
         border.width: 1
         border.color: Theme.border
     }

@@ -487,15 +487,12 @@ Item {
                         }
                     }
                 }
-                Basic.Switch {
-                    id: splitSwitch
+                ToggleSwitch {
                     objectName: "splitToggle"
                     visible: form.showSplitToggle
-                    focusPolicy: Qt.TabFocus
                     text: qsTr("Split across categories")
                     checked: form.splitOn
                     onToggled: form.splitOn = checked
-                    FocusRing { shown: splitSwitch.visualFocus }
                 }
             }
 

@@ -42,6 +42,8 @@ Item {
             visible: view.shell.bannerVisible
             symbol: view.shell.bannerSymbol
             text: view.shell.bannerText
+            learnMoreTitle: view.shell.bannerLearnMoreTitle
+            learnMoreText: view.shell.bannerLearnMoreText
         }
 
         RowLayout {

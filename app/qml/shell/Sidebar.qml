@@ -119,11 +119,13 @@ Rectangle {
             Layout.preferredHeight: 1
             color: Theme.border
         }
+        // The row keeps its icon while the drawer is open: the companion's dot while the companion
+        // is on, else the sparkles.
         SidebarRow {
             objectName: "assistantEntry"
             Layout.fillWidth: true
-            icon: sidebar.shell.assistantEntryForm === 3 ? "sparkles" : ""
-            companion: sidebar.shell.assistantEntryForm === 1
+            icon: "sparkles"
+            companion: sidebar.shell.companionOn
             title: "Ask Vorstel"
             collapsed: sidebar.shell.collapsed
             selected: sidebar.shell.assistantEntryForm !== 1 && sidebar.shell.showAI

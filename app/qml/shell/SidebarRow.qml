@@ -43,12 +43,14 @@ Item {
                 width: 24
                 height: 20
                 Symbol {
+                    objectName: "sidebarRowSymbol"
                     anchors.centerIn: parent
                     visible: !row.companion
                     symbol: row.icon
                     size: 18
                 }
                 Rectangle {
+                    objectName: "sidebarRowCompanion"
                     visible: row.companion
                     anchors.centerIn: parent
                     width: 18

@@ -54,13 +54,20 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     start();
     startLocally();
     openBills();
-    // No bills: the header and the filters only.
+    // No bills: what to do, with its two buttons; no table and no "No bills match.".
     EXPECT_EQ(text("billsTitle"), "Bills");
     EXPECT_FALSE(shown("billsTable"));
     EXPECT_FALSE(shown("billsEmpty"));
+    ASSERT_TRUE(shown("billsNone"));
+    EXPECT_EQ(findQuickItem(item("billsNone"), "emptyStateTitle")->property("text").toString(), "No bills yet.");
+    EXPECT_EQ(findQuickItem(item("billsNone"), "emptyStateMessage")->property("text").toString(),
+              "Add one or import a bill file.");
     EXPECT_TRUE(item("importPdfButton")->isEnabled());
+    EXPECT_TRUE(shown("emptyImportButton"));
 
-    openForm();
+    click("emptyNewBillButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
+    settle();
     EXPECT_FALSE(item("createBillButton")->isEnabled());
     EXPECT_TRUE(shown("billFormHint"));
     EXPECT_EQ(text("billTotal_Total"), "$0.00");
@@ -290,7 +297,7 @@ protected:
         };
         add("INV-1042", "Officeworks", -1, 13, 45.5, BillLifecycle::draft);
         add("B-2231", "Acme Pty Ltd", -2, 11, 1200, BillLifecycle::posted);
-        add("Q-77", "Invicta Supplies and Logistics of the Southern States Pty Ltd", -3, 20, 9'876'543.21,
+        add("Q-77", "Invicta Supplies <b>and</b> Logistics of the Southern States Pty Ltd", -3, 20, 9'876'543.21,
             BillLifecycle::posted, 100);
         add("P-100", "Paper Co", -4, 9, 50, BillLifecycle::posted, 55);
         add("LATE-9", "Beta Hire", -5, -1, 300, BillLifecycle::posted);
@@ -301,6 +308,31 @@ protected:
         settle();
     }
     QString sizeName() const { return QString::fromStdString(vorstel::testing::sizeName(GetParam())); }
+    // In every row the shown cells stand left to right without overlapping, inside the row, and
+    // the status badge has its whole width.
+    void expectCellsInOrder() {
+        for (QQuickItem* row : visibleNamed("billRow")) {
+            const std::string number = findQuickItem(row, "billNumber")->property("text").toString().toStdString();
+            double previousRight = inWindow(row).left();
+            for (const char* cell : {"billNumber", "billSupplier", "billIssueDate", "billDueDate", "billAmount",
+                                     "billStatus", "billMenuButton"}) {
+                QQuickItem* part = findQuickItem(row, QString::fromLatin1(cell));
+                ASSERT_NE(part, nullptr) << cell;
+                if (!part->isVisible()) continue;
+                const QRectF r = inWindow(part);
+                EXPECT_GE(r.left(), previousRight - 0.5) << number << " " << cell;
+                EXPECT_LE(r.right(), inWindow(row).right() + 0.5) << number << " " << cell;
+                previousRight = r.right();
+            }
+            QQuickItem* badge = findQuickItem(row, "billStatus");
+            EXPECT_NEAR(badge->width(), badge->implicitWidth(), 0.5) << number;
+            // Names are shown as typed: "<b>" in a supplier's name is not made bold.
+            for (const char* cell : {"billNumber", "billSupplier"})
+                EXPECT_EQ(findQuickItem(row, QString::fromLatin1(cell))->property("textFormat").toInt(),
+                          int(Qt::PlainText))
+                    << number << " " << cell;
+        }
+    }
 };
 
 TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
@@ -329,6 +361,38 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     for (QQuickItem* row : visibleNamed("billRow")) EXPECT_LE(inWindow(row).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("newBillButton")).right(), page.right() - 32 + 0.5);
     EXPECT_LE(inWindow(item("billsSearch")).right(), page.right() - 32 + 0.5);
+    expectCellsInOrder();
+
+    // The last row's menu leaves the row's amount and badge in sight.
+    QQuickItem* lastRow = visibleNamed("billRow").last();
+    openMenu(lastRow);
+    QQuickItem* first = anywhere("billMenu_Pay in full");
+    QQuickItem* last = anywhere("billMenu_Archive");
+    ASSERT_TRUE(first && last);
+    shot("page-menu-" + sizeName());
+    const QRectF menuItems = inWindow(first).united(inWindow(last));
+    EXPECT_FALSE(menuItems.intersects(inWindow(findQuickItem(lastRow, "billAmount"))));
+    EXPECT_FALSE(menuItems.intersects(inWindow(findQuickItem(lastRow, "billStatus"))));
+    EXPECT_LE(menuItems.bottom(), window->height() + 0.5);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billMenu_Archive") == nullptr; }));
+
+    // Beside the bill drawer the long supplier gives way, never the amount, the badge or the menu.
+    QQuickItem* longRow = nullptr;
+    for (QQuickItem* row : visibleNamed("billRow"))
+        if (findQuickItem(row, "billNumber")->property("text").toString() == "Q-77") longRow = row;
+    ASSERT_NE(longRow, nullptr);
+    click(longRow);
+    ASSERT_TRUE(waitUntil([this] { return shown("billDetailTitle"); }));
+    settle();
+    shot("page-beside-drawer-" + sizeName());
+    EXPECT_TRUE(findQuickItem(longRow, "billSupplier")->property("truncated").toBool());
+    expectCellsInOrder();
+    EXPECT_EQ(item("billDetailSupplier")->property("textFormat").toInt(), int(Qt::PlainText));
+    const QRectF beside(0, 0, inWindow(item("detailPanel")).left(), window->height());
+    expectTextsWhole(item("billsTable"), beside, "beside the drawer", {"billSupplier"});
+    click("billDetailClose");
+    ASSERT_TRUE(waitUntil([this] { return !shown("detailPanel"); }));
 
     openForm();
     typeInto("billSupplierField", "Acme Pty Ltd");
@@ -363,6 +427,61 @@ TEST_P(BillsLayoutWindowTest, ThePageAndTheFormFitTheWindow) {
     EXPECT_LE(paid.right(), create.left());
     EXPECT_LE(create.right(), window->width() + 0.5);
     EXPECT_LE(create.bottom(), window->height() + 0.5);
+}
+
+// Books without bills: the page says what to do; the empty form's three buttons are disabled and
+// look it, take no click and are passed by with Tab.
+TEST_P(BillsLayoutWindowTest, TheEmptyPageSaysWhatToDoAndTheEmptyFormsButtonsLookDisabled) {
+    start();
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    openBills();
+    ASSERT_TRUE(shown("billsNone"));
+    shot("empty-" + sizeName());
+    const QRectF page = inWindow(item("billsLoader"));
+    expectTextsWhole(item("billsNone"), page, "empty page");
+    EXPECT_LE(inWindow(item("billsNone")).right(), page.right() - 32 + 0.5);
+
+    openForm();
+    shot("empty-form-" + sizeName());
+    EXPECT_TRUE(shown("billFormHint"));
+    const auto textColour = [this](const char* name) {
+        return item(name)->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    const auto fillColour = [this](const char* name) {
+        return item(name)->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    const auto token = [](const Color& c) {
+        return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity));
+    };
+    for (const char* name : {"saveDraftButton", "createPaidButton"}) {
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+        EXPECT_EQ(textColour(name), token(Theme::textTertiary())) << name;
+        EXPECT_EQ(fillColour(name), token(Theme::surfaceSecondary())) << name;
+    }
+    EXPECT_FALSE(item("createBillButton")->isEnabled());
+    EXPECT_NEAR(fillColour("createBillButton").alphaF(), 0.3, 0.01);
+    // A click on a disabled button saves nothing and leaves the form open.
+    click("saveDraftButton");
+    click("createPaidButton");
+    EXPECT_TRUE(shown("billSupplierField"));
+    EXPECT_TRUE(app->session()->store().bills().empty());
+    // Tab from the last control before the footer passes the three buttons by.
+    click("billSupplierField");
+    for (int i = 0; i < 12 && focusedName() != "moreOptionsToggle"; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "moreOptionsToggle");
+    key(Qt::Key_Tab);
+    for (const char* name : {"saveDraftButton", "createPaidButton", "createBillButton"})
+        EXPECT_NE(focusedName(), QString::fromLatin1(name));
+
+    // With a supplier and a price they come back to their own look.
+    typeInto("billSupplierField", "Acme Pty Ltd");
+    typeInto("linePrice0", "10");
+    EXPECT_TRUE(item("saveDraftButton")->isEnabled());
+    EXPECT_EQ(textColour("saveDraftButton"), token(Theme::textPrimary()));
+    EXPECT_EQ(fillColour("saveDraftButton"), token(Theme::surface()));
+    EXPECT_NEAR(fillColour("createBillButton").alphaF(), 1, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BillsLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),

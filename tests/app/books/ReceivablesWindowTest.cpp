@@ -467,6 +467,23 @@ TEST_P(ReceivablesLayoutWindowTest, ThePagesAndSheetsFitTheWindow) {
                   {"quoteNumber", "quoteClient", "quoteValidTo", "quoteStatus", "quoteTotal", "quoteMenuButton"});
     DesktopAppFixture::expectTextsWhole(item("quotesPageLoader"), whole, "quotes", {"quoteClient"});
     EXPECT_EQ(visibleNamed("quoteStatus")[2]->property("text").toString(), "Expired");
+    // A row's menu opens below its button, leaving the row's total in sight.
+    QQuickItem* menuRow = visibleNamed("quoteRow")[1];
+    QQuickItem* opener = findQuickItem(menuRow, "quoteMenuButton");
+    QTest::mouseMove(window, inWindow(opener).center().toPoint());
+    click(opener);
+    QObject* menu = opener->findChild<QObject*>("quoteMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    settle();
+    shot("quotes-menu-" + sizeName());
+    const QRectF card = inWindow(menu->property("background").value<QQuickItem*>());
+    EXPECT_FALSE(card.intersects(inWindow(findQuickItem(menuRow, "quoteTotal"))));
+    EXPECT_GE(card.top(), inWindow(opener).bottom() - 0.5);
+    EXPECT_LE(card.right(), window->width() + 0.5);
+    EXPECT_LE(card.bottom(), window->height() + 0.5);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
     click("booksPageNewButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("quoteSheet") != nullptr; }));
     settle();
