@@ -12,6 +12,8 @@
 //                                                    figures; no amount: "How much would you spend?"
 //    3 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
 //    4 safe to spend                                 the safe-to-spend breakdown
+//   4b the quarter's sales tax (business books)    GST/VAT collected against paid, to pay or refund
+//                                                    (QuestionRouterSalesTax.cpp)
 //    5 money owed (never a question about tax)       open invoices, four listed, the overdue note
 //    6 transaction search                            up to three entries found by a word of the question
 //    7 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
@@ -108,6 +110,10 @@ private:
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
     AgentExecutionResult handleFollowUpWhy(const FinancialTools& tools, const AccountingStore& store) const;
+    // The sales tax of this quarter, or of the last when the question says so: the quarter's GST
+    // summary (ReportEngine::gstSummary, as the GST page) as a figure to pay or a refund due, its
+    // calculation lines and the records carrying tax as evidence.
+    AgentExecutionResult handleSalesTaxPosition(std::string_view normalized, const AccountingStore& store) const;
     // What is owed (QuestionRouterOwed.cpp): customers' open invoices and the bills of the next 30 days.
     AgentExecutionResult handleMoneyOwed(const FinancialTools& tools, const AccountingStore& store) const;
     AgentExecutionResult handleUpcomingBills(const FinancialTools& tools, const AccountingStore& store) const;

@@ -1,5 +1,6 @@
 #include "figures/Insights.h"
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
 #include "language/RouterAnswerText.h"
@@ -21,15 +22,13 @@ AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialToo
     std::string text = "✦ **Month-over-Month Comparison**:\n\n" + c.summaryExplanation +
                        "\n\n• **This Month Expenses**: " + dollars(c.currentExpenses) +
                        "\n• **Last Month Expenses**: " + dollars(c.previousExpenses) +
-                       "\n• **Net Change**: " + (c.expensesChange >= 0 ? "+" : "-") +
-                       dollars(std::fabs(c.expensesChange));
+                       "\n• **Net Change**: " + moneytext::signedWhole(c.expensesChange);
     if (!c.topExpenseDrivers.empty()) {
         text += "\n\n**Top Spending Drivers**:\n";
         const std::size_t shown = std::min<std::size_t>(c.topExpenseDrivers.size(), 3);
         for (std::size_t i = 0; i < shown; ++i) {
             const ExpenseCategoryDriver& driver = c.topExpenseDrivers[i];
-            text += "• **" + driver.category + "**: " + (driver.change >= 0 ? "+" : "-") +
-                    dollars(std::fabs(driver.change)) + "\n";
+            text += "• **" + driver.category + "**: " + moneytext::signedWhole(driver.change) + "\n";
         }
     }
     AgentExecutionResult result = routeranswer::withButton(

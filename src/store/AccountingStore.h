@@ -380,7 +380,8 @@ public:
     static double roundMoney(double amount);
     std::string currencySymbol() const;
     std::string currencyCode() const;
-    // The amount in the user's locale with the book's symbol in front, no space between.
+    // The amount in the user's locale with the book's symbol in front, no space between, in the
+    // screens' money form (moneytext::grouped): "-$1,234", never "$-1,234".
     std::string formatMoney(double amount, bool showDecimals = true) const;
     // Not deleted and of the book's usage mode (or of none): a view of transactions() that reads
     // its records in place. Which ones are active is cached until the transactions or the business
