@@ -96,6 +96,12 @@ std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& b, std
     };
 }
 
+std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel) {
+    return {{std::string(cashLabel), dollars(cash.totalCash),
+             cash.isEstimated ? FigureSource::estimated : FigureSource::recorded,
+             std::string(provenanceText(cash.provenance))}};
+}
+
 std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve) {
     return {
         {"Taxable profit", dollars(reserve.taxableProfit), FigureSource::recorded},

@@ -67,6 +67,8 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& breakdown, std::int64_t horiz
 // deduction as a negative amount (tax reserve, bills over the breakdown's horizon, safety buffer),
 // then the figure itself.
 std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& breakdown, std::string_view cashLabel);
+// The line of the cash figure (under `cashLabel`), with where it comes from as its note.
+std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel);
 // The lines of the tax reserve: the taxable profit, the deductibles, the rate and the reserve.
 std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve);
 ToolAnswer currentCash(const BusinessCashPositionResult& cash);

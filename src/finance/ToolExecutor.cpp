@@ -144,7 +144,11 @@ ToolExecutionResult ToolExecutor::currentCash() const {
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value())
         return emptyResult(tool, "No cash balance or transactions are recorded yet.");
-    return answerResult(tool, toolanswer::currentCash(tools_.getCurrentCash()));
+    const BusinessCashPositionResult cash = tools_.getCurrentCash();
+    ToolAnswer answer = toolanswer::currentCash(cash);
+    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText,
+                                    toolanswer::currentCashLines(cash, BookFigures(store_).cashLabel()));
+    return answerResult(tool, std::move(answer), std::move(shown));
 }
 
 ToolExecutionResult ToolExecutor::taxReserve() const {

@@ -41,8 +41,8 @@ std::string grouped(double amount, const std::string& localeId, std::string_view
     // Cents by the money rule (halves away from zero, on the magnitude); whole units as the
     // sentence form rounds them, halves to the even neighbour, so "$2" reads alike in both.
     const double scale = std::pow(10.0, decimals);
-    const double magnitude = decimals == 0 ? std::nearbyint(std::fabs(amount))
-                                           : std::round(std::fabs(amount) * scale) / scale;
+    const double magnitude =
+        decimals == 0 ? std::nearbyint(std::fabs(amount)) : std::round(std::fabs(amount) * scale) / scale;
     std::string number = formatDecimal(magnitude, localeId, decimals, decimals);
     if (number.empty()) number = numbertext::fixed(magnitude, decimals);
     std::string text = amount < 0 && magnitude > 0 ? "-" : "";

@@ -38,6 +38,12 @@ bool classifiersNamesSalesTax(std::string_view normalized) {
 
 }  // namespace
 
+bool QuestionClassifiers::isCurrentCashQuery(std::string_view normalized) {
+    return text::containsAny(
+        normalized, {"my cash", "cash balance", "cash on hand", "cash do i have", "cash have i got", "bank balance",
+                     "money in the bank", "money do i have", "cash position"});
+}
+
 bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
     // "how much tax do i owe" and "how much gst do i owe" ask about tax, not what customers owe.
     if (normalized.find("tax") != std::string_view::npos || classifiersNamesSalesTax(normalized)) return false;

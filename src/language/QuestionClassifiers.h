@@ -6,6 +6,8 @@
 //
 //   cash tightness    "broke", "tight", "made money but", "where did the cash go", ...
 //   safe to spend     "safe to spend", "safely spend", "how much can i spend", "spendable", ...
+//   cash              "my cash", "cash balance", "cash on hand", "cash do i have", "bank balance",
+//                     "money in the bank", "money do i have", ...
 //   money owed        the whole words "owe", "owes", "owed", "owing", or "unpaid invoice",
 //                     "receivables", "who owes", ...; never a question holding "tax" or the word
 //                     "gst", "vat" or "bas" (what is owed in tax is a tax question, not what
@@ -38,6 +40,7 @@ namespace vorstel {
 struct QuestionClassifiers {
     static bool isCashTightnessQuery(std::string_view normalized);
     static bool isSafeToSpendQuery(std::string_view normalized);
+    static bool isCurrentCashQuery(std::string_view normalized);
     static bool isMoneyOwedQuery(std::string_view normalized);
     // `query` is the question as typed, for the typed-entry test.
     static bool isSalesTaxPositionQuery(std::string_view query, std::string_view normalized);

@@ -45,6 +45,7 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
     if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
     if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
+    if (QuestionClassifiers::isCurrentCashQuery(normalized)) return handleCurrentCash(tools, store);
     if (!BookFigures(store).isPersonalMode() && QuestionClassifiers::isSalesTaxPositionQuery(trimmed, normalized))
         return handleSalesTaxPosition(normalized, store);
     if (QuestionClassifiers::isMoneyOwedQuery(normalized)) return handleMoneyOwed(tools, store);

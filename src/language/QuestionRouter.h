@@ -12,6 +12,7 @@
 //                                                    figures; no amount: "How much would you spend?"
 //    3 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
 //    4 safe to spend                                 the safe-to-spend breakdown
+//   4a the cash now ("my cash", "bank balance")    the cash figure and where it comes from
 //   4b the quarter's sales tax (business books)    GST/VAT collected against paid, to pay or refund
 //                                                    (QuestionRouterSalesTax.cpp)
 //    5 money owed (never a question about tax)       open invoices, four listed, the overdue note
@@ -102,10 +103,11 @@ public:
 private:
     AgentExecutionResult scenarioAnswer(std::string_view trimmed, std::string_view normalized,
                                         const FinancialTools& tools) const;
-    // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, why cash is short,
+    // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, the cash now, why cash is short,
     // the tax to set aside and the follow-up "why?". Each says so in one sentence when the books
     // hold nothing to answer from (the follow-up always writes its figures).
     static AgentExecutionResult handleSafeToSpendQuery(const AccountingStore& store);
+    static AgentExecutionResult handleCurrentCash(const FinancialTools& tools, const AccountingStore& store);
     static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);

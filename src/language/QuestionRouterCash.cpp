@@ -41,6 +41,18 @@ AgentExecutionResult QuestionRouter::handleSafeToSpendQuery(const AccountingStor
     return result;
 }
 
+AgentExecutionResult QuestionRouter::handleCurrentCash(const FinancialTools& tools, const AccountingStore& store) {
+    if (store.activeTransactions().empty() && store.financialAccounts().empty() &&
+        !store.currentBusiness().openingBalance)
+        return readOnly("No cash balance or transactions are recorded yet.", 0.99, {"getCurrentCash"});
+    const BusinessCashPositionResult cash = tools.getCurrentCash();
+    AgentExecutionResult result = readOnly(toolanswer::currentCash(cash).outputText, 0.99, {"getCurrentCash"});
+    result.lines = toolanswer::currentCashLines(cash, BookFigures(store).cashLabel());
+    result.actionLabel = "View Activity";
+    result.actionTarget = "activity";
+    return result;
+}
+
 AgentExecutionResult QuestionRouter::handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                     const AccountingStore& store) {
     if (store.activeTransactions().empty() && store.invoices().empty() && store.recurringItems().empty() &&
