@@ -113,8 +113,8 @@ private:
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
     AgentExecutionResult handleFollowUpWhy(const FinancialTools& tools, const AccountingStore& store) const;
     // The sales tax of this quarter, or of the last when the question says so: the quarter's GST
-    // summary (ReportEngine::gstSummary, as the GST page) as a figure to pay or a refund due, its
-    // calculation lines and the records carrying tax as evidence.
+    // summary (ReportEngine::gstSummary, what a return is made from) as a figure to pay or a
+    // refund due, its calculation lines and the records carrying tax as evidence.
     AgentExecutionResult handleSalesTaxPosition(std::string_view normalized, const AccountingStore& store) const;
     // What is owed (QuestionRouterOwed.cpp): customers' open invoices and the bills of the next 30 days.
     AgentExecutionResult handleMoneyOwed(const FinancialTools& tools, const AccountingStore& store) const;

@@ -1,5 +1,5 @@
 // The sales tax of a quarter (QuestionRouter): the GST, VAT or sales tax collected on sales against
-// what was paid on purchases, from the same quarter's summary the GST page shows. More paid than
+// what was paid on purchases, from the quarter's GST summary a return is made from. More paid than
 // collected is a refund due to the person; more collected than paid is tax to pay.
 
 #include "engines/CountryTaxSystem.h"

@@ -802,7 +802,7 @@ public:
     StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
-    // The note shown under an entry: "What was this?" without a category, "Usually $5" for an
+    // The note shown under an entry: "What was this?" without a category, "Usually $5.00" for an
     // expense more than 10 % away from the previous one of the same title; otherwise none.
     std::optional<std::string> attentionNote(const Transaction& transaction) const;
     // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own

@@ -49,7 +49,7 @@ TEST_F(ChatAnswersTest, GSTOnPurchasesOnlyAnswersWithTheRefundAndItsCalculation)
 
     const QVariantMap row = answer("how much GST do I owe this quarter");
     EXPECT_EQ(answerText().find("No invoices"), std::string::npos) << answerText();
-    // The figure is the quarter's net GST as the GST page works it out: the same function.
+    // The figure is the quarter's net GST as the GST summary works it out: the same function.
     const GSTPeriod quarter = GSTPeriod::recent(1, clock->now(), calendar()).front();
     const double net = ReportEngine(store(), "en_AU").gstSummary(quarter).net();
     ASSERT_DOUBLE_EQ(net, -15);
