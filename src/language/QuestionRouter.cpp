@@ -100,6 +100,7 @@ AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, st
         AgentOperationKind::hypothetical, 0.98);
     result.toolCallsMade = {"simulateScenario"};
     result.isSimulated = true;
+    result.lines = simulation.lines;
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorstel {
 
@@ -86,10 +87,11 @@ AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialToo
         lines += "• **" + items[i].name + "**: " + dollars(items[i].amount) + " · Day " +
                  std::to_string(items[i].dayOfMonth) + " of month (" + items[i].category + ")";
     }
-    return routeranswer::withButton(
+    AgentExecutionResult result =
         routeranswer::readOnly("✦ **Recurring Subscriptions (" + dollars(monthly) + "/mo)**:\n\n" + lines, 0.98,
-                               {"getRecurringSubscriptions"}),
-        "View Coming Up", "coming_up");
+                               {"getRecurringSubscriptions"});
+    result.lines = tools.getRecurringCostReview();
+    return routeranswer::withButton(std::move(result), "View Coming Up", "coming_up");
 }
 
 }  // namespace vorstel

@@ -113,6 +113,16 @@ TEST_F(ChatAnswersTest, PersonalBooksHaveNoGSTPositionToAnswer) {
 // no calculation lines.
 TEST_F(ChatAnswersTest, ViewCalculationOnlyWhereTheAnswerHasLinesAndItOpensThem) {
     addFixtureBooks();
+    RecurringItem software;
+    software.id = Uuid::random();
+    software.name = "Design software";
+    software.amount = 30;
+    software.type = TransactionType::expense;
+    software.dayOfMonth = 20;
+    software.category = "Software";
+    software.frequency = "monthly";
+    ASSERT_TRUE(store().addRecurring(software));
+    processEvents();
     struct Case {
         const char* question;
         bool hasCalculation;
@@ -121,6 +131,7 @@ TEST_F(ChatAnswersTest, ViewCalculationOnlyWhereTheAnswerHasLinesAndItOpensThem)
     const Case cases[] = {
         {"how much is safe to spend", true, "Available Business Cash"},
         {"how much tax should I set aside", true, "Taxable profit"},
+        {"what are my subscriptions", true, "Design software"},
         {"who owes me money", false, nullptr},  // "No invoices are recorded yet."
         {"hello", false, nullptr},
     };
