@@ -653,12 +653,15 @@ QVariantMap AskVorstelModel::row(const AskVorstelMessage& message, bool ownsKeys
     const std::optional<ProposalSummary> summary = summaryOf(message);
     row["text"] = q(AnswerMarkup::html(message.text));
     row["showsText"] = !(summary && summary->replacesText);
-    const bool hasCalculation = message.calculation.has_value() || message.snapshot.has_value();
-    const bool expanded = expanded_.contains(message.id);
-    row["hasCalculation"] = hasCalculation;
+    // "View calculation" opens the lines the answer was worked out from, or its calculation text;
+    // an answer with neither offers nothing to open.
+    const bool hasLines = message.snapshot && !message.snapshot->lines.empty();
+    const bool hasText = message.calculation && !message.calculation->empty();
+    const bool expanded = expanded_.contains(message.id) && (hasLines || hasText);
+    row["hasCalculation"] = hasLines || hasText;
     row["expanded"] = expanded;
     QVariantList lines;
-    if (expanded && message.snapshot) {
+    if (expanded && hasLines) {
         for (const CalculationLine& line : message.snapshot->lines) {
             std::string provenance(label(line.source));
             if (line.note) provenance += " \u00B7 " + *line.note;
@@ -671,8 +674,7 @@ QVariantMap AskVorstelModel::row(const AskVorstelMessage& message, bool ownsKeys
         row["workedOut"] = q("Worked out " + timeText(message.snapshot->calculatedAt));
     }
     row["calcLines"] = lines;
-    row["calcText"] =
-        expanded && !message.snapshot && message.calculation ? q(AnswerMarkup::html(*message.calculation)) : QString();
+    row["calcText"] = expanded && !hasLines && hasText ? q(AnswerMarkup::html(*message.calculation)) : QString();
     const std::size_t records = message.evidence ? message.evidence->items.size() : 0;
     row["recordsLabel"] = records > 0 ? q("See " + counted(records, "record")) : QString();
     row["actionLabel"] = message.actionLabel ? q(*message.actionLabel) : QString();

@@ -18,6 +18,9 @@
 // conversation it was not asked in; a business switch also forgets the cards decided and shows the
 // new business's thread. Following an answer link pushes a page and leaves the turn running.
 //
+// Rows: "View calculation" is offered on an answer that carries calculation lines (its snapshot's)
+// or a calculation text, and on no other.
+//
 // Cards: confirm and dismiss act once per card, only while idle; a refused commit shows
 // "Not recorded · <title>". Only the newest pending card takes Return (never a destructive one)
 // and Escape, and only while the composer is empty and idle.

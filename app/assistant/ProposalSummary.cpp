@@ -2,6 +2,7 @@
 
 #include "kit/DateCoding.h"
 #include "kit/LocaleFormat.h"
+#include "kit/MoneyText.h"
 #include "kit/Uuid.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ ProposalSummary agentSummary(const LedgerMutationProposal& proposal, const Propo
     } else {
         summary.title = "Review change";
         summary.confirm = action.destructive ? "Delete" : "Confirm";
+        summary.done = "Changed";
     }
     std::vector<std::string> keys;
     for (const auto& [key, value] : action.arguments)
@@ -155,15 +157,9 @@ ProposalSummary agentSummary(const LedgerMutationProposal& proposal, const Propo
 
 }  // namespace
 
-std::string ProposalSummary::signedDollars(double amount) {
-    return (amount >= 0 ? "+" : "-") + dollars(std::fabs(amount));
-}
+std::string ProposalSummary::signedDollars(double amount) { return moneytext::signedCents(amount); }
 
-std::string ProposalSummary::dollars(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "$%.2f", amount);
-    return text;
-}
+std::string ProposalSummary::dollars(double amount) { return moneytext::cents(amount); }
 
 ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, const Context& context) {
     const ProposedMutation& mutation = proposal.mutation;
@@ -178,7 +174,8 @@ ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, cons
                                         {"New category", correction->newCategory},
                                         {"Remember for this merchant", correction->remember ? "Yes" : "No"}},
                                .destructive = false,
-                               .replacesText = false};
+                               .replacesText = false,
+                               .done = "Category changed"};
     }
     return ProposalSummary{.title = "Review entry",
                            .confirm = "Record it",
@@ -186,11 +183,12 @@ ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, cons
                                     {"Who", proposal.merchantOrCounterparty},
                                     {"Safe to spend", ProposalSummary::signedDollars(proposal.safeToSpendDelta)}},
                            .destructive = false,
-                           .replacesText = false};
+                           .replacesText = false,
+                           .done = "Recorded"};
 }
 
 std::string ProposalSummary::receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal) {
-    std::string text = summary.title;
+    std::string text = summary.done.empty() ? summary.title : summary.done;
     if (!proposal.merchantOrCounterparty.empty()) text += " \u00B7 " + proposal.merchantOrCounterparty;
     if (proposal.amount > 0) text += " \u00B7 " + dollars(proposal.amount);
     return text;

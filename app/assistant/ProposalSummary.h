@@ -13,9 +13,12 @@
 // - A new entry: "Review entry" / "Record it" with Amount, Who and Safe to spend.
 // - A category correction: "Change category" / "Save changes" with Entry (the entry's title as the
 //   books hold it), New category and Remember for this merchant.
+// Money is the cards' form, moneytext::cents ("$1200.00", "-$12.00").
 //
-// The receipt of a confirmed card joins the title, the counterparty (when there is one) and the
-// amount (when above 0) with " · ".
+// The receipt of a confirmed card says what was done, then the counterparty (when there is one)
+// and the amount (when above 0), joined with " · ": an entry reads "Recorded · Cafe Luna · $12.50",
+// a category correction "Category changed · …", an agent action of an unknown tool "Changed · …";
+// a named tool's card keeps its title ("Pay bill · Harbour Print · $89.50"), which names the deed.
 //
 // Thread-safety: plain values and functions.
 
@@ -38,6 +41,8 @@ struct ProposalSummary {
     // Whether the card stands in for the answer's text: an agent action does, unless the ask
     // engine itself proposed it (then its answer explains the card); an entry keeps the text above.
     bool replacesText = false;
+    // What a confirmed card reads in place of the title; empty: the title.
+    std::string done;
 
     bool operator==(const ProposalSummary&) const = default;
 
@@ -51,9 +56,9 @@ struct ProposalSummary {
     static ProposalSummary of(const LedgerMutationProposal& proposal, const Context& context);
     // "Pay bill · Harbour Print · $89.50".
     static std::string receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal);
-    // "$" and the amount with two decimals, no grouping: "$1200.00".
+    // moneytext::cents: "$" and the amount with two decimals, no grouping: "$1200.00", "-$12.00".
     static std::string dollars(double amount);
-    // "+$12.50" or "-$12.50": a change, always with its sign.
+    // moneytext::signedCents: "+$12.50" or "-$12.50": a change, always with its sign.
     static std::string signedDollars(double amount);
 };
 

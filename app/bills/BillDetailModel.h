@@ -104,7 +104,7 @@ public:
     QString supplier() const { return supplier_; }
     // "Issue 5 Mar 2025 · Due 19 Mar 2025".
     QString datesText() const { return datesText_; }
-    // Per line: description, quantity ("1", "2.5"), amount (before tax, "$100").
+    // Per line: description, quantity ("1", "2.5"), amount (before tax, "$100.00").
     RowListModel* lineList() { return &lines_; }
     QString subtotalText() const { return subtotalText_; }
     QString gstText() const { return gstText_; }

@@ -2,7 +2,7 @@
 
 #include "figures/BookFigures.h"
 #include "kit/IcuText.h"
-#include "kit/LocaleFormat.h"
+#include "shell/MoneyText.h"
 #include "store/BillMessages.h"
 
 #include <unicode/decimfmt.h>
@@ -35,7 +35,7 @@ QString BillTexts::duplicateRefusal(const BillStoreError& error, const Bill& bil
 }
 
 QString BillTexts::formMoney(std::int64_t cents, const std::string& localeId, const std::string& sign) {
-    return QString::fromStdString(sign + formatDecimal(static_cast<double>(cents) / 100.0, localeId, 2, 2));
+    return moneyText(static_cast<double>(cents) / 100.0, localeId, sign);
 }
 
 namespace {

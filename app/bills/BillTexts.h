@@ -5,8 +5,8 @@
 // - `duplicate`: the sentence for a post refused as a possible duplicate of `match`: "Matches bill
 //   A12 from Acme. Archive that one or change this bill's number." ("(no number)" when it has none);
 //   with a status, it follows the supplier: "… from Acme (Unpaid). Archive …".
-// - `formMoney`: the bill form's totals: the book's sign, then the cents as currency units with
-//   exactly two decimals and the locale's grouping ("$1,234.56", "$-2.50").
+// - `formMoney`: the bill form's totals in the screens' money form (moneyText) with the book's
+//   sign ("$1,234.56", "-$2.50").
 // - `number`: a number typed into a bill field, read in the person's locale ("1,234.5" in en_AU,
 //   "1.234,5" in de_DE): the whole text must be one number, finite and at most 10,000,000,000
 //   either way; anything else ("abc", "1e400", "inf", "nan", "5 kg") is none. An empty text is none.

@@ -4,7 +4,7 @@
 // - `day`: day, abbreviated month and year in the person's locale ("5 Mar 2025", "30 Jun 2025" in
 //   en_AU: the kit's "dMMMy" short day), the day taken in the books' calendar, so every moment of
 //   that day gives the same text. A list of many days makes one `dayFormatter` and asks it for each.
-// - `money`: the Australian rules of moneyText with the book's own sign ("$0", "$1,234.50",
+// - `money`: moneyText, the screens' money form, with the book's own sign ("$0.00", "$1,234.50",
 //   "-$12.50"; "£1,234.50" in pound books).
 // - `amount`: the one strict reader of an amount typed into a book sheet: a decimal number with an
 //   optional sign, point and exponent, nothing around it (no spaces, grouping or currency sign),

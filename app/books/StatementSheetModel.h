@@ -6,7 +6,7 @@
 // equals the sheet's ignoring case. The statement follows every change of the range and of the
 // books. A range whose end is before its start has no lines.
 //
-// Under it, each credit of the customer with something unused ("CN-0001 · $40"), in stored order,
+// Under it, each credit of the customer with something unused ("CN-0001 · $40.00"), in stored order,
 // offers "Apply to INV-0003" (the customer's first invoice, in the store's order, neither draft
 // nor void, with something still owed; the same one for every credit) when there is such an
 // invoice, and "Refund" unless it is a write-off. Applying sets as much as it can; refunding pays

@@ -89,11 +89,11 @@ public:
     // False when the selection names no transaction: the drawer then shows nothing.
     bool found() const { return transaction_.has_value(); }
     QString title() const { return title_; }
-    // "-$45.50" for money out, "+$1,200" for money in.
+    // "-$45.50" for money out, "+$1,200.00" for money in.
     QString amountText() const { return amountText_; }
     // The long date style of the person's locale, without time.
     QString dateText() const { return dateText_; }
-    // "What was this?", "Usually $45"; empty for none.
+    // "What was this?", "Usually $45.00"; empty for none.
     QString attentionNote() const { return attentionNote_; }
     QString categoryText() const { return categoryText_; }
     // "Includes GST $10" or "Plus GST $4.50"; empty hides the row (no tax, or none above 0).

@@ -178,7 +178,7 @@ public:
     // One map per row of the shown page: uuid, date ("12 Dec"), title, category (as stored, for the
     // row icon), categoryText (or "—"), tags ("monthly", "bill payment"), receipt (bool),
     // attention (the attention note or empty), notes (shown only without an attention note),
-    // gst ("$4.14" or "—"), amount ("+$1,200", "-$45.50"), income (bool), checked (bool).
+    // gst ("$4.14" or "—"), amount ("+$1,200.00", "-$45.50"), income (bool), checked (bool).
     RowListModel* pageRowList() { return &pageRows_; }
 
     QString widestAmount() const { return widestAmount_; }

@@ -1,6 +1,7 @@
 #pragma once
-// Amounts on the desktop pages: the Australian rules ("$1,250", "$1,250.50", "-$80") in the
-// person's locale, whatever the business's country, with the sign the book's screens use
+// Amounts on the desktop pages: the screens' money form (moneytext::grouped) in the person's
+// locale, whatever the business's country: always with cents, so every amount of a page reads
+// alike ("$1,250.00" beside "$1,250.50", "-$80.00"), with the sign the book's screens use
 // (AccountingStore::moneySign: "$" in dollar books, "£1,250.50" in pound books).
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "agent/NaturalDateReader.h"
 #include "kit/DateCoding.h"
 #include "kit/LocaleFormat.h"
+#include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
@@ -188,7 +189,7 @@ std::optional<Date> AgentTools::fromISO(std::optional<std::string_view> text) {
     return parseIso8601(*text);
 }
 
-std::string AgentTools::money(double amount) { return "$" + numbertext::fixed(amount, 2); }
+std::string AgentTools::money(double amount) { return moneytext::cents(amount); }
 
 std::optional<std::string> AgentTools::match(std::optional<std::string_view> text,
                                              const std::vector<std::string>& candidates) {

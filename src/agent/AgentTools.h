@@ -95,7 +95,8 @@ public:
     static std::string iso(Date date);
     // The date of an internet date-time text; nothing for other texts ("2025-03-14") or none.
     static std::optional<Date> fromISO(std::optional<std::string_view> text);
-    // "$" and the amount with two decimals as printf's "%.2f" writes it: "$1234.50", "$-12.00".
+    // The cards' form, moneytext::cents: "$" and two decimals as printf's "%.2f" writes them,
+    // the minus first: "$1234.50", "-$12.00".
     static std::string money(double amount);
     // The candidate the text names, compared lower-cased with only letters and digits kept: the
     // first equal one, else the only one that contains the text or is contained in it; nothing when

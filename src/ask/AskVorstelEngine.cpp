@@ -2,6 +2,7 @@
 
 #include "figures/BookFigures.h"
 #include "finance/ToolSchemas.h"
+#include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 
@@ -30,7 +31,7 @@ void AskVorstelEngine::report(TurnStage::Kind kind) const {
     if (onStage) onStage(TurnStage{kind, {}});
 }
 
-std::string AskVorstelEngine::money(double amount) { return numbertext::fixed(amount, 0); }
+std::string AskVorstelEngine::money(double amount) { return moneytext::whole(amount); }
 
 std::optional<std::string> AskVorstelEngine::argumentAmount(double amount) {
     if (!std::isfinite(amount) || amount <= 0 || amount > ToolSchemas::kLargestAmount) return std::nullopt;

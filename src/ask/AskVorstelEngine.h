@@ -31,7 +31,7 @@
 // stop at once) and is looked at after every wait; a stopped turn changes nothing more in the
 // conversation and ends with an empty reply that nobody shows.
 //
-// Money in fixed reply texts is "$" and the amount written "%.0f"; `localized` puts the person's
+// Money in fixed reply texts is the sentence form (moneytext::whole); `localized` puts the person's
 // currency symbol in at the end of a turn. Amounts written into arguments are their shortest
 // decimal text ("1200.0"); an amount that is not finite, not above 0 or above the largest amount a
 // calculation takes is never written into one.
@@ -216,7 +216,7 @@ public:
     std::optional<AskVorstelMessage> regulatedTopicAnswer(std::string_view question) const;
     static bool touchesRegulatedTopic(std::string_view question);
 
-    // "%.0f" of the amount: the money text of the fixed replies, without the sign.
+    // The money text of the fixed replies, the sentence form moneytext::whole: "$1234", "-$120".
     static std::string money(double amount);
     // The shortest decimal text of an amount fit for an argument: finite, above 0 and at most the
     // largest amount a calculation takes; nothing otherwise.

@@ -71,7 +71,7 @@ AskVorstelMessage AskVorstelEngine::challengeAnswer(std::optional<double> figure
 
     const auto fromRecords = [&] {
         AskVorstelMessage message = AskVorstelMessage::answer(
-            "$" + money(value) +
+            money(value) +
             " came out of your records, not from me. The breakdown is under View calculation on that answer.");
         message.actionLabel = "View Activity";
         message.actionTarget = "activity";
@@ -80,7 +80,7 @@ AskVorstelMessage AskVorstelEngine::challengeAnswer(std::optional<double> figure
     if (first && (first->source == ClaimSource::ledgerRecord || first->source == ClaimSource::toolResult))
         return fromRecords();
     if (first && first->source == ClaimSource::userStatement) {
-        return AskVorstelMessage::answer("$" + money(value) + " is what you told me \u2014 you said \u201c" +
+        return AskVorstelMessage::answer(money(value) + " is what you told me \u2014 you said \u201c" +
                                          first->quote.value_or("") +
                                          "\u201d. If that's not right, tell me the correct figure.");
     }
@@ -94,7 +94,7 @@ AskVorstelMessage AskVorstelEngine::challengeAnswer(std::optional<double> figure
     change([](ConversationContext& context) { context.scenario.reset(); });
     change([](ConversationContext& context) { context.pendingTool.reset(); });
     return AskVorstelMessage::answer(
-        "You're right \u2014 $" + money(value) +
+        "You're right \u2014 " + money(value) +
         " didn't come from your records or from anything you told me. I shouldn't have used it. I've dropped that "
         "calculation; tell me the real figure and I'll redo it.");
 }
@@ -123,7 +123,7 @@ std::optional<AskVorstelMessage> AskVorstelEngine::regulatedTopicAnswer(std::str
     if (business.usageMode == AppUsageMode::business) {
         AskVorstelMessage message = AskVorstelMessage::answer(
             "You're set up in " + country + ", so " + tax +
-            " is what applies here. From your records you've set aside $" + money(BookFigures(store_).taxReserved()) +
+            " is what applies here. From your records you've set aside " + money(BookFigures(store_).taxReserved()) +
             " so far.\n\nI can show you what's reserved and what you've recorded, but I can't tell you what to file or "
             "what you're allowed to claim \u2014 that one's worth asking an accountant.");
         message.actionLabel = "View Tax Summary";

@@ -67,7 +67,7 @@ Task<std::optional<AskVorstelMessage>> AskVorstelEngine::answer(StructuredToolCa
             if (amount && *amount > 0 && argumentAmount(*amount)) {
                 const std::optional<AmountRole> kind = language_.classifyStatedAmount(question);
                 if (!kind) {
-                    co_return ask("Is $" + money(*amount) + " what you have, or what it costs?",
+                    co_return ask("Is " + money(*amount) + " what you have, or what it costs?",
                                   held(PendingQuestion::amountMeaning, "", amount));
                 }
                 if (*kind == AmountRole::availableFunds) {
@@ -92,7 +92,7 @@ Task<std::optional<AskVorstelMessage>> AskVorstelEngine::answer(StructuredToolCa
         if (funds && !has(args, kFunds)) {
             const double cash = recordedCash();
             if (std::fabs(cash - *funds) > kCashTolerance) {
-                co_return ask("I've only got $" + money(cash) + " recorded. Does your $" + money(*funds) +
+                co_return ask("I've only got " + money(cash) + " recorded. Does your " + money(*funds) +
                                   " include savings outside Vorstel?",
                               held(PendingQuestion::outsideSavings, "", funds));
             }
@@ -138,7 +138,7 @@ Task<std::optional<AskVorstelMessage>> AskVorstelEngine::answer(StructuredToolCa
             text += kBufferQuestion;
         } else if (buffer != args.end() && !hasBuffer) {
             const std::optional<double> value = ToolSchemas::decimalNumber(buffer->second);
-            text += "\n\nThat $" + (value ? money(*value) : buffer->second) +
+            text += "\n\nThat " + (value ? money(*value) : "$" + buffer->second) +
                     " applies to this question only \u2014 Settings \u2192 Currency & Format keeps it out of every "
                     "figure from now on.";
         }

@@ -307,7 +307,7 @@ Task<AskVorstelMessage> AskVorstelEngine::routerAnswer(std::string message, Turn
         co_return replied(withAction(std::move(r.text), r.actionLabel, r.actionTarget));
     }
 
-    if (r.toolCallsMade.empty() && !r.evidence) {
+    if (r.toolCallsMade.empty() && !r.evidence && r.lines.empty()) {
         if (std::optional<AskVorstelMessage> regulated = regulatedTopicAnswer(question))
             co_return replied(std::move(*regulated));
         if (reading.proposedTool) {
@@ -345,7 +345,7 @@ Task<AskVorstelMessage> AskVorstelEngine::routerAnswer(std::string message, Turn
     }
 
     report(TurnStage::Kind::composing);
-    auto writing = GroundedAnswerWriter::write(language_, std::move(message), r.text, {}, r.text, stop_);
+    auto writing = GroundedAnswerWriter::write(language_, std::move(message), r.text, r.lines, r.text, stop_);
     std::string text = co_await std::move(writing);
     if (stopped()) co_return cancelledReply();
 
@@ -354,9 +354,11 @@ Task<AskVorstelMessage> AskVorstelEngine::routerAnswer(std::string message, Turn
         if ((firstTool = enumFromRaw<ToolName>(name))) break;
     }
     std::optional<ResultSnapshot> snapshot;
-    if (firstTool) {
-        snapshot = ResultSnapshot(Uuid::random(), *firstTool, std::nullopt, text, {}, store_.clock().now(),
-                                  ledgerEntryCount());
+    if (firstTool || !r.lines.empty()) {
+        // An answer worked out beside the named calculations (the quarter's sales tax) is kept
+        // under the tax calculation, the nearest of them.
+        snapshot = ResultSnapshot(Uuid::random(), firstTool.value_or(ToolName::getTaxReserve), std::nullopt, text,
+                                  std::move(r.lines), store_.clock().now(), ledgerEntryCount());
     }
     change(
         [&](ConversationContext& c) { c.lastResultID = snapshot ? std::optional<Uuid>(snapshot->id) : std::nullopt; });

@@ -1,6 +1,6 @@
 #include "ask/ConversationIntentResolver.h"
 
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/LanguagePattern.h"
 #include "language/LanguageService.h"
@@ -254,7 +254,7 @@ bool ConversationIntentResolver::replyAnswers(const PendingToolCall& pending, st
 }
 
 std::string ConversationIntentResolver::clarifyingQuestion(double amount) {
-    return "Do you mean $" + numbertext::fixed(std::trunc(amount), 0) + " as the price, or as what you have available?";
+    return "Do you mean " + moneytext::whole(std::trunc(amount)) + " as the price, or as what you have available?";
 }
 
 TurnIntent ConversationIntentResolver::resolve(std::string_view message, const std::optional<PendingToolCall>& pending,

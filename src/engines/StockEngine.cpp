@@ -2,6 +2,7 @@
 
 #include "kit/Log.h"
 #include "kit/Money.h"
+#include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 
 #include <algorithm>
@@ -167,8 +168,8 @@ std::vector<SupplierCostChange> StockEngine::detectSupplierCostChanges(const std
         costChange.currentCost = current;
         costChange.percentageChange = rounded;
         costChange.explanation = item.name + " purchase cost " + (increased ? "increased" : "decreased") + " by " +
-                                 (increased ? "+" : "") + numbertext::shortest(rounded) + "% ($" +
-                                 numbertext::fixed(previous, 2) + " \u2794 $" + numbertext::fixed(current, 2) + ")";
+                                 (increased ? "+" : "") + numbertext::shortest(rounded) + "% (" +
+                                 moneytext::cents(previous) + " \u2794 " + moneytext::cents(current) + ")";
         changes.push_back(std::move(costChange));
     }
     return changes;

@@ -1,8 +1,7 @@
 #include "engines/TaxEngine.h"
 
-#include "kit/LocaleFormat.h"
 #include "kit/Money.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "model/Business.h"
 
@@ -68,17 +67,7 @@ std::string_view TaxEngine::displaySign(CountryTaxSystem system) {
 }
 
 std::string TaxEngine::formatCurrency(double amount, CountryTaxSystem system, const std::string& localeId) {
-    const double magnitude = std::fabs(roundMoney(amount));
-    // Whole amounts are written without decimals; any cents give two.
-    const auto cents = toCents(magnitude);
-    const bool hasCents = cents.ok() && *cents % 100 != 0;
-    std::string number = formatDecimal(magnitude, localeId, hasCents ? 2 : 0, 2);
-    if (number.empty()) number = numbertext::fixed(magnitude, 0);
-    // The sign follows the unrounded amount, so -0.004 is written "-$0"; negative zero is not below 0.
-    std::string result = amount < 0 ? "-" : "";
-    result += displaySign(system);
-    result += number;
-    return result;
+    return moneytext::grouped(amount, localeId, displaySign(system));
 }
 
 }  // namespace vorstel

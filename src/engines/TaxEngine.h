@@ -44,10 +44,11 @@ public:
     // above 0, else the country's default rate.
     static double taxRateForTransaction(const Business& business, Date transactionDate);
 
-    // The amount as shown on screen: "-" for a negative amount, the system's sign, then the rounded
-    // absolute amount grouped in the user's locale `localeId` ("en_AU"), with two decimals when
-    // there are cents and none otherwise: "$2,500", "-Rs. 1,234.50". The process locale is never
-    // consulted.
+    // The amount as shown on screen, the screens' money form (moneytext::grouped) with the system's
+    // sign: "-" for an amount below 0 that does not round to nothing, the sign, then the absolute
+    // amount rounded to cents and grouped in the user's locale `localeId` ("en_AU"), always with
+    // its two decimals: "$2,500.00", "-Rs. 1,234.50", "$0.00" for -0.004. The process locale is
+    // never consulted.
     static std::string formatCurrency(double amount, CountryTaxSystem system, const std::string& localeId);
 
     // The sign formatCurrency writes before the number: "$", "Rs. ", "£", "$".

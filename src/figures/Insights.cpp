@@ -9,7 +9,7 @@
 #include "figures/PeriodFigures.h"
 
 #include "kit/Money.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 
 #include <algorithm>
@@ -37,8 +37,9 @@ MonthSpan monthHolding(const Calendar& calendar, Date moment) {
     return {start, calendar.startOfMonth(calendar.addingMonths(start, 1))};
 }
 
-std::string wholeUnits(double amount) { return numbertext::fixed(amount, 0); }
-std::string twoDecimals(double amount) { return numbertext::fixed(amount, 2); }
+// The sentence forms of money with the book's sign: "$1200", "-$45", "$12.50".
+std::string insightsWhole(std::string_view sign, double amount) { return moneytext::whole(amount, sign); }
+std::string insightsCents(std::string_view sign, double amount) { return moneytext::cents(amount, sign); }
 
 std::string plural(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
@@ -173,11 +174,11 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
             ++taken;
         }
         result.summaryExplanation =
-            "Spending is " + sign + wholeUnits(result.expensesChange) + " higher than last month.";
+            "Spending is " + insightsWhole(sign, result.expensesChange) + " higher than last month.";
         if (!named.empty()) result.summaryExplanation += " " + named + " explain most of the increase.";
     } else if (result.expensesChange < -kHalfCent) {
         result.summaryExplanation =
-            "Spending is " + sign + wholeUnits(std::fabs(result.expensesChange)) + " lower than last month.";
+            "Spending is " + insightsWhole(sign, std::fabs(result.expensesChange)) + " lower than last month.";
     } else {
         result.summaryExplanation = "Spending is identical to last month.";
     }
@@ -206,7 +207,7 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
         const std::string_view noun = income ? "income" : "expense";
         evidence.metricName = income ? "Money In This Month" : "Money Out This Month";
         evidence.summaryValue = income ? periods.thisMonthIncome() : periods.thisMonthExpenses();
-        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
+        evidence.formattedValue = insightsWhole(sign, evidence.summaryValue);
         evidence.formulaExplanation =
             "Sum of " + plural(evidence.items.size(), "recorded " + std::string(noun) + " transaction");
         return evidence;
@@ -222,9 +223,9 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
         const double expenses = periods.thisMonthExpenses();
         evidence.metricName = "Recorded Net This Month";
         evidence.summaryValue = roundMoney(income - expenses);
-        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
-        evidence.formulaExplanation = "Total Realised Income (" + sign + wholeUnits(income) +
-                                      ") \u2212 Total Realised Expenses (" + sign + wholeUnits(expenses) + ")";
+        evidence.formattedValue = insightsWhole(sign, evidence.summaryValue);
+        evidence.formulaExplanation = "Total Realised Income (" + insightsWhole(sign, income) +
+                                      ") \u2212 Total Realised Expenses (" + insightsWhole(sign, expenses) + ")";
         return evidence;
     }
 
@@ -241,7 +242,7 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
         }
         evidence.metricName = "Money Owed";
         evidence.summaryValue = periods.totalMoneyOwed();
-        evidence.formattedValue = sign + wholeUnits(evidence.summaryValue);
+        evidence.formattedValue = insightsWhole(sign, evidence.summaryValue);
         evidence.formulaExplanation =
             evidence.items.size() == 1
                 ? "Sum of outstanding balance across 1 open invoice"
@@ -275,17 +276,17 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
     };
     // The count is of invoices, not of distinct clients.
     if (const auto overdue = periods.overdueInvoices(); !overdue.empty()) {
-        produced.emplace_back(sign + wholeUnits(periods.totalOverdue()) + " in overdue invoices",
+        produced.emplace_back(insightsWhole(sign, periods.totalOverdue()) + " in overdue invoices",
                               plural(overdue.size(), "client") + " past due date (" + clientsOf(overdue) + ").", 1,
                               moneyOwedLabel, moneyOwedTarget);
     } else if (const auto open = periods.openMoneyOwed(); !open.empty()) {
-        produced.emplace_back(sign + wholeUnits(periods.totalMoneyOwed()) + " waiting in open receivables",
+        produced.emplace_back(insightsWhole(sign, periods.totalMoneyOwed()) + " waiting in open receivables",
                               plural(open.size(), "client") + " pending (" + clientsOf(open) + ").", 1, moneyOwedLabel,
                               moneyOwedTarget);
     }
 
     if (const double bills = BookFigures(books_).upcomingBillsNext7Days(); bills > 0) {
-        produced.emplace_back(sign + wholeUnits(bills) + " is due in the next 7 days",
+        produced.emplace_back(insightsWhole(sign, bills) + " is due in the next 7 days",
                               "Upcoming commitments landing this week.", 2, "View Coming Up", comingUpTarget);
     }
 
@@ -337,9 +338,9 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         const double rise = roundMoney(latest.amount - typical);
         if (roundMoney(latest.amount) >= roundMoney(1.2 * typical) && rise >= 10) {
             produced.emplace_back(
-                latest.title + " is " + sign + wholeUnits(latest.amount - typical) + " higher than usual",
-                "Latest charge was " + sign + twoDecimals(latest.amount) + " vs typical " + sign +
-                    twoDecimals(typical) + ".",
+                latest.title + " is " + insightsWhole(sign, latest.amount - typical) + " higher than usual",
+                "Latest charge was " + insightsCents(sign, latest.amount) + " vs typical " +
+                    insightsCents(sign, typical) + ".",
                 3, "View Activity", activityTarget);
             break;
         }
@@ -352,7 +353,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
     }
     if (biggest) {
         produced.emplace_back(
-            biggest->category + " spending reached " + sign + wholeUnits(roundMoney(biggest->total)) + " this month",
+            biggest->category + " spending reached " + insightsWhole(sign, roundMoney(biggest->total)) + " this month",
             "Largest variable expense category so far.", 4, "View " + biggest->category + " transactions",
             activityTarget);
     }

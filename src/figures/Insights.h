@@ -4,8 +4,9 @@
 // repeating charges and possible duplicates of a new entry.
 //
 // Each walks the transactions once, keeps nothing between calls and never fails: missing data
-// gives zeros, empty lists or nothing. Money in their texts is written "$" + whole units in dollar
-// books (AUD, USD) and with the book's currency symbol otherwise. Titles and categories are grouped
+// gives zeros, empty lists or nothing. Money in their texts is written in the sentence form
+// (moneytext::whole: "$1200", "-$45") with "$" in dollar books (AUD, USD) and the book's currency
+// symbol otherwise. Titles and categories are grouped
 // and matched with canonically equivalent spellings of a letter counting as the same text.
 //
 // Thread-safety: as the store's accessors, on the main thread only. Holds a reference to the store

@@ -100,8 +100,8 @@ struct SafeToSpendTexts {
     static constexpr std::string_view kPersonalCashLabel = "Available Cash";
 };
 
-// The one-line formula with the figures filled in, each written as a whole number after
-// `symbol` (a negative cash figure shows its minus after the symbol). The reserve rate is a
+// The one-line formula with the figures filled in, each in the sentence form of money with
+// `symbol` (moneytext::whole: "$1200", a negative cash figure as "-$150"). The reserve rate is a
 // fraction and is written as a whole percentage.
 std::string safeToSpendExplanation(std::string_view symbol, double safe, double cash, double reserveRate,
                                    double taxReserve, std::int64_t horizonDays, double bills, double buffer);

@@ -1,6 +1,6 @@
 #include "finance/AffordabilityResult.h"
 
-#include <fmt/format.h>
+#include "kit/MoneyText.h"
 
 #include <cmath>
 
@@ -19,13 +19,9 @@ constexpr const char* kTightRecommendation =
 constexpr const char* kUnreadableAdvice =
     "These figures could not be read, so this purchase cannot be checked against your reserved pool.";
 
-// The whole part, fraction cut toward zero, no separators; "-0" never appears. Works for any finite
-// double, so no conversion to a fixed-width integer can overflow.
-std::string whole(double value) {
-    double cut = std::trunc(value);
-    if (cut == 0) cut = 0;  // folds -0.0
-    return fmt::format("{:.0f}", cut);
-}
+// "$" and the whole part, fraction cut toward zero, no separators; "-$0" never appears. Works for
+// any finite double, so no conversion to a fixed-width integer can overflow.
+std::string affordabilityDollars(double value) { return moneytext::whole(std::trunc(value)); }
 
 }  // namespace
 
@@ -38,15 +34,16 @@ AffordabilityResult evaluateAffordability(double targetAmount, double totalCash,
     }
     if (safeAfter >= 0) {
         return AffordabilityResult{true, kSafeBadge, kSafeTitle,
-                                   "This purchase would leave about $" + whole(safeAfter) +
-                                       " in Safe to Spend after preserving $" + whole(pendingTaxes) +
-                                       " for taxes and $" + whole(upcomingBills) + " for upcoming bills.",
+                                   "This purchase would leave about " + affordabilityDollars(safeAfter) +
+                                       " in Safe to Spend after preserving " + affordabilityDollars(pendingTaxes) +
+                                       " for taxes and " + affordabilityDollars(upcomingBills) + " for upcoming bills.",
                                    kSafeRecommendation};
     }
     return AffordabilityResult{false, kTightBadge, kTightTitle,
-                               "This purchase would leave cash at $" + whole(cashAfter) + ", which dips $" +
-                                   whole(-safeAfter) + " below your reserved pool for taxes ($" + whole(pendingTaxes) +
-                                   ") and upcoming bills ($" + whole(upcomingBills) + ").",
+                               "This purchase would leave cash at " + affordabilityDollars(cashAfter) +
+                                   ", which dips " + affordabilityDollars(-safeAfter) +
+                                   " below your reserved pool for taxes (" + affordabilityDollars(pendingTaxes) +
+                                   ") and upcoming bills (" + affordabilityDollars(upcomingBills) + ").",
                                kTightRecommendation};
 }
 

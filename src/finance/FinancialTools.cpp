@@ -5,7 +5,7 @@
 #include "figures/BookFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace vorstel {
 FinancialTools::FinancialTools(AccountingStore& store, Environment environment)
     : store_(store), env_(std::move(environment)) {}
 
-std::string FinancialTools::dollars(double amount) { return "$" + numbertext::fixed(amount, 0); }
+std::string FinancialTools::dollars(double amount) { return moneytext::whole(amount); }
 
 AccountingDatabase* FinancialTools::auditLog() const {
     if (env_.auditLog) return env_.auditLog.get();

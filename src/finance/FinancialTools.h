@@ -6,9 +6,10 @@
 // log as proposed; only the store's commit changes the books. Make one per question, over the
 // store, and drop it afterwards.
 //
-// Money in composed sentences and calculation lines is "$" plus the amount written "%.0f" (no
-// grouping, minus after the dollar sign), whatever the book's currency; proposal sentences use
-// "%.2f"; `formatted…` fields hold the store's own money text without decimals.
+// Money in composed sentences and calculation lines is the sentence form, moneytext::whole ("$"
+// plus the amount written "%.0f", no grouping, "-$120" below zero), whatever the book's currency;
+// proposal sentences use moneytext::cents; `formatted…` fields hold the store's own money text
+// without decimals.
 //
 // Files: FinancialTools.cpp (cash, tax reserve, safe to spend), …Bills.cpp (upcoming bills,
 // money owed, recurring costs), …Periods.cpp (period figures, largest expenses, search),
@@ -141,7 +142,7 @@ public:
 
 private:
     Date now() const { return env_.clock.now(); }
-    // "$" + the amount written "%.0f": the money text of composed sentences and lines.
+    // moneytext::whole: the money text of composed sentences and lines.
     static std::string dollars(double amount);
     // Cash from the recorded transactions (and a confirmed opening balance), for books whose
     // accounts are all archived, from the whole-book totals.

@@ -6,7 +6,7 @@
 
 #include "figures/BookFigures.h"
 #include "kit/Log.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 
 #include <cmath>
@@ -88,10 +88,9 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     if (projected < 0) projected = 0;
     const std::string destination =
         std::string(isExpense ? kExpenseAccountPrefix : kRevenueAccountPrefix) + cleanedCategory + ")";
-    const std::string explanation = "Proposed " + std::string(kindText(type)) + " of $" + numbertext::fixed(amount, 2) +
+    const std::string explanation = "Proposed " + std::string(kindText(type)) + " of " + moneytext::cents(amount) +
                                     " for " + cleanedTitle + " (" + cleanedCategory +
-                                    "). Runway impact: " + (delta >= 0 ? "+" : "-") + "$" +
-                                    numbertext::fixed(std::fabs(delta), 2) + " safe-to-spend.";
+                                    "). Runway impact: " + moneytext::signedCents(delta) + " safe-to-spend.";
 
     LedgerMutationProposal proposal{
         .id = Uuid::random(),

@@ -24,9 +24,6 @@ constexpr std::string_view kNotSetValue = "—";
 // One decimal place, halves away from zero.
 double oneDecimal(double value) { return std::round(value * 10) / 10; }
 
-// The bare "%.0f" figure, for sentences whose text already ends with "$".
-std::string whole(double amount) { return numbertext::fixed(amount, 0); }
-
 }  // namespace
 
 RunwayResult FinancialTools::getRunway() const {
@@ -153,23 +150,23 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     // to spend even while spending, and lower it even with money coming in. A change that rounds
     // to nothing keeps the word of the case.
     auto change = [&](bool naturallyUp) {
-        const bool up = whole(std::fabs(delta)) == "0" ? naturallyUp : delta > 0;
-        return std::string(up ? " (up by $" : " (down by $") + whole(std::fabs(delta)) + ")";
+        const bool up = dollars(std::fabs(delta)) == "$0" ? naturallyUp : delta > 0;
+        return std::string(up ? " (up by " : " (down by ") + dollars(std::fabs(delta)) + ")";
     };
     std::string explanation;
     if (expense > 0 && headroom >= 0) {
-        explanation = "Spending $" + whole(expense) + " would leave your Safe to Spend at $" + whole(simulated) +
-                      change(false) + ", while preserving your $" + whole(reserve) + " tax set-aside and $" +
-                      whole(bills) + " in upcoming bills.";
+        explanation = "Spending " + dollars(expense) + " would leave your Safe to Spend at " + dollars(simulated) +
+                      change(false) + ", while preserving your " + dollars(reserve) + " tax set-aside and " +
+                      dollars(bills) + " in upcoming bills.";
     } else if (expense > 0 && headroom < 0) {
-        explanation = "Spending $" + whole(expense) + " would dip $" + whole(std::fabs(headroom)) +
-                      " below your safe floor needed for $" + whole(reserve) + " in taxes and $" + whole(bills) +
+        explanation = "Spending " + dollars(expense) + " would dip " + dollars(std::fabs(headroom)) +
+                      " below your safe floor needed for " + dollars(reserve) + " in taxes and " + dollars(bills) +
                       " in upcoming bills.";
     } else if (income > 0) {
-        explanation = "Receiving $" + whole(income) + " would increase your Safe to Spend to $" + whole(simulated) +
-                      change(true) + ". Available cash would rise to $" + whole(simulatedCash) + ".";
+        explanation = "Receiving " + dollars(income) + " would increase your Safe to Spend to " + dollars(simulated) +
+                      change(true) + ". Available cash would rise to " + dollars(simulatedCash) + ".";
     } else {
-        explanation = "Current Safe to Spend is $" + whole(current) + ".";
+        explanation = "Current Safe to Spend is " + dollars(current) + ".";
     }
 
     return SimulationResult{
@@ -201,23 +198,22 @@ CashTightnessDiagnosisResult FinancialTools::diagnoseCashTightness() const {
     auto& reasons = result.primaryReasons;
     auto& actions = result.recommendedActions;
     if (comparison.expensesChange > 0) {
-        reasons.push_back("Expenses are $" + whole(comparison.expensesChange) + " higher than last month.");
+        reasons.push_back("Expenses are " + dollars(comparison.expensesChange) + " higher than last month.");
         if (!comparison.topExpenseDrivers.empty()) {
             // The drivers come by size of change, so the first may be a category that fell.
             const auto& driver = comparison.topExpenseDrivers.front();
-            reasons.push_back(driver.category + (driver.change < 0 ? " decreased by $" : " increased by $") +
-                              whole(std::fabs(driver.change)) + ".");
+            reasons.push_back(driver.category + (driver.change < 0 ? " decreased by " : " increased by ") +
+                              dollars(std::fabs(driver.change)) + ".");
         }
     }
     if (result.uncollectedReceivables > 0) {
-        reasons.push_back("You have $" + whole(result.uncollectedReceivables) + " in unpaid invoices owed to you.");
+        reasons.push_back("You have " + dollars(result.uncollectedReceivables) + " in unpaid invoices owed to you.");
         actions.push_back("Send payment reminders for overdue invoices.");
     }
     if (result.billsDueNext30Days > 0)
-        reasons.push_back("$" + whole(result.billsDueNext30Days) +
-                          " in fixed bills are committed in the next 30 days.");
+        reasons.push_back(dollars(result.billsDueNext30Days) + " in fixed bills are committed in the next 30 days.");
     if (result.taxReserveNeeded > 0)
-        reasons.push_back("$" + whole(result.taxReserveNeeded) + " is reserved for upcoming tax.");
+        reasons.push_back(dollars(result.taxReserveNeeded) + " is reserved for upcoming tax.");
     if (actions.empty()) actions.push_back("Review recurring subscriptions to reduce fixed monthly burn.");
     return result;
 }

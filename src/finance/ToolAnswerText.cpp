@@ -1,5 +1,6 @@
 #include "finance/ToolAnswerText.h"
 
+#include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "model/RepeatFrequency.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t kListedChanges = 3;
 std::string digits(std::int64_t count) { return std::to_string(count); }
 
 // "+" for a change of 0 or more, "-" below; the amount after it is written from its size.
-std::string signedDollars(double change) { return std::string(change >= 0 ? "+" : "-") + dollars(std::fabs(change)); }
+std::string signedDollars(double change) { return moneytext::signedWhole(change); }
 
 std::string bulletLines(const std::vector<std::string>& entries) {
     std::string text;
@@ -42,7 +43,7 @@ std::vector<std::string> lineTexts(const std::vector<CalculationLine>& lines) {
 
 }  // namespace
 
-std::string dollars(double amount) { return "$" + numbertext::fixed(amount, 0); }
+std::string dollars(double amount) { return moneytext::whole(amount); }
 
 std::string cents(double amount) { return numbertext::fixed(amount, 2); }
 
@@ -69,10 +70,10 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& b, std::int64_t horizonDays) 
     ToolAnswer answer;
     answer.outputText = std::string(kStar) + " **Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) +
                         "** (Horizon: " + digits(horizonDays) + "d)\n" + std::string(kBullet) +
-                        " Cash: " + dollars(b.businessCashAvailable) + "\n" + std::string(kBullet) + " Tax Reserve: -" +
-                        dollars(b.taxReserveAmount) + "\n" + std::string(kBullet) + " Bills: -" +
-                        dollars(b.upcomingBillsAmount) + "\n" + std::string(kBullet) + " Buffer: -" +
-                        dollars(b.safetyBufferAmount);
+                        " Cash: " + dollars(b.businessCashAvailable) + "\n" + std::string(kBullet) +
+                        " Tax Reserve: " + dollars(-b.taxReserveAmount) + "\n" + std::string(kBullet) +
+                        " Bills: " + dollars(-b.upcomingBillsAmount) + "\n" + std::string(kBullet) +
+                        " Buffer: " + dollars(-b.safetyBufferAmount);
     answer.structuredData = {
         {"safeToSpend", cents(b.estimatedSafeToSpend)},
         {"cash", cents(b.businessCashAvailable)},
@@ -80,6 +81,34 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& b, std::int64_t horizonDays) 
         {"bills", cents(b.upcomingBillsAmount)},
     };
     return answer;
+}
+
+std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& b, std::string_view cashLabel) {
+    return {
+        {std::string(cashLabel), dollars(b.businessCashAvailable),
+         b.isEstimated ? FigureSource::estimated : FigureSource::recorded},
+        {"Tax reserve (" + numbertext::fixed(b.taxRateUsed * 100, 0) + "%)", dollars(-b.taxReserveAmount),
+         FigureSource::estimated},
+        {"Bills due next " + digits(b.upcomingBillsHorizonDays) + " days", dollars(-b.upcomingBillsAmount),
+         FigureSource::projected},
+        {"Safety buffer", dollars(-b.safetyBufferAmount), FigureSource::recorded},
+        {"Safe to spend", dollars(b.estimatedSafeToSpend), FigureSource::estimated},
+    };
+}
+
+std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel) {
+    return {{std::string(cashLabel), dollars(cash.totalCash),
+             cash.isEstimated ? FigureSource::estimated : FigureSource::recorded,
+             std::string(provenanceText(cash.provenance))}};
+}
+
+std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve) {
+    return {
+        {"Taxable profit", dollars(reserve.taxableProfit), FigureSource::recorded},
+        {"Deductibles claimed", dollars(reserve.totalDeductibles), FigureSource::recorded},
+        {"Tax rate", numbertext::fixed(reserve.taxRate * 100, 0) + "%", FigureSource::estimated},
+        {"Tax to set aside", dollars(reserve.taxReserveAmount), FigureSource::estimated},
+    };
 }
 
 ToolAnswer currentCash(const BusinessCashPositionResult& cash) {
@@ -178,7 +207,7 @@ ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
                                   std::string_view merchant) {
     const std::string kind = type == TransactionType::income ? "income" : "expense";
-    return {"Proposed " + kind + " of $" + cents(amount) + " for " + std::string(merchant) +
+    return {"Proposed " + kind + " of " + moneytext::cents(amount) + " for " + std::string(merchant) +
                 ". User confirmation required before writing to ledger.",
             {
                 {"proposalId", proposal.id.text()},

@@ -4,8 +4,9 @@
 // clock or the locale; the only figure worked out here is the yearly total of recurring costs.
 //
 // Formats, whatever the book's currency:
-// - money in texts: "$" and the amount written "%.0f" (halves to the even neighbour, no grouping,
-//   a negative amount as "$-120", one that rounds to zero from below as "$-0");
+// - money in texts: the assistant's sentence form, moneytext::whole ("$" and the amount written
+//   "%.0f", halves to the even neighbour, no grouping; a negative amount as "-$120", one that
+//   rounds to zero as "$0"); a deduction is written as the negative amount ("Bills: -$120");
 // - money in structured data: "%.2f", sign kept; the amount of a proposed transaction is "%.2f"
 //   in its text too;
 // - rates as whole percentages ("20%"); counts, days and limits as plain digits.
@@ -49,7 +50,7 @@ struct ToolAnswer {
 
 namespace toolanswer {
 
-// "$" + "%.0f" of the amount.
+// The sentence form, moneytext::whole: "$1234", "-$120".
 std::string dollars(double amount);
 // "%.2f" of the amount.
 std::string cents(double amount);
@@ -62,6 +63,14 @@ int occurrencesPerYear(const RecurringItem& item);
 double yearlyTotal(const std::vector<RecurringItem>& items);
 
 ToolAnswer safeToSpend(const SafeToSpendBreakdown& breakdown, std::int64_t horizonDays);
+// The lines the safe-to-spend figure is worked out from: the cash (under `cashLabel`), each
+// deduction as a negative amount (tax reserve, bills over the breakdown's horizon, safety buffer),
+// then the figure itself.
+std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& breakdown, std::string_view cashLabel);
+// The line of the cash figure (under `cashLabel`), with where it comes from as its note.
+std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel);
+// The lines of the tax reserve: the taxable profit, the deductibles, the rate and the reserve.
+std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve);
 ToolAnswer currentCash(const BusinessCashPositionResult& cash);
 ToolAnswer taxReserve(const TaxReserveResult& reserve);
 // `days` is the horizon the executor asked for, not the result's own.

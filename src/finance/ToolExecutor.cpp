@@ -1,5 +1,6 @@
 #include "finance/ToolExecutor.h"
 
+#include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
 #include "finance/ToolAnswerText.h"
 #include "finance/ToolSchemas.h"
@@ -131,7 +132,11 @@ ToolExecutionResult ToolExecutor::safeToSpend(const ToolArguments& arguments) co
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value() && store_.recurringItems().empty())
         return emptyResult(tool, "No cash balance, transactions, or bills are recorded yet.");
-    return answerResult(tool, toolanswer::safeToSpend(tools_.getSafeToSpend(horizon), horizon));
+    const SafeToSpendBreakdown breakdown = tools_.getSafeToSpend(horizon);
+    ToolAnswer answer = toolanswer::safeToSpend(breakdown, horizon);
+    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText,
+                                    toolanswer::safeToSpendLines(breakdown, BookFigures(store_).cashLabel()));
+    return answerResult(tool, std::move(answer), std::move(shown));
 }
 
 ToolExecutionResult ToolExecutor::currentCash() const {
@@ -139,14 +144,21 @@ ToolExecutionResult ToolExecutor::currentCash() const {
     if (!hasActiveTransactions() && store_.financialAccounts().empty() &&
         !store_.currentBusiness().openingBalance.has_value())
         return emptyResult(tool, "No cash balance or transactions are recorded yet.");
-    return answerResult(tool, toolanswer::currentCash(tools_.getCurrentCash()));
+    const BusinessCashPositionResult cash = tools_.getCurrentCash();
+    ToolAnswer answer = toolanswer::currentCash(cash);
+    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText,
+                                    toolanswer::currentCashLines(cash, BookFigures(store_).cashLabel()));
+    return answerResult(tool, std::move(answer), std::move(shown));
 }
 
 ToolExecutionResult ToolExecutor::taxReserve() const {
     const auto tool = ToolName::getTaxReserve;
     if (!hasActiveTransactions())
         return emptyResult(tool, "No transactions are recorded yet, so there is no tax position to calculate.");
-    return answerResult(tool, toolanswer::taxReserve(tools_.getTaxReserve()));
+    const TaxReserveResult reserve = tools_.getTaxReserve();
+    ToolAnswer answer = toolanswer::taxReserve(reserve);
+    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText, toolanswer::taxReserveLines(reserve));
+    return answerResult(tool, std::move(answer), std::move(shown));
 }
 
 ToolExecutionResult ToolExecutor::upcomingBills(const ToolArguments& arguments) const {

@@ -1,8 +1,8 @@
 #pragma once
 // AgentExecutionResult: one answer of the rule-based question router: the markdown shown to the
 // person, what kind of answer it is, the financial calculations it used, the one button it offers
-// (a caption and the destination the chat screen opens: "home", "invoices", "proposal:<ID>", ...)
-// and the evidence or proposal it carries. Every answer gets a new random id, so two answers with
+// (a caption and the destination the chat screen opens: "home", "invoices", "proposal:<ID>", ...),
+// the calculation lines its figure was worked out from, and the evidence or proposal it carries. Every answer gets a new random id, so two answers with
 // the same text still differ.
 //
 // AgentOperationKind is stored as its raw text (the case name); reading is exact and any other text
@@ -11,6 +11,7 @@
 // Thread-safety: plain values.
 
 #include "figures/CalculationEvidence.h"
+#include "finance/CalculationLine.h"
 #include "kit/EnumRaw.h"
 #include "kit/Uuid.h"
 #include "ledger/LedgerMutationProposal.h"
@@ -51,6 +52,7 @@ struct AgentExecutionResult {
     bool isSimulated = false;
     std::optional<std::string> actionLabel;   // the button's caption
     std::optional<std::string> actionTarget;  // the destination the button opens
+    std::vector<CalculationLine> lines;       // the rows "View calculation" shows; none for most answers
     std::optional<CalculationEvidence> evidence;
     std::optional<LedgerMutationProposal> proposal;
     double confidence = 0;  // 0 to 1: how sure the router is of its reading

@@ -1,7 +1,7 @@
 #include "language/ForYouInsight.h"
 
 #include "figures/BookFigures.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/LearningMemoryEngine.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -47,8 +47,8 @@ std::string appointments(std::size_t count) {
 std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, const LearningMemoryEngine& learning,
                                                   Date now, const Calendar& calendar, std::string_view moneySign) {
     const std::string sign(moneySign);
-    const auto whole = [&](double amount) { return sign + numbertext::fixed(amount, 0); };
-    const auto cents = [&](double amount) { return sign + numbertext::fixed(amount, 2); };
+    const auto whole = [&](double amount) { return moneytext::whole(amount, sign); };
+    const auto cents = [&](double amount) { return moneytext::cents(amount, sign); };
 
     // 1. Appointments today.
     const Date todayStart = calendar.startOfDay(now);

@@ -1,12 +1,12 @@
 #include "language/PaymentReminder.h"
 
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "store/AccountingStore.h"
 
 namespace vorstel {
 
 std::string generateReminder(const Invoice& invoice, std::string_view tone, std::string_view moneySign) {
-    const std::string amount = std::string(moneySign) + numbertext::fixed(invoice.total, 2);
+    const std::string amount = moneytext::cents(invoice.total, moneySign);
     if (tone == "friendly") {
         return "Hi " + invoice.clientName +
                "! Hope you're having a great week. Just dropping a quick note regarding Invoice #" + invoice.number +

@@ -28,13 +28,39 @@ bool QuestionClassifiers::isSafeToSpendQuery(std::string_view normalized) {
                                           "how much cash is safe", "safe spend", "spendable"});
 }
 
+namespace {
+
+bool classifiersNamesSalesTax(std::string_view normalized) {
+    for (std::string_view word : {"gst", "vat", "bas"})
+        if (QuestionClassifiers::containsWord(normalized, word)) return true;
+    return normalized.find("sales tax") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool QuestionClassifiers::isCurrentCashQuery(std::string_view normalized) {
+    return text::containsAny(
+        normalized, {"my cash", "cash balance", "cash on hand", "cash do i have", "cash have i got", "bank balance",
+                     "money in the bank", "money do i have", "cash position"});
+}
+
 bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
-    // "how much tax do i owe" asks for the tax reserve, not for what customers owe.
-    if (normalized.find("tax") != std::string_view::npos) return false;
+    // "how much tax do i owe" and "how much gst do i owe" ask about tax, not what customers owe.
+    if (normalized.find("tax") != std::string_view::npos || classifiersNamesSalesTax(normalized)) return false;
     for (std::string_view word : {"owe", "owes", "owed", "owing"})
         if (containsWord(normalized, word)) return true;
     return text::containsAny(normalized, {"unpaid invoice", "overdue invoice", "receivables", "outstanding invoice",
                                           "clients owe", "who owes"});
+}
+
+bool QuestionClassifiers::isSalesTaxPositionQuery(std::string_view query, std::string_view normalized) {
+    if (!classifiersNamesSalesTax(normalized)) return false;
+    if (text::containsAny(normalized, {"reserve", "set aside", "set-aside"})) return false;
+    if (isExpenseAdviceQuery(normalized) || isMutatingTransactionQuery(query, normalized)) return false;
+    for (std::string_view word : {"owe", "owed", "owing", "refund", "due", "quarter", "return", "pay", "payable", "net",
+                                  "liability", "position", "collected", "bas"})
+        if (containsWord(normalized, word)) return true;
+    return text::containsAny(normalized, {"how much", "what do i", "what's my", "whats my", "what is my"});
 }
 
 bool QuestionClassifiers::isTransactionSearchQuery(std::string_view normalized) {

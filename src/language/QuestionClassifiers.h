@@ -6,9 +6,16 @@
 //
 //   cash tightness    "broke", "tight", "made money but", "where did the cash go", ...
 //   safe to spend     "safe to spend", "safely spend", "how much can i spend", "spendable", ...
+//   cash              "my cash", "cash balance", "cash on hand", "cash do i have", "bank balance",
+//                     "money in the bank", "money do i have", ...
 //   money owed        the whole words "owe", "owes", "owed", "owing", or "unpaid invoice",
-//                     "receivables", "who owes", ...; never a question holding "tax" (what is owed
-//                     in tax is the tax reserve's question, not what customers owe)
+//                     "receivables", "who owes", ...; never a question holding "tax" or the word
+//                     "gst", "vat" or "bas" (what is owed in tax is a tax question, not what
+//                     customers owe)
+//   sales tax owed    the word "gst", "vat" or "bas", or "sales tax", with a word asking for the
+//                     position ("owe", "owing", "refund", "how much", "due", "quarter", "return",
+//                     "pay", "net", ...); never about a reserve or set-aside (the tax reserve's),
+//                     never a typed entry ("paid 110 incl gst") nor advice on what can be claimed
 //   search            "did we already", "did i pay", "find transaction", "search for", ...
 //   typed entry       no question words ("why", "how much", "what if", "did we", ...), an entry
 //                     opening ("add ", "record ", "dropped ", "spent ", "paid ", "received ", "+",
@@ -33,7 +40,10 @@ namespace vorstel {
 struct QuestionClassifiers {
     static bool isCashTightnessQuery(std::string_view normalized);
     static bool isSafeToSpendQuery(std::string_view normalized);
+    static bool isCurrentCashQuery(std::string_view normalized);
     static bool isMoneyOwedQuery(std::string_view normalized);
+    // `query` is the question as typed, for the typed-entry test.
+    static bool isSalesTaxPositionQuery(std::string_view query, std::string_view normalized);
     static bool isTransactionSearchQuery(std::string_view normalized);
     // `query` is the trimmed question as typed; its amount is read from it, not from the cleaned text.
     static bool isMutatingTransactionQuery(std::string_view query, std::string_view normalized);

@@ -3,7 +3,7 @@
 #include "figures/BookFigures.h"
 #include "finance/ToolAnswerText.h"
 #include "kit/LocaleFormat.h"
-#include "kit/NumberText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionClassifiers.h"
 #include "language/RouterAnswerText.h"
@@ -45,6 +45,9 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
     if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
     if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
+    if (QuestionClassifiers::isCurrentCashQuery(normalized)) return handleCurrentCash(tools, store);
+    if (!BookFigures(store).isPersonalMode() && QuestionClassifiers::isSalesTaxPositionQuery(trimmed, normalized))
+        return handleSalesTaxPosition(normalized, store);
     if (QuestionClassifiers::isMoneyOwedQuery(normalized)) return handleMoneyOwed(tools, store);
     if (QuestionClassifiers::isTransactionSearchQuery(normalized))
         return handleTransactionSearch(normalized, tools, store);
@@ -92,11 +95,12 @@ AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, st
                                std::nullopt, std::nullopt);
     AgentExecutionResult result = routeranswer::make(
         "✦ **Scenario Simulation** (In-Memory Projection):\n\n" + simulation.explanation +
-            "\n\n• **Current Safe to Spend**: $" + numbertext::fixed(simulation.originalSafeToSpend, 0) +
-            "\n• **Projected Safe to Spend**: $" + numbertext::fixed(simulation.simulatedSafeToSpend, 0),
+            "\n\n• **Current Safe to Spend**: " + toolanswer::dollars(simulation.originalSafeToSpend) +
+            "\n• **Projected Safe to Spend**: " + toolanswer::dollars(simulation.simulatedSafeToSpend),
         AgentOperationKind::hypothetical, 0.98);
     result.toolCallsMade = {"simulateScenario"};
     result.isSimulated = true;
+    result.lines = simulation.lines;
     return result;
 }
 
@@ -131,13 +135,13 @@ AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view 
     const double delta = proposal.safeToSpendDelta;
     AgentExecutionResult result = routeranswer::make(
         "✦ **Proposed " + std::string(isIncome ? "Income" : "Expense") + "** (Awaiting Confirmation):\n\n" +
-            "• **Amount**: $" + toolanswer::cents(amount) + "\n• **Merchant/Payer**: " + payee + "\n• **Category**: " +
-            category + "\n• **Accounts**: " + proposal.sourceAccount + " → " + proposal.destinationAccount +
-            "\n• **Runway Impact**: " + (delta >= 0 ? "+" : "-") + "$" + toolanswer::cents(std::fabs(delta)) +
+            "• **Amount**: " + moneytext::cents(amount) + "\n• **Merchant/Payer**: " + payee +
+            "\n• **Category**: " + category + "\n• **Accounts**: " + proposal.sourceAccount + " → " +
+            proposal.destinationAccount + "\n• **Runway Impact**: " + moneytext::signedCents(delta) +
             " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Click below to review and confirm this entry.*",
         AgentOperationKind::mutatingProposal, parsed->isConfidenceLow ? 0.8 : 0.98);
     result.toolCallsMade = {"proposeAddTransaction"};
-    result.actionLabel = "Review & Confirm $" + toolanswer::cents(amount);
+    result.actionLabel = "Review & Confirm " + moneytext::cents(amount);
     result.actionTarget = "proposal:" + proposal.id.text();
     result.proposal = std::move(proposal);
     return result;
@@ -163,12 +167,12 @@ AgentExecutionResult QuestionRouter::metaOrModelAnswer() const {
 
 AgentExecutionResult QuestionRouter::pocketMoneyAnswer(const AccountingStore& store) {
     const BookFigures figures(store);
-    const std::string daily = toolanswer::cents(figures.dailyPocketMoney());
+    const std::string daily = moneytext::cents(figures.dailyPocketMoney());
     AgentExecutionResult result = routeranswer::make(
-        "✦ **Today's Pocket Money: $" + daily + "**\n\n• **Monthly Safe-to-Spend**: $" +
-            toolanswer::cents(figures.safeToSpend()) +
+        "✦ **Today's Pocket Money: " + daily +
+            "**\n\n• **Monthly Safe-to-Spend**: " + moneytext::cents(figures.safeToSpend()) +
             "\n• **Daily Allowance**: Evenly divided across remaining days in the month to protect rent and upcoming "
-            "bills.\n• You can safely spend up to **$" +
+            "bills.\n• You can safely spend up to **" +
             daily + "** today without financial guilt.",
         AgentOperationKind::readOnly, 0.99);
     result.actionLabel = "View Home";

@@ -12,6 +12,9 @@
 //                                                    figures; no amount: "How much would you spend?"
 //    3 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
 //    4 safe to spend                                 the safe-to-spend breakdown
+//   4a the cash now ("my cash", "bank balance")    the cash figure and where it comes from
+//   4b the quarter's sales tax (business books)    GST/VAT collected against paid, to pay or refund
+//                                                    (QuestionRouterSalesTax.cpp)
 //    5 money owed (never a question about tax)       open invoices, four listed, the overdue note
 //    6 transaction search                            up to three entries found by a word of the question
 //    7 a typed entry (QuestionClassifiers)           handleMutatingTransaction: a proposal
@@ -100,14 +103,19 @@ public:
 private:
     AgentExecutionResult scenarioAnswer(std::string_view trimmed, std::string_view normalized,
                                         const FinancialTools& tools) const;
-    // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, why cash is short,
+    // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, the cash now, why cash is short,
     // the tax to set aside and the follow-up "why?". Each says so in one sentence when the books
     // hold nothing to answer from (the follow-up always writes its figures).
     static AgentExecutionResult handleSafeToSpendQuery(const AccountingStore& store);
+    static AgentExecutionResult handleCurrentCash(const FinancialTools& tools, const AccountingStore& store);
     static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
     AgentExecutionResult handleFollowUpWhy(const FinancialTools& tools, const AccountingStore& store) const;
+    // The sales tax of this quarter, or of the last when the question says so: the quarter's GST
+    // summary (ReportEngine::gstSummary, what a return is made from) as a figure to pay or a
+    // refund due, its calculation lines and the records carrying tax as evidence.
+    AgentExecutionResult handleSalesTaxPosition(std::string_view normalized, const AccountingStore& store) const;
     // What is owed (QuestionRouterOwed.cpp): customers' open invoices and the bills of the next 30 days.
     AgentExecutionResult handleMoneyOwed(const FinancialTools& tools, const AccountingStore& store) const;
     AgentExecutionResult handleUpcomingBills(const FinancialTools& tools, const AccountingStore& store) const;

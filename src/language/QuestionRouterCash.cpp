@@ -27,15 +27,30 @@ AgentExecutionResult QuestionRouter::handleSafeToSpendQuery(const AccountingStor
     const SafeToSpendBreakdown b = figures.safeToSpendBreakdown(FinancialTools::kSafeToSpendHorizonDays);
     const std::string taxLine =
         b.taxReserveAmount > 0
-            ? "• **Tax Reserve Set-Aside**: -" + dollars(b.taxReserveAmount) + " (" + percent(b.taxRateUsed) + ")\n"
+            ? "• **Tax Reserve Set-Aside**: " + dollars(-b.taxReserveAmount) + " (" + percent(b.taxRateUsed) + ")\n"
             : "";
     const std::string bufferLine =
-        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: -" + dollars(b.safetyBufferAmount) + "\n" : "";
+        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + dollars(-b.safetyBufferAmount) + "\n" : "";
     // No evidence is attached: the store's evidence for this figure is a placeholder, not its records.
-    return readOnly("✦ **Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n• **" + figures.cashLabel() +
-                        "**: " + dollars(b.businessCashAvailable) + "\n" + taxLine + "• **Upcoming Bills (30d)**: -" +
-                        dollars(b.upcomingBillsAmount) + "\n" + bufferLine + "\n*" + b.explanation + "*",
-                    0.99, {"getSafeToSpend"});
+    AgentExecutionResult result =
+        readOnly("✦ **Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n• **" + figures.cashLabel() +
+                     "**: " + dollars(b.businessCashAvailable) + "\n" + taxLine + "• **Upcoming Bills (30d)**: " +
+                     dollars(-b.upcomingBillsAmount) + "\n" + bufferLine + "\n*" + b.explanation + "*",
+                 0.99, {"getSafeToSpend"});
+    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel());
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::handleCurrentCash(const FinancialTools& tools, const AccountingStore& store) {
+    if (store.activeTransactions().empty() && store.financialAccounts().empty() &&
+        !store.currentBusiness().openingBalance)
+        return readOnly("No cash balance or transactions are recorded yet.", 0.99, {"getCurrentCash"});
+    const BusinessCashPositionResult cash = tools.getCurrentCash();
+    AgentExecutionResult result = readOnly(toolanswer::currentCash(cash).outputText, 0.99, {"getCurrentCash"});
+    result.lines = toolanswer::currentCashLines(cash, BookFigures(store).cashLabel());
+    result.actionLabel = "View Activity";
+    result.actionTarget = "activity";
+    return result;
 }
 
 AgentExecutionResult QuestionRouter::handleCashTightnessDiagnostics(const FinancialTools& tools,
@@ -78,6 +93,7 @@ AgentExecutionResult QuestionRouter::handleTaxReserve(const FinancialTools& tool
             "\n• **Total Deductibles Claimed**: " + dollars(t.totalDeductibles) +
             "\n\n*Note: This is an estimated set-aside reserve calculated from your recorded business numbers.*",
         0.99, {"getTaxReserve"});
+    result.lines = toolanswer::taxReserveLines(t);
     result.actionLabel = "View Tax Summary";
     result.actionTarget = "tax";
     return result;
@@ -93,20 +109,23 @@ AgentExecutionResult QuestionRouter::handleFollowUpWhy(const FinancialTools& too
     const CashPosition cash = figures.currentBusinessCashPosition();
 
     const bool reservesTax = tax.taxReserveAmount > 0;
-    const std::string taxLine = reservesTax ? "• **Estimated Tax Set-Aside**: -" + dollars(tax.taxReserveAmount) +
+    const std::string taxLine = reservesTax ? "• **Estimated Tax Set-Aside**: " + dollars(-tax.taxReserveAmount) +
                                                   " (" + percent(tax.taxRate) + " on taxable profit)\n"
                                             : "";
     const std::string bufferLine =
-        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: -" + dollars(b.safetyBufferAmount) + "\n" : "";
+        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + dollars(-b.safetyBufferAmount) + "\n" : "";
     // No evidence is attached, as with the safe-to-spend answer: the store's is a placeholder.
-    return readOnly("✦ **Safe-to-Spend Breakdown & Why**:\n\n• **" + figures.cashLabel() + "**: " + dollars(cash.cash) +
-                        " (" + std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine +
-                        "• **Upcoming Bills (30d)**: -" + dollars(bills.totalAmount) + " across " +
-                        std::to_string(bills.items.size()) + " fixed commitments\n" + bufferLine +
-                        "\n**Estimated Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n" +
-                        (reservesTax ? "This ensures you never spend funds reserved for tax or fixed commitments."
-                                     : "This ensures you never spend money already committed to bills."),
-                    0.98, {"getSafeToSpend", "getCurrentCash", "getTaxReserve", "getUpcomingBills"});
+    AgentExecutionResult result =
+        readOnly("✦ **Safe-to-Spend Breakdown & Why**:\n\n• **" + figures.cashLabel() + "**: " + dollars(cash.cash) +
+                     " (" + std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine +
+                     "• **Upcoming Bills (30d)**: " + dollars(-bills.totalAmount) + " across " +
+                     std::to_string(bills.items.size()) + " fixed commitments\n" + bufferLine +
+                     "\n**Estimated Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n" +
+                     (reservesTax ? "This ensures you never spend funds reserved for tax or fixed commitments."
+                                  : "This ensures you never spend money already committed to bills."),
+                 0.98, {"getSafeToSpend", "getCurrentCash", "getTaxReserve", "getUpcomingBills"});
+    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel());
+    return result;
 }
 
 }  // namespace vorstel

@@ -1,4 +1,5 @@
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
 #include "language/RouterAnswerText.h"
@@ -54,13 +55,12 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
         for (std::size_t i = 0; i < shown; ++i) {
             const Transaction& t = *candidates[i];
             if (i > 0) lines += "\n";
-            lines += "• **" + t.title + "** on " + formatDate(t.date) + ": $" + toolanswer::cents(t.amount) + " (" +
+            lines += "• **" + t.title + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount) + " (" +
                      t.category + ")";
         }
         return routeranswer::make("✦ **Multiple matching transactions found**" +
-                                      (amount ? " for " + toolanswer::dollars(*amount) : std::string()) + ":\n\n" +
-                                      lines + "\n\nWhich merchant would you like to reclassify to **" + category +
-                                      "**?",
+                                      (amount ? " for " + moneytext::cents(*amount) : std::string()) + ":\n\n" + lines +
+                                      "\n\nWhich merchant would you like to reclassify to **" + category + "**?",
                                   AgentOperationKind::clarificationNeeded, 0.9);
     }
 

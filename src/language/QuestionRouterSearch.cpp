@@ -1,4 +1,5 @@
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
 #include "language/RouterAnswerText.h"
@@ -55,7 +56,7 @@ AgentExecutionResult QuestionRouter::handleTransactionSearch(std::string_view no
     for (std::size_t i = 0; i < shown; ++i) {
         const Transaction& t = matches[i];
         if (i > 0) lines += "\n";
-        lines += "• **" + t.title + "**: $" + toolanswer::cents(t.amount) + " on " + formatDate(t.date) + " (" +
+        lines += "• **" + t.title + "**: " + moneytext::cents(t.amount) + " on " + formatDate(t.date) + " (" +
                  t.category + ")";
     }
     return routeranswer::withButton(
@@ -87,12 +88,12 @@ AgentExecutionResult QuestionRouter::handleMerchantHistoryQuery(const std::strin
     const std::size_t shown = std::min<std::size_t>(matches.size(), 4);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) lines += "\n";
-        lines += "• " + formatDate(matches[i]->date) + ": $" + toolanswer::cents(matches[i]->amount) + " (" +
+        lines += "• " + formatDate(matches[i]->date) + ": " + moneytext::cents(matches[i]->amount) + " (" +
                  matches[i]->category + ")";
     }
     return routeranswer::withButton(
         routeranswer::readOnly("✦ **" + text::capitalised(merchant) +
-                                   " History**:\n\n• **Total Spent**: " + toolanswer::dollars(spent) + " across " +
+                                   " History**:\n\n• **Total Spent**: " + moneytext::cents(spent) + " across " +
                                    routeranswer::counted(payments, "transaction") + "\n\n" + lines,
                                0.95, {"findTransactions"}),
         "View Activity", "activity");

@@ -1,11 +1,13 @@
 #include "figures/Insights.h"
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
 #include "language/RouterAnswerText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorstel {
 
@@ -21,15 +23,13 @@ AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialToo
     std::string text = "✦ **Month-over-Month Comparison**:\n\n" + c.summaryExplanation +
                        "\n\n• **This Month Expenses**: " + dollars(c.currentExpenses) +
                        "\n• **Last Month Expenses**: " + dollars(c.previousExpenses) +
-                       "\n• **Net Change**: " + (c.expensesChange >= 0 ? "+" : "-") +
-                       dollars(std::fabs(c.expensesChange));
+                       "\n• **Net Change**: " + moneytext::signedWhole(c.expensesChange);
     if (!c.topExpenseDrivers.empty()) {
         text += "\n\n**Top Spending Drivers**:\n";
         const std::size_t shown = std::min<std::size_t>(c.topExpenseDrivers.size(), 3);
         for (std::size_t i = 0; i < shown; ++i) {
             const ExpenseCategoryDriver& driver = c.topExpenseDrivers[i];
-            text += "• **" + driver.category + "**: " + (driver.change >= 0 ? "+" : "-") +
-                    dollars(std::fabs(driver.change)) + "\n";
+            text += "• **" + driver.category + "**: " + moneytext::signedWhole(driver.change) + "\n";
         }
     }
     AgentExecutionResult result = routeranswer::withButton(
@@ -87,10 +87,11 @@ AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialToo
         lines += "• **" + items[i].name + "**: " + dollars(items[i].amount) + " · Day " +
                  std::to_string(items[i].dayOfMonth) + " of month (" + items[i].category + ")";
     }
-    return routeranswer::withButton(
+    AgentExecutionResult result =
         routeranswer::readOnly("✦ **Recurring Subscriptions (" + dollars(monthly) + "/mo)**:\n\n" + lines, 0.98,
-                               {"getRecurringSubscriptions"}),
-        "View Coming Up", "coming_up");
+                               {"getRecurringSubscriptions"});
+    result.lines = tools.getRecurringCostReview();
+    return routeranswer::withButton(std::move(result), "View Coming Up", "coming_up");
 }
 
 }  // namespace vorstel

@@ -380,7 +380,8 @@ public:
     static double roundMoney(double amount);
     std::string currencySymbol() const;
     std::string currencyCode() const;
-    // The amount in the user's locale with the book's symbol in front, no space between.
+    // The amount in the user's locale with the book's symbol in front, no space between, in the
+    // screens' money form (moneytext::grouped): "-$1,234", never "$-1,234".
     std::string formatMoney(double amount, bool showDecimals = true) const;
     // Not deleted and of the book's usage mode (or of none): a view of transactions() that reads
     // its records in place. Which ones are active is cached until the transactions or the business
@@ -801,7 +802,7 @@ public:
     StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
     // One more use of a category the person typed in, for the learning memory (when there is one).
     void recordCategoryUsage(std::string_view category, TransactionType type);
-    // The note shown under an entry: "What was this?" without a category, "Usually $5" for an
+    // The note shown under an entry: "What was this?" without a category, "Usually $5.00" for an
     // expense more than 10 % away from the previous one of the same title (for a bill payment, the
     // previous one that pays another bill); otherwise none.
     std::optional<std::string> attentionNote(const Transaction& transaction) const;

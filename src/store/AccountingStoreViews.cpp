@@ -1,10 +1,9 @@
 // The book's currency, money rounding and writing, and the filtered transaction views.
 #include "store/AccountingStore.h"
 
-#include "kit/LocaleFormat.h"
 #include "kit/Money.h"
+#include "kit/MoneyText.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 
@@ -64,11 +63,7 @@ std::string AccountingStore::moneySign() const {
 }
 
 std::string AccountingStore::formatMoney(double amount, bool showDecimals) const {
-    const int digits = showDecimals ? 2 : 0;
-    std::string text;
-    if (std::isfinite(amount)) text = formatDecimal(amount, services_.localeId, digits, digits);
-    if (text.empty()) text = showDecimals ? fmt::format("{:.2f}", amount) : fmt::format("{:.0f}", amount);
-    return currencySymbol() + text;
+    return moneytext::grouped(amount, services_.localeId, currencySymbol(), showDecimals ? 2 : 0);
 }
 
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {

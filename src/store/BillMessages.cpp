@@ -1,7 +1,7 @@
 #include "store/BillMessages.h"
 
-#include "kit/LocaleFormat.h"
 #include "kit/Money.h"
+#include "kit/MoneyText.h"
 #include "store/AccountingStore.h"
 
 #include <optional>
@@ -36,8 +36,8 @@ constexpr std::string_view kCouldNotSave = "Couldn\u2019t save this bill.";
 std::string billErrorText(const BillError& error, const std::string& localeId, std::string_view sign) {
     switch (error.kind) {
         case BillErrorKind::overpayment:
-            return "That's more than is owed. The most you can record is " + std::string(sign) +
-                   formatDecimal(fromCents(error.maxCents), localeId, 2, 2) + ".";
+            return "That's more than is owed. The most you can record is " +
+                   moneytext::grouped(fromCents(error.maxCents), localeId, sign) + ".";
         case BillErrorKind::invalidAmount: return "Enter an amount above $0.";
         case BillErrorKind::noLines: return "Add at least one item.";
         default: return std::string(kCouldNotSave);

@@ -103,7 +103,7 @@ TEST_F(AgentLedgerToolsTest, ListAccountsLeavesOutArchivedAccounts) {
     cash.name = "Cash";
     cash.balance = -12;
     StoreTestAccess(*store).setFinancialAccounts({everyday, closed, cash});
-    EXPECT_EQ(textOf(run("listAccounts", {})), "Everyday: $1234.50\nCash: $-12.00");
+    EXPECT_EQ(textOf(run("listAccounts", {})), "Everyday: $1234.50\nCash: -$12.00");
 }
 
 TEST_F(AgentLedgerToolsTest, CreateCustomerComparesOnlyCustomersOnFileIgnoringCase) {

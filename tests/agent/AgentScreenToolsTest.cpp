@@ -116,7 +116,7 @@ TEST_F(AgentScreenToolsTest, GetReportReadsTheReportRowsWithMoneyInDollarsAndCen
 
     const std::string profit = textOf(run("getReport", {{"report", "profit"}}));
     EXPECT_TRUE(profit.starts_with("Profit & Loss, this month:\n")) << profit;
-    EXPECT_NE(profit.find("$-1314.50"), std::string::npos) << "a loss is written with its sign: " << profit;
+    EXPECT_NE(profit.find("-$1314.50"), std::string::npos) << "a loss is written with its sign: " << profit;
 
     EXPECT_EQ(failureOf(run("getReport", {{"report", "P&L"}})), "There is no report called P&L.");
 }

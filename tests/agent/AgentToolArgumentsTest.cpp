@@ -151,7 +151,7 @@ TEST_F(AgentToolArgumentsTest, TextsForProposalsAndPeople) {
     EXPECT_EQ(AgentTools::fromISO(std::nullopt), std::nullopt);
     for (const auto& [amount, text] : std::vector<std::pair<double, std::string>>{{0, "$0.00"},
                                                                                   {1234.5, "$1234.50"},
-                                                                                  {-12, "$-12.00"},
+                                                                                  {-12, "-$12.00"},
                                                                                   {1e6, "$1000000.00"}})
         EXPECT_EQ(AgentTools::money(amount), text) << amount;
     const Calendar sydney = Calendar::make("Australia/Sydney").value();

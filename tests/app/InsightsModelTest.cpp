@@ -44,8 +44,8 @@ TEST_F(InsightsModelTest, TheFirstThreeOverdueInStoreOrderWithDaysLateAndBalance
     });
     processEvents();
     EXPECT_TRUE(model.visible());
-    EXPECT_EQ(model.lines(), QStringList({"Harbour Cafe is 12 days late · $1,250", "Draft Co is 1 day late · $80.50",
-                                          "Covered Co is 0 days late · $0"}));
+    EXPECT_EQ(model.lines(), QStringList({"Harbour Cafe is 12 days late · $1,250.00", "Draft Co is 1 day late · $80.50",
+                                          "Covered Co is 0 days late · $0.00"}));
 }
 
 TEST_F(InsightsModelTest, DaysLateCountsWholeElapsedDays) {

@@ -26,7 +26,7 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     EXPECT_EQ(model.netProfit(), "$74.50");
     EXPECT_EQ(column(model.cards(), "title"),
               QStringList({"Cash in bank", "Owed to you", "Revenue", "Expenses", "Tax reserve"}));
-    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0", "$120", "$45.50", "$14.90"}));
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$14.90"}));
     // The locale's own month abbreviations: en_AU writes "July" and "Sept".
     EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", "$74.50"}));
@@ -35,7 +35,7 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     EXPECT_DOUBLE_EQ(model.chartDownShare(), 0.0);
     EXPECT_EQ(column(model.recent(), "title"), QStringList({"Officeworks", "Acme retainer"}));
     EXPECT_EQ(column(model.recent(), "date"), QStringList({"12 Dec", "10 Dec"}));
-    EXPECT_EQ(column(model.recent(), "amount"), QStringList({"-$45.50", "+$120"}));
+    EXPECT_EQ(column(model.recent(), "amount"), QStringList({"-$45.50", "+$120.00"}));
     EXPECT_EQ(column(model.recent(), "income"), QStringList({"false", "true"}));
 }
 
@@ -83,8 +83,8 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
 }
 
 TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {
-    EXPECT_EQ(model.netProfit(), "$0");
-    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$0", "$0", "$0", "$0", "$0"}));
+    EXPECT_EQ(model.netProfit(), "$0.00");
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", ""}));
     EXPECT_EQ(model.recent()->count(), 0);
 }
@@ -102,8 +102,8 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
         const char* expenses;
     };
     // Week: the seven days up to now (10 and 12 December); Month: December; Year: 2025.
-    for (const Case& c : {Case{"Week", "$74.50", "$120", "$45.50"}, Case{"Month", "$124.50", "$170", "$45.50"},
-                          Case{"Year", "-$175.50", "$170", "$345.50"}}) {
+    for (const Case& c : {Case{"Week", "$74.50", "$120.00", "$45.50"}, Case{"Month", "$124.50", "$170.00", "$45.50"},
+                          Case{"Year", "-$175.50", "$170.00", "$345.50"}}) {
         SCOPED_TRACE(c.scope);
         model.setScope(c.scope);
         EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope);
@@ -112,7 +112,7 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
         EXPECT_EQ(model.cards()->value(3, "value").toString(), c.expenses);
         // Whole-book figures and the chart do not follow the period.
         EXPECT_EQ(model.cards()->value(0, "value").toString(), "-$175.50");
-        EXPECT_EQ(model.months()->value(4, "amount").toString(), "-$300");
+        EXPECT_EQ(model.months()->value(4, "amount").toString(), "-$300.00");
         EXPECT_EQ(model.months()->value(5, "amount").toString(), "$124.50");
     }
     model.setScope("Fortnight");  // not offered: nothing changes
@@ -127,10 +127,10 @@ TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) 
     ASSERT_TRUE(store().addTransaction(entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
     model.setScope("Month");
     processEvents();
-    EXPECT_EQ(model.netProfit(), "$780");
-    EXPECT_EQ(model.cards()->value(2, "value").toString(), "$1,000");
-    EXPECT_EQ(model.cards()->value(3, "value").toString(), "$220");
-    EXPECT_EQ(model.months()->value(OverviewModel::kMonthsShown - 1, "amount").toString(), "$780");
+    EXPECT_EQ(model.netProfit(), "$780.00");
+    EXPECT_EQ(model.cards()->value(2, "value").toString(), "$1,000.00");
+    EXPECT_EQ(model.cards()->value(3, "value").toString(), "$220.00");
+    EXPECT_EQ(model.months()->value(OverviewModel::kMonthsShown - 1, "amount").toString(), "$780.00");
 }
 
 TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {
@@ -150,7 +150,7 @@ TEST_F(OverviewModelTest, ADeletedTransactionIsNeitherListedNorCounted) {
     ASSERT_TRUE(store().deleteTransaction(officeworks));
     processEvents();
     EXPECT_EQ(column(model.recent(), "title"), QStringList({"Acme retainer"}));
-    EXPECT_EQ(model.netProfit(), "$120");
+    EXPECT_EQ(model.netProfit(), "$120.00");
 }
 
 }  // namespace

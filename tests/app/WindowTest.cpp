@@ -56,7 +56,7 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
     ASSERT_TRUE(shown("sidebar"));
     EXPECT_EQ(find("sidebar")->width(), 232);
     EXPECT_TRUE(shown("netProfitValue"));
-    EXPECT_EQ(find("netProfitValue")->property("text").toString(), "$0");
+    EXPECT_EQ(find("netProfitValue")->property("text").toString(), "$0.00");
     EXPECT_FALSE(shown("shellBanner"));
     // The drawer stays built, off to the right of the window, until it opens.
     ASSERT_NE(find("assistantDrawer"), nullptr);

@@ -181,15 +181,15 @@ TEST(TaxEngine, FormatCurrencyWritesTheSignAndTheLocalesFigures) {
         const char* expected;
     } cases[] = {
         {-1234.5, CountryTaxSystem::nepal, "en_US", "-Rs. 1,234.50"},
-        {2500, CountryTaxSystem::australia, "en_AU", "$2,500"},
+        {2500, CountryTaxSystem::australia, "en_AU", "$2,500.00"},  // every amount shows its cents
         {1234.5, CountryTaxSystem::unitedKingdom, "en_GB", "£1,234.50"},
         {1234567.891, CountryTaxSystem::unitedStates, "en_US", "$1,234,567.89"},
         {0.125, CountryTaxSystem::australia, "en_AU", "$0.13"},
         {-0.125, CountryTaxSystem::australia, "en_AU", "-$0.13"},
-        {0.004, CountryTaxSystem::australia, "en_AU", "$0"},
-        {-0.004, CountryTaxSystem::australia, "en_AU", "-$0"},  // the sign follows the unrounded amount
-        {-0.0, CountryTaxSystem::australia, "en_AU", "$0"},
-        {99.999, CountryTaxSystem::australia, "en_AU", "$100"},
+        {0.004, CountryTaxSystem::australia, "en_AU", "$0.00"},
+        {-0.004, CountryTaxSystem::australia, "en_AU", "$0.00"},  // nothing after rounding has no sign
+        {-0.0, CountryTaxSystem::australia, "en_AU", "$0.00"},
+        {99.999, CountryTaxSystem::australia, "en_AU", "$100.00"},
         {0.1, CountryTaxSystem::unitedStates, "en_US", "$0.10"},
         {1234.5, CountryTaxSystem::australia, "de_DE", "$1.234,50"},
     };
@@ -202,7 +202,7 @@ TEST(TaxEngine, FormatCurrencyWritesTheSignAndTheLocalesFigures) {
 TEST(TaxEngine, FormatCurrencyIgnoresTheProcessLocale) {
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     EXPECT_EQ(TaxEngine::formatCurrency(-1234.5, CountryTaxSystem::nepal, "en_US"), "-Rs. 1,234.50");
-    EXPECT_EQ(TaxEngine::formatCurrency(2500, CountryTaxSystem::australia, "en_AU"), "$2,500");
+    EXPECT_EQ(TaxEngine::formatCurrency(2500, CountryTaxSystem::australia, "en_AU"), "$2,500.00");
     if (german) std::setlocale(LC_ALL, "C");
 }
 

@@ -89,7 +89,7 @@ TEST_F(BookFiguresTest, ShortfallGivesZeroAndNegativeCashShowsItsSign) {
     const auto b = BookFigures(*store).safeToSpendBreakdown(30);
     EXPECT_DOUBLE_EQ(b.businessCashAvailable, -150);
     EXPECT_DOUBLE_EQ(b.estimatedSafeToSpend, 0);
-    EXPECT_EQ(b.explanation.rfind("Safe to Spend ($0) = Available Cash ($-150) ", 0), 0u) << b.explanation;
+    EXPECT_EQ(b.explanation.rfind("Safe to Spend ($0) = Available Cash (-$150) ", 0), 0u) << b.explanation;
 }
 
 TEST_F(BookFiguresTest, CashPositionPrefersAccountsThenOpeningBalanceThenLedger) {

@@ -45,7 +45,7 @@ TEST(AffordabilityResult, EdgesOfTheVerdictAndOfTheWholeNumbers) {
          "This purchase would leave cash at $0, which dips $0 below your reserved pool for taxes ($0) and upcoming "
          "bills ($0)."},
         {"cash below zero keeps its sign", 700.75, 500, 100.9, 50, 0, false,
-         "This purchase would leave cash at $-200, which dips $351 below your reserved pool for taxes ($50) and "
+         "This purchase would leave cash at -$200, which dips $351 below your reserved pool for taxes ($50) and "
          "upcoming bills ($100)."},
         {"the buffer is subtracted but never named", 100, 1000, 0, 0, 950, false,
          "This purchase would leave cash at $900, which dips $50 below your reserved pool for taxes ($0) and "

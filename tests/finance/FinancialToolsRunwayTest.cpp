@@ -88,7 +88,7 @@ TEST_F(FinancialToolsRunwayTest, ThirtyDaysOfHistoryProjectAndTwentyNineDoNot) {
               CalculationLine("Average income a month", "$0", FigureSource::projected, "30 days of records"));
     EXPECT_EQ(runway.lines[2],
               CalculationLine("Average spend a month", "$300", FigureSource::projected, "30 days of records"));
-    EXPECT_EQ(runway.lines[3], CalculationLine("Net a month", "$-300", FigureSource::projected));
+    EXPECT_EQ(runway.lines[3], CalculationLine("Net a month", "-$300", FigureSource::projected));
     EXPECT_EQ(runway.lines[4], CalculationLine("Cash buffer", "—", FigureSource::notSet));
 
     StoreTestAccess{*store}.setTransactions({});

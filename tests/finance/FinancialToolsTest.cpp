@@ -107,7 +107,7 @@ TEST_F(FinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedgerCash) {
     EXPECT_DOUBLE_EQ(cash.totalCash, -1234);
     EXPECT_EQ(cash.provenance, CashProvenanceSource::reconciledBankAccounts);
     EXPECT_TRUE(cash.isReconciled);
-    EXPECT_EQ(cash.formattedCash, "$-1,234");
+    EXPECT_EQ(cash.formattedCash, "-$1,234");
 }
 
 TEST_F(FinancialToolsTest, OneUnmatchedStatementLineMeansNotReconciled) {

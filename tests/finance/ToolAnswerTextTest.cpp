@@ -35,7 +35,7 @@ TEST(ToolAnswerText, MoneyIsWholeDollarsInTextAndCentsInData) {
         const char* data;
     };
     const Case cases[] = {
-        {-120.4, "$-120", "-120.40"}, {-0.3, "$-0", "-0.30"},
+        {-120.4, "-$120", "-120.40"}, {-0.3, "$0", "-0.30"},            // the minus first; none on nothing
         {2.5, "$2", "2.50"},                                            // halves go to the even neighbour
         {3.5, "$4", "3.50"},          {12345.6, "$12346", "12345.60"},  // no grouping
     };

@@ -19,14 +19,16 @@ std::string normalized(std::string query) {
     return normalizeSemanticQuery(query);
 }
 
-enum class Ask { cash, safe, owed, search, entry, correction, comparison, bills, tax, meta, advice };
+enum class Ask { cash, safe, cashNow, owed, salesTax, search, entry, correction, comparison, bills, tax, meta, advice };
 
 bool run(Ask test, const std::string& query) {
     const std::string text = normalized(query);
     switch (test) {
         case Ask::cash: return Q::isCashTightnessQuery(text);
         case Ask::safe: return Q::isSafeToSpendQuery(text);
+        case Ask::cashNow: return Q::isCurrentCashQuery(text);
         case Ask::owed: return Q::isMoneyOwedQuery(text);
+        case Ask::salesTax: return Q::isSalesTaxPositionQuery(query, text);
         case Ask::search: return Q::isTransactionSearchQuery(text);
         case Ask::entry: return Q::isMutatingTransactionQuery(query, text);
         case Ask::correction: return Q::isTransactionCorrectionQuery(text);
@@ -52,6 +54,20 @@ TEST(QuestionClassifiersTest, KeywordTestsReadTheNormalisedQuestion) {
         {"power bill", Ask::owed, false},
         {"how much tax do I owe", Ask::owed, false},  // a tax question, not money owed by customers
         {"how much tax do I owe", Ask::tax, true},
+        // "GST" used to leave the word "owe" to money owed by customers.
+        {"how much GST do I owe this quarter", Ask::owed, false},
+        {"how much GST do I owe this quarter", Ask::salesTax, true},
+        {"do I get a VAT refund", Ask::salesTax, true},
+        {"what's my BAS", Ask::salesTax, true},
+        {"how much sales tax is due", Ask::salesTax, true},
+        {"how much gst reserve should I keep", Ask::salesTax, false},  // the tax reserve's question
+        {"paid 110 incl gst to bunnings", Ask::salesTax, false},       // a typed entry
+        {"can I claim GST on fuel", Ask::salesTax, false},             // advice on claiming
+        {"the gst", Ask::salesTax, false},                             // names the tax, asks nothing
+        {"what is my cash?", Ask::cashNow, true},
+        {"how much money do I have", Ask::cashNow, true},
+        {"bank balance", Ask::cashNow, true},
+        {"cash flow this month", Ask::cashNow, false},
         {"why is cash tight this month", Ask::cash, true},
         {"i feel broke", Ask::cash, true},
         {"how much can I spend", Ask::safe, true},

@@ -173,7 +173,7 @@ TEST_F(QuestionRouterAnswersTest, MerchantHistoryTotalsWhatWasSpent) {
     std::string lines;
     for (const Transaction& t : store->activeTransactions())
         lines += "\n• " + date(t.date) + ": $" + numbertext::fixed(t.amount, 2) + " (" + t.category + ")";
-    EXPECT_EQ(result.text, "✦ **Uber History**:\n\n• **Total Spent**: $51 across 2 transactions\n" + lines);
+    EXPECT_EQ(result.text, "✦ **Uber History**:\n\n• **Total Spent**: $50.75 across 2 transactions\n" + lines);
     EXPECT_TRUE(holds(lines, "$8.00 (Refund: Travel)")) << lines;
     EXPECT_EQ(result.actionTarget, "activity");
 }

@@ -110,7 +110,7 @@ TEST_F(QuestionRouterTest, MoneyFreeToUseComesFromTheBreakdownAndTheTaxReserve) 
     EXPECT_EQ(safe.text, "✦ **Safe to Spend**: **$" + numbertext::fixed(b.estimatedSafeToSpend, 0) + "**\n\n• **" +
                              BookFigures(*store).cashLabel() + "**: $" + numbertext::fixed(b.businessCashAvailable, 0) +
                              "\n• **Tax Reserve Set-Aside**: -$" + numbertext::fixed(b.taxReserveAmount, 0) + " (" +
-                             numbertext::fixed(b.taxRateUsed * 100, 0) + "%)\n• **Upcoming Bills (30d)**: -$0\n" +
+                             numbertext::fixed(b.taxRateUsed * 100, 0) + "%)\n• **Upcoming Bills (30d)**: $0\n" +
                              (b.safetyBufferAmount > 0
                                   ? "• **Safety Buffer**: -$" + numbertext::fixed(b.safetyBufferAmount, 0) + "\n"
                                   : std::string()) +

@@ -202,8 +202,8 @@ TEST_F(BookkeepingTest, AttentionNoteComparesWithThePreviousExpenseOfTheSameTitl
     sameTime.amount = 9;
     Transaction older = entry("Coffee", 4.50, TransactionType::expense, "Meals", day(-9));
     const Case cases[] = {
-        {"12 % more", {previous}, coffee(5.60, later), "Usually $5"},
-        {"12 % less", {previous}, coffee(4.40, later), "Usually $5"},
+        {"12 % more", {previous}, coffee(5.60, later), "Usually $5.00"},
+        {"12 % less", {previous}, coffee(4.40, later), "Usually $5.00"},
         {"exactly 10 % more", {previous}, coffee(5.50, later), std::nullopt},
         {"exactly 10 % less", {previous}, coffee(4.50, later), std::nullopt},
         {"a lower-case title is another title",
@@ -211,7 +211,7 @@ TEST_F(BookkeepingTest, AttentionNoteComparesWithThePreviousExpenseOfTheSameTitl
          coffee(9, later),
          std::nullopt},
         {"the same date and time is not earlier", {previous}, sameTime, std::nullopt},
-        {"the latest earlier entry counts", {older, previous}, coffee(5.60, later), "Usually $5"},
+        {"the latest earlier entry counts", {older, previous}, coffee(5.60, later), "Usually $5.00"},
         {"an amount with cents keeps them", {older}, coffee(6, later), "Usually $4.50"},
         {"no earlier entry", {}, coffee(9, later), std::nullopt},
         {"income gets no amount note",

@@ -49,7 +49,8 @@ TEST_F(ViewsTest, MoneyIsWrittenWithTheSymbolInFront) {
     auto store = makeStore(false);
     EXPECT_EQ(store->formatMoney(2.5, false), "$2");
     EXPECT_EQ(store->formatMoney(3.5, false), "$4");
-    EXPECT_EQ(store->formatMoney(-12, false), "$-12");
+    EXPECT_EQ(store->formatMoney(-12, false), "-$12");  // the minus before the symbol
+    EXPECT_EQ(store->formatMoney(-0.4, false), "$0");   // nothing after rounding has no minus
     EXPECT_EQ(store->formatMoney(1234.5, true), "$1,234.50");
     Business nepal = store->currentBusiness();
     nepal.country = "Nepal";

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 namespace vorstel::testing {
 namespace {
 
@@ -57,6 +59,9 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     clickAnywhere("cardConfirm");
     ASSERT_TRUE(waitUntil([this] { return chat()->rowList()->value(3, "cardOutcome") != "pending"; }));
     EXPECT_EQ(chat()->rowList()->value(3, "cardOutcome"), "confirmed");
+    const QString receipt = chat()->rowList()->value(3, "cardLine").toString();
+    EXPECT_TRUE(receipt.startsWith(QString::fromUtf8("Recorded \u00B7 ")) && receipt.endsWith("$12.50"))
+        << receipt.toStdString();
     EXPECT_EQ(app->session()->store().transactions().size(), before + 1);
     ASSERT_TRUE(waitUntil([this] { return !chat()->busy(); }));
 
@@ -168,6 +173,55 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     clickAnywhere("newConversation");
     ASSERT_TRUE(waitUntil([this] { return shown("chatStarter"); }));
     EXPECT_EQ(chat()->rowList()->count(), 0);
+}
+
+// A GST question on books with GST on purchases only, asked in the drawer: the refund and its
+// figure, the calculation it came from under "View calculation", and its records; at both window
+// sizes nothing of the answer is cut.
+TEST_F(ChatWindowTest, TheGSTQuestionAnswersWithTheRefundAndOpensItsCalculation) {
+    start();
+    startLocally();
+    for (auto [title, amount, gst] : {std::tuple{"Officeworks", 110.0, 10.0}, {"Bunnings", 55.0, 5.0}}) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = title;
+        t.amount = amount;
+        t.type = TransactionType::expense;
+        t.category = "Supplies";
+        t.taxAmount = gst;
+        t.taxRate = 0.1;
+        t.taxInclusive = true;
+        t.date = app->session()->clock().now();
+        ASSERT_TRUE(app->session()->store().addTransaction(t));
+    }
+    openDrawer();
+
+    typeInto("chatComposer", "How much GST do I owe this quarter?");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return idleWith(2); })) << logText();
+    EXPECT_TRUE(rowText(1).contains("a refund of $15.00 is due to you")) << rowText(1).toStdString();
+    EXPECT_FALSE(rowText(1).contains("No invoices")) << rowText(1).toStdString();
+    settle();
+    ASSERT_EQ(visibleNamed("viewCalculation").size(), 1);
+    click(visibleNamed("viewCalculation").last());
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 3; }));
+    EXPECT_EQ(visibleNamed("seeRecords").size(), 1);
+    for (QSize size : {QSize(1360, 820), QSize(1180, 700)}) {
+        window->resize(size);
+        settle();
+        QQuickItem* drawer = item("askVorstel");
+        ASSERT_NE(drawer, nullptr);
+        expectTextsWhole(drawer, inWindow(drawer), QStringLiteral("chat %1x%2").arg(size.width()).arg(size.height()));
+        platformShot(QStringLiteral("N-chat-gst-%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // A greeting carries no calculation: no chip.
+    typeInto("chatComposer", "hello");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return idleWith(4); })) << logText();
+    settle();
+    EXPECT_FALSE(chat()->rowList()->value(3, "hasCalculation").toBool());
+    EXPECT_EQ(visibleNamed("viewCalculation").size(), 1) << "the GST answer's chip only";
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(ProposalSummaryTest, AgentActionsAndEntries) {
           "Record it",
           {{"Amount", "$12.50"}, {"Who", "Cafe Luna"}, {"Safe to spend", "-$12.50"}},
           false,
-          false}},
+          false,
+          "Recorded"}},
         {"ordered, hidden and formatted",
          action("createInvoice", {{"customer", "Acme"},
                                   {"amount", "450"},
@@ -47,23 +48,26 @@ TEST(ProposalSummaryTest, AgentActionsAndEntries) {
                                   {"personId", Uuid::random().text()},
                                   {"notes", ""}}),
          {"New invoice", "Create invoice",
-          Rows{{"Customer", "Acme"}, {"For", "Website"}, {"Amount", "$450.00"}, {"Due", "friday"}}, false, true}},
+          Rows{{"Customer", "Acme"}, {"For", "Website"}, {"Amount", "$450.00"}, {"Due", "friday"}}, false, true, ""}},
         {"grouped amount stays, plain one is money",
          action("setBudget", {{"amount", "1,200"}, {"cost", "1200"}}),
-         {"Budget", "Set budget", Rows{{"Amount", "1,200"}, {"Cost", "$1200.00"}}, false, true}},
+         {"Budget", "Set budget", Rows{{"Amount", "1,200"}, {"Cost", "$1200.00"}}, false, true, ""}},
         {"internet date-time is a local date, a plain date stays",
          action("createBill", {{"due", "2026-03-01T09:00:00Z"}, {"date", "2026-03-01"}}),
-         {"New bill", "Create bill", Rows{{"Due", "Sun, 1 Mar 2026"}, {"Date", "2026-03-01"}}, false, true}},
+         {"New bill", "Create bill", Rows{{"Due", "Sun, 1 Mar 2026"}, {"Date", "2026-03-01"}}, false, true, ""}},
         {"UUID values give no row, unlisted keys follow alphabetically",
          action("adjustStock",
                 {{"item", Uuid::random().text()}, {"type", "expense"}, {"delta", "5"}, {"balance", "10"}}),
-         {"Adjust stock", "Adjust", Rows{{"Balance", "$10.00"}, {"Change", "5"}, {"Type", "expense"}}, false, true}},
-        {"unknown tool", action("createBills", {}), {"Review change", "Confirm", {}, false, true}},
-        {"unknown destructive tool", action("createBills", {}, true), {"Review change", "Delete", {}, true, true}},
+         {"Adjust stock", "Adjust", Rows{{"Balance", "$10.00"}, {"Change", "5"}, {"Type", "expense"}}, false, true,
+          ""}},
+        {"unknown tool", action("createBills", {}), {"Review change", "Confirm", {}, false, true, "Changed"}},
+        {"unknown destructive tool",
+         action("createBills", {}, true),
+         {"Review change", "Delete", {}, true, true, "Changed"}},
         // A destructive card used to show no name or amount.
         {"destructive names what goes",
          action("deleteTransaction", {{"id", Uuid::random().text()}}, true, "Harbour Print", 89.5),
-         {"Delete transaction", "Delete", Rows{{"Who", "Harbour Print"}, {"Amount", "$89.50"}}, true, true}},
+         {"Delete transaction", "Delete", Rows{{"Who", "Harbour Print"}, {"Amount", "$89.50"}}, true, true, ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(ProposalSummary::of(c.proposal, sydney), c.expected) << c.name;
 
@@ -72,6 +76,11 @@ TEST(ProposalSummaryTest, AgentActionsAndEntries) {
               "Pay bill \u00B7 Harbour Print \u00B7 $89.50");
     LedgerMutationProposal bare = action("payBill", {});
     EXPECT_EQ(ProposalSummary::receipt(ProposalSummary::of(bare, sydney), bare), "Pay bill");
+    // A recorded entry used to read "Review entry · …", as if still waiting.
+    EXPECT_EQ(ProposalSummary::receipt(ProposalSummary::of(entry, sydney), entry),
+              "Recorded \u00B7 Cafe Luna \u00B7 $12.50");
+    LedgerMutationProposal unknown = action("createBills", {}, false, "Harbour Print");
+    EXPECT_EQ(ProposalSummary::receipt(ProposalSummary::of(unknown, sydney), unknown), "Changed \u00B7 Harbour Print");
 }
 
 // A category correction used to read "Review entry" / "Record it".
@@ -91,6 +100,7 @@ TEST(ProposalSummaryTest, ACategoryCorrectionSaysWhatChanges) {
     EXPECT_EQ(
         summary.rows,
         (Rows{{"Entry", "Uber trip to airport"}, {"New category", "Travel"}, {"Remember for this merchant", "Yes"}}));
+    EXPECT_EQ(ProposalSummary::receipt(summary, proposal), "Category changed \u00B7 Uber");
 }
 
 class ProposalCardTest : public ChatFixture {
@@ -118,7 +128,7 @@ TEST_F(ProposalCardTest, ConfirmingWritesOnceAndShowsTheReceipt) {
     EXPECT_EQ(store().transactions().size(), before + 1);
     EXPECT_EQ(chat().decisions.size(), 1u);
     EXPECT_EQ(row(1).value("cardOutcome"), "confirmed");
-    EXPECT_EQ(row(1).value("cardLine"), "Review entry \u00B7 Cafe Luna \u00B7 $12.50");
+    EXPECT_EQ(row(1).value("cardLine"), "Recorded \u00B7 Cafe Luna \u00B7 $12.50");
 }
 
 // A refused commit used to show the green check and the receipt.

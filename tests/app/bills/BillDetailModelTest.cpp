@@ -84,8 +84,8 @@ TEST_F(BillDetailModelTest, DatesLinesAndTotalsWithPaymentsAndTheirReversal) {
     EXPECT_EQ(column(model->lineList(), "description"), (QStringList{"Paper", "Ink"}));
     EXPECT_EQ(column(model->lineList(), "quantity"), (QStringList{"2", "1.5"}));
     // A line's amount is before tax; the total includes it.
-    EXPECT_EQ(column(model->lineList(), "amount"), (QStringList{"$100", "$15"}));
-    EXPECT_EQ(model->subtotalText(), "$115");
+    EXPECT_EQ(column(model->lineList(), "amount"), (QStringList{"$100.00", "$15.00"}));
+    EXPECT_EQ(model->subtotalText(), "$115.00");
     EXPECT_EQ(model->gstText(), "$11.50");
     EXPECT_EQ(model->totalText(), "$126.50");
     EXPECT_FALSE(model->hasPaid());
@@ -94,12 +94,12 @@ TEST_F(BillDetailModelTest, DatesLinesAndTotalsWithPaymentsAndTheirReversal) {
     pay(bill, 26.5);
     EXPECT_TRUE(model->hasPaid());
     EXPECT_EQ(model->paidText(), "$26.50");
-    EXPECT_EQ(model->owedText(), "$100");
+    EXPECT_EQ(model->owedText(), "$100.00");
     EXPECT_EQ(model->status(), "Overdue");  // due in March, still owed
     pay(bill, 100);
     EXPECT_FALSE(model->canPay());
     ASSERT_EQ(model->paymentList()->count(), 2);
-    EXPECT_EQ(column(model->paymentList(), "amount"), (QStringList{"$26.50", "$100"}));
+    EXPECT_EQ(column(model->paymentList(), "amount"), (QStringList{"$26.50", "$100.00"}));
 
     // Every payment reversed: struck through, no Paid or Still owed, the pay buttons back.
     for (const QString& id : column(model->paymentList(), "paymentId")) model->reversePayment(id);
@@ -192,10 +192,10 @@ TEST_F(BillDetailModelTest, MovingToAnotherBillStartsTheDrawerAfresh) {
 TEST_F(BillDetailModelTest, AmountsCarryTheBooksMoneySign) {
     const Bill bill = postedBill("P1", "Acme", 3, 20, 1000);
     auto model = drawer(bill);
-    EXPECT_EQ(model->totalText(), "$1,100");
+    EXPECT_EQ(model->totalText(), "$1,100.00");
     setCountry("United Kingdom");
-    EXPECT_EQ(model->totalText(), "\u00a31,100");
-    EXPECT_EQ(model->lineList()->value(0, "amount").toString(), "\u00a31,000");
+    EXPECT_EQ(model->totalText(), "\u00a31,100.00");
+    EXPECT_EQ(model->lineList()->value(0, "amount").toString(), "\u00a31,000.00");
 }
 
 // The files, over a receipts folder of the test's own.

@@ -80,7 +80,7 @@ TEST_F(BillDetailWindowTest, APaymentRecordedInTheDrawerSurvivesARestart) {
     EXPECT_EQ(item("billDetailStatus")->property("text").toString(), "Unpaid");
     EXPECT_FALSE(shown("billEditButton"));
     EXPECT_TRUE(shown("billPayInFullButton"));
-    EXPECT_EQ(text("billDetailAmount_Total"), "$1,100");
+    EXPECT_EQ(text("billDetailAmount_Total"), "$1,100.00");
     EXPECT_FALSE(shown("billDetailAmount_Paid"));
 
     // The file's name opens the stored file in the desktop's application.
@@ -93,7 +93,7 @@ TEST_F(BillDetailWindowTest, APaymentRecordedInTheDrawerSurvivesARestart) {
     settle();
     QQuickItem* amount = anywhere("billPaymentAmount");
     EXPECT_EQ(amount->property("text").toString(), "1100.00");
-    EXPECT_EQ(anywhere("billPaymentOwed")->property("text").toString(), "Acme Pty Ltd \u00b7 $1,100 still owed");
+    EXPECT_EQ(anywhere("billPaymentOwed")->property("text").toString(), "Acme Pty Ltd \u00b7 $1,100.00 still owed");
     EXPECT_TRUE(amount->hasActiveFocus());
     // Over-typed with a grouping comma: disabled; a plain number: enabled.
     key(Qt::Key_A, Qt::ControlModifier);
@@ -105,8 +105,8 @@ TEST_F(BillDetailWindowTest, APaymentRecordedInTheDrawerSurvivesARestart) {
     clickAnywhere("billPaymentSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("billPaymentSave") == nullptr; })) << logText();
     ASSERT_TRUE(waitUntil([this] { return shown("billDetailAmount_Paid"); }));
-    EXPECT_EQ(text("billDetailAmount_Paid"), "$100");
-    EXPECT_EQ(text("billDetailAmount_Still owed"), "$1,000");
+    EXPECT_EQ(text("billDetailAmount_Paid"), "$100.00");
+    EXPECT_EQ(text("billDetailAmount_Still owed"), "$1,000.00");
     EXPECT_EQ(item("billDetailStatus")->property("text").toString(), "Part paid");
     EXPECT_EQ(visibleNamed("billPayment").size(), 1);
 
@@ -124,7 +124,7 @@ TEST_F(BillDetailWindowTest, APaymentRecordedInTheDrawerSurvivesARestart) {
     settle();
     openBills();
     openDrawer("B-1");
-    EXPECT_EQ(text("billDetailAmount_Paid"), "$100");
+    EXPECT_EQ(text("billDetailAmount_Paid"), "$100.00");
     EXPECT_EQ(item("billDetailStatus")->property("text").toString(), "Part paid");
     EXPECT_EQ(app->session()->store().bills().front().id, bill.id);
 }
@@ -298,7 +298,7 @@ TEST_F(BillDetailWindowTest, ThePaymentAndEditFormsWorkWithTheKeyboard) {
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !paymentOpen(); }));
     EXPECT_EQ(paymentsOf(posted.id), 1u);
-    ASSERT_TRUE(waitUntil([this] { return text("billDetailAmount_Paid") == "$40"; }));
+    ASSERT_TRUE(waitUntil([this] { return text("billDetailAmount_Paid") == "$40.00"; }));
 
     openDrawer("D-9");
     const auto editOpen = [this] { return anywhere("billEditForm") != nullptr; };

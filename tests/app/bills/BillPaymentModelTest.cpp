@@ -34,7 +34,7 @@ TEST_F(BillPaymentModelTest, NothingOwedOpensAtZeroWithSaveDisabled) {
     const Bill bill = postedBill("A-1", "Acme", 3);
     pay(bill, 110);
     BillPaymentModel form(services, id(bill));
-    EXPECT_EQ(form.owedLine(), "Acme \u00b7 $0 still owed");
+    EXPECT_EQ(form.owedLine(), "Acme \u00b7 $0.00 still owed");
     EXPECT_EQ(form.amount(), "0.00");
     EXPECT_FALSE(form.canSave());
     EXPECT_FALSE(form.save());

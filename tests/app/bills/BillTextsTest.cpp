@@ -38,7 +38,7 @@ TEST(BillTextsTest, ANumberIsReadInTheLocaleAndNothingElseIs) {
 
 TEST(BillTextsTest, FormTotalsHaveTwoDecimalsAndTheSignBeforeTheMinus) {
     EXPECT_EQ(BillTexts::formMoney(123456, "en_AU", "$"), "$1,234.56");
-    EXPECT_EQ(BillTexts::formMoney(-250, "en_AU", "$"), "$-2.50");
+    EXPECT_EQ(BillTexts::formMoney(-250, "en_AU", "$"), "-$2.50");
     EXPECT_EQ(BillTexts::formMoney(0, "en_AU", "\u00a3"), "\u00a30.00");
 }
 

@@ -120,7 +120,7 @@ TEST_F(BillsPageModelTest, EachFilterListsTheBillsOfItsStatus) {
     EXPECT_EQ(role(page, partPaid, "status").toString(), "Part paid");
     EXPECT_EQ(role(page, dueToday, "status").toString(), "Unpaid");
     EXPECT_EQ(role(page, draft, "status").toString(), "Draft");
-    EXPECT_EQ(role(page, paid, "amount").toString(), "$110");
+    EXPECT_EQ(role(page, paid, "amount").toString(), "$110.00");
     EXPECT_EQ(role(page, paid, "issueDate").toString(), "5 Dec 2025");
     EXPECT_EQ(role(page, paid, "dueDate").toString(), "20 Dec 2025");
 }
@@ -289,10 +289,10 @@ TEST_F(BillsPageModelTest, TheFormAndTheAssistantCloseEachOther) {
 TEST_F(BillsPageModelTest, AmountsCarryTheBooksMoneySign) {
     const Bill bill = postedBill("P1", "Acme", 3, 20, 1000);
     BillsPageModel page(services);
-    EXPECT_EQ(role(page, bill, "amount").toString(), "$1,100");
+    EXPECT_EQ(role(page, bill, "amount").toString(), "$1,100.00");
     setCountry("United Kingdom");
     ASSERT_EQ(store().moneySign(), "\u00a3");
-    EXPECT_EQ(role(page, bill, "amount").toString(), "\u00a31,100");
+    EXPECT_EQ(role(page, bill, "amount").toString(), "\u00a31,100.00");
 }
 
 // A refusal for read-only books said "Couldn't save this bill.".

@@ -86,7 +86,7 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));
     EXPECT_EQ(app->session()->store().bills().size(), 1u);  // the retry went on with the same draft
     EXPECT_EQ(text("billNumber"), "A-1");
-    EXPECT_EQ(text("billAmount"), "$110");
+    EXPECT_EQ(text("billAmount"), "$110.00");
     EXPECT_EQ(text("billsResults"), "1 result");
     EXPECT_EQ(item("billStatus")->property("text").toString(), "Unpaid");
 

@@ -38,10 +38,10 @@ TEST_F(BooksFormatTest, AReadOnlyRefusalSaysWhyTheBooksAreReadOnly) {
 }
 
 TEST_F(BooksFormatTest, MoneyIsWrittenTheAustralianWayWithTheBooksSign) {
-    EXPECT_EQ(BooksFormat::money(0, "en_AU", "$"), "$0");
+    EXPECT_EQ(BooksFormat::money(0, "en_AU", "$"), "$0.00");
     EXPECT_EQ(BooksFormat::money(1234.5, "en_AU", "$"), "$1,234.50");
     EXPECT_EQ(BooksFormat::money(-12.5, "en_AU", "$"), "-$12.50");
-    EXPECT_EQ(BooksFormat::money(1250, "en_AU", "$"), "$1,250");
+    EXPECT_EQ(BooksFormat::money(1250, "en_AU", "$"), "$1,250.00");
     EXPECT_EQ(BooksFormat::money(-12.5, "en_AU", "£"), "-£12.50");
 }
 

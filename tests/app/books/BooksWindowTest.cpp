@@ -57,7 +57,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     click("booksPageNewButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("journalSheet") != nullptr; }));
     settle();
-    EXPECT_EQ(anywhere("journalTotals")->property("text").toString(), "Debits $0 · Credits $0");
+    EXPECT_EQ(anywhere("journalTotals")->property("text").toString(), "Debits $0.00 · Credits $0.00");
     EXPECT_FALSE(anywhere("sheetActionButton")->isEnabled());
     typeInto("journalMemoField", "Owner's loan");
     clickAnywhere("lineAccount0");
@@ -66,7 +66,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     clickAnywhere("lineAccount1");
     clickAnywhere("option 2010 Accounts Payable");
     typeInto("lineCredit1", "99.99");
-    EXPECT_EQ(anywhere("journalTotals")->property("text").toString(), "Debits $100 · Credits $99.99");
+    EXPECT_EQ(anywhere("journalTotals")->property("text").toString(), "Debits $100.00 · Credits $99.99");
     EXPECT_FALSE(anywhere("sheetActionButton")->isEnabled());
     typeInto("lineCredit1", "100");
     ASSERT_TRUE(anywhere("sheetActionButton")->isEnabled());
@@ -74,7 +74,7 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("journalSheet") == nullptr; })) << logText();
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("journalRow").size() == 1; }));
     EXPECT_EQ(text("journalMemo"), "Owner's loan");
-    EXPECT_EQ(text("journalAmount"), "$100");
+    EXPECT_EQ(text("journalAmount"), "$100.00");
     EXPECT_EQ(text("journalDate"), "13 Dec 2025");
 
     // Close the books through the day the form offers: the end of November.

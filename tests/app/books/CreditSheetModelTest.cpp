@@ -27,7 +27,7 @@ TEST_F(CreditSheetModelTest, BothModesDescribeTheInvoiceAsItWasGiven) {
 
     CreditSheetModel writeOff(services, text(invoice), true);
     EXPECT_EQ(writeOff.title(), "Write off as bad debt");
-    EXPECT_EQ(writeOff.subtitle(), "INV-0007 · $800 will be written off and its tax given back.");
+    EXPECT_EQ(writeOff.subtitle(), "INV-0007 · $800.00 will be written off and its tax given back.");
     EXPECT_EQ(writeOff.actionTitle(), "Write off");
     EXPECT_EQ(writeOff.reasonPlaceholder(), "Uncollectable");
     EXPECT_TRUE(writeOff.canAct());

@@ -28,7 +28,7 @@ TEST_F(JournalsPageModelTest, NewestFirstWithEqualDatesInJournalOrder) {
     JournalsPageModel model(services);
     EXPECT_EQ(memos(model), (QStringList{"Latest", "Same day A", "Same day B", "Oldest"}));
     EXPECT_EQ(model.value(0, "date").toString(), "10 Dec 2025");
-    EXPECT_EQ(model.value(0, "amount").toString(), "$20");
+    EXPECT_EQ(model.value(0, "amount").toString(), "$20.00");
     EXPECT_FALSE(model.value(0, "reversal").toBool());
     EXPECT_TRUE(model.value(3, "reversal").toBool());
     EXPECT_EQ(model.value(2, "amount").toString(), "$1,000.50");

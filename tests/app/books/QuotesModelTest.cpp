@@ -74,7 +74,7 @@ TEST_F(QuotesModelTest, EachStatusShowsItsBadgeColourAndMenu) {
     EXPECT_EQ(page.rows()->value(0, "number").toString(), "QUO-0001");
     EXPECT_EQ(page.rows()->value(0, "clientName").toString(), "Acme");
     EXPECT_EQ(page.rows()->value(4, "validTo").toString(), "Valid to 5 Mar 2025");
-    EXPECT_EQ(page.rows()->value(0, "total").toString(), "$1,500");
+    EXPECT_EQ(page.rows()->value(0, "total").toString(), "$1,500.00");
     EXPECT_EQ(page.note(), "");
 }
 

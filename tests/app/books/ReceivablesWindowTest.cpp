@@ -75,7 +75,7 @@ TEST_F(ReceivablesWindowTest, QuotesAndRecurringInvoicesSurviveARestart) {
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("quoteRow").size() == 1; }));
     EXPECT_EQ(text("quoteNumber"), "QUO-0001");
     EXPECT_EQ(text("quoteStatus"), "Draft");
-    EXPECT_EQ(text("quoteTotal"), "$1,500");
+    EXPECT_EQ(text("quoteTotal"), "$1,500.00");
     EXPECT_EQ(text("quoteValidTo"), "Valid to 12 Jan 2026");
 
     // Converted: a sent invoice, the row green with nothing left in its menu.
@@ -171,7 +171,7 @@ TEST_F(ReceivablesWindowTest, TheCreditSheetShowsRefusalsAndClosesOnSuccess) {
     app->root().shell()->openCreditSheet(QString::fromStdString(invoice.text()), true);
     ASSERT_TRUE(waitUntil([this] { return anywhere("creditSheet") != nullptr; }));
     settle();
-    EXPECT_EQ(anywhereText("creditSheetSubtitle"), "INV-0007 · $1,000 will be written off and its tax given back.");
+    EXPECT_EQ(anywhereText("creditSheetSubtitle"), "INV-0007 · $1,000.00 will be written off and its tax given back.");
     EXPECT_EQ(anywhere("creditAmountField"), nullptr);
     clickAnywhere("sheetCancelButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("creditSheet") == nullptr; }));
@@ -190,14 +190,14 @@ TEST_F(ReceivablesWindowTest, TheStatementAppliesAndRefundsCredit) {
     settle();
     EXPECT_EQ(anywhereText("statementTitle"), "Statement · Acme");
     EXPECT_EQ(visibleNamed("statementLine").size(), 4);
-    EXPECT_EQ(anywhereText("statementClosing"), "$440");
+    EXPECT_EQ(anywhereText("statementClosing"), "$440.00");
     ASSERT_EQ(visibleNamed("creditRow").size(), 1);
-    EXPECT_EQ(anywhereText("creditLabel"), "CN-0001 · $60");
+    EXPECT_EQ(anywhereText("creditLabel"), "CN-0001 · $60.00");
     EXPECT_EQ(anywhereText("applyCreditButton"), "Apply to INV-0002");
     EXPECT_TRUE(anywhere("refundCreditButton") != nullptr);
     clickAnywhere("applyCreditButton");
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("creditRow").isEmpty(); }));
-    EXPECT_EQ(anywhereText("statementClosing"), "$440");  // applying moves credit, not the balance
+    EXPECT_EQ(anywhereText("statementClosing"), "$440.00");  // applying moves credit, not the balance
     clickAnywhere("statementCloseButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("statementSheet") == nullptr; }));
     EXPECT_EQ(app->root().shell()->statementClient(), "");

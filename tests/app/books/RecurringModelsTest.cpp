@@ -45,7 +45,7 @@ TEST_F(RecurringModelsTest, RowsShowTheScheduleThePausedBadgeAndTheMenu) {
     EXPECT_EQ(page.rows()->value(0, "item").toString(), "Retainer");
     EXPECT_EQ(page.rows()->value(0, "schedule").toString(), "Monthly · next 5 Apr 2026");
     EXPECT_EQ(page.rows()->value(0, "paused").toBool(), false);
-    EXPECT_EQ(page.rows()->value(0, "total").toString(), "$1,200");
+    EXPECT_EQ(page.rows()->value(0, "total").toString(), "$1,200.00");
     EXPECT_EQ(page.rows()->value(0, "menu").toStringList(), (QStringList{"Pause", "Delete"}));
     EXPECT_EQ(page.rows()->value(1, "schedule").toString(), "Fortnightly · next 2 Jan 2026");
     EXPECT_EQ(page.rows()->value(1, "paused").toBool(), true);
@@ -54,7 +54,7 @@ TEST_F(RecurringModelsTest, RowsShowTheScheduleThePausedBadgeAndTheMenu) {
 
     // The book's own sign, not a fixed dollar.
     setCountry("United Kingdom");
-    EXPECT_EQ(page.rows()->value(0, "total").toString(), "£1,200");
+    EXPECT_EQ(page.rows()->value(0, "total").toString(), "£1,200.00");
 }
 
 TEST_F(RecurringModelsTest, PauseAndDeleteChangeOnlyTheTemplate) {

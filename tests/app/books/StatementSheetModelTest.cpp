@@ -29,8 +29,8 @@ TEST_F(StatementSheetModelTest, TheRangeStartsThreeMonthsBack) {
     EXPECT_EQ(sheet.title(), "Statement · Acme");
     EXPECT_EQ(toDate(sheet.to()), clock->now());
     EXPECT_EQ(toDate(sheet.from()), calendar().addingMonths(clock->now(), -3));
-    EXPECT_EQ(sheet.opening(), "$0");
-    EXPECT_EQ(sheet.closing(), "$0");
+    EXPECT_EQ(sheet.opening(), "$0.00");
+    EXPECT_EQ(sheet.closing(), "$0.00");
     EXPECT_EQ(sheet.lines()->count(), 0);
     EXPECT_EQ(sheet.credits()->count(), 0);
 }
@@ -41,28 +41,28 @@ TEST_F(StatementSheetModelTest, AnInvoiceBroughtForwardAndPaidInsideTheRange) {
     pay(invoice, 1100, sydneyDay(2025, 10, 2));
     issued("INV-0002", 50, "Globex", sydneyDay(2025, 10, 3));  // another customer
     StatementSheetModel sheet(services, "acme");
-    EXPECT_EQ(sheet.opening(), "$1,100");
+    EXPECT_EQ(sheet.opening(), "$1,100.00");
     ASSERT_EQ(sheet.lines()->count(), 1);
     EXPECT_EQ(sheet.lines()->value(0, "date").toString(), "2 Oct 2025");
     EXPECT_EQ(sheet.lines()->value(0, "description").toString(), "Payment — INV-0001");
     EXPECT_EQ(sheet.lines()->value(0, "charge").toString(), "–");
-    EXPECT_EQ(sheet.lines()->value(0, "credit").toString(), "$1,100");
-    EXPECT_EQ(sheet.lines()->value(0, "balance").toString(), "$0");
-    EXPECT_EQ(sheet.closing(), "$0");
+    EXPECT_EQ(sheet.lines()->value(0, "credit").toString(), "$1,100.00");
+    EXPECT_EQ(sheet.lines()->value(0, "balance").toString(), "$0.00");
+    EXPECT_EQ(sheet.closing(), "$0.00");
 
     // The whole year: the invoice line too, with its credit column empty.
     sheet.setFrom(toDateTime(sydneyDay(2025, 1, 1)));
-    EXPECT_EQ(sheet.opening(), "$0");
+    EXPECT_EQ(sheet.opening(), "$0.00");
     EXPECT_EQ(column(sheet.lines(), "description"), (QStringList{"Invoice INV-0001", "Payment — INV-0001"}));
-    EXPECT_EQ(column(sheet.lines(), "credit"), (QStringList{"–", "$1,100"}));
-    EXPECT_EQ(column(sheet.lines(), "balance"), (QStringList{"$1,100", "$0"}));
+    EXPECT_EQ(column(sheet.lines(), "credit"), (QStringList{"–", "$1,100.00"}));
+    EXPECT_EQ(column(sheet.lines(), "balance"), (QStringList{"$1,100.00", "$0.00"}));
 
     // An end before the start: no lines; the balances are what came before the start.
     sheet.setFrom(toDateTime(sydneyDay(2025, 9, 1)));
     sheet.setTo(toDateTime(sydneyDay(2025, 8, 15)));
     EXPECT_EQ(sheet.lines()->count(), 0);
-    EXPECT_EQ(sheet.opening(), "$1,100");
-    EXPECT_EQ(sheet.closing(), "$1,100");
+    EXPECT_EQ(sheet.opening(), "$1,100.00");
+    EXPECT_EQ(sheet.closing(), "$1,100.00");
 }
 
 TEST_F(StatementSheetModelTest, UnusedCreditOffersTheFirstOpenInvoiceAndARefund) {
@@ -79,7 +79,7 @@ TEST_F(StatementSheetModelTest, UnusedCreditOffersTheFirstOpenInvoiceAndARefund)
 
     StatementSheetModel sheet(services, "Acme");
     ASSERT_EQ(sheet.credits()->count(), 1);
-    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "CN-0002 · $30");
+    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "CN-0002 · $30.00");
     EXPECT_TRUE(sheet.credits()->value(0, "refundable").toBool());
     // The store keeps the newest invoice first: INV-0003 is the first with something owed.
     EXPECT_EQ(sheet.applyTitle(), "Apply to INV-0003");
@@ -99,7 +99,7 @@ TEST_F(StatementSheetModelTest, WithNoOpenInvoiceOnlyARefundIsOfferedAndItPaysBa
     const Uuid note = credited(invoice, 100);  // 40 settles the invoice, 60 is credit
     StatementSheetModel sheet(services, "Acme");
     ASSERT_EQ(sheet.credits()->count(), 1);
-    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "CN-0001 · $60");
+    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "CN-0001 · $60.00");
     EXPECT_EQ(sheet.applyTitle(), "");
     EXPECT_FALSE(sheet.apply(text(note)));  // nothing to apply to: no call, no sentence
     EXPECT_EQ(sheet.error(), "");
@@ -108,7 +108,7 @@ TEST_F(StatementSheetModelTest, WithNoOpenInvoiceOnlyARefundIsOfferedAndItPaysBa
     processEvents();
     EXPECT_EQ(sheet.credits()->count(), 0);
     EXPECT_TRUE(column(sheet.lines(), "description").contains("Refund of CN-0001"));
-    EXPECT_EQ(sheet.closing(), "$0");
+    EXPECT_EQ(sheet.closing(), "$0.00");
 }
 
 TEST_F(StatementSheetModelTest, AWriteOffIsNeverRefundable) {
@@ -121,7 +121,7 @@ TEST_F(StatementSheetModelTest, AWriteOffIsNeverRefundable) {
     processEvents();
     StatementSheetModel sheet(services, "Acme");
     ASSERT_EQ(sheet.credits()->count(), 1);
-    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "BD-0001 · $50");
+    EXPECT_EQ(sheet.credits()->value(0, "label").toString(), "BD-0001 · $50.00");
     EXPECT_FALSE(sheet.credits()->value(0, "refundable").toBool());
 }
 

@@ -294,7 +294,7 @@ TEST_F(AddTransactionPanelTest, SplitStatusMeasuresTheLinesAgainstTheAmount) {
     };
     const Case cases[] = {
         {"40", "Balanced", true},     {"39.99", "$0.01 left to allocate", false}, {"40.01", "$0.01 over", false},
-        {"40.004", "Balanced", true}, {"35", "$5 left to allocate", false},
+        {"40.004", "Balanced", true}, {"35", "$5.00 left to allocate", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);

@@ -132,22 +132,22 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
          std::nullopt, std::nullopt, "-$45.50", "Supplies", "", "", "Manual", "No", "Needs review", "Mark reviewed", "",
          ""},
         {"whole income from an invoice", TransactionType::income, 1200, "Sales", std::nullopt, true,
-         TransactionSource::invoiceSettlement, std::nullopt, std::nullopt, "+$1,200", "Sales", "", "",
+         TransactionSource::invoiceSettlement, std::nullopt, std::nullopt, "+$1,200.00", "Sales", "", "",
          "Invoice Settlement", "No", "", "", "", "Linked payment. Change it from the invoice."},
         {"bill payment", TransactionType::expense, 300, "Rent", std::nullopt, true, TransactionSource::billPayment,
-         std::nullopt, std::nullopt, "-$300", "Rent", "", "", "Bill Payment", "No", "Needs review", "Mark reviewed", "",
-         "Linked payment. Change it from the bill."},
+         std::nullopt, std::nullopt, "-$300.00", "Rent", "", "", "Bill Payment", "No", "Needs review", "Mark reviewed",
+         "", "Linked payment. Change it from the bill."},
         {"GST included, whole", TransactionType::expense, 110, "Supplies", 10.0, true, TransactionSource::scan,
-         std::nullopt, std::nullopt, "-$110", "Supplies", "", "Includes GST $10", "Receipt Scan", "No", "Needs review",
-         "Mark reviewed", "", ""},
+         std::nullopt, std::nullopt, "-$110.00", "Supplies", "", "Includes GST $10.00", "Receipt Scan", "No",
+         "Needs review", "Mark reviewed", "", ""},
         {"GST added, with cents", TransactionType::expense, 49.50, "Supplies", 4.5, false, TransactionSource::voice,
          std::nullopt, std::nullopt, "-$49.50", "Supplies", "", "Plus GST $4.50", "Voice", "No", "Needs review",
          "Mark reviewed", "", ""},
         {"GST of 0 hides the row", TransactionType::expense, 20, "Supplies", 0.0, true, TransactionSource::manual,
-         std::nullopt, std::nullopt, "-$20", "Supplies", "", "", "Manual", "No", "Needs review", "Mark reviewed", "",
+         std::nullopt, std::nullopt, "-$20.00", "Supplies", "", "", "Manual", "No", "Needs review", "Mark reviewed", "",
          ""},
         {"recurring occurrence", TransactionType::expense, 15, "Software", std::nullopt, true,
-         TransactionSource::recurringOccurrence, std::nullopt, std::nullopt, "-$15", "Software", "", "", "Recurring",
+         TransactionSource::recurringOccurrence, std::nullopt, std::nullopt, "-$15.00", "Software", "", "", "Recurring",
          "Monthly", "Needs review", "Mark reviewed", "", ""},
         {"statement import", TransactionType::income, 80.25, "Sales", std::nullopt, true, TransactionSource::importCsv,
          std::nullopt, std::nullopt, "+$80.25", "Sales", "", "", "Bank statement import", "No", "", "", "", ""},
@@ -155,10 +155,10 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
          std::nullopt, "-$9.90", "Not set", "What was this?", "", "Manual", "No", "Needs review", "Mark reviewed", "",
          ""},
         {"reviewed, with notes", TransactionType::expense, 60, "Meals", std::nullopt, true, TransactionSource::manual,
-         reviewed, std::string("Client lunch"), "-$60", "Meals", "", "", "Manual", "No", "Reviewed 12 Dec 2025",
+         reviewed, std::string("Client lunch"), "-$60.00", "Meals", "", "", "Manual", "No", "Reviewed 12 Dec 2025",
          "Reopen for review", "Client lunch", ""},
         {"empty notes hide the row", TransactionType::income, 5, "Sales", std::nullopt, true, TransactionSource::manual,
-         std::nullopt, std::string(), "+$5", "Sales", "", "", "Manual", "No", "", "", "", ""},
+         std::nullopt, std::string(), "+$5.00", "Sales", "", "", "Manual", "No", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +198,7 @@ TEST_F(TransactionDetailModelTest, PoundBooksShowTheirOwnSign) {
     t.taxAmount = 2.0;
     show(t);
     EXPECT_EQ(model.amountText(), "-£12.50");
-    EXPECT_EQ(model.gstText(), "Includes GST £2");
+    EXPECT_EQ(model.gstText(), "Includes GST £2.00");
 }
 
 TEST_F(TransactionDetailModelTest, AVoidedEntryIsStillShownWithAllItsActions) {
@@ -221,7 +221,7 @@ TEST_F(TransactionDetailModelTest, ChangesMadeElsewhereShowAfterTheStoreTellsThe
     ASSERT_TRUE(store().updateTransaction(edited));
     processEvents();
     EXPECT_EQ(model.title(), "Officeworks Parramatta");
-    EXPECT_EQ(model.amountText(), "-$50");
+    EXPECT_EQ(model.amountText(), "-$50.00");
 }
 
 TEST_F(TransactionDetailModelTest, ReviewButtonMarksTheEntryNowAndReopensIt) {

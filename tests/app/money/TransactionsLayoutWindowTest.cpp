@@ -34,7 +34,7 @@ protected:
         window = loader->load();
     }
 
-    // Books whose rows test the room: an entry with an attention note ("Usually $55"), one of a
+    // Books whose rows test the room: an entry with an attention note ("Usually $55.00"), one of a
     // very large amount and GST, one with a long title and notes, and an income.
     void addRoomyBooks() {
         ASSERT_TRUE(store().addTransaction(entry("Coffee beans", 55, TransactionType::expense, "Supplies", sydney(2))));
@@ -157,7 +157,7 @@ TEST_P(TransactionsLayoutWindowTest, NothingIsHiddenUnderTheDrawerOrCutIntoAWron
     notes.removeAll(nullptr);
     ASSERT_EQ(notes.size(), 1);
     QQuickItem* note = notes.front();
-    EXPECT_EQ(note->property("text").toString(), "Usually $55");
+    EXPECT_EQ(note->property("text").toString(), "Usually $55.00");
     const bool whole = note->width() + 0.5 >= note->property("implicitWidth").toDouble();
     EXPECT_TRUE(whole || note->property("truncated").toBool());
     if (whole) {

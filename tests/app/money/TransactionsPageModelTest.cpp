@@ -396,7 +396,7 @@ TEST_F(TransactionsPageModelTest, RowCellsReadAsThePageShowsThem) {
     EXPECT_EQ(cell(*page, row("Officeworks"), "amount"), "-$45.50");
     EXPECT_EQ(cell(*page, row("Officeworks"), "gst"), "$4.14");
     EXPECT_EQ(cell(*page, row("Officeworks"), "categoryText"), "Supplies");
-    EXPECT_EQ(cell(*page, row("Big client"), "amount"), "+$1,200");
+    EXPECT_EQ(cell(*page, row("Big client"), "amount"), "+$1,200.00");
     EXPECT_EQ(cell(*page, row("Big client"), "gst"), "—");
     EXPECT_EQ(cell(*page, row("Big client"), "income"), "true");
     EXPECT_EQ(tags(*page, row("Hosting")), QStringList{"monthly"});
@@ -427,8 +427,8 @@ TEST_F(TransactionsPageModelTest, AttentionNotesCompareWithThePreviousEntryOfThe
         bool sameMoment;
         const char* note;
     } cases[] = {
-        {"more than 10 % above", "Coffee", 5.00, 5.60, false, "Usually $5"},
-        {"more than 10 % below", "Coffee", 5.00, 4.40, false, "Usually $5"},
+        {"more than 10 % above", "Coffee", 5.00, 5.60, false, "Usually $5.00"},
+        {"more than 10 % below", "Coffee", 5.00, 4.40, false, "Usually $5.00"},
         {"exactly 10 % is usual", "Coffee", 5.00, 5.50, false, ""},
         {"titles match case-sensitively", "coffee", 5.00, 5.60, false, ""},
         {"the same moment is not earlier", "Coffee", 5.00, 5.60, true, ""},
