@@ -246,11 +246,12 @@ void TransactionDetailModel::attachFile(const QUrl& file) {
 void TransactionDetailModel::chooseReceipt() {
     if (!services_ || !transaction_) return;
     const QString asked = transactionId_;
-    services_->files().chooseFile(this, {QStringLiteral("Attach receipt"), receiptFileFilters(), receiptStartFolder()},
-                                  [this, asked](const QUrl& file) {
-                                      // The drawer moved on to another entry meanwhile: not this one's receipt.
-                                      if (transactionId_ == asked) attachFile(file);
-                                  });
+    services_->files().chooseFile(
+        this, {FileKind::receipts, QStringLiteral("Attach receipt"), receiptFileFilters(), receiptStartFolder()},
+        [this, asked](const QUrl& file) {
+            // The drawer moved on to another entry meanwhile: not this one's receipt.
+            if (transactionId_ == asked) attachFile(file);
+        });
 }
 
 bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
