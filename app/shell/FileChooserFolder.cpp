@@ -53,6 +53,13 @@ void FileChooserFolder::setFolder(const QUrl& folder) {
     folder_ = path;
     list();
     emit folderChanged();
+    emit targetChanged();
+}
+
+void FileChooserFolder::setTypedName(const QString& name) {
+    if (name == typedName_) return;
+    typedName_ = name;
+    emit targetChanged();
 }
 
 QUrl FileChooserFolder::parentFolder() const {
@@ -91,6 +98,7 @@ void FileChooserFolder::setNameFilters(const QStringList& filters) {
     filterIndex_ = 0;
     emit filtersChanged();
     list();
+    emit targetChanged();
 }
 
 QVariantList FileChooserFolder::filterNumbers() const {
@@ -110,6 +118,7 @@ void FileChooserFolder::setFilterIndex(int index) {
     filterIndex_ = index;
     emit filtersChanged();
     list();
+    emit targetChanged();
 }
 
 void FileChooserFolder::setFoldersOnly(bool foldersOnly) {

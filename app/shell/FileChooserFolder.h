@@ -58,6 +58,9 @@ class FileChooserFolder : public QObject {
     Q_PROPERTY(QList<QUrl> selection READ selection NOTIFY selectionChanged)
     // The person's usual folders that exist, each {title, folder, home}: the home folder first.
     Q_PROPERTY(QVariantList places READ places CONSTANT)
+    // A save dialog's typed name, and the file it saves as in the folder shown (saveTarget).
+    Q_PROPERTY(QString typedName READ typedName WRITE setTypedName NOTIFY targetChanged)
+    Q_PROPERTY(QUrl target READ target NOTIFY targetChanged)
 
 public:
     explicit FileChooserFolder(QObject* parent = nullptr);
@@ -87,9 +90,12 @@ public:
     // taken out when already in it. Folder rows are never picked.
     Q_INVOKABLE void select(int row, bool adding = false);
     Q_INVOKABLE void clearSelection();
+    QString typedName() const { return typedName_; }
+    void setTypedName(const QString& name);
+    QUrl target() const { return saveTarget(typedName_); }
     // The file a save dialog writes for the typed name; empty when the name is blank or names a
     // folder path.
-    Q_INVOKABLE QUrl saveTarget(const QString& typedName) const;
+    QUrl saveTarget(const QString& typedName) const;
     Q_INVOKABLE bool exists(const QUrl& file) const;
     // Reads the folder again.
     Q_INVOKABLE void refresh();
@@ -105,6 +111,7 @@ signals:
     void filtersChanged();
     void severalChanged();
     void selectionChanged();
+    void targetChanged();
 
 private:
     struct Entry {
@@ -120,6 +127,7 @@ private:
     RowListModel rows_{
         {QStringLiteral("url"), QStringLiteral("name"), QStringLiteral("isFolder"), QStringLiteral("selected")}};
     QString folder_;
+    QString typedName_;
     std::vector<Entry> entries_;
     bool readable_ = true;
     QStringList nameFilters_;

@@ -177,6 +177,17 @@ TEST_F(FileChooserFolderTest, TheFileASaveWrites) {
     }
     EXPECT_TRUE(listing.exists(at("notes.txt")));
     EXPECT_FALSE(listing.exists(at("report.csv")));
+
+    // The file follows the typed name, the folder shown and the filter.
+    listing.setNameFilters({});
+    QSignalSpy changes(&listing, &FileChooserFolder::targetChanged);
+    listing.setTypedName("report");
+    EXPECT_EQ(listing.target(), at("report"));
+    listing.setFolder(at("2024"));
+    EXPECT_EQ(listing.target(), at("2024/report"));
+    listing.setNameFilters({"CSV (*.csv)"});
+    EXPECT_EQ(listing.target(), at("2024/report.csv"));
+    EXPECT_EQ(changes.count(), 3);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ Item {
     // The row the person is on, when it is a folder.
     readonly property FileChooserRow currentRow: files.currentItem as FileChooserRow
     readonly property bool folderPicked: currentRow !== null && currentRow.isFolder
-    // The file a save would write.
-    readonly property url saveTarget: saving ? folderModel.saveTarget(nameField.text) : ""
+    // The file a save would write, in the folder shown.
+    readonly property url saveTarget: saving ? folderModel.target : ""
     readonly property bool canAccept: saving ? String(saveTarget) !== ""
                                              : choosingFolder || folderModel.selection.length > 0 || folderPicked
 
@@ -96,6 +96,7 @@ Item {
         nameFilters: dialog.nameFilters
         foldersOnly: dialog.choosingFolder
         several: dialog.fileMode === FileChooser.OpenFiles
+        typedName: nameField.text
         // Another folder starts with nothing picked, at its top.
         onFolderChanged: {
             dialog.currentFolder = folder
