@@ -276,6 +276,19 @@ void TransactionDetailModel::downloadReceipt(const QUrl& destination) {
     std::filesystem::copy_file(*file, to, ignored);
 }
 
+void TransactionDetailModel::chooseDownload() {
+    if (!services_ || !receiptFile()) return;
+    const QString asked = transactionId_;
+    services_->files().chooseSaveFile(this,
+                                      {FileKind::receipts,
+                                       QStringLiteral("Download receipt"),
+                                       {},
+                                       suggestedDownloadUrl().adjusted(QUrl::RemoveFilename)},
+                                      downloadName_, [this, asked](const QUrl& destination) {
+                                          if (transactionId_ == asked) downloadReceipt(destination);
+                                      });
+}
+
 QUrl TransactionDetailModel::suggestedDownloadUrl() const {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty()) folder = QDir::homePath();

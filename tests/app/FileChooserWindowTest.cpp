@@ -8,6 +8,7 @@
 #include "shell/FileChooser.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace vorstel::testing {
 namespace {
@@ -255,6 +256,39 @@ TEST_F(FileChooserWindowTest, TheOwnDialogSavesUnderTheTypedNameAndAsksBeforeRep
     clickAnywhere("fileChooserReplacePrimary");
     ASSERT_TRUE(waitUntil([&] { return !files().asking(); }));
     EXPECT_EQ(saved.back(), QUrl::fromLocalFile(QDir(exports).filePath("taken.csv")));
+}
+
+// "Download" in the transaction drawer saves a copy of the receipt through the window's own dialog:
+// it opens where the receipt was picked, proposing the receipt's name, and the folder saved into
+// becomes the receipts' folder.
+TEST_F(FileChooserWindowTest, ADownloadedReceiptIsSavedWhereThePersonSays) {
+    start();
+    startLocally();
+    addExpense();
+    const QString receipts = folderWith("Receipts", {"receipt.png"});
+    const QString copies = folderWith("Copies", {});
+    QObject* dialog = openReceiptDialog();
+    ASSERT_NE(dialog, nullptr);
+    chooseFile(dialog, receipts, "receipt.png");
+    ASSERT_TRUE(waitUntil([this] { return shown("downloadReceiptButton"); })) << logText();
+
+    click("downloadReceiptButton");
+    dialog = openedFileDialog("fileChooserLoader");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), "Download receipt");
+    EXPECT_EQ(dialog->property("fileMode").toInt(), int(FileChooser::SaveFile));
+    EXPECT_EQ(folderOf(dialog), QUrl::fromLocalFile(receipts));
+    EXPECT_EQ(anywhere("fileChooserName")->property("text").toString(), "receipt.png");
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(copies));
+    ASSERT_TRUE(waitUntil([this] { return lastCrumb() == "Copies"; }));
+    clickAnywhere("fileChooserAccept");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(QDir(copies).filePath("receipt.png")).isFile(); })) << logText();
+    EXPECT_EQ(QImage(QDir(copies).filePath("receipt.png")).size(), QSize(40, 60));
+
+    dialog = openReceiptDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(folderOf(dialog), QUrl::fromLocalFile(copies));
+    cancelDialog();
 }
 
 // Where the desktop has a dialog, the chooser hands each request to Qt's dialogs, which the platform
