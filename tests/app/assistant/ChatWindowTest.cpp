@@ -151,6 +151,7 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") != nullptr; }));
     clickAnywhere("importDoneButton");
     ASSERT_TRUE(waitUntil([this] { return chat()->statementFile().isEmpty(); }));
+    settle();  // the sheet is dropped a turn later; a click on the menu before then could be lost
 
     // The menu: the history lists this conversation, open; a new conversation shows the starter.
     click("chatMenuButton");
