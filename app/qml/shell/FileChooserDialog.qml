@@ -31,7 +31,7 @@ Item {
 
     readonly property bool saving: fileMode === FileChooser.SaveFile
     readonly property bool choosingFolder: fileMode === FileChooser.ChooseFolder
-    // The row the person is on, when it is a folder.
+    // The list's current row, the one the person is on; none before a click or a key.
     readonly property FileChooserRow currentRow: files.currentItem as FileChooserRow
     readonly property bool folderPicked: currentRow !== null && currentRow.isFolder
     // The file a save would write, in the folder shown.
