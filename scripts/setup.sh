@@ -18,6 +18,9 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
   # qmllint, which the tests run over the window's QML.
   qt6-declarative-dev-tools
+  # The desktop's own open and save dialogs: Qt's platform themes for GTK desktops and for the
+  # desktop portal, and Qt's private headers, through which the window asks the theme for them.
+  qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme qt6-base-private-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libzip-dev libpugixml-dev libqrencode-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libqpdf-dev libleptonica-dev
   # binary property lists, the form carried settings travel in inside backup files

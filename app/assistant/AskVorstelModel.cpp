@@ -354,7 +354,8 @@ void AskVorstelModel::pickFile() {
     if (!services_) return;
     services_->files().chooseFile(
         this,
-        FileRequest{.title = QStringLiteral("Attach a bank statement, or a picture of a bill, receipt or invoice"),
+        FileRequest{.kind = FileKind::statements,
+                    .title = QStringLiteral("Attach a bank statement, or a picture of a bill, receipt or invoice"),
                     .nameFilters = {QStringLiteral("Statements and pictures (*.pdf *.csv *.tsv *.txt *.xlsx *.png "
                                                    "*.jpg *.jpeg *.heic *.tif *.tiff *.bmp *.gif *.webp)"),
                                     QStringLiteral("All files (*)")},

@@ -235,8 +235,9 @@ void BillDetailModel::reversePayment(const QString& paymentId) {
 
 void BillDetailModel::chooseFile() {
     if (!services_) return;
-    services_->files().chooseFile(this, {QStringLiteral("Attach PDF or image"), BillFormModel::fileFilters(), {}},
-                                  [this](const QUrl& file) { attachFile(file); });
+    services_->files().chooseFile(
+        this, {FileKind::receipts, QStringLiteral("Attach PDF or image"), BillFormModel::fileFilters(), {}},
+        [this](const QUrl& file) { attachFile(file); });
 }
 
 void BillDetailModel::attachFile(const QUrl& file) {

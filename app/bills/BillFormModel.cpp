@@ -501,7 +501,7 @@ QStringList BillFormModel::fileFilters() {
 
 void BillFormModel::chooseAttachment() {
     if (!services_) return;
-    services_->files().chooseFile(this, {attachTitle(), fileFilters(), {}},
+    services_->files().chooseFile(this, {FileKind::receipts, attachTitle(), fileFilters(), {}},
                                   [this](const QUrl& file) { attachFile(file); });
 }
 

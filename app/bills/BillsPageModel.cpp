@@ -314,8 +314,9 @@ void BillsPageModel::dismissError() { setRowError(QString()); }
 
 void BillsPageModel::chooseImport() {
     if (!services_ || importing_) return;
-    services_->files().chooseFiles(this, {QStringLiteral("Import PDF"), {QStringLiteral("PDF (*.pdf *.PDF)")}, {}},
-                                   [this](const QList<QUrl>& files) { importFiles(files); });
+    services_->files().chooseFiles(
+        this, {FileKind::receipts, QStringLiteral("Import PDF"), {QStringLiteral("PDF (*.pdf *.PDF)")}, {}},
+        [this](const QList<QUrl>& files) { importFiles(files); });
 }
 
 void BillsPageModel::importFile(const QUrl& file) { importFiles({file}); }

@@ -90,6 +90,8 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"calendar.badge.clock", "calendar-time"},
         {"tablecells", "table"},
         {"eye.slash", "eye-off"},
+        // The window's own file dialog.
+        {"folder", "folder"},
     };
     return entries;
 }

@@ -627,6 +627,12 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
 
 QStringList AddTransactionPanelModel::documentFilters() const { return {toQString(kDocumentFilter)}; }
 
+void AddTransactionPanelModel::chooseDocument() {
+    if (!canReadDocument() || reading_) return;
+    services_->files().chooseFile(this, {FileKind::receipts, QStringLiteral("Read a receipt"), documentFilters(), {}},
+                                  [this](const QUrl& file) { readDocument(file); });
+}
+
 void AddTransactionPanelModel::readDocument(const QUrl& file) {
     if (!canReadDocument() || reading_) return;
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();

@@ -284,6 +284,9 @@ public:
     // Reads a receipt or bill file into the form; `readingChanged` tells when it is done. Ignored
     // while another reading runs and when correcting an entry.
     Q_INVOKABLE void readDocument(const QUrl& file);
+    // Asks the person for the file (the services' file chooser, where receipts were last picked)
+    // and reads it.
+    Q_INVOKABLE void chooseDocument();
     // Puts what was read from a document into the fields: an amount above 0 (two decimals), the
     // payee as the description, a category the form offers, the date, and for money out "Includes
     // GST" or "No GST" by the GST printed. Neither an amount nor a payee: `readNote` says so.

@@ -223,6 +223,7 @@ void ImportStatementSheetModel::refresh() {
 void ImportStatementSheetModel::chooseFile(bool picture) {
     if (!import_) return;
     FileRequest request;
+    request.kind = FileKind::statements;
     if (picture) {
         request.title = QStringLiteral("Choose a photo or scan of a statement");
         request.nameFilters = {

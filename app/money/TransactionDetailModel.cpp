@@ -246,11 +246,12 @@ void TransactionDetailModel::attachFile(const QUrl& file) {
 void TransactionDetailModel::chooseReceipt() {
     if (!services_ || !transaction_) return;
     const QString asked = transactionId_;
-    services_->files().chooseFile(this, {QStringLiteral("Attach receipt"), receiptFileFilters(), receiptStartFolder()},
-                                  [this, asked](const QUrl& file) {
-                                      // The drawer moved on to another entry meanwhile: not this one's receipt.
-                                      if (transactionId_ == asked) attachFile(file);
-                                  });
+    services_->files().chooseFile(
+        this, {FileKind::receipts, QStringLiteral("Attach receipt"), receiptFileFilters(), receiptStartFolder()},
+        [this, asked](const QUrl& file) {
+            // The drawer moved on to another entry meanwhile: not this one's receipt.
+            if (transactionId_ == asked) attachFile(file);
+        });
 }
 
 bool TransactionDetailModel::attachDropped(const QList<QUrl>& files) {
@@ -273,6 +274,19 @@ void TransactionDetailModel::downloadReceipt(const QUrl& destination) {
     if (std::filesystem::equivalent(*file, to, ignored)) return;
     std::filesystem::remove(to, ignored);
     std::filesystem::copy_file(*file, to, ignored);
+}
+
+void TransactionDetailModel::chooseDownload() {
+    if (!services_ || !receiptFile()) return;
+    const QString asked = transactionId_;
+    services_->files().chooseSaveFile(this,
+                                      {FileKind::receipts,
+                                       QStringLiteral("Download receipt"),
+                                       {},
+                                       suggestedDownloadUrl().adjusted(QUrl::RemoveFilename)},
+                                      downloadName_, [this, asked](const QUrl& destination) {
+                                          if (transactionId_ == asked) downloadReceipt(destination);
+                                      });
 }
 
 QUrl TransactionDetailModel::suggestedDownloadUrl() const {

@@ -162,8 +162,13 @@ public:
     Q_INVOKABLE void previewReceipt();
     // Replaces whatever is at `destination` with a copy of the stored file; failures are ignored.
     Q_INVOKABLE void downloadReceipt(const QUrl& destination);
-    // Where the save dialog starts: the downloads folder and downloadName.
-    Q_INVOKABLE QUrl suggestedDownloadUrl() const;
+    // Asks the person where to save a copy of the stored file (the services' file chooser, in the
+    // receipts' last folder or else the downloads folder, proposing downloadName) and saves the
+    // entry's receipt there, if the drawer still shows that entry.
+    Q_INVOKABLE void chooseDownload();
+    // Where the save dialog starts when no receipt was picked yet: the downloads folder and
+    // downloadName.
+    QUrl suggestedDownloadUrl() const;
 
     // The receipts folder; without one, no stored file is found and attaching fails.
     void setReceiptStore(ReceiptStorageService* receipts);

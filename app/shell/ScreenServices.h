@@ -90,7 +90,8 @@ public:
         }
         return *recognition_;
     }
-    // Asks the person for a file (the open dialog of the window).
+    // Asks the person for a file or a folder (the open and save dialogs of the window); remembers
+    // the last folder of each kind of file in the settings.
     FileChooser& files() const { return *files_; }
     FileChooser* filesObject() const { return files_; }
     // Opens a stored file in the desktop's application for its kind.
@@ -122,7 +123,7 @@ private:
     const LearningMemoryEngine& learning_;
     ReceiptStorageService* receipts_;
     LanguageService* language_;
-    FileChooser* files_ = new FileChooser(this);
+    FileChooser* files_ = new FileChooser(&settings_, this);
     mutable DesktopFileOpener desktopOpener_;
     FileOpener* opener_ = nullptr;
     ChatAssistant* assistant_ = nullptr;

@@ -1,9 +1,13 @@
-// The file chooser between the screens and the window's open dialog: one request at a time, an
-// answer that runs once and only for an asker still there, and a request that goes with its asker.
+// The file chooser between the screens and the window's dialog: one request at a time, an answer
+// that runs once and only for an asker still there, a request that goes with its asker, and the
+// last folder of each kind of file, kept in the settings across a restart.
+#include "platform/Clock.h"
+#include "platform/Settings.h"
 #include "shell/FileChooser.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +22,7 @@ class FileChooserTest : public ::testing::Test {
 protected:
     // Asks on behalf of `asker`; every answer lands in `answers`.
     void ask(QObject* asker, const QString& title, QUrl startFolder = {}) {
-        chooser.chooseFile(asker, {title, {QStringLiteral("PDF (*.pdf)")}, startFolder},
+        chooser.chooseFile(asker, {FileKind::receipts, title, {QStringLiteral("PDF (*.pdf)")}, startFolder},
                            [this, title](const QUrl& file) { answers << title + " " + file.toLocalFile(); });
     }
 
@@ -28,12 +32,14 @@ protected:
 };
 
 TEST_F(FileChooserTest, AnAnswerRunsOnceWithThePickedFile) {
+    QTemporaryDir scans;
     QObject asker;
-    ask(&asker, "Attach", QUrl::fromLocalFile("/srv/scans"));
+    ask(&asker, "Attach", QUrl::fromLocalFile(scans.path()));
     ASSERT_TRUE(chooser.asking());
     EXPECT_EQ(chooser.title(), "Attach");
     EXPECT_EQ(chooser.nameFilters(), QStringList{"PDF (*.pdf)"});
-    EXPECT_EQ(chooser.startFolder(), QUrl::fromLocalFile("/srv/scans"));
+    EXPECT_EQ(chooser.startFolder(), QUrl::fromLocalFile(scans.path()));
+    EXPECT_EQ(chooser.mode(), FileChooser::OpenFile);
     chooser.answer(kPicked);
     chooser.answer(kPicked);  // the dialog answering twice
     EXPECT_EQ(answers, QStringList{"Attach /tmp/bill.pdf"});
@@ -47,8 +53,10 @@ TEST_F(FileChooserTest, ARequestForSeveralFilesAnswersWithEveryPick) {
     QObject asker;
     const QUrl second = QUrl::fromLocalFile(QStringLiteral("/tmp/second.pdf"));
     QList<QUrl> picked;
-    chooser.chooseFiles(&asker, {"Import", {}, {}}, [&](const QList<QUrl>& files) { picked = files; });
+    chooser.chooseFiles(&asker, {FileKind::receipts, "Import", {}, {}},
+                        [&](const QList<QUrl>& files) { picked = files; });
     EXPECT_TRUE(chooser.several());
+    EXPECT_EQ(chooser.mode(), FileChooser::OpenFiles);
     chooser.answerFiles({kPicked, second});
     EXPECT_EQ(picked, (QList<QUrl>{kPicked, second}));
     EXPECT_FALSE(chooser.asking());
@@ -107,11 +115,126 @@ TEST_F(FileChooserTest, TheRequestGoesWithItsAsker) {
 }
 
 TEST_F(FileChooserTest, ARequestWithoutAskerOrAnswerIsIgnored) {
-    chooser.chooseFile(nullptr, {QStringLiteral("Attach"), {}, {}}, [this](const QUrl&) { answers << "ran"; });
+    chooser.chooseFile(nullptr, {FileKind::receipts, QStringLiteral("Attach"), {}, {}},
+                       [this](const QUrl&) { answers << "ran"; });
     QObject asker;
-    chooser.chooseFile(&asker, {QStringLiteral("Attach"), {}, {}}, {});
+    chooser.chooseFile(&asker, {FileKind::receipts, QStringLiteral("Attach"), {}, {}}, {});
     EXPECT_FALSE(chooser.asking());
     EXPECT_EQ(changes.count(), 0);
+}
+
+// ---- The last folder of each kind ----------------------------------------------------------------
+
+class FileChooserFoldersTest : public ::testing::Test {
+protected:
+    FileChooserFoldersTest() {
+        for (const char* name : {"Statements", "Receipts", "Backups", "Exports", "Suggested"})
+            EXPECT_TRUE(QDir(scratch.path()).mkpath(QString::fromLatin1(name)));
+    }
+    QString folder(const char* name) const { return QDir(scratch.path()).filePath(QString::fromLatin1(name)); }
+    QUrl file(const char* folderName, const char* name) const {
+        return QUrl::fromLocalFile(QDir(folder(folderName)).filePath(QString::fromLatin1(name)));
+    }
+    // Where a request of `kind` opens, the request suggesting `suggested`.
+    static QUrl opensIn(FileChooser& chooser, FileKind kind, const QUrl& suggested = {}) {
+        QObject asker;
+        chooser.chooseFile(&asker, {kind, QStringLiteral("Choose"), {}, suggested}, [](const QUrl&) {});
+        const QUrl start = chooser.startFolder();
+        chooser.cancel();
+        return start;
+    }
+    static void pick(FileChooser& chooser, FileKind kind, const QUrl& picked) {
+        QObject asker;
+        chooser.chooseFile(&asker, {kind, QStringLiteral("Choose"), {}, {}}, [](const QUrl&) {});
+        chooser.answer(picked);
+    }
+
+    QTemporaryDir scratch;
+    InMemorySettings settings;
+};
+
+// Each kind opens where a file of that kind was last picked, ahead of the folder the request
+// suggests; a kind never picked opens in the suggested folder, or else at home.
+TEST_F(FileChooserFoldersTest, EachKindOpensWhereItsLastFileWasPicked) {
+    FileChooser chooser(&settings);
+    const QUrl suggested = QUrl::fromLocalFile(folder("Suggested"));
+    pick(chooser, FileKind::statements, file("Statements", "december.csv"));
+    pick(chooser, FileKind::receipts, file("Receipts", "bakery.png"));
+
+    EXPECT_EQ(opensIn(chooser, FileKind::statements, suggested), QUrl::fromLocalFile(folder("Statements")));
+    EXPECT_EQ(opensIn(chooser, FileKind::receipts, suggested), QUrl::fromLocalFile(folder("Receipts")));
+    EXPECT_EQ(opensIn(chooser, FileKind::backups, suggested), suggested);
+    EXPECT_EQ(opensIn(chooser, FileKind::exports), QUrl::fromLocalFile(QDir::homePath()));
+    EXPECT_EQ(settings.textValue("vorstel_last_folder_statements"), folder("Statements").toStdString());
+    EXPECT_EQ(settings.textValue("vorstel_last_folder_receipts"), folder("Receipts").toStdString());
+
+    // A later pick of one kind moves that kind alone.
+    pick(chooser, FileKind::receipts, file("Suggested", "scan.pdf"));
+    EXPECT_EQ(opensIn(chooser, FileKind::receipts), suggested);
+    EXPECT_EQ(opensIn(chooser, FileKind::statements), QUrl::fromLocalFile(folder("Statements")));
+}
+
+// A save remembers the folder it saved into, a folder request the folder itself; a cancel, a
+// request withdrawn by another, and a pick that is not a local file remember nothing.
+TEST_F(FileChooserFoldersTest, WhatEachAnswerRemembers) {
+    FileChooser chooser(&settings);
+    QObject asker;
+    QUrl saved;
+    chooser.chooseSaveFile(&asker, {FileKind::exports, QStringLiteral("Export"), {}, {}}, QStringLiteral("report.csv"),
+                           [&](const QUrl& file) { saved = file; });
+    EXPECT_EQ(chooser.mode(), FileChooser::SaveFile);
+    EXPECT_EQ(chooser.suggestedName(), "report.csv");
+    chooser.answer(file("Exports", "report.csv"));
+    EXPECT_EQ(saved, file("Exports", "report.csv"));
+    EXPECT_EQ(opensIn(chooser, FileKind::exports), QUrl::fromLocalFile(folder("Exports")));
+
+    QUrl chosenFolder;
+    chooser.chooseFolder(&asker, {FileKind::backups, QStringLiteral("Second copy"), {}, {}},
+                         [&](const QUrl& folder) { chosenFolder = folder; });
+    EXPECT_EQ(chooser.mode(), FileChooser::ChooseFolder);
+    EXPECT_TRUE(chooser.suggestedName().isEmpty());
+    chooser.answer(QUrl::fromLocalFile(folder("Backups")));
+    EXPECT_EQ(chosenFolder, QUrl::fromLocalFile(folder("Backups")));
+    EXPECT_EQ(opensIn(chooser, FileKind::backups), QUrl::fromLocalFile(folder("Backups")));
+
+    chooser.chooseFile(&asker, {FileKind::statements, QStringLiteral("Choose"), {}, {}}, [](const QUrl&) {});
+    chooser.cancel();
+    chooser.chooseFile(&asker, {FileKind::statements, QStringLiteral("Choose"), {}, {}}, [](const QUrl&) {});
+    chooser.chooseFile(&asker, {FileKind::receipts, QStringLiteral("Choose"), {}, {}}, [](const QUrl&) {});
+    chooser.answer(QUrl(QStringLiteral("https://example.com/statement.csv")));
+    EXPECT_FALSE(settings.contains("vorstel_last_folder_statements"));
+    EXPECT_FALSE(settings.contains("vorstel_last_folder_receipts"));
+}
+
+// A remembered folder that has since gone counts as none.
+TEST_F(FileChooserFoldersTest, AFolderThatIsGoneIsForgotten) {
+    FileChooser chooser(&settings);
+    pick(chooser, FileKind::statements, file("Statements", "december.csv"));
+    ASSERT_TRUE(QDir(folder("Statements")).removeRecursively());
+    const QUrl suggested = QUrl::fromLocalFile(folder("Suggested"));
+    EXPECT_EQ(opensIn(chooser, FileKind::statements, suggested), suggested);
+    // So does a suggested folder that is not there.
+    EXPECT_EQ(opensIn(chooser, FileKind::statements, QUrl::fromLocalFile(folder("Statements"))),
+              QUrl::fromLocalFile(QDir::homePath()));
+}
+
+// The folders are in the settings file: a chooser over the file opened again, as after a restart,
+// opens where the last one left off.
+TEST_F(FileChooserFoldersTest, TheFoldersOutliveARestart) {
+    const std::filesystem::path file = (QDir(scratch.path()).filePath("settings.json")).toStdString();
+    FakeClock clock;
+    {
+        FileSettings before(file, clock);
+        FileChooser chooser(&before);
+        pick(chooser, FileKind::statements, this->file("Statements", "december.csv"));
+        pick(chooser, FileKind::receipts, this->file("Receipts", "bakery.png"));
+    }
+    FileSettings after(file, clock);
+    ASSERT_EQ(after.loadOutcome(), FileSettings::LoadOutcome::loaded);
+    FileChooser chooser(&after);
+    EXPECT_EQ(opensIn(chooser, FileKind::statements), QUrl::fromLocalFile(folder("Statements")));
+    EXPECT_EQ(opensIn(chooser, FileKind::receipts), QUrl::fromLocalFile(folder("Receipts")));
+    EXPECT_EQ(opensIn(chooser, FileKind::backups), QUrl::fromLocalFile(QDir::homePath()));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
-import QtQuick.Dialogs
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
@@ -153,7 +152,7 @@ Item {
                     enabled: !form.reading
                     opacity: enabled ? 1 : 0.5
                     text: form.reading ? qsTr("Reading…") : qsTr("Read a receipt…")
-                    onClicked: readDialogLoader.active = true
+                    onClicked: form.chooseDocument()
                 }
                 Basic.BusyIndicator {
                     objectName: "readingIndicator"
@@ -563,24 +562,6 @@ Item {
                 color: Theme.destructive
             }
         }
-    }
-
-    // The file dialog exists only while shown.
-    Loader {
-        id: readDialogLoader
-        objectName: "readDialogLoader"
-        active: false
-        sourceComponent: FileDialog {
-            title: qsTr("Read a receipt")
-            fileMode: FileDialog.OpenFile
-            nameFilters: form.documentFilters
-            onAccepted: {
-                form.readDocument(selectedFile)
-                readDialogLoader.active = false
-            }
-            onRejected: readDialogLoader.active = false
-        }
-        onLoaded: (readDialogLoader.item as FileDialog).open()
     }
 
     Alert {

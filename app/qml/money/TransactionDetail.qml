@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
@@ -199,7 +198,7 @@ Item {
                     objectName: "downloadReceiptButton"
                     visible: detail.hasReceiptFile
                     text: "Download"
-                    onClicked: saveDialogLoader.active = true
+                    onClicked: detail.chooseDownload()
                 }
                 SecondaryButton {
                     objectName: "replaceReceiptButton"
@@ -384,35 +383,5 @@ Item {
                 }
             }
         }
-    }
-
-    // The save dialog exists only while shown (the open dialog is the window's file chooser). It is
-    // dropped a turn after it closes, never inside its own accepted or rejected handler, which would
-    // delete it while it still runs.
-    function dropLater(loader) {
-        dropTimer.loader = loader
-        dropTimer.start()
-    }
-    Timer {
-        id: dropTimer
-        property Loader loader
-        interval: 0
-        onTriggered: dropTimer.loader.active = false
-    }
-    Loader {
-        id: saveDialogLoader
-        objectName: "downloadDialogLoader"
-        active: false
-        sourceComponent: FileDialog {
-            title: "Download receipt"
-            fileMode: FileDialog.SaveFile
-            selectedFile: detail.suggestedDownloadUrl()
-            onAccepted: {
-                detail.downloadReceipt(selectedFile)
-                drawer.dropLater(saveDialogLoader)
-            }
-            onRejected: drawer.dropLater(saveDialogLoader)
-        }
-        onLoaded: (saveDialogLoader.item as FileDialog).open()
     }
 }

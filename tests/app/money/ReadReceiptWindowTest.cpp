@@ -28,7 +28,7 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
     ASSERT_TRUE(shown("readReceiptButton"));
     click("readReceiptButton");
 
-    chooseFile(openedFileDialog("readDialogLoader"), home.path(), "receipt.png");
+    chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "receipt.png");
 
     ASSERT_TRUE(waitUntil([this] { return item("amountField")->property("text").toString() == "119.00"; }, 60000))
         << "the receipt was not read\n"

@@ -334,26 +334,23 @@ TEST_F(WorkbenchWindowTest, TheBillsLinkHandsOverToTheBillsPage) {
     EXPECT_EQ(shell.section(), "Bills");
 }
 
-// The button opens the file dialog; the file chosen there is read (recognition on its worker) and
-// fills the fields the person sees, and the entry saves from there.
+// The button asks the window's file chooser (whose dialog the window's host shows); the file chosen
+// there is read (recognition on its worker) and fills the fields the person sees, and the entry
+// saves from there.
 TEST_F(WorkbenchWindowTest, AReceiptChosenInTheDialogFillsTheForm) {
     ASSERT_NE(window, nullptr);
     window->show();
     open();
     ASSERT_TRUE(shown("readReceiptButton"));
     click("readReceiptButton");
-    QQuickItem* loader = find("readDialogLoader");
-    ASSERT_NE(loader, nullptr);
-    QObject* dialog = loader->property("item").value<QObject*>();
-    ASSERT_NE(dialog, nullptr) << "the file dialog is open";
+    FileChooser& files = services.files();
+    ASSERT_TRUE(files.asking()) << "the file dialog is asked for";
+    EXPECT_EQ(files.title(), "Read a receipt");
+    EXPECT_EQ(files.nameFilters(), QStringList{"PDF, JPEG or PNG (*.pdf *.jpg *.jpeg *.png)"});
     const auto receipt = std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png";
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(receipt.string())));
-    EXPECT_TRUE(dialog->property("visible").toBool());
-    // What the dialog does when the person picks a file: the choice, then `accepted` (its own
-    // accept() would take the choice from its file list, which this test does not drive).
-    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    files.answer(QUrl::fromLocalFile(QString::fromStdString(receipt.string())));
     processEvents();
-    EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr) << "the dialog is gone";
+    EXPECT_FALSE(files.asking());
 
     AddTransactionPanelModel* out = form("moneyOutPanel");
     ASSERT_NE(out, nullptr);
