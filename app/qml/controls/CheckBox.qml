@@ -11,6 +11,7 @@ Basic.CheckBox {
     padding: 0
     spacing: 0
     opacity: enabled ? 1 : 0.4
+    hoverEnabled: enabled
     // The box is the whole control: there is no label beside it.
     implicitWidth: indicator.implicitWidth
     implicitHeight: indicator.implicitHeight
