@@ -299,8 +299,8 @@ TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPa
         pay(earlier, 500, 23);
         const Transaction first = pay(later, 300, 26);
         const Transaction second = pay(later, 700, 27);
-        EXPECT_EQ(store->attentionNote(first), "Usually $500");
-        EXPECT_EQ(store->attentionNote(second), "Usually $500");
+        EXPECT_EQ(store->attentionNote(first), "Usually $500.00");
+        EXPECT_EQ(store->attentionNote(second), "Usually $500.00");
     }
 }
 
