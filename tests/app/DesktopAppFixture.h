@@ -113,6 +113,14 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
         settle();
     }
+    // Starts with the window at `size` and goes on into the shell, as layout tests begin.
+    void startLocallyAt(WindowSize size) {
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->resize(size.width, size.height);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(startLocally());
+        ASSERT_EQ(window->width(), size.width);
+    }
     // A money-out entry dated now, recorded through the store (as a save elsewhere would).
     void addExpense(const char* title = "Officeworks paper", double amount = 45.5) {
         Transaction t;

@@ -34,13 +34,7 @@ private:
 
 class ShellControlsWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    void startAt(WindowSize size) {
-        start();
-        window->resize(size.width, size.height);
-        settle();
-        startLocally();
-        ASSERT_EQ(window->width(), size.width);
-    }
+    void startAt(WindowSize size) { ASSERT_NO_FATAL_FAILURE(startLocallyAt(size)); }
     void shot(const QString& what) {
         platformShot("K-shell-" + what + "-" + QString::fromStdString(sizeName(GetParam())));
     }

@@ -277,11 +277,7 @@ class BillsLayoutWindowTest : public BillsWindowTest, public ::testing::WithPara
 protected:
     // Eight bills of every status, one with a long supplier and a large amount.
     void startAt(WindowSize size) {
-        start();
-        window->resize(size.width, size.height);
-        settle();
-        startLocally();
-        ASSERT_EQ(window->width(), size.width);
+        ASSERT_NO_FATAL_FAILURE(startLocallyAt(size));
         AccountingStore& store = app->session()->store();
         const Calendar& calendar = store.calendar();
         const Date now = app->session()->clock().now();

@@ -210,11 +210,7 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
 class BooksLayoutWindowTest : public BooksWindowTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void startAt(WindowSize size) {
-        start();
-        window->resize(size.width, size.height);
-        settle();
-        startLocally();
-        ASSERT_EQ(window->width(), size.width);
+        ASSERT_NO_FATAL_FAILURE(startLocallyAt(size));
         // A fixture journal: an income, and a voided expense with its reversal, one memo long.
         AccountingStore& store = app->session()->store();
         Transaction income;

@@ -378,11 +378,7 @@ TEST_F(ReceivablesWindowTest, TheStatementSheetWorksWithTheKeyboard) {
 class ReceivablesLayoutWindowTest : public ReceivablesWindowTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void startAt(WindowSize size) {
-        start();
-        window->resize(size.width, size.height);
-        settle();
-        startLocally();
-        ASSERT_EQ(window->width(), size.width);
+        ASSERT_NO_FATAL_FAILURE(startLocallyAt(size));
         // Quotes of every status, one of them lapsed, and templates active and paused.
         BookExtras extras = books().extras();
         const std::vector<std::pair<QuoteStatus, const char*>> statuses{
