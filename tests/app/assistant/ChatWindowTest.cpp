@@ -156,6 +156,8 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") != nullptr; }));
     clickAnywhere("importDoneButton");
     ASSERT_TRUE(waitUntil([this] { return chat()->statementFile().isEmpty(); }));
+    // The closing sheet takes clicks until it has left the window.
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheet") == nullptr; }));
 
     // The menu: the history lists this conversation, open; a new conversation shows the starter.
     click("chatMenuButton");
