@@ -15,6 +15,8 @@ Item {
     id: view
     required property ScreenServices services
     readonly property alias chat: chat
+    // A statement given to the chat was imported: what it brought in, for the shell's notice.
+    signal statementImported(string message)
 
     AskVorstelModel {
         id: chat
@@ -307,5 +309,6 @@ Item {
     ChatStatementImport {
         chat: view.chat
         services: view.services
+        onImported: message => view.statementImported(message)
     }
 }

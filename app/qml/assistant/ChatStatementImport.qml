@@ -10,10 +10,13 @@ Loader {
     required property AskVorstelModel chat
     required property ScreenServices services
     objectName: "chatStatementLoader"
+    // "3 transactions imported into Everyday account", as the sheet closes after an import.
+    signal imported(string message)
     active: chat.statementFile !== ""
     sourceComponent: ImportStatementSheet {
         services: host.services
         file: host.chat.statementUrl
+        onImported: message => host.imported(message)
         onClosed: host.chat.closeStatement()
     }
 }

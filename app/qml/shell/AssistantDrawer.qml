@@ -16,6 +16,7 @@ Rectangle {
     required property InsightsModel insights
     required property ScreenServices services
     signal closeRequested()
+    signal statementImported(string message)
     // Escape for the chat's newest waiting card, when it takes it (composer empty, chat idle).
     function takeEscape(): bool {
         return chatView.chat.escapePressed()
@@ -76,6 +77,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             services: drawer.services
+            onStatementImported: message => drawer.statementImported(message)
         }
     }
 

@@ -245,6 +245,7 @@ Item {
         insights: view.insights
         services: view.services
         onCloseRequested: view.shell.showAI = false
+        onStatementImported: message => importedNotice.show(message)
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
 

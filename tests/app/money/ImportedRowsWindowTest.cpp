@@ -8,6 +8,7 @@
 // of their actions open what they name. Screenshots of the page after the import, of a search with
 // no results and of the empty books at the window's smallest and first sizes.
 #include "app/DesktopAppFixture.h"
+#include "assistant/AskVorstelModel.h"
 
 #include <QFile>
 
@@ -221,6 +222,23 @@ TEST_F(ImportedRowsWindowTest, EmptyBooksSayWhatToDoAndTheirActionsOpenWhatTheyN
     clickAnywhere("importDoneButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }));
     EXPECT_TRUE(shown("transactionsEmpty"));
+}
+
+TEST_F(ImportedRowsWindowTest, AStatementGivenToTheChatSaysWhatItImportedToo) {
+    start();
+    startLocally();
+    addBooks();
+    copyStatement();
+    app->root().shell()->setShowAI(true);
+    ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
+    auto* chat = window->findChild<AskVorstelModel*>("askVorstelModel");
+    ASSERT_NE(chat, nullptr);
+    chat->attach(QUrl::fromLocalFile(statementPath()).toString());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
+    settle();
+    importAll();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importedNotice") != nullptr; })) << logText();
+    EXPECT_EQ(textOf("importedNoticeText"), "12 transactions imported into Everyday account");
 }
 
 class ImportedRowsLayoutWindowTest : public ImportedRowsWindowTest, public ::testing::WithParamInterface<WindowSize> {
