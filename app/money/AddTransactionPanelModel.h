@@ -142,7 +142,6 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool canReadDocument READ canReadDocument NOTIFY formChanged)
     Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
     Q_PROPERTY(QString readNote READ readNote NOTIFY readingChanged)
-    Q_PROPERTY(QStringList documentFilters READ documentFilters CONSTANT)
 
 public:
     static constexpr std::string_view kNewCategory = "+ New category";

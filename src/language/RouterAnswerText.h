@@ -1,7 +1,8 @@
 #pragma once
 // The pieces the question router's answers are written from: a result of one kind with its
 // calculations and confidence, a button, and a count with its noun ("1 open invoice", "6 open
-// invoices"). Money in the answers is toolanswer::dollars ("$" + "%.0f") or "$" + toolanswer::cents.
+// invoices"). Money in the answers is written by moneytext (kit/MoneyText.h): whole dollars in
+// sentences, cents on cards.
 //
 // Thread-safety: pure functions; any thread.
 
