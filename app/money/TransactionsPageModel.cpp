@@ -72,6 +72,9 @@ void TransactionsPageModel::storeChanged() {
     if (!services_ || !services_->bridge().didChange(StoreProperty::transactions)) return;
     recountYears();
     refresh();
+    // An import made elsewhere (a statement given to the chat) is followed as it lands; one made in
+    // the import sheet waits for the sheet to close, so the page does not move under it.
+    if (!shell_ || !shell_->importingStatement()) followLastImport();
 }
 
 void TransactionsPageModel::recountYears() {

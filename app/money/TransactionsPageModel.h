@@ -9,7 +9,8 @@
 // The range menu offers the current month and the eleven before it, every year the books hold an
 // entry in, and all time; a month further back that the page was moved to is offered as well. When
 // a statement import brings in entries outside the shown range, the range moves to hold them: their
-// month when they share one, else their year, else all time.
+// month when they share one, else their year, else all time. An import from the import sheet is
+// followed when the sheet closes, any other (a statement given to the chat) as soon as it lands.
 //
 // Books without any entry show an empty state (what to do, with the ways to add entries); a list
 // that is empty for its range or filters says so and, when other ranges hold entries that pass the

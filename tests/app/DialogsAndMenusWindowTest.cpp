@@ -102,13 +102,29 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     click("sidebarRow_Transactions");
     ASSERT_TRUE(waitUntil([this] { return shown("transactionsTable"); }));
 
-    // The row menu: a rounded card, "Void entry" in red.
+    // The row menu: a rounded card, "Void entry" in red, opened by the row's button and lying
+    // beside it, clear of the row's amount.
     QObject* rowMenu = popupNamed("rowMenu");
     ASSERT_NE(rowMenu, nullptr);
     EXPECT_TRUE(typeName(rowMenu).startsWith("Menu")) << typeName(rowMenu).toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(rowMenu, "open"));
+    QQuickItem* menuButton = item("transactionMenuButton");
+    ASSERT_NE(menuButton, nullptr);
+    QTest::mouseMove(window,
+                     menuButton->mapToScene(QPointF(menuButton->width() / 2, menuButton->height() / 2)).toPoint());
+    settle(100);
+    click(menuButton);
     ASSERT_TRUE(waitUntil([&] { return rowMenu->property("visible").toBool(); }));
     settle();
+    const QRectF buttonBox = menuButton->mapRectToScene(QRectF(0, 0, menuButton->width(), menuButton->height()));
+    QQuickItem* menuCard = rowMenu->property("background").value<QQuickItem*>();
+    ASSERT_NE(menuCard, nullptr);
+    const QRectF menuBox = menuCard->mapRectToScene(QRectF(0, 0, menuCard->width(), menuCard->height()));
+    EXPECT_TRUE(menuBox.top() >= buttonBox.bottom() || menuBox.bottom() <= buttonBox.top())
+        << "the menu covers its row";
+    EXPECT_NEAR(menuBox.right(), buttonBox.right(), 2);
+    QQuickItem* amount = item("amountText");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_FALSE(menuBox.intersects(amount->mapRectToScene(QRectF(0, 0, amount->width(), amount->height()))));
     screenshot(shotName("row-menu").toLatin1().constData());
     EXPECT_EQ(cardRadius(rowMenu), 12);
     QQuickItem* voidItem = findQuickItemByText(window->contentItem(), "Void entry");

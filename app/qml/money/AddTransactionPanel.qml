@@ -150,7 +150,6 @@ Item {
                 SecondaryButton {
                     objectName: "readReceiptButton"
                     enabled: !form.reading
-                    opacity: enabled ? 1 : 0.5
                     text: form.reading ? qsTr("Reading…") : qsTr("Read a receipt…")
                     onClicked: form.chooseDocument()
                 }
@@ -530,12 +529,11 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     enabled: form.valid
-                    opacity: enabled ? 1 : 0.5
                     text: qsTr("Save & add")
                     contentItem: Text {
                         text: saveAndAdd.text
                         font: saveAndAdd.font
-                        color: Theme.textPrimary
+                        color: saveAndAdd.textColor
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignHCenter

@@ -550,12 +550,14 @@ Rectangle {
                                     color: row.income ? "#34C759" : Theme.textPrimary
                                 }
                                 RevealOnRow {
+                                    id: menuCell
                                     Layout.preferredWidth: 28
                                     contentItem: PressButton {
+                                        objectName: "transactionMenuButton"
                                         implicitWidth: 28
                                         implicitHeight: 28
                                         Accessible.name: "More"
-                                        onClicked: rowMenu.popup()
+                                        onClicked: rowMenu.openBeside(menuCell.contentItem)
                                         contentItem: Item {
                                             Symbol {
                                                 anchors.centerIn: parent

@@ -321,6 +321,8 @@ TEST_F(TransactionsPageModelTest, AfterAnImportTheRangeMovesToHoldWhatCameIn) {
     processEvents();
     auto page = makePage();
     const auto import = [&](const char* rows) {
+        // The window marks the sheet open while it is on screen.
+        shell->setImportingStatement(true);
         ImportStatementSheetModel sheet;
         sheet.setServices(&services);
         sheet.setPasteText(QString("Date,Description,Amount\n") + rows);
@@ -329,6 +331,7 @@ TEST_F(TransactionsPageModelTest, AfterAnImportTheRangeMovesToHoldWhatCameIn) {
         sheet.importAll();
         ASSERT_EQ(sheet.importProblem(), "");
         processEvents();
+        shell->setImportingStatement(false);
     };
 
     // Rows of one month go to that month, however far back.
@@ -362,6 +365,17 @@ TEST_F(TransactionsPageModelTest, AfterAnImportTheRangeMovesToHoldWhatCameIn) {
     import("12/12/2025,DIRECT DEBIT 4421,-79.99\n");
     page->followLastImport();
     EXPECT_EQ(page->range(), "month:0");
+
+    // An import made with no sheet open (a statement given to the chat) is followed as it lands.
+    ImportStatementSheetModel elsewhere;
+    elsewhere.setServices(&services);
+    elsewhere.setPasteText("Date,Description,Amount\n03/02/2022,Harvey Norman,-499.00\n");
+    elsewhere.readPaste();
+    ASSERT_TRUE(elsewhere.canImport());
+    elsewhere.importAll();
+    processEvents();
+    EXPECT_EQ(page->range(), "month:46");
+    EXPECT_EQ(page->caption(), "1 result");
 }
 
 TEST_F(TransactionsPageModelTest, NoEntriesAtAllLeavesTheCurrentMonth) {
