@@ -189,6 +189,7 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     // The question starts on "Cancel": Return alone leaves the books open.
     ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
     EXPECT_TRUE(ringOnFocus());
+    shot("close-books-question");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !shown("closeBooksAlert"); }));
     settle();
