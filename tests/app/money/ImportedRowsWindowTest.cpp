@@ -229,6 +229,9 @@ TEST_F(ImportedRowsWindowTest, AStatementGivenToTheChatSaysWhatItImportedToo) {
     startLocally();
     addBooks();
     copyStatement();
+    // The transactions page is on screen beside the chat, on this month.
+    openTransactions();
+    EXPECT_EQ(shownRange(), "1 Dec \u2013 31 Dec 2025");
     app->root().shell()->setShowAI(true);
     ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
     auto* chat = window->findChild<AskVorstelModel*>("askVorstelModel");
@@ -239,6 +242,9 @@ TEST_F(ImportedRowsWindowTest, AStatementGivenToTheChatSaysWhatItImportedToo) {
     importAll();
     ASSERT_TRUE(waitUntil([this] { return anywhere("importedNotice") != nullptr; })) << logText();
     EXPECT_EQ(textOf("importedNoticeText"), "12 transactions imported into Everyday account");
+    // The page followed the import to last year's rows.
+    EXPECT_TRUE(waitUntil([this] { return shownRange() == "2024"; })) << shownRange().toStdString();
+    EXPECT_EQ(caption(), "12 results");
 }
 
 class ImportedRowsLayoutWindowTest : public ImportedRowsWindowTest, public ::testing::WithParamInterface<WindowSize> {
