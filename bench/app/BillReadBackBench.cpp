@@ -10,6 +10,7 @@
 // the software renderer's loop keeps busy drawing.
 //
 // Runs offscreen with the software renderer: bench/bench_BillReadBackBench
+#include "app/GuiBenchmarks.h"
 #include "bills/BillFormModel.h"
 #include "capture/ReceiptStorageService.h"
 #include "shell/DesktopSession.h"
@@ -126,9 +127,5 @@ BENCHMARK(BM_ScannedBillReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vorstel::bench::runGuiBenchmarks(argc, argv);
 }

@@ -4,44 +4,26 @@
 // out each bill's status. Target: a keystroke under 20 ms.
 //
 // Runs offscreen: bench/bench_BillsPageBench
+#include "app/GuiBenchmarks.h"
+#include "app/PageBooks.h"
 #include "bills/BillsPageModel.h"
 #include "kit/DateCoding.h"
-#include "shell/DesktopSession.h"
-#include "shell/ScreenServices.h"
-#include "shell/StoreBridge.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace vorstel {
 namespace {
 
-struct Books {
-    std::unique_ptr<DesktopSession> session;
-    std::unique_ptr<StoreBridge> bridge;
-    std::unique_ptr<ScreenServices> services;
-};
-
 constexpr int kBills = 10'000;
 
-Books& books() {
-    static Books made = [] {
-        Books b;
-        const Date now = *parseDatabaseText("2026-06-30 23:00:00.000");
-        DesktopSession::Options options;
-        options.inMemory = true;
-        options.clock = std::make_shared<FakeClock>(now);
-        options.timeZoneId = "Australia/Sydney";
-        options.localeId = "en_AU";
-        b.session = std::make_unique<DesktopSession>(options);
-        const Calendar& calendar = b.session->store().calendar();
+bench::PageBooks& books() {
+    static const Date now = *parseDatabaseText("2026-06-30 23:00:00.000");
+    static bench::PageBooks made(now, [](AccountingStore& store) {
+        const Calendar& calendar = store.calendar();
         std::vector<Bill> bills;
         bills.reserve(kBills);
         for (int i = 0; i < kBills; ++i) {
@@ -65,17 +47,13 @@ Books& books() {
             }
             bills.push_back(std::move(bill));
         }
-        StoreTestAccess{b.session->store()}.setBills(std::move(bills));
-        b.bridge = std::make_unique<StoreBridge>(b.session->store());
-        b.services = std::make_unique<ScreenServices>(*b.bridge, *b.session);
-        QCoreApplication::processEvents();
-        return b;
-    }();
+        StoreTestAccess{store}.setBills(std::move(bills));
+    });
     return made;
 }
 
 void BM_SearchKeystroke(benchmark::State& state) {
-    Books& b = books();
+    bench::PageBooks& b = books();
     BillsPageModel page(*b.services);
     bool longer = false;
     for (auto _ : state) {
@@ -89,7 +67,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_FilterChange(benchmark::State& state) {
-    Books& b = books();
+    bench::PageBooks& b = books();
     BillsPageModel page(*b.services);
     bool unpaid = false;
     for (auto _ : state) {
@@ -105,9 +83,5 @@ BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vorstel::bench::runGuiBenchmarks(argc, argv);
 }

@@ -4,49 +4,26 @@
 // change of the journal. Target: opening under 200 ms.
 //
 // Runs offscreen: bench/bench_JournalsPageBench
+#include "app/GuiBenchmarks.h"
+#include "app/PageBooks.h"
 #include "books/JournalsPageModel.h"
 #include "books/SyntheticBooks.h"
 #include "kit/DateCoding.h"
-#include "shell/DesktopSession.h"
-#include "shell/ScreenServices.h"
-#include "shell/StoreBridge.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
-#include <memory>
-
 namespace vorstel {
 namespace {
 
-struct Books {
-    std::unique_ptr<DesktopSession> session;
-    std::unique_ptr<StoreBridge> bridge;
-    std::unique_ptr<ScreenServices> services;
-};
-
-Books& books() {
-    static Books made = [] {
-        Books b;
-        const Date end = *parseDatabaseText("2026-06-30 23:00:00.000");
-        DesktopSession::Options options;
-        options.inMemory = true;
-        options.clock = std::make_shared<FakeClock>(end);
-        options.timeZoneId = "Australia/Sydney";
-        options.localeId = "en_AU";
-        b.session = std::make_unique<DesktopSession>(options);
+bench::PageBooks& books() {
+    static const Date end = *parseDatabaseText("2026-06-30 23:00:00.000");
+    static bench::PageBooks made(end, [](AccountingStore& store) {
         bench::SyntheticBooksOptions synthetic;
         synthetic.transactions = 100'000;
         bench::SyntheticBooks generated = bench::generateSyntheticBooks(synthetic, end);
-        StoreTestAccess{b.session->store()}.setJournalEntries(std::move(generated.journal));
-        b.bridge = std::make_unique<StoreBridge>(b.session->store());
-        b.services = std::make_unique<ScreenServices>(*b.bridge, *b.session);
-        QCoreApplication::processEvents();
-        return b;
-    }();
+        StoreTestAccess{store}.setJournalEntries(std::move(generated.journal));
+    });
     return made;
 }
 
@@ -57,7 +34,7 @@ void readEveryRow(const JournalsPageModel& model) {
 }
 
 void BM_OpenJournalsTab(benchmark::State& state) {
-    Books& b = books();
+    bench::PageBooks& b = books();
     for (auto _ : state) {
         JournalsPageModel model(*b.services);
         readEveryRow(model);
@@ -69,7 +46,7 @@ BENCHMARK(BM_OpenJournalsTab)->Unit(benchmark::kMillisecond);
 
 // The order alone: what a change of the journal costs before any row is drawn.
 void BM_SortJournal(benchmark::State& state) {
-    Books& b = books();
+    bench::PageBooks& b = books();
     for (auto _ : state) {
         JournalsPageModel model(*b.services);
         benchmark::DoNotOptimize(model.count());
@@ -82,9 +59,5 @@ BENCHMARK(BM_SortJournal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vorstel::bench::runGuiBenchmarks(argc, argv);
 }
