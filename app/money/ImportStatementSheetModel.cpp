@@ -378,6 +378,9 @@ void ImportStatementSheetModel::importAll() {
 
 void ImportStatementSheetModel::done() {
     if (import_) import_->finish();
+    // The sheet is going: the import's own change of the books must not rebuild its rows (ten
+    // thousand of them, each matched against the books, before the window shows the import).
+    if (services_) disconnect(&services_->bridge(), nullptr, this, nullptr);
     closeEditor();
     emit closeRequested();
 }

@@ -194,10 +194,15 @@ TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUnd
     EXPECT_EQ(sheet->accountIndex(), 0);
     sheet->setAccountIndex(1);
     QSignalSpy closing(sheet.get(), &ImportStatementSheetModel::closeRequested);
+    QSignalSpy reworked(sheet.get(), &ImportStatementSheetModel::changed);
     sheet->importAll();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(sheet->importProblem(), "");
     EXPECT_EQ(sheet->importedText(), "2 transactions imported into Savings account");
+    // Closing, the sheet leaves the books' change to the pages behind it.
+    reworked.clear();
+    processEvents();
+    EXPECT_EQ(reworked.count(), 0);
     ASSERT_EQ(store().reconciliationItems().size(), 2u);
     for (const auto& line : store().reconciliationItems()) EXPECT_EQ(line.financialAccountId, savings.id);
     EXPECT_EQ(store().activeTransactions().size(), 2u);
