@@ -10,9 +10,10 @@
 // store's save is let through, and the sheet's undo takes the import back.
 //
 // The sheet's model is still there on that turn, as in the window (its loader deletes it only
-// after the turn), and rebuilds its review of the 10,000 rows beside the page; that is most of the
-// time. In the window the sheet closes inside importAll, so followLastImport runs just before the
-// turn instead of after it: the same work, in another order.
+// after the turn); having asked to close, it no longer rebuilds its review of the 10,000 rows on
+// the books' change (it did, and that was most of the time: 520-863 ms of turn). In the window the
+// sheet closes inside importAll, so followLastImport runs just before the turn instead of after
+// it: the same work, in another order.
 //
 // Counters (means): page_ms, from the end of the import to the page's lists worked out again on
 // that turn; turn_ms, to the end of the turn; follow_ms, the move of the range; queued_ms, the GUI
@@ -22,9 +23,9 @@
 //
 // Runs offscreen: build/bench/bench_TransactionsPageBench (five iterations, under a minute).
 //
-// Seen on this 8-core machine (RelWithDebInfo, on cores 4-7, while the machine's load average was
-// 13 to 25), five runs: time 591-972 ms; page_ms 8-13, turn_ms 520-863, follow_ms 69-111,
-// queued_ms 180-250; shown 11,775 (month:0 to month:15).
+// Seen on this 8-core machine (RelWithDebInfo, on two cores while the machine's load average was
+// about 20): time 126 ms; page_ms 13, turn_ms 26, follow_ms 100, queued_ms 198; shown 11,775
+// (month:0 to month:15). Before the closing sheet stopped rebuilding its review: 591-972 ms.
 #include "app/GuiBenchmarks.h"
 #include "app/PageBooks.h"
 #include "books/BenchStore.h"
