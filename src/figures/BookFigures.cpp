@@ -34,18 +34,18 @@ BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTr
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
         if (alsoVisit) alsoVisit(t);
         if (!counted[t.currency]) return;
-        const CategoryKind& kind = kinds.of(t.category);
+        const bool trading = kinds.isTrading(t);
         if (t.isIncome()) {
             const bool refund = t.has(CompactTransaction::refundsExpense);
             if (refund) totals.refunds += t.amount;
             else totals.income += t.amount;
-            if (kind.ownerContribution) totals.contributions += t.amount;
+            if (!trading) totals.contributions += t.amount;
             else if (refund) totals.operatingRefunds += t.amount;
             else totals.operatingIncome += t.amount;
         } else {
             totals.expenses += t.amount;
             if (t.has(CompactTransaction::personallyPaid)) totals.personallyPaid += t.amount;
-            if (kind.ownerDraw) {
+            if (!trading) {
                 totals.draws += t.amount;
             } else {
                 totals.operatingExpenses += t.amount;
@@ -194,8 +194,7 @@ SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int hori
     const double buffer = books_.currentBusiness().effectiveSafetyBuffer();
     const double reserveRate = incomeTaxReserveRate();
 
-    const double raw = position.cash - tax - bills - buffer;
-    const double safe = raw > 0 ? roundMoney(raw) : 0.0;
+    const double safe = safeToSpendOf(position.cash, tax, bills, buffer);
 
     SafeToSpendBreakdown breakdown;
     breakdown.businessCashAvailable = position.cash;

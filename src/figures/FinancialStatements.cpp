@@ -44,4 +44,8 @@ const CategoryKind& CategoryKinds::of(std::string_view category) {
     return *known_.tryEmplace(category, kind).first;
 }
 
+bool CategoryKinds::isTrading(const Transaction& transaction) {
+    return of(transaction.category).isTrading(transaction.type == TransactionType::income);
+}
+
 }  // namespace vorstel

@@ -20,6 +20,8 @@
 
 namespace vorstel {
 
+struct Transaction;
+
 // The category texts the profit and loss statement reads as sales ("sales", "products", "coffee
 // sales") and as cost of goods sold ("coffee beans", "ingredients", "cogs", "cost of goods sold"):
 // the whole category, compared in lower case.
@@ -34,11 +36,17 @@ struct CategoryKind {
     bool ownerDraw = false;          // when on an expense
     bool sales = false;
     bool costOfGoods = false;
+
+    // What every income, spending and cost figure counts: an income that is not an owner
+    // contribution, an expense that is not an owner drawing. Money the owner puts in or takes out
+    // moves cash and equity, never revenue, spending or profit.
+    bool isTrading(bool isIncome) const { return isIncome ? !ownerContribution : !ownerDraw; }
 };
 
 class CategoryKinds {
 public:
     const CategoryKind& of(std::string_view category);
+    bool isTrading(const Transaction& transaction);
 
 private:
     TextTable<CategoryKind> known_;
@@ -55,6 +63,7 @@ public:
         if (!kind) kind = byText_.of(records_.categories()[category]);
         return *kind;
     }
+    bool isTrading(const CompactTransaction& record) { return of(record.category).isTrading(record.isIncome()); }
 
 private:
     const CompactTransactions& records_;

@@ -6,6 +6,7 @@
 #include "figures/Insights.h"
 
 #include "figures/BookFigures.h"
+#include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
 
 #include "kit/Money.h"
@@ -117,13 +118,15 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
     // spelling is composed once, the first time an expense of the two months carries it.
     const CompactTransactions& records = books_.activeRecords();
     const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    CategoryKindsByNumber kinds(records);
     constexpr std::size_t kNotMet = static_cast<std::size_t>(-1);
     std::vector<std::size_t> categoryOfNumber(records.categories().size(), kNotMet);
     records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
         // Most records fall in neither month, and the date is the cheaper test.
         if (!months[0].contains(transaction.date) && !months[1].contains(transaction.date)) return;
-        // ledgerTransactions(): the book's own currency (or none given) only.
-        if (!counted[transaction.currency]) return;
+        // ledgerTransactions(): the book's own currency (or none given) only; owner money is
+        // neither income nor spending.
+        if (!counted[transaction.currency] || !kinds.isTrading(transaction)) return;
         for (int m = 0; m < 2; ++m) {
             if (!months[m].contains(transaction.date)) continue;
             if (transaction.isIncome()) {
@@ -198,12 +201,13 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
     CalculationEvidence evidence;
     evidence.id = Uuid::random();
 
+    // The items are the very transactions the figure sums, in the order summed.
     if (isOneOf({"this_month_income", "income", "money_in"}) ||
         isOneOf({"this_month_expenses", "expenses", "money_out"})) {
         const bool income = isOneOf({"this_month_income", "income", "money_in"});
         const TransactionType type = income ? TransactionType::income : TransactionType::expense;
-        for (const auto& transaction : periods.thisMonthTransactions())
-            if (transaction.type == type) evidence.items.push_back(transactionItem(transaction, transaction.amount));
+        for (const Transaction* transaction : periods.tradingIn(AccountingTimeScope::month, type))
+            evidence.items.push_back(transactionItem(*transaction, transaction->amount));
         const std::string_view noun = income ? "income" : "expense";
         evidence.metricName = income ? "Money In This Month" : "Money Out This Month";
         evidence.summaryValue = income ? periods.thisMonthIncome() : periods.thisMonthExpenses();
@@ -214,10 +218,10 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
     }
 
     if (isOneOf({"this_month_net", "net"})) {
-        for (const auto& transaction : periods.thisMonthTransactions()) {
-            const double signedAmount =
-                transaction.type == TransactionType::income ? transaction.amount : -transaction.amount;
-            evidence.items.push_back(transactionItem(transaction, signedAmount));
+        for (const Transaction* transaction : periods.tradingIn(AccountingTimeScope::month)) {
+            const bool income = transaction->type == TransactionType::income;
+            evidence.items.push_back(
+                transactionItem(*transaction, income ? transaction->amount : -transaction->amount));
         }
         const double income = periods.thisMonthIncome();
         const double expenses = periods.thisMonthExpenses();
@@ -310,12 +314,14 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
     std::unordered_map<std::string, std::size_t> categoryIndex;
     RepeatIndex repeats;
     repeats.scheduledNames = scheduledNamesOf(books_.recurringItems());
+    CategoryKinds kinds;
 
     for (std::size_t i = 0; i < active.size(); ++i) {
         const Transaction& transaction = active[i];
         std::string key = lowerKey(transaction.title);
         ++repeats.titleCounts[key];
-        if (transaction.type != TransactionType::expense) continue;
+        // Money the owner took out is neither a charge nor spending in a category.
+        if (transaction.type != TransactionType::expense || !kinds.isTrading(transaction)) continue;
 
         auto [at, added] = groupIndex.try_emplace(std::move(key), groups.size());
         if (added) groups.push_back({i, i, 0, 0});

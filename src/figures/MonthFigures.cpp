@@ -1,6 +1,7 @@
 #include "figures/MonthFigures.h"
 
 #include "figures/BookFigures.h"
+#include "figures/TradingEntries.h"
 #include "kit/Money.h"
 
 #include <cstddef>
@@ -8,27 +9,23 @@
 
 namespace vorstel {
 
-template <class Visit>
-void MonthFigures::forEachCounted(Visit visit) const {
-    const std::string code = books_.currencyCode();
-    for (const Transaction& t : books_.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        if (t.isOwnerContribution() || t.isOwnerDraw()) continue;
-        visit(t);
-    }
-}
-
 Date MonthFigures::monthStart(int monthsAgo) const {
     const Calendar& calendar = books_.calendar();
     return calendar.addingMonths(calendar.startOfMonth(books_.clock().now()), -monthsAgo);
 }
 
+ReportingWindow MonthFigures::monthWindow(int monthsAgo, int months) const {
+    ReportingWindow window;
+    window.start = monthStart(monthsAgo + months - 1);
+    window.end = books_.calendar().addingMonths(window.start, months);
+    return window;
+}
+
 double MonthFigures::sum(TransactionType type, int monthsAgo) const {
-    const Date start = monthStart(monthsAgo);
-    const Date end = books_.calendar().addingMonths(start, 1);
+    const bool income = type == TransactionType::income;
     double total = 0;
-    forEachCounted([&](const Transaction& t) {
-        if (t.type == type && !(t.date < start) && t.date < end) total += t.amount;
+    forEachTradingEntry(books_, monthWindow(monthsAgo, 1), [&](const CompactTransaction& t, std::size_t) {
+        if (t.isIncome() == income) total += t.amount;
     });
     return roundMoney(total);
 }
@@ -55,12 +52,11 @@ std::vector<double> MonthFigures::monthProfits(int count) const {
     for (int i = -1; i < count; ++i) starts.push_back(monthStart(i));
     std::vector<double> income(months, 0.0);
     std::vector<double> expenses(months, 0.0);
-    forEachCounted([&](const Transaction& t) {
-        if (!(t.date < starts[0]) || t.date < starts[months]) return;
+    forEachTradingEntry(books_, monthWindow(0, count), [&](const CompactTransaction& t, std::size_t) {
         std::size_t month = 0;
         while (t.date < starts[month + 1]) ++month;
-        if (t.type == TransactionType::expense) expenses[month] += t.amount;
-        else if (t.refundsExpense()) expenses[month] -= t.amount;
+        if (!t.isIncome()) expenses[month] += t.amount;
+        else if (t.has(CompactTransaction::refundsExpense)) expenses[month] -= t.amount;
         else income[month] += t.amount;
     });
     std::vector<double> profits;

@@ -6,11 +6,12 @@
 //
 // Only ledger transactions count (not deleted, of the book's use, in the book's own currency),
 // each at its stored amount, with owner contributions and drawings left out: owner money is not
-// profit. Months follow the store's calendar and time zone and its clock's now at the moment of
+// profit (figures/TradingEntries.h, the walk of every income and spending figure). Months follow the store's calendar and time zone and its clock's now at the moment of
 // the call. Nothing is cached, and it costs nothing to make.
 //
 // Thread-safety: as the store's accessors, on the main thread only.
 
+#include "figures/ReportingWindow.h"
 #include "kit/Date.h"
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
@@ -38,10 +39,9 @@ public:
 
 private:
     Date monthStart(int monthsAgo) const;
+    // The `months` whole months ending with the month `monthsAgo` back, from their first instant.
+    ReportingWindow monthWindow(int monthsAgo, int months) const;
     double sum(TransactionType type, int monthsAgo) const;
-    // Calls `visit` with each ledger transaction that is not owner money.
-    template <class Visit>
-    void forEachCounted(Visit visit) const;
 
     const AccountingStore& books_;
 };

@@ -4,6 +4,7 @@
 
 #include "figures/FinancialStatements.h"
 #include "figures/ReportingWindow.h"
+#include "figures/TradingEntries.h"
 #include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
@@ -29,24 +30,12 @@ ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope
 }
 
 // Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
-// put in or took out is neither revenue nor spending, as in the whole-book figures. The compact
-// records are walked, not the transactions: a window may hold most of the book (every entry on
-// one day), and they answer the category and currency by number. Newest first, as the list, so
-// the sums come out the same to the last bit.
+// put in or took out is neither revenue nor spending (forEachTradingEntry). Newest first, as the
+// list, so the sums come out the same to the last bit and equal the sum of tradingIn's list.
 WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
-    const ReportingWindow window = windowOf(books, scope);
-    const CompactTransactions& records = books.activeRecords();
-    const std::vector<bool> counted = records.inCurrency(books.currencyCode());
-    CategoryKindsByNumber kinds(records);
     WindowSums sums;
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
-        if (!window.contains(t.date) || !counted[t.currency]) return;
-        const CategoryKind& kind = kinds.of(t.category);
-        if (t.isIncome()) {
-            if (!kind.ownerContribution) sums.income += t.amount;
-        } else if (!kind.ownerDraw) {
-            sums.expenses += t.amount;
-        }
+    forEachTradingEntry(books, windowOf(books, scope), [&](const CompactTransaction& t, std::size_t) {
+        (t.isIncome() ? sums.income : sums.expenses) += t.amount;
     });
     return sums;
 }
@@ -67,6 +56,16 @@ std::vector<const Transaction*> PeriodFigures::transactionsIn(AccountingTimeScop
     std::vector<const Transaction*> kept;
     walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
         if (window.contains(t.date) && inBookCurrency(t, code)) kept.push_back(&t);
+    });
+    return kept;
+}
+
+std::vector<const Transaction*> PeriodFigures::tradingIn(AccountingTimeScope scope,
+                                                         std::optional<TransactionType> type) const {
+    const NewestFirstView<Transaction> active = books_.activeTransactions();
+    std::vector<const Transaction*> kept;
+    forEachTradingEntry(books_, windowOf(books_, scope), [&](const CompactTransaction& t, std::size_t position) {
+        if (!type || t.isIncome() == (*type == TransactionType::income)) kept.push_back(&active[position]);
     });
     return kept;
 }
@@ -110,7 +109,7 @@ std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
     CategoryKinds kinds;
     walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
         if (!window.contains(t.date) || t.type != TransactionType::expense || !inBookCurrency(t, code)) return;
-        if (kinds.of(t.category).ownerDraw) return;  // money taken out is not spending
+        if (!kinds.isTrading(t)) return;  // money the owner took out is not spending
         auto [at, added] = entryOf.try_emplace(t.category, nullptr);
         if (added) at->second = &spend[text::lowercased(t.category)];
         *at->second += t.amount;

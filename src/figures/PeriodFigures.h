@@ -32,6 +32,11 @@ public:
     std::vector<Transaction> transactionsFor(AccountingTimeScope scope) const;
     // The same transactions as places in the store's list (no copies), good until the books change.
     std::vector<const Transaction*> transactionsIn(AccountingTimeScope scope) const;
+    // The transactions incomeFor (type income), expensesFor (type expense) or both (no type) sum,
+    // in the order summed (newest first, as the list): the records behind those figures. Places
+    // in the store's list, good until the books change.
+    std::vector<const Transaction*> tradingIn(AccountingTimeScope scope,
+                                              std::optional<TransactionType> type = std::nullopt) const;
     double incomeFor(AccountingTimeScope scope) const;
     double expensesFor(AccountingTimeScope scope) const;
     double profitFor(AccountingTimeScope scope) const;

@@ -39,7 +39,7 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
         const CategoryKind& kind = kinds.of(t.category);
         const bool income = t.type == TransactionType::income;
         // Owner money in and out is not trading.
-        if (income ? kind.ownerContribution : kind.ownerDraw) continue;
+        if (!kind.isTrading(income)) continue;
         if (income) {
             (kind.sales ? sales : other) += t.amount;
         } else if (kind.costOfGoods) {

@@ -1,10 +1,16 @@
 #include "figures/SafeToSpendBreakdown.h"
 
+#include "kit/Money.h"
 #include "kit/MoneyText.h"
 
 #include <fmt/format.h>
 
 namespace vorstel {
+
+double safeToSpendOf(double cash, double taxReserve, double bills, double buffer) {
+    const double raw = cash - taxReserve - bills - buffer;
+    return raw > 0 ? roundMoney(raw) : 0.0;
+}
 
 std::string safeToSpendExplanation(std::string_view symbol, double safe, double cash, double reserveRate,
                                    double taxReserve, std::int64_t horizonDays, double bills, double buffer) {

@@ -100,6 +100,11 @@ struct SafeToSpendTexts {
     static constexpr std::string_view kPersonalCashLabel = "Available Cash";
 };
 
+// Safe to spend from its parts: what `cash` leaves once the tax reserve, the bills due and the
+// buffer are held back, rounded to cents; 0 when nothing is left (or the parts are not numbers).
+// The headline figure and every what-if scenario are made by it.
+double safeToSpendOf(double cash, double taxReserve, double bills, double buffer);
+
 // The one-line formula with the figures filled in, each in the sentence form of money with
 // `symbol` (moneytext::whole: "$1200", a negative cash figure as "-$150"). The reserve rate is a
 // fraction and is written as a whole percentage.

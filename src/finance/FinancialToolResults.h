@@ -328,6 +328,8 @@ struct RunwayResult {
 struct SimulationResult {
     static constexpr std::string_view codingName = "SimulationResult";
 
+    // Before the named amounts, from the same funds and buffer as the scenario: the stated ones
+    // when given, else the recorded ones (then it is the headline safe to spend).
     double originalSafeToSpend = 0;
     double simulatedSafeToSpend = 0;  // never below 0
     double safeToSpendDelta = 0;

@@ -2,6 +2,7 @@
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
 #include "figures/ReportingWindow.h"
+#include "figures/TradingEntries.h"
 #include "finance/CaseInsensitiveNeedle.h"
 #include "finance/FinancialTools.h"
 
@@ -62,12 +63,11 @@ std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope 
     if (limit <= 0) return {};
     // The window is read from the compact records: a window holding most of the books (every entry
     // on one day) costs a walk of small records, not of the transactions or copies of them.
+    // The expenses the window's spending figure sums: money the owner took out is not among them.
     const ReportingWindow window = ReportingWindow::of(period, store_.clock().now(), store_.calendar());
-    const CompactTransactions& records = store_.activeRecords();
-    const std::vector<bool> counted = records.inCurrency(store_.currencyCode());
     std::vector<std::pair<double, std::size_t>> expenses;  // the amount with its place in the list
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
-        if (!t.isIncome() && window.contains(t.date) && counted[t.currency]) expenses.emplace_back(t.amount, position);
+    forEachTradingEntry(store_, window, [&](const CompactTransaction& t, std::size_t position) {
+        if (!t.isIncome()) expenses.emplace_back(t.amount, position);
     });
     // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
     // total, so the first `limit` of a partial sort are those of a stable sort of everything.

@@ -116,16 +116,18 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;
     const double bills = breakdown.upcomingBillsAmount;
-    const double current = breakdown.estimatedSafeToSpend;
 
     const double available = availableFunds.value_or(recordedCash);
     const double expense = hypotheticalExpense.value_or(0);
     const double income = hypotheticalIncome.value_or(0);
     const double simulatedCash = available + income - expense;
     const double bufferUsed = bufferOverride.value_or(breakdown.safetyBufferAmount);
+    // The baseline stands on the same funds and buffer as the scenario, so the change is the named
+    // amounts' alone; with nothing stated it is the headline figure itself.
+    const double current = safeToSpendOf(available, reserve, bills, bufferUsed);
     const double headroom = simulatedCash - reserve - bills - bufferUsed;
-    const double simulated = headroom > 0 ? roundMoney(headroom) : 0.0;
-    const double delta = simulated - current;
+    const double simulated = safeToSpendOf(simulatedCash, reserve, bills, bufferUsed);
+    const double delta = roundMoney(simulated - current);
     const bool affordable = headroom >= 0;  // a headroom that is not a number is not affordable
 
     std::vector<CalculationLine> lines;
@@ -146,9 +148,8 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     assumptions.reserve(lines.size());
     for (const auto& line : lines) assumptions.push_back(line.line());
 
-    // The change is told in the direction it goes: stated funds or a smaller buffer can raise safe
-    // to spend even while spending, and lower it even with money coming in. A change that rounds
-    // to nothing keeps the word of the case.
+    // The change is told in the direction it goes: with both an expense and an income named it
+    // can go either way. A change that rounds to nothing keeps the word of the case.
     auto change = [&](bool naturallyUp) {
         const bool up = dollars(std::fabs(delta)) == "$0" ? naturallyUp : delta > 0;
         return std::string(up ? " (up by " : " (down by ") + dollars(std::fabs(delta)) + ")";

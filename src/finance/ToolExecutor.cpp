@@ -1,6 +1,7 @@
 #include "finance/ToolExecutor.h"
 
 #include "figures/BookFigures.h"
+#include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
 #include "finance/ToolAnswerText.h"
 #include "finance/ToolSchemas.h"
@@ -185,32 +186,18 @@ ToolExecutionResult ToolExecutor::moneyOwed() const {
 
 // ---- Period figures, comparisons and lists ----------------------------------------------------
 
-double ToolExecutor::lastMonthFigure(TransactionType type) const {
-    const Calendar& calendar = env_.calendar;
-    const Date end = calendar.startOfMonth(env_.clock.now());
-    const Date start = calendar.addingMonths(end, -1);
-    // The compact records, newest first as the list: the same sum to the last bit.
-    const CompactTransactions& records = store_.activeRecords();
-    const std::vector<bool> counted = records.inCurrency(store_.currencyCode());
-    const bool income = type == TransactionType::income;
-    double sum = 0;
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
-        if (t.date < start || !(t.date < end) || t.isIncome() != income || !counted[t.currency]) return;
-        sum += t.amount;
-    });
-    return roundMoney(sum);
-}
-
 ToolExecutionResult ToolExecutor::periodFigure(ToolName tool, const ToolArguments& arguments) const {
     const bool isRevenue = tool == ToolName::getRevenue;
     const std::string period = textOr(arguments, "period", Schemas::kThisMonth);
     if (!hasActiveTransactions())
         return emptyResult(
             tool, isRevenue ? "No income transactions are recorded yet." : "No expense transactions are recorded yet.");
-    // Validation admits only the three periods; each label gets its own window's figure.
+    // Validation admits only the three periods; each label gets its own window's figure, all of
+    // them without owner money.
     double figure = 0;
     if (period == Schemas::kLastMonth) {
-        figure = lastMonthFigure(isRevenue ? TransactionType::income : TransactionType::expense);
+        const MonthFigures months(store_);
+        figure = isRevenue ? months.monthIncome(1) : months.monthExpenses(1);
     } else {
         const AccountingTimeScope scope =
             period == Schemas::kThisYear ? AccountingTimeScope::year : AccountingTimeScope::month;

@@ -85,9 +85,6 @@ private:
     ToolExecutionResult cashDiagnosis() const;
     ToolExecutionResult runway() const;
 
-    // Income or expenses of the book's own currency in the calendar month before this one,
-    // rounded to cents; refunds count like any other income, as in the store's period figures.
-    double lastMonthFigure(TransactionType type) const;
     bool hasActiveTransactions() const { return !store_.activeTransactions().empty(); }
     ResultSnapshot snapshot(ToolName tool, std::optional<std::string> subject, std::string headline,
                             std::vector<CalculationLine> lines) const;

@@ -2,7 +2,10 @@
 #include "store/StoreFixture.h"
 #include "support/StoreTestAccess.h"
 
+#include "kit/Money.h"
+
 #include <algorithm>
+#include <random>
 
 namespace vorstel::testing {
 namespace {
@@ -216,6 +219,26 @@ TEST_F(InsightsTest, ComparisonFiguresCountOnlyTheTwoMonthsOfTheLedger) {
     EXPECT_EQ(r.topExpenseDrivers[1], ExpenseCategoryDriver("Food", 49.95));
 }
 
+// Money the owner puts in or takes out is neither income nor spending: the comparison, its drivers
+// and its sentence are those of the trading entries alone.
+TEST_F(InsightsTest, ComparisonLeavesOwnerMoneyOut) {
+    auto store = makeStore(false);
+    const std::vector<Transaction> trading = {earned("Sales", 1200, thisMonth(2)), spent("Rent", 800, thisMonth(3)),
+                                              spent("Fuel", 120, thisMonth(4)),    earned("Sales", 900, lastMonth(3)),
+                                              spent("Rent", 800, lastMonth(4)),    spent("Fuel", 60, lastMonth(5))};
+    StoreTestAccess{*store}.setTransactions(trading);
+    const PeriodComparisonResult expected = Insights(*store).compareThisMonthVsLastMonth();
+    ASSERT_EQ(expected.summaryExplanation,
+              "Spending is $60 higher than last month. Fuel explain most of the increase.");
+
+    std::vector<Transaction> withOwnerMoney = trading;
+    for (Transaction t : {spent("Owner Drawings", 3000, thisMonth(5)), spent("Personal draw", 500, lastMonth(6)),
+                          earned("Owner Contribution", 5000, thisMonth(6)), earned("Capital", 2000, lastMonth(7))})
+        withOwnerMoney.push_back(t);
+    StoreTestAccess{*store}.setTransactions(withOwnerMoney);
+    EXPECT_EQ(Insights(*store).compareThisMonthVsLastMonth(), expected);
+}
+
 TEST_F(InsightsTest, ComparisonTreatsCanonicallyEquivalentCategoriesAsOne) {
     auto store = makeStore(false);
     StoreTestAccess{*store}.setTransactions(
@@ -318,6 +341,51 @@ TEST_F(InsightsTest, MoneyOwedEvidenceNeverShowsANegativeBalance) {
               "Sum of outstanding balances across 2 open invoices");
 }
 
+// The items listed under a figure are exactly the ones summed into it. Generated books mix trading
+// entries with owner money, refunds, foreign and deleted entries over this month, the months either
+// side and their edges, and invoices in every state.
+TEST_F(InsightsTest, EvidenceAddsUpToItsFigureOnGeneratedBooks) {
+    const std::vector<std::string> categories = {"Sales",          "Food",    "Rent",      "Refund: Food",
+                                                 "Owner Drawings", "Capital", "Fuel",      "Owner Contribution",
+                                                 "Personal draw",  "Equity",  "Consulting"};
+    const InvoiceStatus statuses[] = {InvoiceStatus::draft,         InvoiceStatus::sent,    InvoiceStatus::paid,
+                                      InvoiceStatus::partiallyPaid, InvoiceStatus::overdue, InvoiceStatus::voided};
+    const Date monthStart = Calendar::utc().date({2026, 5, 1, 0, 0, 0}).value();
+    const Date nextMonthStart = Calendar::utc().date({2026, 6, 1, 0, 0, 0}).value();
+    auto store = makeStore(false);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        std::vector<Transaction> book;
+        const int count = 1 + below(300);
+        for (int i = 0; i < count; ++i) {
+            Date date = thisMonth(1).addingSeconds((below(100) - 50) * 86'400.0 + below(86'400));
+            if (below(10) == 0) date = below(2) ? monthStart : nextMonthStart.addingSeconds(-1 - below(2));
+            Transaction t = entry(below(2) ? TransactionType::income : TransactionType::expense, "Entry",
+                                  categories[static_cast<std::size_t>(below(static_cast<int>(categories.size())))],
+                                  (1 + below(500'000)) / 100.0, date);
+            if (below(20) == 0) t.currencyCode = "USD";  // the book is in Australian dollars
+            if (below(20) == 0) t.isDeleted = true;
+            book.push_back(t);
+        }
+        std::vector<Invoice> invoices;
+        for (int i = below(6); i > 0; --i) {
+            Invoice owed = invoice("Client", (1 + below(300'000)) / 100.0, day(below(60) - 30), below(2) * 50.0);
+            owed.status = statuses[below(6)];
+            if (below(4) == 0) owed.creditedAmount = (1 + below(20'000)) / 100.0;
+            invoices.push_back(owed);
+        }
+        StoreTestAccess{*store}.setTransactions(book);
+        StoreTestAccess{*store}.setInvoices(invoices);
+        for (std::string_view metric : {"this_month_income", "this_month_expenses", "this_month_net", "money_owed"}) {
+            const CalculationEvidence evidence = Insights(*store).getEvidenceForMetric(metric);
+            double sum = 0;
+            for (const EvidenceItem& item : evidence.items) sum += item.amount;
+            EXPECT_DOUBLE_EQ(roundMoney(sum), evidence.summaryValue) << metric << ", seed " << seed;
+        }
+    }
+}
+
 TEST_F(InsightsTest, UnknownMetricGivesNeutralEvidence) {
     auto store = makeStore(false);
     StoreTestAccess{*store}.setTransactions({earned("Sales", 100, thisMonth(2))});
@@ -388,6 +456,7 @@ TEST_F(InsightsTest, BigCategoryThresholdAndOther) {
         {{spent("Travel", 299.99, thisMonth(1))}, std::nullopt},
         {{spent("Other", 5000, thisMonth(1))}, std::nullopt},
         {{spent("Travel", 500, lastMonth(20))}, std::nullopt},
+        {{spent("Owner Drawings", 3000, thisMonth(1))}, std::nullopt},  // money taken out is not spending
         {{spent("Travel", 400, thisMonth(1)), spent("Meals", 650, thisMonth(2)), spent("Other", 900, thisMonth(3))},
          "Meals spending reached $650 this month"},
     };

@@ -151,10 +151,11 @@ TEST_F(FinancialToolsRunwayTest, EmptyBooksHaveNoHistory) {
 TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
     scenarioBooks();
     const std::size_t before = store->transactions().size();
+    // The baseline (`original`) stands on the same funds and buffer as the scenario.
     struct Case {
         const char* name;
         std::optional<double> expense, income, funds, buffer;
-        double simulated, delta, cash;
+        double original, simulated, delta, cash;
         bool affordable;
         const char* explanation;
     };
@@ -164,6 +165,7 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          {},
          {},
          {},
+         2900,
          1900,
          -1000,
          3000,
@@ -175,6 +177,7 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          {},
          {},
          {},
+         2900,
          0,
          -2900,
          -1000,
@@ -185,6 +188,7 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          {},
          {},
          {},
+         2900,
          0,
          -2900,
          1100,
@@ -196,6 +200,7 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          1000,
          {},
          {},
+         2900,
          3900,
          1000,
          5000,
@@ -207,6 +212,7 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          50,
          {},
          {},
+         2900,
          2850,
          -50,
          3950,
@@ -219,47 +225,75 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
          2000,
          0,
          1100,
-         -1800,
+         1100,
+         0,
          2000,
          true,
-         "Current Safe to Spend is $2900."},
+         "Current Safe to Spend is $1100."},
         {"a negative expense only raises the cash",
          -100,
          {},
          {},
          {},
+         2900,
          3000,
          100,
          4100,
          true,
          "Current Safe to Spend is $2900."},
-        // The direction word follows the change, never "up by $-…".
-        {"spending with more funds stated still goes up",
+        // Stated funds or a stated buffer move the baseline with the scenario: spending goes down by
+        // what is spent, receiving goes up by what comes in.
+        {"spending from more funds stated",
          500,
          {},
          6000,
          {},
+         4900,
          4400,
-         1500,
+         -500,
          5500,
          true,
-         "Spending $500 would leave your Safe to Spend at $4400 (up by $1500), while preserving your $400 tax "
+         "Spending $500 would leave your Safe to Spend at $4400 (down by $500), while preserving your $400 tax "
          "set-aside and $500 in upcoming bills."},
-        {"income with less funds stated goes down",
+        {"spending with a smaller buffer stated",
+         800,
          {},
-         100,
-         1000,
          {},
          0,
-         -2900,
-         1100,
+         3100,
+         2300,
+         -800,
+         3200,
          true,
-         "Receiving $100 would increase your Safe to Spend to $0 (down by $2900). Available cash would rise to "
-         "$1100."},
+         "Spending $800 would leave your Safe to Spend at $2300 (down by $800), while preserving your $400 tax "
+         "set-aside and $500 in upcoming bills."},
+        {"receiving into less funds stated",
+         {},
+         100,
+         1500,
+         {},
+         400,
+         500,
+         100,
+         1600,
+         true,
+         "Receiving $100 would increase your Safe to Spend to $500 (up by $100). Available cash would rise to "
+         "$1600."},
+        {"receiving while still under the floor",
+         {},
+         50,
+         1000,
+         500,
+         0,
+         0,
+         0,
+         1050,
+         false,
+         "Receiving $50 would increase your Safe to Spend to $0 (up by $0). Available cash would rise to $1050."},
     };
     for (const auto& c : cases) {
         const auto result = tools().simulateScenario(c.expense, c.income, "a new laptop", c.funds, c.buffer);
-        EXPECT_DOUBLE_EQ(result.originalSafeToSpend, 2900) << c.name;
+        EXPECT_DOUBLE_EQ(result.originalSafeToSpend, c.original) << c.name;
         EXPECT_DOUBLE_EQ(result.simulatedSafeToSpend, c.simulated) << c.name;
         EXPECT_DOUBLE_EQ(result.safeToSpendDelta, c.delta) << c.name;
         EXPECT_DOUBLE_EQ(result.simulatedCash, c.cash) << c.name;
@@ -267,6 +301,10 @@ TEST_F(FinancialToolsRunwayTest, ScenarioSentencesAndFigures) {
         EXPECT_EQ(result.explanation, c.explanation) << c.name;
         ASSERT_EQ(result.assumptions.size(), result.lines.size()) << c.name;
         for (std::size_t i = 0; i < result.lines.size(); ++i) EXPECT_EQ(result.assumptions[i], result.lines[i].line());
+        // The baseline is the scenario with nothing named.
+        const auto nothingNamed = tools().simulateScenario(0.0, std::nullopt, "", c.funds, c.buffer);
+        EXPECT_DOUBLE_EQ(nothingNamed.simulatedSafeToSpend, c.original) << c.name;
+        EXPECT_DOUBLE_EQ(nothingNamed.safeToSpendDelta, 0) << c.name;
     }
     EXPECT_EQ(store->transactions().size(), before);
     EXPECT_TRUE(database->fetchProposalAudits().value().empty());

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorstel::testing {
@@ -270,6 +272,64 @@ TEST_F(ToolExecutorTest, EachPeriodReportsItsOwnWindow) {
         EXPECT_TRUE(result.success) << c.text;
         EXPECT_EQ(result.outputText, c.text);
         EXPECT_EQ(result.structuredData, (ToolStructuredData{{c.key, c.figure}}));
+    }
+}
+
+// Owner money is never income, spending or a cost: every answer about them reads the same, text
+// and figures, with the owner's contributions and drawings of both months in the books as without.
+TEST_F(ToolExecutorTest, OwnerMoneyChangesNoIncomeSpendingOrCostAnswer) {
+    struct Entry {
+        double amount;
+        Type type;
+        const char* category;
+        int daysAgo;
+    };
+    auto addAll = [&](std::initializer_list<Entry> entries) {
+        for (const Entry& e : entries) add(e.category, e.amount, e.type, e.category, daysFromNow(-e.daysAgo));
+    };
+    // May and April.
+    addAll({{1200, Type::income, "Sales", 4},
+            {900, Type::income, "Sales", 24},
+            {800, Type::expense, "Rent", 3},
+            {800, Type::expense, "Rent", 25},
+            {120, Type::expense, "Fuel", 6},
+            {60, Type::expense, "Fuel", 27}});
+    const struct {
+        Tool tool;
+        ToolArguments arguments;
+    } calls[] = {
+        {Tool::getRevenue, {{"period", "thisMonth"}}},
+        {Tool::getRevenue, {{"period", "lastMonth"}}},
+        {Tool::getRevenue, {{"period", "thisYear"}}},
+        {Tool::getExpenses, {{"period", "thisMonth"}}},
+        {Tool::getExpenses, {{"period", "lastMonth"}}},
+        {Tool::getExpenses, {{"period", "thisYear"}}},
+        {Tool::compareSpending, {}},
+        {Tool::getLargestExpenseChanges, {}},
+        {Tool::getLargestExpenses, {}},
+        {Tool::diagnoseCashTightness, {}},
+    };
+    auto answers = [&] {
+        std::vector<std::pair<std::string, ToolStructuredData>> out;
+        for (const auto& call : calls) {
+            ToolExecutionResult result = run(call.tool, call.arguments);
+            EXPECT_TRUE(result.success && !result.isEmptyResult) << result.outputText;
+            // The diagnosis carries the cash, which owner money does move.
+            if (call.tool == Tool::diagnoseCashTightness) result.structuredData.clear();
+            out.emplace_back(result.outputText, result.structuredData);
+        }
+        return out;
+    };
+    const auto trading = answers();
+
+    addAll({{3000, Type::expense, "Owner Drawings", 2},
+            {500, Type::expense, "Owner drawings", 26},
+            {5000, Type::income, "Owner Contribution", 5},
+            {2000, Type::income, "Capital introduced", 23}});
+    const auto withOwnerMoney = answers();
+    for (std::size_t i = 0; i < trading.size(); ++i) {
+        EXPECT_EQ(withOwnerMoney[i].first, trading[i].first);
+        EXPECT_EQ(withOwnerMoney[i].second, trading[i].second) << trading[i].first;
     }
 }
 
