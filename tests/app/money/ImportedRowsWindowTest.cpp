@@ -202,6 +202,15 @@ TEST_F(ImportedRowsWindowTest, LastYearsStatementIsImportedAndItsRowsAreFoundByS
         if (findQuickItemByText(at, "Quokka Ventures")) row = at;
     ASSERT_NE(row, nullptr);
     EXPECT_NE(findQuickItemByText(row, "14 Mar"), nullptr);
+
+    // Quit and start again: the rows were saved, and the year is still offered.
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    openTransactions();
+    chooseRange("2024");
+    ASSERT_TRUE(waitUntil([this] { return caption() == "12 results"; })) << caption().toStdString();
+    search("quokka");
+    ASSERT_TRUE(waitUntil([this] { return caption() == "1 result"; })) << caption().toStdString();
+    EXPECT_EQ(texts("titleText"), QStringList({"Quokka Ventures"}));
 }
 
 TEST_F(ImportedRowsWindowTest, EmptyBooksSayWhatToDoAndTheirActionsOpenWhatTheyName) {
