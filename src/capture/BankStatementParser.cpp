@@ -41,6 +41,7 @@ struct RowAmount {
     double size = 0;
     TransactionType type = TransactionType::expense;
     bool unsignedInUnsignedFile = false;  // no sign, mark or wording, and no row of the file is signed
+    bool wordingDisagrees = false;        // unmarked in a marked file, and its words say the other way
 };
 
 // Existing entries grouped by direction, whole cents and day, in store order, so a statement row
@@ -104,6 +105,22 @@ private:
     std::unordered_map<Key, std::vector<std::size_t>, KeyHash> byKey_;
 };
 
+// Rows whose running balance does not follow are marked for a look, over the weaker doubts.
+void flagBrokenBalances(StatementParseResult& result) {
+    if (!result.check) return;
+    for (const Uuid& id : result.check->rowsThatBreak) {
+        for (auto& entry : result.transactions) {
+            if (entry.id != id) continue;
+            const bool weaker = !entry.needsReview ||
+                                entry.reviewReason == BankStatementParser::kUnknownCategoryReason ||
+                                entry.reviewReason == BankStatementParser::kNoSignReason;
+            if (!weaker) continue;
+            entry.needsReview = true;
+            entry.reviewReason = std::string(BankStatementParser::kBalanceBreaksNote);
+        }
+    }
+}
+
 SkippedRow skippedRow(std::string line, std::string reason) {
     return SkippedRow{Uuid::random(), std::move(line), std::move(reason)};
 }
@@ -139,6 +156,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     // Columns, and where the data starts.
     StatementColumnMap map;
     std::size_t firstData = 0;
+    int balanceColumn = -1;  // the running balance, when one is known
     if (forcedColumns) {
         map = *forcedColumns;
         const auto dated = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
@@ -172,12 +190,14 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         if (header) {
             result.headerFound = true;
             result.headerRow = rows[*header];
+            balanceColumn = balanceColumnOfHeader(result.headerRow);
             firstData = *header + 1;
             if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size());
         } else {
             const auto shape = columnsByShape(rows);
             map = shape.map;
             firstData = static_cast<std::size_t>(shape.firstDataRow);
+            balanceColumn = shape.balance;
         }
     }
     result.columns = map;
@@ -218,14 +238,18 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     result.dateOrderAmbiguous = dateOrder ? false : inference.ambiguous;
 
     const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
-    bool signedFile = false;
+    AmountSigns signs;
     if (amountOnly) {
-        for (std::size_t r = firstData; r < rows.size() && !signedFile; ++r) {
-            if (static_cast<std::size_t>(map.amount) >= rows[r].size()) continue;
-            const auto money = parseMoney(rows[r][map.amount]);
-            signedFile = money && money->isExplicit;
+        std::vector<std::pair<std::string_view, std::string_view>> amounts;
+        for (std::size_t r = firstData; r < rows.size(); ++r) {
+            if (static_cast<std::size_t>(map.maxIndex()) >= rows[r].size()) continue;
+            amounts.emplace_back(rows[r][map.amount], map.description >= 0 ? rows[r][map.description] : "");
         }
+        const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
+        signs = amountSigns(amounts, looksLikeCardStatement(above));
     }
+    std::vector<std::optional<long long>> balances;  // beside each entry, in whole cents
+    std::vector<bool> gaveEntry(rows.size(), false);
 
     const auto bsYears = BikramSambat::supportedYears();
     for (std::size_t r = firstData; r < rows.size(); ++r) {
@@ -294,13 +318,16 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             if (word) {
                 amount.type = *word;  // a "Debit"/"Credit" column beside the amount says which way
             } else if (money->value < 0) {
-                amount.type = TransactionType::expense;
+                amount.type = signs.minusIsIn ? TransactionType::income : TransactionType::expense;
             } else if (money->isExplicit) {
                 amount.type = TransactionType::income;
+            } else if (signs.unmarked) {
+                // The file's own marks decide; words that say otherwise only ask for a look.
+                amount.type = *signs.unmarked;
+                const auto wording = directionFromWording(description);
+                amount.wordingDisagrees = wording && *wording != amount.type;
             } else if (const auto wording = directionFromWording(description)) {
                 amount.type = *wording;
-            } else if (signedFile) {
-                amount.type = TransactionType::income;
             } else {
                 amount.type = TransactionType::expense;
                 amount.unsignedInUnsignedFile = true;
@@ -316,6 +343,11 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         if (amount.unsignedInUnsignedFile) {
             entry.needsReview = true;
             entry.reviewReason = std::string(kNoSignReason);
+        }
+        if (amount.wordingDisagrees) {
+            entry.needsReview = true;
+            entry.reviewReason =
+                std::string(amount.type == TransactionType::income ? kReadsLikeMoneyOutNote : kReadsLikeMoneyInNote);
         }
         if (looksLikeOwnTransfer(description, accountNames)) {
             entry.needsReview = true;
@@ -338,10 +370,19 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         }
         entry.amount = roundMoney(amount.size);
         result.transactions.push_back(std::move(entry));
+        gaveEntry[r] = true;
+        std::optional<long long> balance;
+        if (balanceColumn >= 0 && static_cast<std::size_t>(balanceColumn) < row.size())
+            if (const auto figure = parseMoney(cell(balanceColumn))) balance = std::llround(figure->value * 100.0);
+        balances.push_back(balance);
     }
 
     markDuplicates(result.transactions, existing);
-    result.check = statementCheck(lines, result.transactions);
+    std::vector<std::vector<std::string>> leftOver;  // data rows that gave no entry: totals lines among them
+    for (std::size_t r = firstData; r < rows.size(); ++r)
+        if (!gaveEntry[r]) leftOver.push_back(rows[r]);
+    result.check = wholeFileCheck(lines, result.transactions, printedInTable(leftOver, map, balanceColumn), balances);
+    flagBrokenBalances(result);
     return result;
 }
 

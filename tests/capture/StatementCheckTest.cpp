@@ -32,18 +32,20 @@ protected:
 
 TEST_F(StatementCheckTest, MatchingTotals) {
     EXPECT_EQ(check({kSummary, kDated}, rows(2000, 500)),
-              (StatementCheck{true, "Matches the totals printed on your statement."}));
+              (StatementCheck{true, "Matches the totals printed on your statement.", {}}));
 }
 
 TEST_F(StatementCheckTest, MismatchesAreNamedInOrder) {
     EXPECT_EQ(check({kSummary, kDated}, rows(1950, 500)),
               (StatementCheck{false,
                               "Money in is 1950.00 here but the statement says 2000.00. The closing balance is 2450.00 "
-                              "here but the statement says 2500.00. Some lines may be missing or wrong."}));
+                              "here but the statement says 2500.00. Some lines may be missing or wrong.",
+                              {}}));
     EXPECT_EQ(check({"Total money out 500.00", kDated}, rows(0, 512.25)),
               (StatementCheck{false,
                               "Money out is 512.25 here but the statement says 500.00. Some lines may be "
-                              "missing or wrong."}));
+                              "missing or wrong.",
+                              {}}));
 }
 
 TEST_F(StatementCheckTest, AgreementIsToTheCent) {
