@@ -8,6 +8,7 @@ namespace {
 
 ParsedBankTransaction row(double amount, TransactionType type) {
     ParsedBankTransaction entry;
+    entry.id = Uuid::random();
     entry.amount = amount;
     entry.type = type;
     return entry;
@@ -100,6 +101,41 @@ TEST_F(StatementCheckTest, LongRunsOfDigitsAreNoFigures) {
     const std::string digits(200000, '7');
     EXPECT_FALSE(check({"Total credits " + digits, kDated}, rows(10, 0)));
     EXPECT_TRUE(check({"Total credits " + digits + " 10.00", kDated}, rows(10, 0))->matches);
+}
+
+TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
+    using Balances = std::vector<std::optional<long long>>;
+    const std::vector<ParsedBankTransaction> oldestFirst{
+        row(4.50, TransactionType::expense), row(2000, TransactionType::income), row(12, TransactionType::expense)};
+    const auto agreeing = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(agreeing);
+    EXPECT_EQ(*agreeing, (StatementCheck{true, "Every row's balance follows from the one before.", {}}));
+
+    const auto newestFirst = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{298350, 298800, 98800});
+    ASSERT_TRUE(newestFirst);
+    EXPECT_TRUE(newestFirst->matches) << newestFirst->message;
+
+    // A row missing before the third: its balance is 10.00 short. A row without a balance is
+    // carried to the next one that has it.
+    const auto broken = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, std::nullopt, 297350});
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(*broken, (StatementCheck{false,
+                                       "The balance doesn't follow from the amounts on 1 row. Some lines may be "
+                                       "missing or wrong.",
+                                       {oldestFirst[2].id}}));
+
+    BankStatementParser::PrintedTotals printed;
+    printed.opening = 100000;
+    printed.moneyOut = 1650;
+    const auto opening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(*opening, (StatementCheck{true, "Matches the totals printed on your statement.", {}}));
+    printed.opening = 101000;
+    const auto wrongOpening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(wrongOpening);
+    EXPECT_FALSE(wrongOpening->matches);
+    EXPECT_EQ(wrongOpening->rowsThatBreak, std::vector<Uuid>{oldestFirst[0].id}) << "the first row follows the opening";
+    EXPECT_FALSE(harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances(3)));
 }
 
 }  // namespace
