@@ -121,6 +121,44 @@ void flagBrokenBalances(StatementParseResult& result) {
     }
 }
 
+// For an amount column without signs beside a running balance: each row's direction from the
+// change of the balance against the row before it (or after it, listed newest first), where the
+// change is the row's amount. Rows the balance does not settle have no direction here.
+std::vector<std::optional<TransactionType>> directionsFromBalance(const std::vector<std::vector<std::string>>& rows,
+                                                                  std::size_t firstData, int amountColumn,
+                                                                  int balanceColumn) {
+    std::vector<std::optional<TransactionType>> directions(rows.size());
+    std::vector<std::optional<std::pair<long long, long long>>> figures(rows.size());  // size, balance
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        if (static_cast<std::size_t>(std::max(amountColumn, balanceColumn)) >= row.size()) continue;
+        const auto amount = BankStatementParser::parseMoney(row[static_cast<std::size_t>(amountColumn)]);
+        const auto balance = BankStatementParser::parseMoney(row[static_cast<std::size_t>(balanceColumn)]);
+        if (!amount || !balance) continue;
+        figures[r] = std::pair(std::llabs(std::llround(amount->value * 100.0)), std::llround(balance->value * 100.0));
+    }
+    auto changeFits = [&](std::size_t row, std::size_t before) {
+        return std::llabs(figures[row]->second - figures[before]->second) == figures[row]->first;
+    };
+    int forward = 0;
+    int backward = 0;
+    for (std::size_t r = firstData + 1; r < rows.size(); ++r) {
+        if (!figures[r] || !figures[r - 1]) continue;
+        forward += changeFits(r, r - 1) ? 1 : 0;
+        backward += changeFits(r - 1, r) ? 1 : 0;
+    }
+    if (forward == 0 && backward == 0) return directions;
+    const bool newestFirst = backward > forward;
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const std::size_t before = newestFirst ? r + 1 : r - 1;
+        if (!figures[r] || (newestFirst ? r + 1 >= rows.size() : r == firstData) || !figures[before]) continue;
+        if (!changeFits(r, before) || figures[r]->first == 0) continue;
+        directions[r] =
+            figures[r]->second > figures[before]->second ? TransactionType::income : TransactionType::expense;
+    }
+    return directions;
+}
+
 SkippedRow skippedRow(std::string line, std::string reason) {
     return SkippedRow{Uuid::random(), std::move(line), std::move(reason)};
 }
@@ -248,6 +286,10 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
         signs = amountSigns(amounts, looksLikeCardStatement(above));
     }
+    // An unsigned amount column beside a running balance takes its directions from the balance.
+    const auto byBalance = amountOnly && !signs.unmarked && map.direction < 0 && balanceColumn >= 0
+                               ? directionsFromBalance(rows, firstData, map.amount, balanceColumn)
+                               : std::vector<std::optional<TransactionType>>(rows.size());
     std::vector<std::optional<long long>> balances;  // beside each entry, in whole cents
     std::vector<bool> gaveEntry(rows.size(), false);
 
@@ -326,6 +368,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                 amount.type = *signs.unmarked;
                 const auto wording = directionFromWording(description);
                 amount.wordingDisagrees = wording && *wording != amount.type;
+            } else if (byBalance[r]) {
+                amount.type = *byBalance[r];
             } else if (const auto wording = directionFromWording(description)) {
                 amount.type = *wording;
             } else {

@@ -228,14 +228,27 @@ BankStatementParser::PrintedTotals BankStatementParser::printedInTable(
 std::optional<StatementCheck> BankStatementParser::wholeFileCheck(
     const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions,
     const PrintedTotals& table, const std::vector<std::optional<long long>>& balances) {
-    std::string summary;
+    // The summary block above the first dated line, and the lines below the last one.
+    std::optional<std::size_t> firstDated;
+    std::size_t lastDated = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto pieces = statementtext::splitAtSpaces(lines[i]);
-        if (startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) break;
-        if (i > 0) summary.push_back(' ');
-        summary += lines[i];
+        if (!startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) continue;
+        if (!firstDated) firstDated = i;
+        lastDated = i;
     }
-    std::map<TotalKind, long long> printed = printedInSummary(summary);
+    auto joined = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) text.push_back(' ');
+            text += lines[i];
+        }
+        return text;
+    };
+    std::map<TotalKind, long long> printed = printedInSummary(joined(0, firstDated.value_or(lines.size())));
+    if (firstDated)
+        for (const auto& [kind, cents] : printedInSummary(joined(lastDated + 1, lines.size())))
+            printed.emplace(kind, cents);
     if (table.opening) printed[TotalKind::opening] = *table.opening;
     if (table.closing) printed[TotalKind::closing] = *table.closing;
     if (table.moneyIn) printed[TotalKind::moneyIn] = *table.moneyIn;

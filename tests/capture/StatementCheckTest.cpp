@@ -61,7 +61,10 @@ TEST_F(StatementCheckTest, BalancesAloneAreCheckedAndHalfASummaryIsNot) {
     ASSERT_TRUE(balances);
     EXPECT_TRUE(balances->matches);
     EXPECT_FALSE(check({"Opening balance 1,000.00", kDated}, rows(2000, 500)));
-    EXPECT_FALSE(check({kDated, kSummary}, rows(2000, 500))) << "totals after the first dated line are not seen";
+    const auto footer = check({kDated, kDated, kSummary}, rows(1950, 500));
+    ASSERT_TRUE(footer) << "totals below the last dated line are read as well";
+    EXPECT_FALSE(footer->matches);
+    EXPECT_FALSE(check({kDated, kSummary, kDated}, rows(2000, 500))) << "lines between dated lines are no totals";
     EXPECT_FALSE(check({"Statement for March", kDated}, rows(2000, 500)));
     EXPECT_FALSE(check({}, {}));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 namespace vorstel::testing {
@@ -118,6 +120,26 @@ TEST_F(StatementParseTest, MarksOnSomeRowsDoNotFlipTheOthersAndWordsOnlyFlag) {
         }
         EXPECT_EQ(types, c.types);
         EXPECT_EQ(reasons, c.reasons);
+    }
+}
+
+TEST_F(StatementParseTest, UnsignedAmountsTakeTheirDirectionFromTheRunningBalance) {
+    for (const bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        std::vector<std::string> lines{"02/05/2024,Koala Hardware,54.90,1245.10",
+                                       "06/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,9.97,1255.07",
+                                       "07/05/2024,Salary refund,30.00,1225.07"};
+        if (newestFirst) std::reverse(lines.begin(), lines.end());
+        std::string text = "Date,Description,Amount,Balance\n";
+        for (const auto& line : lines) text += line + "\n";
+        const auto result = parse(text);
+        ASSERT_EQ(result.transactions.size(), 3u);
+        std::map<std::string, std::pair<Type, bool>> read;  // by date: direction, flagged for its sign
+        for (const auto& row : result.transactions)
+            read[dayText(row.date)] = {row.type, row.reviewReason == BankStatementParser::kNoSignReason};
+        EXPECT_EQ(read["2024-05-06"], std::pair(Type::income, false)) << "the balance, not the words";
+        EXPECT_EQ(read["2024-05-07"], std::pair(Type::expense, false));
+        EXPECT_EQ(read["2024-05-02"], std::pair(Type::expense, true)) << "no balance before the oldest row";
     }
 }
 
