@@ -231,6 +231,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             balanceColumn = balanceColumnOfHeader(result.headerRow);
             firstData = *header + 1;
             if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size());
+            map = settleMissingDirection(map, rows, firstData, balanceColumn);
         } else {
             const auto shape = columnsByShape(rows);
             map = shape.map;

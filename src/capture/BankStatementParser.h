@@ -260,6 +260,10 @@ private:
     // The word of a "Debit/Credit" column: "Debit"/"Dr" money out, "Credit"/"Cr" money in.
     static std::optional<TransactionType> directionWord(std::string_view cell);
     std::optional<Date> namedDate(std::string_view text);
+    // A header that names only the debit or only the credit column: the other one is the column
+    // whose figures stand, in the 20 rows from `firstBelow`, only where the named one is empty.
+    StatementColumnMap settleMissingDirection(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
+                                              std::size_t firstBelow, int balanceColumn);
     // The running balance column a header names, or -1.
     static int balanceColumnOfHeader(const std::vector<std::string>& row);
     // The totals and balances printed on rows that gave no entry.

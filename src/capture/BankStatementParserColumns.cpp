@@ -33,6 +33,31 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 std::string cleanField(std::string_view field) { return text::trimmed(statementtext::withoutDoubleQuotes(field)); }
 
+// A header cell's words, lower case, without the currency it names at its end ("In (£)" is "in",
+// "Amount AUD" is "amount"); "(Dr)" and "(Cr)" stay.
+std::string headerWords(std::string_view cell) {
+    static constexpr std::array<std::string_view, 14> kCurrencies{"£",   "$",   "€",   "₹",   "rs",  "rs.", "npr",
+                                                                  "gbp", "aud", "usd", "eur", "inr", "nzd", "cad"};
+    auto isCurrency = [](std::string_view word) {
+        return std::find(kCurrencies.begin(), kCurrencies.end(), word) != kCurrencies.end();
+    };
+    std::string c = text::lowercased(text::trimmed(cell));
+    while (!c.empty()) {
+        if (c.back() == ')' || c.back() == ']') {
+            const auto open = c.find_last_of(c.back() == ')' ? '(' : '[');
+            if (open == std::string::npos ||
+                !isCurrency(text::trimmed(std::string_view(c).substr(open + 1, c.size() - open - 2))))
+                break;
+            c = text::trimmed(std::string_view(c).substr(0, open));
+            continue;
+        }
+        const auto blank = c.find_last_of(' ');
+        if (blank == std::string::npos || !isCurrency(std::string_view(c).substr(blank + 1))) break;
+        c = text::trimmed(std::string_view(c).substr(0, blank));
+    }
+    return c;
+}
+
 bool isDateHeader(std::string_view c) {
     return contains(c, "date") || contains(c, "when") || c == "day" || c == "time" || contains(c, "posted");
 }
@@ -358,7 +383,7 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
     int descriptionCandidateRank = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string c = text::lowercased(text::trimmed(row[i]));
+        const std::string c = headerWords(row[i]);
         if (contains(c, "balance") || contains(c, "bal.")) continue;  // a running balance is never read
         if (map.date < 0 && isDateHeader(c)) {
             map.date = index;
@@ -382,10 +407,49 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
 
 int BankStatementParser::balanceColumnOfHeader(const std::vector<std::string>& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
-        const std::string c = text::lowercased(text::trimmed(row[i]));
+        const std::string c = headerWords(row[i]);
         if ((contains(c, "balance") || contains(c, "bal.")) && !contains(c, "available")) return static_cast<int>(i);
     }
     return -1;
+}
+
+StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMap map,
+                                                               const std::vector<std::vector<std::string>>& rows,
+                                                               std::size_t firstBelow, int balanceColumn) {
+    if (map.amount >= 0 || (map.debit >= 0) == (map.credit >= 0)) return map;
+    const int known = map.debit >= 0 ? map.debit : map.credit;
+    const std::size_t end = std::min(rows.size(), firstBelow + kDirectionSampleRows);
+    auto filled = [](const std::vector<std::string>& row, int column) {
+        if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return false;
+        const auto money = parseMoney(row[static_cast<std::size_t>(column)]);
+        return money && money->value != 0;
+    };
+    // Another column holding figures only on the rows where the named one is empty is the other
+    // direction: the first such column, nearest the named one.
+    std::vector<int> candidates;
+    for (int c = 0; c < static_cast<int>(end > firstBelow ? rows[firstBelow].size() : 0); ++c)
+        if (c != known && c != map.date && c != map.description && c != map.direction && c != balanceColumn)
+            candidates.push_back(c);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [known](int a, int b) { return std::abs(a - known) < std::abs(b - known); });
+    for (int c : candidates) {
+        int figures = 0;
+        bool fits = true;
+        for (std::size_t r = firstBelow; r < end && fits; ++r) {
+            const auto& row = rows[r];
+            if (static_cast<std::size_t>(c) >= row.size()) continue;
+            const std::string& cell = row[static_cast<std::size_t>(c)];
+            if (isPlaceholder(cell)) continue;
+            const auto money = parseMoney(cell);
+            fits = money && !(money->value != 0 && filled(row, known)) &&
+                   !statementtext::allAsciiDigits(text::trimmed(cell));
+            if (money && money->value != 0) ++figures;
+        }
+        if (!fits || figures == 0) continue;
+        (map.debit >= 0 ? map.credit : map.debit) = c;
+        return map;
+    }
+    return map;
 }
 
 StatementColumnMap BankStatementParser::settleDirectionColumn(StatementColumnMap map,

@@ -86,6 +86,9 @@ TEST(StatementColumnsTest, ReadsHeaderWords) {
         {{"Date", "Description"}, columns(0, 1, -1, -1, -1)},
         {{"Date", "Particulars", "Withdraw", "Deposit", "Balance"}, columns(0, 1, -1, 2, 3)},
         {{"Date", "Description", "Debit/Credit"}, columns(0, 1, -1, -1, -1, 2)},
+        {{"Date", "Description", "Out (£)", "In (£)", "Balance (£)"}, columns(0, 1, -1, 2, 3)},
+        {{"Date", "Description", "Paid in GBP", "Withdrawn [£]"}, columns(0, 1, -1, 3, 2)},
+        {{"Date", "Amount (Dr)"}, columns(0, -1, -1, 1, -1)},
         {{}, columns(-1, -1, -1, -1, -1)},
     };
     for (const auto& c : cases) {

@@ -203,6 +203,18 @@ TEST_F(StatementParseTest, DebitAndCreditColumnsAndTheirSkipReasons) {
     EXPECT_EQ(result.skipped[0].line, "01/02/2025,Zero,0.00,0.00");
 }
 
+TEST_F(StatementParseTest, AHeaderNamingOneDirectionFindsTheOtherInTheRows) {
+    const auto result = parse(
+        "Date,Description,Paid out,,Balance\n01/04/2024,Salary,,2150.00,3350.00\n03/04/2024,Tax,142.00,,3208.00\n"
+        "08/04/2024,Rent,950.00,,2258.00\n");
+    EXPECT_EQ(result.columns, (StatementColumnMap{0, 1, -1, 2, 3, -1}));
+    ASSERT_EQ(result.transactions.size(), 3u);
+    EXPECT_EQ(result.transactions[0].type, Type::income);
+    EXPECT_EQ(result.transactions[0].amount, 2150);
+    EXPECT_EQ(result.transactions[1].type, Type::expense);
+    EXPECT_TRUE(result.check->matches) << result.check->message;
+}
+
 TEST_F(StatementParseTest, AmountOnlySkipReasonsAndCents) {
     const auto result = parse(
         "Date,Description,Amount\n"
