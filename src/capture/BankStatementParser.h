@@ -10,7 +10,11 @@
 //   → realignment of blank-aligned text under its header → day order and calendar
 //   → the collapsed-row rebuild when no columns were found → one entry per data row (merchant
 //   name, date, amount and direction, own-transfer and category checks) → duplicates against the
-//   books → the totals check.
+//   books → the whole-file check (money in and out against the printed totals, the running
+//   balance row by row).
+// An amount's direction comes from its column (debit or credit), its own mark, the marks of the
+// rest of its column, or a running balance beside it; the words of a description decide only in a
+// file with none of these, and elsewhere may only flag a row.
 // Nothing here reports an error: a line that cannot be read becomes a skipped row with a reason,
 // and an entry the person should look at carries one review sentence. All sentences for the person
 // are made here, in plain English.
@@ -221,8 +225,8 @@ public:
     // Rebuilds lines of the form "date description figures…" into a table, working out directions
     // and missing amounts from the running balance; nothing when the lines do not look like that.
     std::optional<RebuiltStatement> tabulateCollapsedRows(const std::vector<std::string>& lines);
-    // The parsed rows compared with the totals printed above the first dated line; nothing when the
-    // statement prints no usable totals.
+    // The parsed rows compared with the totals printed above the first dated line (or below the
+    // last); nothing when the statement prints no usable totals.
     std::optional<StatementCheck> statementCheck(const std::vector<std::string>& lines,
                                                  const std::vector<ParsedBankTransaction>& transactions);
     // Figures a statement prints about itself on lines of its table (a "Total" row under the debit

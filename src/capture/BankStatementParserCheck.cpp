@@ -149,11 +149,14 @@ RunningBalance walkBalances(const std::vector<ParsedBankTransaction>& transactio
         const std::size_t i = newestFirst ? count - 1 - step : step;
         const ParsedBankTransaction& row = transactions[i];
         const long long cents = std::llround(row.amount * 100.0);
-        moved += row.type == TransactionType::income ? cents : -cents;
+        // Amounts beyond what whole cents add up to without overflow end the walk.
+        if (__builtin_add_overflow(moved, row.type == TransactionType::income ? cents : -cents, &moved)) break;
         if (!balances[i]) continue;
         if (hasPrevious) {
             ++walk.compared;
-            if (previous + moved != *balances[i]) walk.breaks.push_back(row.id);
+            long long expected = 0;
+            if (__builtin_add_overflow(previous, moved, &expected)) break;
+            if (expected != *balances[i]) walk.breaks.push_back(row.id);
         }
         hasPrevious = true;
         previous = *balances[i];
