@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -212,10 +213,10 @@ ShapeMoneyRoles shapeMoneyRoles(const std::vector<const std::vector<std::string>
         roles.figureColumns.insert(static_cast<int>(i));
         anyDecimals = anyDecimals || columns[i].withDecimals > 0;
     }
-    // Whole numbers beside figures with decimals, or numbers that only count, are no money.
+    // Numbers that only count are no money.
     std::erase_if(figures, [&](int i) {
         const auto& column = columns[static_cast<std::size_t>(i)];
-        return column.wholeOnly && (anyDecimals || countsThings(column));
+        return column.wholeOnly && countsThings(column);
     });
     if (figures.empty()) return roles;
 
@@ -226,17 +227,24 @@ ShapeMoneyRoles shapeMoneyRoles(const std::vector<const std::vector<std::string>
     int bestTestable = 0;
     bool tested = false;
     for (auto b = figures.rbegin(); b != figures.rend(); ++b) {
-        if (columns[static_cast<std::size_t>(*b)].filled != static_cast<int>(data.size())) continue;
-        std::vector<ShapeMoneyReading> readings;
-        for (int d : figures) {
-            if (d == *b) continue;
-            for (int c : figures)
-                if (c != *b && c != d) readings.push_back({-1, d, c, false});
+        const auto& balance = columns[static_cast<std::size_t>(*b)];
+        if (balance.filled != static_cast<int>(data.size()) ||
+            std::adjacent_find(balance.cents.begin(), balance.cents.end(), std::not_equal_to<>()) ==
+                balance.cents.end())
+            continue;  // a balance is on every row, and moves
+        // The money of a reading: the other columns that hold something other than zeros.
+        std::vector<int> money;
+        for (int i : figures) {
+            const auto& cents = columns[static_cast<std::size_t>(i)].cents;
+            if (i != *b && std::any_of(cents.begin(), cents.end(), [](const auto& c) { return c.value_or(0) != 0; }))
+                money.push_back(i);
         }
-        for (int a : figures)
-            if (a != *b) readings.push_back({a, -1, -1, false});
-        for (int a : figures)
-            if (a != *b) readings.push_back({a, -1, -1, true});
+        std::vector<ShapeMoneyReading> readings;
+        for (int d : money)
+            for (int c : money)
+                if (c != d) readings.push_back({-1, d, c, false});
+        for (int a : money) readings.push_back({a, -1, -1, false});
+        for (int a : money) readings.push_back({a, -1, -1, true});
         for (const auto& reading : readings) {
             int testable = 0;
             const int agreements = balanceAgreements(reading, columns, *b, testable);
@@ -262,6 +270,9 @@ ShapeMoneyRoles shapeMoneyRoles(const std::vector<const std::vector<std::string>
         return roles;
     }
 
+    // Without a balance to agree with, whole numbers beside figures with decimals are no money.
+    std::erase_if(figures, [&](int i) { return anyDecimals && columns[static_cast<std::size_t>(i)].wholeOnly; });
+    if (figures.empty()) return roles;
     if (figures.size() >= 2) {
         // Two columns never filled on one row are money out and money in, in the order the words
         // beside them suggest (out first when they say nothing).
