@@ -152,6 +152,11 @@ RunningBalance walkBalances(const std::vector<ParsedBankTransaction>& transactio
         // Amounts beyond what whole cents add up to without overflow end the walk.
         if (__builtin_add_overflow(moved, row.type == TransactionType::income ? cents : -cents, &moved)) break;
         if (!balances[i]) continue;
+        if (step + 1 < count) {
+            // Rows of one day that all show the day's closing balance are checked at its last row.
+            const std::size_t next = newestFirst ? i - 1 : i + 1;
+            if (balances[next] == balances[i] && transactions[next].date == row.date) continue;
+        }
         if (hasPrevious) {
             ++walk.compared;
             long long expected = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorstel::testing {
 namespace {
 
@@ -126,6 +128,17 @@ TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
                                        "The balance doesn't follow from the amounts on 1 row. Some lines may be "
                                        "missing or wrong.",
                                        {oldestFirst[2].id}}));
+
+    // A balance printed as the day's closing balance on every row of the day.
+    std::vector<ParsedBankTransaction> sameDay = oldestFirst;
+    sameDay[1].date = sameDay[2].date;
+    const auto dayEnd = harness.parser->wholeFileCheck({}, sameDay, {}, Balances{99550, 298350, 298350});
+    ASSERT_TRUE(dayEnd);
+    EXPECT_TRUE(dayEnd->matches) << dayEnd->message;
+    std::reverse(sameDay.begin(), sameDay.end());
+    const auto dayEndNewestFirst = harness.parser->wholeFileCheck({}, sameDay, {}, Balances{298350, 298350, 99550});
+    ASSERT_TRUE(dayEndNewestFirst);
+    EXPECT_TRUE(dayEndNewestFirst->matches) << dayEndNewestFirst->message;
 
     BankStatementParser::PrintedTotals printed;
     printed.opening = 100000;
