@@ -108,16 +108,14 @@ private:
 // Rows whose running balance does not follow are marked for a look, over the weaker doubts.
 void flagBrokenBalances(StatementParseResult& result) {
     if (!result.check) return;
-    for (const Uuid& id : result.check->rowsThatBreak) {
-        for (auto& entry : result.transactions) {
-            if (entry.id != id) continue;
-            const bool weaker = !entry.needsReview ||
-                                entry.reviewReason == BankStatementParser::kUnknownCategoryReason ||
-                                entry.reviewReason == BankStatementParser::kNoSignReason;
-            if (!weaker) continue;
-            entry.needsReview = true;
-            entry.reviewReason = std::string(BankStatementParser::kBalanceBreaksNote);
-        }
+    for (const std::size_t at : result.check->rowsThatBreak) {
+        if (at >= result.transactions.size()) continue;
+        ParsedBankTransaction& entry = result.transactions[at];
+        const bool weaker = !entry.needsReview || entry.reviewReason == BankStatementParser::kUnknownCategoryReason ||
+                            entry.reviewReason == BankStatementParser::kNoSignReason;
+        if (!weaker) continue;
+        entry.needsReview = true;
+        entry.reviewReason = std::string(BankStatementParser::kBalanceBreaksNote);
     }
 }
 

@@ -131,8 +131,8 @@ bool tableLabel(const Regex& label, const std::string& words) { return label.fir
 long long absCents(long long cents) { return cents < 0 ? -cents : cents; }
 
 struct RunningBalance {
-    int compared = 0;  // rows whose balance could be compared with an earlier one
-    std::vector<Uuid> breaks;
+    int compared = 0;                 // rows whose balance could be compared with an earlier one
+    std::vector<std::size_t> breaks;  // places among the transactions
 };
 
 // Each row's balance against the balance before it plus the rows since, walking from the first
@@ -161,7 +161,7 @@ RunningBalance walkBalances(const std::vector<ParsedBankTransaction>& transactio
             ++walk.compared;
             long long expected = 0;
             if (__builtin_add_overflow(previous, moved, &expected)) break;
-            if (expected != *balances[i]) walk.breaks.push_back(row.id);
+            if (expected != *balances[i]) walk.breaks.push_back(i);
         }
         hasPrevious = true;
         previous = *balances[i];

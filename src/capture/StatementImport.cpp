@@ -258,11 +258,10 @@ std::vector<StatementBanner> StatementImport::banners() const {
         const StatementCheck& check = *result_->check;
         std::string text = check.message;
         std::size_t named = 0;
-        for (const Uuid& id : check.rowsThatBreak) {
-            const auto& all = rows();
-            const auto row = std::find_if(all.begin(), all.end(), [&id](const auto& r) { return r.id == id; });
-            if (row == all.end() || named == 3) continue;
-            text += (named++ == 0 ? " Look at " : ", ") + dayText(row->date) + " " + row->title;
+        for (const std::size_t at : check.rowsThatBreak) {
+            if (at >= rows().size() || named == 3) continue;
+            const ParsedBankTransaction& row = rows()[at];
+            text += (named++ == 0 ? " Look at " : ", ") + dayText(row.date) + " " + row.title;
         }
         if (check.rowsThatBreak.size() > named && named > 0)
             text += " and " + counted(check.rowsThatBreak.size() - named, "more row", "more rows");

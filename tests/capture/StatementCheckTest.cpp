@@ -127,7 +127,7 @@ TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
     EXPECT_EQ(*broken, (StatementCheck{false,
                                        "The balance doesn't follow from the amounts on 1 row. Some lines may be "
                                        "missing or wrong.",
-                                       {oldestFirst[2].id}}));
+                                       {2}}));
 
     // A balance printed as the day's closing balance on every row of the day.
     std::vector<ParsedBankTransaction> sameDay = oldestFirst;
@@ -150,7 +150,7 @@ TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
     const auto wrongOpening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
     ASSERT_TRUE(wrongOpening);
     EXPECT_FALSE(wrongOpening->matches);
-    EXPECT_EQ(wrongOpening->rowsThatBreak, std::vector<Uuid>{oldestFirst[0].id}) << "the first row follows the opening";
+    EXPECT_EQ(wrongOpening->rowsThatBreak, std::vector<std::size_t>{0}) << "the first row follows the opening";
     EXPECT_FALSE(harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances(3)));
 }
 

@@ -158,7 +158,7 @@ TEST_F(StatementParseTest, TotalsLinesAndTheRunningBalanceAreCheckedAndBreakingR
               "Money out is 163.25 here but the statement says 213.25. The closing balance is 2216.75 here but the "
               "statement says 2166.75. The balance doesn't follow from the amounts on 1 row. Some lines may be "
               "missing or wrong.");
-    EXPECT_EQ(result.check->rowsThatBreak, std::vector<Uuid>{result.transactions[2].id});
+    EXPECT_EQ(result.check->rowsThatBreak, std::vector<std::size_t>{2});
     EXPECT_EQ(result.transactions[2].reviewReason, BankStatementParser::kBalanceBreaksNote);
     EXPECT_FALSE(result.transactions[1].needsReview);
 
