@@ -285,8 +285,9 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
         signs = amountSigns(amounts, looksLikeCardStatement(above));
     }
-    // An unsigned amount column beside a running balance takes its directions from the balance.
-    const auto byBalance = amountOnly && !signs.unmarked && map.direction < 0 && balanceColumn >= 0
+    // An amount column beside a running balance: the balance gives the directions of a column
+    // without signs, and settles the doubts of words against a column's marks.
+    const auto byBalance = amountOnly && map.direction < 0 && balanceColumn >= 0
                                ? directionsFromBalance(rows, firstData, map.amount, balanceColumn)
                                : std::vector<std::optional<TransactionType>>(rows.size());
     std::vector<std::optional<long long>> balances;  // beside each entry, in whole cents
@@ -366,7 +367,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                 // The file's own marks decide; words that say otherwise only ask for a look.
                 amount.type = *signs.unmarked;
                 const auto wording = directionFromWording(description);
-                amount.wordingDisagrees = wording && *wording != amount.type;
+                // A running balance that moves this way settles it: no doubt to raise.
+                amount.wordingDisagrees = wording && *wording != amount.type && byBalance[r] != amount.type;
             } else if (byBalance[r]) {
                 amount.type = *byBalance[r];
             } else if (const auto wording = directionFromWording(description)) {
