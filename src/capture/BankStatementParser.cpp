@@ -199,6 +199,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             return map.date >= 0 && static_cast<std::size_t>(map.date) < row.size() && parseDateParts(row[map.date]);
         });
         firstData = dated == rows.end() ? 0 : static_cast<std::size_t>(dated - rows.begin());
+        balanceColumn = map.isUsable() ? balanceColumnOfRows(rows, firstData, map) : -1;
     } else {
         // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
         auto alignedBelow = [&](std::size_t header, std::size_t count) {

@@ -268,6 +268,11 @@ private:
     // whose figures stand, in the 20 rows from `firstBelow`, only where the named one is empty.
     StatementColumnMap settleMissingDirection(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
                                               std::size_t firstBelow, int balanceColumn);
+    // The running balance of a map given from outside: the column the look of the 20 rows from
+    // `firstData` takes for one (some reading of the other figures agrees with it), when the map
+    // does not use it; or -1.
+    static int balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
+                                   const StatementColumnMap& map);
     // The running balance column a header names, or -1.
     static int balanceColumnOfHeader(const std::vector<std::string>& row);
     // The totals and balances printed on rows that gave no entry.

@@ -424,6 +424,22 @@ int BankStatementParser::balanceColumnOfHeader(const std::vector<std::string>& r
     return -1;
 }
 
+int BankStatementParser::balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
+                                             const StatementColumnMap& map) {
+    if (firstData >= rows.size() || map.date < 0) return -1;
+    const std::size_t width = rows[firstData].size();
+    if (static_cast<std::size_t>(map.date) >= width) return -1;
+    std::vector<const std::vector<std::string>*> data;
+    for (std::size_t r = firstData; r < rows.size() && data.size() < kShapeRows; ++r)
+        if (rows[r].size() == width) data.push_back(&rows[r]);
+    std::vector<bool> skip(width, false);
+    skip[static_cast<std::size_t>(map.date)] = true;
+    const int balance = shapeMoneyRoles(data, skip).balance;
+    const bool inMap = balance == map.amount || balance == map.debit || balance == map.credit ||
+                       balance == map.description || balance == map.direction;
+    return inMap ? -1 : balance;
+}
+
 StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMap map,
                                                                const std::vector<std::vector<std::string>>& rows,
                                                                std::size_t firstBelow, int balanceColumn) {

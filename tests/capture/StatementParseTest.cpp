@@ -123,6 +123,18 @@ TEST_F(StatementParseTest, MarksOnSomeRowsDoNotFlipTheOthersAndWordsOnlyFlag) {
     }
 }
 
+TEST_F(StatementParseTest, AGivenMapIsCheckedAgainstTheBalanceBesideIt) {
+    const std::string text =
+        "03/01/2024,101,CHECK 101,125.00,,1875.00\n03/04/2024,,DEPOSIT,,1500.00,3375.00\n"
+        "03/06/2024,102,CHECK 102,82.50,,3292.50\n";
+    const auto wrong = parse(text, {}, {}, StatementDateOrder::monthFirst, StatementColumnMap{0, 2, 1, -1, -1, -1});
+    ASSERT_TRUE(wrong.check);
+    EXPECT_FALSE(wrong.check->matches) << "check numbers taken for the amount do not move the balance";
+    const auto right = parse(text, {}, {}, StatementDateOrder::monthFirst, StatementColumnMap{0, 2, -1, 3, 4, -1});
+    ASSERT_TRUE(right.check);
+    EXPECT_TRUE(right.check->matches) << right.check->message;
+}
+
 TEST_F(StatementParseTest, UnsignedAmountsTakeTheirDirectionFromTheRunningBalance) {
     for (const bool newestFirst : {false, true}) {
         SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
