@@ -41,6 +41,7 @@ struct RowAmount {
     double size = 0;
     TransactionType type = TransactionType::expense;
     bool unsignedInUnsignedFile = false;  // no sign, mark or wording, and no row of the file is signed
+    bool wordingDisagrees = false;        // unmarked in a marked file, and its words say the other way
 };
 
 // Existing entries grouped by direction, whole cents and day, in store order, so a statement row
@@ -104,6 +105,58 @@ private:
     std::unordered_map<Key, std::vector<std::size_t>, KeyHash> byKey_;
 };
 
+// Rows whose running balance does not follow are marked for a look, over the weaker doubts.
+void flagBrokenBalances(StatementParseResult& result) {
+    if (!result.check) return;
+    for (const std::size_t at : result.check->rowsThatBreak) {
+        if (at >= result.transactions.size()) continue;
+        ParsedBankTransaction& entry = result.transactions[at];
+        const bool weaker = !entry.needsReview || entry.reviewReason == BankStatementParser::kUnknownCategoryReason ||
+                            entry.reviewReason == BankStatementParser::kNoSignReason;
+        if (!weaker) continue;
+        entry.needsReview = true;
+        entry.reviewReason = std::string(BankStatementParser::kBalanceBreaksNote);
+    }
+}
+
+// For an amount column without signs beside a running balance: each row's direction from the
+// change of the balance against the row before it (or after it, listed newest first), where the
+// change is the row's amount. Rows the balance does not settle have no direction here.
+std::vector<std::optional<TransactionType>> directionsFromBalance(const std::vector<std::vector<std::string>>& rows,
+                                                                  std::size_t firstData, int amountColumn,
+                                                                  int balanceColumn) {
+    std::vector<std::optional<TransactionType>> directions(rows.size());
+    std::vector<std::optional<std::pair<long long, long long>>> figures(rows.size());  // size, balance
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        if (static_cast<std::size_t>(std::max(amountColumn, balanceColumn)) >= row.size()) continue;
+        const auto amount = BankStatementParser::parseMoney(row[static_cast<std::size_t>(amountColumn)]);
+        const auto balance = BankStatementParser::parseMoney(row[static_cast<std::size_t>(balanceColumn)]);
+        if (!amount || !balance) continue;
+        figures[r] = std::pair(std::llabs(std::llround(amount->value * 100.0)), std::llround(balance->value * 100.0));
+    }
+    auto changeFits = [&](std::size_t row, std::size_t before) {
+        return std::llabs(figures[row]->second - figures[before]->second) == figures[row]->first;
+    };
+    int forward = 0;
+    int backward = 0;
+    for (std::size_t r = firstData + 1; r < rows.size(); ++r) {
+        if (!figures[r] || !figures[r - 1]) continue;
+        forward += changeFits(r, r - 1) ? 1 : 0;
+        backward += changeFits(r - 1, r) ? 1 : 0;
+    }
+    if (forward == 0 && backward == 0) return directions;
+    const bool newestFirst = backward > forward;
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const std::size_t before = newestFirst ? r + 1 : r - 1;
+        if (!figures[r] || (newestFirst ? r + 1 >= rows.size() : r == firstData) || !figures[before]) continue;
+        if (!changeFits(r, before) || figures[r]->first == 0) continue;
+        directions[r] =
+            figures[r]->second > figures[before]->second ? TransactionType::income : TransactionType::expense;
+    }
+    return directions;
+}
+
 SkippedRow skippedRow(std::string line, std::string reason) {
     return SkippedRow{Uuid::random(), std::move(line), std::move(reason)};
 }
@@ -139,12 +192,14 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     // Columns, and where the data starts.
     StatementColumnMap map;
     std::size_t firstData = 0;
+    int balanceColumn = -1;  // the running balance, when one is known
     if (forcedColumns) {
         map = *forcedColumns;
         const auto dated = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
             return map.date >= 0 && static_cast<std::size_t>(map.date) < row.size() && parseDateParts(row[map.date]);
         });
         firstData = dated == rows.end() ? 0 : static_cast<std::size_t>(dated - rows.begin());
+        balanceColumn = map.isUsable() ? balanceColumnOfRows(rows, firstData, map) : -1;
     } else {
         // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
         auto alignedBelow = [&](std::size_t header, std::size_t count) {
@@ -172,12 +227,15 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         if (header) {
             result.headerFound = true;
             result.headerRow = rows[*header];
+            balanceColumn = balanceColumnOfHeader(result.headerRow);
             firstData = *header + 1;
             if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size());
+            map = settleMissingDirection(map, rows, firstData, balanceColumn);
         } else {
             const auto shape = columnsByShape(rows);
             map = shape.map;
             firstData = static_cast<std::size_t>(shape.firstDataRow);
+            balanceColumn = shape.balance;
         }
     }
     result.columns = map;
@@ -218,14 +276,23 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     result.dateOrderAmbiguous = dateOrder ? false : inference.ambiguous;
 
     const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
-    bool signedFile = false;
+    AmountSigns signs;
     if (amountOnly) {
-        for (std::size_t r = firstData; r < rows.size() && !signedFile; ++r) {
-            if (static_cast<std::size_t>(map.amount) >= rows[r].size()) continue;
-            const auto money = parseMoney(rows[r][map.amount]);
-            signedFile = money && money->isExplicit;
+        std::vector<std::pair<std::string_view, std::string_view>> amounts;
+        for (std::size_t r = firstData; r < rows.size(); ++r) {
+            if (static_cast<std::size_t>(map.maxIndex()) >= rows[r].size()) continue;
+            amounts.emplace_back(rows[r][map.amount], map.description >= 0 ? rows[r][map.description] : "");
         }
+        const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
+        signs = amountSigns(amounts, looksLikeCardStatement(above));
     }
+    // An amount column beside a running balance: the balance gives the directions of a column
+    // without signs, and settles the doubts of words against a column's marks.
+    const auto byBalance = amountOnly && map.direction < 0 && balanceColumn >= 0
+                               ? directionsFromBalance(rows, firstData, map.amount, balanceColumn)
+                               : std::vector<std::optional<TransactionType>>(rows.size());
+    std::vector<std::optional<long long>> balances;  // beside each entry, in whole cents
+    std::vector<bool> gaveEntry(rows.size(), false);
 
     const auto bsYears = BikramSambat::supportedYears();
     for (std::size_t r = firstData; r < rows.size(); ++r) {
@@ -294,13 +361,19 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             if (word) {
                 amount.type = *word;  // a "Debit"/"Credit" column beside the amount says which way
             } else if (money->value < 0) {
-                amount.type = TransactionType::expense;
+                amount.type = signs.minusIsIn ? TransactionType::income : TransactionType::expense;
             } else if (money->isExplicit) {
                 amount.type = TransactionType::income;
+            } else if (signs.unmarked) {
+                // The file's own marks decide; words that say otherwise only ask for a look.
+                amount.type = *signs.unmarked;
+                const auto wording = directionFromWording(description);
+                // A running balance that moves this way settles it: no doubt to raise.
+                amount.wordingDisagrees = wording && *wording != amount.type && byBalance[r] != amount.type;
+            } else if (byBalance[r]) {
+                amount.type = *byBalance[r];
             } else if (const auto wording = directionFromWording(description)) {
                 amount.type = *wording;
-            } else if (signedFile) {
-                amount.type = TransactionType::income;
             } else {
                 amount.type = TransactionType::expense;
                 amount.unsignedInUnsignedFile = true;
@@ -316,6 +389,11 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         if (amount.unsignedInUnsignedFile) {
             entry.needsReview = true;
             entry.reviewReason = std::string(kNoSignReason);
+        }
+        if (amount.wordingDisagrees) {
+            entry.needsReview = true;
+            entry.reviewReason =
+                std::string(amount.type == TransactionType::income ? kReadsLikeMoneyOutNote : kReadsLikeMoneyInNote);
         }
         if (looksLikeOwnTransfer(description, accountNames)) {
             entry.needsReview = true;
@@ -338,10 +416,19 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         }
         entry.amount = roundMoney(amount.size);
         result.transactions.push_back(std::move(entry));
+        gaveEntry[r] = true;
+        std::optional<long long> balance;
+        if (balanceColumn >= 0 && static_cast<std::size_t>(balanceColumn) < row.size())
+            if (const auto figure = parseMoney(cell(balanceColumn))) balance = std::llround(figure->value * 100.0);
+        balances.push_back(balance);
     }
 
     markDuplicates(result.transactions, existing);
-    result.check = statementCheck(lines, result.transactions);
+    std::vector<std::vector<std::string>> leftOver;  // data rows that gave no entry: totals lines among them
+    for (std::size_t r = firstData; r < rows.size(); ++r)
+        if (!gaveEntry[r]) leftOver.push_back(rows[r]);
+    result.check = wholeFileCheck(lines, result.transactions, printedInTable(leftOver, map, balanceColumn), balances);
+    flagBrokenBalances(result);
     return result;
 }
 

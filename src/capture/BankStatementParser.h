@@ -10,7 +10,11 @@
 //   → realignment of blank-aligned text under its header → day order and calendar
 //   → the collapsed-row rebuild when no columns were found → one entry per data row (merchant
 //   name, date, amount and direction, own-transfer and category checks) → duplicates against the
-//   books → the totals check.
+//   books → the whole-file check (money in and out against the printed totals, the running
+//   balance row by row).
+// An amount's direction comes from its column (debit or credit), its own mark, the marks of the
+// rest of its column, or a running balance beside it; the words of a description decide only in a
+// file with none of these, and elsewhere may only flag a row.
 // Nothing here reports an error: a line that cannot be read becomes a skipped row with a reason,
 // and an entry the person should look at carries one review sentence. All sentences for the person
 // are made here, in plain English.
@@ -85,6 +89,7 @@ public:
     struct ShapeColumns {
         StatementColumnMap map;
         int firstDataRow = 0;  // the row that shaped the map is itself data
+        int balance = -1;      // the running balance the money columns were checked against
     };
 
     // Collapsed PDF rows rebuilt into a tab-separated table "Date", "Description", "Amount".
@@ -109,7 +114,17 @@ public:
     static constexpr std::string_view kAmountFromBalancesNote = "The amount was rebuilt from the balances. Check it.";
     static constexpr std::string_view kUndecidedDirectionNote =
         "Nothing in the file says if this is money in or out. Check it.";
+    static constexpr std::string_view kReadsLikeMoneyOutNote =
+        "The words say money out, but the amount has no minus like the others, so it was read as money in. "
+        "Check it.";
+    static constexpr std::string_view kReadsLikeMoneyInNote =
+        "The words say money in, but the amount has no mark like the other money in, so it was read as money "
+        "out. Check it.";
+    static constexpr std::string_view kBalanceBreaksNote =
+        "The balance after this row doesn't follow from the one before. Check the amount, or whether a row is "
+        "missing.";
     static constexpr std::string_view kChecksOutMessage = "Matches the totals printed on your statement.";
+    static constexpr std::string_view kBalanceChecksOutMessage = "Every row's balance follows from the one before.";
     // Stands for the description of a row when the statement has no description column.
     static constexpr std::string_view kUntitledDescription = "Bank Transaction";
 
@@ -151,8 +166,14 @@ public:
                                              std::size_t firstBelow);
     // A map from the look of the cells of the first 20 rows, for statements without a header: the
     // first row of three or more cells with a date cell (a date, perhaps with a time of day, and
-    // nothing else) and an amount gives the date, the amount (or, with three or more figures, the
-    // debit and credit) and the longest other cell as the description.
+    // nothing else) and a figure starts the data. The columns are judged over up to 20 rows shaped
+    // like it: whole numbers beside figures with decimals, or numbers that stay the same or count
+    // by one (cheque, mode, sequence), are no money; a column filled on every row is tried as the
+    // running balance, and the reading of the other figures (a signed amount, or debit and credit)
+    // that agrees with it on most rows is taken. When a balance could be tested and nothing agrees,
+    // the map has no money columns, so the columns are asked for. Without a balance, two columns
+    // never filled on one row are debit and credit; otherwise the first figure is the amount. The
+    // description is the other column with the most text.
     ShapeColumns columnsByShape(const std::vector<std::vector<std::string>>& rows);
     // The positioned pieces of a blank-aligned line, in line order.
     static std::vector<Span> spans(std::string_view line);
@@ -174,6 +195,23 @@ public:
     // The reading of an amount, debit or credit cell; nothing when the cell is not an amount (also
     // for figures too large to hold as whole cents).
     static std::optional<Money> parseMoney(std::string_view text);
+    // How the amounts of one amount column are read, from the marks its rows carry.
+    struct AmountSigns {
+        // The direction of an amount without a mark of its own; nothing in a file where no amount
+        // is marked (then the words decide, or the row is flagged).
+        std::optional<TransactionType> unmarked;
+        bool minusIsIn = false;  // a card file whose few minus amounts are its payments
+        bool operator==(const AmountSigns&) const = default;
+    };
+    // From the (amount cell, description cell) pairs of the data rows: minus marks only make the
+    // unmarked amounts money in, and plus (or Cr) marks only make them money out; both kinds of
+    // mark are a signed file (unmarked is in). A card statement (`card`) marked with minus only
+    // reads its minus rows as the payments when their words say so, or, with no words either way,
+    // when they are the fewer.
+    static AmountSigns amountSigns(const std::vector<std::pair<std::string_view, std::string_view>>& amounts,
+                                   bool card);
+    // A credit card statement, by the words of its lines above the data (title, header).
+    static bool looksLikeCardStatement(const std::vector<std::string>& lines);
     // Money in or out from the words of a description; nothing when both or neither kind is named.
     static std::optional<TransactionType> directionFromWording(std::string_view text);
     // A short merchant name for a bank description: payment-channel prefix, references and place
@@ -187,10 +225,27 @@ public:
     // Rebuilds lines of the form "date description figures…" into a table, working out directions
     // and missing amounts from the running balance; nothing when the lines do not look like that.
     std::optional<RebuiltStatement> tabulateCollapsedRows(const std::vector<std::string>& lines);
-    // The parsed rows compared with the totals printed above the first dated line; nothing when the
-    // statement prints no usable totals.
+    // The parsed rows compared with the totals printed above the first dated line (or below the
+    // last); nothing when the statement prints no usable totals.
     std::optional<StatementCheck> statementCheck(const std::vector<std::string>& lines,
                                                  const std::vector<ParsedBankTransaction>& transactions);
+    // Figures a statement prints about itself on lines of its table (a "Total" row under the debit
+    // and credit columns, an opening or closing balance row), in whole cents; balances signed.
+    struct PrintedTotals {
+        std::optional<long long> opening;
+        std::optional<long long> closing;
+        std::optional<long long> moneyIn;
+        std::optional<long long> moneyOut;
+    };
+    // The whole-file check: money in and out against the totals printed in the summary block or in
+    // `table` (the table's win), the closing balance against the opening one and the rows, and each
+    // row's running balance (`balances`, beside each transaction, absent where the row shows none)
+    // against the one before it, or after it for statements listed newest first. Rows whose
+    // balance does not follow are named in the check. Nothing when there is nothing to check.
+    std::optional<StatementCheck> wholeFileCheck(const std::vector<std::string>& lines,
+                                                 const std::vector<ParsedBankTransaction>& transactions,
+                                                 const PrintedTotals& table,
+                                                 const std::vector<std::optional<long long>>& balances);
 
 private:
     struct FigureReading {
@@ -209,6 +264,20 @@ private:
     // The word of a "Debit/Credit" column: "Debit"/"Dr" money out, "Credit"/"Cr" money in.
     static std::optional<TransactionType> directionWord(std::string_view cell);
     std::optional<Date> namedDate(std::string_view text);
+    // A header that names only the debit or only the credit column: the other one is the column
+    // whose figures stand, in the 20 rows from `firstBelow`, only where the named one is empty.
+    StatementColumnMap settleMissingDirection(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
+                                              std::size_t firstBelow, int balanceColumn);
+    // The running balance of a map given from outside: the column the look of the 20 rows from
+    // `firstData` takes for one (some reading of the other figures agrees with it), when the map
+    // does not use it; or -1.
+    static int balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
+                                   const StatementColumnMap& map);
+    // The running balance column a header names, or -1.
+    static int balanceColumnOfHeader(const std::vector<std::string>& row);
+    // The totals and balances printed on rows that gave no entry.
+    static PrintedTotals printedInTable(const std::vector<std::vector<std::string>>& rows,
+                                        const StatementColumnMap& map, int balanceColumn);
     // A cell that holds a date and nothing else but a time of day: the test of a date column when
     // the columns come from the look of the data. parseDateParts alone also takes "01/03/2024
     // Coffee 4.50", which is a whole line of PDF text, not a date column.

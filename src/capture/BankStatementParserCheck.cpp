@@ -6,9 +6,11 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Regex.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace vorstel {
@@ -85,31 +87,16 @@ std::string mismatch(std::string_view subject, double here, long long printed) {
            statementtext::centsText(printed);
 }
 
-}  // namespace
-
-bool BankStatementParser::startsWithDate(const std::vector<std::string>& words) {
-    if (words.empty()) return false;
-    if (parseDateParts(words[0])) return true;
-    return words.size() >= 4 && parseDateParts(words[0] + " " + words[1] + " " + words[2]).has_value();
-}
-
-std::optional<StatementCheck> BankStatementParser::statementCheck(
-    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions) {
-    std::string summary;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto pieces = statementtext::splitAtSpaces(lines[i]);
-        if (startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) break;
-        if (i > 0) summary.push_back(' ');
-        summary += lines[i];
-    }
-
+// The figures the summary text pairs with its labels.
+std::map<TotalKind, long long> printedInSummary(const std::string& summary) {
+    std::map<TotalKind, long long> printed;
     std::vector<Label> labels;
     for (std::size_t p = 0; p < kLabels.size(); ++p) {
         statementtext::Utf16Cursor position(summary);
         for (const auto& match : labelRegexes()[p].allMatches(summary))
             labels.push_back({kLabels[p].kind, position.unitsAt(match.offset + match.length)});
     }
-    if (labels.empty()) return std::nullopt;
+    if (labels.empty()) return printed;
     std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.end < b.end; });
 
     std::vector<PrintedFigure> figures;
@@ -120,7 +107,6 @@ std::optional<StatementCheck> BankStatementParser::statementCheck(
         if (auto cents = printedCents(match.text)) figures.push_back({position.unitsAt(match.offset), *cents});
     }
 
-    std::map<TotalKind, long long> printed;
     if (figures.size() == labels.size()) {
         for (std::size_t i = 0; i < labels.size(); ++i) printed[labels[i].kind] = figures[i].cents;
     } else {
@@ -131,6 +117,150 @@ std::optional<StatementCheck> BankStatementParser::statementCheck(
             if (taken != figures.end()) printed[label.kind] = taken->cents;
         }
     }
+    return printed;
+}
+
+// A totals row of a table: "Total" or "Totals" before any other word.
+const Regex& totalsWord() {
+    static const Regex regex = Regex::make("(?i)^\\s*(?:grand )?totals?\\b").value();
+    return regex;
+}
+
+bool tableLabel(const Regex& label, const std::string& words) { return label.firstMatch(words).has_value(); }
+
+long long absCents(long long cents) { return cents < 0 ? -cents : cents; }
+
+struct RunningBalance {
+    int compared = 0;                 // rows whose balance could be compared with an earlier one
+    std::vector<std::size_t> breaks;  // places among the transactions
+};
+
+// Each row's balance against the balance before it plus the rows since, walking from the first
+// row (oldest first) or from the last (newest first); the opening balance comes before the oldest.
+RunningBalance walkBalances(const std::vector<ParsedBankTransaction>& transactions,
+                            const std::vector<std::optional<long long>>& balances, const long long* opening,
+                            bool newestFirst) {
+    RunningBalance walk;
+    const std::size_t count = transactions.size();
+    bool hasPrevious = opening != nullptr;
+    long long previous = opening != nullptr ? *opening : 0;
+    long long moved = 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t i = newestFirst ? count - 1 - step : step;
+        const ParsedBankTransaction& row = transactions[i];
+        const long long cents = std::llround(row.amount * 100.0);
+        // Amounts beyond what whole cents add up to without overflow end the walk.
+        if (__builtin_add_overflow(moved, row.type == TransactionType::income ? cents : -cents, &moved)) break;
+        if (!balances[i]) continue;
+        if (step + 1 < count) {
+            // Rows of one day that all show the day's closing balance are checked at its last row.
+            const std::size_t next = newestFirst ? i - 1 : i + 1;
+            if (balances[next] == balances[i] && transactions[next].date == row.date) continue;
+        }
+        if (hasPrevious) {
+            ++walk.compared;
+            long long expected = 0;
+            if (__builtin_add_overflow(previous, moved, &expected)) break;
+            if (expected != *balances[i]) walk.breaks.push_back(i);
+        }
+        hasPrevious = true;
+        previous = *balances[i];
+        moved = 0;
+    }
+    return walk;
+}
+
+RunningBalance runningBalance(const std::vector<ParsedBankTransaction>& transactions,
+                              const std::vector<std::optional<long long>>& balances, const long long* opening) {
+    if (balances.size() != transactions.size()) return {};
+    RunningBalance forward = walkBalances(transactions, balances, opening, false);
+    RunningBalance backward = walkBalances(transactions, balances, opening, true);
+    if (backward.breaks.size() < forward.breaks.size()) {
+        std::reverse(backward.breaks.begin(), backward.breaks.end());  // statement order
+        return backward;
+    }
+    return forward;
+}
+
+}  // namespace
+
+bool BankStatementParser::startsWithDate(const std::vector<std::string>& words) {
+    if (words.empty()) return false;
+    if (parseDateParts(words[0])) return true;
+    return words.size() >= 4 && parseDateParts(words[0] + " " + words[1] + " " + words[2]).has_value();
+}
+
+std::optional<StatementCheck> BankStatementParser::statementCheck(
+    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions) {
+    return wholeFileCheck(lines, transactions, {}, {});
+}
+
+BankStatementParser::PrintedTotals BankStatementParser::printedInTable(
+    const std::vector<std::vector<std::string>>& rows, const StatementColumnMap& map, int balanceColumn) {
+    PrintedTotals printed;
+    auto figureAt = [](const std::vector<std::string>& row, int column) -> std::optional<long long> {
+        if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return std::nullopt;
+        const auto money = parseMoney(row[static_cast<std::size_t>(column)]);
+        if (!money) return std::nullopt;
+        return std::llround(money->value * 100.0);
+    };
+    auto lastFigure = [](const std::vector<std::string>& row) -> std::optional<long long> {
+        for (auto cell = row.rbegin(); cell != row.rend(); ++cell)
+            if (const auto money = parseMoney(*cell)) return std::llround(money->value * 100.0);
+        return std::nullopt;
+    };
+    for (const auto& row : rows) {
+        std::string words;
+        for (const auto& cell : row)
+            if (!parseMoney(cell)) words += " " + text::lowercased(cell);
+        if (tableLabel(labelRegexes()[2], words) || tableLabel(labelRegexes()[3], words)) {
+            if (const auto figure = lastFigure(row))
+                (tableLabel(labelRegexes()[2], words) ? printed.moneyIn : printed.moneyOut) = absCents(*figure);
+            continue;
+        }
+        if (tableLabel(totalsWord(), words)) {
+            if (const auto out = figureAt(row, map.debit)) printed.moneyOut = absCents(*out);
+            if (const auto in = figureAt(row, map.credit)) printed.moneyIn = absCents(*in);
+            continue;
+        }
+        const bool opening = tableLabel(labelRegexes()[0], words);
+        const bool closing = tableLabel(labelRegexes()[1], words);
+        if (opening == closing) continue;
+        auto figure = figureAt(row, balanceColumn);
+        if (!figure) figure = lastFigure(row);
+        if (figure) (opening ? printed.opening : printed.closing) = *figure;
+    }
+    return printed;
+}
+
+std::optional<StatementCheck> BankStatementParser::wholeFileCheck(
+    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions,
+    const PrintedTotals& table, const std::vector<std::optional<long long>>& balances) {
+    // The summary block above the first dated line, and the lines below the last one.
+    std::optional<std::size_t> firstDated;
+    std::size_t lastDated = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto pieces = statementtext::splitAtSpaces(lines[i]);
+        if (!startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) continue;
+        if (!firstDated) firstDated = i;
+        lastDated = i;
+    }
+    auto joined = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) text.push_back(' ');
+            text += lines[i];
+        }
+        return text;
+    };
+    std::map<TotalKind, long long> printed = printedInSummary(joined(0, firstDated.value_or(lines.size())));
+    if (firstDated)
+        for (const auto& [kind, cents] : printedInSummary(joined(lastDated + 1, lines.size())))
+            printed.emplace(kind, cents);
+    if (table.opening) printed[TotalKind::opening] = *table.opening;
+    if (table.closing) printed[TotalKind::closing] = *table.closing;
+    if (table.moneyIn) printed[TotalKind::moneyIn] = *table.moneyIn;
+    if (table.moneyOut) printed[TotalKind::moneyOut] = *table.moneyOut;
 
     // Totals are compared in whole cents; a total too large to hold as cents agrees with nothing.
     double moneyIn = 0;
@@ -144,7 +274,10 @@ std::optional<StatementCheck> BankStatementParser::statementCheck(
     const bool hasIn = printed.contains(TotalKind::moneyIn);
     const bool hasOut = printed.contains(TotalKind::moneyOut);
     const bool hasBalances = printed.contains(TotalKind::opening) && printed.contains(TotalKind::closing);
-    if (!hasIn && !hasOut && !hasBalances) return std::nullopt;
+    const auto opening = printed.find(TotalKind::opening);
+    const RunningBalance running =
+        runningBalance(transactions, balances, opening == printed.end() ? nullptr : &opening->second);
+    if (!hasIn && !hasOut && !hasBalances && running.compared == 0) return std::nullopt;
 
     std::vector<std::string> mismatches;
     if (hasIn && inCents != printed[TotalKind::moneyIn])
@@ -156,15 +289,21 @@ std::optional<StatementCheck> BankStatementParser::statementCheck(
         if (statementtext::wholeCents(expected) != printed[TotalKind::closing])
             mismatches.push_back(mismatch("The closing balance", expected, printed[TotalKind::closing]));
     }
+    if (!running.breaks.empty())
+        mismatches.push_back("The balance doesn't follow from the amounts on " + std::to_string(running.breaks.size()) +
+                             (running.breaks.size() == 1 ? " row" : " rows"));
 
-    if (mismatches.empty()) return StatementCheck{true, std::string(kChecksOutMessage)};
+    if (mismatches.empty()) {
+        const bool printedAny = hasIn || hasOut || hasBalances;
+        return StatementCheck{true, std::string(printedAny ? kChecksOutMessage : kBalanceChecksOutMessage), {}};
+    }
     std::string message;
     for (const auto& sentence : mismatches) {
         if (!message.empty()) message += ". ";
         message += sentence;
     }
     message += ". Some lines may be missing or wrong.";
-    return StatementCheck{false, message};
+    return StatementCheck{false, message, running.breaks};
 }
 
 }  // namespace vorstel

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 
 namespace vorstel {
 namespace {
@@ -30,6 +33,31 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::string cleanField(std::string_view field) { return text::trimmed(statementtext::withoutDoubleQuotes(field)); }
+
+// A header cell's words, lower case, without the currency it names at its end ("In (£)" is "in",
+// "Amount AUD" is "amount"); "(Dr)" and "(Cr)" stay.
+std::string headerWords(std::string_view cell) {
+    static constexpr std::array<std::string_view, 14> kCurrencies{"£",   "$",   "€",   "₹",   "rs",  "rs.", "npr",
+                                                                  "gbp", "aud", "usd", "eur", "inr", "nzd", "cad"};
+    auto isCurrency = [](std::string_view word) {
+        return std::find(kCurrencies.begin(), kCurrencies.end(), word) != kCurrencies.end();
+    };
+    std::string c = text::lowercased(text::trimmed(cell));
+    while (!c.empty()) {
+        if (c.back() == ')' || c.back() == ']') {
+            const auto open = c.find_last_of(c.back() == ')' ? '(' : '[');
+            if (open == std::string::npos ||
+                !isCurrency(text::trimmed(std::string_view(c).substr(open + 1, c.size() - open - 2))))
+                break;
+            c = text::trimmed(std::string_view(c).substr(0, open));
+            continue;
+        }
+        const auto blank = c.find_last_of(' ');
+        if (blank == std::string::npos || !isCurrency(std::string_view(c).substr(blank + 1))) break;
+        c = text::trimmed(std::string_view(c).substr(0, blank));
+    }
+    return c;
+}
 
 bool isDateHeader(std::string_view c) {
     return contains(c, "date") || contains(c, "when") || c == "day" || c == "time" || contains(c, "posted");
@@ -74,6 +102,213 @@ int distance(const BankStatementParser::Span& a, const BankStatementParser::Span
     const int ends = std::abs(a.end - b.end);
     const int middles = std::abs((a.start + a.end) - (b.start + b.end)) / 2;
     return std::min({starts, ends, middles});
+}
+
+// A figure with decimals: a point or comma and one or two digits, then at most marks ("12.50 Cr").
+const Regex& decimalsAtEnd() {
+    static const Regex regex = Regex::make("[.,]\\d{1,2}[^\\d]*$").value();
+    return regex;
+}
+
+bool isPlaceholder(std::string_view cell) { return text::isBlank(cell) || cell == "-" || cell == "\u2014"; }
+
+// What the rows of a statement without a header hold in one column.
+struct ShapeColumnFigures {
+    int filled = 0;   // cells that are not blank or a dash
+    int figures = 0;  // of them, cells that read as money
+    int withDecimals = 0;
+    bool wholeOnly = true;                        // every filled cell plain digits: a number, a code or money
+    std::vector<std::optional<long long>> cents;  // per row; absent for a blank or unread cell
+};
+
+// A column of whole numbers that stay the same (a transaction mode) or count up or down by one (a
+// cheque or sequence number) counts things rather than money.
+bool countsThings(const ShapeColumnFigures& column) {
+    std::vector<long long> values;
+    for (const auto& c : column.cents)
+        if (c) values.push_back(*c);
+    if (values.size() < 3) return false;
+    bool constant = true;
+    bool up = true;
+    bool down = true;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        constant = constant && values[i] == values[0];
+        up = up && values[i] == values[i - 1] + 100;
+        down = down && values[i] == values[i - 1] - 100;
+    }
+    return constant || up || down;
+}
+
+// One reading of the money columns, tried against the running balance.
+struct ShapeMoneyReading {
+    int amount = -1;  // a signed amount
+    int debit = -1;
+    int credit = -1;
+    bool unsignedAmount = false;  // the amount's size agrees, whichever way
+};
+
+long long sizeOf(long long cents) { return cents < 0 ? -cents : cents; }
+
+// Rows whose balance follows from the one before (or, listed newest first, after) by this reading.
+int balanceAgreements(const ShapeMoneyReading& reading, const std::vector<ShapeColumnFigures>& columns, int balance,
+                      int& testable) {
+    const auto& balances = columns[static_cast<std::size_t>(balance)].cents;
+    auto at = [&](int column, std::size_t row) -> long long {
+        return column < 0 ? 0 : columns[static_cast<std::size_t>(column)].cents[row].value_or(0);
+    };
+    auto agrees = [&](std::size_t row, long long change) {
+        if (reading.amount >= 0) {
+            const long long amount = at(reading.amount, row);
+            return reading.unsignedAmount ? sizeOf(change) == sizeOf(amount) && amount != 0 : change == amount;
+        }
+        return change == sizeOf(at(reading.credit, row)) - sizeOf(at(reading.debit, row));
+    };
+    int forward = 0;
+    int backward = 0;
+    testable = 0;
+    for (std::size_t r = 1; r < balances.size(); ++r) {
+        if (!balances[r] || !balances[r - 1]) continue;
+        ++testable;
+        if (agrees(r, *balances[r] - *balances[r - 1])) ++forward;
+        if (agrees(r - 1, *balances[r - 1] - *balances[r])) ++backward;
+    }
+    return std::max(forward, backward);
+}
+
+// The columns of figures in rows without a header, and which of them are the amount, the debit and
+// credit, and the running balance.
+struct ShapeMoneyRoles {
+    StatementColumnMap map;  // only amount, debit and credit are set
+    int balance = -1;
+    std::set<int> figureColumns;  // every column of figures, counters included
+    bool undecided = false;       // a balance to test against, and no reading agrees with it
+};
+
+ShapeMoneyRoles shapeMoneyRoles(const std::vector<const std::vector<std::string>*>& data,
+                                const std::vector<bool>& skip) {
+    ShapeMoneyRoles roles;
+    const std::size_t width = skip.size();
+    std::vector<ShapeColumnFigures> columns(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        auto& column = columns[i];
+        column.cents.resize(data.size());
+        if (skip[i]) continue;
+        for (std::size_t r = 0; r < data.size(); ++r) {
+            const std::string& cell = (*data[r])[i];
+            if (isPlaceholder(cell)) continue;
+            ++column.filled;
+            column.wholeOnly = column.wholeOnly && statementtext::allAsciiDigits(text::trimmed(cell));
+            const auto money = BankStatementParser::parseMoney(cell);
+            if (!money) continue;
+            ++column.figures;
+            if (decimalsAtEnd().firstMatch(cell)) ++column.withDecimals;
+            column.cents[r] = std::llround(money->value * 100.0);
+        }
+    }
+    std::vector<int> figures;
+    bool anyDecimals = false;
+    for (std::size_t i = 0; i < width; ++i) {
+        if (columns[i].figures == 0 || columns[i].figures < columns[i].filled) continue;
+        figures.push_back(static_cast<int>(i));
+        roles.figureColumns.insert(static_cast<int>(i));
+        anyDecimals = anyDecimals || columns[i].withDecimals > 0;
+    }
+    // Numbers that only count are no money.
+    std::erase_if(figures, [&](int i) {
+        const auto& column = columns[static_cast<std::size_t>(i)];
+        return column.wholeOnly && countsThings(column);
+    });
+    if (figures.empty()) return roles;
+
+    // A column filled on every row may be the running balance: the reading of the others that
+    // agrees with it on most rows wins.
+    std::optional<ShapeMoneyReading> best;
+    int bestAgreements = 0;
+    int bestTestable = 0;
+    bool tested = false;
+    for (auto b = figures.rbegin(); b != figures.rend(); ++b) {
+        const auto& balance = columns[static_cast<std::size_t>(*b)];
+        if (balance.filled != static_cast<int>(data.size()) ||
+            std::adjacent_find(balance.cents.begin(), balance.cents.end(), std::not_equal_to<>()) ==
+                balance.cents.end())
+            continue;  // a balance is on every row, and moves
+        // The money of a reading: the other columns that hold something other than zeros.
+        std::vector<int> money;
+        for (int i : figures) {
+            const auto& cents = columns[static_cast<std::size_t>(i)].cents;
+            if (i != *b && std::any_of(cents.begin(), cents.end(), [](const auto& c) { return c.value_or(0) != 0; }))
+                money.push_back(i);
+        }
+        std::vector<ShapeMoneyReading> readings;
+        for (int d : money)
+            for (int c : money)
+                if (c != d) readings.push_back({-1, d, c, false});
+        for (int a : money) readings.push_back({a, -1, -1, false});
+        for (int a : money) readings.push_back({a, -1, -1, true});
+        for (const auto& reading : readings) {
+            int testable = 0;
+            const int agreements = balanceAgreements(reading, columns, *b, testable);
+            if (testable == 0) continue;
+            tested = true;
+            if (agreements > bestAgreements) {
+                best = reading;
+                bestAgreements = agreements;
+                bestTestable = testable;
+                roles.balance = *b;
+            }
+        }
+    }
+    if (tested) {
+        if (!best || bestAgreements * 2 <= bestTestable) {
+            roles.undecided = true;
+            roles.balance = -1;
+            return roles;
+        }
+        roles.map.amount = best->amount;
+        roles.map.debit = best->debit;
+        roles.map.credit = best->credit;
+        return roles;
+    }
+
+    // Without a balance to agree with, whole numbers beside figures with decimals are no money.
+    std::erase_if(figures, [&](int i) { return anyDecimals && columns[static_cast<std::size_t>(i)].wholeOnly; });
+    if (figures.empty()) return roles;
+    if (figures.size() >= 2) {
+        // Two columns never filled on one row are money out and money in, in the order the words
+        // beside them suggest (out first when they say nothing).
+        const auto& first = columns[static_cast<std::size_t>(figures[0])];
+        const auto& second = columns[static_cast<std::size_t>(figures[1])];
+        bool apart = true;
+        int firstRows = 0;
+        int secondRows = 0;
+        int firstIsOut = 0;
+        for (std::size_t r = 0; r < data.size(); ++r) {
+            const bool inFirst = first.cents[r].value_or(0) != 0;
+            const bool inSecond = second.cents[r].value_or(0) != 0;
+            apart = apart && !(inFirst && inSecond);
+            firstRows += inFirst ? 1 : 0;
+            secondRows += inSecond ? 1 : 0;
+            if (!inFirst && !inSecond) continue;
+            std::string words;
+            for (std::size_t i = 0; i < width; ++i)
+                if (!skip[i] && !roles.figureColumns.contains(static_cast<int>(i))) words += " " + (*data[r])[i];
+            const auto wording = BankStatementParser::directionFromWording(words);
+            if (!wording) continue;
+            firstIsOut += (*wording == TransactionType::expense) == inFirst ? 1 : -1;
+        }
+        if (apart && firstRows > 0 && secondRows > 0) {
+            roles.map.debit = firstIsOut >= 0 ? figures[0] : figures[1];
+            roles.map.credit = firstIsOut >= 0 ? figures[1] : figures[0];
+            return roles;
+        }
+        if (figures.size() >= 3) {
+            roles.map.debit = figures[0];
+            roles.map.credit = figures[1];
+            return roles;
+        }
+    }
+    roles.map.amount = figures[0];  // a second figure is taken to be the running balance
+    return roles;
 }
 
 }  // namespace
@@ -159,7 +394,7 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
     int descriptionCandidateRank = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string c = text::lowercased(text::trimmed(row[i]));
+        const std::string c = headerWords(row[i]);
         if (contains(c, "balance") || contains(c, "bal.")) continue;  // a running balance is never read
         if (map.date < 0 && isDateHeader(c)) {
             map.date = index;
@@ -177,6 +412,69 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
             map.description = index;
             descriptionCandidateRank = rank;
         }
+    }
+    return map;
+}
+
+int BankStatementParser::balanceColumnOfHeader(const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const std::string c = headerWords(row[i]);
+        if ((contains(c, "balance") || contains(c, "bal.")) && !contains(c, "available")) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int BankStatementParser::balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
+                                             const StatementColumnMap& map) {
+    if (firstData >= rows.size() || map.date < 0) return -1;
+    const std::size_t width = rows[firstData].size();
+    if (static_cast<std::size_t>(map.date) >= width) return -1;
+    std::vector<const std::vector<std::string>*> data;
+    for (std::size_t r = firstData; r < rows.size() && data.size() < kShapeRows; ++r)
+        if (rows[r].size() == width) data.push_back(&rows[r]);
+    std::vector<bool> skip(width, false);
+    skip[static_cast<std::size_t>(map.date)] = true;
+    const int balance = shapeMoneyRoles(data, skip).balance;
+    const bool inMap = balance == map.amount || balance == map.debit || balance == map.credit ||
+                       balance == map.description || balance == map.direction;
+    return inMap ? -1 : balance;
+}
+
+StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMap map,
+                                                               const std::vector<std::vector<std::string>>& rows,
+                                                               std::size_t firstBelow, int balanceColumn) {
+    if (map.amount >= 0 || (map.debit >= 0) == (map.credit >= 0)) return map;
+    const int known = map.debit >= 0 ? map.debit : map.credit;
+    const std::size_t end = std::min(rows.size(), firstBelow + kDirectionSampleRows);
+    auto filled = [](const std::vector<std::string>& row, int column) {
+        if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return false;
+        const auto money = parseMoney(row[static_cast<std::size_t>(column)]);
+        return money && money->value != 0;
+    };
+    // Another column holding figures only on the rows where the named one is empty is the other
+    // direction: the first such column, nearest the named one.
+    std::vector<int> candidates;
+    for (int c = 0; c < static_cast<int>(end > firstBelow ? rows[firstBelow].size() : 0); ++c)
+        if (c != known && c != map.date && c != map.description && c != map.direction && c != balanceColumn)
+            candidates.push_back(c);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [known](int a, int b) { return std::abs(a - known) < std::abs(b - known); });
+    for (int c : candidates) {
+        int figures = 0;
+        bool fits = true;
+        for (std::size_t r = firstBelow; r < end && fits; ++r) {
+            const auto& row = rows[r];
+            if (static_cast<std::size_t>(c) >= row.size()) continue;
+            const std::string& cell = row[static_cast<std::size_t>(c)];
+            if (isPlaceholder(cell)) continue;
+            const auto money = parseMoney(cell);
+            fits = money && !(money->value != 0 && filled(row, known)) &&
+                   !statementtext::allAsciiDigits(text::trimmed(cell));
+            if (money && money->value != 0) ++figures;
+        }
+        if (!fits || figures == 0) continue;
+        (map.debit >= 0 ? map.credit : map.debit) = c;
+        return map;
     }
     return map;
 }
@@ -217,33 +515,43 @@ BankStatementParser::ShapeColumns BankStatementParser::columnsByShape(
             if (isDate[i] && dateColumn < 0) dateColumn = static_cast<int>(i);
         }
         if (dateColumn < 0) continue;
-        std::vector<int> moneyColumns;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (static_cast<int>(i) == dateColumn || isDate[i]) continue;
-            if (parseMoney(row[i])) moneyColumns.push_back(static_cast<int>(i));
-        }
-        if (moneyColumns.empty()) continue;
+        const bool anyFigure = [&] {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                if (!isDate[i] && parseMoney(row[i])) return true;
+            return false;
+        }();
+        if (!anyFigure) continue;
 
-        StatementColumnMap map;
+        // The rows shaped like this one: as many cells, a date in the same place.
+        std::vector<const std::vector<std::string>*> data;
+        for (std::size_t s = r; s < rows.size() && data.size() < kShapeRows; ++s)
+            if (rows[s].size() == row.size() && isDateCell(rows[s][static_cast<std::size_t>(dateColumn)]))
+                data.push_back(&rows[s]);
+        std::vector<bool> skip(isDate);
+        skip[static_cast<std::size_t>(dateColumn)] = true;
+        auto roles = shapeMoneyRoles(data, skip);
+        if (!roles.map.hasMoney() && !roles.undecided) continue;
+
+        StatementColumnMap map = roles.map;
         map.date = dateColumn;
+        // The description: of the other cells, the column with the most text over the rows.
         std::size_t longest = 0;
         for (std::size_t i = 0; i < row.size(); ++i) {
             const int index = static_cast<int>(i);
-            if (index == dateColumn || std::find(moneyColumns.begin(), moneyColumns.end(), index) != moneyColumns.end())
-                continue;
-            const std::size_t length = statementtext::characterCount(row[i]);
+            if (index == dateColumn || roles.figureColumns.contains(index)) continue;
+            std::size_t length = 0;
+            for (const auto* cells : data) length += statementtext::characterCount((*cells)[i]);
             if (length > longest) {
                 longest = length;
                 map.description = index;
             }
         }
-        if (moneyColumns.size() <= 2) {
-            map.amount = moneyColumns[0];  // a second figure is taken to be the running balance
-        } else {
-            map.debit = moneyColumns[0];
-            map.credit = moneyColumns[1];
+        if (roles.undecided) {
+            // Figures that no reading of the columns makes agree with the running balance: the
+            // person or the model maps them rather than a guess.
+            map.amount = map.debit = map.credit = -1;
         }
-        return {map, static_cast<int>(r)};
+        return {map, static_cast<int>(r), roles.balance};
     }
     return {};
 }

@@ -315,6 +315,45 @@ std::optional<BankStatementParser::FigureReading> BankStatementParser::moneyValu
     return FigureReading{cents, explicitOut};
 }
 
+BankStatementParser::AmountSigns BankStatementParser::amountSigns(
+    const std::vector<std::pair<std::string_view, std::string_view>>& amounts, bool card) {
+    int plus = 0;
+    int minus = 0;
+    int unmarked = 0;
+    int paymentsMarked = 0;  // words for a card whose minus rows are its payments
+    int purchasesMarked = 0;
+    for (const auto& [cell, description] : amounts) {
+        const auto money = parseMoney(cell);
+        if (!money || money->value == 0) continue;
+        const auto wording = directionFromWording(description);
+        if (money->value < 0) {
+            ++minus;
+            if (wording) ++(*wording == TransactionType::income ? paymentsMarked : purchasesMarked);
+        } else if (money->isExplicit) {
+            ++plus;
+        } else {
+            ++unmarked;
+            if (wording) ++(*wording == TransactionType::expense ? paymentsMarked : purchasesMarked);
+        }
+    }
+    if (plus == 0 && minus == 0) return {};
+    if (minus == 0) return {TransactionType::expense, false};
+    if (plus == 0 && card &&
+        (paymentsMarked > purchasesMarked || (paymentsMarked == purchasesMarked && minus < unmarked)))
+        return {TransactionType::expense, true};
+    return {TransactionType::income, false};
+}
+
+bool BankStatementParser::looksLikeCardStatement(const std::vector<std::string>& lines) {
+    static const Regex card = Regex::make(
+                                  "(?i)\\b(credit ?card|card ?(number|no\\b|holder|member)|cardholder|"
+                                  "card ending|statement balance|minimum payment)")
+                                  .value();
+    for (const auto& line : lines)
+        if (card.firstMatch(line)) return true;
+    return false;
+}
+
 std::optional<TransactionType> BankStatementParser::directionFromWording(std::string_view text) {
     const std::string lower = text::lowercased(text);
     const bool in = containsAny(lower, kMoneyInWords);

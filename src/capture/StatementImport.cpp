@@ -253,12 +253,27 @@ std::vector<StatementBanner> StatementImport::banners() const {
                          counted(static_cast<std::size_t>(linked), "row matches", "rows match") +
                              " entries you already recorded. They will be linked, not added again.",
                          {}});
-    if (result_->check)
-        shown.push_back({Kind::check,
-                         result_->check->matches ? "checkmark.seal.fill" : "exclamationmark.triangle.fill",
-                         result_->check->matches ? "2E7D32" : "C62828",
-                         result_->check->message,
-                         {}});
+    if (result_->check) {
+        // A mismatch leads the review, naming the rows whose balance breaks.
+        const StatementCheck& check = *result_->check;
+        std::string text = check.message;
+        std::size_t named = 0;
+        for (const std::size_t at : check.rowsThatBreak) {
+            if (at >= rows().size() || named == 3) continue;
+            const ParsedBankTransaction& row = rows()[at];
+            text += (named++ == 0 ? " Look at " : ", ") + dayText(row.date) + " " + row.title;
+        }
+        if (check.rowsThatBreak.size() > named && named > 0)
+            text += " and " + counted(check.rowsThatBreak.size() - named, "more row", "more rows");
+        if (named > 0) text += ".";
+        StatementBanner banner{Kind::check,
+                               check.matches ? "checkmark.seal.fill" : "exclamationmark.triangle.fill",
+                               check.matches ? "2E7D32" : "C62828",
+                               std::move(text),
+                               {}};
+        if (check.matches) shown.push_back(std::move(banner));
+        else shown.insert(shown.begin(), std::move(banner));
+    }
     if (result_->calendar == StatementCalendar::bikramSambat)
         shown.push_back({Kind::calendar,
                          "calendar.badge.clock",

@@ -70,8 +70,9 @@ struct SkippedRow {
 
 // The parsed rows compared with the totals printed on the statement.
 struct StatementCheck {
-    bool matches = false;  // every printed total found agrees with the parsed rows
-    std::string message;   // the sentence to show
+    bool matches = false;                    // every printed total found agrees with the parsed rows
+    std::string message;                     // the sentence to show
+    std::vector<std::size_t> rowsThatBreak;  // the entries (their places) whose balance does not follow
 
     bool operator==(const StatementCheck&) const = default;
 };

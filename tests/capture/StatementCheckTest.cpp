@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorstel::testing {
 namespace {
 
 ParsedBankTransaction row(double amount, TransactionType type) {
     ParsedBankTransaction entry;
+    entry.id = Uuid::random();
     entry.amount = amount;
     entry.type = type;
     return entry;
@@ -32,18 +35,20 @@ protected:
 
 TEST_F(StatementCheckTest, MatchingTotals) {
     EXPECT_EQ(check({kSummary, kDated}, rows(2000, 500)),
-              (StatementCheck{true, "Matches the totals printed on your statement."}));
+              (StatementCheck{true, "Matches the totals printed on your statement.", {}}));
 }
 
 TEST_F(StatementCheckTest, MismatchesAreNamedInOrder) {
     EXPECT_EQ(check({kSummary, kDated}, rows(1950, 500)),
               (StatementCheck{false,
                               "Money in is 1950.00 here but the statement says 2000.00. The closing balance is 2450.00 "
-                              "here but the statement says 2500.00. Some lines may be missing or wrong."}));
+                              "here but the statement says 2500.00. Some lines may be missing or wrong.",
+                              {}}));
     EXPECT_EQ(check({"Total money out 500.00", kDated}, rows(0, 512.25)),
               (StatementCheck{false,
                               "Money out is 512.25 here but the statement says 500.00. Some lines may be "
-                              "missing or wrong."}));
+                              "missing or wrong.",
+                              {}}));
 }
 
 TEST_F(StatementCheckTest, AgreementIsToTheCent) {
@@ -58,7 +63,10 @@ TEST_F(StatementCheckTest, BalancesAloneAreCheckedAndHalfASummaryIsNot) {
     ASSERT_TRUE(balances);
     EXPECT_TRUE(balances->matches);
     EXPECT_FALSE(check({"Opening balance 1,000.00", kDated}, rows(2000, 500)));
-    EXPECT_FALSE(check({kDated, kSummary}, rows(2000, 500))) << "totals after the first dated line are not seen";
+    const auto footer = check({kDated, kDated, kSummary}, rows(1950, 500));
+    ASSERT_TRUE(footer) << "totals below the last dated line are read as well";
+    EXPECT_FALSE(footer->matches);
+    EXPECT_FALSE(check({kDated, kSummary, kDated}, rows(2000, 500))) << "lines between dated lines are no totals";
     EXPECT_FALSE(check({"Statement for March", kDated}, rows(2000, 500)));
     EXPECT_FALSE(check({}, {}));
 }
@@ -98,6 +106,52 @@ TEST_F(StatementCheckTest, LongRunsOfDigitsAreNoFigures) {
     const std::string digits(200000, '7');
     EXPECT_FALSE(check({"Total credits " + digits, kDated}, rows(10, 0)));
     EXPECT_TRUE(check({"Total credits " + digits + " 10.00", kDated}, rows(10, 0))->matches);
+}
+
+TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
+    using Balances = std::vector<std::optional<long long>>;
+    const std::vector<ParsedBankTransaction> oldestFirst{
+        row(4.50, TransactionType::expense), row(2000, TransactionType::income), row(12, TransactionType::expense)};
+    const auto agreeing = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(agreeing);
+    EXPECT_EQ(*agreeing, (StatementCheck{true, "Every row's balance follows from the one before.", {}}));
+
+    const auto newestFirst = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{298350, 298800, 98800});
+    ASSERT_TRUE(newestFirst);
+    EXPECT_TRUE(newestFirst->matches) << newestFirst->message;
+
+    // A row missing before the third: its balance is 10.00 short. A row without a balance is
+    // carried to the next one that has it.
+    const auto broken = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, std::nullopt, 297350});
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(*broken, (StatementCheck{false,
+                                       "The balance doesn't follow from the amounts on 1 row. Some lines may be "
+                                       "missing or wrong.",
+                                       {2}}));
+
+    // A balance printed as the day's closing balance on every row of the day.
+    std::vector<ParsedBankTransaction> sameDay = oldestFirst;
+    sameDay[1].date = sameDay[2].date;
+    const auto dayEnd = harness.parser->wholeFileCheck({}, sameDay, {}, Balances{99550, 298350, 298350});
+    ASSERT_TRUE(dayEnd);
+    EXPECT_TRUE(dayEnd->matches) << dayEnd->message;
+    std::reverse(sameDay.begin(), sameDay.end());
+    const auto dayEndNewestFirst = harness.parser->wholeFileCheck({}, sameDay, {}, Balances{298350, 298350, 99550});
+    ASSERT_TRUE(dayEndNewestFirst);
+    EXPECT_TRUE(dayEndNewestFirst->matches) << dayEndNewestFirst->message;
+
+    BankStatementParser::PrintedTotals printed;
+    printed.opening = 100000;
+    printed.moneyOut = 1650;
+    const auto opening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(*opening, (StatementCheck{true, "Matches the totals printed on your statement.", {}}));
+    printed.opening = 101000;
+    const auto wrongOpening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
+    ASSERT_TRUE(wrongOpening);
+    EXPECT_FALSE(wrongOpening->matches);
+    EXPECT_EQ(wrongOpening->rowsThatBreak, std::vector<std::size_t>{0}) << "the first row follows the opening";
+    EXPECT_FALSE(harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances(3)));
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ TEST(StatementColumnsTest, ReadsHeaderWords) {
         {{"Date", "Description"}, columns(0, 1, -1, -1, -1)},
         {{"Date", "Particulars", "Withdraw", "Deposit", "Balance"}, columns(0, 1, -1, 2, 3)},
         {{"Date", "Description", "Debit/Credit"}, columns(0, 1, -1, -1, -1, 2)},
+        {{"Date", "Description", "Out (£)", "In (£)", "Balance (£)"}, columns(0, 1, -1, 2, 3)},
+        {{"Date", "Description", "Paid in GBP", "Withdrawn [£]"}, columns(0, 1, -1, 3, 2)},
+        {{"Date", "Amount (Dr)"}, columns(0, -1, -1, 1, -1)},
         {{}, columns(-1, -1, -1, -1, -1)},
     };
     for (const auto& c : cases) {
@@ -162,6 +165,68 @@ TEST(StatementColumnsTest, ColumnsFromTheShapeOfTheData) {
         const auto shape = harness.parser->columnsByShape(c.rows);
         EXPECT_EQ(shape.map, c.map);
         EXPECT_EQ(shape.firstDataRow, c.firstDataRow);
+    }
+}
+
+TEST(StatementColumnsTest, MoneyColumnsAreJudgedOverTheRowsAndAgainstTheBalance) {
+    ParserHarness harness;
+    struct Case {
+        const char* name;
+        Rows rows;
+        StatementColumnMap map;
+        int balance;
+    };
+    const char* d = "01/02/2025";
+    const Case cases[] = {
+        {"check numbers beside figures with cents",
+         {{d, "101", "CHECK 101", "125.00", ""},
+          {d, "", "DEPOSIT", "", "1500.00"},
+          {d, "102", "CHECK 102", "82.50", ""}},
+         columns(0, 2, -1, 3, 4),
+         -1},
+        {"a mode that is 4 on every row",
+         {{d, "Load", "4", "", "5000.00", "5000.00"},
+          {d, "QR Payment", "4", "650.00", "", "4350.00"},
+          {d, "Cashback", "4", "", "25.00", "4375.00"}},
+         columns(0, 1, -1, 3, 4),
+         5},
+        {"paid in before paid out, told by the balance",
+         {{d, "SALARY", "2150.00", "", "3350.00"},
+          {d, "RENT", "", "950.00", "2400.00"},
+          {d, "TAX", "", "142.00", "2258.00"}},
+         columns(0, 1, -1, 3, 2),
+         4},
+        {"whole amounts the balance agrees with",
+         {{d, "Tea", "-5", "95"}, {d, "Pay", "100", "195"}, {d, "Cake", "-7", "188"}},
+         columns(0, 1, 2, -1, -1),
+         3},
+        {"whole amounts beside a balance with cents that agrees with them",
+         {{d, "Tea", "500", "1000.50"}, {d, "Pay", "200", "1200.50"}, {d, "Cake", "300", "900.50"}},
+         columns(0, 1, 2, -1, -1),
+         3},
+        {"a fee column that never moves is no balance",
+         {{d, "Tea", "-4.50", "0.00"}, {d, "Cake", "-3.00", "0.00"}, {d, "Pay", "100.00", "0.00"}},
+         columns(0, 1, 2, -1, -1),
+         -1},
+        {"listed newest first",
+         {{d, "Cake", "-7.00", "188.00"}, {d, "Pay", "100.00", "195.00"}, {d, "Tea", "-5.00", "95.00"}},
+         columns(0, 1, 2, -1, -1),
+         3},
+        {"no reading agrees with the balance: asked, not guessed",
+         {{d, "A", "10.00", "5.00", "100.00"}, {d, "B", "20.00", "3.00", "999.00"}, {d, "C", "1.00", "1.00", "7.00"}},
+         columns(0, 1, -1, -1, -1),
+         -1},
+        {"money in and out without a balance, in the order their words say",
+         {{d, "SALARY ACME", "2000.00", ""}, {d, "COFFEE", "", "4.50"}, {d, "ATM WITHDRAWAL", "", "50.00"}},
+         columns(0, 1, -1, 3, 2),
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shape = harness.parser->columnsByShape(c.rows);
+        EXPECT_EQ(shape.map, c.map);
+        EXPECT_EQ(shape.balance, c.balance);
+        EXPECT_EQ(shape.firstDataRow, 0);
     }
 }
 

@@ -82,6 +82,21 @@ TEST_F(StatementImportTest, TheReviewCountsLinksAndKeepsRowsSeparate) {
     EXPECT_EQ(import->rows().front().date, Calendar::utc().date({2026, 2, 5}).value()) << "read again month first";
 }
 
+TEST_F(StatementImportTest, ABalanceThatBreaksLeadsTheReviewAndNamesTheRow) {
+    auto import = sheet();
+    import->load(
+        "Date,Description,Debit,Credit,Balance\n03/05/2026,Coffee,4.50,,995.50\n"
+        "04/05/2026,Magpie Mobile,45.00,,900.50\n05/05/2026,Client,,100.00,1000.50\n",
+        "may.csv");
+    const auto banners = import->banners();
+    ASSERT_FALSE(banners.empty());
+    EXPECT_EQ(banners.front().kind, StatementBanner::Kind::check);
+    EXPECT_EQ(banners.front().text,
+              "The balance doesn't follow from the amounts on 1 row. Some lines may be missing or wrong. Look at 4 "
+              "May 2026 Magpie Mobile.");
+    EXPECT_EQ(import->needsReviewCount(), 1) << "the breaking row";
+}
+
 TEST_F(StatementImportTest, CountedTextsAgreeWithTheirNumbers) {
     auto import = sheet();
     import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "one.csv");

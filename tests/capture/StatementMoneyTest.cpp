@@ -141,5 +141,48 @@ TEST(StatementMoneyTest, OwnTransfers) {
     }
 }
 
+TEST(StatementMoneyTest, AColumnsOwnMarksDecideItsUnmarkedAmounts) {
+    using Signs = BankStatementParser::AmountSigns;
+    using Amounts = std::vector<std::pair<std::string_view, std::string_view>>;
+    const auto in = TransactionType::income;
+    const auto out = TransactionType::expense;
+    struct Case {
+        const char* name;
+        Amounts amounts;
+        bool card;
+        Signs signs;
+    };
+    const Case cases[] = {
+        {"no marks", {{"12.00", "Tea"}, {"30.00", "Cake"}}, false, Signs{}},
+        {"minus only", {{"-12.00", "Tea"}, {"30.00", "Cake"}}, false, Signs{in, false}},
+        {"plus only", {{"+1,234.56", "PAYMENT - THANK YOU"}, {"30.00", "Cake"}}, false, Signs{out, false}},
+        {"Cr only", {{"640.00 Cr", "Osko"}, {"30.00", "Cake"}}, false, Signs{out, false}},
+        {"both", {{"+5.00", "Tea"}, {"-30.00", "Cake"}, {"7.00", "Pie"}}, false, Signs{in, false}},
+        {"card, a few minus payments",
+         {{"45.20", "Books"}, {"12.80", "Cafe"}, {"-500.00", "THANK YOU"}},
+         true,
+         Signs{out, true}},
+        {"card, minus purchases",
+         {{"-45.20", "Books"}, {"-12.80", "Cafe"}, {"500.00", "THANK YOU"}},
+         true,
+         Signs{in, false}},
+        {"card, minus rows say payment received",
+         {{"-500.00", "PAYMENT RECEIVED"}, {"-300.00", "PAYMENT RECEIVED"}, {"45.20", "Books"}},
+         true,
+         Signs{out, true}},
+        {"account, a few minus rows",
+         {{"45.20", "Books"}, {"12.80", "Cafe"}, {"-500.00", "Rent"}},
+         false,
+         Signs{in, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BankStatementParser::amountSigns(c.amounts, c.card), c.signs);
+    }
+    EXPECT_TRUE(BankStatementParser::looksLikeCardStatement({"Wattlebird Platinum Credit Card"}));
+    EXPECT_TRUE(BankStatementParser::looksLikeCardStatement({"x", "Card number,**** 4417"}));
+    EXPECT_FALSE(BankStatementParser::looksLikeCardStatement({"Everyday Account", "Scorecard number 12"}));
+}
+
 }  // namespace
 }  // namespace vorstel::testing

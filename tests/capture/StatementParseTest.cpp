@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 namespace vorstel::testing {
@@ -80,6 +82,105 @@ TEST_F(StatementParseTest, SignedAndUnsignedFiles) {
     EXPECT_EQ(withSigns.transactions[1].reviewReason, std::nullopt);
 }
 
+TEST_F(StatementParseTest, MarksOnSomeRowsDoNotFlipTheOthersAndWordsOnlyFlag) {
+    const std::optional<std::string> none;
+    const std::string out(BankStatementParser::kReadsLikeMoneyOutNote);
+    const std::string in(BankStatementParser::kReadsLikeMoneyInNote);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Type> types;
+        std::vector<std::optional<std::string>> reasons;  // of the rows that are not uncategorised money out
+    };
+    const Case cases[] = {
+        {"minus signs: an unmarked purchase is a refund, flagged for its words",
+         "Date,Description,Amount\n02/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,-54.90\n"
+         "06/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,9.97\n07/05/2024,Galah Grocer,12.00\n",
+         {Type::expense, Type::income, Type::income},
+         {out, none}},
+        {"plus on payments only: unmarked rows are money out, whatever their words",
+         "Date,Description,Amount\n02/05/2024,Gumnut Books,45.20\n06/05/2024,PAYMENT - THANK YOU,\"+1,234.56\"\n"
+         "08/05/2024,Salary refund,30.00\n",
+         {Type::expense, Type::income, Type::expense},
+         {none, in}},
+        {"a card statement whose few minus rows are its payments",
+         "Credit Card Statement\nDate,Description,Amount\n02/05/2024,Gumnut Books,45.20\n"
+         "04/05/2024,Blue Wren Cafe,12.80\n06/05/2024,Thank you,-500.00\n",
+         {Type::expense, Type::expense, Type::income},
+         {none}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = parse(c.text);
+        std::vector<Type> types;
+        std::vector<std::optional<std::string>> reasons;
+        for (const auto& row : result.transactions) {
+            types.push_back(row.type);
+            if (row.reviewReason != BankStatementParser::kUnknownCategoryReason) reasons.push_back(row.reviewReason);
+        }
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(reasons, c.reasons);
+    }
+}
+
+TEST_F(StatementParseTest, AGivenMapIsCheckedAgainstTheBalanceBesideIt) {
+    const std::string text =
+        "03/01/2024,101,CHECK 101,125.00,,1875.00\n03/04/2024,,DEPOSIT,,1500.00,3375.00\n"
+        "03/06/2024,102,CHECK 102,82.50,,3292.50\n";
+    const auto wrong = parse(text, {}, {}, StatementDateOrder::monthFirst, StatementColumnMap{0, 2, 1, -1, -1, -1});
+    ASSERT_TRUE(wrong.check);
+    EXPECT_FALSE(wrong.check->matches) << "check numbers taken for the amount do not move the balance";
+    const auto right = parse(text, {}, {}, StatementDateOrder::monthFirst, StatementColumnMap{0, 2, -1, 3, 4, -1});
+    ASSERT_TRUE(right.check);
+    EXPECT_TRUE(right.check->matches) << right.check->message;
+}
+
+TEST_F(StatementParseTest, UnsignedAmountsTakeTheirDirectionFromTheRunningBalance) {
+    for (const bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        std::vector<std::string> lines{"02/05/2024,Koala Hardware,54.90,1245.10",
+                                       "06/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,9.97,1255.07",
+                                       "07/05/2024,Salary refund,30.00,1225.07"};
+        if (newestFirst) std::reverse(lines.begin(), lines.end());
+        std::string text = "Date,Description,Amount,Balance\n";
+        for (const auto& line : lines) text += line + "\n";
+        const auto result = parse(text);
+        ASSERT_EQ(result.transactions.size(), 3u);
+        std::map<std::string, std::pair<Type, bool>> read;  // by date: direction, flagged for its sign
+        for (const auto& row : result.transactions)
+            read[dayText(row.date)] = {row.type, row.reviewReason == BankStatementParser::kNoSignReason};
+        EXPECT_EQ(read["2024-05-06"], std::pair(Type::income, false)) << "the balance, not the words";
+        EXPECT_EQ(read["2024-05-07"], std::pair(Type::expense, false));
+        EXPECT_EQ(read["2024-05-02"], std::pair(Type::expense, true)) << "no balance before the oldest row";
+    }
+}
+
+TEST_F(StatementParseTest, TotalsLinesAndTheRunningBalanceAreCheckedAndBreakingRowsFlagged) {
+    const auto result = parse(
+        "Date,Description,Debit,Credit,Balance\n"
+        "01/06/2024,Opening balance,,,\"1,500.00\"\n"
+        "03/06/2024,Magpie Mobile,45.00,,\"1,455.00\"\n"
+        "05/06/2024,Currawong Design,,880.00,\"2,335.00\"\n"
+        "14/06/2024,Water Corp,118.25,,\"2,166.75\"\n"
+        "Total,,213.25,880.00,\n"
+        "Closing balance,,,,\"2,166.75\"\n");
+    ASSERT_EQ(result.transactions.size(), 3u);
+    ASSERT_TRUE(result.check);
+    EXPECT_EQ(result.check->message,
+              "Money out is 163.25 here but the statement says 213.25. The closing balance is 2216.75 here but the "
+              "statement says 2166.75. The balance doesn't follow from the amounts on 1 row. Some lines may be "
+              "missing or wrong.");
+    EXPECT_EQ(result.check->rowsThatBreak, std::vector<std::size_t>{2});
+    EXPECT_EQ(result.transactions[2].reviewReason, BankStatementParser::kBalanceBreaksNote);
+    EXPECT_FALSE(result.transactions[1].needsReview);
+
+    const auto agreeing = parse(
+        "Date,Description,Debit,Credit,Balance\n03/06/2024,Magpie Mobile,45.00,,\"1,455.00\"\n"
+        "05/06/2024,Currawong Design,,880.00,\"2,335.00\"\nTotal,,45.00,880.00,\n");
+    ASSERT_TRUE(agreeing.check);
+    EXPECT_EQ(agreeing.check->message, "Matches the totals printed on your statement.");
+}
+
 TEST_F(StatementParseTest, SignsAndMarksOfAnAmountColumn) {
     for (const char* cell : {"-4.50", "(4.50)", "4.50 Dr", "\"4.50 DR\""}) {
         SCOPED_TRACE(cell);
@@ -112,6 +213,18 @@ TEST_F(StatementParseTest, DebitAndCreditColumnsAndTheirSkipReasons) {
                                         "Couldn't read the amount 'abc'", "Row has 2 columns, the header has 4",
                                         "Couldn't read the date '32/02/2025'"}));
     EXPECT_EQ(result.skipped[0].line, "01/02/2025,Zero,0.00,0.00");
+}
+
+TEST_F(StatementParseTest, AHeaderNamingOneDirectionFindsTheOtherInTheRows) {
+    const auto result = parse(
+        "Date,Description,Paid out,,Balance\n01/04/2024,Salary,,2150.00,3350.00\n03/04/2024,Tax,142.00,,3208.00\n"
+        "08/04/2024,Rent,950.00,,2258.00\n");
+    EXPECT_EQ(result.columns, (StatementColumnMap{0, 1, -1, 2, 3, -1}));
+    ASSERT_EQ(result.transactions.size(), 3u);
+    EXPECT_EQ(result.transactions[0].type, Type::income);
+    EXPECT_EQ(result.transactions[0].amount, 2150);
+    EXPECT_EQ(result.transactions[1].type, Type::expense);
+    EXPECT_TRUE(result.check->matches) << result.check->message;
 }
 
 TEST_F(StatementParseTest, AmountOnlySkipReasonsAndCents) {
