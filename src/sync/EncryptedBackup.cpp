@@ -334,8 +334,8 @@ std::optional<Result<EncryptedBackup::Contents, EncryptedBackup::Failure>> Encry
         crypto::bytesOf(header));
     OPENSSL_cleanse(key->data(), key->size());
     if (!plaintext) return Result<Contents, Failure>(makeFailure(Failure::corrupt));
-    return Result<Contents, Failure>(
-        Contents{std::move(container.workspaceId), std::move(container.created), std::move(*plaintext)});
+    return Result<Contents, Failure>(Contents{std::move(container.workspaceId), std::move(container.created),
+                                              std::move(*plaintext), std::move(container.wraps)});
 }
 
 Result<EncryptedBackup, EncryptedBackup::Failure> EncryptedBackup::parse(std::string_view file) {

@@ -127,6 +127,7 @@ struct EncryptedBackup {
         std::string workspaceId;
         std::string created;  // as stored, not parsed
         crypto::Bytes plaintext;
+        std::vector<Wrap> wraps;  // as the file holds them, whichever opened it
     };
 
     static constexpr std::string_view formatId = "vorstel-backup";

@@ -1,6 +1,9 @@
 #include "sync/BackupFilesFixture.h"
 
 #include "sync/EncryptedBackup.h"
+#include "sync/RecoveryProtection.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +309,61 @@ TEST_F(BackupFiles, AWriteThatFailsLeavesNoFileAndEarlierBackupsIntact) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root / "out")) ++files;
     EXPECT_EQ(files, 2u) << "the earlier backup and the blocking file, nothing more";
     EXPECT_EQ(fileText(first), before);
+}
+
+// Damage to a file written on this computer is told as damage, not as a file from elsewhere, and
+// a broken recovery wrap is told when the key here opens the rest; nothing is applied either way.
+TEST_F(BackupFiles, DamageOnTheComputerThatWroteTheFileIsToldAsDamage) {
+    const auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, "mk1").value();
+    auto wrap = EncryptedBackup::makeRecoveryWrap(EncryptedBackup::newRecoveryKey(), deviceKey, "mk1", 1000);
+    ASSERT_TRUE(wrap);
+    ASSERT_TRUE(RecoveryProtection(keys).commit(*wrap));
+    auto store = booksWithReceipt();
+    const std::string sealed = fileText(exported(*store));
+    const auto changed = [&sealed](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json document = nlohmann::json::parse(sealed);
+        change(document);
+        return document.dump();
+    };
+    // Turns one Base64 character into another, or into a character Base64 does not have.
+    const auto flipped = [](std::string text, char to) {
+        text[4] = text[4] == to ? 'B' : to;
+        return text;
+    };
+    const std::string damaged =
+        "This backup is damaged: it was changed or cut short after it was made, so it can't be trusted. Nothing was "
+        "changed. Try another copy.";
+    const std::string recoveryDamaged =
+        "This backup's recovery key part is damaged: it can be opened only on this computer.";
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string sentence;
+    } cases[] = {
+        {"created.vorstel", changed([](auto& d) { d["created"] = "2020-01-01T00:00:00Z"; }), damaged},
+        {"workspace.vorstel", changed([](auto& d) { d["workspaceId"] = "ANOTHER"; }), damaged},
+        {"device-wrap.vorstel",
+         changed([&](auto& d) { d["wraps"][0]["ciphertext"] = flipped(d["wraps"][0]["ciphertext"], 'A'); }), damaged},
+        {"device-wrap-character.vorstel",
+         changed([&](auto& d) { d["wraps"][0]["nonce"] = flipped(d["wraps"][0]["nonce"], '*'); }), damaged},
+        {"body-character.vorstel", changed([&](auto& d) { d["tag"] = flipped(d["tag"], '*'); }), damaged},
+        {"recovery-character.vorstel",
+         changed([&](auto& d) { d["wraps"][1]["salt"] = flipped(d["wraps"][1]["salt"], '*'); }), recoveryDamaged},
+        {"recovery-bytes.vorstel",
+         changed([&](auto& d) { d["wraps"][1]["ciphertext"] = flipped(d["wraps"][1]["ciphertext"], 'A'); }),
+         recoveryDamaged},
+    };
+    for (const auto& c : cases) {
+        writeText(root / c.name, c.bytes);
+        auto read = service().readLocalBackup(root / c.name, std::nullopt);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().description(), c.sentence) << c.name;
+        auto restored = makeStore();
+        ASSERT_TRUE(restored->resetAllData());
+        const auto imported = service().importLocalBackup(root / c.name, *restored);
+        EXPECT_FALSE(imported.success) << c.name;
+        EXPECT_TRUE(restored->transactions().empty()) << c.name;
+    }
 }
 
 }  // namespace
