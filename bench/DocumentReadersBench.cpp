@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -149,6 +150,7 @@ template <class Step>
 void measurePeak(benchmark::State& state, Step step) {
     double peakRise = 0;
     for (auto _ : state) {
+        ::malloc_trim(0);  // what earlier steps freed goes back, so it is not counted as room
         const double before = bench::ResidentMemory::currentMiB();
         bench::ResidentMemory::resetPeak();
         step();
@@ -201,12 +203,26 @@ void ReadCsvStatement(benchmark::State& state) {
 }
 BENCHMARK(ReadCsvStatement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Rows of a CSV statement just under the largest text file read.
+long long rowsOf50MB() { return static_cast<long long>(StatementFileReader::kLargestTextFile / 67); }
+
 void ReadCsvStatementOf50MB(benchmark::State& state) {
-    // Just under the largest text file read.
-    const long long rows = static_cast<long long>(StatementFileReader::kLargestTextFile / 72);
-    readStatementFile(state, statementCsv(rows, "vorstel-bench-50mb.csv"));
+    readStatementFile(state, statementCsv(rowsOf50MB(), "vorstel-bench-50mb.csv"));
 }
 BENCHMARK(ReadCsvStatementOf50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The file reading alone (bytes to text), apart from the parse.
+void ReadCsvFileOf50MB(benchmark::State& state) {
+    const auto path = statementCsv(rowsOf50MB(), "vorstel-bench-50mb-file.csv");
+    std::size_t bytes = 0;
+    measurePeak(state, [&] {
+        const auto reading = StatementFileReader::readNow(path, Calendar::utc(), ReadingJob(nullptr));
+        bytes = reading.text ? reading.text->size() : 0;
+    });
+    state.counters["text_mib"] = static_cast<double>(bytes) / (1 << 20);
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadCsvFileOf50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadXlsxStatement(benchmark::State& state) {
     readStatementFile(state, statementWorkbook(static_cast<int>(state.range(0))));
