@@ -173,8 +173,10 @@ bool StatementFileReader::looksLikeStatement(std::string_view text, BankStatemen
     }
     // A statement of one row under its header has a single such line.
     if (alike > 0 && looked <= kStatementLikeLines) return true;
-    // Entries the reader finds in the lines looked at settle it whatever they look like.
-    return givesEntries(parser, std::string(text.substr(0, headEnd)));
+    // Entries the reader finds in the lines looked at settle it whatever they look like, and so
+    // does a statement's header over no rows (an export of a quiet month).
+    const StatementParseResult head = parser.parse(std::string(text.substr(0, headEnd)), {}, {});
+    return !head.transactions.empty() || head.headerFound;
 }
 
 void StatementFileReader::read(ReceiptOCRService& service, std::filesystem::path file, Calendar calendar,

@@ -13,7 +13,8 @@
 // - anything else: the bytes decoded as text (StatementTextDecoder), refused above 50 MB.
 // Text taken from a workbook, a text file or a PDF's own text that gives no entry must still look
 // like a statement: kStatementLikeLines lines (one in a text of no more lines) with a date or an
-// amount with cents among their pieces, within the first kLinesLookedAt, or entries in those lines. Anything else is refused with kNotStatementMessage
+// amount with cents among their pieces, within the first kLinesLookedAt, or entries or a statement's
+// header in those lines. Anything else is refused with kNotStatementMessage
 // rather than shown as an empty review. Empty text is no statement either way and loads as empty.
 // Every failure is one sentence for the "Couldn't read that" alert; nothing is thrown.
 //

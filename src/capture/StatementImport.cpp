@@ -128,31 +128,33 @@ ColumnTrouble StatementImport::columnTrouble() const {
     constexpr int kWidestLookedAt = 64;
     const int width = std::min(StatementColumnMapper::widthOf(rows), kWidestLookedAt);
     if (width < 2) return ColumnTrouble::notSplit;
-    // A date column and an amount column the rows bear out, as they would a model's map.
-    bool anyDates = false;
-    for (int date = 0; date < width; ++date) {
+    // The columns where most rows hold a date, as a model's map would need them.
+    std::vector<int> dateColumns;
+    for (int column = 0; column < width; ++column) {
+        std::size_t dated = 0;
+        for (const auto& row : rows)
+            if (static_cast<std::size_t>(column) < row.size() &&
+                services_.parser.parseDateParts(row[static_cast<std::size_t>(column)]))
+                ++dated;
+        if (dated * 10 >= rows.size() * 6) dateColumns.push_back(column);
+    }
+    if (dateColumns.empty()) return ColumnTrouble::noDates;
+    // Beside one of them, a column of amounts the rows bear out.
+    for (const int date : dateColumns) {
         for (int amount = 0; amount < width; ++amount) {
-            if (amount == date) continue;
             StatementColumnMap map;
             map.date = date;
             map.amount = amount;
-            if (StatementColumnMapper::validate(map, rows, width, services_.parser)) return ColumnTrouble::unmapped;
+            if (amount != date && StatementColumnMapper::validate(map, rows, width, services_.parser))
+                return ColumnTrouble::unmapped;
         }
-        std::size_t dated = 0;
-        for (const auto& row : rows)
-            if (static_cast<std::size_t>(date) < row.size() && services_.parser.parseDateParts(row[std::size_t(date)]))
-                ++dated;
-        if (dated * 10 >= rows.size() * 6) anyDates = true;
     }
-    return anyDates ? ColumnTrouble::noAmounts : ColumnTrouble::noDates;
+    return ColumnTrouble::noAmounts;
 }
 
 void StatementImport::useColumns(StatementColumnMap map) {
     if (!sourceText_) return;
-    ++generation_;  // a model answer still on its way is dropped
-    workStop_.request_stop();
-    workStop_ = std::stop_source();
-    isMapping_ = false;
+    newGeneration();  // a model answer still on its way is dropped
     columnsOverride_ = map;
     reparse();
 }

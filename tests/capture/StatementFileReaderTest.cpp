@@ -46,6 +46,7 @@ TEST_F(StatementFileReaderTest, EachFailureHasItsSentenceAndTextLoadsWhateverItH
         {write("may.csv", "Date,Description,Amount\n03/03/2024,Coffee,-4.50\n"),
          "Date,Description,Amount\n03/03/2024,Coffee,-4.50\n", std::nullopt},
         {write("empty.txt", ""), "", std::nullopt},
+        {write("quiet.csv", "Date,Description,Amount\n"), "Date,Description,Amount\n", std::nullopt},
         {write("old.numbers", "Date\tAmount\n03/03/2024\t4.50\n"), "Date\tAmount\n03/03/2024\t4.50\n", std::nullopt},
         {folder.path() / "missing.csv", std::nullopt, "Couldn't read that file."},
         {write("bytes.csv", std::string("\x00\x01\x02\xff\x00", 5)), std::nullopt,

@@ -966,6 +966,8 @@ Item {
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 10
+                    // An open list lies over the rows below it.
+                    z: picker.open ? 1 : 0
                     Text {
                         Layout.preferredWidth: 130
                         text: columnRow.modelData.title
@@ -973,6 +975,7 @@ Item {
                         color: Theme.textSecondary
                     }
                     Select {
+                        id: picker
                         objectName: "columnPicker_" + columnRow.modelData.key
                         Layout.fillWidth: true
                         options: columnsPopup.choices
