@@ -10,8 +10,8 @@
 //   - ReadCsvStatement / ReadXlsxStatement: 10,000 and 100,000 rows;
 //   - ReadCsvStatementOf50MB: a text statement at the largest size read (the target: a peak under
 //     400 MB);
-//   - RefuseCellBombWorkbook: a workbook of about 100 KB whose rows claim millions of cells,
-//     refused while its memory stays small;
+//   - RefuseCellBombWorkbook: workbooks of tens of kilobytes whose rows claim millions of fields,
+//     or hold three million cells, refused while the memory stays small;
 //   - RefuseLongTextPdf: 500 pages of prose, no statement: refused from its own text in seconds,
 //     no page recognised;
 //   - ReadScannedStatement50Pages: 50 picture-only pages of a statement, recognised (ms_per_page).
@@ -230,10 +230,18 @@ void ReadXlsxStatement(benchmark::State& state) {
 BENCHMARK(ReadXlsxStatement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void RefuseCellBombWorkbook(benchmark::State& state) {
-    // Rows of two cells, A and XFD: each claims 16,384 fields, 300,000 rows claim about five billion.
+    // Argument 0: rows of two cells, A and XFD, each claiming 16,384 fields (300,000 rows claim about
+    // five billion). Argument 1: three million empty cells, a hundred to a row.
     const auto path = std::filesystem::temp_directory_path() / "vorstel-bench-cell-bomb.xlsx";
     std::string sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
-    for (int i = 1; i <= 300'000; ++i) sheet += R"(<row><c r="A1"><v>1</v></c><c r="XFD1"><v>2</v></c></row>)";
+    if (state.range(0) == 0) {
+        for (int i = 1; i <= 300'000; ++i) sheet += R"(<row><c r="A1"><v>1</v></c><c r="XFD1"><v>2</v></c></row>)";
+    } else {
+        std::string row = "<row>";
+        for (int cell = 0; cell < 100; ++cell) row += "<c/>";
+        row += "</row>";
+        for (int i = 0; i < 30'000; ++i) sheet += row;
+    }
     sheet += "</sheetData></worksheet>";
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -248,7 +256,7 @@ void RefuseCellBombWorkbook(benchmark::State& state) {
     state.counters["file_kib"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
     std::filesystem::remove(path);
 }
-BENCHMARK(RefuseCellBombWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RefuseCellBombWorkbook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RefuseLongTextPdf(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / "vorstel-bench-500-pages.pdf";
