@@ -337,8 +337,9 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
                 case EncryptedBackup::Failure::unsupportedVersion:
                     return makeFailure(BackupReadFailure{Error::unsupportedVersion, {}});
                 case EncryptedBackup::Failure::wrongKey:
-                    // Written here, yet the key here fails: its header or device wrap was changed.
-                    if (deviceKey && carriesOwnRecoveryWrap(bytes, ownRecoveryWrap))
+                    // Sealed with the key here, yet it fails: its header or device wrap was changed.
+                    if (deviceKey && (EncryptedBackup::sealedWith(bytes, *deviceKey) ||
+                                      carriesOwnRecoveryWrap(bytes, ownRecoveryWrap)))
                         return makeFailure(BackupReadFailure{Error::corrupt, {}});
                     return makeFailure(BackupReadFailure{Error::needsRecoveryKey, {}});
                 case EncryptedBackup::Failure::corrupt: return makeFailure(BackupReadFailure{Error::corrupt, {}});
