@@ -243,6 +243,7 @@ void ImportStatementSheetModel::chooseFile(bool picture) {
 void ImportStatementSheetModel::loadFile(const QUrl& file) {
     if (!import_ || !file.isLocalFile()) return;
     notice_.clear();
+    choosingColumns_ = false;
     import_->loadFile(file.toLocalFile().toStdString());
     refresh();
 }
@@ -250,6 +251,7 @@ void ImportStatementSheetModel::loadFile(const QUrl& file) {
 void ImportStatementSheetModel::readPaste() {
     if (!import_ || !canReadPaste()) return;
     notice_.clear();
+    choosingColumns_ = false;
     import_->load(pasteText_.toStdString(), "pasted text");
     refresh();
 }
@@ -270,7 +272,33 @@ void ImportStatementSheetModel::bannerAction(int index) {
     if (!import_) return;
     const auto banners = import_->banners();
     if (index < 0 || index >= int(banners.size())) return;
-    if (banners[std::size_t(index)].kind == StatementBanner::Kind::dateOrder) import_->useOtherDateOrder();
+    const auto kind = banners[std::size_t(index)].kind;
+    if (kind == StatementBanner::Kind::dateOrder) import_->useOtherDateOrder();
+    if (kind == StatementBanner::Kind::columnsMissing) choosingColumns_ = true;
+    refresh();
+}
+
+QStringList ImportStatementSheetModel::columnLabels() const {
+    QStringList labels;
+    if (!import_) return labels;
+    for (const std::string& label : import_->columnLabels()) labels.append(toQString(label));
+    return labels;
+}
+
+void ImportStatementSheetModel::useColumns(int date, int description, int amount, int moneyOut, int moneyIn) {
+    if (!import_) return;
+    const StatementColumnMap map{.date = date,
+                                 .description = description,
+                                 .amount = amount,
+                                 .debit = moneyOut,
+                                 .credit = moneyIn};
+    choosingColumns_ = false;
+    if (map.isUsable()) import_->useColumns(map);
+    refresh();
+}
+
+void ImportStatementSheetModel::closeColumns() {
+    choosingColumns_ = false;
     refresh();
 }
 
@@ -310,6 +338,7 @@ void ImportStatementSheetModel::closeEditor() {
 void ImportStatementSheetModel::clear() {
     if (!import_) return;
     closeEditor();
+    choosingColumns_ = false;
     import_->clear();
     refresh();
 }

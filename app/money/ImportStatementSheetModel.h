@@ -85,6 +85,10 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(QString importProblemTitle READ importProblemTitle NOTIFY changed)
     // What the last import of this opening brought in, and onto which account; empty before one.
     Q_PROPERTY(QString importedText READ importedText NOTIFY changed)
+    // The columns banner's "Choose columns" opens the column chooser; one label per column of the
+    // statement ("Date: 03/05/2026").
+    Q_PROPERTY(bool choosingColumns READ choosingColumns NOTIFY changed)
+    Q_PROPERTY(QStringList columnLabels READ columnLabels NOTIFY changed)
     // The Fix Row form while one is open; null otherwise.
     Q_PROPERTY(vorstel::EditParsedRowModel* editor READ editor NOTIFY editorChanged)
 
@@ -130,6 +134,8 @@ public:
     QString importProblemTitle() const { return importProblemTitle_; }
     QString importedText() const { return importedText_; }
     EditParsedRowModel* editor() const { return editor_; }
+    bool choosingColumns() const { return choosingColumns_; }
+    QStringList columnLabels() const;
 
     // Asks for a statement file (or, `picture`, a photo or scan of one) and loads the one chosen.
     Q_INVOKABLE void chooseFile(bool picture);
@@ -141,6 +147,9 @@ public:
     Q_INVOKABLE void undoLastImport();
     Q_INVOKABLE void bannerAction(int index);
     Q_INVOKABLE void toggleKeepSeparate(const QString& rowId);
+    // The column chooser's answer: zero-based columns, -1 for none; the statement is read again.
+    Q_INVOKABLE void useColumns(int date, int description, int amount, int moneyOut, int moneyIn);
+    Q_INVOKABLE void closeColumns();
     Q_INVOKABLE void editRow(const QString& rowId);
     Q_INVOKABLE void closeEditor();
     Q_INVOKABLE void clear();
@@ -182,6 +191,7 @@ private:
     bool showSkipped_ = false;
     int accountIndex_ = 0;
     bool fileLoaded_ = false;
+    bool choosingColumns_ = false;
     RowListModel* banners_;
     RowListModel* rows_;
     RowListModel* skipped_;

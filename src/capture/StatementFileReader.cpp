@@ -18,10 +18,63 @@ bool givesEntries(BankStatementParser& parser, const std::string& text) {
     return !parser.parse(text, {}, {}, std::nullopt, std::nullopt).transactions.empty();
 }
 
-StatementFileReading failure(std::string_view sentence) { return {std::nullopt, {}, std::string(sentence), false}; }
+StatementFileReading failure(std::string_view sentence) {
+    return {std::nullopt, {}, std::string(sentence), false, std::nullopt};
+}
 
 StatementFileReading loaded(std::string text, std::string name) {
-    return {std::move(text), std::move(name), std::nullopt, false};
+    return {std::move(text), std::move(name), std::nullopt, false, std::nullopt};
+}
+
+StatementFileReading cancelledReading() { return {std::nullopt, {}, std::nullopt, true, std::nullopt}; }
+
+// Text that gives no entries is loaded only when it still looks like a statement.
+StatementFileReading loadedIfStatement(std::string text, std::string name, BankStatementParser& parser) {
+    if (!StatementFileReader::looksLikeStatement(text, parser))
+        return failure(StatementFileReader::kNotStatementMessage);
+    return loaded(std::move(text), std::move(name));
+}
+
+int nonBlankLines(std::string_view text) {
+    int count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (!text::isBlank(text.substr(start, end - start))) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+// Whether the word holds an amount with cents: a digit, a point or comma and two digits not
+// followed by another ("4.50", "1,234.56-", "(12,00)", "12.00CR").
+bool hasCents(std::string_view word) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i + 3 < word.size(); ++i) {
+        if (!digit(word[i]) || (word[i + 1] != '.' && word[i + 1] != ',')) continue;
+        if (digit(word[i + 2]) && digit(word[i + 3]) && (i + 4 == word.size() || !digit(word[i + 4]))) return true;
+    }
+    return false;
+}
+
+// A line a statement could hold: among its pieces (split at commas, semicolons, tabs and bars) one
+// that starts with a date, at its start or after a blank, or one with an amount with cents.
+bool statementLikeLine(std::string_view line, BankStatementParser& parser) {
+    constexpr std::size_t kLongestLookedAt = 512;
+    line = line.substr(0, kLongestLookedAt);
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find_first_of(",;\t|", start), line.size());
+        const std::string_view piece = line.substr(start, end - start);
+        if (hasCents(piece)) return true;
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            if (at > 0 && piece[at - 1] != ' ') continue;
+            if (piece[at] == ' ') continue;
+            if (parser.parseDateParts(text::trimmed(piece.substr(at)))) return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 StatementFileReading readPdf(const std::filesystem::path& file, const std::string& name, BankStatementParser& parser,
@@ -31,24 +84,35 @@ StatementFileReading readPdf(const std::filesystem::path& file, const std::strin
     const PdfDocument& document = opened.value();
     std::string pageText;
     std::string rows;
+    bool everyPageIsText = document.pageCount() > 0;
     for (int page = 0; page < document.pageCount(); ++page) {
-        if (const auto text = document.pageText(page)) {
+        if (job.isCancelled()) return cancelledReading();
+        const auto text = document.pageText(page);
+        if (text) {
             if (!pageText.empty()) pageText += '\n';
             pageText += *text;
         }
+        if (!text || nonBlankLines(*text) < StatementFileReader::kTextPageLines) everyPageIsText = false;
         if (page > 0) rows += '\n';
         rows += BillPDFReader::rowText(document, page);
     }
     const std::string own = givesEntries(parser, rows) ? rows : pageText;
     const bool hasOwnText = !text::isBlank(own);
     if (hasOwnText && givesEntries(parser, own)) return loaded(own, name);
+    // Every page is text: drawing and recognising them would only read the same words again.
+    if (everyPageIsText) return loadedIfStatement(own, name, parser);
 
     const PdfPagesReading reading = BillPDFReader::statementTextNow(document, parser, job);
-    if (reading.cancelled || job.isCancelled()) return {std::nullopt, {}, std::nullopt, true};
+    if (reading.cancelled || job.isCancelled()) return cancelledReading();
     const std::string recognised = BillPDFReader::joinedStatement(reading);
-    if (hasOwnText && !givesEntries(parser, recognised)) return loaded(own, name);
-    if (!text::isBlank(recognised)) return loaded(recognised, name);
-    return failure(StatementFileReader::kNoTextMessage);
+    StatementFileReading outcome = failure(StatementFileReader::kNoTextMessage);
+    if (hasOwnText && !givesEntries(parser, recognised)) {
+        outcome = loaded(own, name);
+    } else if (!text::isBlank(recognised)) {
+        outcome = loaded(recognised, name);
+    }
+    if (outcome.text) outcome.notice = reading.notice();
+    return outcome;
 }
 
 StatementFileReading readPicture(const std::filesystem::path& file, const ReadingJob& job) {
@@ -57,7 +121,7 @@ StatementFileReading readPicture(const std::filesystem::path& file, const Readin
     std::vector<PageImage> pages;
     pages.push_back(std::move(picture.value()));
     const std::optional<std::string> text = ReceiptOCRService::tableText(pages, job);
-    if (job.isCancelled()) return {std::nullopt, {}, std::nullopt, true};
+    if (job.isCancelled()) return cancelledReading();
     if (!text || text::isBlank(*text)) return failure(StatementFileReader::kNoTextMessage);
     return loaded(*text, std::string(StatementFileReader::kScannedName));
 }
@@ -76,7 +140,7 @@ StatementFileReading StatementFileReader::readNow(const std::filesystem::path& f
     if (extension == ".xlsx") {
         auto sheet = XLSXReader::tabSeparatedText(file);
         if (!sheet) return failure(kSpreadsheetMessage);
-        return loaded(std::move(*sheet), name);
+        return loadedIfStatement(std::move(*sheet), name, parser);
     }
     static constexpr std::array<std::string_view, 9> kPictures{".png",  ".jpg", ".jpeg", ".heic", ".tif",
                                                                ".tiff", ".bmp", ".gif",  ".webp"};
@@ -89,7 +153,30 @@ StatementFileReading StatementFileReader::readNow(const std::filesystem::path& f
     if (size > kLargestTextFile) return failure(kTooLargeMessage);
     auto decoded = StatementTextDecoder::readFile(file);
     if (!decoded) return failure(description(decoded.error()));
-    return loaded(std::move(decoded.value()), name);
+    return loadedIfStatement(std::move(decoded.value()), name, parser);
+}
+
+bool StatementFileReader::looksLikeStatement(std::string_view text, BankStatementParser& parser) {
+    if (text::isBlank(text)) return true;  // nothing to judge: an empty review says so
+    int looked = 0;
+    int alike = 0;
+    std::size_t headEnd = 0;
+    std::size_t start = 0;
+    while (start < text.size() && looked < kLinesLookedAt) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        headEnd = end;
+        start = end + 1;
+        if (text::isBlank(line)) continue;
+        ++looked;
+        if (statementLikeLine(line, parser) && ++alike >= kStatementLikeLines) return true;
+    }
+    // A statement of one row under its header has a single such line.
+    if (alike > 0 && looked <= kStatementLikeLines) return true;
+    // Entries the reader finds in the lines looked at settle it whatever they look like, and so
+    // does a statement's header over no rows (an export of a quiet month).
+    const StatementParseResult head = parser.parse(std::string(text.substr(0, headEnd)), {}, {});
+    return !head.transactions.empty() || head.headerFound;
 }
 
 void StatementFileReader::read(ReceiptOCRService& service, std::filesystem::path file, Calendar calendar,

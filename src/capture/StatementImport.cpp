@@ -70,6 +70,7 @@ void StatementImport::loadFile(std::filesystem::path file) {
             return;
         }
         load(std::move(*reading.text), std::move(reading.name));
+        readingNotice_ = std::move(reading.notice);
     };
     if (services_.reader == nullptr) {
         finished(StatementFileReader::readNow(file, services_.store.calendar(), ReadingJob(nullptr)));
@@ -104,6 +105,7 @@ void StatementImport::load(std::string text, std::string name) {
     sourceName_ = std::move(name);
     dateOrderOverride_.reset();
     columnsOverride_.reset();
+    readingNotice_.reset();
     mapperGaveUp_ = false;
     reparse();
 }
@@ -119,8 +121,62 @@ void StatementImport::reparse() {
     if (!columnsOverride_ && !mapperGaveUp_ && !isMapping_) askModelForColumns();
 }
 
+ColumnTrouble StatementImport::columnTrouble() const {
+    if (!result_ || result_->columns.isUsable()) return ColumnTrouble::none;
+    const auto& rows = result_->sampleRows;
+    // Wider rows than this are not a statement's; a map is not looked for among them.
+    constexpr int kWidestLookedAt = 64;
+    const int width = std::min(StatementColumnMapper::widthOf(rows), kWidestLookedAt);
+    if (width < 2) return ColumnTrouble::notSplit;
+    // The columns where most rows hold a date, as a model's map would need them.
+    std::vector<int> dateColumns;
+    for (int column = 0; column < width; ++column) {
+        std::size_t dated = 0;
+        for (const auto& row : rows)
+            if (static_cast<std::size_t>(column) < row.size() &&
+                services_.parser.parseDateParts(row[static_cast<std::size_t>(column)]))
+                ++dated;
+        if (dated * 10 >= rows.size() * 6) dateColumns.push_back(column);
+    }
+    if (dateColumns.empty()) return ColumnTrouble::noDates;
+    // Beside one of them, a column of amounts the rows bear out.
+    for (const int date : dateColumns) {
+        for (int amount = 0; amount < width; ++amount) {
+            StatementColumnMap map;
+            map.date = date;
+            map.amount = amount;
+            if (amount != date && StatementColumnMapper::validate(map, rows, width, services_.parser))
+                return ColumnTrouble::unmapped;
+        }
+    }
+    return ColumnTrouble::noAmounts;
+}
+
+void StatementImport::useColumns(StatementColumnMap map) {
+    if (!sourceText_) return;
+    newGeneration();  // a model answer still on its way is dropped
+    columnsOverride_ = map;
+    reparse();
+}
+
+std::vector<std::string> StatementImport::columnLabels() const {
+    std::vector<std::string> labels;
+    if (!result_) return labels;
+    const auto& rows = result_->sampleRows;
+    const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(StatementColumnMapper::widthOf(rows)),
+                                                    result_->headerRow.size());
+    for (std::size_t column = 0; column < width; ++column) {
+        std::string label = column < result_->headerRow.size() ? text::trimmed(result_->headerRow[column]) : "";
+        if (label.empty()) label = "Column " + std::to_string(column + 1);
+        if (!rows.empty() && column < rows.front().size() && !text::isBlank(rows.front()[column]))
+            label += ": " + text::trimmed(rows.front()[column]);
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
 void StatementImport::askModelForColumns() {
-    if (result_->sampleRows.empty() || services_.language == nullptr) {
+    if (services_.language == nullptr || columnTrouble() != ColumnTrouble::unmapped) {
         mapperGaveUp_ = true;
         return;
     }
@@ -151,6 +207,7 @@ void StatementImport::clear() {
     sourceText_.reset();
     dateOrderOverride_.reset();
     columnsOverride_.reset();
+    readingNotice_.reset();
     mapperGaveUp_ = false;
     rowsChanged();
 }
@@ -230,15 +287,10 @@ std::vector<StatementBanner> StatementImport::banners() const {
     if (isMapping_) {
         shown.push_back({Kind::mapping, "sparkles", "5856D6", "Asking Vorstel to work out which column is which…", {}});
     } else if (!result_->columns.isUsable()) {
-        shown.push_back({Kind::columnsMissing,
-                         "exclamationmark.triangle.fill",
-                         "C62828",
-                         mapperGaveUp_
-                             ? "Couldn't tell which columns hold the date and amount. Try the CSV export from "
-                               "your bank's website instead of a screenshot."
-                             : "No date or amount column found.",
-                         {}});
+        shown.push_back(columnsBanner());
     }
+    if (readingNotice_)
+        shown.push_back({Kind::readingNotice, "doc.text.magnifyingglass", "FF9500", *readingNotice_, {}});
     if (result_->dateOrderAmbiguous) {
         const bool monthFirst = result_->dateOrder == StatementDateOrder::monthFirst;
         shown.push_back({Kind::dateOrder, "calendar", "FF9500",
@@ -287,6 +339,31 @@ std::vector<StatementBanner> StatementImport::banners() const {
                          "No header row — columns were worked out from the data. Check a few rows.",
                          {}});
     return shown;
+}
+
+StatementBanner StatementImport::columnsBanner() const {
+    StatementBanner banner{StatementBanner::Kind::columnsMissing, "exclamationmark.triangle.fill", "C62828", {}, {}};
+    switch (columnTrouble()) {
+        case ColumnTrouble::notSplit:
+            banner.text =
+                "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again.";
+            break;
+        case ColumnTrouble::noDates:
+            banner.text = "No date column found: no column holds dates Vorstel can read.";
+            break;
+        case ColumnTrouble::noAmounts:
+            banner.text = "No amount column found: no column holds amounts Vorstel can read.";
+            break;
+        default: {
+            const StatementColumnMap& found = result_->columns;
+            const std::string missing = found.date < 0 && !found.hasMoney() ? "date or amount column"
+                                        : found.date < 0                    ? "date column"
+                                                                            : "amount column";
+            banner.text = "No " + missing + " found. Choose which columns hold the date and the amount.";
+            banner.actionTitle = "Choose columns";
+        }
+    }
+    return banner;
 }
 
 std::string StatementImport::foundText() const {

@@ -7,9 +7,13 @@
 //   source and result as they were. `load` makes a text the source and parses it against the books (the active entries
 //   for duplicates, the financial accounts' names for own transfers), clearing the day-order and
 //   column choices. When the parse finds no usable columns the language model is asked for a map
-//   (StatementColumnMapper): `isMapping` while it works, `mapperGaveUp` when it gave none. Each
-//   load, `clear` and `finish` starts a new generation: a late answer of an older one is dropped,
-//   and its request is stopped.
+//   (StatementColumnMapper), but only when some map could read the rows (`columnTrouble` is
+//   `unmapped`: the lines split into cells, one column holds dates and another amounts); a file the
+//   reader cannot split or whose dates or amounts it cannot read is not worth asking about.
+//   `isMapping` while it works, `mapperGaveUp` when it gave none or was not asked. The person may
+//   choose the columns themselves (`useColumns`). A reading that left part of the file out says so
+//   in `readingNotice`, shown as a banner. Each load, `clear` and `finish` starts a new generation:
+//   a late answer of an older one is dropped, and its request is stopped.
 // - Review: the rows in statement order; `eligible` leaves duplicates out while `filterDuplicates`
 //   is on; `candidates` pairs each eligible row with at most one existing entry (earlier rows win,
 //   rows kept separate still hold theirs), worked out once until the rows, the filter or the books
@@ -76,14 +80,23 @@ struct StatementImportBatch {
 };
 
 struct StatementBanner {
-    enum class Kind { mapping, columnsMissing, dateOrder, linked, check, calendar, noHeader };
+    enum class Kind { mapping, columnsMissing, readingNotice, dateOrder, linked, check, calendar, noHeader };
     Kind kind;
     std::string icon;  // a symbol name
     std::string tint;  // six hex digits
     std::string text;
-    std::optional<std::string> actionTitle;  // the date-order banner's button
+    std::optional<std::string> actionTitle;  // the date-order and the columns banners' buttons
 
     bool operator==(const StatementBanner&) const = default;
+};
+
+// Why a statement's columns were not found, judged on its sample rows.
+enum class ColumnTrouble {
+    none,       // the columns were found
+    notSplit,   // the lines did not split into two or more cells
+    noDates,    // no column holds dates the reader can read
+    noAmounts,  // no other column holds amounts the reader can read
+    unmapped,   // a column map could read the rows: the model or the person may give one
 };
 
 class StatementImport {
@@ -132,6 +145,14 @@ public:
     bool isMapping() const { return isMapping_; }
     bool mapperGaveUp() const { return mapperGaveUp_; }
     const std::optional<StatementColumnMap>& columnsOverride() const { return columnsOverride_; }
+    // "Only the first 50 pages were read." after such a reading; none for text loaded otherwise.
+    const std::optional<std::string>& readingNotice() const { return readingNotice_; }
+    ColumnTrouble columnTrouble() const;
+    // The person's own column map: the source is parsed again with it (the model is not asked).
+    void useColumns(StatementColumnMap map);
+    // One label per column of the sample rows, for choosing columns: the header's cell, or
+    // "Column 3", with the first sample row's cell beside it ("Date: 03/05/2026").
+    std::vector<std::string> columnLabels() const;
 
     // ---- Review ----------------------------------------------------------------------------------
     const std::vector<ParsedBankTransaction>& rows() const;
@@ -195,6 +216,8 @@ public:
 
 private:
     void askModelForColumns();
+    // The banner of columns not found: why, and the button to choose them when a map could help.
+    StatementBanner columnsBanner() const;
     // The sheet, while it is alive and still on `generation`; null once it moved on or went.
     static StatementImport* current(const std::weak_ptr<StatementImport*>& self, std::uint64_t generation);
     bool isEligible(const ParsedBankTransaction& row) const { return !filterDuplicates_ || !row.isDuplicate; }
@@ -212,6 +235,7 @@ private:
     std::optional<StatementParseResult> result_;
     std::optional<StatementDateOrder> dateOrderOverride_;
     std::optional<StatementColumnMap> columnsOverride_;
+    std::optional<std::string> readingNotice_;
     bool isMapping_ = false;
     bool mapperGaveUp_ = false;
     bool isReading_ = false;

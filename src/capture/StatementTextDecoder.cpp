@@ -187,11 +187,24 @@ Result<std::string, StatementFileError> StatementTextDecoder::readFile(const std
         log::warning(kStatementTextDecoderArea, "cannot open the chosen file");
         return makeFailure(StatementFileError::unreadable);
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    // Read in one piece into its final size: a large statement is held once, not grown by doubling.
+    std::string bytes;
+    const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+    if (!ignored) {
+        bytes.resize(static_cast<std::size_t>(size));
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (ignored || file.bad()) {
         log::warning(kStatementTextDecoderArea, "reading the chosen file failed");
         return makeFailure(StatementFileError::unreadable);
     }
+    // UTF-8 text, by far the usual case, becomes the text without a copy.
+    std::string_view body(bytes);
+    if (body.starts_with(kUtf8Mark)) body.remove_prefix(kUtf8Mark.size());
+    if (!body.starts_with(kUtf16LeMark) && !body.starts_with(kUtf16BeMark) && !hasBinarySignature(body) &&
+        body.find('\0') == std::string_view::npos && text::isValidUtf8(body))
+        return dropLeadingFeff(std::move(bytes));
     return decode(bytes);
 }
 

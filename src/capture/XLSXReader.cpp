@@ -68,6 +68,17 @@ public:
     // The whole entry (part names compare without regard to case, as the format says); refused when
     // it unpacks past the limit or cannot be unpacked.
     Outcome read(const std::string& name, std::string& out) const {
+        out.clear();
+        return unpack(name, [&out](std::string_view piece) {
+            out.append(piece);
+            return true;
+        });
+    }
+
+    // The entry handed over piece by piece as it unpacks, never held whole; `take` returns false to
+    // stop (the outcome is then `refused`).
+    template <class Take>
+    Outcome unpack(const std::string& name, Take take) const {
         const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), ZIP_FL_NOCASE);
         if (index < 0) return Outcome::missing;
         zip_stat_t stat;
@@ -80,18 +91,19 @@ public:
         std::unique_ptr<zip_file_t, ZipFileCloser> file(
             zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
         if (!file) return Outcome::refused;
-        out.clear();
-        char buffer[1 << 16];
+        std::uint64_t total = 0;
+        std::vector<char> buffer(1 << 16);
         for (;;) {
-            const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+            const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
             if (got < 0) return Outcome::refused;
             if (got == 0) break;
+            total += static_cast<std::uint64_t>(got);
             // The directory's size may lie; the limit holds for what actually comes out.
-            if (out.size() + static_cast<std::uint64_t>(got) > XLSXReader::kMaxEntryBytes) {
+            if (total > XLSXReader::kMaxEntryBytes) {
                 log::warning(kXLSXReaderArea, "the part {} unpacks past the limit", name);
                 return Outcome::refused;
             }
-            out.append(buffer, static_cast<std::size_t>(got));
+            if (!take(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return Outcome::refused;
         }
         return Outcome::read;
     }
@@ -154,6 +166,89 @@ bool parse(pugi::xml_document& document, std::string& text) {
         document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     return static_cast<bool>(result);
 }
+
+// A single element cut out of a part, parsed on its own (its prefix needs no declaration here).
+bool parseFragment(pugi::xml_document& document, std::string& text) {
+    const auto result = document.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment);
+    return static_cast<bool>(result);
+}
+
+// Cuts the elements of one name (whatever their prefix) out of XML text arriving in pieces, so a
+// large part is never held or parsed whole: each element goes to `take` once it is complete, and
+// only the text of the element being read is kept. Elements of that name do not nest (rows,
+// shared-string items). An element longer than `largest` stops the reading.
+class ElementStream {
+public:
+    ElementStream(std::string_view name, std::size_t largest) : name_(name), largest_(largest) {}
+
+    // False once an element grew past the limit or `take` said stop.
+    template <class Take>
+    bool feed(std::string_view piece, Take& take) {
+        pending_.append(piece);
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t keep = std::string::npos;
+            const std::size_t start = findStart(at, keep);
+            if (start == std::string::npos) {
+                pending_.erase(0, keep == std::string::npos ? pending_.size() : keep);
+                return true;
+            }
+            const std::size_t end = findEnd(start);
+            if (end == std::string::npos) {
+                pending_.erase(0, start);
+                return pending_.size() <= largest_;
+            }
+            if (end - start > largest_ || !take(std::string_view(pending_).substr(start, end - start))) return false;
+            at = end;
+        }
+    }
+
+private:
+    static constexpr std::string_view kNameEnds = " \t\r\n/>";
+
+    bool isName(std::string_view tag) const {
+        const auto colon = tag.rfind(':');
+        return (colon == std::string_view::npos ? tag : tag.substr(colon + 1)) == name_;
+    }
+
+    // Where the next start tag of the name begins; `keep` is where a tag cut off by the end of the
+    // text so far begins.
+    std::size_t findStart(std::size_t from, std::size_t& keep) const {
+        for (std::size_t open = pending_.find('<', from); open != std::string::npos;
+             open = pending_.find('<', open + 1)) {
+            const std::size_t nameEnd = pending_.find_first_of(kNameEnds, open + 1);
+            if (nameEnd == std::string::npos) {
+                keep = open;
+                return std::string::npos;
+            }
+            if (isName(std::string_view(pending_).substr(open + 1, nameEnd - open - 1))) return open;
+        }
+        return std::string::npos;
+    }
+
+    // Just past the element that starts at `start`; npos while it is not complete.
+    std::size_t findEnd(std::size_t start) const {
+        const std::size_t tagEnd = pending_.find('>', start);
+        if (tagEnd == std::string::npos) return std::string::npos;
+        if (pending_[tagEnd - 1] == '/') return tagEnd + 1;
+        for (std::size_t close = pending_.find("</", tagEnd); close != std::string::npos;
+             close = pending_.find("</", close + 2)) {
+            const std::size_t closeEnd = pending_.find('>', close);
+            if (closeEnd == std::string::npos) return std::string::npos;
+            std::string_view tag = std::string_view(pending_).substr(close + 2, closeEnd - close - 2);
+            while (!tag.empty() &&
+                   (tag.back() == ' ' || tag.back() == '\t' || tag.back() == '\r' || tag.back() == '\n'))
+                tag.remove_suffix(1);
+            if (isName(tag)) return closeEnd + 1;
+        }
+        return std::string::npos;
+    }
+
+    std::string_view name_;
+    std::size_t largest_;
+    std::string pending_;
+};
 
 template <class Number>
 std::optional<Number> wholeNumber(std::string_view text) {
@@ -306,19 +401,34 @@ WorkbookParts findParts(const Archive& archive) {
     return parts;
 }
 
-std::vector<std::string> readSharedStrings(const Archive& archive, const std::string& part) {
+// The shared-string table, item by item as the part unpacks; nothing when it passes a limit (more
+// items than cells may be read, or more text than may come out). A part that is missing or
+// cannot be read gives an empty table.
+std::optional<std::vector<std::string>> readSharedStrings(const Archive& archive, const std::string& part) {
     std::vector<std::string> strings;
-    std::string text;
-    if (archive.read(part, text) != Archive::Outcome::read) return strings;
-    pugi::xml_document document;
-    if (!parse(document, text)) return strings;
-    const auto table = child(document, "sst");
-    for (auto item = table.first_child(); item; item = item.next_sibling()) {
-        if (!named(item, "si")) continue;
+    std::size_t bytes = 0;
+    ElementStream items("si", XLSXReader::kMaxElementBytes);
+    std::string copy;
+    auto take = [&](std::string_view element) {
+        copy.assign(element);
+        pugi::xml_document document;
         std::string value;
-        appendTextRuns(item, value);
+        if (parseFragment(document, copy)) appendTextRuns(document.first_child(), value);
+        bytes += value.size();
+        if (strings.size() >= XLSXReader::kMaxCells || bytes > XLSXReader::kMaxTextBytes) {
+            log::warning(kXLSXReaderArea, "the shared strings pass the limits");
+            return false;
+        }
         strings.push_back(std::move(value));
-    }
+        return true;
+    };
+    bool tooLarge = false;
+    const auto outcome = archive.unpack(part, [&](std::string_view piece) {
+        tooLarge = !items.feed(piece, take);
+        return !tooLarge;
+    });
+    if (tooLarge) return std::nullopt;
+    if (outcome != Archive::Outcome::read) strings.clear();
     return strings;
 }
 
@@ -384,40 +494,25 @@ std::string cellText(const pugi::xml_node& cell, const SheetContext& context) {
     return value;
 }
 
-std::optional<std::string> readSheet(const Archive& archive) {
-    const WorkbookParts parts = findParts(archive);
-    std::string sheetText;
-    const auto outcome = archive.read(parts.sheet, sheetText);
-    if (outcome != Archive::Outcome::read) {
-        if (outcome == Archive::Outcome::missing)
-            log::info(kXLSXReaderArea, "the workbook has no worksheet part {}", parts.sheet);
-        return std::nullopt;
-    }
-    const auto sharedStrings = readSharedStrings(archive, parts.sharedStrings);
-    const auto dateStyles = readDateStyles(archive, parts.styles);
-    const SheetContext context{sharedStrings, dateStyles, parts.date1904};
+// The worksheet's rows as lines, read row by row as the part unpacks: only one row is parsed at a
+// time, and the limits stop the reading as soon as they are passed.
+class SheetLines {
+public:
+    explicit SheetLines(const SheetContext& context) : context_(context) {}
 
-    pugi::xml_document document;
-    if (!parse(document, sheetText)) {
-        log::info(kXLSXReaderArea, "the worksheet is not well-formed XML");
-        return std::nullopt;
-    }
-    const auto data = descendant(child(document, "worksheet"), "sheetData");
-
-    std::string out;
-    bool madeLine = false;
-    std::size_t cells = 0;
-    std::map<int, std::string> row;
-    for (auto rowNode = data.first_child(); rowNode; rowNode = rowNode.next_sibling()) {
-        if (!named(rowNode, "row")) continue;
-        row.clear();
+    // False once the row is not XML or a limit is passed.
+    bool take(std::string_view element) {
+        copy_.assign(element);
+        pugi::xml_document document;
+        if (!parseFragment(document, copy_)) {
+            log::info(kXLSXReaderArea, "a row of the worksheet is not well-formed XML");
+            return false;
+        }
+        row_.clear();
         int nextColumn = 0;
-        for (auto cell = rowNode.first_child(); cell; cell = cell.next_sibling()) {
+        for (auto cell = document.first_child().first_child(); cell; cell = cell.next_sibling()) {
             if (!named(cell, "c")) continue;
-            if (++cells > XLSXReader::kMaxCells) {
-                log::warning(kXLSXReaderArea, "the worksheet has more than {} cells", XLSXReader::kMaxCells);
-                return std::nullopt;
-            }
+            if (++cells_ > XLSXReader::kMaxCells) return tooLarge("too many cells");
             std::optional<int> column;
             if (const auto reference = attribute(cell, "r")) {
                 column = XLSXReader::column(*reference);
@@ -426,27 +521,65 @@ std::optional<std::string> readSheet(const Archive& archive) {
             }
             if (!column) continue;
             nextColumn = *column + 1;
-            row[*column] = cellText(cell, context);
+            row_[*column] = cellText(cell, context_);
         }
-        if (row.empty()) continue;
+        if (row_.empty()) return true;
 
-        std::size_t lineBytes = static_cast<std::size_t>(row.rbegin()->first);  // the tabs
-        for (const auto& [column, text] : row) lineBytes += text.size();
-        if (out.size() + lineBytes + 1 > XLSXReader::kMaxTextBytes) {
-            log::warning(kXLSXReaderArea, "the worksheet's text passes {} bytes", XLSXReader::kMaxTextBytes);
-            return std::nullopt;
-        }
-        if (madeLine) out += '\n';
-        madeLine = true;
+        // A row counts as wide as its last cell: a sparse row still becomes a line of that many fields.
+        const auto width = static_cast<std::size_t>(row_.rbegin()->first) + 1;
+        claimed_ += width;
+        if (claimed_ > XLSXReader::kMaxCells) return tooLarge("rows claiming too many cells");
+        std::size_t lineBytes = width - 1;  // the tabs
+        for (const auto& [column, text] : row_) lineBytes += text.size();
+        if (out_.size() + lineBytes + 1 > XLSXReader::kMaxTextBytes) return tooLarge("too much text");
+        if (madeLine_) out_ += '\n';
+        madeLine_ = true;
         int written = 0;
-        for (const auto& [column, text] : row) {
-            out.append(static_cast<std::size_t>(column - written), '\t');
-            out += text;
+        for (const auto& [column, text] : row_) {
+            out_.append(static_cast<std::size_t>(column - written), '\t');
+            out_ += text;
             written = column;
         }
+        return true;
     }
-    if (!madeLine) return std::nullopt;
-    return out;
+
+    std::optional<std::string> text() && {
+        if (!madeLine_) return std::nullopt;
+        return std::move(out_);
+    }
+
+private:
+    static bool tooLarge(std::string_view what) {
+        log::warning(kXLSXReaderArea, "the worksheet passes a limit: {}", what);
+        return false;
+    }
+
+    const SheetContext& context_;
+    std::string copy_;
+    std::map<int, std::string> row_;
+    std::string out_;
+    bool madeLine_ = false;
+    std::size_t cells_ = 0;
+    std::size_t claimed_ = 0;
+};
+
+std::optional<std::string> readSheet(const Archive& archive) {
+    const WorkbookParts parts = findParts(archive);
+    const auto sharedStrings = readSharedStrings(archive, parts.sharedStrings);
+    if (!sharedStrings) return std::nullopt;
+    const auto dateStyles = readDateStyles(archive, parts.styles);
+    const SheetContext context{*sharedStrings, dateStyles, parts.date1904};
+
+    SheetLines lines(context);
+    ElementStream rows("row", XLSXReader::kMaxElementBytes);
+    auto take = [&lines](std::string_view element) { return lines.take(element); };
+    const auto outcome = archive.unpack(parts.sheet, [&](std::string_view piece) { return rows.feed(piece, take); });
+    if (outcome != Archive::Outcome::read) {
+        if (outcome == Archive::Outcome::missing)
+            log::info(kXLSXReaderArea, "the workbook has no worksheet part {}", parts.sheet);
+        return std::nullopt;
+    }
+    return std::move(lines).text();
 }
 
 }  // namespace

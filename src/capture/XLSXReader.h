@@ -24,9 +24,15 @@
 //   - the XML is parsed as XML: entities are decoded once ("&amp;lt;" is the text "&lt;"), a
 //     document type and its entity declarations are ignored, never expanded.
 //
-// Limits against hostile files (a file past one of them reads as nothing, with a log line):
-// every part read is at most kMaxEntryBytes unpacked, checked against the archive's directory and
-// again while it is read; at most kMaxCells cells; at most kMaxTextBytes of text out.
+// The worksheet and the shared strings are read as they unpack, one row (or string) at a time: a
+// part is never held or parsed whole, so the memory a workbook takes follows the text it gives.
+//
+// Limits against hostile files (a file past one of them reads as nothing, with a log line, and
+// the reading stops where it passed it): every part read is at most kMaxEntryBytes unpacked,
+// checked against the archive's directory and again while it is read; one row or shared string at
+// most kMaxElementBytes of XML; at most kMaxCells cells, and at most kMaxCells fields in all when
+// each row counts as wide as its last cell (a row of "A1" and "XFD1" is 16,384); at most
+// kMaxCells shared strings; at most kMaxTextBytes of text out, and of shared strings.
 //
 // Thread-safe: plain functions without shared state; they block the calling thread, so the
 // import sheet calls them on a worker.
@@ -44,7 +50,8 @@ class XLSXReader {
 public:
     static constexpr std::uint64_t kMaxEntryBytes = 64ull << 20;
     static constexpr std::size_t kMaxCells = 2'000'000;
-    static constexpr std::size_t kMaxTextBytes = 64u << 20;
+    static constexpr std::size_t kMaxTextBytes = 50'000'000;  // as much as a text statement may hold
+    static constexpr std::size_t kMaxElementBytes = 1u << 20;
     // Columns A to XFD.
     static constexpr int kColumnCount = 16384;
 

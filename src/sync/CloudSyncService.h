@@ -66,7 +66,18 @@ public:
     };
 
     // Why a backup file cannot be read.
-    enum class BackupReadError { unreadable, notABackup, needsRecoveryKey, unsupportedVersion, corrupt };
+    // `corrupt` also when a sealed file written by this computer (its recovery wrap is the one
+    // stored here) no longer opens with the key here, and when a wrap holds a broken character;
+    // `recoveryPartDamaged` when the file opens with the key here but its recovery wrap is broken,
+    // so no other computer could open it. Nothing is applied after any of them.
+    enum class BackupReadError {
+        unreadable,
+        notABackup,
+        needsRecoveryKey,
+        unsupportedVersion,
+        corrupt,
+        recoveryPartDamaged,
+    };
     struct BackupReadFailure {
         BackupReadError error = BackupReadError::notABackup;
         std::string detail;  // only for unreadable
@@ -192,13 +203,16 @@ public:
         std::optional<crypto::SymmetricKey> deviceKey;
         std::optional<std::string> recoveryKey;
         Date now;
+        // The recovery wrap stored on this computer: a file carrying it was written here.
+        std::optional<EncryptedBackup::Wrap> ownRecoveryWrap;
     };
     PreparedRead prepareRead(const std::filesystem::path& file, std::optional<std::string> recoveryKey) const;
     static Result<BackupRead, BackupReadFailure> readPrepared(const PreparedRead& prepared);
     // The same over bytes already read, with the device key given (any thread).
-    static Result<BackupRead, BackupReadFailure> readBackupBytes(std::string_view bytes,
-                                                                 const std::optional<crypto::SymmetricKey>& deviceKey,
-                                                                 std::optional<std::string_view> recoveryKey, Date now);
+    static Result<BackupRead, BackupReadFailure> readBackupBytes(
+        std::string_view bytes, const std::optional<crypto::SymmetricKey>& deviceKey,
+        std::optional<std::string_view> recoveryKey, Date now,
+        const std::optional<EncryptedBackup::Wrap>& ownRecoveryWrap = std::nullopt);
 
     // Reads and applies a backup as a replacement of the books.
     LocalImportResult importLocalBackup(const std::filesystem::path& file, AccountingStore& store,

@@ -90,6 +90,59 @@ Result<std::filesystem::path, std::string> writeBackupFile(const std::filesystem
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+// Whether a container's recovery wrap is damaged: one that does not decode (a broken character)
+// or is of no usable shape.
+bool isDamagedRecoveryWrap(const json::Json& wrap) {
+    if (!wrap.is_object()) return true;
+    const auto kind = wrap.find("kind");
+    if (kind == wrap.end() || !kind->is_string() ||
+        kind->get_ref<const std::string&>() != EncryptedBackup::recoveryKind)
+        return false;
+    auto decoded = json::decode<EncryptedBackup::Wrap>(wrap);
+    return !decoded || EncryptedBackup::recoveryWrapProblem(*decoded).has_value();
+}
+
+// The container text with its damaged recovery wraps left out; nothing when it has none or is no
+// container at all. What the device wrap seals does not depend on the wraps beside it.
+std::optional<std::string> withoutDamagedRecoveryWraps(std::string_view bytes) {
+    json::Json document = json::parseText(bytes);
+    if (!document.is_object()) return std::nullopt;
+    const auto wraps = document.find("wraps");
+    if (wraps == document.end() || !wraps->is_array()) return std::nullopt;
+    json::Json kept = json::Json::array();
+    for (const auto& wrap : *wraps)
+        if (!isDamagedRecoveryWrap(wrap)) kept.push_back(wrap);
+    if (kept.size() == wraps->size()) return std::nullopt;
+    *wraps = std::move(kept);
+    return document.dump();
+}
+
+// Whether a recovery wrap of an opened container is damaged: of no usable shape, or the wrap stored
+// here (the same salt and key id) with other bytes.
+bool hasDamagedRecoveryWrap(const std::vector<EncryptedBackup::Wrap>& wraps,
+                            const std::optional<EncryptedBackup::Wrap>& own) {
+    for (const auto& wrap : wraps) {
+        if (wrap.kind != EncryptedBackup::recoveryKind) continue;
+        if (EncryptedBackup::recoveryWrapProblem(wrap)) return true;
+        if (own && own->salt == wrap.salt && own->keyId == wrap.keyId && !(*own == wrap)) return true;
+    }
+    return false;
+}
+
+// Whether the container was sealed on this computer: it carries the recovery wrap stored here.
+bool carriesOwnRecoveryWrap(std::string_view bytes, const std::optional<EncryptedBackup::Wrap>& own) {
+    if (!own) return false;
+    const json::Json document = json::parseText(bytes);
+    if (!document.is_object()) return false;
+    const auto wraps = document.find("wraps");
+    if (wraps == document.end() || !wraps->is_array()) return false;
+    for (const auto& wrap : *wraps) {
+        auto decoded = json::decode<EncryptedBackup::Wrap>(wrap);
+        if (decoded && *decoded == *own) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string CloudSyncService::BackupReadFailure::description() const {
@@ -105,6 +158,8 @@ std::string CloudSyncService::BackupReadFailure::description() const {
         case BackupReadError::corrupt:
             return "This backup is damaged: it was changed or cut short after it was made, so it can't be trusted. "
                    "Nothing was changed. Try another copy.";
+        case BackupReadError::recoveryPartDamaged:
+            return "This backup's recovery key part is damaged: it can be opened only on this computer.";
     }
     return {};
 }
@@ -265,7 +320,8 @@ CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedEx
 
 Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readBackupBytes(
     std::string_view bytes, const std::optional<crypto::SymmetricKey>& deviceKey,
-    std::optional<std::string_view> recoveryKey, Date now) {
+    std::optional<std::string_view> recoveryKey, Date now,
+    const std::optional<EncryptedBackup::Wrap>& ownRecoveryWrap) {
     using Error = BackupReadError;
     const bool container = EncryptedBackup::parse(bytes).ok() || EncryptedBackup::looksLikeContainer(bytes);
     crypto::Bytes opened;
@@ -273,15 +329,30 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
     if (container) {
         auto contents = EncryptedBackup::open(bytes, deviceKey, recoveryKey);
         if (!contents) {
+            // A broken recovery wrap: told as such when the key here still opens the rest.
+            if (const auto mended = withoutDamagedRecoveryWraps(bytes);
+                mended && deviceKey && EncryptedBackup::open(*mended, deviceKey, std::nullopt))
+                return makeFailure(BackupReadFailure{Error::recoveryPartDamaged, {}});
             switch (contents.error()) {
                 case EncryptedBackup::Failure::unsupportedVersion:
                     return makeFailure(BackupReadFailure{Error::unsupportedVersion, {}});
                 case EncryptedBackup::Failure::wrongKey:
+                    // Sealed with the key here, yet it fails: its header or device wrap was changed.
+                    if (deviceKey && (EncryptedBackup::sealedWith(bytes, *deviceKey) ||
+                                      carriesOwnRecoveryWrap(bytes, ownRecoveryWrap)))
+                        return makeFailure(BackupReadFailure{Error::corrupt, {}});
                     return makeFailure(BackupReadFailure{Error::needsRecoveryKey, {}});
                 case EncryptedBackup::Failure::corrupt: return makeFailure(BackupReadFailure{Error::corrupt, {}});
-                default: return makeFailure(BackupReadFailure{Error::notABackup, {}});
+                default:
+                    // It says it is a backup of ours but a part of it no longer decodes.
+                    if (EncryptedBackup::looksLikeContainer(bytes))
+                        return makeFailure(BackupReadFailure{Error::corrupt, {}});
+                    return makeFailure(BackupReadFailure{Error::notABackup, {}});
             }
         }
+        // Opened with the key here, while no other computer could open it.
+        if (deviceKey && hasDamagedRecoveryWrap(contents->wraps, ownRecoveryWrap))
+            return makeFailure(BackupReadFailure{Error::recoveryPartDamaged, {}});
         opened = std::move(contents->plaintext);
         plaintext = std::string_view(reinterpret_cast<const char*>(opened.data()), opened.size());
     }
@@ -302,6 +373,7 @@ CloudSyncService::PreparedRead CloudSyncService::prepareRead(const std::filesyst
     if (auto key = keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId)) prepared.deviceKey = *key;
     prepared.recoveryKey = std::move(recoveryKey);
     prepared.now = files_ ? files_->clock.now() : Date{};
+    prepared.ownRecoveryWrap = RecoveryProtection(keyStore()).currentWrap();
     return prepared;
 }
 
@@ -320,7 +392,7 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
             BackupReadFailure{BackupReadError::unreadable, "the file is too large to be a Vorstel backup"});
     std::optional<std::string_view> recovery;
     if (prepared.recoveryKey) recovery = *prepared.recoveryKey;
-    return readBackupBytes(*bytes, prepared.deviceKey, recovery, prepared.now);
+    return readBackupBytes(*bytes, prepared.deviceKey, recovery, prepared.now, prepared.ownRecoveryWrap);
 }
 
 Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readLocalBackup(

@@ -278,6 +278,7 @@ Result<std::string, crypto::CryptoError> EncryptedBackup::seal(crypto::ByteView 
     device.nonce = std::move(deviceBox->nonce);
     device.ciphertext = std::move(deviceBox->ciphertext);
     device.tag = std::move(deviceBox->tag);
+    device.keyCheck = keyCheck(deviceKey);
     container.wraps.push_back(std::move(device));
     if (recoveryWrap) {
         container.wraps.push_back(*recoveryWrap);
@@ -334,8 +335,8 @@ std::optional<Result<EncryptedBackup::Contents, EncryptedBackup::Failure>> Encry
         crypto::bytesOf(header));
     OPENSSL_cleanse(key->data(), key->size());
     if (!plaintext) return Result<Contents, Failure>(makeFailure(Failure::corrupt));
-    return Result<Contents, Failure>(
-        Contents{std::move(container.workspaceId), std::move(container.created), std::move(*plaintext)});
+    return Result<Contents, Failure>(Contents{std::move(container.workspaceId), std::move(container.created),
+                                              std::move(*plaintext), std::move(container.wraps)});
 }
 
 Result<EncryptedBackup, EncryptedBackup::Failure> EncryptedBackup::parse(std::string_view file) {
@@ -356,6 +357,19 @@ bool EncryptedBackup::looksLikeContainer(std::string_view file) {
     if (!document.is_object()) return false;
     const auto format = document.find("format");
     return format != document.end() && format->is_string() && format->get_ref<const std::string&>() == formatId;
+}
+
+crypto::Bytes EncryptedBackup::keyCheck(const crypto::SymmetricKey& deviceKey) {
+    const crypto::Sha256Digest mac = crypto::hmacSha256(deviceKey, crypto::bytesOf(keyCheckLabel));
+    return crypto::Bytes(mac.begin(), mac.begin() + static_cast<std::ptrdiff_t>(keyCheckLength));
+}
+
+bool EncryptedBackup::sealedWith(std::string_view file, const crypto::SymmetricKey& deviceKey) {
+    auto parsed = parse(file);
+    if (!parsed) return false;
+    const crypto::Bytes check = keyCheck(deviceKey);
+    return std::any_of(parsed->wraps.begin(), parsed->wraps.end(),
+                       [&check](const Wrap& wrap) { return wrap.kind == deviceKind && wrap.keyCheck == check; });
 }
 
 std::string EncryptedBackup::Wrap::jsonText() const {

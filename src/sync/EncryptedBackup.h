@@ -47,6 +47,11 @@
 //   nonce       base64   12 bytes
 //   ciphertext  base64   the 32 sealed key bytes
 //   tag         base64   16 bytes
+//   keyCheck    base64   optional, device wraps only: the first 16 bytes of
+//                        HMAC-SHA256(device key, keyCheckLabel). It names the key, not the file,
+//                        and reveals nothing of it: a reader holding that key knows that a wrap
+//                        which no longer opens was damaged, not sealed on another machine. Files
+//                        sealed before it existed have none.
 // Absent optional keys are left out (never null); reading accepts them missing or null.
 //
 // Opening: the device wraps are tried in order with the device key; a wrap whose box is not 12 +
@@ -101,6 +106,7 @@ struct EncryptedBackup {
         crypto::Bytes nonce;
         crypto::Bytes ciphertext;
         crypto::Bytes tag;
+        std::optional<crypto::Bytes> keyCheck;
 
         template <class Fields>
         void coding(Fields& f) {
@@ -112,6 +118,7 @@ struct EncryptedBackup {
             f.required("nonce", nonce);
             f.required("ciphertext", ciphertext);
             f.required("tag", tag);
+            f.optional("keyCheck", keyCheck);
         }
 
         // The JSON text above, as UTF-8.
@@ -127,6 +134,7 @@ struct EncryptedBackup {
         std::string workspaceId;
         std::string created;  // as stored, not parsed
         crypto::Bytes plaintext;
+        std::vector<Wrap> wraps;  // as the file holds them, whichever opened it
     };
 
     static constexpr std::string_view formatId = "vorstel-backup";
@@ -144,6 +152,9 @@ struct EncryptedBackup {
     static constexpr std::string_view recoveryAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     // Names the recovery wrap and its format version; sealing and opening must use the same text.
     static constexpr std::string_view recoveryLabel = "vorstel-recovery-wrap-v1|";
+    // Names the device wraps' key check; part of the format like recoveryLabel.
+    static constexpr std::string_view keyCheckLabel = "vorstel-backup-key-check-v1";
+    static constexpr std::size_t keyCheckLength = 16;
 
     // ---- The container's fields (see the file format above) ----
     std::string formatText;
@@ -198,6 +209,12 @@ struct EncryptedBackup {
     static Result<EncryptedBackup, Failure> parse(std::string_view file);
     // True when the bytes are a JSON object whose "format" is the text "vorstel-backup".
     static bool looksLikeContainer(std::string_view file);
+
+    // The key check a device wrap sealed under `deviceKey` carries.
+    static crypto::Bytes keyCheck(const crypto::SymmetricKey& deviceKey);
+    // True when a device wrap of the container carries the key check of `deviceKey`: it was sealed
+    // with that key, whether or not it still opens.
+    static bool sealedWith(std::string_view file, const crypto::SymmetricKey& deviceKey);
 
     // ---- Recovery keys and wraps ----
 

@@ -4,6 +4,8 @@
 
 #include "CaptureTestSupport.h"
 #include "capture/TesseractRecognizer.h"
+#include "support/CountingRecognizer.h"
+#include "support/PlainPdf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +15,6 @@
 
 namespace vorstel::testing {
 namespace {
-
-class AskedNothing final : public TextRecognizer {
-public:
-    std::optional<RecognizedPage> recognize(const PageImage&) override {
-        ++asked;
-        return std::nullopt;
-    }
-    int asked = 0;
-};
 
 class StatementFileReaderTest : public ::testing::Test {
 protected:
@@ -40,7 +33,7 @@ protected:
     }
 
     TempFolder folder;
-    AskedNothing recognizer;
+    CountingRecognizer recognizer;
 };
 
 TEST_F(StatementFileReaderTest, EachFailureHasItsSentenceAndTextLoadsWhateverItHolds) {
@@ -53,6 +46,7 @@ TEST_F(StatementFileReaderTest, EachFailureHasItsSentenceAndTextLoadsWhateverItH
         {write("may.csv", "Date,Description,Amount\n03/03/2024,Coffee,-4.50\n"),
          "Date,Description,Amount\n03/03/2024,Coffee,-4.50\n", std::nullopt},
         {write("empty.txt", ""), "", std::nullopt},
+        {write("quiet.csv", "Date,Description,Amount\n"), "Date,Description,Amount\n", std::nullopt},
         {write("old.numbers", "Date\tAmount\n03/03/2024\t4.50\n"), "Date\tAmount\n03/03/2024\t4.50\n", std::nullopt},
         {folder.path() / "missing.csv", std::nullopt, "Couldn't read that file."},
         {write("bytes.csv", std::string("\x00\x01\x02\xff\x00", 5)), std::nullopt,
@@ -106,6 +100,40 @@ TEST_F(StatementFileReaderTest, ScansWithoutTextAreRecognisedOrSaySoAndStopWhenC
     ASSERT_TRUE(reading.text) << reading.error.value_or("");
     EXPECT_EQ(reading.name, "scanned statement");
     EXPECT_NE(reading.text->find("COFFEE SHOP"), std::string::npos) << *reading.text;
+}
+
+// Text that is no statement is refused, not shown as an empty review; a PDF whose every page is
+// text is judged from its text alone, however long, and never recognised.
+TEST_F(StatementFileReaderTest, TextThatIsNoStatementIsRefusedWithoutRecognition) {
+    std::string prose;
+    for (int i = 0; i < 40; ++i) prose += "qwhe rtyu iopa sdfg hjkl zxcv bnm, mnbv cxzl kjhg fdsa poiu ytre wq!\n";
+    PlainPdf pdf;
+    const int font = pdf.addFont();
+    for (int page = 0; page < 3; ++page)
+        pdf.addPage(PlainPdf::fontResources(font),
+                    PlainPdf::textContent(std::vector<std::string>(30, "The keeper of the lighthouse wrote home")));
+    pdf.write(folder.path() / "letters.pdf");
+    const std::filesystem::path files[] = {write("random.csv", prose), write("random.txt", "Nothing here at all."),
+                                           folder.path() / "letters.pdf"};
+    for (const auto& file : files) {
+        const StatementFileReading reading = read(file);
+        EXPECT_EQ(reading.text, std::nullopt) << file;
+        EXPECT_EQ(reading.error, "That file doesn't look like a bank statement.") << file;
+    }
+    EXPECT_EQ(recognizer.asked, 0);
+}
+
+// A scan past the page limit says so with the text it gives.
+TEST_F(StatementFileReaderTest, AScanPastThePageLimitSaysSo) {
+    PlainPdf pdf;
+    pdf.addPage(PlainPdf::fontResources(pdf.addFont()), PlainPdf::textContent({"Statement of account"}));
+    pdf.addBlankPictures(51);
+    pdf.write(folder.path() / "long-scan.pdf");
+    const StatementFileReading reading = read(folder.path() / "long-scan.pdf");
+    ASSERT_TRUE(reading.text) << reading.error.value_or("");
+    EXPECT_NE(reading.text->find("Statement of account"), std::string::npos);
+    EXPECT_EQ(reading.notice, "Only the first 50 pages were read.");
+    EXPECT_GT(recognizer.asked, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "StatementTestSupport.h"
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
+#include "support/PlainPdf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST_F(StatementImportTest, ALateColumnMapForAnEarlierStatementIsDropped) {
     testing::LanguageFixture language;
     auto service = language.makeService();
     auto import = sheet(service.get());
-    const std::string noColumns = "Coffee\t4.50\tcard\nTea\t3.00\tcard\n";
+    const std::string noColumns = "03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n";
     import->load(noColumns, "first.txt");
     ASSERT_TRUE(import->result());
     ASSERT_FALSE(import->result()->columns.isUsable());
@@ -282,7 +283,7 @@ TEST_F(StatementImportTest, AnswersArrivingLaterTellTheOwnerAndDroppedOnesDoNot)
     int told = 0;
     import->setOnChange([&told] { ++told;
 });
-const std::string noColumns = "Coffee\t4.50\tcard\nTea\t3.00\tcard\n";
+const std::string noColumns = "03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n";
 language.qwen.replyAtOnce = std::optional<std::string>("no idea");
 import->load(noColumns, "first.txt");
 EXPECT_EQ(told, 0);  // the caller changed it and knows
@@ -310,20 +311,85 @@ EXPECT_GE(readingTold, 1);
 EXPECT_EQ(reading->rows().size(), 1u);
 }  // namespace
 
-TEST_F(StatementImportTest, TheModelGivingNoMapIsToldInTheBanner) {
+// The model is asked only about rows some map could read; the banner says what is missing and,
+// when a map could help, offers to choose the columns.
+TEST_F(StatementImportTest, TheColumnsBannerSaysWhatIsMissingAndOnlyAMappableLayoutIsAskedAbout) {
     testing::LanguageFixture language;
     language.qwen.replyAtOnce = std::optional<std::string>("no idea");
     auto service = language.makeService();
-    auto import = sheet(service.get());
-    import->load("Coffee\t4.50\tcard\nTea\t3.00\tcard\n", "first.txt");
-    language.queue.runPending();
-    EXPECT_FALSE(import->isMapping());
-    EXPECT_TRUE(import->mapperGaveUp());
+    const struct {
+        std::string text;
+        ColumnTrouble trouble;
+        std::string banner;
+    } cases[] = {
+        {"03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n", ColumnTrouble::unmapped,
+         "No date or amount column found. Choose which columns hold the date and the amount."},
+        {"03/05/2026\n04/05/2026\n", ColumnTrouble::notSplit,
+         "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again."},
+        {"Coffee at the corner\nTea with friends\n", ColumnTrouble::notSplit,
+         "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again."},
+        {"Coffee\t4.50\tcard\nTea\t3.00\tcard\n", ColumnTrouble::noDates,
+         "No date column found: no column holds dates Vorstel can read."},
+        {"03/05/2026\tCoffee\tcard\n04/05/2026\tTea\tcard\n", ColumnTrouble::noAmounts,
+         "No amount column found: no column holds amounts Vorstel can read."},
+    };
+    for (const auto& c : cases) {
+        auto import = sheet(service.get());
+        const std::size_t asked = language.qwen.prompts.size();
+        import->load(c.text, "statement.txt");
+        language.queue.runPending();
+        EXPECT_EQ(import->columnTrouble(), c.trouble) << c.text;
+        EXPECT_EQ(language.qwen.prompts.size() - asked, c.trouble == ColumnTrouble::unmapped ? 1u : 0u) << c.text;
+        EXPECT_FALSE(import->isMapping());
+        EXPECT_TRUE(import->mapperGaveUp());
+        const auto banners = import->banners();
+        ASSERT_FALSE(banners.empty());
+        EXPECT_EQ(banners.front().kind, StatementBanner::Kind::columnsMissing);
+        EXPECT_EQ(banners.front().text, c.banner);
+        EXPECT_EQ(banners.front().actionTitle,
+                  c.trouble == ColumnTrouble::unmapped ? std::optional<std::string>("Choose columns") : std::nullopt);
+    }
+}
+
+TEST_F(StatementImportTest, ColumnsChosenByThePersonReadTheRows) {
+    auto import = sheet();
+    // The date shares its cell with the payment channel: no column holds a date alone.
+    import->load("03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n", "statement.txt");
+    ASSERT_EQ(import->columnTrouble(), ColumnTrouble::unmapped);
+    EXPECT_EQ(import->columnLabels(),
+              (std::vector<std::string>{"Column 1: 03/05/2026 POS", "Column 2: -4.50", "Column 3: Coffee"}));
+    StatementColumnMap map;
+    map.date = 0;
+    map.amount = 1;
+    map.description = 2;
+    import->useColumns(map);
+    EXPECT_EQ(import->columnTrouble(), ColumnTrouble::none);
+    ASSERT_EQ(import->rows().size(), 2u);
+    EXPECT_EQ(import->rows()[1].title, "Tea");
+    EXPECT_EQ(import->rows()[1].amount, 3.00);
+    EXPECT_EQ(import->rows()[1].type, TransactionType::expense);
+    for (const auto& banner : import->banners()) EXPECT_NE(banner.kind, StatementBanner::Kind::columnsMissing);
+}
+
+// What a reading left out is told above the review until other text is loaded.
+TEST_F(StatementImportTest, APageLimitNoticeIsABanner) {
+    testing::TempFolder folder;
+    testing::PlainPdf pdf;
+    pdf.addPage(testing::PlainPdf::fontResources(pdf.addFont()),
+                testing::PlainPdf::textContent({"Statement of account"}));
+    pdf.addBlankPictures(51);
+    pdf.write(folder.path() / "long-scan.pdf");
+    auto import = sheet();
+    import->loadFile(folder.path() / "long-scan.pdf");
+    ASSERT_TRUE(import->result()) << import->errorMessage().value_or("");
     const auto banners = import->banners();
-    ASSERT_FALSE(banners.empty());
-    EXPECT_EQ(banners.front().text,
-              "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's website "
-              "instead of a screenshot.");
+    const auto notice = std::find_if(banners.begin(), banners.end(), [](const StatementBanner& banner) {
+        return banner.kind == StatementBanner::Kind::readingNotice;
+    });
+    ASSERT_NE(notice, banners.end());
+    EXPECT_EQ(notice->text, "Only the first 50 pages were read.");
+    import->load("Date,Description,Amount\n03/05/2026,Coffee,-4.50\n", "pasted text");
+    EXPECT_EQ(import->readingNotice(), std::nullopt);
 }
 
 TEST_F(StatementImportTest, AFileIsReadOnTheWorkerAndAFailedReadKeepsTheStatementShown) {

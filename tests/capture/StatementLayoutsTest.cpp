@@ -87,6 +87,7 @@ std::string bannerKindName(StatementBanner::Kind kind) {
     switch (kind) {
         case StatementBanner::Kind::mapping: return "mapping";
         case StatementBanner::Kind::columnsMissing: return "columnsMissing";
+        case StatementBanner::Kind::readingNotice: return "readingNotice";
         case StatementBanner::Kind::dateOrder: return "dateOrder";
         case StatementBanner::Kind::linked: return "linked";
         case StatementBanner::Kind::check: return "check";

@@ -227,10 +227,30 @@ TEST_F(XLSXReaderTest, AnOversizedPartIsRefused) {
 }
 
 TEST_F(XLSXReaderTest, MoreCellsThanTheLimitReadAsNothing) {
-    std::string rows = "<row>";
-    for (std::size_t i = 0; i <= XLSXReader::kMaxCells; ++i) rows += "<c r=\"A1\"/>";
-    rows += "</row>";
+    std::string rows;
+    for (std::size_t i = 0; i <= XLSXReader::kMaxCells / 100; ++i) {
+        rows += "<row>";
+        for (int cell = 0; cell < 100; ++cell) rows += "<c r=\"A1\"/>";
+        rows += "</row>";
+    }
     EXPECT_EQ(read(workbookWith(worksheet(rows))), std::nullopt);
+    // One row of more XML than a row may hold.
+    std::string wide = "<row>";
+    while (wide.size() <= XLSXReader::kMaxElementBytes) wide += "<c r=\"A1\"><v>1</v></c>";
+    EXPECT_EQ(read(workbookWith(worksheet(wide + "</row>"))), std::nullopt);
+}
+
+// Rows whose cells sit far apart claim a field for every column up to their last: a workbook of a
+// few kilobytes cannot make millions of empty fields.
+TEST_F(XLSXReaderTest, RowsClaimingMoreFieldsThanTheLimitReadAsNothing) {
+    const std::string row = R"(<row><c r="A1"><v>1</v></c><c r="XFD1"><v>2</v></c></row>)";
+    const std::size_t fit = XLSXReader::kMaxCells / XLSXReader::kColumnCount;
+    std::string rows;
+    for (std::size_t i = 0; i < fit; ++i) rows += row;
+    const auto text = read(workbookWith(worksheet(rows)));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), fit * (XLSXReader::kColumnCount + 2) - 1);
+    EXPECT_EQ(read(workbookWith(worksheet(rows + row))), std::nullopt);
 }
 
 TEST(XLSXReaderRulesTest, ColumnsOfCellReferences) {

@@ -1,6 +1,9 @@
 #include "sync/BackupFilesFixture.h"
 
 #include "sync/EncryptedBackup.h"
+#include "sync/RecoveryProtection.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +309,78 @@ TEST_F(BackupFiles, AWriteThatFailsLeavesNoFileAndEarlierBackupsIntact) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root / "out")) ++files;
     EXPECT_EQ(files, 2u) << "the earlier backup and the blocking file, nothing more";
     EXPECT_EQ(fileText(first), before);
+}
+
+// Damage to a file written on this computer is told as damage, not as a file from elsewhere, and
+// a broken recovery wrap is told when the key here opens the rest; nothing is applied either way.
+TEST_F(BackupFiles, DamageOnTheComputerThatWroteTheFileIsToldAsDamage) {
+    auto store = booksWithReceipt();
+    // Written first without recovery (its only wrap is the device's), then with a recovery wrap.
+    const std::string deviceOnly = fileText(exported(*store));
+    const auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, "mk1").value();
+    auto wrap = EncryptedBackup::makeRecoveryWrap(EncryptedBackup::newRecoveryKey(), deviceKey, "mk1", 1000);
+    ASSERT_TRUE(wrap);
+    ASSERT_TRUE(RecoveryProtection(keys).commit(*wrap));
+    const std::string withRecovery = fileText(exported(*store));
+    const auto changed = [](const std::string& sealed, const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json document = nlohmann::json::parse(sealed);
+        change(document);
+        return document.dump();
+    };
+    // Turns one Base64 character into another, or into a character Base64 does not have.
+    const auto flipped = [](std::string text, char to) {
+        text[4] = text[4] == to ? 'B' : to;
+        return text;
+    };
+    const std::string damaged =
+        "This backup is damaged: it was changed or cut short after it was made, so it can't be trusted. Nothing was "
+        "changed. Try another copy.";
+    const std::string recoveryDamaged =
+        "This backup's recovery key part is damaged: it can be opened only on this computer.";
+    const auto header = [](auto& d) { d["created"] = "2020-01-01T00:00:00Z"; };
+    const auto workspace = [](auto& d) { d["workspaceId"] = "ANOTHER"; };
+    const auto deviceBytes = [&](auto& d) { d["wraps"][0]["ciphertext"] = flipped(d["wraps"][0]["ciphertext"], 'A'); };
+    const auto deviceCharacter = [&](auto& d) { d["wraps"][0]["nonce"] = flipped(d["wraps"][0]["nonce"], '*'); };
+    const auto bodyCharacter = [&](auto& d) { d["tag"] = flipped(d["tag"], '*'); };
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string sentence;
+    } cases[] = {
+        {"created.vorstel", changed(deviceOnly, header), damaged},
+        {"workspace.vorstel", changed(deviceOnly, workspace), damaged},
+        {"device-wrap.vorstel", changed(deviceOnly, deviceBytes), damaged},
+        {"device-wrap-character.vorstel", changed(deviceOnly, deviceCharacter), damaged},
+        {"body-character.vorstel", changed(deviceOnly, bodyCharacter), damaged},
+        {"recovered-created.vorstel", changed(withRecovery, header), damaged},
+        {"recovered-device-wrap.vorstel", changed(withRecovery, deviceBytes), damaged},
+        {"recovery-character.vorstel",
+         changed(withRecovery, [&](auto& d) { d["wraps"][1]["salt"] = flipped(d["wraps"][1]["salt"], '*'); }),
+         recoveryDamaged},
+        {"recovery-bytes.vorstel",
+         changed(withRecovery,
+                 [&](auto& d) { d["wraps"][1]["ciphertext"] = flipped(d["wraps"][1]["ciphertext"], 'A'); }),
+         recoveryDamaged},
+    };
+    for (const auto& c : cases) {
+        writeText(root / c.name, c.bytes);
+        auto read = service().readLocalBackup(root / c.name, std::nullopt);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().description(), c.sentence) << c.name;
+        auto restored = makeStore();
+        ASSERT_TRUE(restored->resetAllData());
+        const auto imported = service().importLocalBackup(root / c.name, *restored);
+        EXPECT_FALSE(imported.success) << c.name;
+        EXPECT_TRUE(restored->transactions().empty()) << c.name;
+    }
+
+    // The same changed header read on another computer: a file from elsewhere, as before.
+    CloudSyncService::BackupFileServices otherDevice = fileServices();
+    otherDevice.keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
+    CloudSyncService other(settings, otherDevice);
+    auto elsewhere = other.readLocalBackup(root / "created.vorstel", std::nullopt);
+    ASSERT_FALSE(elsewhere);
+    EXPECT_EQ(elsewhere.error().error, ReadError::needsRecoveryKey);
 }
 
 }  // namespace

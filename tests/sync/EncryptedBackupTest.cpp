@@ -121,6 +121,9 @@ TEST(EncryptedBackupFile, IsSortedCompactJsonWithEscapedSlashesAndNoRecoveryFiel
     EXPECT_EQ(device["kind"], "device");
     EXPECT_EQ(device["keyId"], "mk1");
     for (const char* absent : {"kdf", "iterations", "salt"}) EXPECT_FALSE(device.contains(absent)) << absent;
+    EXPECT_EQ(json::base64Decode(device["keyCheck"].get<std::string>()), EncryptedBackup::keyCheck(kSealingDevice))
+        << "the key check names the sealing key";
+    EXPECT_NE(EncryptedBackup::keyCheck(kSealingDevice), EncryptedBackup::keyCheck(kOtherSealingDevice));
     EXPECT_EQ(document["wraps"][1]["kind"], "recovery");
     EXPECT_EQ(document["wraps"][1]["iterations"], kQuickRounds);
 

@@ -884,6 +884,119 @@ Item {
         }
     }
 
+    // ---- Choose columns ---------------------------------------------------------------------------
+    // Which column holds the date, the description and the money, when the reader could not tell.
+    Basic.Popup {
+        id: columnsPopup
+        objectName: "columnsPopup"
+        parent: T.Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
+        width: Math.min(520, parent.width - 48)
+        padding: 24
+        modal: true
+        dim: true
+        focus: true
+        closePolicy: Basic.Popup.CloseOnEscape
+        // Follows the sheet's state; closing it with Escape tells the sheet.
+        readonly property bool choosing: rules.choosingColumns
+        onChoosingChanged: choosing ? open() : close()
+        onClosed: if (rules.choosingColumns) rules.closeColumns()
+        onOpened: {
+            dateColumn = -1
+            descriptionColumn = -1
+            amountColumn = -1
+            outColumn = -1
+            inColumn = -1
+        }
+
+        property int dateColumn: -1
+        property int descriptionColumn: -1
+        property int amountColumn: -1
+        property int outColumn: -1
+        property int inColumn: -1
+        readonly property var choices: [-1].concat(rules.columnLabels.map((label, i) => i))
+        readonly property var choiceTitles: ["None"].concat(rules.columnLabels)
+        readonly property bool usable: dateColumn >= 0 && (amountColumn >= 0 || outColumn >= 0 || inColumn >= 0)
+
+        T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
+        background: Rectangle {
+            radius: 14
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 14
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "columnsTitle"
+                    Layout.fillWidth: true
+                    text: "Choose Columns"
+                    font: Theme.fontTitle
+                    color: Theme.textPrimary
+                }
+                SecondaryButton {
+                    objectName: "columnsCancelButton"
+                    text: "Cancel"
+                    onClicked: rules.closeColumns()
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                text: "Pick the date column and either one amount column or the money out and money in columns."
+                font.family: Theme.fontBody.family
+                font.pixelSize: 14
+                color: Theme.textSecondary
+            }
+            Repeater {
+                model: [
+                    { title: "Date", key: "dateColumn" },
+                    { title: "Description", key: "descriptionColumn" },
+                    { title: "Amount (signed)", key: "amountColumn" },
+                    { title: "Money out", key: "outColumn" },
+                    { title: "Money in", key: "inColumn" }
+                ]
+                delegate: RowLayout {
+                    id: columnRow
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 10
+                    // An open list lies over the rows below it.
+                    z: picker.open ? 1 : 0
+                    Text {
+                        Layout.preferredWidth: 130
+                        text: columnRow.modelData.title
+                        font: Theme.fontCaptionMedium
+                        color: Theme.textSecondary
+                    }
+                    Select {
+                        id: picker
+                        objectName: "columnPicker_" + columnRow.modelData.key
+                        Layout.fillWidth: true
+                        options: columnsPopup.choices
+                        titles: columnsPopup.choiceTitles
+                        selection: columnsPopup[columnRow.modelData.key]
+                        onChosen: option => columnsPopup[columnRow.modelData.key] = option
+                    }
+                }
+            }
+            PrimaryButton {
+                objectName: "useColumnsButton"
+                Layout.fillWidth: true
+                large: true
+                text: "Read with these columns"
+                enabled: columnsPopup.usable
+                onClicked: rules.useColumns(columnsPopup.dateColumn, columnsPopup.descriptionColumn,
+                                            columnsPopup.amountColumn, columnsPopup.outColumn, columnsPopup.inColumn)
+            }
+        }
+    }
+
     // ---- Fix Row ----------------------------------------------------------------------------------
     Loader {
         objectName: "fixRowLoader"

@@ -135,6 +135,24 @@ TEST_F(ImportStatementSheetModelTest, TheDateOrderBannerParsesAgainTheOtherWay) 
     EXPECT_FALSE(column(sheet->banners(), "actionTitle").contains("Use month/day"));
 }
 
+TEST_F(ImportStatementSheetModelTest, TheColumnsBannerOpensTheChooserAndTheChosenColumnsRead) {
+    auto sheet = makeSheet();
+    paste(*sheet, "03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n");
+    ASSERT_TRUE(waitFor([&] { return column(sheet->banners(), "actionTitle").contains("Choose columns"); }))
+        << column(sheet->banners(), "text").join('|').toStdString();
+    const int at = int(column(sheet->banners(), "actionTitle").indexOf("Choose columns"));
+    EXPECT_EQ(sheet->banners()->value(at, "text").toString(),
+              "No date or amount column found. Choose which columns hold the date and the amount.");
+    EXPECT_FALSE(sheet->choosingColumns());
+    sheet->bannerAction(at);
+    EXPECT_TRUE(sheet->choosingColumns());
+    EXPECT_EQ(sheet->columnLabels(), QStringList({"Column 1: 03/05/2026 POS", "Column 2: -4.50", "Column 3: Coffee"}));
+    sheet->useColumns(0, 2, 1, -1, -1);
+    EXPECT_FALSE(sheet->choosingColumns());
+    EXPECT_EQ(column(sheet->rows(), "title"), QStringList({"Coffee", "Tea"}));
+    EXPECT_FALSE(column(sheet->banners(), "actionTitle").contains("Choose columns"));
+}
+
 TEST_F(ImportStatementSheetModelTest, FixRowSavesTheSizeOfAReadableAmountAndClearsTheCheck) {
     auto sheet = makeSheet();
     // Money out to a merchant nobody has seen is a CHECK row: its category is a guess.

@@ -56,7 +56,7 @@ protected:
         add("Acme retainer", 120, TransactionType::income, "Client", 9);
         settle();
     }
-    void pasteStatement() {
+    void pasteStatement(const char* statement = kPastedStatement) {
         clickAnywhere("pasteStatementButton");
         ASSERT_TRUE(waitUntil([this] { return anywhere("pasteEditor") != nullptr; }));
         settle();
@@ -64,7 +64,7 @@ protected:
         // The editor has the focus: what is typed goes in.
         type("x");
         EXPECT_EQ(textAnywhere("pasteEditor"), "x");
-        anywhere("pasteEditor")->setProperty("text", QString(kPastedStatement));
+        anywhere("pasteEditor")->setProperty("text", QString(statement));
         ASSERT_TRUE(anywhere("readPasteButton")->isEnabled());
         clickAnywhere("readPasteButton");
         ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
@@ -177,6 +177,44 @@ TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused
     clickAnywhere("importErrorAlertPrimary");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importErrorAlert") == nullptr; }));
     EXPECT_NE(anywhere("importEmpty"), nullptr);
+}
+
+// Columns the reader could not find: the banner's button opens the chooser, Cancel closes it, and
+// the columns chosen read the rows.
+TEST_F(ImportStatementWindowTest, ColumnsTheReaderCouldNotFindAreChosenInTheSheet) {
+    start();
+    startLocally();
+    openSheet();
+    pasteStatement("03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n");
+    ASSERT_TRUE(waitUntil([this] {
+        return textsAnywhere("importBannerText")
+            .contains("No date or amount column found. Choose which columns hold the date and the amount.");
+    })) << textsAnywhere("importBannerText").join('|').toStdString();
+    clickAnywhere("importBannerButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("columnsTitle"); }));
+    settle();
+    clickAnywhere("columnsCancelButton");
+    ASSERT_TRUE(waitUntil([this] { return !shown("columnsTitle"); }));
+    clickAnywhere("importBannerButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("columnsTitle"); }));
+    settle();
+    EXPECT_FALSE(anywhere("useColumnsButton")->isEnabled());
+    const auto choose = [this](const QString& picker, const QString& option) {
+        clickAnywhere(picker);
+        ASSERT_TRUE(waitUntil([&] { return anywhere("option " + option) != nullptr; })) << option.toStdString();
+        settle();
+        clickAnywhere("option " + option);
+        ASSERT_TRUE(waitUntil([&] { return anywhere("option " + option) == nullptr; }));
+    };
+    choose("columnPicker_dateColumn", "Column 1: 03/05/2026 POS");
+    choose("columnPicker_descriptionColumn", "Column 3: Coffee");
+    choose("columnPicker_amountColumn", "Column 2: -4.50");
+    ASSERT_TRUE(anywhere("useColumnsButton")->isEnabled());
+    clickAnywhere("useColumnsButton");
+    ASSERT_TRUE(waitUntil([this] {
+        return textsAnywhere("importRowTitle") == QStringList({"Coffee", "Tea"});
+    })) << textsAnywhere("importRowTitle").join('|').toStdString();
+    EXPECT_FALSE(shown("columnsTitle"));
 }
 
 class ImportStatementLayoutWindowTest : public ImportStatementWindowTest,
