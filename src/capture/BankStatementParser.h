@@ -136,7 +136,8 @@ public:
     // ---- Delimiters, fields and columns ------------------------------------------------------
     // The delimiter that gives the largest group of the first 30 lines one field count of three or
     // more; of equally large groups the one of more fields (a decimal comma in every line of a
-    // semicolon file gives a group too), then the earlier delimiter; no such line at all gives comma.
+    // semicolon file gives a group too; never runs of blanks), then the earlier delimiter; no such
+    // line at all gives comma.
     static Delimiter detectDelimiter(const std::vector<std::string>& lines);
     // Comma, semicolon and pipe honour double quotes and keep empty fields; tab keeps empty fields;
     // spaces splits at runs of two or more white-space characters and drops empty pieces.
@@ -172,10 +173,13 @@ public:
 
     // ---- Dates ---------------------------------------------------------------------------------
     // The three numbers of a numeric date at the start of the text (followed by a blank, "T" or the
-    // end), the named-date marker for a date written with a month name, or nothing.
+    // end; or eight digits YYYYMMDD naming a real month and day, perhaps with hhmmss and a bracketed
+    // zone, "20240315120000[0:GMT]", read year first), the named-date marker for a date written
+    // with a month name, or nothing.
     std::optional<DateParts> parseDateParts(std::string_view text);
-    // The day the cell names, at local midnight. Gregorian years 2000-2100 only; two-digit years
-    // have 2000 added; Bikram Sambat dates within the calendar engine's table.
+    // The day the cell names, at local midnight. Gregorian years 2000-2100 only, named dates too
+    // (a date outside them is no date, never the year 9 or 1909); one- and two-digit years have
+    // 2000 added ("10-Nov-9" is 2009); Bikram Sambat dates within the calendar engine's table.
     std::optional<Date> parseDate(std::string_view text, StatementDateOrder order, StatementCalendar calendar);
     // The day order and calendar of a statement from its date cells: a day or month above 12
     // decides; otherwise the one order whose reading keeps the rows in date order (oldest or newest

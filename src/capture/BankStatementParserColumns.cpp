@@ -87,7 +87,8 @@ std::optional<TransactionType> BankStatementParser::directionWord(std::string_vi
 
 BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::vector<std::string>& lines) {
     const std::size_t sample = std::min(lines.size(), kDelimiterSampleLines);
-    // The size of the largest group of lines with one field count, then that field count.
+    // The size of the largest group of lines with one field count, then that field count. Runs of
+    // blanks win on more lines only: padded descriptions in a comma file give more fields at them.
     auto score = [&](Delimiter delimiter) {
         std::map<std::size_t, int> linesByFieldCount;
         for (std::size_t i = 0; i < sample; ++i) {
@@ -95,7 +96,8 @@ BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::v
             if (fields > 2) ++linesByFieldCount[fields];
         }
         std::pair<int, std::size_t> best{0, 0};
-        for (const auto& [fields, count] : linesByFieldCount) best = std::max(best, std::pair{count, fields});
+        for (const auto& [fields, count] : linesByFieldCount)
+            best = std::max(best, std::pair{count, delimiter == Delimiter::spaces ? 0 : fields});
         return best;
     };
     Delimiter best = Delimiter::comma;

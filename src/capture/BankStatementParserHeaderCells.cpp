@@ -40,6 +40,7 @@ std::vector<CellKind> headerKinds(const std::vector<BankStatementParser::Span>& 
 std::vector<std::string> BankStatementParser::cellsUnderHeader(std::string_view line, const std::vector<Span>& header,
                                                                const StatementColumnMap& map) {
     const std::vector<Span> cells = spans(line);
+    if (map.maxIndex() >= static_cast<int>(header.size())) return alignToHeader(cells, header);
     const std::vector<CellKind> kinds = headerKinds(header, map);
     auto fits = [&](const std::string& cell, CellKind kind) {
         if (cell.empty() || kind == CellKind::any) return true;

@@ -48,6 +48,7 @@ TEST(StatementColumnsTest, ChoosesTheDelimiterThatGivesMostLinesOneFieldCount) {
          {"Date|Description|Withdrawals|Deposits", "03/04/2024|CHECK 1047|250.00|",
           "03/06/2024|PAYROLL, ACME||1,876.30"},
          Delimiter::pipe},
+        {"padded descriptions in a comma file", {"01/02/2025,\"COFFEE   SHOP   SYDNEY   AU\",-4.50"}, Delimiter::comma},
         {"two fields at most", {"a,b", "c;d", "e\tf"}, Delimiter::comma},
         {"a tie keeps the earlier", {"a,b,c", "a;b;c"}, Delimiter::comma},
     };
