@@ -167,7 +167,17 @@ StatementParseResult BankStatementParser::parse(std::string_view text, const New
                                                 const std::vector<std::string>& accountNames,
                                                 std::optional<StatementDateOrder> dateOrder,
                                                 std::optional<StatementColumnMap> columns) {
-    return parseLines(statementLines(text), existing, accountNames, dateOrder, columns, std::nullopt);
+    StatementParseResult result =
+        parseLines(statementLines(text), existing, accountNames, dateOrder, columns, std::nullopt);
+    // A statement written in blocks, one field per line, reads as nothing line by line.
+    if (result.transactions.empty() && !columns) {
+        if (auto records = statementtext::blockRecords(text)) {
+            StatementParseResult blocks =
+                parseLines(statementLines(*records), existing, accountNames, dateOrder, std::nullopt, Delimiter::tab);
+            if (!blocks.transactions.empty()) return blocks;
+        }
+    }
+    return result;
 }
 
 std::vector<ParsedBankTransaction> BankStatementParser::parseCSV(std::string_view text,
@@ -202,12 +212,12 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         balanceColumn = map.isUsable() ? balanceColumnOfRows(rows, firstData, map) : -1;
     } else {
         // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
-        auto alignedBelow = [&](std::size_t header, std::size_t count) {
+        auto alignedBelow = [&](std::size_t header, std::size_t count, const StatementColumnMap& columns) {
             std::vector<std::vector<std::string>> aligned(rows.begin(),
                                                           rows.begin() + static_cast<std::ptrdiff_t>(header + 1));
             const auto headerSpans = spans(lines[header]);
             for (std::size_t r = header + 1; r < std::min(rows.size(), header + 1 + count); ++r)
-                aligned.push_back(alignToHeader(spans(lines[r]), headerSpans));
+                aligned.push_back(cellsUnderHeader(lines[r], headerSpans, columns));
             return aligned;
         };
         std::optional<std::size_t> header;
@@ -215,7 +225,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             StatementColumnMap candidate = columnsFromHeader(rows[i]);
             if (candidate.direction >= 0) {
                 candidate = delimiter == Delimiter::spaces
-                                ? settleDirectionColumn(candidate, alignedBelow(i, kHeaderSearchRows), i + 1)
+                                ? settleDirectionColumn(candidate, alignedBelow(i, kHeaderSearchRows, candidate), i + 1)
                                 : settleDirectionColumn(candidate, rows, i + 1);
             }
             if (candidate.isUsable()) {
@@ -229,7 +239,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             result.headerRow = rows[*header];
             balanceColumn = balanceColumnOfHeader(result.headerRow);
             firstData = *header + 1;
-            if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size());
+            if (delimiter == Delimiter::spaces) rows = alignedBelow(*header, rows.size(), map);
             map = settleMissingDirection(map, rows, firstData, balanceColumn);
         } else {
             const auto shape = columnsByShape(rows);

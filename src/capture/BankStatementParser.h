@@ -49,7 +49,7 @@ class NamedDateFormatters;
 class BankStatementParser {
 public:
     // How a line is split into fields; also the order in which they are tried.
-    enum class Delimiter { comma, semicolon, tab, spaces };
+    enum class Delimiter { comma, semicolon, tab, spaces, pipe };
 
     // One piece of a blank-aligned line. Positions count UTF-16 code units from the start of the
     // line, as the columns of copied PDF text line up; `end` is `start` plus the characters of
@@ -150,10 +150,12 @@ public:
 
     // ---- Delimiters, fields and columns ------------------------------------------------------
     // The delimiter that gives the largest group of the first 30 lines one field count of three or
-    // more; ties keep the earlier delimiter, and no such line at all gives comma.
+    // more; of equally large groups the one of more fields (a decimal comma in every line of a
+    // semicolon file gives a group too; never runs of blanks), then the earlier delimiter; no such
+    // line at all gives comma.
     static Delimiter detectDelimiter(const std::vector<std::string>& lines);
-    // Comma and semicolon honour double quotes and keep empty fields; tab keeps empty fields; spaces
-    // splits at runs of two or more white-space characters and drops empty pieces.
+    // Comma, semicolon and pipe honour double quotes and keep empty fields; tab keeps empty fields;
+    // spaces splits at runs of two or more white-space characters and drops empty pieces.
     static std::vector<std::string> tokenize(std::string_view line, Delimiter delimiter);
     // The map a row's words give when it is read as a header. A column whose header names both
     // directions ("Debit/Credit") is put in `direction`, to be settled against the data by
@@ -180,15 +182,29 @@ public:
     // One field per header span: each piece goes to the nearest header span (the first of equally
     // near ones); pieces meeting in one column are joined with a blank.
     static std::vector<std::string> alignToHeader(const std::vector<Span>& cells, const std::vector<Span>& header);
+    // One field per header span for a blank-separated line under a header whose columns `map`
+    // gives (a "Balance" header counts as money): its cells by order when they are as many as the
+    // header's and each fits its column (a date under the date column, a figure under a money
+    // column), else by position (alignToHeader) when every field fits, else by their look: the first
+    // date under the date column, the figures ending the line under the money columns (as many as
+    // there are), the words between under the description. Lines that fit none of these keep their
+    // alignment by position.
+    std::vector<std::string> cellsUnderHeader(std::string_view line, const std::vector<Span>& header,
+                                              const StatementColumnMap& map);
 
     // ---- Dates ---------------------------------------------------------------------------------
     // The three numbers of a numeric date at the start of the text (followed by a blank, "T" or the
-    // end), the named-date marker for a date written with a month name, or nothing.
+    // end; or eight digits YYYYMMDD naming a real month and day, perhaps with hhmmss and a bracketed
+    // zone, "20240315120000[0:GMT]", read year first), the named-date marker for a date written
+    // with a month name, or nothing.
     std::optional<DateParts> parseDateParts(std::string_view text);
-    // The day the cell names, at local midnight. Gregorian years 2000-2100 only; two-digit years
-    // have 2000 added; Bikram Sambat dates within the calendar engine's table.
+    // The day the cell names, at local midnight. Gregorian years 2000-2100 only, named dates too
+    // (a date outside them is no date, never the year 9 or 1909); one- and two-digit years have
+    // 2000 added ("10-Nov-9" is 2009); Bikram Sambat dates within the calendar engine's table.
     std::optional<Date> parseDate(std::string_view text, StatementDateOrder order, StatementCalendar calendar);
-    // The day order and calendar of a statement from its date cells.
+    // The day order and calendar of a statement from its date cells: a day or month above 12
+    // decides; otherwise the one order whose reading keeps the rows in date order (oldest or newest
+    // first); otherwise the region's, and the order is ambiguous.
     DateOrderInference inferDateOrder(const std::vector<std::string>& dates);
 
     // ---- Amounts, direction and merchant names ---------------------------------------------

@@ -322,20 +322,23 @@ std::optional<TransactionType> BankStatementParser::directionWord(std::string_vi
 
 BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::vector<std::string>& lines) {
     const std::size_t sample = std::min(lines.size(), kDelimiterSampleLines);
+    // The size of the largest group of lines with one field count, then that field count. Runs of
+    // blanks win on more lines only: padded descriptions in a comma file give more fields at them.
     auto score = [&](Delimiter delimiter) {
         std::map<std::size_t, int> linesByFieldCount;
         for (std::size_t i = 0; i < sample; ++i) {
             const std::size_t fields = tokenize(lines[i], delimiter).size();
             if (fields > 2) ++linesByFieldCount[fields];
         }
-        int best = 0;
-        for (const auto& [fields, count] : linesByFieldCount) best = std::max(best, count);
+        std::pair<int, std::size_t> best{0, 0};
+        for (const auto& [fields, count] : linesByFieldCount)
+            best = std::max(best, std::pair{count, delimiter == Delimiter::spaces ? 0 : fields});
         return best;
     };
     Delimiter best = Delimiter::comma;
-    int bestScore = score(best);
-    for (Delimiter candidate : {Delimiter::semicolon, Delimiter::tab, Delimiter::spaces}) {
-        const int candidateScore = score(candidate);
+    auto bestScore = score(best);
+    for (Delimiter candidate : {Delimiter::semicolon, Delimiter::tab, Delimiter::spaces, Delimiter::pipe}) {
+        const auto candidateScore = score(candidate);
         if (candidateScore > bestScore) {
             best = candidate;
             bestScore = candidateScore;
@@ -348,8 +351,9 @@ std::vector<std::string> BankStatementParser::tokenize(std::string_view line, De
     std::vector<std::string> fields;
     switch (delimiter) {
         case Delimiter::comma:
-        case Delimiter::semicolon: {
-            const char separator = delimiter == Delimiter::comma ? ',' : ';';
+        case Delimiter::semicolon:
+        case Delimiter::pipe: {
+            const char separator = delimiter == Delimiter::comma ? ',' : delimiter == Delimiter::semicolon ? ';' : '|';
             bool quoted = false;
             std::string field;
             for (char c : line) {

@@ -49,7 +49,8 @@ public:
         }
     }
 
-    // The first format that reads the whole text gives the date.
+    // The first format that reads the whole text gives the date; a date outside the books' years
+    // (the year 9, 1909) is no date.
     std::optional<Date> read(std::string_view text) const {
         const icu::UnicodeString input = icutext::toUnicode(text);
         for (const auto& entry : formats_) {
@@ -57,14 +58,17 @@ public:
             const UDate moment = entry.format->parse(input, position);
             if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) continue;
             const Date date = Date::fromUnixSeconds(moment / 1000.0);
-            if (entry.fourDigitYear) {
-                const int year = calendar_.components(date).year;
-                if (year < 1000 || year > 9999) continue;
-            }
+            const int year = calendar_.components(date).year;
+            if (entry.fourDigitYear && (year < 1000 || year > 9999)) continue;
+            if (year < kEarliestYear || year > kLatestYear) return std::nullopt;
             return date;
         }
         return std::nullopt;
     }
+
+    // The years a statement of these books can date from.
+    static constexpr int kEarliestYear = 2000;
+    static constexpr int kLatestYear = 2100;
 
 private:
     struct Entry {
@@ -79,6 +83,17 @@ namespace {
 
 const Regex& numericDatePattern() {
     static const Regex regex = Regex::make("^(\\d{1,4})[/\\-.](\\d{1,2})[/\\-.](\\d{1,4})(?:[ T]|$)").value();
+    return regex;
+}
+
+// A date written as one run of digits, year first: "20240315", or with the time of day and a
+// time zone as some banks' exchange files write it ("20240315120000", "20240315120000.000[-5:EST]",
+// "20240315000000[0:GMT]"). The day is the one written; the zone does not move it.
+const Regex& compactDatePattern() {
+    static const Regex regex = Regex::make(
+                                   "^(\\d{4})(\\d{2})(\\d{2})(?:\\d{6}(?:\\.\\d{1,3})?)?(?:\\[[+\\-]?\\d{1,2}(?:\\.\\d+"
+                                   ")?(?::[A-Za-z]{1,6})?\\])?(?: |$)")
+                                   .value();
     return regex;
 }
 
@@ -132,6 +147,14 @@ std::optional<Date> BankStatementParser::namedDate(std::string_view text) {
     }
     if (!mayBeNamedDate(candidate)) return std::nullopt;
     if (!namedFormatters_) namedFormatters_ = std::make_unique<NamedDateFormatters>(calendar_);
+    // A one-digit year ("10-Nov-9") is written with its tens: 2009, as a two-digit year would be.
+    std::string padded;
+    if (candidate.size() >= 3 && statementtext::isAsciiDigit(candidate.back()) &&
+        (candidate[candidate.size() - 2] == '-' || candidate[candidate.size() - 2] == ' ') &&
+        !statementtext::isAsciiDigit(candidate[candidate.size() - 3])) {
+        padded = std::string(candidate.substr(0, candidate.size() - 1)) + "0" + candidate.back();
+        candidate = padded;
+    }
     return namedFormatters_->read(candidate);
 }
 
@@ -146,6 +169,18 @@ std::optional<BankStatementParser::DateParts> numericDateParts(std::string_view 
     // The numeric form starts with a digit; an ASCII byte that is not one rules it out at once.
     if (trimmed.empty() || !(statementtext::isAsciiDigit(trimmed[0]) || static_cast<unsigned char>(trimmed[0]) >= 0x80))
         return std::nullopt;
+    if (auto compact = compactDatePattern().firstMatch(trimmed)) {
+        // Eight digits are a date only when they name a real month and day of the books' years;
+        // otherwise they are a reference or an amount, and no date at all.
+        const int year = asciiNumber(*compact->group(1)).value_or(0);
+        const int month = asciiNumber(*compact->group(2)).value_or(0);
+        const int day = asciiNumber(*compact->group(3)).value_or(0);
+        if (year >= 1900 && year <= 2199 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+            matched = true;
+            if (dateEnd) *dateEnd = compact->length - (compact->text.ends_with(' ') ? 1 : 0);
+            return BankStatementParser::DateParts{year, month, day, true};
+        }
+    }
     auto match = numericDatePattern().firstMatch(trimmed);
     if (!match) return std::nullopt;
     matched = true;
@@ -212,14 +247,47 @@ std::optional<Date> BankStatementParser::parseDate(std::string_view text, Statem
     return calendar_.date({year, month, day});
 }
 
+namespace {
+
+// The one day order under which a statement's numeric dates stand in date order (statements list
+// their rows oldest or newest first); nothing when both orders or neither do.
+std::optional<StatementDateOrder> orderKeepingDatesInSequence(
+    const std::vector<BankStatementParser::DateParts>& dates) {
+    auto packed = [](long long year, long long month, long long day) { return (year * 100 + month) * 100 + day; };
+    std::vector<long long> dayFirst;
+    std::vector<long long> monthFirst;
+    for (const auto& parts : dates) {
+        if (parts.yearFirst) {
+            // The same day in both orders, and still a place in the sequence.
+            dayFirst.push_back(packed(parts.a, parts.b, parts.c));
+            monthFirst.push_back(dayFirst.back());
+        } else {
+            const long long year = parts.c <= 99 ? parts.c + 2000 : parts.c;
+            dayFirst.push_back(packed(year, parts.b, parts.a));
+            monthFirst.push_back(packed(year, parts.a, parts.b));
+        }
+    }
+    auto inSequence = [](const std::vector<long long>& days) {
+        return std::is_sorted(days.begin(), days.end()) || std::is_sorted(days.rbegin(), days.rend());
+    };
+    const bool dayFirstFits = inSequence(dayFirst);
+    const bool monthFirstFits = inSequence(monthFirst);
+    if (dayFirstFits == monthFirstFits) return std::nullopt;
+    return dayFirstFits ? StatementDateOrder::dayFirst : StatementDateOrder::monthFirst;
+}
+
+}  // namespace
+
 BankStatementParser::DateOrderInference BankStatementParser::inferDateOrder(const std::vector<std::string>& dates) {
     bool bikramSambatSeen = false;
     bool firstAbove12 = false;
     bool secondAbove12 = false;
     bool dayMonthDateSeen = false;
+    std::vector<DateParts> numeric;
     for (const auto& cell : dates) {
         const auto parts = parseDateParts(cell);
         if (!parts || parts->isNamedDate()) continue;
+        numeric.push_back(*parts);
         const int writtenYear = parts->yearFirst ? parts->a : parts->c;
         if (BikramSambat::looksLikeBSYear(writtenYear)) bikramSambatSeen = true;
         if (parts->yearFirst) continue;  // year-month-day says nothing about the day order
@@ -230,10 +298,14 @@ BankStatementParser::DateOrderInference BankStatementParser::inferDateOrder(cons
 
     DateOrderInference inference;
     inference.calendar = bikramSambatSeen ? StatementCalendar::bikramSambat : StatementCalendar::gregorian;
+    const std::optional<StatementDateOrder> inSequence =
+        firstAbove12 || secondAbove12 ? std::nullopt : orderKeepingDatesInSequence(numeric);
     if (firstAbove12 && !secondAbove12) {
         inference.order = StatementDateOrder::dayFirst;
     } else if (secondAbove12 && !firstAbove12) {
         inference.order = StatementDateOrder::monthFirst;
+    } else if (inSequence) {
+        inference.order = *inSequence;
     } else {
         inference.order = monthFirstRegion_ ? StatementDateOrder::monthFirst : StatementDateOrder::dayFirst;
         inference.ambiguous = dayMonthDateSeen;

@@ -44,16 +44,30 @@ struct RecognizedPage {
     std::optional<std::string> plainText() const;
 
     // The pieces of the table reading. A piece is a phrase: the words of one line joined with a
-    // blank while the gap to the next word is under the line's height (a wider gap is a column
-    // break). Single words would cut "COFFEE SHOP" into two columns; whole lines would glue
-    // columns the engine read as one line. Each phrase is placed in the picture normalised to 0-1
-    // with the origin bottom-left: x = left / W, y = 1 − (top + h/2) / H, height = h / H, from the
-    // box around its words.
+    // blank while the gap to the next word is under the height of the line's words (the middle
+    // one; a wider gap is a column break), a date of digits and slashes always a phrase of its
+    // own. Marks that specks are read as are left out. Single words would cut "COFFEE SHOP" into two columns;
+    // whole lines would glue columns the engine read as one line. Each phrase is placed in the
+    // picture normalised to 0-1 with the origin bottom-left: x = left / W, y = 1 − (top + h/2) / H,
+    // height = h / H, from the box around its words.
     std::vector<PlacedText> phrases() const;
 
-    // Table reading of this page: the phrases put into rows (TableReading), cells three blanks
-    // apart, rows joined with a line feed; nothing when the page has no phrase.
+    // How far the lines of text fall per pixel across (positive when they run down to the right,
+    // as on a page scanned turned clockwise): the middle of the slopes of the lines with words
+    // across a tenth of the page or more; 0 when no line tells, or when the lines disagree with
+    // a straight page by more than 5 degrees.
+    double slope() const;
+
+    // Table reading of this page: the phrases, straightened by the page's slope, put into rows
+    // (TableReading), each phrase at its place across the page in characters of the page's
+    // letter width, at least three blanks after the one before; rows joined with a line feed;
+    // nothing when the page has no phrase.
     std::optional<std::string> tableText() const;
+
+private:
+    std::vector<PlacedText> placedPhrases(double slope) const;
+    // The width of one letter in pixels: the words' widths over their characters.
+    double letterWidth() const;
 };
 
 }  // namespace vorstel

@@ -118,6 +118,96 @@ std::size_t Utf16Cursor::unitsAt(std::size_t byteOffset) {
     return units_;
 }
 
+namespace {
+
+constexpr std::size_t kLongestLabel = 30;
+constexpr std::size_t kMostFieldsPerRecord = 12;
+
+// "Label: value" with a label of letters (and blanks and a little punctuation), no digits: a
+// time of day or a date with colons is a value, not a label.
+std::optional<std::pair<std::string, std::string>> labelled(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > kLongestLabel) return std::nullopt;
+    const std::string_view label = line.substr(0, colon);
+    if (!((label[0] >= 'A' && label[0] <= 'Z') || (label[0] >= 'a' && label[0] <= 'z'))) return std::nullopt;
+    for (char c : label) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && c != ' ' && c != '.' && c != '(' && c != ')' && c != '/' && c != '\'' && c != '-')
+            return std::nullopt;
+    }
+    return std::pair{text::trimmed(label), text::trimmed(line.substr(colon + 1))};
+}
+
+}  // namespace
+
+std::optional<std::string> blockRecords(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // Blocks of non-blank lines; a CR LF pair is one line break, so it never makes a blank line.
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified.push_back(text[i]);
+    std::vector<std::vector<std::string>> blocks(1);
+    for (const auto piece : splitAtLineBreaks(unified)) {
+        std::string line = text::trimmed(piece);
+        if (line.empty()) {
+            if (!blocks.back().empty()) blocks.emplace_back();
+        } else {
+            blocks.back().push_back(std::move(line));
+        }
+    }
+
+    std::vector<const std::vector<std::string>*> records;
+    for (const auto& block : blocks) {
+        if (block.size() < 3) continue;
+        if (block.size() > kMostFieldsPerRecord) return std::nullopt;  // a table or a letter, not a record
+        for (const auto& line : block)
+            if (line.find('\t') != std::string::npos) return std::nullopt;
+        records.push_back(&block);
+    }
+    if (records.size() < 2) return std::nullopt;
+
+    const bool allLabelled = std::all_of(records.begin(), records.end(), [](const auto* block) {
+        return std::all_of(block->begin(), block->end(), [](const std::string& line) { return labelled(line); });
+    });
+    std::string table;
+    auto addRow = [&table](const std::vector<std::string>& fields) {
+        if (!table.empty()) table.push_back('\n');
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) table.push_back('\t');
+            table += fields[i];
+        }
+    };
+    if (allLabelled) {
+        std::vector<std::string> labels;
+        for (const auto* block : records) {
+            for (const auto& line : *block) {
+                const std::string label = labelled(line)->first;
+                if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+            }
+        }
+        addRow(labels);
+        for (const auto* block : records) {
+            std::vector<std::string> fields(labels.size());
+            for (const auto& line : *block) {
+                auto [label, value] = *labelled(line);
+                auto& field =
+                    fields[static_cast<std::size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin())];
+                if (!field.empty()) field.push_back(' ');  // a label given twice continues its value
+                field += value;
+            }
+            addRow(fields);
+        }
+        return table;
+    }
+    // Bare fields: every record must have the same number of them, or their places mean nothing.
+    const std::size_t fields = records.front()->size();
+    for (const auto* block : records)
+        if (block->size() != fields) return std::nullopt;
+    for (const auto* block : records) addRow(*block);
+    return table;
+}
+
 std::string centsText(long long cents) {
     const unsigned long long size =
         cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);

@@ -50,6 +50,14 @@ private:
     std::size_t units_ = 0;
 };
 
+// Statements written as blocks, one field per line and a blank line between records, as a
+// tab-separated table: one row per block. When every line of the records is "Label: value" the
+// table starts with a header row of the labels (in the order they first appear) and each record
+// gives its values under them; otherwise each block's lines are its fields in order. Lines of
+// single-line blocks (a title, "Account: …") are left out. Nothing when the text is not laid out in
+// blocks: fewer than two records of three or more lines, or records that hold tabs.
+std::optional<std::string> blockRecords(std::string_view text);
+
 // "1234.50" for 123450 cents; the sign is not written.
 std::string centsText(long long cents);
 

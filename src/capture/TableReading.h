@@ -2,6 +2,8 @@
 // TableReading: pieces of text placed on a page put back into rows, left to right, so that a
 // scanned statement or a PDF page reads like the text of a column-aligned document.
 //
+// Pieces that share a line number are first made one piece for this rule, at the middle of their
+// heights and middles (a speck of dust that made one word's box tall does not move the line).
 // The row rule: pieces are taken from the top of the page down (by their vertical middle; pieces
 // at the same height keep the order they came in). A piece opens a new row when there is no row
 // yet, or when its middle is further from the middle of the row's first piece than 0.6 times the
@@ -27,6 +29,9 @@ struct PlacedText {
     double x = 0;  // left edge
     double y = 0;  // vertical middle; larger is higher on the page
     double height = 0;
+    // Pieces of one line as recognition found it share a number (0 or more) and stay in one row;
+    // -1 for a piece of no known line.
+    int line = -1;
 };
 
 class TableReading {
@@ -38,6 +43,12 @@ public:
 
     // The rows' texts, top row first; none for no pieces.
     static std::vector<std::string> rows(std::vector<PlacedText> pieces, std::string_view separator);
+    // The same rows with each piece starting where it stands across the page, counted in
+    // characters of `characterWidth` (in the pieces' horizontal unit), so that columns line up from
+    // row to row as in text copied out of a PDF; a piece that would start less than
+    // kCellSeparator's width after the one before it starts there instead. Columns count from the
+    // leftmost piece of the page; blanks before the first piece of a row keep its place.
+    static std::vector<std::string> rowsInPlace(std::vector<PlacedText> pieces, double characterWidth);
 };
 
 }  // namespace vorstel

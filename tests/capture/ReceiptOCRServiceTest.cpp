@@ -3,6 +3,7 @@
 #include "capture/ReceiptOCRService.h"
 
 #include "CaptureTestSupport.h"
+#include "capture/BankStatementParser.h"
 #include "capture/BillPDFReader.h"
 #include "capture/PictureDecoder.h"
 
@@ -41,8 +42,21 @@ TEST_F(ReceiptOCRServiceTest, AScannedStatementReadsAsRowsOfCells) {
     service.recognizeTableText({std::move(picture).value()}, {}, [&](auto text) { read = std::move(text); });
     drainUntil(main, [&] { return read.has_value(); });
     ASSERT_TRUE(read && read->has_value());
-    EXPECT_NE(read->value().find("03/03/2024   COFFEE SHOP   4.50"), std::string::npos) << read->value();
-    EXPECT_NE(read->value().find("Date   Description   Amount"), std::string::npos) << read->value();
+    // Cells stand where they stand on the page: the amount starts under its header.
+    const std::string& text = read->value();
+    const auto header = text.find("Date");
+    const auto row = text.find("03/03/2024");
+    ASSERT_NE(header, std::string::npos) << text;
+    ASSERT_NE(row, std::string::npos) << text;
+    const std::string headerLine = text.substr(header, text.find('\n', header) - header);
+    const std::string rowLine = text.substr(row, text.find('\n', row) - row);
+    EXPECT_EQ(BankStatementParser::tokenize(headerLine, BankStatementParser::Delimiter::spaces),
+              (std::vector<std::string>{"Date", "Description", "Amount"}))
+        << text;
+    EXPECT_EQ(BankStatementParser::tokenize(rowLine, BankStatementParser::Delimiter::spaces),
+              (std::vector<std::string>{"03/03/2024", "COFFEE SHOP", "4.50"}))
+        << text;
+    EXPECT_NEAR(static_cast<double>(headerLine.find("Amount")), static_cast<double>(rowLine.find("4.50")), 1) << text;
 }
 
 TEST_F(ReceiptOCRServiceTest, WithoutAnEngineNothingIsRecognised) {

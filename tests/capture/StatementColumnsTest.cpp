@@ -39,6 +39,16 @@ TEST(StatementColumnsTest, ChoosesTheDelimiterThatGivesMostLinesOneFieldCount) {
         {"blank-aligned",
          {"01/02/2025   COFFEE SHOP    -4.50", "02/02/2025   BAKERY         -3.10"},
          Delimiter::spaces},
+        // Every line splits into three pieces at its decimal commas too; the semicolons give four.
+        {"semicolon without a header, decimal commas",
+         {"20240402;TULP KOFFIEBAR;-3,40;1.196,60", "20240403;SALARIS;2.450,00;3.646,60"},
+         Delimiter::semicolon},
+        {"tab with grouped figures", {"01/02/2025\tRent\t1,200.00\t3,400.00"}, Delimiter::tab},
+        {"pipe",
+         {"Date|Description|Withdrawals|Deposits", "03/04/2024|CHECK 1047|250.00|",
+          "03/06/2024|PAYROLL, ACME||1,876.30"},
+         Delimiter::pipe},
+        {"padded descriptions in a comma file", {"01/02/2025,\"COFFEE   SHOP   SYDNEY   AU\",-4.50"}, Delimiter::comma},
         {"two fields at most", {"a,b", "c;d", "e\tf"}, Delimiter::comma},
         {"a tie keeps the earlier", {"a,b,c", "a;b;c"}, Delimiter::comma},
     };
@@ -59,6 +69,7 @@ TEST(StatementColumnsTest, SplitsFieldsByEachDelimiter) {
         {"\"a \"\"quoted\"\" word\"", Delimiter::comma, {"a quoted word"}},
         {"a,,b,", Delimiter::comma, {"a", "", "b", ""}},
         {" a ; \"b;c\" ;", Delimiter::semicolon, {"a", "b;c", ""}},
+        {"a|\"b|c\"||4.50|", Delimiter::pipe, {"a", "b|c", "", "4.50", ""}},
         {"01/02\t\t\"x\" \t4.50", Delimiter::tab, {"01/02", "", "x", "4.50"}},
         {"01/02/2025   COFFEE SHOP    -4.50", Delimiter::spaces, {"01/02/2025", "COFFEE SHOP", "-4.50"}},
         {"01/02/2025\tCOFFEE SHOP", Delimiter::spaces, {"01/02/2025\tCOFFEE SHOP"}},
@@ -246,6 +257,35 @@ TEST(StatementColumnsTest, AlignsPiecesUnderTheNearestHeaderColumn) {
               (std::vector<std::string>{"01/02/2025", "COFFEE SHOP", "-4.50"}));
     EXPECT_EQ(BankStatementParser::alignToHeader({{"01/02/2025", 0, 10}, {"-4.50", 41, 46}}, header),
               (std::vector<std::string>{"01/02/2025", "", "-4.50"}));
+}
+
+// Recognised text puts a fixed run of blanks between cells wherever they stand on the page, so a
+// row's cells are matched to the header by order and by their look, not by character position.
+TEST(StatementColumnsTest, CellsGoUnderTheHeaderByOrderThenPositionThenLook) {
+    ParserHarness harness;
+    BankStatementParser& parser = *harness.parser;
+    const std::string header = "Date   Description   Amount   Balance";
+    const auto headerSpans = BankStatementParser::spans(header);
+    const auto map = BankStatementParser::columnsFromHeader(BankStatementParser::tokenize(header, Delimiter::spaces));
+    struct Case {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        // As many cells as header columns: by order, though the long description stands under
+        // every header word and both figures nearest "Balance".
+        {"03/03/2024   PAYMENT TO HARBOUR TIMBER CO   -110.00   1,124.50",
+         {"03/03/2024", "PAYMENT TO HARBOUR TIMBER CO", "-110.00", "1,124.50"}},
+        // A description the recognition cut in two: the figures ending the line are the money.
+        {"03/03/2024   PAYMENT TO   HARBOUR TIMBER CO   -110.00   1,124.50",
+         {"03/03/2024", "PAYMENT TO HARBOUR TIMBER CO", "-110.00", "1,124.50"}},
+        // Text copied from a PDF, a cell short: by position.
+        {"03/03/2024            -4.50  1,120.00", {"03/03/2024", "", "-4.50", "1,120.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parser.cellsUnderHeader(c.line, headerSpans, map), c.fields);
+    }
 }
 
 TEST(StatementColumnsTest, ColumnMapJsonTakesMinusOneForMissingKeys) {

@@ -29,6 +29,11 @@ TEST_F(StatementDatesTest, DatePartsTellNumericNamedAndNonDates) {
         {" \t15.03.2024\t", Parts{15, 3, 2024, false}},
         {"24-03-15", Parts{24, 3, 15, false}},   // two digits first: not year first
         {"15 Mar 2024", Parts{0, 0, 0, false}},  // the named-date marker
+        {"20240315", Parts{2024, 3, 15, true}},
+        {"20240315120000[0:GMT]", Parts{2024, 3, 15, true}},
+        {"20240315120000.000[-5:EST]", Parts{2024, 3, 15, true}},
+        {"20241315", std::nullopt},  // no thirteenth month: a reference number, not a date
+        {"12345678", std::nullopt},
         {"15/03/2024x", std::nullopt},
         {"15/03/20245", std::nullopt},
         {"१५/०३/२०२४", std::nullopt},  // Devanagari digits match the shape but are not numbers here
@@ -63,6 +68,15 @@ TEST_F(StatementDatesTest, ReadsDatesInEachOrderAndRefusesImpossibleOnes) {
         {"15/03/99", Order::dayFirst, "2099-03-15"},
         {"1/1/0", Order::dayFirst, "2000-01-01"},
         {"15/03/1999", Order::dayFirst, "nothing"},
+        {"10/11/9", Order::dayFirst, "2009-11-10"},
+        {"10-Nov-9", Order::dayFirst, "2009-11-10"},
+        {"10 Nov 09", Order::dayFirst, "2009-11-10"},
+        {"10-Nov-1909", Order::dayFirst, "nothing"},  // outside the books' years, never the year 1909
+        {"10 Nov 2101", Order::dayFirst, "nothing"},
+        {"20240315", Order::monthFirst, "2024-03-15"},
+        {"20240315120000[0:GMT]", Order::dayFirst, "2024-03-15"},
+        {"20240315235959[-5:EST]", Order::dayFirst, "2024-03-15"},  // the day written, whatever the zone
+        {"20240231", Order::dayFirst, "nothing"},
         {"15/03/2101", Order::dayFirst, "nothing"},
         {"15/13/2024", Order::dayFirst, "nothing"},
         {"15/03/2024x", Order::dayFirst, "nothing"},
@@ -119,6 +133,18 @@ TEST_F(StatementDatesTest, InfersDayOrderAndCalendarFromTheDateCells) {
         {"month above twelve", {"01/13/2024"}, {Order::monthFirst, false, StatementCalendar::gregorian}},
         {"both fit", {"01/02/2024", "03/04/2024"}, {Order::dayFirst, true, StatementCalendar::gregorian}},
         {"evidence both ways", {"13/01/2024", "01/13/2024"}, {Order::dayFirst, true, StatementCalendar::gregorian}},
+        // Only one order keeps the rows in date order: 3 Jan, 5 Jan, 2 Feb, not 1 Mar, 1 May, 2 Feb.
+        {"in sequence day first",
+         {"03/01/2024", "05/01/2024", "02/02/2024"},
+         {Order::dayFirst, false, StatementCalendar::gregorian}},
+        // Newest first: 11 Feb, 12 Jan, 3 Jan, not 2 Nov, 1 Dec, 1 Mar.
+        {"in sequence month first, newest first",
+         {"02/11/2024", "01/12/2024", "01/03/2024"},
+         {Order::monthFirst, false, StatementCalendar::gregorian}},
+        {"in sequence both ways", {"01/02/2024", "01/03/2024"}, {Order::dayFirst, true, StatementCalendar::gregorian}},
+        {"in sequence neither way",
+         {"03/01/2024", "01/03/2024", "02/02/2024", "01/01/2024"},
+         {Order::dayFirst, true, StatementCalendar::gregorian}},
         {"year first only", {"2024-01-13"}, {Order::dayFirst, false, StatementCalendar::gregorian}},
         {"named only", {"15 Mar 2024", "Description"}, {Order::dayFirst, false, StatementCalendar::gregorian}},
         {"nothing", {}, {Order::dayFirst, false, StatementCalendar::gregorian}},

@@ -1,6 +1,7 @@
 // The statement parse from text to entries: headers and preambles, signed and unsigned files,
 // debit and credit columns, skip reasons, duplicates, refunds, own transfers, collapsed PDF rows.
 #include "StatementTestSupport.h"
+#include "capture/StatementText.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,41 @@ TEST_F(StatementParseTest, CollapsedRowsWithGroupedFiguresAreNotReadAsCommaSepar
     EXPECT_EQ(result.transactions[1].amount, 2000);
     for (const auto& entry : result.transactions)
         EXPECT_NE(entry.reviewReason, "Nothing in the file says if this is money in or out. Check it.");
+    EXPECT_TRUE(result.skipped.empty());
+}
+
+// Some banks' text exports write one field per line and a blank line between transactions.
+TEST_F(StatementParseTest, BlocksOfOneFieldPerLineReadAsRecords) {
+    const auto labelled = parse(
+        "From: 01/02/2024 to 29/02/2024\r\n\r\n"
+        "Date: 01/02/2024\r\nDescription: CARD PAYMENT TO BAKERY, LONDON\r\nAmount: -4.60\r\nBalance: 95.40\r\n\r\n"
+        "Date: 05/02/2024\r\nDescription: SALARY\r\nAmount: 1200.00\r\nBalance: 1295.40\r\n");
+    ASSERT_EQ(labelled.transactions.size(), 2u);
+    EXPECT_TRUE(labelled.headerFound);
+    EXPECT_EQ(labelled.transactions[0].amount, 4.60);
+    EXPECT_EQ(labelled.transactions[0].type, Type::expense);
+    EXPECT_EQ(labelled.transactions[1].amount, 1200);
+    EXPECT_EQ(labelled.transactions[1].type, Type::income);
+    EXPECT_EQ(labelled.transactions[1].date, day(2024, 2, 5));
+
+    const auto bare = parse("01/02/2024\nBAKERY\n-4.60\n\n05/02/2024\nSALARY\n1200.00\n");
+    ASSERT_EQ(bare.transactions.size(), 2u);
+    EXPECT_EQ(bare.transactions[1].amount, 1200);
+
+    // Prose in paragraphs, or records of different lengths, are no blocks.
+    EXPECT_EQ(statementtext::blockRecords("one\ntwo\nthree\n\nfour\nfive\nsix\nseven"), std::nullopt);
+    EXPECT_EQ(statementtext::blockRecords("a\nb\nc\n"), std::nullopt);
+}
+
+// Recognised text of a scan: cells a fixed run of blanks apart, not under their header words.
+TEST_F(StatementParseTest, RecognisedRowsKeepTheirAmountsUnderTheHeader) {
+    const auto result = parse(
+        "Date   Description   Amount   Balance\n"
+        "03/03/2024   PAYMENT TO HARBOUR TIMBER CO   -110.00   1,124.50\n"
+        "04/03/2024   COFFEE   -4.50   1,120.00\n");
+    ASSERT_EQ(result.transactions.size(), 2u);
+    EXPECT_EQ(result.transactions[0].amount, 110);
+    EXPECT_EQ(result.transactions[1].amount, 4.50);
     EXPECT_TRUE(result.skipped.empty());
 }
 

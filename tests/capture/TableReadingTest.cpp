@@ -1,6 +1,7 @@
 // The row rule shared by the table reading of recognised pages and the row rebuild of PDF pages,
 // and the two readings of a recognised page.
 #include "capture/RecognizedPage.h"
+#include "capture/StatementText.h"
 #include "capture/TableReading.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,10 @@ TEST(TableReadingTest, AGapOfExactlyTheToleranceJoinsAndALittleMoreSplits) {
         page.lines.push_back({{{"AMOUNT", piece}}, piece});
         return page;
     };
-    // Middles 125 and 155: 30 pixels apart, 0.6 × 50.
-    EXPECT_EQ(pageWith(130).tableText(), "DATE   AMOUNT");
-    EXPECT_EQ(pageWith(131).tableText(), "DATE\nAMOUNT");
+    // Middles 125 and 155: 30 pixels apart, 0.6 × 50. Letters are 50 pixels wide (500 pixels over
+    // ten letters), so AMOUNT, 800 pixels right of DATE, starts sixteen characters after it.
+    EXPECT_EQ(pageWith(130).tableText(), "DATE            AMOUNT");
+    EXPECT_EQ(pageWith(131).tableText(), "DATE\n                AMOUNT");
 }
 
 TEST(TableReadingTest, PhrasesKeepWordsTogetherUntilAColumnGap) {
@@ -74,7 +76,55 @@ TEST(TableReadingTest, PhrasesKeepWordsTogetherUntilAColumnGap) {
     EXPECT_DOUBLE_EQ(phrases[1].x, 0.1);
     EXPECT_DOUBLE_EQ(phrases[1].y, 1.0 - 110.0 / 500.0);
     EXPECT_DOUBLE_EQ(phrases[1].height, 20.0 / 500.0);
-    EXPECT_EQ(page.tableText(), "03/03   COFFEE SHOP   4.50");
+    // Letters of 220 / 19 pixels: COFFEE SHOP stands 8 characters in, the amount 36.
+    EXPECT_EQ(page.tableText(), "03/03   COFFEE SHOP" + std::string(17, ' ') + "4.50");
+}
+
+// A scan turned slightly: each line falls to the right, so the amount at the right end of one row
+// stands as low as the date of the row below starts. Straightened by the lines' own slope, each
+// row keeps its cells.
+TEST(TableReadingTest, ASlopingPageIsStraightenedBeforeRowsAreFormed) {
+    RecognizedPage page;
+    page.width = 1600;
+    page.height = 1000;
+    // Lines 40 pixels apart that fall 28 pixels over 1600 (one degree).
+    for (int row = 0; row < 3; ++row) {
+        const int top = 100 + row * 40;
+        const auto at = [&](int left) { return top + left * 28 / 1600; };
+        const std::string date = "0" + std::to_string(row + 1) + "/03/2024";
+        const std::string amount = std::to_string(row + 1) + "0.00";
+        page.lines.push_back({{{date, {20, at(20), 150, 22}},
+                               {"COFFEE", {300, at(300), 90, 20}},
+                               {"SHOP", {400, at(400), 60, 20}},
+                               {amount, {1500, at(1500), 75, 22}}},
+                              {20, top, 1555, 50}});
+    }
+    EXPECT_NEAR(page.slope(), 28.0 / 1600, 0.002);
+    const auto text = page.tableText();
+    ASSERT_TRUE(text);
+    std::vector<std::string> rows;
+    for (const auto line : statementtext::splitAtLineBreaks(*text)) rows.emplace_back(line);
+    ASSERT_EQ(rows.size(), 3u) << *text;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rows[row].substr(0, 10), "0" + std::to_string(row + 1) + "/03/2024");
+        EXPECT_NE(rows[row].find("COFFEE SHOP"), std::string::npos);
+        EXPECT_EQ(rows[row].substr(rows[row].size() - 5), std::to_string(row + 1) + "0.00");
+    }
+}
+
+TEST(TableReadingTest, PiecesInPlaceLineUpFromRowToRow) {
+    // Letters 0.01 wide: the amount at 0.6 starts at character 50 in both rows, counted from the
+    // leftmost piece at 0.1.
+    const auto rows = TableReading::rowsInPlace({{"Date", 0.1, 0.9, 0.02},
+                                                 {"Amount", 0.6, 0.9, 0.02},
+                                                 {"01/03/2024", 0.1, 0.8, 0.02},
+                                                 {"4.50", 0.6, 0.8, 0.02}},
+                                                0.01);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Date" + std::string(46, ' ') + "Amount",
+                                              "01/03/2024" + std::string(40, ' ') + "4.50"}));
+    // A piece that would run into the one before starts three blanks after it.
+    EXPECT_EQ(TableReading::rowsInPlace({{"LONG DESCRIPTION", 0.0, 0.5, 0.02}, {"9.99", 0.05, 0.5, 0.02}}, 0.01),
+              (std::vector<std::string>{"LONG DESCRIPTION   9.99"}));
 }
 
 TEST(TableReadingTest, PlainTextJoinsLinesAndIsNothingWithoutText) {
