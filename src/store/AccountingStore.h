@@ -713,7 +713,7 @@ public:
     // Active transactions that mention the contact, in the order of activeTransactions().
     std::vector<Transaction> recentTransactionsFor(const Person& person) const;
     std::vector<Invoice> invoicesFor(const Person& person) const;
-    // What is left to pay on the contact's invoices that are neither paid nor voided.
+    // What is left to pay on the contact's invoices that are owed (Invoice::isOwed).
     double moneyOwedBy(const Person& person) const;
     // Latest first; every status.
     std::vector<Appointment> appointmentsFor(const Person& person) const;
