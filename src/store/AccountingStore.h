@@ -60,6 +60,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -420,7 +421,10 @@ public:
     // Reposts an ordinary transaction (reversal dated now, then the new entry); a bill payment or
     // invoice settlement takes only changes that leave its amount, date and type alone.
     StoreResult updateTransaction(const Transaction& edited);
-    // Posts the reversal, marks the transaction deleted and frees matched bank lines.
+    // Posts the reversal, marks the transaction deleted and frees matched bank lines. The
+    // transaction of a bill or invoice payment takes its payment with it, as reversing the payment
+    // does: the bill's payment is reversed (reverseBillPayment), the invoice's payment is taken off
+    // and its paid amount and status follow, so the record owes that money again.
     StoreResult deleteTransaction(const Uuid& id);
     // Deletes the transactions at these positions of activeTransactions() as they stand now.
     void deleteTransactions(const std::vector<std::size_t>& activePositions);
@@ -897,6 +901,14 @@ private:
     Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
     // Puts the bill in place of the stored one at `position` and tells the observers.
     void replaceBill(std::size_t position, Bill bill);
+    // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
+    // lines freed and the save.
+    StoreResult voidTransaction(const Uuid& id);
+    // The invoice and the payment on it that the transaction records, when one does.
+    std::optional<std::pair<std::size_t, Uuid>> invoicePaymentRecordedBy(const Uuid& transactionId) const;
+    // Takes the payment off the invoice at `position` after its transaction was deleted: the paid
+    // amount drops by it, the status follows, and an invoice owed money again leaves the archive.
+    void takeOffInvoicePayment(std::size_t position, const Uuid& paymentId);
     // Whether a transaction or a bill still names the receipt file (compared by file name).
     bool isReceiptNamed(const std::string& fileName) const;
     // The value of the digits in a document number, run together ("INV-0041" → 41); nothing without
