@@ -492,7 +492,9 @@ public:
                                                            const std::optional<double>& openingBalance,
                                                            const std::optional<double>& customTaxRate,
                                                            const std::optional<double>& incomeTaxReserveRate);
-    // Sets (amount above 0, rounded to cents) or removes a category's monthly budget and saves.
+    // Sets (amount above 0, rounded to cents) or removes (none or 0) a category's monthly budget
+    // and saves. Refused, keeping the budget as it was: notFinite (NaN, infinite), notPositive (below
+    // 0), outOfRange (more than whole cents can hold).
     StoreResult setBudget(std::optional<double> limit, std::string_view category);
 
     // Saved report definitions live in the business record, in the order they were saved. Saving
@@ -832,7 +834,8 @@ public:
     // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
     // `existing`, else made from the row), amount rounded to cents. The line belongs to the
     // statement's account; without one, to the first bank account, or the all-zero id when the book
-    // has none. An account id that names no account of the book is refused (unknownId).
+    // has none. An account id that names no account of the book is refused (unknownId), an amount
+    // that is not a number (notFinite), beyond whole cents (outOfRange) or below 0 (notPositive).
     Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
                                               const Uuid& linkedTo, bool existing,
                                               std::optional<Uuid> statementAccount = std::nullopt);
