@@ -149,9 +149,7 @@ std::vector<PeriodFigures::BudgetStatus> PeriodFigures::budgetStatuses() const {
 
 namespace {
 
-bool isOpen(const Invoice& invoice) {
-    return invoice.status != InvoiceStatus::paid && invoice.status != InvoiceStatus::voided;
-}
+bool isOpen(const Invoice& invoice) { return invoice.isOwed(); }
 
 double totalOwed(const std::vector<Invoice>& invoices) {
     double total = 0;

@@ -66,8 +66,9 @@ public:
     // Budgets above 0, the most used up (spent ÷ limit) first.
     std::vector<BudgetStatus> budgetStatuses() const;
 
-    // Invoices neither paid nor void, split by due date against now: overdue before now, due soon
-    // from now through now + 7 days, later after that. In the order of invoices().
+    // The invoices owed to the business (Invoice::isOwed: sent or overdue, something left to pay),
+    // split by due date against now: overdue before now, due soon from now through now + 7 days,
+    // later after that. In the order of invoices().
     std::vector<Invoice> openMoneyOwed() const;
     std::vector<Invoice> overdueInvoices() const;
     std::vector<Invoice> dueSoonInvoices() const;

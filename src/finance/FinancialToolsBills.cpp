@@ -143,8 +143,7 @@ MoneyOwedResult FinancialTools::getMoneyOwed() const {
     const Calendar& calendar = env_.calendar;
     MoneyOwedResult result;
     double overdueSum = 0;
-    for (const auto& invoice : store_.invoices()) {
-        if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::voided) continue;
+    for (const auto& invoice : PeriodFigures(store_).openMoneyOwed()) {
         const double remaining = invoice.balanceRemaining();
         // Judged from the date alone: a "sent" invoice past its day is overdue, one due later
         // today is not, whatever its status says.

@@ -52,7 +52,7 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
         const Account& expenseAccount =
             probe.isOwnerDraw() ? CanonicalCOA::ownersEquity() : CanonicalCOA::mapCategoryToExpenseAccount(category);
         postings.push_back(posting(expenseAccount, debit, net, currencyCode));
-        if (hasTax) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, t, currencyCode));
+        if (hasTax) postings.push_back(posting(transactionTaxAccount(type, category), debit, t, currencyCode));
         postings.push_back(posting(funding, credit, gross, currencyCode));
     } else {
         // Money received is always banked, whatever paid it; a refund goes back against the
@@ -62,14 +62,22 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
         const Account& revenueAccount = probe.isOwnerContribution() ? CanonicalCOA::ownersEquity()
                                         : refunded                  ? *refunded
                                                    : CanonicalCOA::mapCategoryToRevenueAccount(category);
-        const Account& taxAccount = refunded ? CanonicalCOA::taxReceivable() : CanonicalCOA::taxPayable();
         postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
-        if (hasTax) postings.push_back(posting(taxAccount, credit, t, currencyCode));
+        if (hasTax) postings.push_back(posting(transactionTaxAccount(type, category), credit, t, currencyCode));
         postings.push_back(posting(revenueAccount, credit, net, currencyCode));
     }
 
     std::string memo = std::string(displayName(type)) + ": " + title + " (" + category + ")";
     return entry(transactionId, std::nullopt, date, std::move(memo), std::move(postings));
+}
+
+const Account& AccountingLedger::transactionTaxAccount(TransactionType type, const std::string& category) {
+    Transaction probe;
+    probe.type = type;
+    probe.category = category;
+    // Owner money is never a refund, whatever its category says.
+    const bool refund = probe.refundsExpense() && !probe.isOwnerContribution();
+    return type == TransactionType::expense || refund ? CanonicalCOA::taxReceivable() : CanonicalCOA::taxPayable();
 }
 
 JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& original,

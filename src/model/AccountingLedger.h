@@ -14,6 +14,7 @@
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/Bill.h"
+#include "model/ChartOfAccounts.h"
 #include "model/JournalEntry.h"
 #include "model/Transaction.h"
 
@@ -41,6 +42,11 @@ public:
                                                     double taxAmount, bool taxInclusive,
                                                     const std::string& currencyCode,
                                                     std::optional<PaymentSource> paymentSource);
+
+    // The account a money-in or money-out entry books its tax to: Tax Receivable (1030) for an
+    // expense and for a refund of one (the GST paid comes back with it), Tax Payable (2020) for any
+    // other income. The GST summary files each transaction by this same account.
+    static const Account& transactionTaxAccount(TransactionType type, const std::string& category);
 
     // Mirrors every posting of `original` on the other side. Memo: `memo` when given (empty text
     // counts), else "Reversal of entry <first 8 hex of the id> (<original memo>)".

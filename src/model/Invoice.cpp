@@ -95,7 +95,7 @@ double Invoice::calculatedTaxAmount() const {
     return roundMoney(total * *taxRate);
 }
 
-bool Invoice::isOverdue(Date now) const {
+bool Invoice::isOwed() const {
     switch (status) {
         case InvoiceStatus::paid:
         case InvoiceStatus::voided:
@@ -104,7 +104,9 @@ bool Invoice::isOverdue(Date now) const {
         case InvoiceStatus::partiallyPaid:
         case InvoiceStatus::overdue: break;
     }
-    return dueDate < now;
+    return balanceRemaining() > 0;
 }
+
+bool Invoice::isOverdue(Date now) const { return isOwed() && dueDate < now; }
 
 }  // namespace vorstel

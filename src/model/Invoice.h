@@ -172,8 +172,12 @@ struct Invoice {
     // The tax part; 0 without a rate above 0. For an included rate it is the total less the
     // rounded amount before tax, so the two add up to a whole-cent total exactly.
     double calculatedTaxAmount() const;
-    // Unpaid and past due at `now` (moments, no start-of-day rounding). A paid, void or draft
-    // invoice is never overdue: a void invoice is owed nothing and a draft was never sent.
+    // Money owed to the business: a sent, part-paid or overdue invoice with at least a cent still
+    // to pay. A draft was never sent and a paid or void invoice is owed nothing; one paid off by
+    // payments and credit is owed nothing whatever its status says. Every "owed to you" figure
+    // counts exactly these invoices.
+    bool isOwed() const;
+    // Owed and past due at `now` (moments, no start-of-day rounding).
     bool isOverdue(Date now) const;
 };
 

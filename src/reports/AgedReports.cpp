@@ -28,11 +28,9 @@ int ReportEngine::bucket(int daysOverdue) {
 
 ReportData ReportEngine::agedReceivablesReport(Date asAt) const {
     std::vector<AgedItem> items;
-    for (const auto& invoice : PeriodFigures(books_).openMoneyOwed()) {
-        if (invoice.status == InvoiceStatus::draft) continue;
+    for (const auto& invoice : PeriodFigures(books_).openMoneyOwed())
         items.push_back(
             {invoice.clientName, invoice.number, invoice.dueDate, invoice.issueDate, invoice.balanceRemaining()});
-    }
     return agedReport("Aged Receivables", items, asAt);
 }
 

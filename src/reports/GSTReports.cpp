@@ -1,6 +1,8 @@
 // The GST summary of a period and the GST report over report ranges.
 
 #include "kit/Money.h"
+#include "model/AccountingLedger.h"
+#include "model/ChartOfAccounts.h"
 #include "reports/ReportEngine.h"
 
 #include <algorithm>
@@ -92,8 +94,14 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
         // Owner money is equity: neither a sale nor a purchase.
         if (transaction.isOwnerContribution() || transaction.isOwnerDraw()) continue;
         if (!inPeriod(transaction.date)) continue;
-        const double gst = transaction.taxAmount.value_or(0);
         const bool expense = transaction.type == TransactionType::expense;
+        // Filed as the entry books its tax: GST paid (Tax Receivable) is a purchase, GST charged
+        // (Tax Payable) a sale. A supplier's refund gives back GST paid, so it is a purchase taken
+        // back: it lowers 1B and is no sale.
+        const bool purchase = AccountingLedger::transactionTaxAccount(transaction.type, transaction.category).id ==
+                              CanonicalCOA::taxReceivable().id;
+        const double sign = purchase && !expense ? -1 : 1;
+        const double gst = transaction.taxAmount.value_or(0);
         // As the entry books it: tax on top of a tax-exclusive amount is charged too.
         const double amount =
             gst > 0 && !transaction.taxInclusive ? roundMoney(transaction.amount + gst) : transaction.amount;
@@ -101,9 +109,9 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
                      transaction.date,
                      transaction.title,
                      sourceLabel(transaction.source),
-                     expense ? GSTLine::Kind::purchase : GSTLine::Kind::sale,
-                     amount,
-                     gst};
+                     purchase ? GSTLine::Kind::purchase : GSTLine::Kind::sale,
+                     sign * amount,
+                     sign * gst};
         if (isUncategorised(transaction.category)) {
             line.needsAttention = "Uncategorised";
             ++summary.uncategorised;
@@ -114,11 +122,11 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
             line.needsAttention = "Needs review";
         }
         if (expense && !transaction.reviewedAt) ++summary.needsReview;
-        if (expense) {
-            purchases += gst;
+        if (purchase) {
+            purchases += line.gst;
         } else {
-            g1 += amount;
-            sales += gst;
+            g1 += line.amount;
+            sales += line.gst;
         }
         lines.push_back(std::move(line));
     }

@@ -2,7 +2,10 @@
 // One GST period's figures as a GST return needs them: every sale and purchase of the period as a
 // `GSTLine` and the totals G1 (total sales, GST included), 1A (GST on sales) and 1B (GST on
 // purchases), with the counts of lines still needing the owner's attention. Built by
-// ReportEngine::gstSummary.
+// ReportEngine::gstSummary. A transaction is a sale or a purchase by the tax account its journal
+// entry books (AccountingLedger::transactionTaxAccount): money back from a supplier ("Refund: …")
+// is a purchase line with a negative amount and GST. The same summary is the VAT and sales-tax
+// return of the other countries.
 //
 // Thread-safety: plain values, any thread.
 
@@ -24,7 +27,7 @@ struct GSTLine {
     std::string title;
     std::string source;  // "Invoice INV-0001", "Bad debt BD-0001", "Bill 77", "Manual", …
     Kind kind = Kind::sale;
-    double amount = 0;  // negative for credit notes and bad debts
+    double amount = 0;  // negative for credit notes, bad debts and refunds of purchases
     double gst = 0;
     std::optional<std::string> needsAttention{};  // "Uncategorised", "No receipt" or "Needs review"
 

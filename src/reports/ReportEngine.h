@@ -146,7 +146,8 @@ public:
 
     // The period's issued invoices (GST included, archived ones too), credit notes and bad debts,
     // posted bills (archived ones too, at their posting rate) and the transactions in the books'
-    // currency that neither settle an invoice, pay a bill nor move owner money.
+    // currency that neither settle an invoice, pay a bill nor move owner money; a refund from a
+    // supplier takes its GST off 1B and is no sale.
     GSTSummary gstSummary(const GSTPeriod& period) const;
     // G1, 1A, 1B and the net payable, one column per range.
     ReportData gstReport(const std::vector<ReportRange>& ranges) const;

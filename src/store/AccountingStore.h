@@ -60,6 +60,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -420,7 +421,10 @@ public:
     // Reposts an ordinary transaction (reversal dated now, then the new entry); a bill payment or
     // invoice settlement takes only changes that leave its amount, date and type alone.
     StoreResult updateTransaction(const Transaction& edited);
-    // Posts the reversal, marks the transaction deleted and frees matched bank lines.
+    // Posts the reversal, marks the transaction deleted and frees matched bank lines. The
+    // transaction of a bill or invoice payment takes its payment with it, as reversing the payment
+    // does: the bill's payment is reversed (reverseBillPayment), the invoice's payment is taken off
+    // and its paid amount and status follow, so the record owes that money again.
     StoreResult deleteTransaction(const Uuid& id);
     // Deletes the transactions at these positions of activeTransactions() as they stand now.
     void deleteTransactions(const std::vector<std::size_t>& activePositions);
@@ -488,7 +492,9 @@ public:
                                                            const std::optional<double>& openingBalance,
                                                            const std::optional<double>& customTaxRate,
                                                            const std::optional<double>& incomeTaxReserveRate);
-    // Sets (amount above 0, rounded to cents) or removes a category's monthly budget and saves.
+    // Sets (amount above 0, rounded to cents) or removes (none or 0) a category's monthly budget
+    // and saves. Refused, keeping the budget as it was: notFinite (NaN, infinite), notPositive (below
+    // 0), outOfRange (more than whole cents can hold).
     StoreResult setBudget(std::optional<double> limit, std::string_view category);
 
     // Saved report definitions live in the business record, in the order they were saved. Saving
@@ -713,7 +719,7 @@ public:
     // Active transactions that mention the contact, in the order of activeTransactions().
     std::vector<Transaction> recentTransactionsFor(const Person& person) const;
     std::vector<Invoice> invoicesFor(const Person& person) const;
-    // What is left to pay on the contact's invoices that are neither paid nor voided.
+    // What is left to pay on the contact's invoices that are owed (Invoice::isOwed).
     double moneyOwedBy(const Person& person) const;
     // Latest first; every status.
     std::vector<Appointment> appointmentsFor(const Person& person) const;
@@ -828,7 +834,8 @@ public:
     // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
     // `existing`, else made from the row), amount rounded to cents. The line belongs to the
     // statement's account; without one, to the first bank account, or the all-zero id when the book
-    // has none. An account id that names no account of the book is refused (unknownId).
+    // has none. An account id that names no account of the book is refused (unknownId), an amount
+    // that is not a number (notFinite), beyond whole cents (outOfRange) or below 0 (notPositive).
     Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
                                               const Uuid& linkedTo, bool existing,
                                               std::optional<Uuid> statementAccount = std::nullopt);
@@ -897,6 +904,14 @@ private:
     Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
     // Puts the bill in place of the stored one at `position` and tells the observers.
     void replaceBill(std::size_t position, Bill bill);
+    // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
+    // lines freed and the save.
+    StoreResult voidTransaction(const Uuid& id);
+    // The invoice and the payment on it that the transaction records, when one does.
+    std::optional<std::pair<std::size_t, Uuid>> invoicePaymentRecordedBy(const Uuid& transactionId) const;
+    // Takes the payment off the invoice at `position` after its transaction was deleted: the paid
+    // amount drops by it, the status follows, and an invoice owed money again leaves the archive.
+    void takeOffInvoicePayment(std::size_t position, const Uuid& paymentId);
     // Whether a transaction or a bill still names the receipt file (compared by file name).
     bool isReceiptNamed(const std::string& fileName) const;
     // The value of the digits in a document number, run together ("INV-0041" → 41); nothing without

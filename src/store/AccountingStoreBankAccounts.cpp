@@ -28,6 +28,14 @@ bool hasOnlyFiniteNumbers(const Business& business) {
                        [](const auto& budget) { return std::isfinite(budget.second); });
 }
 
+// Why an account's balance cannot be kept: not a number, or beyond whole cents. A balance may be
+// below 0 (an overdrawn or card account).
+std::optional<StoreRefusal> refuseAccountBalance(double balance) {
+    if (!std::isfinite(balance)) return StoreRefusal::notFinite;
+    if (!toCents(balance)) return StoreRefusal::outOfRange;
+    return std::nullopt;
+}
+
 std::optional<std::size_t> positionOfAccount(const std::vector<FinancialAccount>& accounts, const Uuid& id) {
     for (std::size_t i = 0; i < accounts.size(); ++i)
         if (accounts[i].id == id) return i;
@@ -38,7 +46,7 @@ std::optional<std::size_t> positionOfAccount(const std::vector<FinancialAccount>
 
 StoreResult AccountingStore::addFinancialAccount(const FinancialAccount& account) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    if (!std::isfinite(account.balance)) return makeFailure(StoreRefusal::notFinite);
+    if (auto refused = refuseAccountBalance(account.balance)) return makeFailure(*refused);
     editable(financialAccounts_).push_back(account);
     notify(StoreProperty::financialAccounts);
     saveData();
@@ -49,7 +57,7 @@ StoreResult AccountingStore::updateFinancialAccount(const FinancialAccount& acco
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto position = positionOfAccount(financialAccounts(), account.id);
     if (!position) return makeFailure(StoreRefusal::unknownId);
-    if (!std::isfinite(account.balance)) return makeFailure(StoreRefusal::notFinite);
+    if (auto refused = refuseAccountBalance(account.balance)) return makeFailure(*refused);
     editable(financialAccounts_)[*position] = account;
     notify(StoreProperty::financialAccounts);
     saveData();

@@ -3,6 +3,8 @@
 // unlinking them. None of this posts to the journal or consults the closed period.
 #include "store/AccountingStore.h"
 
+#include "kit/Money.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -218,8 +220,12 @@ Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::strin
                                                            TransactionType type, const Uuid& linkedTo, bool existing,
                                                            std::optional<Uuid> statementAccount) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    // A number that is not finite would make every later snapshot write fail.
+    // A number that is not finite would make every later snapshot write fail. The amount is the
+    // size of the movement (the direction says which way), so it is never below 0.
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
+    const auto cents = toCents(amount);
+    if (!cents) return makeFailure(StoreRefusal::outOfRange);
+    if (*cents < 0) return makeFailure(StoreRefusal::notPositive);
     if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
     if (anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
     const auto& accounts = financialAccounts();

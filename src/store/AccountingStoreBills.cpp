@@ -270,7 +270,7 @@ AccountingStore::BillResult AccountingStore::reverseBillPayment(const Uuid& bill
 
     if (transactionId) {
         // A transaction deleted (or gone) already is out of the books: the payment can follow it.
-        auto deleted = deleteTransaction(*transactionId);
+        auto deleted = voidTransaction(*transactionId);
         if (!deleted && deleted.error() != StoreRefusal::alreadyDeleted && deleted.error() != StoreRefusal::unknownId) {
             log::warning(kAccountingStoreBillsArea, "bill {} payment not reversed: {}", bill.id.text(),
                          description(deleted.error()));

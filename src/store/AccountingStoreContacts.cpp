@@ -174,8 +174,7 @@ std::vector<Invoice> AccountingStore::invoicesFor(const Person& person) const {
 double AccountingStore::moneyOwedBy(const Person& person) const {
     double owed = 0;
     for (const auto& invoice : invoicesFor(person))
-        if (invoice.status != InvoiceStatus::paid && invoice.status != InvoiceStatus::voided)
-            owed += invoice.balanceRemaining();
+        if (invoice.isOwed()) owed += invoice.balanceRemaining();
     return roundMoney(owed);
 }
 

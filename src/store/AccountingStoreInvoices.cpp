@@ -6,7 +6,7 @@
 // that write fails.
 //
 // A payment is never more than what is still owed: a larger one is refused whole, so no money
-// received goes unrecorded.
+// received goes unrecorded. Deleting a payment's transaction takes the payment off again.
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
@@ -349,6 +349,31 @@ StoreResult AccountingStore::recordInvoicePayment(const Uuid& invoiceId, double 
                              {{std::string(kCompanionCheerLineKey), std::string(kInvoicePaidCheer)}});
     saveData();
     return {};
+}
+
+std::optional<std::pair<std::size_t, Uuid>> AccountingStore::invoicePaymentRecordedBy(const Uuid& transactionId) const {
+    const auto& list = invoices();
+    for (std::size_t position = 0; position < list.size(); ++position)
+        for (const auto& payment : list[position].payments)
+            if (payment.transactionId == transactionId) return std::pair(position, payment.id);
+    return std::nullopt;
+}
+
+void AccountingStore::takeOffInvoicePayment(std::size_t position, const Uuid& paymentId) {
+    Invoice& invoice = editable(invoices_)[position];
+    const auto payment = std::find_if(invoice.payments.begin(), invoice.payments.end(),
+                                      [&](const InvoicePaymentRecord& p) { return p.id == paymentId; });
+    if (payment == invoice.payments.end()) return;
+    invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
+    invoice.payments.erase(payment);
+    // Only a status the payments set is worked out again; a credit may still settle the invoice.
+    if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
+        if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
+        else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
+    }
+    if (invoice.isOwed()) invoice.archived = false;
+    notify(StoreProperty::invoices);
+    saveData();
 }
 
 StoreResult AccountingStore::markInvoicePaid(const Invoice& invoice) {

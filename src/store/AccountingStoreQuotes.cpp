@@ -71,7 +71,8 @@ void AccountingStore::saveQuote(const Quote& quote) {
     // A converted quote stays as it was converted; converted is set only by conversion.
     if (position && extras().quotes[*position].status == QuoteStatus::converted) return;
     if (quote.status == QuoteStatus::converted) return;
-    const bool usable = usableFigures(quote.total, quote.taxRate, quote.lineItems) &&
+    // A quote offers money to be charged: never a total below 0.
+    const bool usable = usableFigures(quote.total, quote.taxRate, quote.lineItems) && *toCents(quote.total) >= 0 &&
                         !refuseRecordDate(quote.issueDate) && !refuseRecordDate(quote.validUntil) &&
                         !anyTooLong({quote.number, quote.clientName, quote.item, quote.notes.value_or("")});
     if (!usable) {

@@ -72,8 +72,14 @@ StoreResult AccountingStore::updateFinancialSettings(const FinancialSettingsChan
 
 StoreResult AccountingStore::setBudget(std::optional<double> limit, std::string_view category) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    // A figure that is no amount is refused, never read as "no budget": the budget stays.
+    if (limit) {
+        if (!std::isfinite(*limit)) return makeFailure(StoreRefusal::notFinite);
+        if (*limit < 0) return makeFailure(StoreRefusal::notPositive);
+        if (!toCents(*limit)) return makeFailure(StoreRefusal::outOfRange);
+    }
     Business business = currentBusiness();
-    // Stored under the lower-cased name, rounded to cents; none, 0 or less removes it.
+    // Stored under the lower-cased name, rounded to cents; none or 0 removes it.
     business.setCategoryBudget(category, limit);
     setCurrentBusiness(std::move(business));
     saveData();

@@ -45,6 +45,21 @@ std::optional<StoreRefusal> refusePostedAmount(double amount) {
     return std::nullopt;
 }
 
+// Why a price or cost cannot be kept: not a number, beyond whole cents, or below 0 (0 is a free
+// item).
+std::optional<StoreRefusal> refuseStockAmount(double amount) {
+    if (!std::isfinite(amount)) return StoreRefusal::notFinite;
+    const auto cents = toCents(amount);
+    if (!cents) return StoreRefusal::outOfRange;
+    if (*cents < 0) return StoreRefusal::notPositive;
+    return std::nullopt;
+}
+
+std::optional<StoreRefusal> refuseItemAmounts(const StockItem& item) {
+    if (auto refused = refuseStockAmount(item.salesPrice)) return refused;
+    return refuseStockAmount(item.purchaseCost);
+}
+
 bool isReceivable(PurchaseOrderStatus status) {
     return status != PurchaseOrderStatus::draft && status != PurchaseOrderStatus::cancelled;
 }
@@ -88,6 +103,7 @@ StoreResult AccountingStore::addStockItem(const StockItem& item) {
     stored.name = text::trimmed(item.name);
     if (stored.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    if (auto refused = refuseItemAmounts(item)) return makeFailure(*refused);
     if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure}))
         return makeFailure(StoreRefusal::textTooLong);
 
@@ -110,6 +126,7 @@ StoreResult AccountingStore::addStockItem(const StockItem& item) {
 StoreResult AccountingStore::recordStockMovement(const StockMovement& movement, bool postToLedger) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto finite = movement.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    if (auto refused = refuseStockAmount(movement.unitCost)) return makeFailure(*refused);
 
     if (auto refused = refuseRecordDate(movement.date)) return makeFailure(*refused);
     if (anyTooLong({movement.itemName, movement.reason.value_or(""), movement.referenceNumber.value_or("")}))
@@ -145,6 +162,7 @@ StoreResult AccountingStore::updateStockItem(const StockItem& item) {
     updated.name = text::trimmed(item.name);
     if (updated.name.empty()) return makeFailure(StoreRefusal::blankName);
     if (auto finite = item.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    if (auto refused = refuseItemAmounts(item)) return makeFailure(*refused);
     if (anyTooLong({item.name, item.sku, item.category, item.unitOfMeasure}))
         return makeFailure(StoreRefusal::textTooLong);
     updated.updatedAt = services_.clock.now();
@@ -170,6 +188,8 @@ StoreResult AccountingStore::deleteStockItem(const Uuid& id) {
 StoreResult AccountingStore::createPurchaseOrder(const PurchaseOrder& order) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto finite = order.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    for (const auto& line : order.lineItems)
+        if (auto refused = refuseStockAmount(line.unitCost)) return makeFailure(*refused);
     auto& orders = editable(purchaseOrders_);
     orders.insert(orders.begin(), order);
     notify(StoreProperty::purchaseOrders);

@@ -63,6 +63,16 @@ bool isPaymentPosting(const Transaction& t) {
     return t.source == TransactionSource::billPayment || t.source == TransactionSource::invoiceSettlement;
 }
 
+// Why a bill payment's reversal was refused, as the refusal of the delete that asked for it.
+StoreRefusal refusalOf(const BillStoreError& error) {
+    switch (error.kind) {
+        case BillStoreErrorKind::readOnly: return StoreRefusal::readOnly;
+        case BillStoreErrorKind::periodLocked: return StoreRefusal::lockedPeriod;
+        case BillStoreErrorKind::notFound: return StoreRefusal::unknownId;
+        default: return StoreRefusal::journalWriteFailed;
+    }
+}
+
 }  // namespace
 
 std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) const {
@@ -227,6 +237,35 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
 }
 
 StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    const auto slot = transactionSlot(id);
+    if (!slot) return makeFailure(StoreRefusal::unknownId);
+    const Transaction& transaction = transactions().stored(*slot);
+    if (transaction.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
+    if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
+
+    // A payment's transaction never goes alone: the record it paid would still say paid while the
+    // journal says it is owed again.
+    if (transaction.source == TransactionSource::billPayment) {
+        std::optional<std::pair<Uuid, Uuid>> paid;  // the bill and its payment
+        for (const Bill& bill : bills())
+            for (const BillPayment& payment : bill.payments)
+                if (!paid && !payment.reversedAt && payment.transactionId == id) paid.emplace(bill.id, payment.id);
+        if (paid) {
+            auto reversed = reverseBillPayment(paid->first, paid->second);
+            return reversed ? StoreResult{} : makeFailure(refusalOf(reversed.error()));
+        }
+    } else if (transaction.source == TransactionSource::invoiceSettlement) {
+        if (const auto paid = invoicePaymentRecordedBy(id)) {
+            if (auto voided = voidTransaction(id); !voided) return voided;
+            takeOffInvoicePayment(paid->first, paid->second);
+            return {};
+        }
+    }
+    return voidTransaction(id);
+}
+
+StoreResult AccountingStore::voidTransaction(const Uuid& id) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto slot = transactionSlot(id);
     if (!slot) return makeFailure(StoreRefusal::unknownId);

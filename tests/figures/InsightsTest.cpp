@@ -321,22 +321,25 @@ TEST_F(InsightsTest, NetEvidenceSignsItsItems) {
     EXPECT_DOUBLE_EQ(net.items[1].amount, -40);
 }
 
-TEST_F(InsightsTest, MoneyOwedEvidenceNeverShowsANegativeBalance) {
+TEST_F(InsightsTest, MoneyOwedEvidenceListsOnlyInvoicesWithSomethingLeftToPay) {
     auto store = makeStore(false);
     Invoice credited = invoice("Acme", 100, day(5), 80);
-    credited.creditedAmount = 30;
+    credited.creditedAmount = 30;  // over-credited: owes nothing
+    Invoice part = invoice("Bolt", 100, day(5), 50);
+    part.creditedAmount = 30;
     Invoice paidOff = invoice("Paid Co", 50, day(5), 50);
     paidOff.status = InvoiceStatus::paid;
-    StoreTestAccess{*store}.setInvoices({credited, paidOff});
+    StoreTestAccess{*store}.setInvoices({credited, part, paidOff});
 
     const CalculationEvidence owed = Insights(*store).getEvidenceForMetric("receivables");
     EXPECT_EQ(owed.metricName, "Money Owed");
     EXPECT_EQ(owed.formulaExplanation, "Sum of outstanding balance across 1 open invoice");
+    EXPECT_DOUBLE_EQ(owed.summaryValue, 20);
     ASSERT_EQ(owed.items.size(), 1u);
-    EXPECT_EQ(owed.items[0], (EvidenceItem{credited.id, "Acme", "Invoice " + credited.number, 0, credited.dueDate,
-                                           "Receivable", "Invoice", credited.number}));
+    EXPECT_EQ(owed.items[0], (EvidenceItem{part.id, "Bolt", "Invoice " + part.number, 20, part.dueDate, "Receivable",
+                                           "Invoice", part.number}));
 
-    StoreTestAccess{*store}.setInvoices({credited, invoice("Beta", 20, day(3))});
+    StoreTestAccess{*store}.setInvoices({credited, part, invoice("Beta", 20, day(3))});
     EXPECT_EQ(Insights(*store).getEvidenceForMetric("money_owed").formulaExplanation,
               "Sum of outstanding balances across 2 open invoices");
 }

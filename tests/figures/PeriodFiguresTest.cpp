@@ -173,7 +173,7 @@ TEST_F(PeriodFiguresTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
     EXPECT_EQ(statuses, expected);
 }
 
-TEST_F(PeriodFiguresTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
+TEST_F(PeriodFiguresTest, MoneyOwedSplitsInvoicesStillOwedByDueDate) {
     const Date now = clock->now();
     auto numbered = [](Invoice inv, std::string number) {
         inv.number = std::move(number);
@@ -185,22 +185,22 @@ TEST_F(PeriodFiguresTest, MoneyOwedSplitsOpenInvoicesByDueDate) {
     StoreTestAccess{*store}.setInvoices({
         numbered(invoice(40, now.addingSeconds(-1)), "a second ago"),
         numbered(invoice(50, now), "now"),
-        numbered(invoice(60, now.addingSeconds(7 * 86'400.0), InvoiceStatus::draft), "in 7 days"),
+        numbered(invoice(60, now.addingSeconds(7 * 86'400.0), InvoiceStatus::draft), "draft"),
         numbered(invoice(70, now.addingSeconds(7 * 86'400.0 + 1), InvoiceStatus::overdue), "a second later"),
         numbered(invoice(80, now.addingSeconds(-86'400.0), InvoiceStatus::paid, 80), "paid"),
         numbered(invoice(90, now.addingSeconds(-86'400.0), InvoiceStatus::voided), "void"),
         overpaid,
         credited,
     });
-    EXPECT_EQ(numbers(PeriodFigures(*store).overdueInvoices()), (std::vector<std::string>{"a second ago", "overpaid"}));
-    EXPECT_EQ(numbers(PeriodFigures(*store).dueSoonInvoices()),
-              (std::vector<std::string>{"now", "in 7 days", "credited"}));
+    EXPECT_EQ(numbers(PeriodFigures(*store).overdueInvoices()), (std::vector<std::string>{"a second ago"}));
+    // Neither a draft nor an invoice paid or credited in full is owed.
+    EXPECT_EQ(numbers(PeriodFigures(*store).dueSoonInvoices()), (std::vector<std::string>{"now"}));
     EXPECT_EQ(numbers(PeriodFigures(*store).laterInvoices()), (std::vector<std::string>{"a second later"}));
-    EXPECT_EQ(PeriodFigures(*store).openMoneyOwed().size(), 6u);
+    EXPECT_EQ(PeriodFigures(*store).openMoneyOwed().size(), 3u);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalOverdue(), 40);
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalDueSoon(), 110);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalDueSoon(), 50);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalDueLater(), 70);
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalMoneyOwed(), 220);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalMoneyOwed(), 160);
 }
 
 TEST_F(PeriodFiguresTest, BuiltInCategoriesFollowTheUse) {

@@ -1,6 +1,8 @@
 #include "FinancialToolsFixture.h"
 
 #include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
+#include "figures/QuickStatements.h"
 #include "model/Bill.h"
 #include "model/BillArithmetic.h"
 #include "support/StoreTestAccess.h"
@@ -123,31 +125,38 @@ TEST_F(FinancialToolsBillsTest, UnpaidPostedSupplierBillsDueInTheWindowAreListed
     EXPECT_DOUBLE_EQ(bills.totalAmount, BookFigures(*store).upcomingBills(30, clock->now()));
 }
 
-TEST_F(FinancialToolsBillsTest, MoneyOwedListsOpenInvoicesAndJudgesOverdueByDateAlone) {
+TEST_F(FinancialToolsBillsTest, MoneyOwedListsSentInvoicesWithSomethingLeftAndJudgesOverdueByDateAlone) {
     clock->set(clock->now().addingSeconds(15 * 3600));  // mid-afternoon
     StoreTestAccess{*store}.setInvoices({
         invoice("INV-1", 100, 60, 50, daysFromNow(10), InvoiceStatus::partiallyPaid),  // over-credited: owes 0
         invoice("INV-2", 250, 0, 0, daysFromNow(-1), InvoiceStatus::sent),             // due yesterday
         invoice("INV-3", 80, 0, 0, Calendar::utc().startOfDay(clock->now()), InvoiceStatus::overdue),  // due today
-        invoice("INV-4", 40, 0, 0, daysFromNow(5), InvoiceStatus::draft),
+        invoice("INV-4", 40, 0, 0, daysFromNow(5), InvoiceStatus::draft),                              // never sent
         invoice("INV-5", 30, 0, 0, daysFromNow(-20), InvoiceStatus::sent, /*archived=*/true),
         invoice("INV-6", 999, 0, 0, daysFromNow(-20), InvoiceStatus::voided),
         invoice("INV-7", 999, 999, 0, daysFromNow(-20), InvoiceStatus::paid),
+        invoice("INV-8", 70, 0, 70, daysFromNow(-3), InvoiceStatus::sent),  // credited in full: owes 0
     });
     const auto owed = tools().getMoneyOwed();
-    ASSERT_EQ(owed.invoices.size(), 5u);
-    EXPECT_EQ(owed.openInvoicesCount, 5);
-    EXPECT_EQ(owed.invoices[0].number, "INV-1");
-    EXPECT_DOUBLE_EQ(owed.invoices[0].balanceRemaining, 0);
-    EXPECT_TRUE(owed.invoices[1].isOverdue);
-    EXPECT_FALSE(owed.invoices[2].isOverdue);
-    EXPECT_EQ(owed.invoices[2].status, "overdue");
-    EXPECT_EQ(owed.invoices[3].status, "draft");
-    EXPECT_TRUE(owed.invoices[4].isOverdue);
+    ASSERT_EQ(owed.invoices.size(), 3u);
+    EXPECT_EQ(owed.openInvoicesCount, 3);
+    EXPECT_EQ(owed.invoices[0].number, "INV-2");
+    EXPECT_TRUE(owed.invoices[0].isOverdue);
+    EXPECT_EQ(owed.invoices[1].number, "INV-3");
+    EXPECT_FALSE(owed.invoices[1].isOverdue);
+    EXPECT_EQ(owed.invoices[1].status, "overdue");
+    EXPECT_EQ(owed.invoices[2].number, "INV-5");
+    EXPECT_TRUE(owed.invoices[2].isOverdue);
     EXPECT_EQ(owed.overdueInvoicesCount, 2);
     EXPECT_DOUBLE_EQ(owed.overdueAmount, 280);
-    EXPECT_DOUBLE_EQ(owed.totalOwed, 400);
-    EXPECT_EQ(owed.formattedTotal, "$400");
+    EXPECT_DOUBLE_EQ(owed.totalOwed, 360);
+    EXPECT_EQ(owed.formattedTotal, "$360");
+    // The listed invoices are the ones the total adds up, and every other "owed to you" figure agrees.
+    double listed = 0;
+    for (const auto& item : owed.invoices) listed += item.balanceRemaining;
+    EXPECT_DOUBLE_EQ(listed, owed.totalOwed);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalMoneyOwed(), owed.totalOwed);
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).generateBalanceSheet().accountsReceivable, owed.totalOwed);
 }
 
 TEST_F(FinancialToolsBillsTest, NoOpenInvoicesOweNothing) {

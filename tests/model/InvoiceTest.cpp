@@ -214,9 +214,41 @@ TEST(Invoice, VoidAndDraftInvoicesAreNeverOverdue) {
     };
     for (const auto& c : cases) {
         Invoice invoice;
+        invoice.total = 100;
         invoice.status = c.status;
         invoice.dueDate = now.addingSeconds(c.dueOffset);
         EXPECT_EQ(invoice.isOverdue(now), c.expected) << rawValue(c.status) << " due " << c.dueOffset;
+    }
+}
+
+TEST(Invoice, OwedWhenSentWithAtLeastACentLeftToPay) {
+    struct Case {
+        InvoiceStatus status;
+        double paid, credited;
+        bool owed;
+    };
+    const std::vector<Case> cases = {
+        {InvoiceStatus::sent, 0, 0, true},
+        {InvoiceStatus::partiallyPaid, 99.99, 0, true},
+        {InvoiceStatus::overdue, 0, 0, true},
+        {InvoiceStatus::draft, 0, 0, false},            // never sent
+        {InvoiceStatus::voided, 0, 0, false},           // cancelled
+        {InvoiceStatus::paid, 0, 0, false},             // marked paid, whatever the figures say
+        {InvoiceStatus::partiallyPaid, 60, 40, false},  // paid off with credit
+        {InvoiceStatus::sent, 0, 100, false},           // credited in full
+        {InvoiceStatus::overdue, 99.999, 0, false},     // less than a cent left
+    };
+    const Date now = Date::fromReferenceSeconds(8e8);
+    for (const auto& c : cases) {
+        Invoice invoice;
+        invoice.total = 100;
+        invoice.paidAmount = c.paid;
+        invoice.creditedAmount = c.credited;
+        invoice.status = c.status;
+        invoice.dueDate = now.addingSeconds(-86'400);
+        EXPECT_EQ(invoice.isOwed(), c.owed) << rawValue(c.status) << " paid " << c.paid << " credited " << c.credited;
+        // Nothing is overdue that is not owed.
+        EXPECT_EQ(invoice.isOverdue(now), c.owed) << rawValue(c.status) << " paid " << c.paid;
     }
 }
 

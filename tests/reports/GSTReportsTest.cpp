@@ -1,3 +1,4 @@
+#include "model/ChartOfAccounts.h"
 #include "reports/ReportsFixture.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,45 @@ TEST_F(GSTReportsTest, TransactionsCountUnlessTheySettleForeignOrOwnerMoney) {
     ASSERT_EQ(s.lines.size(), 2u);
     EXPECT_EQ(s.lines[0].source, "Statement Import");
     EXPECT_EQ(s.lines[1].source, "Manual");
+}
+
+TEST_F(GSTReportsTest, ASupplierRefundGivesBackGstPaidAndIsNoSaleInEveryCountry) {
+    // Booked through the store, so the summary can be held against the journal's tax accounts.
+    for (const std::string country : {"AU", "GB", "US"}) {
+        Business business = store->currentBusiness();
+        business.country = country;
+        StoreTestAccess{*store}.setCurrentBusiness(business);
+        StoreTestAccess{*store}.setTransactions({});
+        setJournal({});
+        Transaction refund = transaction(TransactionType::income, 55, 5, "Refund: Office & Supplies");
+        refund.title = "Officeworks refund";
+        ASSERT_TRUE(store->addTransaction(transaction(TransactionType::expense, 110, 10)).ok());
+        ASSERT_TRUE(store->addTransaction(refund).ok());
+
+        const GSTSummary s = summary();
+        EXPECT_DOUBLE_EQ(s.g1, 0) << country;
+        EXPECT_DOUBLE_EQ(s.gstOnSales, 0) << country;
+        EXPECT_DOUBLE_EQ(s.gstOnPurchases, 5) << country;
+        EXPECT_DOUBLE_EQ(s.net(), -5) << country;
+        ASSERT_EQ(s.lines.size(), 2u) << country;
+        const GSTLine& back = s.lines[0].title == refund.title ? s.lines[0] : s.lines[1];
+        EXPECT_EQ(back.kind, GSTLine::Kind::purchase) << country;
+        EXPECT_DOUBLE_EQ(back.amount, -55) << country;
+        EXPECT_DOUBLE_EQ(back.gst, -5) << country;
+
+        // The summary files tax where the journal books it: 1B is what Tax Receivable gained in the
+        // quarter, 1A what Tax Payable did, and the report's rows agree.
+        const ReportRange quarterRange = range(2025, 1, 1, 2025, 3, 31);
+        EXPECT_DOUBLE_EQ(engine().ledgerTotal({{CanonicalCOA::taxReceivable().id, 1}}, quarterRange), s.gstOnPurchases)
+            << country;
+        EXPECT_DOUBLE_EQ(engine().ledgerTotal({{CanonicalCOA::taxPayable().id, 1}}, quarterRange), s.gstOnSales)
+            << country;
+        const ReportData report = engine().gstReport({quarterRange});
+        EXPECT_DOUBLE_EQ(value(report, "g1"), 0) << country;
+        EXPECT_DOUBLE_EQ(value(report, "1a"), 0) << country;
+        EXPECT_DOUBLE_EQ(value(report, "1b"), 5) << country;
+        EXPECT_DOUBLE_EQ(value(report, "net"), -5) << country;
+    }
 }
 
 TEST_F(GSTReportsTest, AttentionNotesAndCounts) {

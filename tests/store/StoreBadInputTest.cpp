@@ -3,7 +3,12 @@
 #include "StoreFixture.h"
 
 #include "kit/JsonCoding.h"
+#include "model/Bill.h"
+#include "model/PurchaseOrder.h"
+#include "model/Quote.h"
+#include "model/RecurringInvoice.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -67,6 +72,12 @@ protected:
         a.title = std::move(title);
         a.price = price;
         return a;
+    }
+    // A copy of `record` with one of its amounts set to `value`.
+    template <class Record>
+    static Record with(Record record, double Record::*amount, double value) {
+        record.*amount = value;
+        return record;
     }
     Business businessWith(const std::function<void(Business&)>& change) const {
         Business b = store->currentBusiness();
@@ -236,6 +247,148 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         store->saveDataNow();
         EXPECT_EQ(books(), before) << c.name;
     }
+}
+
+TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
+    // Records the amounts below work on, laid out before the books are compared.
+    ASSERT_TRUE(store->setBudget(100, "Groceries"));
+    auto prepaid = store->recordPrepayment("Acme", 50, "deposit", day(0));
+    ASSERT_TRUE(prepaid.ok());
+    const Uuid credit = prepaid->id;
+    const Bill draftBill("B-9", "Paper Co", day(-1), day(20), {BillLine("Paper", 1, 100)});
+    ASSERT_TRUE(store->saveBillDraft(draftBill).ok());
+    ASSERT_TRUE(store->postBill(draftBill.id).ok());
+    Transaction paper;
+    for (const Transaction& t : store->transactions())
+        if (t.title == "Paper") paper = t;
+    ASSERT_EQ(paper.title, "Paper");
+    const Uuid lineFor = paper.id;
+    StockItem gadget = widget;
+    gadget.id = Uuid::random();
+    gadget.sku = "W-2";
+    FinancialAccount card = everyday;
+    card.id = Uuid::random();
+    card.name = "Card";
+    store->saveDataNow();
+
+    // Whether the store refused; void operations report nothing and are judged by the books alone.
+    const auto refused = [](const auto& result) { return !result.ok(); };
+    struct Operation {
+        const char* name;
+        std::function<bool(double)> change;  // true when refused
+        bool negativeAllowed = false;        // an overdrawn balance, a bill line taking money off
+    };
+    const std::vector<Operation> operations{
+        {"addTransaction", [&](double v) { return refused(store->addTransaction(withAmount(v))); }},
+        {"addTransactions", [&](double v) { return refused(store->addTransactions({withAmount(v)}).at(0)); }},
+        {"updateTransaction",
+         [&](double v) { return refused(store->updateTransaction(with(paper, &Transaction::amount, v))); }},
+        {"addRecurring", [&](double v) { return refused(store->addRecurring(recurring(v))); }},
+        {"addInvoice", [&](double v) { return refused(store->addInvoice(invoiceOf(v))); }},
+        {"updateInvoice", [&](double v) { return refused(store->updateInvoice(with(invoice, &Invoice::total, v))); }},
+        {"recordInvoicePayment",
+         [&](double v) { return refused(store->recordInvoicePayment(invoice.id, v, day(0), std::nullopt)); }},
+        {"issueCreditNote", [&](double v) { return refused(store->issueCreditNote(invoice.id, v, "Short", day(0))); }},
+        {"recordPrepayment", [&](double v) { return refused(store->recordPrepayment("Acme", v, "deposit", day(0))); }},
+        {"applyCredit", [&](double v) { return refused(store->applyCredit(credit, invoice.id, v)); }},
+        {"refundCredit", [&](double v) { return refused(store->refundCredit(credit, v, day(0))); }},
+        {"postManualJournal",
+         [&](double v) {
+             return refused(store->postManualJournal(day(0), "Fix", {{"6090", v, 0}, {"1010", 0, v}}));
+         }},
+        {"saveBillDraft",
+         [&](double v) {
+             return refused(store->saveBillDraft(Bill("B-10", "Ink Co", day(0), day(9), {BillLine("Ink", 1, v)})));
+         },
+         true},
+        {"recordBillPayment",
+         [&](double v) { return refused(store->recordBillPayment(draftBill.id, v, day(0), "", "", "")); }},
+        {"recordInternalTransfer",
+         [&](double v) { return refused(store->recordInternalTransfer(everyday.id, savings.id, v, day(0))); }},
+        {"recordBankLine",
+         [&](double v) {
+             return refused(store->recordBankLine(day(0), "row", v, TransactionType::expense, lineFor, true));
+         }},
+        {"setBudget", [&](double v) { return refused(store->setBudget(v, "Groceries")); }},
+        {"updateFinancialSettings: buffer",
+         [&](double v) { return refused(store->updateFinancialSettings({.safetyBuffer = v})); }},
+        {"updateFinancialSettings: opening balance",
+         [&](double v) { return refused(store->updateFinancialSettings({.openingBalance = v})); }, true},
+        {"updateBusiness: buffer",
+         [&](double v) {
+             return refused(store->updateBusiness(businessWith([&](Business& b) { b.safetyBuffer = v; })));
+         }},
+        {"updateBusiness: opening balance",
+         [&](double v) {
+             return refused(store->updateBusiness(businessWith([&](Business& b) { b.openingBalance = v; })));
+         },
+         true},
+        {"addAppointment", [&](double v) { return refused(store->addAppointment(appointmentOf("Visit", v))); }},
+        {"updateAppointment",
+         [&](double v) { return refused(store->updateAppointment(with(appointment, &Appointment::price, v))); }},
+        {"addStockItem: price",
+         [&](double v) { return refused(store->addStockItem(with(gadget, &StockItem::salesPrice, v))); }},
+        {"updateStockItem: cost",
+         [&](double v) { return refused(store->updateStockItem(with(widget, &StockItem::purchaseCost, v))); }},
+        {"recordStockMovement: unit cost",
+         [&](double v) {
+             return refused(store->recordStockMovement(
+                 StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, -1, v, day(0),
+                               std::nullopt, std::nullopt, std::nullopt),
+                 true));
+         }},
+        {"createPurchaseOrder: unit cost",
+         [&](double v) {
+             return refused(store->createPurchaseOrder(PurchaseOrder(
+                 Uuid::random(), "PO-1", std::nullopt, "Parts Co", PurchaseOrderStatus::approved, day(0), std::nullopt,
+                 {PurchaseOrderLineItem(Uuid::random(), widget.id, "Widget", 2, 0, v)}, std::nullopt, std::nullopt)));
+         }},
+        {"addFinancialAccount",
+         [&](double v) { return refused(store->addFinancialAccount(with(card, &FinancialAccount::balance, v))); },
+         true},
+        {"updateFinancialAccount",
+         [&](double v) {
+             return refused(store->updateFinancialAccount(with(everyday, &FinancialAccount::balance, v)));
+         },
+         true},
+        {"saveQuote",
+         [&](double v) {
+             store->saveQuote(Quote::make(*clock, "QUO-0001", "Acme", "Logo", v, day(30)));
+             return true;
+         }},
+        {"saveRecurringInvoice",
+         [&](double v) {
+             RecurringInvoice r;
+             r.clientName = "Acme";
+             r.item = "Retainer";
+             r.total = v;
+             r.nextDate = day(5);
+             store->saveRecurringInvoice(r);
+             return true;
+         }},
+    };
+    // 1e14 is beyond what whole cents hold in a double.
+    const std::vector<std::pair<const char*, double>> values{{"NaN", kNaN}, {"inf", kInf},  {"-inf", -kInf},
+                                                             {"-5", -5},    {"1e14", 1e14}, {"1e308", 1e308}};
+
+    // Every operation and value the books took (or saved, or were changed by), by name.
+    std::vector<std::string> taken;
+    std::string before = books();
+    for (const Operation& operation : operations) {
+        for (const auto& [label, value] : values) {
+            if (value < 0 && std::isfinite(value) && operation.negativeAllowed) continue;
+            const bool wasRefused = operation.change(value);
+            const bool saving = store->hasPendingSave();
+            store->saveDataNow();
+            std::string after = books();
+            if (!wasRefused || saving || after != before) {
+                taken.push_back(std::string(operation.name) + "(" + label + ")");
+                before = std::move(after);  // judge the next case on its own
+            }
+        }
+    }
+    EXPECT_EQ(taken, std::vector<std::string>{});
+    EXPECT_EQ(store->currentBusiness().categoryBudget("groceries"), 100) << "the budget stays";
 }
 
 }  // namespace

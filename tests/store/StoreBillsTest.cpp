@@ -421,6 +421,38 @@ TEST_F(StoreBillsTest, AReversedPaymentIsOwedAgainAndItsTransactionDeleted) {
                   error(BillStoreErrorKind::notFound));
 }
 
+TEST_F(StoreBillsTest, DeletingAPaymentsTransactionReversesThePayment) {
+    const Bill bill = paperCoBill();
+    auto first = store->recordBillPayment(bill.id, 40, today(), "", "", "");
+    auto second = store->recordBillPayment(bill.id, 70, today(), "", "", "");
+    ASSERT_TRUE(second.ok());
+    ASSERT_TRUE(store->archiveBill(bill.id).ok());
+    const BillPayment payment = second->payments.back();
+    const auto payable = [&] {
+        const AccountTotals* totals = store->journalTotals().find("2010");
+        return totals == nullptr ? 0 : totals->creditCents - totals->debitCents;
+    };
+    ASSERT_EQ(payable(), 0);
+
+    ASSERT_TRUE(store->deleteTransaction(*payment.transactionId));
+    const Bill& after = stored(bill.id);
+    EXPECT_EQ(after.payments.back().reversedAt, clock->now());
+    EXPECT_FALSE(after.payments.front().reversedAt);
+    EXPECT_EQ(figures().billOutstanding(after), 70);
+    EXPECT_EQ(after.status(0.1, clock->now(), sydney), BillDisplayStatus::partiallyPaid);
+    EXPECT_FALSE(after.archived) << "owed money again, so out of the archive";
+    EXPECT_EQ(payable(), 7000);
+    EXPECT_TRUE(transaction(*payment.transactionId)->isDeleted);
+
+    // The reversal is done: neither way round does it again.
+    const auto again = store->deleteTransaction(*payment.transactionId);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
+    expectRefused([&] { return store->reverseBillPayment(bill.id, payment.id); },
+                  billError(BillError::alreadyReversed()));
+    EXPECT_EQ(payable(), 7000);
+}
+
 TEST_F(StoreBillsTest, APaymentInTheClosedPeriodStaysWithItsTransaction) {
     const Bill bill = paperCoBill();
     auto paid = store->recordBillPayment(bill.id, 55, sydneyDay(2025, 6, 28), "", "", "");

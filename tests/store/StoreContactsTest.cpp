@@ -158,7 +158,7 @@ TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
     Person dana = added("Dana", "Dana Designs");
     Person otherDana = added("Dana");
     std::vector<Invoice> list{
-        invoice("dana", 200, InvoiceStatus::draft),               // by name: 150 left
+        invoice("dana", 200, InvoiceStatus::draft),               // by name: a draft is owed nothing
         invoice("DANA DESIGNS", 80, InvoiceStatus::voided),       // by business name: void counts 0
         invoice("Someone", 60, InvoiceStatus::sent, dana.id),     // by id: 60
         invoice("Dana", 999, InvoiceStatus::sent, otherDana.id),  // the other Dana's
@@ -170,9 +170,9 @@ TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
     StoreTestAccess{*store}.setInvoices(list);
 
     EXPECT_EQ(store->invoicesFor(dana).size(), 5u);
-    EXPECT_DOUBLE_EQ(store->moneyOwedBy(dana), 210.0);
+    EXPECT_DOUBLE_EQ(store->moneyOwedBy(dana), 60.0);
     ASSERT_EQ(store->invoicesFor(otherDana).size(), 4u);
-    EXPECT_DOUBLE_EQ(store->moneyOwedBy(otherDana), 999.0 + 150.0);
+    EXPECT_DOUBLE_EQ(store->moneyOwedBy(otherDana), 999.0);
 }
 
 TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout) {

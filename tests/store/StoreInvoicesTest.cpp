@@ -364,6 +364,61 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
     EXPECT_EQ(storedJournal().size(), 3u);
 }
 
+TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoice) {
+    const Invoice sent = issued("INV-0008", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+    ASSERT_TRUE(store->setInvoiceArchived(true, sent.id));
+    const Invoice paid = stored(sent.id);
+    ASSERT_EQ(paid.status, InvoiceStatus::paid);
+    // What the journal says the client still owes.
+    const auto receivable = [&] {
+        const AccountTotals* totals = store->journalTotals().find("1020");
+        return totals == nullptr ? 0 : totals->debitCents - totals->creditCents;
+    };
+
+    ASSERT_TRUE(store->deleteTransaction(*paid.payments[1].transactionId));
+    Invoice after = stored(sent.id);
+    EXPECT_EQ(after.status, InvoiceStatus::partiallyPaid);
+    EXPECT_EQ(cents(after.paidAmount), 3000);
+    ASSERT_EQ(after.payments.size(), 1u);
+    EXPECT_EQ(after.payments[0].note, "deposit");
+    EXPECT_FALSE(after.archived) << "owed money again, so out of the archive";
+    EXPECT_EQ(cents(after.balanceRemaining()), 7000);
+    EXPECT_EQ(receivable(), 7000);
+    EXPECT_TRUE(after.isOwed());
+
+    ASSERT_TRUE(store->deleteTransaction(*paid.payments[0].transactionId));
+    after = stored(sent.id);
+    EXPECT_EQ(after.status, InvoiceStatus::sent);
+    EXPECT_EQ(cents(after.paidAmount), 0);
+    EXPECT_TRUE(after.payments.empty());
+    EXPECT_EQ(cents(after.balanceRemaining()), 10000);
+    EXPECT_EQ(receivable(), 10000);
+
+    // Once gone, the transaction is gone: a second delete changes nothing.
+    const std::vector<Invoice> invoices = store->invoices();
+    const auto again = store->deleteTransaction(*paid.payments[0].transactionId);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
+    EXPECT_EQ(store->invoices(), invoices);
+    // The invoice can be paid again as it now stands.
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 100, day(0), std::nullopt));
+    EXPECT_EQ(stored(sent.id).status, InvoiceStatus::paid);
+    EXPECT_EQ(receivable(), 0);
+}
+
+TEST_F(StoreInvoicesTest, APaymentInTheClosedPeriodKeepsItsTransaction) {
+    const Invoice sent = issued("INV-0009", 100);
+    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 100, day(-2), std::nullopt));
+    const Invoice paid = stored(sent.id);
+    lockThrough(day(-1));
+    const auto deleted = store->deleteTransaction(*paid.payments[0].transactionId);
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.error(), StoreRefusal::lockedPeriod);
+    EXPECT_EQ(stored(sent.id), paid);
+}
+
 TEST_F(StoreInvoicesTest, APaymentAboveTheBalanceIsRefusedWhole) {
     Invoice sent = issued("INV-0001", 100);
     ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(0), std::nullopt));
