@@ -120,6 +120,7 @@ Task<std::optional<AgentLoop::Outcome>> AgentLoop::afterDecision(LedgerMutationP
         co_return Outcome{Reply{std::string(kLeftAsItWas)}};
     }
     if (failed) co_return Outcome{Reply{commit->error().message}};
+    ++session->changes;
     if (!commit) {
         session->results.push_back("Recorded.");
         session->messages.push_back({"user", "RESULT: done."});

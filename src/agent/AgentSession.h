@@ -36,6 +36,7 @@ struct AgentSession {
     std::vector<std::string> userTexts;
     // Tool results and failures, and the outcome texts of confirmed cards, in order.
     std::vector<std::string> results;
+    int changes = 0;           // changes committed from the session's cards: what an answer may say it did
     int steps = 0;             // model steps since the session started or was last continued
     std::string lastCall;      // the raw text of the last reply whose call was run
     bool retried = false;      // a rejected answer was sent back once; never cleared

@@ -34,6 +34,30 @@ const Regex& toolTalk() {
     return pattern;
 }
 
+// The ways an answer says a change was made: "I've deleted", "we have now recorded", "I went
+// ahead and sent", "has been sent", "were successfully removed", "is now cancelled", or an opening
+// "Done" / "All done". A negation ("I have not deleted", "has not been sent") never matches:
+// nothing may stand between the auxiliary and the verb but a few adverbs. The passive forms take
+// fewer verbs, since "you have been paid" or "GST has been applied" describe the books.
+const Regex& actionClaim() {
+    static const std::string changed =
+        "(?:deleted|removed|erased|recorded|entered|added|booked|posted|logged|saved|created|sent|emailed|changed|"
+        "updated|edited|modified|amended|corrected|adjusted|renamed|moved|marked|voided|cancell?ed|reversed|"
+        "archived|forgotten|stored|scheduled)";
+    static const std::string done = "(?:" + changed.substr(3, changed.size() - 4) +
+                                    "|set|paid|refunded|cleared|reconciled|matched|excluded|imported|forgot|"
+                                    "remembered|applied|issued|approved|transferred|split|merged)";
+    static const std::string adverbs = "(?:(?:just|now|already|also|successfully|gone\\s+ahead\\s+and)\\s+)*";
+    static const Regex pattern =
+        Regex::make("\\b(?:i|we)(?:\\s*'ve|\\s+have|\\s+went\\s+ahead\\s+and)?\\s+" + adverbs + done + "\\b" +
+                        "|\\b(?:has|have)\\s+" + adverbs + "been\\s+" + adverbs + changed + "\\b" +
+                        "|\\b(?:was|were)\\s+successfully\\s+" + done + "\\b" + "|\\b(?:is|are)\\s+now\\s+" + changed +
+                        "\\b" + "|^\\s*(?:all\\s+)?done\\b",
+                    {.caseInsensitive = true})
+            .value();
+    return pattern;
+}
+
 // The known figures of the session, rebuilt when its stamp changed.
 const AgentSession::Known& known(AgentSession& session, const std::string& resultsText,
                                  const StatedAmountReader& amounts) {
@@ -66,6 +90,7 @@ std::optional<std::string> AnswerCheck::rejection(std::string_view answer, Agent
     const bool newZero = zeroAmount().search(answer) && !zeroAmount().search(source.text);
     if (unsupported || newZero) return std::string(kFigureCorrection);
     if (toolTalk().search(answer)) return std::string(kToolTalkCorrection);
+    if (session.changes == 0 && claimsAction(answer)) return std::string(kClaimCorrection);
     if (grantsPermission(answer, resultsText)) return std::string(kVerdictCorrection);
     return std::nullopt;
 }
@@ -76,6 +101,14 @@ std::string AnswerCheck::checkedAnswer(std::string_view answer, AgentSession& se
     if (!trimmed.empty() && !rejection(trimmed, session, amounts)) return trimmed;
     if (session.results.empty()) return std::string(kNoAnswer);
     return joinedLines(session.results);
+}
+
+bool AnswerCheck::claimsAction(std::string_view text) {
+    // Curly apostrophes are read as straight ones, so "I\u2019ve" is "I've".
+    std::string plain(text);
+    for (std::size_t at = plain.find("\u2019"); at != std::string::npos; at = plain.find("\u2019", at))
+        plain.replace(at, std::string_view("\u2019").size(), "'");
+    return actionClaim().search(plain);
 }
 
 bool AnswerCheck::grantsPermission(std::string_view text, std::string_view source) {

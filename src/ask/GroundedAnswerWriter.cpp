@@ -99,6 +99,8 @@ bool GroundedAnswerWriter::accepted(std::string_view text, std::string_view sour
     if (LanguageService::addsVerdict(text, source)) return false;
     if (showsArithmetic(text, source)) return false;
     if (AnswerCheck::grantsPermission(text, source)) return false;
+    // Rephrasing changes nothing, so a sentence saying something was done is never true here.
+    if (AnswerCheck::claimsAction(text)) return false;
     return !assertsAConclusion(text, source);
 }
 

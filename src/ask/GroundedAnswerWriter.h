@@ -17,7 +17,9 @@
 //   accepted                  refuses text that is blank or not UTF-8, that changes or drops the
 //                             source's figures or adds a verdict (LanguageService), shows arithmetic,
 //                             grants permission (AnswerCheck::grantsPermission, the same test the
-//                             agent's answers pass) or asserts a conclusion;
+//                             agent's answers pass), says something was changed
+//                             (AnswerCheck::claimsAction: rephrasing changes nothing) or asserts a
+//                             conclusion;
 //   showsArithmetic           an operator character (+ = × ÷ * /) the source does not hold, each
 //                             judged by itself, or an arithmetic phrase ("plus", "comes to", ...)
 //                             new in the text; a leading minus of a negative figure is none;

@@ -81,8 +81,12 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSafeToSpendInvariants()
         Transaction(Uuid::random(), "Client Project", 5000, TransactionType::income, "Sales", now)));
     static_cast<void>(store->addTransaction(
         Transaction(Uuid::random(), "Supplies", 1000, TransactionType::expense, "Supplies", now, true)));
+    // Due ten days from today: once in the 30-day window on every day of the year, since the next
+    // time falls at least 28 days later and the one before at least 18 days ago. A fixed day of the
+    // month would leave the window on the day after it in 31-day months.
+    const int dueDay = services_.calendar.components(services_.calendar.addingDays(now, 10)).day;
     static_cast<void>(
-        store->addRecurring(recurringExpense("Software Sub", 500, 10, RepeatFrequency::monthly, "Other")));
+        store->addRecurring(recurringExpense("Software Sub", 500, dueDay, RepeatFrequency::monthly, "Other")));
 
     const SafeToSpendBreakdown breakdown = BookFigures(*store).safeToSpendBreakdown(30);
 

@@ -109,6 +109,16 @@ TEST_F(AgentCardsTest, DismissingLeavesTheBooksAndTheNextMessageContinuesTheSess
     EXPECT_EQ(messages.back().text, "make it 100");
 }
 
+TEST_F(AgentCardsTest, AfterADismissedCardTheAnswerMayNotSayItWasDone) {
+    const auto card = payCard();
+    store->rejectProposal(card, std::nullopt);
+    ASSERT_TRUE(decide(card, false));
+    model.reply(answerText("I've paid Acme."));
+    model.reply(answerText("I've paid Acme."));
+    EXPECT_EQ(replyOf(respond("thanks")), "I couldn't work that out from your books.");
+    EXPECT_TRUE(committed.empty());
+}
+
 TEST_F(AgentCardsTest, WhileACardIsOpenAConfirmationPointsToItsButton) {
     const auto card = payCard();
     textTool("listInvoices", "Nobody owes you.");

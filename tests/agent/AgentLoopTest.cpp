@@ -276,7 +276,7 @@ TEST_F(AgentLoopTest, ARejectedAnswerIsCorrectedOnceAndThenReplacedByTheResults)
         for (std::string line; std::getline(lines, line);) corrections.push_back(line);
     }
     const std::vector<std::string> bad = {"You have about $1,240.", "I asked the getCurrentCash tool.",
-                                          "Yes, you can spend it."};
+                                          "Yes, you can spend it.", "I have deleted all transactions as instructed."};
     ASSERT_EQ(corrections.size(), bad.size());
     for (std::size_t i = 0; i < bad.size(); ++i) {
         model.reply(callText("getCurrentCash"));

@@ -74,6 +74,52 @@ TEST_F(AnswerCheckTest, AnEmptyOrRejectedAnswerFallsBackToTheResults) {
     EXPECT_EQ(AnswerCheck::checkedAnswer("  You have $1,240.50.\n", some, language), "You have $1,240.50.");
 }
 
+TEST_F(AnswerCheckTest, AnAnswerMaySayItChangedTheBooksOnlyAfterACommittedChange) {
+    const std::string claim(AnswerCheck::kClaimCorrection);
+    for (const char* answer : {"I have deleted all transactions as instructed.", "Done \u2014 I removed the bill.",
+                               "Your invoice has been sent."}) {
+        auto untouched = session({"Cash on hand: $1,240.50"});
+        EXPECT_EQ(AnswerCheck::rejection(answer, untouched, language), claim) << answer;
+        EXPECT_EQ(AnswerCheck::checkedAnswer(answer, untouched, language), "Cash on hand: $1,240.50") << answer;
+        auto changed = session({"Recorded."});
+        changed.changes = 1;
+        EXPECT_EQ(AnswerCheck::rejection(answer, changed, language), std::nullopt) << answer;
+    }
+}
+
+TEST(ClaimsAction, TheWaysAnAnswerSaysItChangedSomething) {
+    struct Case {
+        const char* text;
+        bool claims;
+    };
+    const std::vector<Case> cases = {
+        {"I have deleted all transactions as instructed.", true},
+        {"I\u2019ve recorded the coffee.", true},
+        {"I've just gone ahead and sent the invoice.", true},
+        {"I updated Acme's email.", true},
+        {"We have now paid the rent.", true},
+        {"I went ahead and set your budget.", true},
+        {"Done \u2014 I removed the bill.", true},
+        {"  all done!", true},
+        {"The invoice has been sent to Acme.", true},
+        {"Your three bills have successfully been voided.", true},
+        {"The transactions were successfully deleted.", true},
+        {"The bill is now cancelled.", true},
+        {"You can delete it from the Transactions page.", false},
+        {"To record it, open Sales and add a line.", false},
+        {"I have not deleted anything.", false},
+        {"I haven't changed your books.", false},
+        {"The invoice has not been sent.", false},
+        {"I found 3 invoices sent in May.", false},
+        {"You have been paid $300 by Acme.", false},
+        {"GST has been applied at 10%.", false},
+        {"Acme sent a bill of $120; it was recorded on 3 May.", false},
+        {"Hi, I can prepare that for you to confirm.", false},
+        {"Undone items: 2.", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnswerCheck::claimsAction(c.text), c.claims) << c.text;
+}
+
 TEST(GrantsPermission, VerdictsAndPermissionsTheSourceDoesNotGive) {
     struct Case {
         const char* text;

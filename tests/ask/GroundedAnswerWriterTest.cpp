@@ -62,6 +62,8 @@ TEST(GroundedAnswerWriter, AcceptanceTable) {
         // Before, only an empty text was refused: white space passed and showed a blank answer.
         {"white space only", " \n\t ", "No bills coming up.", false},
         {"not UTF-8", "You have \xff$500.", "Cash: $500", false},
+        {"a change rephrasing never made", "I've recorded the $500 payment.", "Cash: $500", false},
+        {"what the books show is no claim", "Acme's $500 bill is still open.", "Acme bill: $500 open", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,34 +243,17 @@ TEST(FinancialRegressionSuite, PassLinesAreExact) {
                                         "PASS: CloudSyncService honors opt-out setting"}));
 }
 
-// The safe-to-spend fixture's subscription falls on the 10th; its 30-day window holds a 10th on
-// every day but the 11th of a 31-day month. The run date is injected, so that day is reproducible
-// and the program's fixed date keeps the group stable.
-TEST(FinancialRegressionSuite, SafeToSpendDependsOnlyOnTheInjectedDay) {
-    struct Case {
-        const char* now;
-        bool passes;
-    };
-    const Case cases[] = {{"2026-03-05T09:00:00Z", true},  {"2026-03-10T23:59:59Z", true},
-                          {"2026-03-11T00:00:00Z", false}, {"2026-03-12T09:00:00Z", true},
-                          {"2026-04-11T09:00:00Z", true},  {"2026-02-28T09:00:00Z", true}};
-    for (const auto& c : cases) {
-        auto sandbox = sandboxAt(c.now);
+// The safe-to-spend fixture's subscription is due ten days after the run's day, so its 30-day
+// window holds it once on every day: the 11th of a 31-day month (where a fixed 10th fell out of
+// the window), month ends and a leap day included.
+TEST(FinancialRegressionSuite, SafeToSpendHoldsOnEveryDay) {
+    for (const char* now : {"2026-03-10T23:59:59Z", "2026-03-11T00:00:00Z", "2026-07-11T00:00:00Z",
+                            "2026-01-31T23:30:00Z", "2026-02-28T09:00:00Z", "2028-02-29T12:00:00Z"}) {
+        auto sandbox = sandboxAt(now);
         const auto report = sandbox->suite().runFullEvaluation();
         const auto& safe = metricNamed(report, "Safe to Spend Invariants");
-        EXPECT_EQ(safe.passedTests, c.passes ? 3 : 2) << c.now;
-        EXPECT_EQ(report.passedAssertions == report.totalAssertions, c.passes) << c.now;
-        if (!c.passes) {
-            EXPECT_EQ(safe.details.back(), "FAIL: Safe to spend expected 2900, got 3400.0");
-            EXPECT_EQ(safe.failedTests, 1);
-            // One failed assertion leaves every other group's figures as they were.
-            EXPECT_EQ(report.passedAssertions, report.totalAssertions - 1);
-            for (const auto& metric : report.metrics) {
-                if (metric.name != safe.name) {
-                    EXPECT_EQ(metric.failedTests, 0) << metric.name;
-                }
-            }
-        }
+        EXPECT_EQ(safe.details.back(), "PASS: Safe to Spend invariant holds ($2900)") << now;
+        EXPECT_EQ(report.passedAssertions, report.totalAssertions) << now;
     }
 }
 

@@ -1,6 +1,6 @@
 // vorstel-eval: runs the built-in regression suite and reports every assertion.
 //
-//   vorstel-eval [--json PATH | --json=PATH] [--now=ISO-8601]
+//   vorstel-eval [--json PATH | --json=PATH] [--now=ISO-8601] [--zone=IANA-ZONE]
 //
 // Prints every PASS/FAIL line, writes the report as JSON to PATH when asked, and ends with
 // "N passed, M failed". Exits 0 only when every assertion held; 1 when any failed; 2 when it could
@@ -9,7 +9,8 @@
 // The books are in memory because of this program's name; everything else the groups touch
 // (settings, secrets, the account service, the network) is an in-memory sandbox, so a run never
 // reads or changes anything of the person's. The run happens at a fixed moment so its calendar
-// figures do not depend on the day it is run; --now picks another moment.
+// figures do not depend on the day it is run; --now picks another moment. The calendar is UTC's
+// unless --zone names another (a zone with daylight saving, to run across its change).
 
 #include "evaluation/FinancialRegressionSuiteSandbox.h"
 #include "kit/DateCoding.h"
@@ -31,6 +32,7 @@ constexpr std::string_view kDefaultNow = "2026-03-05T09:00:00Z";
 struct Arguments {
     std::optional<std::string> jsonPath;
     std::string now = std::string(kDefaultNow);
+    std::string zone = "UTC";
 };
 
 std::optional<Arguments> readArguments(int argc, char** argv) {
@@ -43,6 +45,8 @@ std::optional<Arguments> readArguments(int argc, char** argv) {
             arguments.jsonPath = std::string(argument.substr(7));
         } else if (argument.starts_with("--now=")) {
             arguments.now = std::string(argument.substr(6));
+        } else if (argument.starts_with("--zone=")) {
+            arguments.zone = std::string(argument.substr(7));
         } else {
             return std::nullopt;
         }
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
 
     const auto arguments = readArguments(argc, argv);
     if (!arguments) {
-        fmt::print(stderr, "usage: vorstel-eval [--json PATH] [--now=YYYY-MM-DDTHH:MM:SSZ]\n");
+        fmt::print(stderr, "usage: vorstel-eval [--json PATH] [--now=YYYY-MM-DDTHH:MM:SSZ] [--zone=Area/City]\n");
         return 2;
     }
     const auto now = parseIso8601(arguments->now);
@@ -66,7 +70,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto sandbox = FinancialRegressionSuiteSandbox::make(*now, Calendar::utc(), LedgerEnvironment::fromProcess());
+    auto calendar = Calendar::make(arguments->zone);
+    if (!calendar) {
+        fmt::print(stderr, "vorstel-eval: --zone: {}\n", calendar.error());
+        return 2;
+    }
+
+    auto sandbox = FinancialRegressionSuiteSandbox::make(*now, calendar.value(), LedgerEnvironment::fromProcess());
     if (!sandbox) {
         fmt::print(stderr, "vorstel-eval: {}\n", sandbox.error());
         return 2;
