@@ -111,6 +111,20 @@ double pdfWidestColumnText(const PdfTextMetrics& metrics, const std::vector<std:
     return widest + kFigureGap;
 }
 
+// The widest whole column title, with its gap, and the room the widest label takes with its indent.
+double pdfWidestTitle(const PdfTextMetrics& metrics, const std::vector<std::string>& header) {
+    double widest = 0;
+    for (const auto& title : header) widest = std::max(widest, metrics.width(title, PdfTextStyle::columnHeader));
+    return widest + kFigureGap;
+}
+
+double pdfWidestLabel(const PdfTextMetrics& metrics, const std::vector<ExportRow>& rows) {
+    double widest = 0;
+    for (const auto& row : rows)
+        if (!row.cells.empty()) widest = std::max(widest, metrics.width(row.cells[0], pdfRowStyle(row.kind)));
+    return widest + kLabelIndent;
+}
+
 class LayoutBuilder {
 public:
     LayoutBuilder(const PdfTextMetrics& metrics, ReportPdfLayout& layout, const std::vector<std::string>& header)
@@ -260,6 +274,11 @@ std::optional<ReportPdfLayout> reportPdfLayout(const PdfTextMetrics& metrics, st
     const double needed = pdfWidestColumnText(metrics, header, rows);
     ReportPdfLayout layout;
     layout.figureWidth = std::max(pdfFigureWidth(header.size()), needed);
+    // Titles stay on one line where the labels can spare the room without wrapping.
+    const double titles = pdfWidestTitle(metrics, header);
+    if (titles > layout.figureWidth &&
+        ReportPdfPage::contentWidth - titles * columns >= std::max(kRoomyLabelWidth, pdfWidestLabel(metrics, rows)))
+        layout.figureWidth = titles;
     if (header.size() > 0 && ReportPdfPage::contentWidth - layout.figureWidth * columns < kRoomyLabelWidth)
         layout.figureWidth = std::max(needed, (ReportPdfPage::contentWidth - kRoomyLabelWidth) / columns);
     layout.labelWidth = ReportPdfPage::contentWidth - layout.figureWidth * columns;

@@ -16,7 +16,8 @@
 // the 20-point title's box holds its descenders.
 //
 // Figure columns are 90 wide for up to four header cells, otherwise 62, widened to hold the widest
-// figure and the widest word of any column title (plus a 6-point gap); when that would leave the
+// figure and the widest word of any column title (plus a 6-point gap), and to hold the widest
+// whole title when the labels keep room for the widest of them unwrapped; when that would leave the
 // labels less than 120 points, the columns give up their spare width down to what their texts
 // need. The label area takes the rest of the 515.2 (three columns of 90 leave 245.2, five of 62
 // leave 205.2). Figures never wrap: they sit right-aligned in their column less 6 points, on the

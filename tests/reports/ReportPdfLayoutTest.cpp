@@ -238,6 +238,19 @@ TEST(ReportPdfLayoutTest, LongColumnTitlesWrapAndStandOnTheirRule) {
     EXPECT_EQ(findText(page, "Sales")->rect.y, 140);
 }
 
+TEST(ReportPdfLayoutTest, ColumnTitlesStayWholeWhereTheLabelsCanSpareTheRoom) {
+    // One period column: 120 points of title and its gap leave the labels 389.2.
+    const auto single = layout({"1 Jun 2025 \u2013 30 Jun 2025"}, {{ReportRowKind::line, {"Sales", "$1.00"}}});
+    EXPECT_DOUBLE_EQ(single.figureWidth, 126);
+    EXPECT_TRUE(
+        sameRect(findText(single.pages[0], "1 Jun 2025 \u2013 30 Jun 2025")->rect, PdfRect{429.2, 106, 120, 16}));
+    // A label of 380 points would then have to wrap: the title wraps instead.
+    const auto crowded =
+        layout({"1 Jun 2025 \u2013 30 Jun 2025"}, {{ReportRowKind::line, {std::string(76, 'x'), "$1.00"}}});
+    EXPECT_DOUBLE_EQ(crowded.figureWidth, 90);
+    EXPECT_NE(findText(crowded.pages[0], "30 Jun 2025"), nullptr);
+}
+
 TEST(ReportPdfLayoutTest, ALongTitleWrapsAndPushesTheHeaderBlockDown) {
     const std::string title = "Account Transactions \u00b7 Professional development and conference fees";
     auto made = reportPdfLayout(kEven, "Smith & Co.", title, "July", std::string("Check the books."), {"2025"},
