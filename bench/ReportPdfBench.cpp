@@ -1,6 +1,8 @@
 // A report of 2,000 rows (sections, lines and totals over three figure columns, about 55 pages)
-// laid out and painted into PDF bytes, as the reports page saves it; and the layout alone.
+// laid out and painted into PDF bytes, as the reports page saves it; and the layout alone (each
+// text measured in its font and wrapped to its width).
 #include "printing/ReportPdfWriter.h"
+#include "printing/ReportTextMetrics.h"
 
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
@@ -16,17 +18,20 @@ std::vector<ExportRow> rows2000() {
     for (int i = 0; i < 2000; ++i) {
         const std::string n = std::to_string(i);
         if (i % 50 == 0) rows.push_back({ReportRowKind::section, {"Section " + n}});
-        else if (i % 50 == 49) rows.push_back({ReportRowKind::total, {"Total " + n, "123456.78", "-9876.54", "12.5%"}});
+        else if (i % 50 == 49)
+            rows.push_back({ReportRowKind::total, {"Total " + n, "$123,456.78", "-$9,876.54", "12.5%"}});
         else
-            rows.push_back({ReportRowKind::line, {"Account " + n + " – office supplies", "1234.56", "-78.90", "3.1%"}});
+            rows.push_back(
+                {ReportRowKind::line, {"Account " + n + " – office supplies", "$1,234.56", "-$78.90", "3.1%"}});
     }
     return rows;
 }
 
 void BM_ReportPdfLayout2000Rows(benchmark::State& state) {
     const auto rows = rows2000();
+    const ReportTextMetrics metrics;
     for (auto _ : state)
-        benchmark::DoNotOptimize(reportPdfLayout("Smith & Co.", "General Ledger", "1 Jul 2025 – 30 Jun 2026",
+        benchmark::DoNotOptimize(reportPdfLayout(metrics, "Smith & Co.", "General Ledger", "1 Jul 2025 – 30 Jun 2026",
                                                  std::nullopt, {"This year", "Last year", "Change"}, rows));
 }
 BENCHMARK(BM_ReportPdfLayout2000Rows)->Unit(benchmark::kMillisecond);

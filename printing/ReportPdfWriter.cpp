@@ -1,11 +1,11 @@
 #include "printing/ReportPdfWriter.h"
 
 #include "kit/Log.h"
+#include "kit/MoneyText.h"
+#include "printing/ReportTextMetrics.h"
 
 #include <QBuffer>
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,37 +13,9 @@
 #include <QPdfWriter>
 #include <QPen>
 
-#include <mutex>
-
-// The resources of a static library are registered by hand.
-static void initPrintingFonts() { Q_INIT_RESOURCE(vorstel_printing_fonts); }
-
 namespace vorstel {
 
 namespace {
-
-constexpr const char* kFontFiles[] = {":/vorstel/printing/fonts/Roboto-Regular.ttf",
-                                      ":/vorstel/printing/fonts/Roboto-Medium.ttf",
-                                      ":/vorstel/printing/fonts/Roboto-Bold.ttf"};
-
-struct TextLook {
-    double size;
-    QFont::Weight weight;
-};
-
-TextLook lookOf(PdfTextStyle style) {
-    switch (style) {
-        case PdfTextStyle::businessName: return {11, QFont::Normal};
-        case PdfTextStyle::title: return {20, QFont::Bold};
-        case PdfTextStyle::subtitle: return {10, QFont::Normal};
-        case PdfTextStyle::warning: return {10, QFont::DemiBold};
-        case PdfTextStyle::columnHeader: return {9, QFont::DemiBold};
-        case PdfTextStyle::section: return {9, QFont::DemiBold};
-        case PdfTextStyle::line: return {10, QFont::Normal};
-        case PdfTextStyle::subtotal: return {10, QFont::DemiBold};
-    }
-    return {10, QFont::Normal};
-}
 
 QColor greyOf(double grey) { return QColor::fromRgbF(grey, grey, grey); }
 
@@ -68,27 +40,7 @@ void setReportMediaBoxes(std::string& pdf, std::size_t pages) {
 
 }  // namespace
 
-std::optional<std::string> reportFontFamily() {
-    static std::once_flag once;
-    static std::optional<std::string> family;
-    std::call_once(once, [] {
-        initPrintingFonts();
-        for (const char* file : kFontFiles) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-            const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-            if (families.isEmpty()) {
-                log::error("[ReportPdf]", "cannot load the report font {}", file);
-                family.reset();
-                return;
-            }
-            family = families.front().toStdString();
-        }
-    });
-    return family;
-}
-
 void paintReportPage(QPainter& painter, const std::vector<PdfDrawing>& page) {
-    const std::optional<std::string> family = reportFontFamily();
     painter.save();
     for (const auto& d : page) {
         if (d.kind == PdfDrawing::Kind::stroke) {
@@ -96,19 +48,13 @@ void paintReportPage(QPainter& painter, const std::vector<PdfDrawing>& page) {
             painter.drawLine(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2));
             continue;
         }
-        const TextLook look = lookOf(d.style);
-        QFont font;
-        if (family) font.setFamilies({QString::fromStdString(*family)});
-        font.setPointSizeF(look.size);
-        font.setWeight(look.weight);
-        painter.setFont(font);
+        painter.setFont(reportFont(d.style));
         painter.setPen(greyOf(d.grey));
         const QRectF rect(d.rect.x, d.rect.y, d.rect.width, d.rect.height);
-        const QFontMetricsF metrics(font, painter.device());
-        const QString text = metrics.elidedText(QString::fromStdString(d.text), Qt::ElideRight, rect.width());
         const Qt::Alignment alignment =
             Qt::AlignTop | (d.alignment == PdfAlignment::right ? Qt::AlignRight : Qt::AlignLeft);
-        painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine, text);
+        painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip,
+                         QString::fromStdString(d.text));
     }
     painter.restore();
 }
@@ -151,7 +97,21 @@ std::string reportPdfData(const ReportPdfLayout& layout) {
 std::string generateReportPdfData(std::string_view businessName, std::string_view title, std::string_view subtitle,
                                   const std::optional<std::string>& warning, const std::vector<std::string>& header,
                                   const std::vector<ExportRow>& rows) {
-    const auto layout = reportPdfLayout(businessName, title, subtitle, warning, header, rows);
+    const auto layout = reportPdfLayout(ReportTextMetrics(), businessName, title, subtitle, warning, header, rows);
+    return layout ? reportPdfData(*layout) : std::string();
+}
+
+std::optional<ReportPdfLayout> reportDataLayout(const ReportData& report, std::string_view businessName,
+                                                std::string_view subtitle, const Calendar& calendar,
+                                                const std::string& localeId, std::string_view moneySign) {
+    const auto money = [&](double amount) { return moneytext::grouped(amount, localeId, moneySign); };
+    return reportPdfLayout(ReportTextMetrics(), businessName, report.title, subtitle, report.warning,
+                           report.columnTitles(calendar, localeId), report.exportRows(money));
+}
+
+std::string reportDataPdf(const ReportData& report, std::string_view businessName, std::string_view subtitle,
+                          const Calendar& calendar, const std::string& localeId, std::string_view moneySign) {
+    const auto layout = reportDataLayout(report, businessName, subtitle, calendar, localeId, moneySign);
     return layout ? reportPdfData(*layout) : std::string();
 }
 

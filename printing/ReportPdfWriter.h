@@ -3,8 +3,9 @@
 // page by page onto any painter whose units are points with the origin at the page's top left.
 //
 // Text is the bundled Roboto (its digits are all one width, so figures line up), one line inside
-// its rectangle, aligned left or right at the top, and cut with a tail ellipsis when too wide.
-// Rules are one point wide. Greys are the layout's own.
+// its rectangle, aligned left or right at the top; the layout has measured it in the same font
+// (ReportTextMetrics) and made it fit, so it is drawn whole and never clipped. Rules are one point
+// wide. Greys are the layout's own.
 //
 // Thread-safety: needs a QGuiApplication (for the font database); the functions keep no state
 // between calls and may run on a worker thread, so screens make documents off the GUI thread.
@@ -12,6 +13,7 @@
 #include "figures/FinancialStatements.h"
 #include "model/Invoice.h"
 #include "model/Person.h"
+#include "reports/ReportData.h"
 #include "reports/ReportPdfLayout.h"
 
 #include <optional>
@@ -23,10 +25,6 @@ class QPainter;
 
 namespace vorstel {
 
-// The family name of the bundled face, once it is registered; nothing when it cannot be loaded
-// (the painter then uses Qt's default sans face, and the log says why).
-std::optional<std::string> reportFontFamily();
-
 // Draws one page's drawings.
 void paintReportPage(QPainter& painter, const std::vector<PdfDrawing>& page);
 
@@ -34,7 +32,19 @@ void paintReportPage(QPainter& painter, const std::vector<PdfDrawing>& page);
 // when the PDF cannot be made (logged).
 std::string reportPdfData(const ReportPdfLayout& layout);
 
-// A report as a PDF, laid out and painted. Empty when the layout refuses it or painting fails.
+// A report of the engine laid out for print: its title, the period text, its warning, its column
+// titles (ReportData::columnTitles) and its rows with every amount in the screens' money form
+// (moneytext::grouped in the person's locale: "$1,250.00", "-$3,318.54") and each change in per
+// cent as the report writes it. Nothing when the layout refuses it.
+std::optional<ReportPdfLayout> reportDataLayout(const ReportData& report, std::string_view businessName,
+                                                std::string_view subtitle, const Calendar& calendar,
+                                                const std::string& localeId, std::string_view moneySign);
+// The same as PDF bytes; empty when the layout refuses it or painting fails.
+std::string reportDataPdf(const ReportData& report, std::string_view businessName, std::string_view subtitle,
+                          const Calendar& calendar, const std::string& localeId, std::string_view moneySign);
+
+// A report whose texts are written already, as a PDF, laid out and painted. Empty when the layout
+// refuses it or painting fails.
 std::string generateReportPdfData(std::string_view businessName, std::string_view title, std::string_view subtitle,
                                   const std::optional<std::string>& warning, const std::vector<std::string>& header,
                                   const std::vector<ExportRow>& rows);

@@ -1,8 +1,9 @@
 #include "printing/ReportPdfWriter.h"
 
+#include "printing/PdfReadBack.h"
+#include "printing/ReportTextMetrics.h"
+
 #include <gtest/gtest.h>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page.h>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QThread>
@@ -14,46 +15,6 @@
 namespace vorstel::testing {
 namespace {
 
-struct Word {
-    std::string text;
-    double x, y, width, height;
-};
-
-// A PDF read back: its pages' media boxes and words with their boxes (top-left origin, points).
-struct ReadBack {
-    std::vector<poppler::rectf> mediaBoxes;
-    std::vector<std::vector<Word>> words;
-
-    const Word* find(std::size_t page, std::string_view text) const {
-        for (const auto& w : words.at(page))
-            if (w.text == text) return &w;
-        return nullptr;
-    }
-};
-
-ReadBack readBack(const std::string& bytes) {
-    ReadBack out;
-    std::vector<char> data(bytes.begin(), bytes.end());
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size())));
-    if (!document) {
-        ADD_FAILURE() << "poppler cannot read the PDF";
-        return out;
-    }
-    for (int i = 0; i < document->pages(); ++i) {
-        std::unique_ptr<poppler::page> page(document->create_page(i));
-        out.mediaBoxes.push_back(page->page_rect(poppler::media_box));
-        std::vector<Word> words;
-        for (const auto& box : page->text_list()) {
-            const auto text = box.text().to_utf8();
-            words.push_back({std::string(text.begin(), text.end()), box.bbox().x(), box.bbox().y(), box.bbox().width(),
-                             box.bbox().height()});
-        }
-        out.words.push_back(std::move(words));
-    }
-    return out;
-}
-
 TEST(ReportPdfWriterTest, PagesWordsAndPlacesReadBack) {
     std::vector<ExportRow> rows{{ReportRowKind::section, {"Revenue"}}};
     for (int i = 1; i <= 100; ++i)
@@ -64,7 +25,7 @@ TEST(ReportPdfWriterTest, PagesWordsAndPlacesReadBack) {
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
 
-    const ReadBack read = readBack(pdf);
+    const PdfReadBack read = readBack(pdf);
     ASSERT_EQ(read.mediaBoxes.size(), 3u);
     for (const auto& box : read.mediaBoxes) {
         EXPECT_NEAR(box.width(), 595.2, 0.01);
@@ -78,15 +39,15 @@ TEST(ReportPdfWriterTest, PagesWordsAndPlacesReadBack) {
     EXPECT_NE(read.find(2, "Net"), nullptr);
 
     // Words sit where the layout put them: a line label starts at x 50, the title at 40 and 58.
-    const Word* title = read.find(0, "Statement");
+    const PdfWord* title = read.find(0, "Statement");
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->x, 40, 2);
     EXPECT_NEAR(title->y, 58, 4);
-    const Word* first = read.find(0, "Row1");
+    const PdfWord* first = read.find(0, "Row1");
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->x, 50, 2);
     // A right-aligned figure ends 6 points inside its column: the last column ends at 549.2.
-    const Word* figure = nullptr;
+    const PdfWord* figure = nullptr;
     for (const auto& w : read.words[0])
         if (w.text == "-7.25" && std::abs(w.y - first->y) < 1) figure = &w;
     ASSERT_NE(figure, nullptr);
@@ -99,16 +60,18 @@ TEST(ReportPdfWriterTest, PagesWordsAndPlacesReadBack) {
     EXPECT_NEAR(read.find(1, "Row35")->y, 62, 4);
 }
 
-TEST(ReportPdfWriterTest, LongLabelsEndInAnEllipsis) {
+TEST(ReportPdfWriterTest, LongLabelsWrapAndReadBackWhole) {
     const std::string label = "Consulting revenue from the long-running engagement with the regional council";
     const std::string pdf = generateReportPdfData("B", "T", "S", std::nullopt, std::vector<std::string>(8, "2025"),
-                                                  {{ReportRowKind::subtotal, {label, "1.00"}}});
-    const ReadBack read = readBack(pdf);
+                                                  {{ReportRowKind::subtotal, {label, "$1.00"}}});
+    const PdfReadBack read = readBack(pdf);
     ASSERT_EQ(read.words.size(), 1u);
     std::string all;
     for (const auto& w : read.words[0]) all += w.text + " ";
-    EXPECT_EQ(all.find("council"), std::string::npos) << all;
-    EXPECT_NE(all.find("…"), std::string::npos) << all;
+    EXPECT_NE(all.find("Consulting revenue from the long-running engagement with the regional council $1.00"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("\u2026"), std::string::npos) << all;
 }
 
 TEST(ReportPdfWriterTest, TheBundledFaceHasEqualWidthDigits) {
@@ -130,7 +93,7 @@ TEST(ReportPdfWriterTest, MadeOnAWorkerThread) {
     }));
     worker->start();
     ASSERT_TRUE(worker->wait(60'000));
-    const ReadBack read = readBack(pdf);
+    const PdfReadBack read = readBack(pdf);
     ASSERT_EQ(read.words.size(), 1u);
     EXPECT_NE(read.find(0, "Worker"), nullptr);
     EXPECT_NE(read.find(0, "5.00"), nullptr);
