@@ -38,14 +38,17 @@ TEST_F(InsightsModelTest, TheFirstThreeOverdueInStoreOrderWithDaysLateAndBalance
     const Date now = clock->now();
     StoreTestAccess{store()}.setInvoices({
         invoice("Harbour Cafe", 1250, calendar().addingDays(now, -12), InvoiceStatus::sent),
+        // A draft was never sent and a covered invoice owes nothing: neither is late.
         invoice("Draft Co", 80.5, now.addingSeconds(-(86'400 + 3 * 3600)), InvoiceStatus::draft),
         invoice("Covered Co", 200, now.addingSeconds(-3600), InvoiceStatus::partiallyPaid, 200),
         invoice("Fourth Co", 10, calendar().addingDays(now, -40), InvoiceStatus::sent),
+        invoice("Fifth Co", 300, calendar().addingDays(now, -3), InvoiceStatus::partiallyPaid, 120),
+        invoice("Sixth Co", 50, calendar().addingDays(now, -5), InvoiceStatus::sent),
     });
     processEvents();
     EXPECT_TRUE(model.visible());
-    EXPECT_EQ(model.lines(), QStringList({"Harbour Cafe is 12 days late · $1,250.00", "Draft Co is 1 day late · $80.50",
-                                          "Covered Co is 0 days late · $0.00"}));
+    EXPECT_EQ(model.lines(), QStringList({"Harbour Cafe is 12 days late · $1,250.00",
+                                          "Fourth Co is 40 days late · $10.00", "Fifth Co is 3 days late · $180.00"}));
 }
 
 TEST_F(InsightsModelTest, DaysLateCountsWholeElapsedDays) {

@@ -915,8 +915,18 @@ Item {
         property int amountColumn: -1
         property int outColumn: -1
         property int inColumn: -1
-        readonly property var choices: [-1].concat(rules.columnLabels.map((label, i) => i))
-        readonly property var choiceTitles: ["None"].concat(rules.columnLabels)
+        readonly property var choices: {
+            const out = [-1]
+            for (let i = 0; i < rules.columnLabels.length; ++i)
+                out.push(i)
+            return out
+        }
+        readonly property var choiceTitles: {
+            const out = ["None"]
+            for (let i = 0; i < rules.columnLabels.length; ++i)
+                out.push(rules.columnLabels[i])
+            return out
+        }
         readonly property bool usable: dateColumn >= 0 && (amountColumn >= 0 || outColumn >= 0 || inColumn >= 0)
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
