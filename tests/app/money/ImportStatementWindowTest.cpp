@@ -210,6 +210,7 @@ TEST_F(ImportStatementWindowTest, ColumnsTheReaderCouldNotFindAreChosenInTheShee
     choose("columnPicker_descriptionColumn", "Column 3: Coffee");
     choose("columnPicker_amountColumn", "Column 2: -4.50");
     ASSERT_TRUE(anywhere("useColumnsButton")->isEnabled());
+    shot("columns-chosen");
     clickAnywhere("useColumnsButton");
     ASSERT_TRUE(waitUntil([this] {
         return textsAnywhere("importRowTitle") == QStringList({"Coffee", "Tea"});
