@@ -133,15 +133,6 @@ pugi::xml_node child(const pugi::xml_node& parent, std::string_view name) {
     return {};
 }
 
-// The first element of that name at any depth below `parent` (document order).
-pugi::xml_node descendant(const pugi::xml_node& parent, std::string_view name) {
-    for (auto node = parent.first_child(); node; node = node.next_sibling()) {
-        if (named(node, name)) return node;
-        if (auto found = descendant(node, name)) return found;
-    }
-    return {};
-}
-
 std::optional<std::string_view> attribute(const pugi::xml_node& node, std::string_view name) {
     for (auto attr = node.first_attribute(); attr; attr = attr.next_attribute())
         if (localName(attr.name()) == name) return std::string_view(attr.value());
