@@ -291,7 +291,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         std::vector<std::pair<std::string_view, std::string_view>> amounts;
         for (std::size_t r = firstData; r < rows.size(); ++r) {
             if (static_cast<std::size_t>(map.maxIndex()) >= rows[r].size()) continue;
-            amounts.emplace_back(rows[r][map.amount], map.description >= 0 ? rows[r][map.description] : "");
+            amounts.emplace_back(rows[r][map.amount], map.description >= 0 ? std::string_view(rows[r][map.description])
+                                                                           : std::string_view());
         }
         const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
         signs = amountSigns(amounts, looksLikeCardStatement(above));
