@@ -14,6 +14,7 @@
 //   banner   = a banner kind the review must show: mapping, columnsMissing, dateOrder, check, ...
 //   error    = the sentence a refused file gives; no other key is checked then
 #include "capture/StatementImport.h"
+#include "kit/Text.h"
 
 #include "CaptureTestSupport.h"
 #include "StatementTestSupport.h"
@@ -45,13 +46,6 @@ struct LayoutExpectation {
     bool has(const std::string& key) const { return values.contains(key); }
 };
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 LayoutExpectation readExpectation(const std::filesystem::path& file) {
     LayoutExpectation expectation{file, {}};
     std::ifstream in(file);
@@ -60,7 +54,7 @@ LayoutExpectation readExpectation(const std::filesystem::path& file) {
         if (const auto hash = line.find('#'); hash != std::string::npos && line.find("error") != 0) line.erase(hash);
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
-        expectation.values[trimmed(line.substr(0, equals))] = trimmed(line.substr(equals + 1));
+        expectation.values[text::trimmed(line.substr(0, equals))] = text::trimmed(line.substr(equals + 1));
     }
     return expectation;
 }

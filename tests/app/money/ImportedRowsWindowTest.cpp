@@ -74,6 +74,16 @@ protected:
         for (QQuickItem* found : visibleNamed(name)) out << found->property("text").toString();
         return out;
     }
+    // The books of this test and last year's statement beside them, the transactions page open on
+    // this month.
+    void startOnThisMonthWithAStatementAtHand() {
+        start();
+        startLocally();
+        addBooks();
+        copyStatement();
+        openTransactions();
+        EXPECT_EQ(shownRange(), "1 Dec \u2013 31 Dec 2025");
+    }
     QString shownRange() {
         QQuickItem* menu = item("monthMenu");
         QQuickItem* value = menu ? menu->findChild<QQuickItem*>(QStringLiteral("value")) : nullptr;
@@ -116,12 +126,7 @@ protected:
 };
 
 TEST_F(ImportedRowsWindowTest, LastYearsStatementIsImportedAndItsRowsAreFoundBySearchAndByDate) {
-    start();
-    startLocally();
-    addBooks();
-    copyStatement();
-    openTransactions();
-    EXPECT_EQ(shownRange(), "1 Dec \u2013 31 Dec 2025");
+    ASSERT_NO_FATAL_FAILURE(startOnThisMonthWithAStatementAtHand());
     EXPECT_EQ(caption(), "1 result");
 
     openImportSheet();
@@ -234,13 +239,8 @@ TEST_F(ImportedRowsWindowTest, EmptyBooksSayWhatToDoAndTheirActionsOpenWhatTheyN
 }
 
 TEST_F(ImportedRowsWindowTest, AStatementGivenToTheChatSaysWhatItImportedToo) {
-    start();
-    startLocally();
-    addBooks();
-    copyStatement();
     // The transactions page is on screen beside the chat, on this month.
-    openTransactions();
-    EXPECT_EQ(shownRange(), "1 Dec \u2013 31 Dec 2025");
+    ASSERT_NO_FATAL_FAILURE(startOnThisMonthWithAStatementAtHand());
     app->root().shell()->setShowAI(true);
     ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
     auto* chat = window->findChild<AskVorstelModel*>("askVorstelModel");
