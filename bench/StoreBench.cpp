@@ -1,5 +1,6 @@
 // Accounting store costs on a book of 100,000 transactions (each with its journal entry):
-//   - start-up: a store made with loading on, from the books file to loaded books;
+//   - start-up: a store made with loading on, from the books file to loaded books, and the part of
+//     it that walks the transactions against their journal entries;
 //   - one save request on the main thread (saveData), which must not grow with the book: run
 //     at 1,000 and at 100,000 transactions, the two times should be about the same;
 //   - one recorded, edited and voided transaction on the main thread, at 10,000 and 100,000 (and
@@ -110,6 +111,18 @@ void BM_StartUpToLoadedBooks(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_StartUpToLoadedBooks)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The opening's walk of the transactions against their journal entries alone (the crash repair
+// and the check that each record says what its own entry posts), on books that agree.
+void BM_OpeningWalkAgainstTheJournal(benchmark::State& state) {
+    Harness harness;
+    AccountingStore store(harness.services(), false);
+    (void)harness.layOut(store, static_cast<int>(state.range(0)));
+    for (auto _ : state) StoreTestAccess{store}.repairJournalAgreement();
+    if (store.readOnlyReason()) state.SkipWithError("the laid-out books were taken for altered ones");
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpeningWalkAgainstTheJournal)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
     Harness harness;

@@ -162,6 +162,10 @@ public:
     // nothing of the unreadable part as if it were the whole book.
     static constexpr std::string_view kDamagedFileMessage =
         "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // Records whose journal entries say otherwise (an amount, a date, an account): the state was
+    // changed outside Vorstel, or damaged. The books stay read-only, as a damaged file's do.
+    static constexpr std::string_view kRecordsContradictJournalMessage =
+        "Your saved records do not agree with your books' journal, so nothing is being saved. Restore a backup.";
     // A read that failed for a reason that may pass (busy, locked, an I/O error): never a first start.
     static constexpr std::string_view kUnreadableFileMessage =
         "Your books could not be read just now, so nothing is being saved. Quit and reopen Vorstel; if this stays, "
@@ -266,9 +270,12 @@ public:
     bool isQuarantined() const { return quarantined_; }
     // The books file the store persists to.
     const AccountingDatabase& database() const { return *services_.database; }
-    // True after a journal or state row could not be read at opening, until a replacing restore or
-    // a reset; the reason is kDamagedFileMessage or kUnreadableFileMessage.
+    // True after a journal or state row could not be read at opening, or records contradicted the
+    // journal, until a replacing restore or a reset; the reason is kDamagedFileMessage,
+    // kUnreadableFileMessage or kRecordsContradictJournalMessage.
     bool isDamaged() const { return damagedReason_.has_value(); }
+    // The transactions found at opening to contradict their own journal entries (then isDamaged).
+    const std::vector<Uuid>& contradictedRecords() const { return contradictedRecords_; }
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
     // True from opening until the whole-chain check left to a worker has reported on the main
@@ -941,8 +948,10 @@ private:
     std::optional<std::string> ownReadOnlyReason() const;
     void markDamaged(const LedgerStorageError& error, std::string_view what);
     // After a crash between a journal append and the state write: journal entries of transactions
-    // the state does not show as posted are put right (AccountingStoreRepair.cpp).
+    // the state does not show as posted are put right (AccountingStoreRepair.cpp). Transactions that
+    // contradict their own entries are not put right: holdContradictedBooks.
     void repairJournalAgreement();
+    void holdContradictedBooks(std::vector<Uuid> transactionIds);
     // Shared between a debounced save and its timer. The timer takes the book when it fires; a
     // store torn down before then parks its last book here for it.
     struct DeferredBook;
@@ -1051,6 +1060,7 @@ private:
 
     bool quarantined_ = false;
     std::optional<std::string> damagedReason_;
+    std::vector<Uuid> contradictedRecords_;
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
     // The whole-chain check on a worker after opening; its outcome is applied only when no later
     // read of the books (`generation`) came first. The store waits for the worker when it goes.

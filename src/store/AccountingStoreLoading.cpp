@@ -210,6 +210,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
         if (persistenceError_ == damagedReason_) setPersistenceError(std::nullopt);
         damagedReason_.reset();
     }
+    contradictedRecords_.clear();
 
     // 1. Journal: the database's, or the legacy document while the database holds none. One that
     //    cannot be read is never taken for an empty journal.
@@ -303,6 +304,23 @@ void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_v
                damage ? "damaged" : "read failed", error.description());
     // Damage outranks a read that may pass: once anything is known damaged, that is what is said.
     if (!damagedReason_ || damage) damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
+    if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
+    if (!services_.database->startupProblem()) setPersistenceError(*damagedReason_);
+}
+
+void AccountingStore::holdContradictedBooks(std::vector<Uuid> transactionIds) {
+    // The journal is the chained, authenticated record; the state snapshot beside it is not. A
+    // record that says otherwise than its own entry was changed outside Vorstel (or damaged), so
+    // the books open read-only and say so, rather than being rebuilt from the journal with a notice:
+    // the journal does not hold a record's other fields (notes, receipts, splits, edit history),
+    // which may have been changed along with it and could not be put back; the person keeps the
+    // file as it was for a restore; and a rebuild would write over the evidence. Nothing is written
+    // (the repair that called this stops before its own writes), and a restore or a reset lifts it.
+    log::error(kAccountingStoreLoadingArea,
+               "{} transaction(s) contradict their journal entries (first {}): the books are read-only",
+               transactionIds.size(), transactionIds.front().text());
+    contradictedRecords_ = std::move(transactionIds);
+    damagedReason_ = std::string(kRecordsContradictJournalMessage);
     if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
     if (!services_.database->startupProblem()) setPersistenceError(*damagedReason_);
 }

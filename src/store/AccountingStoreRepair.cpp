@@ -26,6 +26,7 @@
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <future>
 #include <span>
@@ -105,6 +106,43 @@ std::optional<ReadBack> readBack(const JournalEntry& entry, const std::string& c
     return std::nullopt;
 }
 
+// Whether a transaction says what its own journal entry states: the date (to the millisecond the
+// journal keeps), the money that moved, in its direction and through its account (Cash & Bank, or
+// Owner's Equity for an expense paid from personal funds), the entry's total, and, for an entry made
+// from the transaction's fields ("Money Out: …"), the tax. Nothing the entry does not state is
+// compared: a payment's title and category change without a new entry, and older entries keep the
+// accounts they were booked to, whatever the rules book a category to now.
+bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry) {
+    if (!(std::fabs(transaction.date.secondsSince(entry.date)) < 0.001)) return false;
+    const auto amount = toCents(transaction.amount);
+    const auto tax = toCents(transaction.taxAmount.value_or(0));
+    if (!amount || !tax) return false;
+    const std::int64_t taxCents = std::max<std::int64_t>(*tax, 0);
+    const std::int64_t gross = transaction.taxInclusive || taxCents == 0 ? *amount : *amount + taxCents;
+
+    const bool income = transaction.type == TransactionType::income;
+    const std::string& funding = !income && transaction.paymentSource == PaymentSource::personal
+                                     ? CanonicalCOA::ownersEquity().id
+                                     : CanonicalCOA::cash().id;
+    const BalanceDirection moved = income ? BalanceDirection::debit : BalanceDirection::credit;
+    const std::string& taxReceivable = CanonicalCOA::taxReceivable().id;
+    const std::string& taxPayable = CanonicalCOA::taxPayable().id;
+    std::int64_t debits = 0;
+    std::int64_t taxPosted = 0;
+    bool throughFunding = false;
+    for (const auto& p : entry.postings) {
+        const auto cents = toCents(p.amount);
+        if (!cents) return false;
+        if (p.direction == BalanceDirection::debit) debits += *cents;
+        if (p.accountId == funding && p.direction == moved && *cents == gross) throughFunding = true;
+        if (p.accountId == taxReceivable || p.accountId == taxPayable) taxPosted += *cents;
+    }
+    if (!throughFunding || debits != gross) return false;
+    const std::string builtPrefix = std::string(displayName(transaction.type)) + ": ";
+    const bool builtFromFields = !entry.invoiceId && entry.memo.starts_with(builtPrefix);
+    return !builtFromFields || taxPosted == taxCents;
+}
+
 void takeFields(Transaction& transaction, const ReadBack& fields, const JournalEntry& entry) {
     transaction.title = fields.title;
     transaction.category = fields.category;
@@ -172,19 +210,26 @@ void AccountingStore::repairJournalAgreement() {
     const std::string currency = currencyCode();
 
     // Almost every transaction is in agreement with the journal: that is looked at first, on
-    // several threads when there are many (it only reads), and the rest one by one below.
-    const auto inAgreement = [&](const LiveGroup& group) {
+    // several threads when there are many (it only reads), and the rest one by one below. A
+    // transaction whose own entry still posts is also held against that entry: one that says
+    // otherwise, or is deleted while its entry still counts, was changed behind the journal's back.
+    enum Judgement : char { outOfStep, inStep, contradicts };
+    const auto judgement = [&](const LiveGroup& group) {
         const auto at = position(group.transactionId);
-        if (!at) return false;
+        if (!at) return outOfStep;
         const Transaction& stored = transactions()[*at];
-        if (stored.isDeleted) return true;
-        return group.entries.size() == 1 && stored.journalEntryId &&
-               group.entries.front()->id == *stored.journalEntryId;
+        const JournalEntry* own = nullptr;
+        if (stored.journalEntryId)
+            for (const JournalEntry* e : group.entries)
+                if (e->id == *stored.journalEntryId) own = e;
+        if (own && (stored.isDeleted || !postsAsRecorded(stored, *own))) return contradicts;
+        if (stored.isDeleted) return inStep;
+        return own && group.entries.size() == 1 ? inStep : outOfStep;
     };
     const std::size_t groups = groupStarts.size();
     std::vector<char> agrees(groups, 0);
     const auto judge = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t g = begin; g < end; ++g) agrees[g] = inAgreement(liveGroup(g));
+        for (std::size_t g = begin; g < end; ++g) agrees[g] = judgement(liveGroup(g));
     };
     std::vector<std::future<void>> judging;
     if (groups >= kGroupsWorthSharing) {
@@ -204,8 +249,33 @@ void AccountingStore::repairJournalAgreement() {
         judge(0, groups);
     }
 
+    std::vector<Uuid> contradicting;
+    for (std::size_t g = 0; g < groups; ++g)
+        if (agrees[g] == contradicts) contradicting.push_back(liveGroup(g).transactionId);
+    // An invoice's payment posts an entry of the invoice, which names no transaction: the
+    // transactions pointing at one that still posts are held against it the same way.
+    std::vector<std::pair<Uuid, const JournalEntry*>> invoicePostings;
+    for (const auto& entry : journal)
+        if (entry.invoiceId && !entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
+            invoicePostings.emplace_back(entry.id, &entry);
+    if (!invoicePostings.empty()) {
+        std::sort(invoicePostings.begin(), invoicePostings.end());
+        for (const auto& t : transactions().oldestFirst()) {
+            if (!t.journalEntryId) continue;
+            auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
+                                        [](const auto& pair, const Uuid& key) { return pair.first < key; });
+            if (own == invoicePostings.end() || own->first != *t.journalEntryId) continue;
+            if (t.isDeleted || !postsAsRecorded(t, *own->second)) contradicting.push_back(t.id);
+        }
+    }
+    if (!contradicting.empty()) {
+        // Nothing is put right over records that contradict the journal: see holdContradictedBooks.
+        holdContradictedBooks(contradicting);
+        return;
+    }
+
     for (std::size_t g = 0; g < groups; ++g) {
-        if (agrees[g]) continue;
+        if (agrees[g] == inStep) continue;
         const auto [transactionId, entries] = liveGroup(g);
         const auto at = position(transactionId);
         if (!at) {

@@ -113,6 +113,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
                                   *persistenceError_ == kSaveFailureMessage || persistenceError_ == damagedReason_))
             setPersistenceError(std::nullopt);
         damagedReason_.reset();
+        contradictedRecords_.clear();
         DatabaseChainVerifier databaseChain;
         (void)(services_.chain ? *services_.chain : databaseChain).chainExistingEntries(db);
     }
@@ -199,6 +200,7 @@ StoreResult AccountingStore::resetAllData() {
     // The old books' read-only state went with them.
     quarantined_ = false;
     damagedReason_.reset();
+    contradictedRecords_.clear();
     integrityProblems_.clear();
     notify(StoreProperty::integrityProblems);
     services_.database->setReadOnlyReason(std::nullopt);

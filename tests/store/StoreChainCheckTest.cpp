@@ -53,15 +53,15 @@ protected:
         ASSERT_FALSE(store.isCheckingChain()) << "the chain check never reported";
     }
 
-    // Edits a stored entry's amount behind the application's back.
+    // Edits a stored entry's memo behind the application's back (an edited amount would already
+    // contradict the transaction's records at opening, before any link is checked).
     void tamperWith(const Uuid& entryId) {
         auto done = database->withWriter([&](SqliteConnection& db) {
             std::vector<std::string> triggers;
             auto query = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
             while (query.step()) triggers.push_back(query.columnText(0));
             for (const auto& name : triggers) db.execute("DROP TRIGGER " + name);
-            db.execute("UPDATE journal_lines SET amountCents = amountCents + 100 WHERE entryId = '" + entryId.text() +
-                       "'");
+            db.execute("UPDATE journal_entries SET memo = memo || ' (paid)' WHERE id = '" + entryId.text() + "'");
         });
         ASSERT_TRUE(done.ok());
     }

@@ -41,6 +41,8 @@ public:
     void setLastSyncedAt(std::optional<Date> value) { store_.setLastSyncedAt(value); }
     void setAppointments(std::vector<Appointment> value) { store_.setAppointments(std::move(value)); }
     void setPersistenceError(std::optional<std::string> value) { store_.setPersistenceError(std::move(value)); }
+    // The opening's walk of the transactions against the journal, on books already in the store.
+    void repairJournalAgreement() { store_.repairJournalAgreement(); }
 
 private:
     AccountingStore& store_;

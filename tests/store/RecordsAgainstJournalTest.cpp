@@ -1,0 +1,241 @@
+// The records in the state snapshot held against the journal at opening. The journal is the
+// chained record; the snapshot's pieces beside it are not, so an edit of a piece in place (the same
+// length, every trigger dropped first, as someone with a database tool would make it) must show as
+// a record that contradicts its own journal entry and leave the books read-only. Books recorded the
+// ordinary way (edits, deletes, transfers, another currency, invoices, bills, credits) open
+// writable.
+#include "StoreFixture.h"
+
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/LocalKeyStore.h"
+#include "ledger/SqliteConnection.h"
+#include "model/Bill.h"
+#include "platform/SecretStore.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+// The ids of the records the tamper cases aim at.
+struct BookIds {
+    Uuid paper;    // an expense of 22.50
+    Uuid ink;      // an expense with 3.33 of tax included
+    Uuid chair;    // tax on top, paid from personal funds
+    Uuid payment;  // an invoice's payment of 40.00
+    Uuid bill;     // a bill payment's transaction
+};
+
+class RecordsAgainstJournalTest : public StoreFixture {
+protected:
+    RecordsAgainstJournalTest() { database = openBooksFile(); }
+
+    // The books file with this computer's ledger key and the copy of the chain's head kept beside it.
+    std::shared_ptr<AccountingDatabase> openBooksFile() {
+        auto books = AccountingDatabase::openFile(file, clock);
+        books->setLedgerKey([store = keys]() -> std::optional<LedgerKey> {
+            auto key = store->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
+            if (!key) return std::nullopt;
+            return *key;
+        });
+        books->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys, file));
+        return books;
+    }
+
+    // As the desktop opens the books: read first, checked by the file's own chain, then the store
+    // made over what was read.
+    std::unique_ptr<AccountingStore> open() {
+        database = openBooksFile();
+        auto withFileChain = services();
+        withFileChain.chain = nullptr;
+        auto books = AccountingStore::readStoredBooks(*database, settings, *clock, nullptr,
+                                                      AccountingStore::startingCurrencyCode(settings, *clock));
+        return std::make_unique<AccountingStore>(withFileChain, std::move(books));
+    }
+
+    void close(std::unique_ptr<AccountingStore>& store) {
+        finishSaves();
+        store.reset();
+        saveQueue.waitUntilIdle();
+        database.reset();
+    }
+
+    // Books with something of every kind that posts to the journal, saved and closed.
+    BookIds writeBooks() {
+        BookIds ids;
+        auto store = open();
+        const FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1",
+                                        500, "AUD", false);
+        const FinancialAccount savings(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20,
+                                       "AUD", false);
+        EXPECT_TRUE(store->addFinancialAccount(everyday));
+        EXPECT_TRUE(store->addFinancialAccount(savings));
+        EXPECT_TRUE(store->recordInternalTransfer(everyday.id, savings.id, 50, day(-9)));
+
+        const auto add = [&](Transaction t) {
+            EXPECT_TRUE(store->addTransaction(t)) << t.title;
+            return t.id;
+        };
+        ids.paper = add(expense("Paper", 22.5, day(-3)));
+        Transaction ink = expense("Ink", 33.3, day(-4));
+        ink.taxAmount = 3.33;
+        ids.ink = add(ink);
+        Transaction chair = expense("Chair", 120, day(-5));
+        chair.taxAmount = 12;
+        chair.taxInclusive = false;
+        chair.paymentSource = PaymentSource::personal;
+        ids.chair = add(chair);
+        const auto income = [&](std::string title, double amount, Date date, std::string category,
+                                std::optional<double> tax) {
+            Transaction t = expense(std::move(title), amount, date);
+            t.type = TransactionType::income;
+            t.category = std::move(category);
+            t.taxAmount = tax;
+            add(t);
+        };
+        income("Sale", 200, day(-6), "Sales", 18.18);
+        income("Capital", 1000, day(-7), "Owner Contribution", std::nullopt);
+        income("Paper back", 11, day(-2), "Refund: Supplies", 1);
+        Transaction hosting = expense("Hosting", 40, day(-2));
+        hosting.currencyCode = "USD";
+        add(hosting);
+        EXPECT_TRUE(store->deleteTransaction(add(expense("Lunch", 15, day(-1)))));
+        Transaction tape = expense("Tape", 7, day(-1));
+        add(tape);
+        tape.amount = 8.4;
+        tape.date = day(-8);
+        EXPECT_TRUE(store->updateTransaction(tape));
+
+        const Invoice invoice = sentInvoice("INV-1", 100);
+        EXPECT_TRUE(store->addInvoice(invoice));
+        EXPECT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(-1), std::nullopt));
+        ids.payment = store->transactions().front().id;
+        auto prepaid = store->recordPrepayment("Acme", 500, "Deposit", day(-1));
+        EXPECT_TRUE(prepaid.ok());
+        if (prepaid.ok()) {
+            EXPECT_TRUE(store->refundCredit(prepaid.value().id, 200, day(0)).ok());
+        }
+
+        const Bill draft("B-1", "Paper Co", day(-20), day(10),
+                         {BillLine("Item", 1, 100, 0, "Supplies", BillTax::gstExclusive)});
+        EXPECT_TRUE(store->saveBillDraft(draft).ok());
+        EXPECT_TRUE(store->postBill(draft.id).ok());
+        EXPECT_TRUE(store->recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
+        ids.bill = store->transactions().front().id;
+        // Renamed with new entries, but a payment's category changes without one.
+        EXPECT_TRUE(store->renameCategory("Supplies", "Stationery"));
+        EXPECT_FALSE(store->readOnlyReason());
+        close(store);
+        return ids;
+    }
+
+    // In the snapshot piece that holds `anchor`, the first `from` after it becomes `to` (the same
+    // length, so the piece list still adds up), every trigger dropped first.
+    void tamper(const std::string& anchor, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        auto db = SqliteConnection::openFile(file);
+        std::vector<std::string> triggers;
+        auto names = db->prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        while (names.step()) triggers.push_back(names.columnText(0));
+        for (const auto& name : triggers) db->execute("DROP TRIGGER " + name);
+
+        auto pieces = db->prepare("SELECT id, bytes FROM app_state_pieces");
+        std::vector<std::pair<std::int64_t, std::string>> edited;
+        while (pieces.step()) {
+            std::string bytes = pieces.columnBlob(1);
+            const auto at = bytes.find(anchor);
+            if (at == std::string::npos) continue;
+            const auto found = bytes.find(from, at);
+            ASSERT_NE(found, std::string::npos) << from << " after " << anchor;
+            bytes.replace(found, from.size(), to);
+            edited.emplace_back(pieces.columnInt(0), std::move(bytes));
+        }
+        ASSERT_EQ(edited.size(), 1u) << anchor;
+        auto update = db->prepare("UPDATE app_state_pieces SET bytes = ? WHERE id = ?");
+        update.bindBlob(1, edited.front().second).bind(2, edited.front().first);
+        update.run();
+    }
+
+    std::string stateBytes() {
+        auto db = SqliteConnection::openFile(file);
+        std::string all;
+        auto pieces = db->prepare("SELECT bytes FROM app_state_pieces ORDER BY id");
+        while (pieces.step()) all += pieces.columnBlob(0);
+        return all;
+    }
+
+    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
+    TempFolder folder{"vorstel-records"};
+    std::filesystem::path file = folder.path() / "vorstel_ledger.sqlite";
+};
+
+TEST_F(RecordsAgainstJournalTest, BooksRecordedTheOrdinaryWayOpenWritable) {
+    writeBooks();
+    for (int opening = 0; opening < 2; ++opening) {
+        auto store = open();
+        EXPECT_FALSE(store->readOnlyReason()) << *store->readOnlyReason();
+        EXPECT_TRUE(store->contradictedRecords().empty());
+        EXPECT_FALSE(store->isDamaged());
+        EXPECT_EQ(store->lastIntegrityCheck().outcome, LedgerIntegrity::Check::Outcome::clean);
+        EXPECT_TRUE(store->addTransaction(expense("Stamps", 4, day(0))));
+        close(store);
+    }
+}
+
+// One record's field edited in place, the same length: which record, the text after its id that
+// is replaced, and what replaces it.
+struct RecordEdit {
+    const char* name;
+    Uuid BookIds::*record;
+    const char* from;
+    const char* to;
+};
+
+void PrintTo(const RecordEdit& edit, std::ostream* out) { *out << edit.name; }
+
+class RecordEdits : public RecordsAgainstJournalTest, public ::testing::WithParamInterface<RecordEdit> {};
+
+TEST_P(RecordEdits, ContradictTheJournalAndLeaveTheBooksReadOnly) {
+    LogCapture quiet;
+    const BookIds ids = writeBooks();
+    const Uuid target = ids.*GetParam().record;
+    tamper(target.text(), GetParam().from, GetParam().to);
+    const std::string tampered = stateBytes();
+
+    auto store = open();
+    EXPECT_EQ(store->contradictedRecords(), std::vector<Uuid>{target});
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kRecordsContradictJournalMessage));
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kRecordsContradictJournalMessage));
+    EXPECT_TRUE(store->isDamaged()) << "a restore first keeps a copy of the file as it is";
+    EXPECT_FALSE(store->addTransaction(expense("Stamps", 4, day(0))));
+    close(store);
+    EXPECT_EQ(stateBytes(), tampered) << "nothing is written over the altered records";
+
+    store = open();
+    EXPECT_EQ(store->contradictedRecords(), std::vector<Uuid>{target}) << "the next opening finds it again";
+    close(store);
+}
+
+const RecordEdit kRecordEdits[] = {
+    // The journal holds 22.50 and the records now 92.50: the totals would differ by 70.00.
+    {"Amount", &BookIds::paper, R"("amount":22.5)", R"("amount":92.5)"},
+    {"Date", &BookIds::paper, R"("date":7997)", R"("date":7998)"},
+    {"Direction", &BookIds::paper, R"("type":"expense")", R"("type": "income")"},
+    {"DeletedWhileItsEntryCounts", &BookIds::paper, R"("isDeleted":false)", R"("isDeleted": true)"},
+    {"TaxIncluded", &BookIds::ink, R"("taxAmount":3.33)", R"("taxAmount":9.33)"},
+    {"TaxNowIncludedInTheAmount", &BookIds::chair, R"("taxInclusive":false)", R"("taxInclusive": true)"},
+    {"PaidFromTheBusinessNotPersonalFunds", &BookIds::chair, R"("paymentSource":"Personal funds")",
+     R"("paymentSource": "Bank"         )"},
+    {"InvoicePayment", &BookIds::payment, R"("amount":40.0)", R"("amount":90.0)"},
+    {"BillPayment", &BookIds::bill, R"("amount":60.0)", R"("amount":66.0)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordEdits, ::testing::ValuesIn(kRecordEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorstel::testing
