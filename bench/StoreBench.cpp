@@ -122,7 +122,12 @@ void BM_OpeningWalkAgainstTheJournal(benchmark::State& state) {
     if (store.readOnlyReason()) state.SkipWithError("the laid-out books were taken for altered ones");
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_OpeningWalkAgainstTheJournal)->Arg(kLargeBook)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpeningWalkAgainstTheJournal)
+    ->Arg(kLargeBook)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(20);
 
 void BM_SaveRequestOnTheMainThread(benchmark::State& state) {
     Harness harness;

@@ -20,7 +20,7 @@
 // the memory held before and after: the resident set, the heap in use and the peak so far.
 //
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
-// chain=clean", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
+// chain=clean writable=yes", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
 // with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
 // peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
@@ -161,12 +161,14 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const bool clean = store->lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
-    std::printf("open_s=%.3f peak_rss_mb=%.0f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s\n",
+    // Books that open read-only (records that contradict the journal, a damaged part) are named so.
+    const bool writable = !store->readOnlyReason();
+    std::printf("open_s=%.3f peak_rss_mb=%.0f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s writable=%s\n",
                 std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
                 std::chrono::duration<double>(checked - opened).count(), store->transactions().size(),
-                store->journalEntries().size(), clean ? "clean" : "not-clean");
+                store->journalEntries().size(), clean ? "clean" : "not-clean", writable ? "yes" : "no");
     std::fflush(stdout);
-    if (!clean) return 1;
+    if (!clean || !writable) return 1;
     if (views) {
         const double residentBefore = bench::ResidentMemory::currentMiB();
         const double heapBefore = heapMegabytes();

@@ -106,41 +106,65 @@ std::optional<ReadBack> readBack(const JournalEntry& entry, const std::string& c
     return std::nullopt;
 }
 
+// What an entry posts of the money it moves, in whole cents, summed where the postings lie (the
+// opening reads them once, in the journal's own order, rather than once per transaction in
+// another order: read that way they come one after another).
+struct PostedMoney {
+    std::int64_t debits = 0;
+    std::int64_t tax = 0;        // on Tax Receivable and Tax Payable, either side
+    std::int64_t cashIn = 0;     // debits to Cash & Bank
+    std::int64_t cashOut = 0;    // credits to Cash & Bank
+    std::int64_t equityOut = 0;  // credits to Owner's Equity
+    bool readable = true;        // every posting in whole cents
+
+    static PostedMoney of(const JournalEntry& entry) {
+        const std::string& cash = CanonicalCOA::cash().id;
+        const std::string& equity = CanonicalCOA::ownersEquity().id;
+        const std::string& taxReceivable = CanonicalCOA::taxReceivable().id;
+        const std::string& taxPayable = CanonicalCOA::taxPayable().id;
+        PostedMoney money;
+        for (const auto& p : entry.postings) {
+            const auto cents = toCents(p.amount);
+            if (!cents) {
+                money.readable = false;
+                continue;
+            }
+            const bool debit = p.direction == BalanceDirection::debit;
+            if (debit) money.debits += *cents;
+            if (p.accountId == cash) (debit ? money.cashIn : money.cashOut) += *cents;
+            else if (p.accountId == equity && !debit) money.equityOut += *cents;
+            else if (p.accountId == taxReceivable || p.accountId == taxPayable) money.tax += *cents;
+        }
+        return money;
+    }
+};
+
 // Whether a transaction says what its own journal entry states: the date (to the millisecond the
 // journal keeps), the money that moved, in its direction and through its account (Cash & Bank, or
 // Owner's Equity for an expense paid from personal funds), the entry's total, and, for an entry made
 // from the transaction's fields ("Money Out: …"), the tax. Nothing the entry does not state is
 // compared: a payment's title and category change without a new entry, and older entries keep the
 // accounts they were booked to, whatever the rules book a category to now.
-bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry) {
+bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry, const PostedMoney& posted) {
     if (!(std::fabs(transaction.date.secondsSince(entry.date)) < 0.001)) return false;
     const auto amount = toCents(transaction.amount);
     const auto tax = toCents(transaction.taxAmount.value_or(0));
-    if (!amount || !tax) return false;
+    if (!amount || !tax || !posted.readable) return false;
     const std::int64_t taxCents = std::max<std::int64_t>(*tax, 0);
     const std::int64_t gross = transaction.taxInclusive || taxCents == 0 ? *amount : *amount + taxCents;
 
     const bool income = transaction.type == TransactionType::income;
-    const std::string& funding = !income && transaction.paymentSource == PaymentSource::personal
-                                     ? CanonicalCOA::ownersEquity().id
-                                     : CanonicalCOA::cash().id;
-    const BalanceDirection moved = income ? BalanceDirection::debit : BalanceDirection::credit;
-    const std::string& taxReceivable = CanonicalCOA::taxReceivable().id;
-    const std::string& taxPayable = CanonicalCOA::taxPayable().id;
-    std::int64_t debits = 0;
-    std::int64_t taxPosted = 0;
-    bool throughFunding = false;
-    for (const auto& p : entry.postings) {
-        const auto cents = toCents(p.amount);
-        if (!cents) return false;
-        if (p.direction == BalanceDirection::debit) debits += *cents;
-        if (p.accountId == funding && p.direction == moved && *cents == gross) throughFunding = true;
-        if (p.accountId == taxReceivable || p.accountId == taxPayable) taxPosted += *cents;
-    }
-    if (!throughFunding || debits != gross) return false;
-    const std::string builtPrefix = std::string(displayName(transaction.type)) + ": ";
-    const bool builtFromFields = !entry.invoiceId && entry.memo.starts_with(builtPrefix);
-    return !builtFromFields || taxPosted == taxCents;
+    const std::int64_t moved = income                                                 ? posted.cashIn
+                               : transaction.paymentSource == PaymentSource::personal ? posted.equityOut
+                                                                                      : posted.cashOut;
+    if (moved != gross || posted.debits != gross) return false;
+    if (posted.tax == taxCents) return true;
+    // A payment's entry books no tax whatever its transaction holds; only an entry made from the
+    // transaction's fields states its tax. The memo that tells them apart is read only here: its
+    // text lives apart from the entry, and a read of it for every transaction slows the walk.
+    const std::string_view typeName = displayName(transaction.type);
+    const std::string_view memo = entry.memo;
+    return entry.invoiceId || !memo.starts_with(typeName) || !memo.substr(typeName.size()).starts_with(": ");
 }
 
 void takeFields(Transaction& transaction, const ReadBack& fields, const JournalEntry& entry) {
@@ -167,15 +191,23 @@ void AccountingStore::repairJournalAgreement() {
 
     // Unreversed postings of each transaction, newest first (the journal's own order), the
     // transactions in id order: one sorted array, not a node per transaction.
-    std::vector<std::pair<Uuid, const JournalEntry*>> posting;
+    // Each entry's money is summed on the way (see PostedMoney), found again by its place in the
+    // journal's order.
+    std::vector<std::pair<Uuid, std::uint32_t>> posting;
+    std::vector<const JournalEntry*> inJournalOrder;
+    std::vector<PostedMoney> money;
     posting.reserve(journal.size());
-    for (const auto& entry : journal)
-        if (entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
-            posting.emplace_back(*entry.transactionId, &entry);
+    for (const auto& entry : journal) {
+        if (!entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
+        posting.emplace_back(*entry.transactionId, static_cast<std::uint32_t>(inJournalOrder.size()));
+        inJournalOrder.push_back(&entry);
+        money.push_back(PostedMoney::of(entry));
+    }
     std::stable_sort(posting.begin(), posting.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const JournalEntry*> liveEntries;
     liveEntries.reserve(posting.size());
-    for (const auto& [transactionId, entry] : posting) liveEntries.push_back(entry);
+    for (const auto& [transactionId, at] : posting) liveEntries.push_back(inJournalOrder[at]);
+    decltype(inJournalOrder)().swap(inJournalOrder);
     // Each transaction's entries are one run of that array: a group is where its run starts (four
     // bytes a transaction, where a copy of the id and a span would take thirty-two).
     std::vector<std::uint32_t> groupStarts;
@@ -185,11 +217,13 @@ void AccountingStore::repairJournalAgreement() {
     struct LiveGroup {
         const Uuid& transactionId;
         std::span<const JournalEntry* const> entries;
+        std::size_t begin;  // in `posting`
     };
     const auto liveGroup = [&](std::size_t g) {
         const std::size_t begin = groupStarts[g];
         const std::size_t end = g + 1 < groupStarts.size() ? groupStarts[g + 1] : posting.size();
-        return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)};
+        return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin),
+                         begin};
     };
     const auto isLive = [&](const Uuid& id) {
         auto found = std::lower_bound(posting.begin(), posting.end(), id,
@@ -218,11 +252,13 @@ void AccountingStore::repairJournalAgreement() {
         const auto at = position(group.transactionId);
         if (!at) return outOfStep;
         const Transaction& stored = transactions()[*at];
-        const JournalEntry* own = nullptr;
+        std::optional<std::size_t> own;
         if (stored.journalEntryId)
-            for (const JournalEntry* e : group.entries)
-                if (e->id == *stored.journalEntryId) own = e;
-        if (own && (stored.isDeleted || !postsAsRecorded(stored, *own))) return contradicts;
+            for (std::size_t j = 0; j < group.entries.size(); ++j)
+                if (group.entries[j]->id == *stored.journalEntryId) own = j;
+        if (own && (stored.isDeleted ||
+                    !postsAsRecorded(stored, *group.entries[*own], money[posting[group.begin + *own].second])))
+            return contradicts;
         if (stored.isDeleted) return inStep;
         return own && group.entries.size() == 1 ? inStep : outOfStep;
     };
@@ -265,7 +301,8 @@ void AccountingStore::repairJournalAgreement() {
             auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
                                         [](const auto& pair, const Uuid& key) { return pair.first < key; });
             if (own == invoicePostings.end() || own->first != *t.journalEntryId) continue;
-            if (t.isDeleted || !postsAsRecorded(t, *own->second)) contradicting.push_back(t.id);
+            if (t.isDeleted || !postsAsRecorded(t, *own->second, PostedMoney::of(*own->second)))
+                contradicting.push_back(t.id);
         }
     }
     if (!contradicting.empty()) {
@@ -276,7 +313,7 @@ void AccountingStore::repairJournalAgreement() {
 
     for (std::size_t g = 0; g < groups; ++g) {
         if (agrees[g] == inStep) continue;
-        const auto [transactionId, entries] = liveGroup(g);
+        [[maybe_unused]] const auto [transactionId, entries, first] = liveGroup(g);
         const auto at = position(transactionId);
         if (!at) {
             // Added, but the state never saw it.
@@ -360,6 +397,7 @@ void AccountingStore::repairJournalAgreement() {
     decltype(groupStarts)().swap(groupStarts);
     decltype(liveEntries)().swap(liveEntries);
     decltype(posting)().swap(posting);
+    decltype(money)().swap(money);
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at.
