@@ -18,6 +18,12 @@
 // points at was a payment the state never saw: it is reversed, so the receivable again matches what
 // the invoice says is owed, and the person records the payment again. What was put right is saved
 // at once; a second opening finds nothing to do.
+//
+// A crash leaves the journal ahead of the state, never the state saying otherwise than an entry
+// that still posts. So every transaction whose own entry still posts (an invoice payment's too) is
+// also held against it: its date, amount, direction, money account and tax (postsAsRecorded). One
+// that contradicts its entry, or is deleted while its entry still counts, was changed outside
+// Vorstel: nothing is put right, and the books open read-only (holdContradictedBooks).
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"

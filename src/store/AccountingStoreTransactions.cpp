@@ -192,6 +192,7 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
         kept.source = stored.source;
         kept.taxAmount = stored.taxAmount;
         kept.taxRate = stored.taxRate;
+        kept.taxInclusive = stored.taxInclusive;  // with the tax, what the entry's amount holds
         kept.paymentSource = stored.paymentSource;
         kept.isDeleted = stored.isDeleted;
         editable(transactions_).stored(*slot) = std::move(kept);

@@ -126,6 +126,11 @@ protected:
         EXPECT_TRUE(store->postBill(draft.id).ok());
         EXPECT_TRUE(store->recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
         ids.bill = store->transactions().front().id;
+        // A payment's title changes without a new entry; how its tax is held does not change.
+        Transaction payment = store->transactions().front();
+        payment.title = "Paper Company";
+        payment.taxInclusive = false;
+        EXPECT_TRUE(store->updateTransaction(payment));
         // Renamed with new entries, but a payment's category changes without one.
         EXPECT_TRUE(store->renameCategory("Supplies", "Stationery"));
         EXPECT_FALSE(store->readOnlyReason());
