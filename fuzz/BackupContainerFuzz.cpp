@@ -34,6 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parsed.error() != EncryptedBackup::Failure::unsupportedVersion)
         fail("parsing failed for a reason of the opening");
 
+    // One parse decides: the sealed book read aside gives what reading the whole text gives.
+    const vorstel::json::Json document = vorstel::json::parseText(bytes);
+    auto whole =
+        document.is_discarded() ? std::nullopt : std::optional(vorstel::json::decode<EncryptedBackup>(document));
+    const bool wholeReads = whole && whole->ok();
+    if (parsed && !wholeReads) fail("a container was read from a text the whole-document parse refuses");
+    if (parsed) {
+        const EncryptedBackup& w = whole->value();
+        if (w.ciphertext != parsed->ciphertext || w.nonce != parsed->nonce || w.tag != parsed->tag ||
+            w.wraps != parsed->wraps || w.keyId != parsed->keyId || w.created != parsed->created ||
+            w.workspaceId != parsed->workspaceId)
+            fail("the parse and the whole-document parse read different containers");
+    }
+    if (!parsed && parsed.error() == EncryptedBackup::Failure::notABackup && wholeReads &&
+        whole->value().formatText == EncryptedBackup::formatId)
+        fail("a container the whole-document parse reads was refused as no backup");
+
     bool cheap = true;
     if (parsed)
         for (const auto& wrap : parsed->wraps)

@@ -223,19 +223,19 @@ std::optional<crypto::Bytes> plainBase64Bytes(std::string_view token) {
 std::optional<EncryptedBackup> decodeWithSealedBookAside(std::string_view file) {
     auto members = json::objectMembers(file);
     if (!members) return std::nullopt;
-    // A repeated key keeps its last value, as when the text is parsed whole.
+    // A repeated key keeps its last value, as when the text is parsed whole; the values it replaces
+    // must still be JSON, or the whole text is none.
     const json::MemberText* sealedBook = nullptr;
+    for (const auto& member : *members)
+        if (member.key == "ciphertext") sealedBook = &member;
+    if (!sealedBook) return std::nullopt;
     json::Json rest(json::Json::value_t::object);
     for (const auto& member : *members) {
-        if (member.key == "ciphertext") {
-            sealedBook = &member;
-            continue;
-        }
+        if (&member == sealedBook) continue;
         json::Json value = json::parseText(member.value);
         if (value.is_discarded()) return std::nullopt;
         rest[std::string(member.key)] = std::move(value);
     }
-    if (!sealedBook) return std::nullopt;
     auto bytes = plainBase64Bytes(sealedBook->value);
     if (!bytes) return std::nullopt;
     rest["ciphertext"] = "";

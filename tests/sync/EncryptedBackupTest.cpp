@@ -160,6 +160,47 @@ TEST(EncryptedBackupFile, SealedBooksOfEveryLengthReadBackWhole) {
     EXPECT_EQ(parsed.error(), Failure::notABackup);
 }
 
+// The sealed book is read aside from the rest of the text, but the whole text decides: a repeated
+// sealed book keeps its last value, and the values it replaces must still be JSON, exactly as when
+// the library reads the text whole.
+TEST(EncryptedBackupFile, ARepeatedSealedBookReadsAsTheWholeTextReads) {
+    const std::string file = sealWith(std::nullopt);
+    const std::string key = R"("ciphertext":")";
+    const auto repeated = [&](std::string_view before, std::string_view after) {
+        std::string text = file;
+        const std::size_t at = text.find(key);
+        const std::size_t end = text.find('"', at + key.size());
+        text.insert(end + 1, after);
+        text.insert(at, before);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"bytes that are not UTF-8 in a replaced one", repeated("\"ciphertext\":\"\x86\xBC\",", ""), false},
+        {"a bad escape in a replaced one", repeated(R"("ciphertext":"\q",)", ""), false},
+        {"a control character in a replaced one", repeated("\"ciphertext\":\"\x01\",", ""), false},
+        {"a number replaced", repeated(R"("ciphertext":42,)", ""), true},
+        {"a replaced list", repeated(R"("ciphertext":[1,{"a":"b"}],)", ""), true},
+        {"bytes that are not UTF-8 in the last one", repeated("", ",\"ciphertext\":\"\x86\xBC\""), false},
+        {"Base64 of other bytes last", repeated("", R"(,"ciphertext":"hrw=")"), true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Json::accept(c.bytes), c.reads) << c.name;
+        auto parsed = EncryptedBackup::parse(c.bytes);
+        ASSERT_EQ(parsed.ok(), c.reads) << c.name;
+        EXPECT_EQ(EncryptedBackup::looksLikeContainer(c.bytes), c.reads) << c.name;
+        if (!c.reads) {
+            EXPECT_EQ(parsed.error(), Failure::notABackup) << c.name;
+            continue;
+        }
+        const Json document = Json::parse(c.bytes);
+        EXPECT_EQ(json::base64Encode(parsed->ciphertext), document["ciphertext"].get<std::string>()) << c.name;
+    }
+}
+
 TEST(EncryptedBackupFile, RecognisesOnlyJsonObjectsOfTheFormat) {
     const std::string file = sealWith(std::nullopt);
     const struct {
