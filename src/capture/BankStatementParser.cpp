@@ -293,6 +293,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
     const bool directionsByBalance = amountOnly && map.direction < 0 && balanceColumn >= 0;
     std::vector<DateParts> numericDates;
+    numericDates.reserve(rows.size() - firstData);
     AmountMarks marks;
     std::vector<AmountAndBalance> figures(directionsByBalance ? rows.size() : 0);
     for (std::size_t r = firstData; r < rows.size(); ++r) {
