@@ -12,6 +12,10 @@
 //   name, date, amount and direction, own-transfer and category checks) → duplicates against the
 //   books → the whole-file check (money in and out against the printed totals, the running
 //   balance row by row).
+// The text is held once, by the caller: the lines are pieces of it, the rows that find the columns
+// are split once and kept (StatementRows), and the data rows are split again on each of the two
+// passes over them (what is judged from all rows, then the entries) rather than held split. An
+// entry keeps its own copy of its line.
 // An amount's direction comes from its column (debit or credit), its own mark, the marks of the
 // rest of its column, or a running balance beside it; the words of a description decide only in a
 // file with none of these, and elsewhere may only flag a row.
