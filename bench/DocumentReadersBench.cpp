@@ -16,6 +16,7 @@
 //     no page recognised;
 //   - ReadScannedStatement50Pages: 50 picture-only pages of a statement, recognised (ms_per_page).
 #include "books/ResidentMemory.h"
+#include "books/StatementCsv.h"
 #include "capture/BillPDFReader.h"
 #include "capture/PdfDocument.h"
 #include "capture/StatementFileReader.h"
@@ -173,22 +174,6 @@ std::size_t readStatement(const std::filesystem::path& file, const ReadingJob& j
     return rows;
 }
 
-// A signed comma export of `rows` rows with a running balance; about 70 bytes a row.
-std::filesystem::path statementCsv(long long rows, const std::string& name) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream out(path, std::ios::binary);
-    out << "Date,Description,Amount,Balance\n";
-    long long balance = 100'000'000;
-    for (long long i = 0; i < rows; ++i) {
-        const long long cents = (i % 7 == 0 ? 1 : -1) * (300 + (i * 37) % 9000);
-        balance += cents;
-        out << fmt::format("{:02}/{:02}/{},CARD PURCHASE MERCHANT {} SYDNEY,{:.2f},{:.2f}\n", 1 + i % 28,
-                           1 + (i / 28) % 12, 2020 + (i / 336) % 6, i % 5000, double(cents) / 100,
-                           double(balance) / 100);
-    }
-    return path;
-}
-
 // Reads the statement file once per iteration, reports its rows and removes it.
 void readStatementFile(benchmark::State& state, const std::filesystem::path& path) {
     std::size_t rows = 0;
@@ -199,7 +184,8 @@ void readStatementFile(benchmark::State& state, const std::filesystem::path& pat
 }
 
 void ReadCsvStatement(benchmark::State& state) {
-    readStatementFile(state, statementCsv(state.range(0), fmt::format("vorstel-bench-{}-rows.csv", state.range(0))));
+    readStatementFile(state,
+                      bench::statementCsv(state.range(0), fmt::format("vorstel-bench-{}-rows.csv", state.range(0))));
 }
 BENCHMARK(ReadCsvStatement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -207,13 +193,13 @@ BENCHMARK(ReadCsvStatement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillise
 long long rowsOf50MB() { return static_cast<long long>(StatementFileReader::kLargestTextFile / 67); }
 
 void ReadCsvStatementOf50MB(benchmark::State& state) {
-    readStatementFile(state, statementCsv(rowsOf50MB(), "vorstel-bench-50mb.csv"));
+    readStatementFile(state, bench::statementCsv(rowsOf50MB(), "vorstel-bench-50mb.csv"));
 }
 BENCHMARK(ReadCsvStatementOf50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The file reading alone (bytes to text), apart from the parse.
 void ReadCsvFileOf50MB(benchmark::State& state) {
-    const auto path = statementCsv(rowsOf50MB(), "vorstel-bench-50mb-file.csv");
+    const auto path = bench::statementCsv(rowsOf50MB(), "vorstel-bench-50mb-file.csv");
     std::size_t bytes = 0;
     measurePeak(state, [&] {
         const auto reading = StatementFileReader::readNow(path, Calendar::utc(), ReadingJob(nullptr));

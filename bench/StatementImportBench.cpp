@@ -8,11 +8,18 @@
 // 200-row statement with the categories the application suggests (the learning memory, which
 // searches the books' earlier entries) against books of 100,000 and 1,000,000: that search is
 // prepared once for the statement, so the parse stays near one preparation, not one a row.
+//
+// And a statement file opened as the sheet opens one (loadFile: the file read, parsed and its rows
+// ready to show) in empty books, at 10,000 and 100,000 rows and at the largest text file read (50
+// MB): its time and how far the process's peak resident memory rises (the target at 50 MB: under
+// 400 MB).
 #include "books/LaidOutBooks.h"
 #include "books/ResidentMemory.h"
+#include "books/StatementCsv.h"
 #include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
 #include "capture/LearnedCategorySuggester.h"
+#include "capture/StatementFileReader.h"
 #include "capture/StatementImport.h"
 #include "language/LearningMemoryEngine.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -22,7 +29,10 @@
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -150,6 +160,49 @@ void BM_LoadAStatementWithLearnedCategories(benchmark::State& state) {
 BENCHMARK(BM_LoadAStatementWithLearnedCategories)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// Rows of a statement file just under the largest text file read.
+constexpr long long kRowsOf50MB = static_cast<long long>(StatementFileReader::kLargestTextFile / 67);
+
+void BM_LoadAStatementFile(benchmark::State& state) {
+    const Date now = bench::benchNow();
+    bench::BenchStore parts(now);
+    auto store = parts.open(false);
+    const auto path = bench::statementCsv(state.range(0), fmt::format("vorstel-bench-import-{}.csv", state.range(0)));
+    UnknownMerchantCategories merchants;
+    BankStatementParser parser(merchants, store->calendar(), "en_AU");
+    double peakRise = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto import =
+            std::make_unique<StatementImport>(StatementImport::Services{*store, parts.settings, *parts.clock, parser});
+        ::malloc_trim(0);  // what earlier steps freed goes back, so it is not counted as room
+        const double before = bench::ResidentMemory::currentMiB();
+        bench::ResidentMemory::resetPeak();
+        state.ResumeTiming();
+
+        import->loadFile(path);
+        rows = import->rows().size();
+        benchmark::DoNotOptimize(import->foundText());
+
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::ResidentMemory::peakMiB() - before);
+        if (import->errorMessage()) state.SkipWithError(import->errorMessage()->c_str());
+        import.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["file_mib"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    state.counters["peak_rise_mib"] = peakRise;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadAStatementFile)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(kRowsOf50MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -28,11 +28,14 @@ const Regex& refundWords() {
 // The statement's lines: split at every line break (LF, VT, FF, CR, NEL, LS, PS), each trimmed of
 // white space but not of tabs (an empty first or last field of tab-separated text keeps its
 // place), blank ones dropped. A byte-order mark at the very start is not part of the first line.
-std::vector<std::string> statementLines(std::string_view text) {
+// Pieces of `text`.
+std::vector<std::string_view> statementLines(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::string> lines;
-    for (const auto piece : statementtext::splitAtLineBreaks(text))
-        if (!text::isBlank(piece)) lines.push_back(statementtext::trimmedKeepingTabs(piece));
+    std::vector<std::string_view> lines = statementtext::splitAtLineBreaks(text);
+    std::size_t kept = 0;
+    for (const std::string_view piece : lines)
+        if (!text::isBlank(piece)) lines[kept++] = statementtext::trimmedKeepingTabs(piece);
+    lines.resize(kept);
     return lines;
 }
 
@@ -119,37 +122,39 @@ void flagBrokenBalances(StatementParseResult& result) {
     }
 }
 
+// A row's amount size and running balance in whole cents, where both cells read.
+using AmountAndBalance = std::optional<std::pair<long long, long long>>;
+
+AmountAndBalance amountAndBalance(const std::vector<std::string>& row, int amountColumn, int balanceColumn) {
+    if (static_cast<std::size_t>(std::max(amountColumn, balanceColumn)) >= row.size()) return std::nullopt;
+    const auto amount = BankStatementParser::parseMoney(row[static_cast<std::size_t>(amountColumn)]);
+    const auto balance = BankStatementParser::parseMoney(row[static_cast<std::size_t>(balanceColumn)]);
+    if (!amount || !balance) return std::nullopt;
+    return std::pair(std::llabs(std::llround(amount->value * 100.0)), std::llround(balance->value * 100.0));
+}
+
 // For an amount column without signs beside a running balance: each row's direction from the
 // change of the balance against the row before it (or after it, listed newest first), where the
-// change is the row's amount. Rows the balance does not settle have no direction here.
-std::vector<std::optional<TransactionType>> directionsFromBalance(const std::vector<std::vector<std::string>>& rows,
-                                                                  std::size_t firstData, int amountColumn,
-                                                                  int balanceColumn) {
-    std::vector<std::optional<TransactionType>> directions(rows.size());
-    std::vector<std::optional<std::pair<long long, long long>>> figures(rows.size());  // size, balance
-    for (std::size_t r = firstData; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        if (static_cast<std::size_t>(std::max(amountColumn, balanceColumn)) >= row.size()) continue;
-        const auto amount = BankStatementParser::parseMoney(row[static_cast<std::size_t>(amountColumn)]);
-        const auto balance = BankStatementParser::parseMoney(row[static_cast<std::size_t>(balanceColumn)]);
-        if (!amount || !balance) continue;
-        figures[r] = std::pair(std::llabs(std::llround(amount->value * 100.0)), std::llround(balance->value * 100.0));
-    }
+// change is the row's amount. `figures` holds each row's amountAndBalance (none above `firstData`).
+// Rows the balance does not settle have no direction here.
+std::vector<std::optional<TransactionType>> directionsFromBalance(const std::vector<AmountAndBalance>& figures,
+                                                                  std::size_t firstData) {
+    std::vector<std::optional<TransactionType>> directions(figures.size());
     auto changeFits = [&](std::size_t row, std::size_t before) {
         return std::llabs(figures[row]->second - figures[before]->second) == figures[row]->first;
     };
     int forward = 0;
     int backward = 0;
-    for (std::size_t r = firstData + 1; r < rows.size(); ++r) {
+    for (std::size_t r = firstData + 1; r < figures.size(); ++r) {
         if (!figures[r] || !figures[r - 1]) continue;
         forward += changeFits(r, r - 1) ? 1 : 0;
         backward += changeFits(r - 1, r) ? 1 : 0;
     }
     if (forward == 0 && backward == 0) return directions;
     const bool newestFirst = backward > forward;
-    for (std::size_t r = firstData; r < rows.size(); ++r) {
+    for (std::size_t r = firstData; r < figures.size(); ++r) {
         const std::size_t before = newestFirst ? r + 1 : r - 1;
-        if (!figures[r] || (newestFirst ? r + 1 >= rows.size() : r == firstData) || !figures[before]) continue;
+        if (!figures[r] || (newestFirst ? r + 1 >= figures.size() : r == firstData) || !figures[before]) continue;
         if (!changeFits(r, before) || figures[r]->first == 0) continue;
         directions[r] =
             figures[r]->second > figures[before]->second ? TransactionType::income : TransactionType::expense;
@@ -157,8 +162,8 @@ std::vector<std::optional<TransactionType>> directionsFromBalance(const std::vec
     return directions;
 }
 
-SkippedRow skippedRow(std::string line, std::string reason) {
-    return SkippedRow{Uuid::random(), std::move(line), std::move(reason)};
+SkippedRow skippedRow(std::string_view line, std::string reason) {
+    return SkippedRow{Uuid::random(), std::string(line), std::move(reason)};
 }
 
 }  // namespace
@@ -185,7 +190,7 @@ std::vector<ParsedBankTransaction> BankStatementParser::parseCSV(std::string_vie
     return parse(text, existing, {}).transactions;
 }
 
-StatementParseResult BankStatementParser::parseLines(const std::vector<std::string>& lines,
+StatementParseResult BankStatementParser::parseLines(const std::vector<std::string_view>& lines,
                                                      const NewestFirstView<Transaction>& existing,
                                                      const std::vector<std::string>& accountNames,
                                                      std::optional<StatementDateOrder> dateOrder,
@@ -194,10 +199,13 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     StatementParseResult result;
     if (lines.empty()) return result;
 
+    // The rows are split as they are needed: those that find the columns once and kept, the data
+    // rows again on each pass over them (into `scratch`), so a long statement is never held split.
     const Delimiter delimiter = forcedDelimiter.value_or(detectDelimiter(lines));
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(lines.size());
-    for (const auto& line : lines) rows.push_back(tokenize(line, delimiter));
+    StatementRows rows(lines.size(), [&lines, delimiter](std::size_t r, StatementRows::Row& fields) {
+        fields = tokenize(lines[r], delimiter);
+    });
+    StatementRows::Row scratch;
 
     // Columns, and where the data starts.
     StatementColumnMap map;
@@ -205,20 +213,23 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     int balanceColumn = -1;  // the running balance, when one is known
     if (forcedColumns) {
         map = *forcedColumns;
-        const auto dated = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
-            return map.date >= 0 && static_cast<std::size_t>(map.date) < row.size() && parseDateParts(row[map.date]);
-        });
-        firstData = dated == rows.end() ? 0 : static_cast<std::size_t>(dated - rows.begin());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto& row = rows.row(r, scratch);
+            if (map.date >= 0 && static_cast<std::size_t>(map.date) < row.size() && parseDateParts(row[map.date])) {
+                firstData = r;
+                break;
+            }
+        }
         balanceColumn = map.isUsable() ? balanceColumnOfRows(rows, firstData, map) : -1;
     } else {
         // Blank-aligned text is cut into fields under its header's columns, not at its gaps.
         auto alignedBelow = [&](std::size_t header, std::size_t count, const StatementColumnMap& columns) {
-            std::vector<std::vector<std::string>> aligned(rows.begin(),
-                                                          rows.begin() + static_cast<std::ptrdiff_t>(header + 1));
-            const auto headerSpans = spans(lines[header]);
-            for (std::size_t r = header + 1; r < std::min(rows.size(), header + 1 + count); ++r)
-                aligned.push_back(cellsUnderHeader(lines[r], headerSpans, columns));
-            return aligned;
+            return StatementRows(std::min(lines.size(), header + 1 + count),
+                                 [this, &lines, delimiter, header, headerSpans = spans(lines[header]), columns](
+                                     std::size_t r, StatementRows::Row& fields) {
+                                     fields = r <= header ? tokenize(lines[r], delimiter)
+                                                          : cellsUnderHeader(lines[r], headerSpans, columns);
+                                 });
         };
         std::optional<std::size_t> header;
         for (std::size_t i = 0; i < std::min(rows.size(), kHeaderSearchRows); ++i) {
@@ -250,7 +261,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     }
     result.columns = map;
     for (std::size_t r = firstData; r < std::min(rows.size(), firstData + kSampleRows); ++r)
-        result.sampleRows.push_back(rows[r]);
+        result.sampleRows.push_back(rows.row(r, scratch));
 
     if (!map.isUsable()) {
         const bool rebuildAllowed = !forcedColumns && !forcedDelimiter;
@@ -265,7 +276,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                     }
                 }
                 for (auto& line : rebuilt->unreadable)
-                    table.skipped.push_back(skippedRow(std::move(line), std::string(kRebuildUnreadReason)));
+                    table.skipped.push_back(skippedRow(line, std::string(kRebuildUnreadReason)));
                 table.check = statementCheck(lines, table.transactions);
                 return table;
             }
@@ -275,49 +286,59 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         return result;
     }
 
-    // Day order and calendar, from every data row's date cell.
+    // One pass over the data rows for what is judged from all of them: the day order and calendar
+    // from the date cells, the marks of an amount column, and its directions beside a running
+    // balance.
     const auto dateColumn = static_cast<std::size_t>(map.date);
-    std::vector<std::string> dateCells;
-    for (std::size_t r = firstData; r < rows.size(); ++r)
-        if (dateColumn < rows[r].size()) dateCells.push_back(rows[r][dateColumn]);
-    const DateOrderInference inference = inferDateOrder(dateCells);
+    const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
+    const bool directionsByBalance = amountOnly && map.direction < 0 && balanceColumn >= 0;
+    std::vector<DateParts> numericDates;
+    numericDates.reserve(rows.size() - firstData);
+    AmountMarks marks;
+    std::vector<AmountAndBalance> figures(directionsByBalance ? rows.size() : 0);
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const auto& row = rows.row(r, scratch);
+        if (dateColumn < row.size())
+            if (const auto parts = parseDateParts(row[dateColumn]); parts && !parts->isNamedDate())
+                numericDates.push_back(*parts);
+        if (amountOnly && static_cast<std::size_t>(map.maxIndex()) < row.size())
+            marks.add(row[map.amount], map.description >= 0 ? std::string_view(row[map.description]) : "");
+        if (directionsByBalance) figures[r] = amountAndBalance(row, map.amount, balanceColumn);
+    }
+    const DateOrderInference inference = inferDateOrderOf(numericDates);
+    numericDates = {};
     result.calendar = inference.calendar;
     result.dateOrder = dateOrder.value_or(inference.order);
     result.dateOrderAmbiguous = dateOrder ? false : inference.ambiguous;
 
-    const bool amountOnly = map.amount >= 0 && map.debit < 0 && map.credit < 0;
     AmountSigns signs;
-    if (amountOnly) {
-        std::vector<std::pair<std::string_view, std::string_view>> amounts;
-        for (std::size_t r = firstData; r < rows.size(); ++r) {
-            if (static_cast<std::size_t>(map.maxIndex()) >= rows[r].size()) continue;
-            amounts.emplace_back(rows[r][map.amount], map.description >= 0 ? std::string_view(rows[r][map.description])
-                                                                           : std::string_view());
-        }
-        const std::vector<std::string> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData));
-        signs = amountSigns(amounts, looksLikeCardStatement(above));
-    }
+    if (amountOnly)
+        signs = marks.signs(looksLikeCardStatement(
+            std::vector<std::string_view>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData))));
     // An amount column beside a running balance: the balance gives the directions of a column
     // without signs, and settles the doubts of words against a column's marks.
-    const auto byBalance = amountOnly && map.direction < 0 && balanceColumn >= 0
-                               ? directionsFromBalance(rows, firstData, map.amount, balanceColumn)
-                               : std::vector<std::optional<TransactionType>>(rows.size());
+    const auto byBalance = directionsByBalance ? directionsFromBalance(figures, firstData)
+                                               : std::vector<std::optional<TransactionType>>(rows.size());
+    figures = {};
+
     std::vector<std::optional<long long>> balances;  // beside each entry, in whole cents
-    std::vector<bool> gaveEntry(rows.size(), false);
+    result.transactions.reserve(rows.size() - firstData);
+    balances.reserve(rows.size() - firstData);
+    PrintedTotals printedTotals;  // on the data rows that gave no entry: totals lines among them
 
     const auto bsYears = BikramSambat::supportedYears();
-    for (std::size_t r = firstData; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        const std::string& line = lines[r];
+    // The entry of one data row; false, with the reason among the skipped rows, when it gives none.
+    auto readRow = [&](std::size_t r, const StatementRows::Row& row) {
+        const std::string_view line = lines[r];
         if (static_cast<std::size_t>(map.maxIndex()) >= row.size()) {
             result.skipped.push_back(skippedRow(line, "Row has " + std::to_string(row.size()) +
                                                           " columns, the header has " +
                                                           std::to_string(map.maxIndex() + 1)));
-            continue;
+            return false;
         }
         auto cell = [&](int column) -> const std::string& { return row[static_cast<std::size_t>(column)]; };
-        const std::string description =
-            map.description >= 0 ? cell(map.description) : std::string(kUntitledDescription);
+        const std::string_view description =
+            map.description >= 0 ? std::string_view(cell(map.description)) : kUntitledDescription;
 
         const auto date = parseDate(cell(map.date), result.dateOrder, result.calendar);
         if (!date) {
@@ -326,7 +347,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                           ? "Nepali date '" + cell(map.date) + "' is outside the supported range " +
                                 std::to_string(bsYears.first) + "\u2013" + std::to_string(bsYears.last) + " BS"
                           : "Couldn't read the date '" + cell(map.date) + "'"));
-            continue;
+            return false;
         }
 
         RowAmount amount;
@@ -355,17 +376,17 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                 }
                 result.skipped.push_back(skippedRow(
                     line, cells.empty() ? std::string(kNoAmountReason) : "Couldn't read the amount '" + cells + "'"));
-                continue;
+                return false;
             }
         } else {
             const auto money = parseMoney(cell(map.amount));
             if (!money) {
                 result.skipped.push_back(skippedRow(line, "Couldn't read the amount '" + cell(map.amount) + "'"));
-                continue;
+                return false;
             }
             if (money->value == 0) {
                 result.skipped.push_back(skippedRow(line, std::string(kZeroAmountReason)));
-                continue;
+                return false;
             }
             amount.size = std::fabs(money->value);
             const auto word = map.direction >= 0 ? directionWord(cell(map.direction)) : std::nullopt;
@@ -396,7 +417,7 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         entry.title = sanitizeMerchantName(description);
         entry.type = amount.type;
         entry.date = *date;
-        entry.rawLine = line;
+        entry.rawLine = std::string(line);
         if (amount.unsignedInUnsignedFile) {
             entry.needsReview = true;
             entry.reviewReason = std::string(kNoSignReason);
@@ -427,18 +448,25 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         }
         entry.amount = roundMoney(amount.size);
         result.transactions.push_back(std::move(entry));
-        gaveEntry[r] = true;
         std::optional<long long> balance;
         if (balanceColumn >= 0 && static_cast<std::size_t>(balanceColumn) < row.size())
             if (const auto figure = parseMoney(cell(balanceColumn))) balance = std::llround(figure->value * 100.0);
         balances.push_back(balance);
+        return true;
+    };
+    std::optional<std::pair<std::size_t, std::size_t>> entryLines;  // the first and last line that gave one
+    for (std::size_t r = firstData; r < rows.size(); ++r) {
+        const auto& row = rows.row(r, scratch);
+        if (!readRow(r, row)) {
+            addPrintedInTable(printedTotals, row, map, balanceColumn);
+            continue;
+        }
+        if (!entryLines) entryLines.emplace(r, r);
+        entryLines->second = r;
     }
 
     markDuplicates(result.transactions, existing);
-    std::vector<std::vector<std::string>> leftOver;  // data rows that gave no entry: totals lines among them
-    for (std::size_t r = firstData; r < rows.size(); ++r)
-        if (!gaveEntry[r]) leftOver.push_back(rows[r]);
-    result.check = wholeFileCheck(lines, result.transactions, printedInTable(leftOver, map, balanceColumn), balances);
+    result.check = wholeFileCheck(lines, result.transactions, printedTotals, balances, entryLines);
     flagBrokenBalances(result);
     return result;
 }

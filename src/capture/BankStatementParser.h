@@ -12,6 +12,10 @@
 //   name, date, amount and direction, own-transfer and category checks) → duplicates against the
 //   books → the whole-file check (money in and out against the printed totals, the running
 //   balance row by row).
+// The text is held once, by the caller: the lines are pieces of it, the rows that find the columns
+// are split once and kept (StatementRows), and the data rows are split again on each of the two
+// passes over them (what is judged from all rows, then the entries) rather than held split. An
+// entry keeps its own copy of its line.
 // An amount's direction comes from its column (debit or credit), its own mark, the marks of the
 // rest of its column, or a running balance beside it; the words of a description decide only in a
 // file with none of these, and elsewhere may only flag a row.
@@ -30,6 +34,7 @@
 #include "capture/CategorySuggester.h"
 #include "capture/StatementColumnMap.h"
 #include "capture/StatementParseResult.h"
+#include "capture/StatementRows.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/NewestFirstView.h"
@@ -153,7 +158,7 @@ public:
     // more; of equally large groups the one of more fields (a decimal comma in every line of a
     // semicolon file gives a group too; never runs of blanks), then the earlier delimiter; no such
     // line at all gives comma.
-    static Delimiter detectDelimiter(const std::vector<std::string>& lines);
+    static Delimiter detectDelimiter(const std::vector<std::string_view>& lines);
     // Comma, semicolon and pipe honour double quotes and keep empty fields; tab keeps empty fields;
     // spaces splits at runs of two or more white-space characters and drops empty pieces.
     static std::vector<std::string> tokenize(std::string_view line, Delimiter delimiter);
@@ -164,8 +169,7 @@ public:
     // A "Debit/Credit" column holding figures is the amount column (when there is none yet); one
     // holding the words "Debit"/"Credit" (or "Dr"/"Cr") gives each row's direction. The 20 rows
     // from `firstBelow` (the rows under the header) are looked at.
-    StatementColumnMap settleDirectionColumn(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
-                                             std::size_t firstBelow);
+    StatementColumnMap settleDirectionColumn(StatementColumnMap map, const StatementRows& rows, std::size_t firstBelow);
     // A map from the look of the cells of the first 20 rows, for statements without a header: the
     // first row of three or more cells with a date cell (a date, perhaps with a time of day, and
     // nothing else) and a figure starts the data. The columns are judged over up to 20 rows shaped
@@ -176,7 +180,7 @@ public:
     // the map has no money columns, so the columns are asked for. Without a balance, two columns
     // never filled on one row are debit and credit; otherwise the first figure is the amount. The
     // description is the other column with the most text.
-    ShapeColumns columnsByShape(const std::vector<std::vector<std::string>>& rows);
+    ShapeColumns columnsByShape(const StatementRows& rows);
     // The positioned pieces of a blank-aligned line, in line order.
     static std::vector<Span> spans(std::string_view line);
     // One field per header span: each piece goes to the nearest header span (the first of equally
@@ -226,8 +230,22 @@ public:
     // when they are the fewer.
     static AmountSigns amountSigns(const std::vector<std::pair<std::string_view, std::string_view>>& amounts,
                                    bool card);
+    // The marks of an amount column counted a row at a time: `signs` is what amountSigns gives for
+    // the rows added.
+    class AmountMarks {
+    public:
+        void add(std::string_view cell, std::string_view description);
+        AmountSigns signs(bool card) const;
+
+    private:
+        int plus_ = 0;
+        int minus_ = 0;
+        int unmarked_ = 0;
+        int paymentsMarked_ = 0;  // words for a card whose minus rows are its payments
+        int purchasesMarked_ = 0;
+    };
     // A credit card statement, by the words of its lines above the data (title, header).
-    static bool looksLikeCardStatement(const std::vector<std::string>& lines);
+    static bool looksLikeCardStatement(const std::vector<std::string_view>& lines);
     // Money in or out from the words of a description; nothing when both or neither kind is named.
     static std::optional<TransactionType> directionFromWording(std::string_view text);
     // A short merchant name for a bank description: payment-channel prefix, references and place
@@ -240,10 +258,10 @@ public:
     // ---- Collapsed PDF rows and the totals check --------------------------------------------
     // Rebuilds lines of the form "date description figures…" into a table, working out directions
     // and missing amounts from the running balance; nothing when the lines do not look like that.
-    std::optional<RebuiltStatement> tabulateCollapsedRows(const std::vector<std::string>& lines);
+    std::optional<RebuiltStatement> tabulateCollapsedRows(const std::vector<std::string_view>& lines);
     // The parsed rows compared with the totals printed above the first dated line (or below the
     // last); nothing when the statement prints no usable totals.
-    std::optional<StatementCheck> statementCheck(const std::vector<std::string>& lines,
+    std::optional<StatementCheck> statementCheck(const std::vector<std::string_view>& lines,
                                                  const std::vector<ParsedBankTransaction>& transactions);
     // Figures a statement prints about itself on lines of its table (a "Total" row under the debit
     // and credit columns, an opening or closing balance row), in whole cents; balances signed.
@@ -258,18 +276,26 @@ public:
     // row's running balance (`balances`, beside each transaction, absent where the row shows none)
     // against the one before it, or after it for statements listed newest first. Rows whose
     // balance does not follow are named in the check. Nothing when there is nothing to check.
-    std::optional<StatementCheck> wholeFileCheck(const std::vector<std::string>& lines,
+    std::optional<StatementCheck> wholeFileCheck(const std::vector<std::string_view>& lines,
                                                  const std::vector<ParsedBankTransaction>& transactions,
                                                  const PrintedTotals& table,
                                                  const std::vector<std::optional<long long>>& balances);
 
 private:
+    // wholeFileCheck with the lines from the first to the last that gave an entry (`entryLines`)
+    // taken as dated too, whatever their first word ("01/03/2024,Coffee" in a comma export).
+    std::optional<StatementCheck> wholeFileCheck(const std::vector<std::string_view>& lines,
+                                                 const std::vector<ParsedBankTransaction>& transactions,
+                                                 const PrintedTotals& table,
+                                                 const std::vector<std::optional<long long>>& balances,
+                                                 std::optional<std::pair<std::size_t, std::size_t>> entryLines);
     struct FigureReading {
         long long cents = 0;              // never negative
         std::optional<bool> explicitOut;  // true: marked out; false: marked in; absent: unmarked
     };
 
-    StatementParseResult parseLines(const std::vector<std::string>& lines, const NewestFirstView<Transaction>& existing,
+    StatementParseResult parseLines(const std::vector<std::string_view>& lines,
+                                    const NewestFirstView<Transaction>& existing,
                                     const std::vector<std::string>& accountNames,
                                     std::optional<StatementDateOrder> dateOrder,
                                     std::optional<StatementColumnMap> forcedColumns,
@@ -282,24 +308,25 @@ private:
     std::optional<Date> namedDate(std::string_view text);
     // A header that names only the debit or only the credit column: the other one is the column
     // whose figures stand, in the 20 rows from `firstBelow`, only where the named one is empty.
-    StatementColumnMap settleMissingDirection(StatementColumnMap map, const std::vector<std::vector<std::string>>& rows,
-                                              std::size_t firstBelow, int balanceColumn);
+    StatementColumnMap settleMissingDirection(StatementColumnMap map, const StatementRows& rows, std::size_t firstBelow,
+                                              int balanceColumn);
     // The running balance of a map given from outside: the column the look of the 20 rows from
     // `firstData` takes for one (some reading of the other figures agrees with it), when the map
     // does not use it; or -1.
-    static int balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
-                                   const StatementColumnMap& map);
+    static int balanceColumnOfRows(const StatementRows& rows, std::size_t firstData, const StatementColumnMap& map);
     // The running balance column a header names, or -1.
     static int balanceColumnOfHeader(const std::vector<std::string>& row);
-    // The totals and balances printed on rows that gave no entry.
-    static PrintedTotals printedInTable(const std::vector<std::vector<std::string>>& rows,
-                                        const StatementColumnMap& map, int balanceColumn);
+    // The totals and balances printed on a row that gave no entry, over those of the rows before it.
+    static void addPrintedInTable(PrintedTotals& printed, const std::vector<std::string>& row,
+                                  const StatementColumnMap& map, int balanceColumn);
+    // The day order and calendar from the numeric dates of a statement's date cells (inferDateOrder).
+    DateOrderInference inferDateOrderOf(const std::vector<DateParts>& numeric) const;
     // A cell that holds a date and nothing else but a time of day: the test of a date column when
     // the columns come from the look of the data. parseDateParts alone also takes "01/03/2024
     // Coffee 4.50", which is a whole line of PDF text, not a date column.
     bool isDateCell(std::string_view cell);
     // True when the first word, or the first three words of a line of four or more, read as a date.
-    bool startsWithDate(const std::vector<std::string>& words);
+    bool startsWithDate(const std::vector<std::string_view>& words);
     void markDuplicates(std::vector<ParsedBankTransaction>& entries,
                         const NewestFirstView<Transaction>& existing) const;
 

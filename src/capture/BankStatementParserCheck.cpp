@@ -184,20 +184,21 @@ RunningBalance runningBalance(const std::vector<ParsedBankTransaction>& transact
 
 }  // namespace
 
-bool BankStatementParser::startsWithDate(const std::vector<std::string>& words) {
+bool BankStatementParser::startsWithDate(const std::vector<std::string_view>& words) {
     if (words.empty()) return false;
     if (parseDateParts(words[0])) return true;
-    return words.size() >= 4 && parseDateParts(words[0] + " " + words[1] + " " + words[2]).has_value();
+    return words.size() >= 4 &&
+           parseDateParts(std::string(words[0]) + " " + std::string(words[1]) + " " + std::string(words[2]))
+               .has_value();
 }
 
 std::optional<StatementCheck> BankStatementParser::statementCheck(
-    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions) {
+    const std::vector<std::string_view>& lines, const std::vector<ParsedBankTransaction>& transactions) {
     return wholeFileCheck(lines, transactions, {}, {});
 }
 
-BankStatementParser::PrintedTotals BankStatementParser::printedInTable(
-    const std::vector<std::vector<std::string>>& rows, const StatementColumnMap& map, int balanceColumn) {
-    PrintedTotals printed;
+void BankStatementParser::addPrintedInTable(PrintedTotals& printed, const std::vector<std::string>& row,
+                                            const StatementColumnMap& map, int balanceColumn) {
     auto figureAt = [](const std::vector<std::string>& row, int column) -> std::optional<long long> {
         if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return std::nullopt;
         const auto money = parseMoney(row[static_cast<std::size_t>(column)]);
@@ -209,41 +210,55 @@ BankStatementParser::PrintedTotals BankStatementParser::printedInTable(
             if (const auto money = parseMoney(*cell)) return std::llround(money->value * 100.0);
         return std::nullopt;
     };
-    for (const auto& row : rows) {
-        std::string words;
-        for (const auto& cell : row)
-            if (!parseMoney(cell)) words += " " + text::lowercased(cell);
-        if (tableLabel(labelRegexes()[2], words) || tableLabel(labelRegexes()[3], words)) {
-            if (const auto figure = lastFigure(row))
-                (tableLabel(labelRegexes()[2], words) ? printed.moneyIn : printed.moneyOut) = absCents(*figure);
-            continue;
-        }
-        if (tableLabel(totalsWord(), words)) {
-            if (const auto out = figureAt(row, map.debit)) printed.moneyOut = absCents(*out);
-            if (const auto in = figureAt(row, map.credit)) printed.moneyIn = absCents(*in);
-            continue;
-        }
-        const bool opening = tableLabel(labelRegexes()[0], words);
-        const bool closing = tableLabel(labelRegexes()[1], words);
-        if (opening == closing) continue;
-        auto figure = figureAt(row, balanceColumn);
-        if (!figure) figure = lastFigure(row);
-        if (figure) (opening ? printed.opening : printed.closing) = *figure;
+    std::string words;
+    for (const auto& cell : row)
+        if (!parseMoney(cell)) words += " " + text::lowercased(cell);
+    if (tableLabel(labelRegexes()[2], words) || tableLabel(labelRegexes()[3], words)) {
+        if (const auto figure = lastFigure(row))
+            (tableLabel(labelRegexes()[2], words) ? printed.moneyIn : printed.moneyOut) = absCents(*figure);
+        return;
     }
-    return printed;
+    if (tableLabel(totalsWord(), words)) {
+        if (const auto out = figureAt(row, map.debit)) printed.moneyOut = absCents(*out);
+        if (const auto in = figureAt(row, map.credit)) printed.moneyIn = absCents(*in);
+        return;
+    }
+    const bool opening = tableLabel(labelRegexes()[0], words);
+    const bool closing = tableLabel(labelRegexes()[1], words);
+    if (opening == closing) return;
+    auto figure = figureAt(row, balanceColumn);
+    if (!figure) figure = lastFigure(row);
+    if (figure) (opening ? printed.opening : printed.closing) = *figure;
 }
 
 std::optional<StatementCheck> BankStatementParser::wholeFileCheck(
-    const std::vector<std::string>& lines, const std::vector<ParsedBankTransaction>& transactions,
+    const std::vector<std::string_view>& lines, const std::vector<ParsedBankTransaction>& transactions,
     const PrintedTotals& table, const std::vector<std::optional<long long>>& balances) {
-    // The summary block above the first dated line, and the lines below the last one.
+    return wholeFileCheck(lines, transactions, table, balances, std::nullopt);
+}
+
+std::optional<StatementCheck> BankStatementParser::wholeFileCheck(
+    const std::vector<std::string_view>& lines, const std::vector<ParsedBankTransaction>& transactions,
+    const PrintedTotals& table, const std::vector<std::optional<long long>>& balances,
+    std::optional<std::pair<std::size_t, std::size_t>> entryLines) {
+    // The summary block above the first dated line, and the lines below the last one. Only the
+    // lines outside the entries' are looked at: those between are dated or lie between dated ones.
+    auto dated = [&](std::size_t i) { return startsWithDate(statementtext::splitAtSpaces(lines[i])); };
     std::optional<std::size_t> firstDated;
     std::size_t lastDated = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto pieces = statementtext::splitAtSpaces(lines[i]);
-        if (!startsWithDate(std::vector<std::string>(pieces.begin(), pieces.end()))) continue;
-        if (!firstDated) firstDated = i;
-        lastDated = i;
+    const std::size_t searchedTo = entryLines ? entryLines->first : lines.size();
+    for (std::size_t i = 0; i < searchedTo && !firstDated; ++i)
+        if (dated(i)) firstDated = i;
+    if (entryLines && !firstDated) firstDated = entryLines->first;
+    if (firstDated) {
+        const std::size_t searchedFrom = entryLines ? entryLines->second : *firstDated;
+        lastDated = searchedFrom;
+        for (std::size_t i = lines.size(); i > searchedFrom + 1; --i) {
+            if (dated(i - 1)) {
+                lastDated = i - 1;
+                break;
+            }
+        }
     }
     auto joined = [&](std::size_t from, std::size_t to) {
         std::string text;

@@ -320,7 +320,7 @@ std::optional<TransactionType> BankStatementParser::directionWord(std::string_vi
     return std::nullopt;
 }
 
-BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::vector<std::string>& lines) {
+BankStatementParser::Delimiter BankStatementParser::detectDelimiter(const std::vector<std::string_view>& lines) {
     const std::size_t sample = std::min(lines.size(), kDelimiterSampleLines);
     // The size of the largest group of lines with one field count, then that field count. Runs of
     // blanks win on more lines only: padded descriptions in a comma file give more fields at them.
@@ -428,7 +428,7 @@ int BankStatementParser::balanceColumnOfHeader(const std::vector<std::string>& r
     return -1;
 }
 
-int BankStatementParser::balanceColumnOfRows(const std::vector<std::vector<std::string>>& rows, std::size_t firstData,
+int BankStatementParser::balanceColumnOfRows(const StatementRows& rows, std::size_t firstData,
                                              const StatementColumnMap& map) {
     if (firstData >= rows.size() || map.date < 0) return -1;
     const std::size_t width = rows[firstData].size();
@@ -444,8 +444,7 @@ int BankStatementParser::balanceColumnOfRows(const std::vector<std::vector<std::
     return inMap ? -1 : balance;
 }
 
-StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMap map,
-                                                               const std::vector<std::vector<std::string>>& rows,
+StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMap map, const StatementRows& rows,
                                                                std::size_t firstBelow, int balanceColumn) {
     if (map.amount >= 0 || (map.debit >= 0) == (map.credit >= 0)) return map;
     const int known = map.debit >= 0 ? map.debit : map.credit;
@@ -483,8 +482,7 @@ StatementColumnMap BankStatementParser::settleMissingDirection(StatementColumnMa
     return map;
 }
 
-StatementColumnMap BankStatementParser::settleDirectionColumn(StatementColumnMap map,
-                                                              const std::vector<std::vector<std::string>>& rows,
+StatementColumnMap BankStatementParser::settleDirectionColumn(StatementColumnMap map, const StatementRows& rows,
                                                               std::size_t firstBelow) {
     if (map.direction < 0) return map;
     const auto column = static_cast<std::size_t>(map.direction);
@@ -506,8 +504,7 @@ StatementColumnMap BankStatementParser::settleDirectionColumn(StatementColumnMap
     return map;
 }
 
-BankStatementParser::ShapeColumns BankStatementParser::columnsByShape(
-    const std::vector<std::vector<std::string>>& rows) {
+BankStatementParser::ShapeColumns BankStatementParser::columnsByShape(const StatementRows& rows) {
     const std::size_t sample = std::min(rows.size(), kShapeRows);
     for (std::size_t r = 0; r < sample; ++r) {
         const auto& row = rows[r];

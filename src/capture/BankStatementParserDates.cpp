@@ -279,21 +279,27 @@ std::optional<StatementDateOrder> orderKeepingDatesInSequence(
 }  // namespace
 
 BankStatementParser::DateOrderInference BankStatementParser::inferDateOrder(const std::vector<std::string>& dates) {
+    std::vector<DateParts> numeric;
+    for (const auto& cell : dates) {
+        const auto parts = parseDateParts(cell);
+        if (parts && !parts->isNamedDate()) numeric.push_back(*parts);
+    }
+    return inferDateOrderOf(numeric);
+}
+
+BankStatementParser::DateOrderInference BankStatementParser::inferDateOrderOf(
+    const std::vector<DateParts>& numeric) const {
     bool bikramSambatSeen = false;
     bool firstAbove12 = false;
     bool secondAbove12 = false;
     bool dayMonthDateSeen = false;
-    std::vector<DateParts> numeric;
-    for (const auto& cell : dates) {
-        const auto parts = parseDateParts(cell);
-        if (!parts || parts->isNamedDate()) continue;
-        numeric.push_back(*parts);
-        const int writtenYear = parts->yearFirst ? parts->a : parts->c;
+    for (const DateParts& parts : numeric) {
+        const int writtenYear = parts.yearFirst ? parts.a : parts.c;
         if (BikramSambat::looksLikeBSYear(writtenYear)) bikramSambatSeen = true;
-        if (parts->yearFirst) continue;  // year-month-day says nothing about the day order
-        if (parts->a > 12) firstAbove12 = true;
-        if (parts->b > 12) secondAbove12 = true;
-        if (parts->a != 0) dayMonthDateSeen = true;
+        if (parts.yearFirst) continue;  // year-month-day says nothing about the day order
+        if (parts.a > 12) firstAbove12 = true;
+        if (parts.b > 12) secondAbove12 = true;
+        if (parts.a != 0) dayMonthDateSeen = true;
     }
 
     DateOrderInference inference;

@@ -317,34 +317,36 @@ std::optional<BankStatementParser::FigureReading> BankStatementParser::moneyValu
 
 BankStatementParser::AmountSigns BankStatementParser::amountSigns(
     const std::vector<std::pair<std::string_view, std::string_view>>& amounts, bool card) {
-    int plus = 0;
-    int minus = 0;
-    int unmarked = 0;
-    int paymentsMarked = 0;  // words for a card whose minus rows are its payments
-    int purchasesMarked = 0;
-    for (const auto& [cell, description] : amounts) {
-        const auto money = parseMoney(cell);
-        if (!money || money->value == 0) continue;
-        const auto wording = directionFromWording(description);
-        if (money->value < 0) {
-            ++minus;
-            if (wording) ++(*wording == TransactionType::income ? paymentsMarked : purchasesMarked);
-        } else if (money->isExplicit) {
-            ++plus;
-        } else {
-            ++unmarked;
-            if (wording) ++(*wording == TransactionType::expense ? paymentsMarked : purchasesMarked);
-        }
+    AmountMarks marks;
+    for (const auto& [cell, description] : amounts) marks.add(cell, description);
+    return marks.signs(card);
+}
+
+void BankStatementParser::AmountMarks::add(std::string_view cell, std::string_view description) {
+    const auto money = parseMoney(cell);
+    if (!money || money->value == 0) return;
+    const auto wording = directionFromWording(description);
+    if (money->value < 0) {
+        ++minus_;
+        if (wording) ++(*wording == TransactionType::income ? paymentsMarked_ : purchasesMarked_);
+    } else if (money->isExplicit) {
+        ++plus_;
+    } else {
+        ++unmarked_;
+        if (wording) ++(*wording == TransactionType::expense ? paymentsMarked_ : purchasesMarked_);
     }
-    if (plus == 0 && minus == 0) return {};
-    if (minus == 0) return {TransactionType::expense, false};
-    if (plus == 0 && card &&
-        (paymentsMarked > purchasesMarked || (paymentsMarked == purchasesMarked && minus < unmarked)))
+}
+
+BankStatementParser::AmountSigns BankStatementParser::AmountMarks::signs(bool card) const {
+    if (plus_ == 0 && minus_ == 0) return {};
+    if (minus_ == 0) return {TransactionType::expense, false};
+    if (plus_ == 0 && card &&
+        (paymentsMarked_ > purchasesMarked_ || (paymentsMarked_ == purchasesMarked_ && minus_ < unmarked_)))
         return {TransactionType::expense, true};
     return {TransactionType::income, false};
 }
 
-bool BankStatementParser::looksLikeCardStatement(const std::vector<std::string>& lines) {
+bool BankStatementParser::looksLikeCardStatement(const std::vector<std::string_view>& lines) {
     static const Regex card = Regex::make(
                                   "(?i)\\b(credit ?card|card ?(number|no\\b|holder|member)|cardholder|"
                                   "card ending|statement balance|minimum payment)")

@@ -68,7 +68,7 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
-std::optional<long long> readOpeningBalance(const std::vector<std::string>& lines) {
+std::optional<long long> readOpeningBalance(const std::vector<std::string_view>& lines) {
     std::string all;
     for (const auto& line : lines) {
         if (!all.empty()) all.push_back(' ');
@@ -96,7 +96,7 @@ std::optional<long long> readOpeningBalance(const std::vector<std::string>& line
 }  // namespace
 
 std::optional<BankStatementParser::RebuiltStatement> BankStatementParser::tabulateCollapsedRows(
-    const std::vector<std::string>& lines) {
+    const std::vector<std::string_view>& lines) {
     RebuiltStatement rebuilt;
     std::vector<std::string> unreadWithoutFigures;  // step order: these come first in `unreadable`
     std::vector<DatedLine> dated;
@@ -135,7 +135,7 @@ std::optional<BankStatementParser::RebuiltStatement> BankStatementParser::tabula
                            words.begin() + static_cast<std::ptrdiff_t>(last));
         entry.figures = std::move(figures);
         if (entry.words.empty() || entry.figures.empty()) {
-            unreadWithoutFigures.push_back(line);
+            unreadWithoutFigures.emplace_back(line);
             continue;
         }
         dated.push_back(std::move(entry));

@@ -48,12 +48,13 @@ struct ParsedBankTransaction {
     std::string title;
     double amount = 0;  // the size, to the cent; never negative
     TransactionType type = TransactionType::expense;
-    std::string category;
-    Date date;  // local midnight of the line's day
+    // The flags sit together: a long statement holds hundreds of thousands of entries.
     bool isTaxDeductible = false;
     bool isDuplicate = false;  // an entry already in the books looks like this one
-    std::string rawLine;       // the statement line it came from, as the parse split it off
     bool needsReview = false;
+    std::string category;
+    Date date;                                // local midnight of the line's day
+    std::string rawLine;                      // the statement line it came from, as the parse split it off
     std::optional<std::string> reviewReason;  // one sentence, when `needsReview`
 
     bool operator==(const ParsedBankTransaction&) const = default;

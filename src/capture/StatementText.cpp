@@ -78,7 +78,7 @@ bool isTrimmedAway(UChar32 c) {
 
 }  // namespace
 
-std::string trimmedKeepingTabs(std::string_view text) {
+std::string_view trimmedKeepingTabs(std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
     std::int32_t begin = 0;
@@ -97,7 +97,7 @@ std::string trimmedKeepingTabs(std::string_view text) {
         if (!isTrimmedAway(c)) break;
         end = previous;
     }
-    return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 std::size_t characterCount(std::string_view text) {

@@ -31,8 +31,8 @@ std::vector<std::string_view> splitAtSpaces(std::string_view text);
 std::string withoutDoubleQuotes(std::string_view text);
 
 // White space and line breaks removed from both ends, except tabs: in tab-separated text a tab at
-// either end stands between an empty first or last field and its neighbour.
-std::string trimmedKeepingTabs(std::string_view text);
+// either end stands between an empty first or last field and its neighbour. A piece of `text`.
+std::string_view trimmedKeepingTabs(std::string_view text);
 
 // User-perceived characters; plain ASCII text counts its bytes without asking the break rules.
 std::size_t characterCount(std::string_view text);

@@ -28,7 +28,7 @@ class StatementCheckTest : public ::testing::Test {
 protected:
     std::optional<StatementCheck> check(const std::vector<std::string>& lines,
                                         const std::vector<ParsedBankTransaction>& transactions) {
-        return harness.parser->statementCheck(lines, transactions);
+        return harness.parser->statementCheck(std::vector<std::string_view>(lines.begin(), lines.end()), transactions);
     }
     ParserHarness harness;
 };

@@ -27,7 +27,7 @@ StatementColumnMap columns(int date, int description, int amount, int debit, int
 TEST(StatementColumnsTest, ChoosesTheDelimiterThatGivesMostLinesOneFieldCount) {
     struct Case {
         const char* name;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
         Delimiter delimiter;
     };
     const Case cases[] = {

@@ -12,7 +12,7 @@ using Unsure = std::map<std::string, std::string>;
 class StatementRebuildTest : public ::testing::Test {
 protected:
     std::optional<BankStatementParser::RebuiltStatement> rebuild(const std::vector<std::string>& lines) {
-        return harness.parser->tabulateCollapsedRows(lines);
+        return harness.parser->tabulateCollapsedRows(std::vector<std::string_view>(lines.begin(), lines.end()));
     }
 
     ParserHarness harness;
