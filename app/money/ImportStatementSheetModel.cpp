@@ -187,26 +187,15 @@ void ImportStatementSheetModel::refresh() {
                            {"actionTitle", toQString(banner.actionTitle.value_or(""))}});
     banners_->setRows(std::move(banners));
 
-    const AccountingStore& store = services_->store();
-    std::vector<QVariantMap> rows;
-    for (const ParsedBankTransaction& row : import_->rows()) {
-        if (import_->filterDuplicates() && row.isDuplicate) continue;
-        const bool income = row.type == TransactionType::income;
-        const auto match = import_->matchLine(row);
-        rows.push_back({{"rowId", toQString(row.id.text())},
-                        {"title", toQString(row.title)},
-                        {"income", income},
-                        {"dayText", toQString(import_->dayText(row.date))},
-                        {"category", toQString(row.category)},
-                        {"duplicate", row.isDuplicate},
-                        {"check", row.needsReview},
-                        {"reason", row.needsReview ? toQString(row.reviewReason.value_or("")) : QString()},
-                        {"matchText", match ? toQString(match->text) : QString()},
-                        {"matchButton", match ? toQString(match->button) : QString()},
-                        {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
-                                           toQString(store.formatMoney(row.amount, true))}});
-    }
-    rows_->setRows(std::move(rows));
+    // A statement can hold hundreds of thousands of lines: the list keeps only which rows it shows
+    // and makes a row's map when a delegate reads it.
+    std::vector<std::size_t> shown;
+    const auto& all = import_->rows();
+    shown.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!(import_->filterDuplicates() && all[i].isDuplicate)) shown.push_back(i);
+    const int count = int(shown.size());
+    rows_->setRowSource(count, [this, shown = std::move(shown)](int at) { return rowMap(shown[std::size_t(at)]); });
 
     std::vector<QVariantMap> skipped;
     if (showSkipped_ && import_->result())
@@ -216,6 +205,25 @@ void ImportStatementSheetModel::refresh() {
 
     if (accountIndex_ >= int(usableAccounts().size())) accountIndex_ = 0;
     emit changed();
+}
+
+QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
+    if (!import_ || !services_ || at >= import_->rows().size()) return {};
+    const ParsedBankTransaction& row = import_->rows()[at];
+    const bool income = row.type == TransactionType::income;
+    const auto match = import_->matchLine(row);
+    return {{"rowId", toQString(row.id.text())},
+            {"title", toQString(row.title)},
+            {"income", income},
+            {"dayText", toQString(import_->dayText(row.date))},
+            {"category", toQString(row.category)},
+            {"duplicate", row.isDuplicate},
+            {"check", row.needsReview},
+            {"reason", row.needsReview ? toQString(row.reviewReason.value_or("")) : QString()},
+            {"matchText", match ? toQString(match->text) : QString()},
+            {"matchButton", match ? toQString(match->button) : QString()},
+            {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
+                               toQString(services_->store().formatMoney(row.amount, true))}};
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

@@ -168,6 +168,8 @@ signals:
 private:
     void start();
     void refresh();
+    // Row `at` of the import as the list shows it.
+    QVariantMap rowMap(std::size_t at) const;
     // The financial accounts not archived, in the books' order: the picker's choices.
     std::vector<const FinancialAccount*> usableAccounts() const;
     const FinancialAccount* chosenAccount() const;

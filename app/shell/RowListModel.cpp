@@ -12,7 +12,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
     const int column = role - Qt::UserRole - 1;
     if (column < 0 || column >= roles_.size()) return {};
-    return rows_[std::size_t(index.row())].value(roles_[column]);
+    return rowAt(index.row()).value(roles_[column]);
 }
 
 QHash<int, QByteArray> RowListModel::roleNames() const {
@@ -23,10 +23,51 @@ QHash<int, QByteArray> RowListModel::roleNames() const {
 
 QVariant RowListModel::value(int row, const QString& role) const {
     if (row < 0 || row >= count()) return {};
-    return rows_[std::size_t(row)].value(role);
+    return rowAt(row).value(role);
+}
+
+const QVariantMap& RowListModel::rowAt(int row) const {
+    if (!source_) return rows_[std::size_t(row)];
+    if (row != madeRow_) {
+        made_ = source_(row);
+        madeRow_ = row;
+    }
+    return made_;
+}
+
+void RowListModel::setRowSource(int count, std::function<QVariantMap(int)> row) {
+    const bool sameCount = source_ && count == sourceCount_;
+    const bool countChanges = count != this->count();
+    if (sameCount) {
+        source_ = std::move(row);
+        madeRow_ = -1;
+        if (count > 0) emit dataChanged(index(0), index(count - 1));
+        return;
+    }
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    source_ = std::move(row);
+    sourceCount_ = count;
+    madeRow_ = -1;
+    made_.clear();
+    endResetModel();
+    if (countChanges) emit countChanged();
 }
 
 void RowListModel::setRows(std::vector<QVariantMap> rows) {
+    if (source_) {
+        const bool countChanges = int(rows.size()) != count();
+        beginResetModel();
+        source_ = nullptr;
+        sourceCount_ = 0;
+        madeRow_ = -1;
+        made_.clear();
+        rows_ = std::move(rows);
+        endResetModel();
+        if (countChanges) emit countChanged();
+        return;
+    }
     if (rows == rows_) return;
     const QString identity = roles_.isEmpty() ? QString() : roles_.constFirst();
     const bool samePlaces =
