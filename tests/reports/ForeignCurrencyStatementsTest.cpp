@@ -105,6 +105,10 @@ TEST_F(ForeignCurrencyStatementsTest, TheQuickTrialBalanceIsTheReportEnginesAcco
     for (const auto& step : steps) {
         ASSERT_TRUE(step.step()) << step.label;
         EXPECT_EQ(quickTrialBalance(), engineTrialBalance()) << step.label;
+        const auto trial = quickTrialBalance();
+        EXPECT_EQ(QuickStatements(*store).generateBalanceSheet().taxReceivable,
+                  trial.contains("1030") ? trial.at("1030") : 0)
+            << step.label;
         EXPECT_EQ(QuickStatements(*store).computeTrialBalanceFromLedger(), walkedTrialBalance(countedJournal()))
             << step.label;
     }
