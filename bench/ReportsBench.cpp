@@ -5,8 +5,12 @@
 // resolved to its lines as the drill-down drawer lists them. The effective dates are built before
 // timing, as after the first report on unchanged books.
 //
+// The profit and loss, balance sheet and trial balance are also read from the same books with one
+// ordinary transaction in a hundred in another currency, which every statement leaves out.
+//
 // Before timing, the engine's trial balance is checked against the journal's plain debit-minus-
-// credit cents per account (bench/books); a difference stops the benchmark with an error.
+// credit cents per account (bench/books), the entries of foreign transactions left out; a
+// difference stops the benchmark with an error.
 #include "books/BenchStore.h"
 #include "books/LaidOutBooks.h"
 #include "books/PlainTextJournal.h"
@@ -26,6 +30,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace vorstel {
 namespace {
@@ -36,7 +42,8 @@ struct Books : bench::LaidOutBooks {
     std::optional<std::string> mismatch;
     std::vector<ReportRange> quarters;  // this quarter, then the one before
 
-    explicit Books(int transactions) : LaidOutBooks({.transactions = transactions}, benchNow()) {
+    Books(int transactions, int foreignEvery)
+        : LaidOutBooks({.transactions = transactions, .foreignEvery = foreignEvery}, benchNow()) {
         checkTrialBalance(ReportEngine(*store, "en_AU"));
         const ReportRange quarter = periodRange(ReportPeriod::thisQuarter, benchNow(), std::nullopt, store->calendar());
         quarters = {quarter, quarter.previous(store->calendar())};
@@ -50,7 +57,13 @@ struct Books : bench::LaidOutBooks {
             if (row.id == "total") continue;
             ours[row.id] = std::llround((row.cells[0].value - row.cells[1].value) * 100);
         }
-        for (const auto& [id, cents] : bench::netCentsByAccount(store->journalEntries()))
+        std::unordered_set<Uuid> foreign;
+        for (const auto& t : store->transactions())
+            if (t.currencyCode == bench::kForeignCurrencyCode) foreign.insert(t.id);
+        std::vector<JournalEntry> counted;
+        for (const auto& entry : store->journalEntries())
+            if (!entry.transactionId || !foreign.contains(*entry.transactionId)) counted.push_back(entry);
+        for (const auto& [id, cents] : bench::netCentsByAccount(counted))
             if (cents != 0 && ours[id] != cents)
                 mismatch = "trial balance of " + id + ": " + std::to_string(ours[id]) + " against " +
                            std::to_string(cents) + " cents";
@@ -58,7 +71,13 @@ struct Books : bench::LaidOutBooks {
 };
 
 Books& books() {
-    static Books opened(100000);
+    static Books opened(100000, 0);
+    return opened;
+}
+
+// The same books with one ordinary transaction in a hundred in another currency.
+Books& foreignBooks() {
+    static Books opened(100000, 100);
     return opened;
 }
 
@@ -76,8 +95,8 @@ const std::map<std::string, Build>& statements() {
     return all;
 }
 
-void measureStatement(benchmark::State& state, const std::string& name, bool quarters) {
-    auto& b = books();
+void measureStatement(benchmark::State& state, const std::string& name, bool quarters, bool foreign) {
+    auto& b = foreign ? foreignBooks() : books();
     if (b.mismatch) {
         state.SkipWithError(b.mismatch->c_str());
         return;
@@ -111,14 +130,23 @@ void measureLargestDrill(benchmark::State& state, const std::string& name) {
 
 void registerAll() {
     for (const auto& [name, build] : statements()) {
-        benchmark::RegisterBenchmark(("BM_Report" + name).c_str(), measureStatement, name, false)
+        benchmark::RegisterBenchmark(("BM_Report" + name).c_str(), measureStatement, name, false, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReportLargestDrill" + name).c_str(), measureLargestDrill, name)
             ->Unit(benchmark::kMillisecond);
     }
     // The statements a quarter's figures are read for, with the quarter before beside it.
     for (const std::string name : {"ProfitAndLoss", "BalanceSheet"})
-        benchmark::RegisterBenchmark(("BM_Report" + name + "Quarter").c_str(), measureStatement, name, true)
+        benchmark::RegisterBenchmark(("BM_Report" + name + "Quarter").c_str(), measureStatement, name, true, false)
+            ->Unit(benchmark::kMillisecond);
+    // The three statements with one transaction in a hundred in another currency: the same order of
+    // time as without.
+    for (const std::string name : {"ProfitAndLoss", "BalanceSheet", "TrialBalance"})
+        benchmark::RegisterBenchmark(("BM_Report" + name + "Foreign").c_str(), measureStatement, name, false, true)
+            ->Unit(benchmark::kMillisecond);
+    for (const std::string name : {"ProfitAndLoss", "BalanceSheet"})
+        benchmark::RegisterBenchmark(("BM_Report" + name + "QuarterForeign").c_str(), measureStatement, name, true,
+                                     true)
             ->Unit(benchmark::kMillisecond);
 }
 

@@ -189,6 +189,8 @@ private:
             }
             if (!income && chance(0.03)) t.paymentSource = PaymentSource::personal;
             t.currencyCode = options_.currencyCode;
+            if (options_.foreignEvery > 0 && i % options_.foreignEvery == 0)
+                t.currencyCode = std::string(kForeignCurrencyCode);
             t.usageMode = AppUsageMode::business;
             record(books, std::move(t));
         }
@@ -197,7 +199,7 @@ private:
     void record(SyntheticBooks& books, Transaction t) {
         auto entry = seeded(AccountingLedger::makeTransactionJournalEntry(
             t.id, t.title, t.amount, t.type, t.category, t.date, t.taxAmount.value_or(0), t.taxInclusive,
-            options_.currencyCode, t.paymentSource));
+            t.currencyCode, t.paymentSource));
         t.journalEntryId = entry.id;
         books.journal.push_back(std::move(entry));
         books.snapshot.transactions.push_back(std::move(t));

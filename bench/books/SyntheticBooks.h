@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorstel::bench {
@@ -32,7 +33,13 @@ struct SyntheticBooksOptions {
     std::size_t memoLength = 0;   // above 0: every ordinary transaction's title and note this long
     bool oneDay = false;          // every record dated on the last day of the generated years
     bool largestAmounts = false;  // every ordinary transaction of the largest amount recordable
+    // Above 0: every so many ordinary transactions (the first, then every this many after) is in
+    // kForeignCurrencyCode, its journal entry's lines too.
+    int foreignEvery = 0;
 };
+
+// The currency of the books' foreign transactions (SyntheticBooksOptions::foreignEvery).
+inline constexpr std::string_view kForeignCurrencyCode = "NZD";
 
 // The largest amount one transaction may be recorded with (the recording tools refuse more).
 inline constexpr double kLargestRecordableAmount = 10'000'000;

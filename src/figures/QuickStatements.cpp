@@ -34,7 +34,7 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
     std::unordered_map<std::string, std::size_t> lineOf;
     CategoryKinds kinds;
     for (const auto& t : books_.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
+        if (ForeignCurrencyEntries::isForeign(t.currencyCode, code)) continue;
         if (!window.contains(t.date)) continue;
         const CategoryKind& kind = kinds.of(t.category);
         const bool income = t.type == TransactionType::income;
@@ -94,6 +94,7 @@ namespace {
 
 // What the balance sheet reads of the journal: the GST accounts' balances and whether the
 // journal's debits and credits agree, all in whole cents so float noise cannot tip the answer.
+// Entries in another currency count in none of them, as in every statement.
 struct JournalTaxAndBalance {
     std::int64_t taxPaidCents = 0;       // Tax Receivable (1030), debits − credits
     std::int64_t taxCollectedCents = 0;  // Tax Payable (2020), credits − debits
@@ -105,12 +106,18 @@ JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
     const std::string& paid = CanonicalCOA::taxReceivable().id;
     const std::string& collected = CanonicalCOA::taxPayable().id;
     const JournalTotals& totals = books.journalTotals();
-    if (totals.exact()) {
-        if (const AccountTotals* account = totals.find(paid))
-            result.taxPaidCents = account->debitCents - account->creditCents;
-        if (const AccountTotals* account = totals.find(collected))
-            result.taxCollectedCents = account->creditCents - account->debitCents;
-        result.balances = totals.debitCents() == totals.creditCents();
+    const ForeignCurrencyEntries& foreign = books.foreignCurrencyEntries();
+    if (totals.exact() && foreign.totals().exact()) {
+        if (const AccountTotals* account = totals.find(paid)) {
+            const AccountTotals counted = foreign.counted(*account, paid);
+            result.taxPaidCents = counted.debitCents - counted.creditCents;
+        }
+        if (const AccountTotals* account = totals.find(collected)) {
+            const AccountTotals counted = foreign.counted(*account, collected);
+            result.taxCollectedCents = counted.creditCents - counted.debitCents;
+        }
+        result.balances = totals.debitCents() - foreign.totals().debitCents() ==
+                          totals.creditCents() - foreign.totals().creditCents();
         return result;
     }
     // A journal holding parts of a cent or sums past 64 bits: every posting at its nearest cent.
@@ -118,6 +125,7 @@ JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
     std::int64_t net = 0;
     bool netInRange = true;
     for (const auto& entry : books.journalEntries()) {
+        if (foreign.books(entry)) continue;
         for (const auto& posting : entry.postings) {
             const auto cents = toCents(posting.amount);
             if (!cents) {
@@ -175,16 +183,21 @@ BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
 std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialBalanceFromLedger() const {
     std::map<std::string, TrialBalanceAccountSummary> accounts;
     const JournalTotals& totals = books_.journalTotals();
-    if (totals.exact()) {
-        // Whole cents summed as the journal grew: the rounded sums of the amounts.
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
+    if (totals.exact() && foreign.totals().exact()) {
+        // Whole cents summed as the journal grew, less the entries in another currency: the
+        // rounded sums of the amounts that count.
         const auto& byAccount = totals.byAccount();
+        const auto renamed = foreign.countedNames(totals, books_.journalEntries());
         for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
-            const AccountTotals& account = byAccount[number];
-            if (!account.posted) continue;
+            if (!byAccount[number].posted) continue;
             const std::string& id = totals.accounts().id(number);
+            const AccountTotals account = foreign.counted(byAccount[number], id);
+            if (!account.posted) continue;
+            const auto name = renamed.find(number);
             TrialBalanceAccountSummary line;
             line.accountId = id;
-            line.accountName = account.accountName;
+            line.accountName = name != renamed.end() ? name->second : account.accountName;
             line.totalDebits = fromCents(account.debitCents);
             line.totalCredits = fromCents(account.creditCents);
             line.netBalance = roundMoney(line.totalDebits - line.totalCredits);
@@ -194,6 +207,7 @@ std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialB
     }
     // Reversals and the entries they reverse are both walked, so they cancel.
     for (const auto& entry : books_.journalEntries()) {
+        if (foreign.books(entry)) continue;
         for (const auto& posting : entry.postings) {
             auto& line = accounts[posting.accountId.str()];
             if (posting.direction == BalanceDirection::debit) line.totalDebits += posting.amount;

@@ -23,7 +23,8 @@ public:
     ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
     BalanceSheetStatement generateBalanceSheet() const;
     CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
-    // Account code → its totals over every journal entry held.
+    // Account code → its totals over every journal entry held but those in another currency than
+    // the books' (ForeignCurrencyEntries), which the report engine leaves out too.
     std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
 private:

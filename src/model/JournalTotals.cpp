@@ -12,7 +12,8 @@ JournalTotals JournalTotals::of(const NewestFirst<JournalEntry>& journal) {
     return totals;
 }
 
-void JournalTotals::addNewest(const JournalEntry& entry) {
+void JournalTotals::addNewest(const JournalEntry& entry, std::uint32_t stored) {
+    entryCount_ = stored + 1;
     newInEntry_.clear();
     for (const JournalPosting& posting : entry.postings) {
         const std::uint32_t number = accounts_.numberOf(posting.accountId);
@@ -22,8 +23,10 @@ void JournalTotals::addNewest(const JournalEntry& entry) {
         // names it, its last posting does.
         if (!account.posted) {
             account.posted = true;
+            account.namingEntry = stored;
             newInEntry_.push_back(number);
         }
+        ++account.postings;
         if (std::find(newInEntry_.begin(), newInEntry_.end(), number) != newInEntry_.end())
             account.accountName = posting.accountName;
 

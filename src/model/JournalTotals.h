@@ -30,7 +30,9 @@ struct AccountTotals {
     // The name a reader of the journal newest first meets last: the account's last posting in
     // the oldest entry that names it. Empty until a posting names the account.
     std::string accountName;
-    bool posted = false;  // some posting names the account
+    bool posted = false;            // some posting names the account
+    std::int64_t postings = 0;      // how many postings name it
+    std::uint32_t namingEntry = 0;  // where the entry that names it is kept (NewestFirst::stored)
 
     bool operator==(const AccountTotals&) const = default;
 };
@@ -41,7 +43,10 @@ public:
     static JournalTotals of(const NewestFirst<JournalEntry>& journal);
 
     // Counts an entry that has just become the journal's newest.
-    void addNewest(const JournalEntry& entry);
+    void addNewest(const JournalEntry& entry) { addNewest(entry, entryCount_); }
+    // The same for an entry kept at `stored` in its journal, past every entry counted so far: for
+    // totals over some of a journal's entries.
+    void addNewest(const JournalEntry& entry, std::uint32_t stored);
 
     // False once a posting's amount was not a finite whole number of cents or a sum left the
     // exact range: the figures below are then not to be used.
@@ -62,6 +67,7 @@ private:
     std::int64_t debitCents_ = 0;
     std::int64_t creditCents_ = 0;
     bool exact_ = true;
+    std::uint32_t entryCount_ = 0;           // where the next entry is kept, unless told
     std::vector<std::uint32_t> newInEntry_;  // scratch of addNewest: accounts first named by its entry
 };
 

@@ -22,10 +22,6 @@ const std::map<std::string, const Account*, std::less<>>& chartIndex() {
     return *index;
 }
 
-bool isForeign(const JournalEntry& entry, const std::unordered_map<Uuid, std::string>& foreign) {
-    return !foreign.empty() && entry.transactionId && foreign.contains(*entry.transactionId);
-}
-
 }  // namespace
 
 const Account* chartAccount(std::string_view id) {
@@ -51,13 +47,66 @@ const JournalIndex& ReportEngine::journalIndex() const {
 const std::unordered_map<Uuid, Date>& ReportEngine::effectiveDates() const { return journalIndex().effectiveDates; }
 
 const std::unordered_map<Uuid, std::string>& ReportEngine::foreignCurrencyTransactions() const {
-    if (foreignCurrencies_) return *foreignCurrencies_;
-    const std::string book = books_.currencyCode();
-    auto& foreign = foreignCurrencies_.emplace();
-    for (const auto& transaction : books_.transactions())
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != book)
-            foreign.emplace(transaction.id, transaction.currencyCode);
-    return foreign;
+    return books_.foreignCurrencyEntries().transactions();
+}
+
+const std::vector<std::vector<std::uint32_t>>& ReportEngine::foreignRecords() const {
+    if (foreignRecords_) return *foreignRecords_;
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
+    const AccountPostings& postings = journalIndex().postingsByAccount;
+    const auto& journal = books_.journalEntries();
+    auto& byAccount = foreignRecords_.emplace(postings.accountCount());
+    for (const std::uint32_t stored : foreign.entries())
+        for (const JournalPosting& posting : journal.stored(stored).postings) {
+            const auto number = postings.accounts().find(posting.accountId);
+            if (!number || *number >= byAccount.size()) continue;
+            // An account's records are in journal order: the entry's lie together.
+            const auto& records = postings.ofNumber(*number);
+            auto at = std::lower_bound(records.begin(), records.end(), stored,
+                                       [](const IndexedPosting& record, std::uint32_t s) { return record.entry < s; });
+            auto& positions = byAccount[*number];
+            if (!positions.empty() && records[positions.back()].entry == stored) continue;  // listed already
+            for (; at != records.end() && at->entry == stored; ++at)
+                positions.push_back(static_cast<std::uint32_t>(at - records.begin()));
+        }
+    return byAccount;
+}
+
+std::optional<SpanBalance> ReportEngine::countedWithin(std::uint32_t number, const DaySpan& span) const {
+    const AccountPostings& postings = journalIndex().postingsByAccount;
+    auto balance = postings.balanceWithin(number, span.from, span.until);
+    if (!balance || !balance->oldest) return balance;
+    const auto& foreign = foreignRecords();
+    if (number >= foreign.size() || foreign[number].empty()) return balance;
+    const auto& records = postings.ofNumber(number);
+    for (const std::uint32_t position : foreign[number]) {
+        const IndexedPosting& record = records[position];
+        if (!span.contains(record.date)) continue;
+        if (!record.wholeCents) return std::nullopt;
+        const std::int64_t signedCents = record.credit ? -record.cents : record.cents;
+        if (__builtin_sub_overflow(balance->debitLessCreditCents, signedCents, &balance->debitLessCreditCents))
+            return std::nullopt;
+    }
+    // The oldest record counted: the first after the oldest in the span that is dated in it and
+    // not of another currency.
+    const ForeignCurrencyEntries& entries = books_.foreignCurrencyEntries();
+    std::uint32_t oldest = *balance->oldest;
+    while (oldest < records.size() && (entries.contains(records[oldest].entry) || !span.contains(records[oldest].date)))
+        ++oldest;
+    balance->oldest = oldest < records.size() ? std::optional<std::uint32_t>(oldest) : std::nullopt;
+    return balance;
+}
+
+int ReportEngine::foreignEntriesWithin(const std::vector<DaySpan>& spans) const {
+    const JournalIndex& index = journalIndex();
+    const auto& journal = books_.journalEntries();
+    int count = 0;
+    for (const std::uint32_t stored : books_.foreignCurrencyEntries().entries())
+        if (!journal.stored(stored).postings.empty() &&
+            std::any_of(spans.begin(), spans.end(),
+                        [&](const DaySpan& span) { return span.contains(index.entryDates[stored]); }))
+            ++count;
+    return count;
 }
 
 std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, const ReportRange& range,
@@ -81,7 +130,7 @@ std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const Account
                                                                    bool journalOrder) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
-    const auto& foreign = foreignCurrencyTransactions();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
     const DaySpan span = DaySpan::of(range, calendar());
     std::vector<LedgerMatch> matches;
     for (const auto& [id, multiplier] : accounts) {
@@ -93,7 +142,7 @@ std::vector<ReportEngine::LedgerMatch> ReportEngine::ledgerMatches(const Account
             if (!span.contains(posting.date)) return;
             if (cash && (posting.financing ? CashClass::financing : CashClass::operating) != *cash) return;
             if (side && posting.direction() != *side) return;
-            if (isForeign(journal.stored(posting.entry), foreign)) return;
+            if (foreign.contains(posting.entry)) return;
             const double stored = posting.amount(journal);
             const double amount = side ? stored : roundMoney(posting.credit ? -factor * stored : factor * stored);
             matches.push_back({&posting, amount});
@@ -129,9 +178,8 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
 }
 
 int ReportEngine::foreignEntriesLeftOut(const AccountMap& accounts, const std::vector<ReportRange>& ranges) const {
-    const auto& foreign = foreignCurrencyTransactions();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
     if (foreign.empty()) return 0;
-    const auto& journal = books_.journalEntries();
     std::vector<DaySpan> spans;
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
     std::unordered_set<std::uint32_t> entries;
@@ -139,9 +187,9 @@ int ReportEngine::foreignEntriesLeftOut(const AccountMap& accounts, const std::v
         const auto* postings = journalIndex().postingsByAccount.find(id);
         if (postings == nullptr) continue;
         for (const IndexedPosting& posting : *postings)
-            if (isForeign(journal.stored(posting.entry), foreign) &&
-                std::any_of(spans.begin(), spans.end(),
-                            [&](const DaySpan& span) { return span.contains(posting.date); }))
+            if (foreign.contains(posting.entry) && std::any_of(spans.begin(), spans.end(), [&](const DaySpan& span) {
+                    return span.contains(posting.date);
+                }))
                 entries.insert(posting.entry);
     }
     return static_cast<int>(entries.size());
@@ -185,22 +233,14 @@ double ReportEngine::total(const ReportDrill& drill) const {
 ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) const {
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
-    const auto& foreign = foreignCurrencyTransactions();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
     std::vector<DaySpan> spans;
     spans.reserve(ranges.size());
     for (const auto& range : ranges) spans.push_back(DaySpan::of(range, calendar()));
 
     Tally result;
     result.columnCount = spans.size();
-    const auto inSomeColumn = [&](Date date) {
-        return std::any_of(spans.begin(), spans.end(), [&](const DaySpan& span) { return span.contains(date); });
-    };
-    if (!foreign.empty())
-        for (std::size_t s = 0; s < journal.size(); ++s) {
-            const JournalEntry& entry = journal.stored(s);
-            if (!entry.postings.empty() && isForeign(entry, foreign) && inSomeColumn(index.entryDates[s]))
-                ++result.foreignEntries;
-        }
+    result.foreignEntries = foreignEntriesWithin(spans);
 
     const AccountPostings& postings = index.postingsByAccount;
     std::vector<std::size_t> inColumns;
@@ -217,7 +257,7 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
             for (std::size_t c = 0; c < spans.size(); ++c)
                 if (spans[c].contains(posting.date)) inColumns.push_back(c);
             if (inColumns.empty()) return;
-            if (!foreign.empty() && isForeign(journal.stored(posting.entry), foreign)) return;
+            if (foreign.contains(posting.entry)) return;
             if (account == nullptr) {
                 Tally::Account made;
                 made.inChart = chart != nullptr;
@@ -246,7 +286,7 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
 }
 
 std::optional<ReportEngine::Tally> ReportEngine::naturalTally(const std::vector<ReportRange>& ranges) const {
-    if (!foreignCurrencyTransactions().empty()) return std::nullopt;
+    if (walkEveryPosting_) return std::nullopt;
     const JournalIndex& index = journalIndex();
     const auto& journal = books_.journalEntries();
     const AccountPostings& postings = index.postingsByAccount;
@@ -256,13 +296,14 @@ std::optional<ReportEngine::Tally> ReportEngine::naturalTally(const std::vector<
 
     Tally result;
     result.columnCount = spans.size();
+    result.foreignEntries = foreignEntriesWithin(spans);
     std::vector<SpanBalance> within(spans.size());
     for (std::uint32_t number = 0; number < postings.accountCount(); ++number) {
         if (postings.ofNumber(number).empty()) continue;
         // The oldest record counted in any column: the walk names an id outside the chart by it.
         std::optional<std::uint32_t> oldest;
         for (std::size_t c = 0; c < spans.size(); ++c) {
-            auto balance = postings.balanceWithin(number, spans[c].from, spans[c].until);
+            auto balance = countedWithin(number, spans[c]);
             if (!balance) return std::nullopt;
             within[c] = *balance;
             if (balance->oldest && (!oldest || *balance->oldest < *oldest)) oldest = balance->oldest;

@@ -12,7 +12,9 @@
 //   (one level deep), every other entry on its own. The dates and each account's postings are
 //   indexed once and kept up to date as entries are added (the store's journal index).
 // - Entries booking a transaction in another currency than the books' are left out and counted
-//   (ReportData::foreignCurrencyEntriesLeftOut): their amounts are not in the books' currency.
+//   (ReportData::foreignCurrencyEntriesLeftOut): their amounts are not in the books' currency. The
+//   store keeps them apart (ForeignCurrencyEntries); the statements read the accounts' sums and
+//   take those entries' postings off, so a few of them do not send a statement down the walk.
 // - A cell's drill resolves to exactly the lines whose rounded sum is the cell.
 // Each report reads the journal once, whatever the number of accounts and columns.
 //
@@ -80,7 +82,6 @@ public:
     std::vector<LedgerLine> resolve(const ReportDrill& drill) const;
     double total(const ReportDrill& drill) const;
     // Transaction id → currency, for the transactions in another currency than the books'.
-    // Worked out once per engine: an engine lives for one read of the books.
     const std::unordered_map<Uuid, std::string>& foreignCurrencyTransactions() const;
 
     // ---- Statements -----------------------------------------------------------------------------
@@ -165,12 +166,20 @@ private:
     Tally tally(const std::vector<ReportRange>& ranges) const;
     // The natural cents per account and range, and which accounts have a posting in each, from the
     // accounts' thirty-day sums (the postings of the stretches a range's ends cut read one by
-    // one); the raw side sums and the cash classes are left at zero. Nothing where the sums cannot
-    // give the walk's figures exactly (an entry in another currency, an amount with a part of a
-    // cent, a sum out of range): tally() then.
+    // one), less the postings of entries in another currency; the raw side sums and the cash
+    // classes are left at zero. Nothing where the sums cannot give the walk's figures exactly (an
+    // amount with a part of a cent, a sum out of range): tally() then.
     std::optional<Tally> naturalTally(const std::vector<ReportRange>& ranges) const;
     // naturalTally() where it holds, else tally().
     Tally statementTally(const std::vector<ReportRange>& ranges) const;
+    // The account's balance over the postings dated within the span, as balanceWithin gives it,
+    // less the postings of entries in another currency; `oldest` is its oldest counted record.
+    std::optional<SpanBalance> countedWithin(std::uint32_t number, const DaySpan& span) const;
+    // The entries in another currency that have postings and count on a day some span holds.
+    int foreignEntriesWithin(const std::vector<DaySpan>& spans) const;
+    // By account number (JournalIndex): where its postings in entries of another currency are in
+    // its records, rising. Worked out once per engine: an engine lives for one read of the books.
+    const std::vector<std::vector<std::uint32_t>>& foreignRecords() const;
     // Each account's balance as at a range's end, debit-positive in cents, by ascending id.
     struct AccountBalance {
         AccountName account;
@@ -182,8 +191,8 @@ private:
     };
     Balances balancesAsAt(const ReportRange& cumulative) const;
     // The same from the journal's running totals when every entry counts on a day within the
-    // range, else from the accounts' thirty-day sums; nothing when they do not hold it (an entry
-    // in another currency, an amount with a part of a cent).
+    // range, else from the accounts' thirty-day sums, less the entries in another currency either
+    // way; nothing when they do not hold it (an amount with a part of a cent).
     std::optional<Balances> balancesFromTotals(const ReportRange& cumulative) const;
     std::string asAtText(Date date) const;
     // The entries of another currency that ledgerLines leaves out of the accounts in any of the
@@ -208,7 +217,11 @@ private:
 
     const AccountingStore& books_;
     std::string localeId_;
-    mutable std::optional<std::unordered_map<Uuid, std::string>> foreignCurrencies_;
+    mutable std::optional<std::vector<std::vector<std::uint32_t>>> foreignRecords_;
+    // Set by the tests alone: every statement walks the postings, as books it cannot read from the
+    // sums take it.
+    bool walkEveryPosting_ = false;
+    friend class ReportEngineTestAccess;
 };
 
 }  // namespace vorstel

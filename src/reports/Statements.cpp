@@ -147,22 +147,28 @@ ReportData ReportEngine::balanceSheetReport(const std::vector<ReportRange>& rang
 }
 
 std::optional<ReportEngine::Balances> ReportEngine::balancesFromTotals(const ReportRange& cumulative) const {
-    if (!foreignCurrencyTransactions().empty()) return std::nullopt;
+    if (walkEveryPosting_) return std::nullopt;
     const JournalTotals& totals = books_.journalTotals();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
     const JournalIndex& index = journalIndex();
     const DaySpan span = DaySpan::of(cumulative, calendar());
     const bool everyEntryCounts =
         !index.earliestDate || (span.contains(*index.earliestDate) && span.contains(*index.latestDate));
     Balances balances;
-    if (totals.exact() && everyEntryCounts) {
+    balances.foreignEntries = foreignEntriesWithin({span});
+    if (totals.exact() && foreign.totals().exact() && everyEntryCounts) {
+        // The running totals less the entries in another currency.
         const auto& byAccount = totals.byAccount();
+        const auto renamed = foreign.countedNames(totals, books_.journalEntries());
         for (std::uint32_t number = 0; number < byAccount.size(); ++number) {
-            const AccountTotals& account = byAccount[number];
-            if (!account.posted) continue;
+            if (!byAccount[number].posted) continue;
             const std::string& id = totals.accounts().id(number);
-            const Account* chart = chartAccount(id);
-            balances.accounts.push_back(
-                {{id, chart != nullptr ? chart->name : account.accountName}, account.debitCents - account.creditCents});
+            const AccountTotals account = foreign.counted(byAccount[number], id);
+            if (!account.posted) continue;
+            std::string name = account.accountName;
+            if (const Account* chart = totals.accounts().chartAccount(number)) name = chart->name;
+            else if (const auto found = renamed.find(number); found != renamed.end()) name = found->second;
+            balances.accounts.push_back({{id, std::move(name)}, account.debitCents - account.creditCents});
         }
     } else {
         // Some entries count outside the range: the accounts' thirty-day sums inside it, and the
@@ -170,7 +176,7 @@ std::optional<ReportEngine::Balances> ReportEngine::balancesFromTotals(const Rep
         const auto& journal = books_.journalEntries();
         const AccountPostings& postings = index.postingsByAccount;
         for (std::uint32_t number = 0; number < postings.accountCount(); ++number) {
-            const auto within = postings.balanceWithin(number, span.from, span.until);
+            const auto within = countedWithin(number, span);
             if (!within) return std::nullopt;
             if (!within->oldest) continue;
             const std::string& id = postings.accounts().id(number);

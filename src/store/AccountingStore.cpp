@@ -150,6 +150,7 @@ void AccountingStore::setTransactions(NewestFirst<Transaction> value) {
 }
 
 void AccountingStore::transactionsEdited() {
+    foreignEntries_.reset();
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();
@@ -182,6 +183,8 @@ std::vector<std::size_t>::iterator placeInGroup(std::vector<std::size_t>& group,
 }  // namespace
 
 void AccountingStore::transactionPrepended(const Transaction& transaction) {
+    if (foreignEntries_ && ForeignCurrencyEntries::isForeign(transaction.currencyCode, foreignEntries_->bookCurrency()))
+        foreignEntries_.reset();
     transactionSlots_.assign(transaction.id, transactions().size() - 1, transactions());
     const bool active = isActive(transaction);
     const std::size_t slot = transactions().size() - 1;
@@ -203,6 +206,9 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     const Transaction& after = transactions().stored(slot);
     const bool wasActive = isActive(before);
     const bool nowActive = isActive(after);
+    if (foreignEntries_ && (ForeignCurrencyEntries::isForeign(before.currencyCode, foreignEntries_->bookCurrency()) ||
+                            ForeignCurrencyEntries::isForeign(after.currencyCode, foreignEntries_->bookCurrency())))
+        foreignEntries_.reset();
     if (activeSlots_ && (wasActive || nowActive)) {
         // The views read the transactions in place, so a member that stays has nothing to move;
         // leaving or joining changes one chunk of the slots and one record of the compact ones.
@@ -291,6 +297,7 @@ void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value) {
     journalTotals_ = JournalTotals::of(*journalEntries_);
     journalSlots_ = slots.valid() ? slots.get() : SlotIndex::of(*journalEntries_);
     journalIndexCache_.reset();
+    foreignEntries_.reset();
     journalEdited();
 }
 
@@ -326,6 +333,7 @@ void AccountingStore::setStocktakeRecords(std::vector<StocktakeRecord> value) {
 
 void AccountingStore::setCurrentBusiness(Business value) {
     currentBusiness_ = share(std::move(value));
+    foreignEntries_.reset();
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();

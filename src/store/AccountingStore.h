@@ -37,6 +37,7 @@
 #include "ledger/LedgerSnapshotReader.h"
 #include "model/AccountingTimeScope.h"
 #include "model/CompactTransactions.h"
+#include "model/ForeignCurrencyEntries.h"
 #include "model/JournalEntry.h"
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
@@ -319,6 +320,10 @@ public:
     std::optional<JournalIndex>& journalIndexCache() const { return journalIndexCache_; }
     // Each account's debits and credits over the whole journal, kept up to date with it.
     const JournalTotals& journalTotals() const { return journalTotals_; }
+    // The journal entries of transactions in another currency than the books', which no figure
+    // counts: kept apart on first use after a change of them, the journal's replacement or a change
+    // of the books' currency.
+    const ForeignCurrencyEntries& foreignCurrencyEntries() const;
 
     // ---- Observation ---------------------------------------------------------------------------
     using Observer = std::function<void(StoreChange)>;
@@ -1083,6 +1088,7 @@ private:
 
     mutable std::optional<JournalIndex> journalIndexCache_;
     JournalTotals journalTotals_;
+    mutable std::optional<ForeignCurrencyEntries> foreignEntries_;
     // Id → where the newest record with it is kept, for transactions and journal entries; built
     // when the whole list is replaced (which walks it anyway), extended by every addition.
     SlotIndex transactionSlots_;

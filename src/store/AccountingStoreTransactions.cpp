@@ -88,6 +88,8 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
         journal.addNewest(*entry);
         journalSlots_.assign(entry->id, journal.size() - 1, journal);
         journalTotals_.addNewest(*entry);
+        // An entry of a foreign transaction already kept apart: kept apart again on first use.
+        if (foreignEntries_ && foreignEntries_->books(*entry)) foreignEntries_.reset();
     }
     if (journalIndexCache_ && !journalIndexCache_->extend(journal)) journalIndexCache_.reset();
     journalEdited();

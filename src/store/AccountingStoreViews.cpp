@@ -88,6 +88,13 @@ const CompactTransactions& AccountingStore::activeRecords() const {
     return *activeRecords_;
 }
 
+const ForeignCurrencyEntries& AccountingStore::foreignCurrencyEntries() const {
+    std::string code = currencyCode();
+    if (!foreignEntries_ || foreignEntries_->bookCurrency() != code)
+        foreignEntries_ = ForeignCurrencyEntries::of(transactions(), journalEntries(), std::move(code));
+    return *foreignEntries_;
+}
+
 std::vector<Transaction> AccountingStore::ledgerTransactions() const {
     const std::string code = currencyCode();
     std::vector<Transaction> kept;

@@ -1,6 +1,5 @@
 // The profit and loss and the balance sheet read from the accounts' thirty-day sums against the
-// same reports worked out posting by posting (a transaction in another currency, with no entries
-// of its own, sends the engine down the walk).
+// same reports worked out posting by posting.
 #include "ReportsFixture.h"
 
 namespace vorstel::testing {
@@ -31,15 +30,8 @@ protected:
 
     template <class Build>
     void expectTheWalkedReport(const std::vector<JournalEntry>& entries, Build build, const std::string& label) {
-        StoreTestAccess{*store}.setTransactions({});
         setJournal(entries);
-        const ReportData fromSums = build(engine());
-        Transaction foreign = expense("Abroad", 10, at(2025, 1, 1));
-        foreign.currencyCode = "NZD";
-        StoreTestAccess{*store}.setTransactions({foreign});
-        setJournal(entries);
-        const ReportData walked = build(engine());
-        EXPECT_EQ(fromSums, walked) << label;
+        EXPECT_EQ(build(engine()), build(walkingEngine())) << label;
     }
 };
 

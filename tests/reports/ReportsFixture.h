@@ -4,6 +4,7 @@
 
 #include "reports/ReportEngine.h"
 #include "store/StoreFixture.h"
+#include "support/ReportEngineTestAccess.h"
 #include "support/StoreTestAccess.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ protected:
         return ReportRange::make(at(y1, m1, d1), at(y2, m2, d2), calendar);
     }
     ReportEngine engine() const { return ReportEngine(*store, "en_AU"); }
+    // One that works every statement out posting by posting.
+    ReportEngine walkingEngine() const { return ReportEngineTestAccess::walking(*store, "en_AU"); }
 
     static JournalPosting debit(std::string account, double amount, std::string name = {}) {
         return JournalPosting(Uuid::random(), std::move(account), std::move(name), BalanceDirection::debit, amount,

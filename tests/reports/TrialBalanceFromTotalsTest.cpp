@@ -42,8 +42,7 @@ TEST_F(TrialBalanceFromTotalsTest, GivesTheReportWorkedOutPostingByPosting) {
 }
 
 // Entries on both sides of every end the cases take, many stretches apart: the report read from
-// the stretch sums against the same report worked out posting by posting (a transaction in
-// another currency, with no entries of its own, sends the engine down the walk).
+// the stretch sums against the same report worked out posting by posting.
 TEST_F(TrialBalanceFromTotalsTest, AReportEndingBeforeTheLastEntriesGivesTheWalkedReport) {
     const JournalEntry lateJune = entry(at(2025, 6, 30, 23, 30), {debit("6050", 40), credit("1010", 40)}, "Rent");
     std::vector<JournalEntry> entries{
@@ -59,8 +58,6 @@ TEST_F(TrialBalanceFromTotalsTest, AReportEndingBeforeTheLastEntriesGivesTheWalk
     for (int d = 1; d <= 28; d += 3)  // a stretch's worth of sales in January
         entries.push_back(entry(at(2025, 1, d), {debit("1010", d + 0.07), credit("4010", d + 0.07)}));
 
-    Transaction foreign = expense("Abroad", 10, at(2025, 1, 1));
-    foreign.currencyCode = "NZD";
     const struct {
         const char* label;
         ReportRange range;
@@ -72,17 +69,10 @@ TEST_F(TrialBalanceFromTotalsTest, AReportEndingBeforeTheLastEntriesGivesTheWalk
         {"before every entry", range(2024, 1, 1, 2024, 12, 31)},
         {"a whole year", range(2025, 1, 1, 2025, 12, 31)},
     };
-    for (const auto& c : cases) {
-        StoreTestAccess{*store}.setTransactions({});
-        setJournal(entries);
-        const ReportData fromStretches = engine().trialBalanceReport(c.range);
-        StoreTestAccess{*store}.setTransactions({foreign});
-        setJournal(entries);
-        EXPECT_EQ(fromStretches, engine().trialBalanceReport(c.range)) << c.label;
-    }
-
-    StoreTestAccess{*store}.setTransactions({});
     setJournal(entries);
+    for (const auto& c : cases)
+        EXPECT_EQ(engine().trialBalanceReport(c.range), walkingEngine().trialBalanceReport(c.range)) << c.label;
+
     const ReportData june = engine().trialBalanceReport(range(2025, 6, 1, 2025, 6, 30));
     EXPECT_EQ(june.row("6050"), nullptr) << "the rent's reversal, dated in July, counts on the rent's day";
     EXPECT_EQ(june.row("6010"), nullptr) << "half past midnight on 1 July in Sydney is July";

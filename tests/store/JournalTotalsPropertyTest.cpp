@@ -26,8 +26,9 @@ struct FreshSum {
 
 FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
     FreshSum sum;
-    for (const auto& entry : journal)
-        for (const auto& posting : entry.postings) {
+    // Newest first: the oldest entry naming an account is met last.
+    for (std::uint32_t stored = static_cast<std::uint32_t>(journal.size()); stored-- > 0;)
+        for (const auto& posting : journal.stored(stored).postings) {
             auto& account = sum.accounts[posting.accountId.str()];
             const std::int64_t cents = std::llround(posting.amount * 100);
             const bool debit = posting.direction == BalanceDirection::debit;
@@ -35,6 +36,8 @@ FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
             (debit ? sum.debits : sum.credits) += cents;
             account.accountName = posting.accountName;
             account.posted = true;
+            ++account.postings;
+            account.namingEntry = stored;
         }
     return sum;
 }

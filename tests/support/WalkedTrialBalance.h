@@ -9,7 +9,15 @@
 #include "model/JournalEntry.h"
 
 #include <map>
+#include <ostream>
 #include <string>
+
+namespace vorstel {
+inline void PrintTo(const TrialBalanceAccountSummary& line, std::ostream* out) {
+    *out << line.accountId << " " << line.accountName << " debits " << line.totalDebits << " credits "
+         << line.totalCredits << " net " << line.netBalance;
+}
+}  // namespace vorstel
 
 namespace vorstel::testing {
 
