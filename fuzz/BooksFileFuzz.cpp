@@ -13,13 +13,16 @@
 // - opening never crashes, leaks or hangs, whatever the bytes;
 // - a file this build does not own (saved by a newer version, or not a books file) is left byte for
 //   byte as it was;
-// - books that opened clean and writable open clean and writable again at the next start on the
-//   same device: nothing the first start wrote (migrations, the chain, the checkpoint, the copy of
-//   the head in the secret store, a first save) makes the next one fail.
+// - books that opened clean and writable from a file whose pages are whole (SQLite's quick check)
+//   open clean and writable again at the next start on the same device: nothing the first start
+//   wrote (migrations, the chain, the checkpoint, the copy of the head in the secret store, a first
+//   save) makes the next one fail. A damaged page the first start did not read may be found by the
+//   second; that is the damage check's to report.
 #include "FuzzSupport.h"
 
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LocalKeyStore.h"
+#include "ledger/SqliteConnection.h"
 #include "platform/MainQueue.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
@@ -86,6 +89,17 @@ Start start(const fs::path& file, const std::shared_ptr<const vorstel::Clock>& c
     return outcome;
 }
 
+// SQLite's own check of the file's pages and indexes, made before the application opens it.
+bool pagesAreWhole(const fs::path& file) {
+    try {
+        auto reader = vorstel::SqliteConnection::openReader(file);
+        auto check = reader->prepare("PRAGMA quick_check");
+        return check.step() && check.columnText(0) == "ok" && !check.step();
+    } catch (const vorstel::LedgerFailure&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -111,11 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         master);
     vorstel::LocalKeyStore::configureShared(secrets);
 
+    const bool whole = pagesAreWhole(file);
     const Start first = start(file, clock);
     if (first.startupProblem == AccountingDatabase::kNewerVersionProblem ||
         first.startupProblem == AccountingDatabase::kForeignFileProblem)
         VORSTEL_FUZZ_CHECK(readAll(file) == bytes);
-    if (first.clean) {
+    if (first.clean && whole) {
         const Start second = start(file, clock);
         VORSTEL_FUZZ_CHECK(second.clean);
     }

@@ -28,9 +28,10 @@ stage "tests"
 bash scripts/sanitize.sh --fuzz-build
 stage "sanitizer build and tests (clang, libFuzzer build)"
 
-# A few targets fuzz for a few seconds each from their seeds, about ten seconds in all; they are
-# built already. The books file's seeds are whole SQLite files, longer than run.sh's usual cut.
-JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 4
-JOBS="$(nproc)" bash fuzz/run.sh RecognitionFuzz 3
-JOBS="$(nproc)" bash fuzz/run.sh BooksFileFuzz 3 -max_len=65536
+# A few targets fuzz for a few seconds each from their seeds, about fifteen seconds in all with
+# each run's configure step; they are built already. The books file's seeds are whole SQLite
+# files, longer than run.sh's usual cut.
+JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 3
+JOBS="$(nproc)" bash fuzz/run.sh RecognitionFuzz 2
+JOBS="$(nproc)" bash fuzz/run.sh BooksFileFuzz 2 -max_len=65536
 stage "fuzzing run"
