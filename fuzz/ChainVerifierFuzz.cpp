@@ -27,28 +27,7 @@ namespace chain = vorstel::LedgerIntegrity;
 using vorstel::JournalEntry;
 using vorstel::JournalPosting;
 
-// Reads the input a byte at a time; an input that runs out reads as zero bytes.
-class ByteSource {
-public:
-    explicit ByteSource(std::string_view bytes) : bytes_(bytes) {}
-    bool empty() const { return bytes_.empty(); }
-    std::uint8_t byte() {
-        if (bytes_.empty()) return 0;
-        const auto b = static_cast<std::uint8_t>(bytes_.front());
-        bytes_.remove_prefix(1);
-        return b;
-    }
-    std::size_t below(std::size_t limit) { return limit == 0 ? 0 : byte() % limit; }
-    std::string text(std::size_t maxLength) {
-        const std::size_t length = std::min<std::size_t>(below(maxLength + 1), bytes_.size());
-        std::string out(bytes_.substr(0, length));
-        bytes_.remove_prefix(length);
-        return out;
-    }
-
-private:
-    std::string_view bytes_;
-};
+using vorstel::fuzzing::ByteSource;
 
 chain::Key keyOf(std::uint8_t fill) {
     chain::Key key;

@@ -8,6 +8,7 @@
 
 #include "kit/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,32 @@ inline std::vector<std::string_view> parts(std::string_view input, std::size_t c
     out.resize(count);
     return out;
 }
+
+// Reads an input a byte at a time, for targets that build their values from it; an input that
+// runs out reads as zero bytes.
+class ByteSource {
+public:
+    explicit ByteSource(std::string_view bytes) : bytes_(bytes) {}
+    bool empty() const { return bytes_.empty(); }
+    std::uint8_t byte() {
+        if (bytes_.empty()) return 0;
+        const auto b = static_cast<std::uint8_t>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return b;
+    }
+    // Two bytes, high first: 0 to 65535.
+    int figure() { return (byte() << 8) | byte(); }
+    std::size_t below(std::size_t limit) { return limit == 0 ? 0 : byte() % limit; }
+    std::string text(std::size_t maxLength) {
+        const std::size_t length = std::min<std::size_t>(below(maxLength + 1), bytes_.size());
+        std::string out(bytes_.substr(0, length));
+        bytes_.remove_prefix(length);
+        return out;
+    }
+
+private:
+    std::string_view bytes_;
+};
 
 // A broken promise of the reader under test: says which, and stops so the engine keeps the input.
 [[noreturn]] inline void fail(const char* what) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through ctest; then the core
-# tests under the sanitizers, and a short run of one fuzz target in the clang libFuzzer build.
+# tests under the sanitizers, and short runs of a few fuzz targets in the clang libFuzzer build.
 # Each stage prints how long it took, so a slow stage shows in CI's log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,10 @@ stage "tests"
 bash scripts/sanitize.sh --fuzz-build
 stage "sanitizer build and tests (clang, libFuzzer build)"
 
-# One target fuzzes for a few seconds from its seeds; it is built already.
-JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 10
+# A few targets fuzz for a few seconds each from their seeds, about fifteen seconds in all with
+# each run's configure step; they are built already. The books file's seeds are whole SQLite
+# files, longer than run.sh's usual cut.
+JOBS="$(nproc)" bash fuzz/run.sh StatementParseFuzz 3
+JOBS="$(nproc)" bash fuzz/run.sh RecognitionFuzz 2
+JOBS="$(nproc)" bash fuzz/run.sh BooksFileFuzz 2 -max_len=65536
 stage "fuzzing run"

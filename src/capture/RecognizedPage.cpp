@@ -217,7 +217,9 @@ double RecognizedPage::letterWidth() const {
             letters += static_cast<double>(statementtext::characterCount(text));
         }
     }
-    return letters > 0 ? pixels / letters : 0;
+    if (letters == 0 || pixels <= 0) return 0;
+    // No letter is read narrower than a pixel: boxes that say so would stand rows wider than the page.
+    return std::max(pixels / letters, 1.0);
 }
 
 std::optional<std::string> RecognizedPage::tableText() const {

@@ -66,7 +66,7 @@ struct RecognizedPage {
 
 private:
     std::vector<PlacedText> placedPhrases(double slope) const;
-    // The width of one letter in pixels: the words' widths over their characters.
+    // The width of one letter in pixels: the words' widths over their characters, at least one.
     double letterWidth() const;
 };
 

@@ -363,6 +363,10 @@ void AccountingDatabase::setReadOnlyReason(std::optional<std::string> reason) {
     readOnlyReason_ = std::move(reason);
 }
 
+bool AccountingDatabase::isLeftAsItIs() const {
+    return startupProblem_ == kNewerVersionProblem || startupProblem_ == kForeignFileProblem;
+}
+
 bool AccountingDatabase::isInMemory() const { return writer_->isInMemory(); }
 
 void AccountingDatabase::setLedgerKey(LedgerKeyProvider provider) {

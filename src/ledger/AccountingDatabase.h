@@ -290,7 +290,8 @@ public:
     Result<bool, LedgerStorageError> readStateSnapshotInPieces(std::size_t window,
                                                                const std::function<char*(std::size_t)>& room,
                                                                const std::function<bool(std::size_t)>& took) const;
-    // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged.
+    // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged. A file
+    // this build does not own (saved by a newer version, or another program's) gets nothing.
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);
     Result<std::int64_t, LedgerStorageError> quarantineCount() const;
 
@@ -324,6 +325,8 @@ private:
     void migrateAtStart();
 
     std::optional<LedgerStorageError> requireWritable() const;
+    // The file was saved by a newer version or is another program's: opened read-only, never written.
+    bool isLeftAsItIs() const;
     // One chain check: from the last verified checkpoint when asked (`skipped` links were taken as
     // sound), and the links it covered (`verified`: their number and the last hash).
     struct ChainCheckRun {

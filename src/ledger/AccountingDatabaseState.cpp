@@ -265,6 +265,9 @@ Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInPieces(s
 }
 
 void AccountingDatabase::quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason) {
+    // A newer version's snapshot is in a form of its own, and another program's file is not ours:
+    // the bytes stay where they are, in a file left as it was.
+    if (isLeftAsItIs()) return;
     auto stored = write<void>([&](SqliteConnection& db) {
         auto insert = db.prepare("INSERT INTO app_state_corrupt (payload, reason, quarantinedAt) VALUES (?, ?, ?)");
         insert.bindBlob(1, bytes).bindText(2, reason).bindText(3, now());

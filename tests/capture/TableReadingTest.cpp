@@ -127,6 +127,27 @@ TEST(TableReadingTest, PiecesInPlaceLineUpFromRowToRow) {
               (std::vector<std::string>{"LONG DESCRIPTION   9.99"}));
 }
 
+// An engine may give a word a box narrower than its letters (one pixel for twenty letters, or
+// none at all). A letter is taken as at least a pixel wide, so no row stands wider in blanks than
+// the page is in pixels, whatever the boxes say.
+TEST(TableReadingTest, WordsInBoxesNarrowerThanTheirLettersKeepRowsWithinThePage) {
+    RecognizedPage page;
+    page.width = 1000;
+    page.height = 500;
+    const std::string word(20, 'W');
+    page.lines.push_back({{{word, {0, 100, 1, 20}}, {"4.50", {900, 100, 0, 20}}}, {0, 100, 900, 20}});
+    page.lines.push_back({{{word, {0, 200, 0, 20}}, {word, {950, 200, 1, 20}}}, {0, 200, 951, 20}});
+    const auto text = page.tableText();
+    ASSERT_TRUE(text);
+    const auto rows = statementtext::splitAtLineBreaks(*text);
+    ASSERT_EQ(rows.size(), 2u) << *text;
+    // The second piece stands at its pixel across the page: 900 and 950.
+    EXPECT_EQ(rows[0].size(), 904u);
+    EXPECT_EQ(rows[0], word + std::string(880, ' ') + "4.50");
+    EXPECT_EQ(rows[1].size(), 970u);
+    EXPECT_EQ(rows[1], word + std::string(930, ' ') + word);
+}
+
 TEST(TableReadingTest, PlainTextJoinsLinesAndIsNothingWithoutText) {
     RecognizedPage page;
     page.width = 100;

@@ -68,6 +68,15 @@ protected:
         database.reset();
     }
 
+    // Books of one transaction, closed, then `sql` run on the file as another program would.
+    void oneTransactionThenSql(const std::string& sql) {
+        auto store = openStore();
+        ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+        store->saveDataNow();
+        closeAll(store);
+        SqliteConnection::openFile(file)->execute(sql);
+    }
+
     TempFolder folder{"vorstel-store-file"};
     fs::path file = folder.path() / "vorstel_ledger.sqlite";
     std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
@@ -222,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(Marks, NewerFileTest,
                                                      "INSERT INTO ledger_migrations VALUES ('v6_something_newer')"},
                                            NewerMark{"HigherUserVersion", "PRAGMA user_version = 3"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A newer version may store its snapshot in a form this build cannot read: that is no damage to
+// keep aside in the file, which stays as the newer version left it.
+TEST_F(FileBooksTest, ANewerVersionsSnapshotThisBuildCannotReadIsNotCopiedIntoTheFile) {
+    oneTransactionThenSql(
+        "PRAGMA user_version = 3; UPDATE app_state SET payload = '{\"transactions\":\"kept otherwise\"}'");
+    const std::string before = fileBytes(file);
+
+    LogCapture quiet;
+    reopenBooks();
+    auto store = openStore();
+    EXPECT_EQ(store->persistenceError(), std::string(AccountingDatabase::kNewerVersionProblem));
+    EXPECT_EQ(database->quarantineCount().valueOr(-1), 0);
+    closeAll(store);
+    EXPECT_TRUE(fileBytes(file) == before);
+}
 
 TEST_F(FileBooksTest, AnotherProgramsDatabaseIsLeftAsItIs) {
     database.reset();
