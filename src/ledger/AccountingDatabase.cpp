@@ -2,6 +2,7 @@
 
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
+#include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
@@ -84,6 +85,25 @@ void pruneCopies(const std::filesystem::path& folder, const std::filesystem::pat
     }
 }
 
+// Whether an empty books file at `file` is where books were kept: the copy of the chain's head
+// names it, or its folder holds a file an earlier session left (a pre-upgrade copy, the
+// assistant's files, a write-ahead log that is not empty). Folders do not count: the key store may
+// make its own before the first books are written.
+bool booksWereKept(const std::filesystem::path& file, ChainHeadCopy& headCopy) {
+    if (auto copy = headCopy.load(); copy && copy->has_value()) return true;
+    const std::string own = file.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == own || !it->is_regular_file(error)) continue;
+        if (name == own + "-shm" || name == own + "-journal") continue;
+        if (name == own + "-wal" && it->file_size(error) == 0) continue;
+        return true;
+    }
+    return false;
+}
+
 std::mutex& sharedMutex() {
     static std::mutex mutex;
     return mutex;
@@ -162,6 +182,9 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
                                                                  LedgerFileOptions options) {
     std::unique_ptr<SqliteConnection> writer;
     std::unique_ptr<SqliteConnection> reader;
+    std::error_code sizeError;
+    const bool foundEmpty = std::filesystem::is_regular_file(file, sizeError) &&
+                            std::filesystem::file_size(file, sizeError) == 0 && !sizeError;
     try {
         // SQLite would create the file with the umask's mode; the books are for this user only.
         // Its -wal and -shm files take the main file's mode.
@@ -175,8 +198,20 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
     }
     std::shared_ptr<AccountingDatabase> database(
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
-    database->headCopy_ = std::make_shared<ChainHeadCopy>(nullptr, file);
-    if (database->checkOwnership(options) && database->takePreUpgradeCopy(options)) database->migrateAtStart();
+    database->headCopy_ = std::make_shared<ChainHeadCopy>(options.keys, file);
+    if (foundEmpty && booksWereKept(file, *database->headCopy_)) {
+        log::error(kAccountingDatabaseArea, "The books file {} is empty where books were kept; it is left as it is",
+                   file.string());
+        database->startupProblem_ = std::string(kDamagedFileProblem);
+        database->leaveFileAsItIs();
+        return database;
+    }
+    if (!database->checkOwnership(options)) {
+        database->leaveFileAsItIs();
+        return database;
+    }
+    if (database->takePreUpgradeCopy(options)) database->migrateAtStart();
+    if (!database->startupProblem_) database->restoreGuards();
     return database;
 }
 
@@ -339,6 +374,48 @@ bool AccountingDatabase::takePreUpgradeCopy(const LedgerFileOptions& options) {
         return false;
     }
     return true;
+}
+
+void AccountingDatabase::leaveFileAsItIs() {
+    std::lock_guard lock(writerMutex_);
+    for (SqliteConnection* connection : {writer_.get(), reader_.get()})
+        if (connection) sqlite3_db_config(connection->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    try {
+        writer_->execute("PRAGMA query_only = ON");
+    } catch (const LedgerFailure& failure) {
+        log::error(kAccountingDatabaseArea, "The books file could not be made read-only: {}", failure.what());
+    }
+}
+
+void AccountingDatabase::restoreGuards() {
+    std::vector<std::string> missing;
+    auto found = read<std::vector<std::string>>([](SqliteConnection& db) { return AppendOnlyGuards::missing(db); });
+    if (found && found->empty()) return;  // the usual opening writes nothing
+    auto restored = write<void>([&](SqliteConnection& db) {
+        missing = AppendOnlyGuards::missing(db);
+        AppendOnlyGuards::restore(db, missing);
+    });
+    if (!restored) {
+        log::error(kAccountingDatabaseArea, "The append-only guards could not be checked: {}",
+                   restored.error().description());
+        return;
+    }
+    if (missing.empty()) return;
+    std::string names;
+    for (const auto& name : missing) names += (names.empty() ? "" : ", ") + name;
+    log::error(kAccountingDatabaseArea,
+               "The books file was changed by another program: {} missing or altered ({}); "
+               "put back",
+               missing.size(), names);
+    std::lock_guard lock(stateMutex_);
+    removedGuards_ = std::move(missing);
+    // Nothing is linked over what was done meanwhile, nor written, before the check reports it.
+    readOnlyReason_ = std::string(kIntegrityReadOnlyReason);
+}
+
+std::vector<std::string> AccountingDatabase::removedGuards() const {
+    std::lock_guard lock(stateMutex_);
+    return removedGuards_;
 }
 
 void AccountingDatabase::migrateAtStart() {

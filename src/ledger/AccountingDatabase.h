@@ -30,7 +30,16 @@
 // Files this build cannot own are opened read-only and left byte for byte as they were: a file
 // whose recorded migrations include one this build does not know, or whose user_version is above
 // kUserVersion, was saved by a newer version (kNewerVersionProblem); a database that holds tables
-// but no migration record of ours belongs to something else (kForeignFileProblem).
+// but no migration record of ours belongs to something else (kForeignFileProblem); an empty file
+// where books were kept (the copy of the chain's head names it, or the folder holds other files
+// earlier sessions left) lost its books (kDamagedFileProblem), while an empty file with no such
+// trace is a first start cut short before anything was written. Such a file is only read: no
+// connection writes it, and none folds a waiting write-ahead log into it when it closes.
+//
+// Append-only guards: opening a file that is this build's checks the 14 triggers that refuse
+// UPDATE and DELETE on the journal, the chain and the chain's own tables (AppendOnlyGuards.h),
+// puts back any that are missing or altered, and keeps their names: every chain check then
+// reports guardsRemoved, and nothing is linked or written, until the books are replaced or reset.
 //
 // Write gate: journal appends and snapshot saves are refused with immutableLedger while a
 // start-up problem (the file could not be opened or upgraded) or a read-only reason (set by the
@@ -71,6 +80,7 @@
 namespace vorstel {
 
 class ChainHeadCopy;
+class LocalKeyStore;
 class JournalRowWriter;
 struct SnapshotPiece;
 
@@ -105,6 +115,8 @@ struct LedgerFileOptions {
     std::function<std::optional<std::string>(const std::filesystem::path& copy)> copyFault;
     // synchronous=NORMAL instead of FULL: only the benchmark that measures what FULL costs uses it.
     bool normalSynchronous = false;
+    // The key store the copy of the chain's head is kept in; null: the process-wide one.
+    std::shared_ptr<LocalKeyStore> keys;
 };
 
 class AccountingDatabase {
@@ -125,6 +137,10 @@ public:
         "Install the newer version to work in them.";
     static constexpr std::string_view kForeignFileProblem =
         "The books file is not a Vorstel books file, so nothing is being saved. Move it aside or restore a backup.";
+    // An empty books file where books were kept (the copy of the chain's head names it, or the
+    // folder holds what earlier sessions left), and books whose pages or rows do not read.
+    static constexpr std::string_view kDamagedFileProblem =
+        "Your books file is damaged, so nothing is being saved. Restore a backup.";
     // This build leaves PRAGMA user_version at 0; a later build that older ones must not write sets it higher.
     static constexpr std::int64_t kUserVersion = 0;
 
@@ -184,6 +200,9 @@ public:
     // A new chain started in this file outside the database's own operations (a replacing
     // restore): the copy of the old chain's head is forgotten.
     void noteChainRestarted();
+    // The append-only triggers that were missing or altered when the file was opened (put back
+    // then), until the books are replaced or reset. Every chain check reports them (guardsRemoved).
+    std::vector<std::string> removedGuards() const;
     Result<std::vector<std::string>, LedgerStorageError> appliedMigrations() const;
 
     // ---- Journal (AccountingDatabaseJournal.cpp) -----------------------------------------------
@@ -370,12 +389,22 @@ private:
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
                                                            const std::vector<std::string>& justWritten);
     void publishHead(const std::optional<LedgerIntegrity::ChainHead>& head);
+    // Whether the copy of the head outside the file names a chain (a read failure counts as no).
+    bool headCopyKept() const;
     LedgerIntegrity::StoredChain readStoredChain(SqliteConnection& db) const;
     // The chain from its last verified checkpoint on (that link first), when the checkpoint holds
     // under the key and the chain still has its link; nothing otherwise.
     std::optional<LedgerIntegrity::StoredChain> readStoredChainFromCheckpoint(SqliteConnection& db,
                                                                               const LedgerIntegrity::Key& key) const;
     bool checkOwnership(const LedgerFileOptions& options);
+    // Opens the file no further: every connection stays read-only and none folds the write-ahead
+    // log into the file when it closes.
+    void leaveFileAsItIs();
+    // Puts back the append-only triggers that are missing or altered, in one write, and keeps
+    // their names for the integrity check; a file that had them all is not written.
+    void restoreGuards();
+    // The check as it stands, with the guards found missing at opening added to it.
+    LedgerIntegrity::Check withRemovedGuards(LedgerIntegrity::Check check) const;
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.
     static NewestFirst<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
@@ -397,6 +426,7 @@ private:
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
     std::shared_ptr<ChainHeadCopy> headCopy_;     // guarded by stateMutex_
+    std::vector<std::string> removedGuards_;      // guarded by stateMutex_
     bool normalSynchronous_ = false;              // written during construction only
     std::atomic<int> savesUnderWay_{0};           // saves whose log is not yet moved into the file
     std::atomic<std::uint64_t> replacements_{0};  // resets and replacements begun, which empty the journal

@@ -112,6 +112,13 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
                 return leaveUnlinked();
             }
         } else {
+            // A chain from before heads never had a fingerprint or a copy of its head: with either,
+            // its head rows were deleted, and adopting the chain would seal whatever was done then.
+            if (storedFingerprint || headCopyKept()) {
+                log::warning(kAccountingDatabaseChainArea,
+                             "The journal chain has lost its head; nothing is linked until it is checked");
+                return leaveUnlinked();
+            }
             // A chain from before heads: adopt it when its last link checks out under this key.
             auto entry = storedEntry(db, last->entryId);
             if (!entry || LedgerIntegrity::hash(last->prevHash, *entry, *key) != last->hash) {
@@ -184,6 +191,13 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
     return newHead;
 }
 
+bool AccountingDatabase::headCopyKept() const {
+    auto copy = chainHeadCopy();
+    if (!copy) return false;
+    auto loaded = copy->load();
+    return loaded && loaded->has_value();
+}
+
 void AccountingDatabase::publishHead(const std::optional<LedgerIntegrity::ChainHead>& head) {
     if (!head) return;
     if (auto copy = chainHeadCopy()) copy->record(*head);
@@ -201,6 +215,9 @@ std::shared_ptr<ChainHeadCopy> AccountingDatabase::chainHeadCopy() const {
 
 void AccountingDatabase::noteChainRestarted() {
     if (auto copy = chainHeadCopy()) copy->forget();
+    // The journal's tables were made afresh with their guards.
+    std::lock_guard lock(stateMutex_);
+    removedGuards_.clear();
 }
 
 Result<std::optional<LedgerIntegrity::ChainHead>, LedgerStorageError> AccountingDatabase::chainHead() const {
@@ -341,7 +358,9 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
 AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const NewestFirst<JournalEntry>* storedJournal,
                                                                     bool fromCheckpoint) const {
     const auto key = ledgerKey();
-    if (!key) return {LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey), 0, std::nullopt};
+    if (!key)
+        return {withRemovedGuards(LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey)), 0,
+                std::nullopt};
 
     // The copy outside the file, when one is kept and can be read.
     std::optional<LedgerIntegrity::ChainHead> deviceCopy;
@@ -401,11 +420,25 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         run.check = LedgerIntegrity::judgeStoredChain(chain, std::move(problems), *key, deviceCopy);
         return run;
     });
-    if (!checked)
-        return {LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::databaseError,
-                                                   checked.error().description()),
-                0, std::nullopt};
-    return std::move(checked).value();
+    if (!checked) {
+        // Pages or rows that do not read are damage, whatever the check would have found.
+        const auto reason = checked.error().isDamage() ? LedgerIntegrity::Check::Reason::damagedFile
+                                                       : LedgerIntegrity::Check::Reason::databaseError;
+        return {LedgerIntegrity::Check::notChecked(reason, checked.error().description()), 0, std::nullopt};
+    }
+    ChainCheckRun run = std::move(checked).value();
+    run.check = withRemovedGuards(std::move(run.check));
+    return run;
+}
+
+LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Check check) const {
+    if (removedGuards().empty()) return check;
+    // Found without the key: reported even when the chain could not be checked.
+    std::vector<LedgerIntegrity::Problem> problems = check.outcome == LedgerIntegrity::Check::Outcome::problems
+                                                         ? std::move(check.problems)
+                                                         : std::vector<LedgerIntegrity::Problem>{};
+    problems.push_back(LedgerIntegrity::Problem::guardsRemoved());
+    return LedgerIntegrity::Check::found(std::move(problems));
 }
 
 LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
@@ -427,6 +460,9 @@ LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
         case LedgerIntegrity::Check::Outcome::notChecked:
             // Not a pass: an earlier refusal stays, and nothing is lifted on a check that never ran.
             log::warning(kAccountingDatabaseChainArea, "{}", LedgerIntegrity::description(check));
+            // A file that does not read is damaged: nothing more is written into it.
+            if (check.reason == LedgerIntegrity::Check::Reason::damagedFile && !readOnlyReason())
+                setReadOnlyReason(std::string(kDamagedFileProblem));
             break;
     }
     return check;

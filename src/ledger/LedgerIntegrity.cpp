@@ -102,6 +102,8 @@ std::string_view kindName(Problem::Kind kind) {
         case Problem::Kind::headInvalid: return "headInvalid";
         case Problem::Kind::keyFingerprint: return "keyFingerprint";
         case Problem::Kind::behindDeviceCopy: return "behindDeviceCopy";
+        case Problem::Kind::headMissing: return "headMissing";
+        case Problem::Kind::guardsRemoved: return "guardsRemoved";
     }
     return "modified";
 }
@@ -482,6 +484,10 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
                          head.lastHash)))) {
             problems.push_back(Problem::chainCut());
         }
+    } else if (!links.empty() && (chain.fingerprint || (deviceCopy && deviceCopy->count > 0))) {
+        // Only a chain from before heads has links without one, and such a chain had neither a
+        // fingerprint nor a copy of its head outside the file until the pass that gave it its head.
+        problems.push_back(Problem::headMissing());
     }
     // The copy kept outside the file: the file must still hold the chain up to it.
     if (deviceCopy && deviceCopy->count > 0) {
@@ -565,6 +571,8 @@ std::string description(const Check& check) {
             return "This computer's ledger key has changed, so your books' integrity cannot be checked and new entries "
                    "are not protected by the chain. Restore a backup to protect them again.";
         case Check::Reason::databaseError: return "The journal's integrity could not be checked: " + check.detail;
+        case Check::Reason::damagedFile:
+            return "The journal's integrity could not be checked because the books file is damaged: " + check.detail;
         case Check::Reason::none: break;
     }
     return "The journal's integrity was not checked.";

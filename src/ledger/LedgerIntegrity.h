@@ -74,6 +74,9 @@ struct Problem {
         headInvalid,       // the head's authentication does not verify under the key
         keyFingerprint,    // the key fingerprint was altered or removed while the links are this key's
         behindDeviceCopy,  // the chain is behind the copy of its head kept outside the file
+        headMissing,       // links without a head where the chain had one (its key fingerprint, or the copy
+                           // of its head outside the file, says so): every head row was deleted
+        guardsRemoved,     // append-only triggers were missing or altered when the books were opened
     };
     Kind kind = Kind::modified;
     Uuid entryId;
@@ -88,6 +91,8 @@ struct Problem {
     static Problem headInvalid() { return {Kind::headInvalid, Uuid()}; }
     static Problem keyFingerprint() { return {Kind::keyFingerprint, Uuid()}; }
     static Problem behindDeviceCopy() { return {Kind::behindDeviceCopy, Uuid()}; }
+    static Problem headMissing() { return {Kind::headMissing, Uuid()}; }
+    static Problem guardsRemoved() { return {Kind::guardsRemoved, Uuid()}; }
 
     bool operator==(const Problem&) const = default;
 };
@@ -242,12 +247,13 @@ struct Check {
         noKey,          // no ledger key is available on this device
         keyChanged,     // the chain was linked under another key than this device's
         databaseError,  // the journal or the chain could not be read
+        damagedFile,    // the journal or the chain could not be read because the file is damaged
     };
 
     Outcome outcome = Outcome::notChecked;
     Reason reason = Reason::none;
     std::vector<Problem> problems;  // in chain order, when outcome is problems
-    std::string detail;             // the underlying error text, for databaseError
+    std::string detail;             // the underlying error text, for databaseError and damagedFile
 
     static Check clean() { return {Outcome::clean, Reason::none, {}, {}}; }
     static Check found(std::vector<Problem> problems);  // clean when the list is empty

@@ -159,10 +159,10 @@ public:
     static constexpr std::string_view kSaveFailureMessage =
         "Your latest changes could not be saved. Check that this computer has free disk space, then make any change to "
         "try again. Do not quit until this message goes away.";
-    // A journal or state row that cannot be read back at opening: the books stay read-only and show
-    // nothing of the unreadable part as if it were the whole book.
-    static constexpr std::string_view kDamagedFileMessage =
-        "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // A journal, chain or state page or row that cannot be read back at opening (or when the chain
+    // is checked on the worker), or an empty file where books were kept: the books stay read-only
+    // and show nothing of the unreadable part as if it were the whole book.
+    static constexpr std::string_view kDamagedFileMessage = AccountingDatabase::kDamagedFileProblem;
     // Records whose journal entries say otherwise (an amount, a date, an account): the state was
     // changed outside Vorstel, or damaged. The books stay read-only, as a damaged file's do.
     static constexpr std::string_view kRecordsContradictJournalMessage =
@@ -952,6 +952,7 @@ private:
     // The store's own read-only reasons (damaged file, unreadable snapshot), as the database gets them.
     std::optional<std::string> ownReadOnlyReason() const;
     void markDamaged(const LedgerStorageError& error, std::string_view what);
+    void markDamaged(bool damage, std::string_view description, std::string_view what);
     // After a crash between a journal append and the state write: journal entries of transactions
     // the state does not show as posted are put right (AccountingStoreRepair.cpp). Transactions that
     // contradict their own entries are not put right: holdContradictedBooks.

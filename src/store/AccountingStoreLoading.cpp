@@ -299,9 +299,12 @@ void AccountingStore::joinChainCheck() {
 }
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {
-    const bool damage = error.isDamage();
+    markDamaged(error.isDamage(), error.description(), what);
+}
+
+void AccountingStore::markDamaged(bool damage, std::string_view description, std::string_view what) {
     log::error(kAccountingStoreLoadingArea, "The books' {} could not be read ({}): {}", what,
-               damage ? "damaged" : "read failed", error.description());
+               damage ? "damaged" : "read failed", description);
     // Damage outranks a read that may pass: once anything is known damaged, that is what is said.
     if (!damagedReason_ || damage) damagedReason_ = std::string(damage ? kDamagedFileMessage : kUnreadableFileMessage);
     if (!isReadOnlyForIntegrity()) services_.database->setReadOnlyReason(*damagedReason_);
@@ -352,6 +355,9 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
     AccountingDatabase& db = *services_.database;
     lastCheck_ = check;
     if (check.outcome == LedgerIntegrity::Check::Outcome::notChecked) {
+        // A chain whose pages or rows do not read is damage, as a journal or state row that does
+        // not read is: the books stay read-only from here on.
+        if (check.reason == LedgerIntegrity::Check::Reason::damagedFile) markDamaged(true, check.detail, "chain");
         // A check that could not run proves nothing either way: whatever read-only state the books
         // are in stays as it is, and so do the problems found last time. The person is told
         // (integrityNotice), not only the log.

@@ -4,6 +4,7 @@
 // leaves the books read-only; the untouched file passes.
 
 #include "ledger/AccountingDatabase.h"
+#include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/SecretStore.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,149 @@ TEST(ChainTamperTest, ARestoreStartsAChainTheCopyAgreesWith) {
     EXPECT_EQ(device.check(&books), Check::clean());
     EXPECT_EQ(books->chainHead().value()->count, 5);
     EXPECT_EQ(ChainHeadCopy(device.keys, device.file).load().value(), books->chainHead().value());
+}
+
+// ---- The append-only guards ---------------------------------------------------------------------
+
+// The guards missing or altered in the file as it is now.
+std::vector<std::string> missingGuards(Device& d) {
+    auto db = SqliteConnection::openFile(d.file);
+    return AppendOnlyGuards::missing(*db);
+}
+
+// SQL run on the closed file with every guard in place.
+void runOnFile(Device& d, const std::string& sql) { SqliteConnection::openFile(d.file)->execute(sql); }
+
+// SQL run as tamper() runs it, then every guard made again as the schema makes it, as a careful
+// outside tool would leave the file.
+void tamperKeepingGuards(Device& d, const std::string& sql) {
+    d.tamper(sql);
+    auto db = SqliteConnection::openFile(d.file);
+    AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<void(Device&)> tamper;
+    std::vector<Problem> expected;     // what the next start reports
+    std::vector<std::string> putBack;  // the guards it finds missing or altered and puts back
+    bool foundAgain;                   // whether a second start still finds something
+};
+
+const std::vector<std::string> kEveryGuard = [] {
+    std::vector<std::string> names;
+    for (const auto& guard : AppendOnlyGuards::all())
+        if (guard.table != "journal_chain_verified") names.emplace_back(guard.name);  // no checkpoint kept yet
+    return names;
+}();
+
+class GuardTamper : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardTamper, IsReportedAndTheGuardsArePutBack) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(6);
+    GetParam().tamper(device);
+    {
+        std::shared_ptr<AccountingDatabase> books;
+        EXPECT_EQ(device.check(&books), Check::found(GetParam().expected));
+        EXPECT_EQ(books->removedGuards(), GetParam().putBack);
+        const auto refused = books->saveJournalEntry(balancedEntry(1));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(),
+                  LedgerStorageError::immutableLedger(std::string(AccountingDatabase::kIntegrityReadOnlyReason)));
+    }
+    EXPECT_EQ(missingGuards(device), std::vector<std::string>{}) << "every guard is back";
+    EXPECT_EQ(device.check().outcome, GetParam().foundAgain ? Check::Outcome::problems : Check::Outcome::clean);
+}
+
+const GuardCase kGuardCases[] = {
+    {"EveryGuardDropped", [](Device& d) { d.tamper("SELECT 1"); }, {Problem::guardsRemoved()}, kEveryGuard, false},
+    {"OneJournalGuardDropped",
+     [](Device& d) { runOnFile(d, "DROP TRIGGER prevent_journal_lines_delete"); },
+     {Problem::guardsRemoved()},
+     {"prevent_journal_lines_delete"},
+     false},
+    {"OneChainTableGuardDropped",
+     [](Device& d) { runOnFile(d, "DROP TRIGGER prevent_journal_chain_head_delete"); },
+     {Problem::guardsRemoved()},
+     {"prevent_journal_chain_head_delete"},
+     false},
+    {"AGuardThatNoLongerRefuses",
+     [](Device& d) {
+         runOnFile(d,
+                   "DROP TRIGGER prevent_journal_entries_update; CREATE TRIGGER prevent_journal_entries_update BEFORE "
+                   "UPDATE ON journal_entries FOR EACH ROW BEGIN SELECT 1; END");
+     },
+     {Problem::guardsRemoved()},
+     {"prevent_journal_entries_update"},
+     false},
+    {"EveryHeadRowDeleted",
+     [](Device& d) { tamperKeepingGuards(d, "DELETE FROM journal_chain_head"); },
+     {Problem::headMissing()},
+     {},
+     true},
+    {"EveryHeadRowAndTheFingerprintDeleted",
+     [](Device& d) { tamperKeepingGuards(d, "DELETE FROM journal_chain_head; DELETE FROM journal_chain_key"); },
+     {Problem::headMissing()},
+     {},
+     true},
+    {"EveryHeadRowDeletedGuardsLeftOut",
+     [](Device& d) { d.tamper("DELETE FROM journal_chain_head"); },
+     {Problem::headMissing(), Problem::guardsRemoved()},
+     kEveryGuard,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuardTamper, ::testing::ValuesIn(kGuardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppendOnlyGuardsTest, AreTheFourteenTriggersTheSchemaMakes) {
+    Device device;
+    device.append(3);
+    {
+        auto books = device.open();
+        books->keepCheckpoint(*books->chainHead().value());  // the last of the chain's tables
+    }
+    auto db = SqliteConnection::openFile(device.file);
+    std::set<std::string> made;
+    auto query = db->prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+    while (query.step()) made.insert(query.columnText(0));
+    std::set<std::string> listed;
+    for (const auto& guard : AppendOnlyGuards::all()) listed.insert(std::string(guard.name));
+    EXPECT_EQ(made.size(), 14u);
+    EXPECT_EQ(listed, made);
+    EXPECT_TRUE(AppendOnlyGuards::missing(*db).empty()) << "each as the schema made it";
+}
+
+TEST(AppendOnlyGuardsTest, AFileWithEveryGuardIsNotWrittenAtOpening) {
+    Device device;
+    device.append(2);
+    const auto before = fs::last_write_time(device.file);
+    const auto size = fs::file_size(device.file);
+    auto books = device.open();
+    EXPECT_TRUE(books->removedGuards().empty());
+    EXPECT_FALSE(books->readOnlyReason());
+    books.reset();
+    EXPECT_EQ(fs::file_size(device.file), size);
+    EXPECT_EQ(fs::last_write_time(device.file), before);
+}
+
+TEST(AppendOnlyGuardsTest, AChainFromBeforeHeadsIsStillAdopted) {
+    // Files written before the chain kept heads hold links and nothing beside them.
+    Device device;
+    device.append(3);
+    device.tamper("DROP TABLE journal_chain_head; DROP TABLE journal_chain_key; DROP TABLE journal_keyless_appends");
+    {
+        auto db = SqliteConnection::openFile(device.file);
+        AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
+    }
+    ChainHeadCopy copy(device.keys, device.file);
+    copy.forget();
+    copy.flush();
+    std::shared_ptr<AccountingDatabase> books;
+    EXPECT_EQ(device.check(&books), Check::clean());
+    EXPECT_EQ(books->chainHead().value()->count, 3);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST(JournalChainScan, RowsNotAsWrittenAreLeftToTheFullCheck) {
                        Problem::brokenLink(entries[2].id), Problem::outOfOrder(middle)})},
         {"the fingerprint removed", "DELETE FROM journal_chain_key", Check::found({Problem::keyFingerprint()})},
         {"an unreadable time of storing", "UPDATE journal_entries SET createdAt = 'soon' WHERE id = " + q(1),
-         Check::notChecked(Check::Reason::databaseError,
+         Check::notChecked(Check::Reason::damagedFile,
                            "The books file holds a damaged row (journal_entries.createdAt 'soon' is not a time); "
                            "it was not read.")},
         {"an entry's lines stored apart, nothing changed",

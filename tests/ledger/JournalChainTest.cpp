@@ -232,7 +232,7 @@ TEST(JournalChainTest, IntegrityCheckSetsAndLiftsTheReadOnlyReasonOnlyWhenItRan)
     ASSERT_EQ(runSql(*books, "ALTER TABLE journal_chain RENAME TO journal_chain_aside"), "");
     const auto failed = books->checkIntegrity();
     EXPECT_EQ(failed.outcome, Check::Outcome::notChecked);
-    EXPECT_EQ(failed.reason, Check::Reason::databaseError);
+    EXPECT_EQ(failed.reason, Check::Reason::damagedFile) << "a chain the file cannot answer for is damage";
     EXPECT_NE(failed.detail.find("journal_chain"), std::string::npos);
     EXPECT_EQ(books->readOnlyReason(), integrity);
 

@@ -4,6 +4,7 @@
 // checks against the journal the caller has just read.
 
 #include "ledger/AccountingDatabase.h"
+#include "ledger/AppendOnlyGuards.h"
 #include "ledger/LocalKeyStore.h"
 
 #include "LedgerFixture.h"
@@ -209,6 +210,8 @@ TEST_P(StoredChainReading, ReportsExactlyTheProblemsOfTheRows) {
         while (query.step()) triggers.push_back(query.columnText(0));
         for (const auto& name : triggers) db->execute("DROP TRIGGER " + name);
         db->execute(GetParam().sql);
+        // Put back as they were: only what the rows say is looked at here.
+        AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
     }
 
     auto books = openBooks(file);

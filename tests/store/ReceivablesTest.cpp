@@ -9,8 +9,6 @@
 namespace vorstel::testing {
 namespace {
 
-constexpr auto Dr = BalanceDirection::debit;
-constexpr auto Cr = BalanceDirection::credit;
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 

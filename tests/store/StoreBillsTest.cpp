@@ -40,9 +40,6 @@ protected:
     BookFigures figures() const { return BookFigures(*store); }
 };
 
-constexpr auto Dr = BalanceDirection::debit;
-constexpr auto Cr = BalanceDirection::credit;
-
 // ---- Drafts ------------------------------------------------------------------------------------
 
 TEST_F(StoreBillsTest, DraftsGoFirstAndAreReplacedInPlaceUntilPosted) {

@@ -2,7 +2,7 @@
 // head through the store's own ways of replacing the books, and the journal and the transactions
 // put back in agreement after a change was cut off between its journal append and its state write.
 
-#include "StoreFixture.h"
+#include "FileBooksFixture.h"
 
 #include "accounts/StoreWorkspaceBooks.h"
 #include "kit/Money.h"
@@ -26,61 +26,6 @@ namespace vorstel::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& path) { return readFile(path).valueOr(std::string()); }
-
-// Books in a real file, linked with a key from a secret store of the test's own.
-class FileBooksTest : public StoreFixture {
-protected:
-    FileBooksTest() { reopenBooks(); }
-
-    void reopenBooks() {
-        database.reset();
-        database = AccountingDatabase::openFile(file, clock);
-        auto store = keys;
-        database->setLedgerKey([store]() -> std::optional<LedgerKey> {
-            auto key = store->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
-            if (!key) return std::nullopt;
-            return *key;
-        });
-        database->setChainHeadCopy(std::make_shared<ChainHeadCopy>(keys, file));
-    }
-
-    // A store over the file checking the file's own chain.
-    std::unique_ptr<AccountingStore> openStore() {
-        auto s = services();
-        s.chain = nullptr;
-        return std::make_unique<AccountingStore>(s, true);
-    }
-
-    // Closes the store and the books (the file is whole, its log checkpointed), then opens both again.
-    std::unique_ptr<AccountingStore> restart(std::unique_ptr<AccountingStore> store) {
-        closeAll(store);
-        reopenBooks();
-        return openStore();
-    }
-
-    // Waiting saves and timers hold the books too: they run out first.
-    void closeAll(std::unique_ptr<AccountingStore>& store) {
-        finishSaves();
-        store.reset();
-        finishSaves();
-        database.reset();
-    }
-
-    // Books of one transaction, closed, then `sql` run on the file as another program would.
-    void oneTransactionThenSql(const std::string& sql) {
-        auto store = openStore();
-        ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
-        store->saveDataNow();
-        closeAll(store);
-        SqliteConnection::openFile(file)->execute(sql);
-    }
-
-    TempFolder folder{"vorstel-store-file"};
-    fs::path file = folder.path() / "vorstel_ledger.sqlite";
-    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
-};
 
 // ---- Damaged files ------------------------------------------------------------------------------
 

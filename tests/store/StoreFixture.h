@@ -26,6 +26,10 @@
 
 namespace vorstel::testing {
 
+// The two sides of a posting, short, for tables of expected lines.
+inline constexpr auto Dr = BalanceDirection::debit;
+inline constexpr auto Cr = BalanceDirection::credit;
+
 class FakeAccounts final : public StoreAccounts {
 public:
     std::optional<User> user;

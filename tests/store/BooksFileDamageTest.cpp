@@ -1,0 +1,175 @@
+// Books files that are damaged or not this build's to write, met at opening: a damaged page of the
+// chain's tables, an empty file where books were kept, and a file of a newer version whose
+// write-ahead log still holds changes. Each opens read-only and leaves the file as it found it.
+
+#include "FileBooksFixture.h"
+
+#include "support/DamagedPage.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace vorstel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BooksFileDamageTest : public FileBooksTest {
+public:
+    // The secret store no longer names the file: only the data folder tells of earlier books.
+    void forgetHeadCopy() {
+        ChainHeadCopy copy(keys, file);
+        copy.forget();
+        copy.flush();
+    }
+
+protected:
+    // Three recordings, saved, and the books closed whole (no log beside the file).
+    void keepThreeRecordings() {
+        auto store = openStore();
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+        store->saveDataNow();
+        closeAll(store);
+        ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    }
+
+    // The next start: the store refuses every change with `sentence`.
+    std::unique_ptr<AccountingStore> openRefusing(const std::string& sentence) {
+        reopenBooks();
+        auto store = openStore();
+        EXPECT_EQ(store->readOnlyReason(), sentence);
+        EXPECT_EQ(store->persistenceError(), sentence);
+        EXPECT_FALSE(store->addTransaction(expense("After", 5, day(0))));
+        return store;
+    }
+    // What the store does before it is closed writes nothing into the file: its bytes are still
+    // `before`, as the start found them.
+    void closeUntouched(std::unique_ptr<AccountingStore> store, const std::string& before) {
+        store->saveDataNow();
+        closeAll(store);
+        EXPECT_TRUE(fileBytes(file) == before) << "nothing was written into the file";
+    }
+};
+
+// ---- A damaged page of the chain's tables ---------------------------------------------------------
+
+struct ChainTable {
+    const char* table;
+};
+
+class DamagedChainPageTest : public BooksFileDamageTest, public ::testing::WithParamInterface<ChainTable> {};
+
+TEST_P(DamagedChainPageTest, IsDamageNotAChainThatCouldNotBeChecked) {
+    keepThreeRecordings();
+    overwriteFirstPageOf(file, GetParam().table);
+    const std::string damaged = fileBytes(file);
+    LogCapture quiet;
+    auto store = openRefusing(std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_TRUE(store->isDamaged());
+    EXPECT_EQ(store->transactions().size(), 3u) << "what still reads is shown";
+    closeUntouched(std::move(store), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedChainPageTest,
+                         ::testing::Values(ChainTable{"journal_chain"}, ChainTable{"journal_chain_head"},
+                                           ChainTable{"journal_chain_key"}),
+                         [](const auto& info) { return std::string(info.param.table); });
+
+// ---- An empty file where books were kept ----------------------------------------------------------
+
+struct EarlierBooks {
+    const char* name;
+    // Leaves what the books left besides the file (the file itself is emptied afterwards).
+    std::function<void(BooksFileDamageTest&, const fs::path& folder)> trace;
+};
+
+class EmptiedFileTest : public BooksFileDamageTest, public ::testing::WithParamInterface<EarlierBooks> {};
+
+TEST_P(EmptiedFileTest, OpensReadOnlyAsDamagedAndStaysEmpty) {
+    keepThreeRecordings();
+    GetParam().trace(*this, folder.path());
+    fs::resize_file(file, 0);
+    fs::remove(file.string() + "-shm");
+
+    LogCapture quiet;
+    auto store = openRefusing(std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_EQ(database->startupProblem(), std::string(AccountingStore::kDamagedFileMessage));
+    closeUntouched(std::move(store), "");
+    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "nor was a log begun beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, EmptiedFileTest,
+                         ::testing::Values(
+                             // The copy of the chain's head in the secret store names this file.
+                             EarlierBooks{"HeadCopyInTheSecretStore", [](BooksFileDamageTest&, const fs::path&) {}},
+                             // Without the copy: what an earlier version left in the data folder.
+                             EarlierBooks{
+                                 "PreUpgradeCopyBesideIt",
+                                 [](BooksFileDamageTest& test, const fs::path& folder) {
+                                     test.forgetHeadCopy();
+                                     std::ofstream(folder / "vorstel_ledger.pre-upgrade-2026-05-01T10-00-00Z.sqlite")
+                                         << "copy";
+                                 }},
+                             EarlierBooks{"AssistantFilesBesideIt",
+                                          [](BooksFileDamageTest& test, const fs::path& folder) {
+                                              test.forgetHeadCopy();
+                                              std::ofstream(folder / "conversations.json") << "{}";
+                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BooksFileDamageTest, AFirstStartCutShortBeforeTheFileWasWrittenIsStillAFirstStart) {
+    // Nothing but the empty file: no copy of a head, nothing else in the folder.
+    database.reset();
+    for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+    { std::ofstream(file.string()); }
+    reopenBooks();
+    EXPECT_FALSE(database->startupProblem());
+    auto store = openStore();
+    EXPECT_FALSE(store->readOnlyReason());
+    EXPECT_TRUE(store->addTransaction(expense("First", 5, day(0))));
+    store = restart(std::move(store));
+    EXPECT_EQ(store->transactions().size(), 1u);
+}
+
+// ---- A newer version's file with changes still in its log ------------------------------------------
+
+struct NewerLog {
+    const char* name;
+    const char* sql;
+};
+
+class NewerFileWithLogTest : public BooksFileDamageTest, public ::testing::WithParamInterface<NewerLog> {};
+
+TEST_P(NewerFileWithLogTest, OpensReadOnlyWithoutFoldingTheLogIntoTheFile) {
+    keepThreeRecordings();
+    {
+        // A newer version, ended with its last changes still in the log.
+        auto db = SqliteConnection::openFile(file);
+        ASSERT_EQ(sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        db->execute("PRAGMA wal_autocheckpoint = 0");
+        db->execute(GetParam().sql);
+    }
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    const std::string before = fileBytes(file);
+
+    LogCapture quiet;
+    auto store = openRefusing(std::string(AccountingDatabase::kNewerVersionProblem));
+    EXPECT_EQ(store->transactions().size(), 3u) << "the books still read";
+    closeUntouched(std::move(store), before);
+    EXPECT_TRUE(fs::exists(file.string() + "-wal")) << "the newer version's log is still there for it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, NewerFileWithLogTest,
+                         ::testing::Values(NewerLog{"UnknownMigration",
+                                                    "INSERT INTO ledger_migrations VALUES ('v7_something_newer')"},
+                                           NewerLog{"HigherUserVersion", "PRAGMA user_version = 3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorstel::testing
