@@ -107,6 +107,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         // The old books' read-only state went with them.
         quarantined_ = false;
         integrityProblems_.clear();
+        waitingEntries_ = {};
+        disowned_.clear();
         notify(StoreProperty::integrityProblems);
         db.setReadOnlyReason(std::nullopt);
         if (persistenceError_ && (*persistenceError_ == kQuarantineMessage ||
@@ -200,6 +202,8 @@ StoreResult AccountingStore::resetAllData() {
     quarantined_ = false;
     damagedReason_.reset();
     integrityProblems_.clear();
+    waitingEntries_ = {};
+    disowned_.clear();
     notify(StoreProperty::integrityProblems);
     services_.database->setReadOnlyReason(std::nullopt);
     if (persistenceError_ && *persistenceError_ != services_.database->startupProblem().value_or(std::string()))
