@@ -290,8 +290,10 @@ public:
     // entries are no longer the ones shown (the notice then shows them afresh).
     Result<void, LedgerStorageError> confirmWaitingEntries();
     // The person did not record them: they are reported as entries without a link, which makes the
-    // books read-only as any integrity problem does.
+    // books read-only as any integrity problem does, at this start and every later one (their ids
+    // are kept in the settings under kDisownedEntriesKey until a reset or a replacing restore).
     void disownWaitingEntries();
+    static constexpr std::string_view kDisownedEntriesKey = "vorstel_disowned_journal_entries";
     // Why changes are refused now; nothing when the books can be changed.
     std::optional<std::string> readOnlyReason() const;
 
@@ -1069,6 +1071,10 @@ private:
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
     AccountingDatabase::WaitingEntries waitingEntries_;
     std::vector<LedgerIntegrity::Problem> disowned_;  // waiting entries the person did not record
+    // Takes what waits for confirmation, less what the person already disowned (into disowned_).
+    void takeWaitingEntries(AccountingDatabase::WaitingEntries waiting);
+    // Forgets waiting and disowned entries: the books they were in are gone.
+    void forgetWaitingEntries();
     // The whole-chain check on a worker after opening; its outcome is applied only when no later
     // read of the books (`generation`) came first. The store waits for the worker when it goes.
     struct ChainCheckWorker {

@@ -226,8 +226,8 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
-    waitingEntries_ = std::move(books.waitingEntries);
     disowned_.clear();
+    takeWaitingEntries(std::move(books.waitingEntries));
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
@@ -330,7 +330,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const NewestFi
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
-    if (auto waiting = db.entriesAwaitingConfirmation()) waitingEntries_ = std::move(waiting).value();
+    if (auto waiting = db.entriesAwaitingConfirmation()) takeWaitingEntries(std::move(waiting).value());
     return applyCheck(chain.verifyChain(db, storedJournal));
 }
 

@@ -107,8 +107,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         // The old books' read-only state went with them.
         quarantined_ = false;
         integrityProblems_.clear();
-        waitingEntries_ = {};
-        disowned_.clear();
+        forgetWaitingEntries();
         notify(StoreProperty::integrityProblems);
         db.setReadOnlyReason(std::nullopt);
         if (persistenceError_ && (*persistenceError_ == kQuarantineMessage ||
@@ -202,8 +201,7 @@ StoreResult AccountingStore::resetAllData() {
     quarantined_ = false;
     damagedReason_.reset();
     integrityProblems_.clear();
-    waitingEntries_ = {};
-    disowned_.clear();
+    forgetWaitingEntries();
     notify(StoreProperty::integrityProblems);
     services_.database->setReadOnlyReason(std::nullopt);
     if (persistenceError_ && *persistenceError_ != services_.database->startupProblem().value_or(std::string()))

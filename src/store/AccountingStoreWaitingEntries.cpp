@@ -7,6 +7,9 @@
 #include "kit/Log.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace vorstel {
 
@@ -33,7 +36,7 @@ Result<void, LedgerStorageError> AccountingStore::confirmWaitingEntries() {
         log::warning(kAccountingStoreWaitingArea, "The entries waiting for confirmation were not linked: {}",
                      linked.error().description());
         // Shown afresh: what waits now is what the person is asked about next.
-        if (auto waiting = db.entriesAwaitingConfirmation()) waitingEntries_ = std::move(waiting).value();
+        if (auto waiting = db.entriesAwaitingConfirmation()) takeWaitingEntries(std::move(waiting).value());
         notify(StoreProperty::integrityProblems);
         return linked;
     }
@@ -44,10 +47,39 @@ Result<void, LedgerStorageError> AccountingStore::confirmWaitingEntries() {
     return {};
 }
 
+void AccountingStore::takeWaitingEntries(AccountingDatabase::WaitingEntries waiting) {
+    waitingEntries_ = std::move(waiting);
+    const auto disowned = services_.settings.jsonValue(kDisownedEntriesKey);
+    if (!disowned || !disowned->is_array()) return;
+    for (const auto& id : waitingEntries_.ids) {
+        const bool isDisowned = std::any_of(disowned->begin(), disowned->end(), [&](const nlohmann::json& kept) {
+            return kept.is_string() && kept.get<std::string>() == id;
+        });
+        const auto problem = LedgerIntegrity::Problem::unlinked(Uuid::parse(id).value_or(Uuid()));
+        if (isDisowned && std::find(disowned_.begin(), disowned_.end(), problem) == disowned_.end())
+            disowned_.push_back(problem);
+    }
+    // Books holding an entry the person did not record are read-only: nothing more is asked.
+    if (!disowned_.empty()) waitingEntries_ = {};
+}
+
+void AccountingStore::forgetWaitingEntries() {
+    waitingEntries_ = {};
+    disowned_.clear();
+    services_.settings.remove(kDisownedEntriesKey);
+}
+
 void AccountingStore::disownWaitingEntries() {
     if (waitingEntries_.ids.empty()) return;
-    for (const auto& id : waitingEntries_.ids)
+    nlohmann::json kept = nlohmann::json::array();
+    if (auto earlier = services_.settings.jsonValue(kDisownedEntriesKey); earlier && earlier->is_array())
+        kept = std::move(*earlier);
+    for (const auto& id : waitingEntries_.ids) {
         disowned_.push_back(LedgerIntegrity::Problem::unlinked(Uuid::parse(id).value_or(Uuid())));
+        kept.push_back(id);
+    }
+    if (!services_.settings.setJson(kDisownedEntriesKey, std::move(kept)))
+        log::warning(kAccountingStoreWaitingArea, "The disowned entries could not be kept for later starts");
     log::error(kAccountingStoreWaitingArea, "{} entries marked as recorded without a ledger key were not recorded here",
                waitingEntries_.ids.size());
     waitingEntries_ = {};

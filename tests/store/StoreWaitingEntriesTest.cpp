@@ -82,6 +82,15 @@ TEST_F(StoreWaitingEntriesTest, AMarkedEntryWaitsWithItsCountAndTotalShownAndIsR
     EXPECT_FALSE(store->integrityNotice()) << "the read-only banner says it now";
     EXPECT_FALSE(store->addTransaction(expense("Ink", 4, day(0))));
     EXPECT_EQ(linked(), 3);
+
+    // The next start reports it again without asking; a reset forgets it with the books.
+    close(store);
+    store = openBooks();
+    EXPECT_TRUE(store->isReadOnlyForIntegrity());
+    EXPECT_TRUE(store->entriesAwaitingConfirmation().ids.empty());
+    EXPECT_EQ(linked(), 3);
+    ASSERT_TRUE(store->resetAllData().ok());
+    EXPECT_FALSE(settings.contains(AccountingStore::kDisownedEntriesKey));
 }
 
 TEST_F(StoreWaitingEntriesTest, ConfirmedEntriesAreLinkedAndAskedAboutNoMore) {
