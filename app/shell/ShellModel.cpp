@@ -343,6 +343,23 @@ std::optional<ShellModel::Banner> ShellModel::banner() const {
                      archive_ ? archive_->notice() : std::nullopt);
 }
 
+bool ShellModel::bannerAsksConfirmation() const {
+    const auto notice = bridge_.store().waitingEntriesNotice();
+    if (!notice) return false;
+    auto shown = banner();
+    return shown && shown->text.startsWith(QString::fromStdString(*notice));
+}
+
+void ShellModel::confirmWaitingEntries() {
+    (void)bridge_.store().confirmWaitingEntries();
+    emit storeStateChanged();
+}
+
+void ShellModel::disownWaitingEntries() {
+    bridge_.store().disownWaitingEntries();
+    emit storeStateChanged();
+}
+
 QString ShellModel::bannerSymbol() const {
     auto shown = banner();
     return shown ? shown->symbol : QString();

@@ -69,6 +69,9 @@ class ShellModel : public QObject {
     // What the banner's "Learn more" explains; empty when the banner has no such link.
     Q_PROPERTY(QString bannerLearnMoreTitle READ bannerLearnMoreTitle NOTIFY storeStateChanged)
     Q_PROPERTY(QString bannerLearnMoreText READ bannerLearnMoreText NOTIFY storeStateChanged)
+    // The banner asks whether the person recorded the entries kept out of the chain (its sentence
+    // gives their number and total); it then offers to confirm or disown them.
+    Q_PROPERTY(bool bannerAsksConfirmation READ bannerAsksConfirmation NOTIFY storeStateChanged)
     Q_PROPERTY(bool invoicesArea READ invoicesArea NOTIFY sectionChanged)
 public:
     static constexpr std::string_view kCollapsedKey = "vorstel_mac_sidebar_collapsed";
@@ -169,6 +172,10 @@ public:
     QString bannerText() const;
     QString bannerLearnMoreTitle() const;
     QString bannerLearnMoreText() const;
+    bool bannerAsksConfirmation() const;
+    // The person's answer to that question: the entries are linked, or reported as not recorded here.
+    Q_INVOKABLE void confirmWaitingEntries();
+    Q_INVOKABLE void disownWaitingEntries();
 
     struct Banner {
         QString symbol;

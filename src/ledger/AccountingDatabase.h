@@ -75,6 +75,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace vorstel {
@@ -261,6 +262,25 @@ public:
     // Keeps `verified` (links a whole check found sound) as the last verified checkpoint. Gated:
     // read-only books are left as they are. A failure is only logged.
     void keepCheckpoint(const LedgerIntegrity::ChainHead& verified);
+    // Entries stored while they could not be linked (no key, or a chain this key may not extend)
+    // wait after the head, each with a mark in the file. A mark cannot vouch for its entry (it was
+    // written without a key, so anyone could write one), so the chaining links on its own only the
+    // entries this process stored; entries marked in an earlier run wait until the person confirms
+    // them, their number and total shown.
+    struct WaitingEntries {
+        std::vector<std::string> ids;  // in storing order
+        std::int64_t totalCents = 0;   // the debits of them all
+        bool operator==(const WaitingEntries&) const = default;
+    };
+    // The marked entries after the head that only the person's confirmation may link (empty when
+    // none, or when the chain cannot be extended under this key: then nothing is asked).
+    Result<WaitingEntries, LedgerStorageError> entriesAwaitingConfirmation() const;
+    // Links exactly the entries `shown` lists, the ones the person confirmed, and every entry this
+    // process stored after them. Gated. Refused with a stale-confirmation error and nothing linked
+    // when the waiting entries are no longer what was shown.
+    Result<void, LedgerStorageError> confirmWaitingEntries(const WaitingEntries& shown);
+    // Entries the legacy move or any other writer of this process stored without a link.
+    void noteStoredWithoutLink(const std::vector<std::string>& ids);
     // Chains what is unchained (a refusal is only logged), verifies, then applies the outcome:
     // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
     // check that did not run is logged and changes nothing.
@@ -386,8 +406,13 @@ private:
     // Extends the chain inside the caller's write transaction; errors roll the caller back.
     // `justWritten`: the ids this transaction stored; those left unlinked are marked keyless.
     // Returns the new head when links were added (to be copied once the transaction commits).
+    // `confirmed`: marked entries the person confirmed, linked as if this process had stored them.
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
-                                                           const std::vector<std::string>& justWritten);
+                                                           const std::vector<std::string>& justWritten,
+                                                           const std::vector<std::string>& confirmed = {});
+    // The marked entries after the head that neither this process stored nor `confirmed` lists.
+    WaitingEntries waitingEntries(SqliteConnection& db) const;
+    bool storedHere(const std::string& id) const;
     void publishHead(const std::optional<LedgerIntegrity::ChainHead>& head);
     // Whether the copy of the head outside the file names a chain (a read failure counts as no).
     bool headCopyKept() const;
@@ -425,11 +450,12 @@ private:
     std::optional<std::string> readOnlyReason_;
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
-    std::shared_ptr<ChainHeadCopy> headCopy_;     // guarded by stateMutex_
-    std::vector<std::string> removedGuards_;      // guarded by stateMutex_
-    bool normalSynchronous_ = false;              // written during construction only
-    std::atomic<int> savesUnderWay_{0};           // saves whose log is not yet moved into the file
-    std::atomic<std::uint64_t> replacements_{0};  // resets and replacements begun, which empty the journal
+    std::shared_ptr<ChainHeadCopy> headCopy_;         // guarded by stateMutex_
+    std::vector<std::string> removedGuards_;          // guarded by stateMutex_
+    std::unordered_set<std::string> storedUnlinked_;  // guarded by stateMutex_: ids stored without a link
+    bool normalSynchronous_ = false;                  // written during construction only
+    std::atomic<int> savesUnderWay_{0};               // saves whose log is not yet moved into the file
+    std::atomic<std::uint64_t> replacements_{0};      // resets and replacements begun, which empty the journal
     std::mutex saveMutex_;
     // The saves' own connection (file books): it finds a save's new entries before the write and
     // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.

@@ -5,8 +5,9 @@
 //
 // Extending never seals damage: a chain is extended only when its last link is the one its head
 // names (or, for a chain from before heads, when the last link checks out under the key), and
-// after the head only entries recorded as stored without a key are linked. Anything else stays as
-// it is for the check to report.
+// after the head only entries recorded as stored without a key are linked, and of those only the
+// ones this process stored or the person confirmed (a mark is written without a key, so it proves
+// nothing on its own). Anything else stays as it is for the check to report.
 
 #include "ledger/AccountingDatabase.h"
 
@@ -65,11 +66,24 @@ std::optional<JournalEntry> AccountingDatabase::storedEntry(SqliteConnection& db
     return entryFromRecords(*row, LedgerRecords::fetchLines(db, id), "");
 }
 
-std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
-    SqliteConnection& db, const std::vector<std::string>& justWritten) {
+void AccountingDatabase::noteStoredWithoutLink(const std::vector<std::string>& ids) {
+    std::lock_guard lock(stateMutex_);
+    storedUnlinked_.insert(ids.begin(), ids.end());
+}
+
+bool AccountingDatabase::storedHere(const std::string& id) const {
+    std::lock_guard lock(stateMutex_);
+    return storedUnlinked_.contains(id);
+}
+
+std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(SqliteConnection& db,
+                                                                           const std::vector<std::string>& justWritten,
+                                                                           const std::vector<std::string>& confirmed) {
     // Whatever is left unlinked of this transaction's entries is recorded as stored without a key,
-    // so a later pass with the key may link it; nothing else after the head ever is.
+    // so a later pass with the key may link it; nothing else after the head ever is. The mark alone
+    // links nothing in a later run: only this process, or the person, vouches for the entry.
     const std::unordered_set<std::string> written(justWritten.begin(), justWritten.end());
+    const std::unordered_set<std::string> vouched(confirmed.begin(), confirmed.end());
     std::vector<std::string> linkedNow;
     auto leaveUnlinked = [&]() -> std::optional<LedgerIntegrity::ChainHead> {
         std::vector<std::string> waiting;
@@ -77,6 +91,7 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
         for (const auto& id : justWritten)
             if (!linked.contains(id)) waiting.push_back(id);
         JournalChainTables::markKeyless(db, waiting);
+        noteStoredWithoutLink(waiting);
         return std::nullopt;
     };
 
@@ -143,16 +158,21 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(
         while (query.step()) candidates.emplace_back(query.columnTextView(0));
     }
     // After a head, an entry neither stored now nor recorded as stored without a key was not stored
-    // by this application: linking stops before it.
+    // by this application: linking stops before it. One recorded so in an earlier run waits for
+    // the person's confirmation: linking stops before it too, so the chain keeps storing order.
     if (head) {
         std::size_t usable = 0;
         for (; usable < candidates.size(); ++usable) {
             const auto& id = candidates[usable];
-            if (!written.contains(id) && !JournalChainTables::isKeyless(db, id)) break;
+            if (written.contains(id)) continue;
+            if (!JournalChainTables::isKeyless(db, id)) {
+                log::warning(
+                    kAccountingDatabaseChainArea,
+                    "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
+                break;
+            }
+            if (!storedHere(id) && !vouched.contains(id)) break;  // waits for the person
         }
-        if (usable < candidates.size())
-            log::warning(kAccountingDatabaseChainArea,
-                         "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
         candidates.resize(usable);
     }
     if (candidates.empty()) {
@@ -200,7 +220,10 @@ bool AccountingDatabase::headCopyKept() const {
 
 void AccountingDatabase::publishHead(const std::optional<LedgerIntegrity::ChainHead>& head) {
     if (!head) return;
-    if (auto copy = chainHeadCopy()) copy->record(*head);
+    auto copy = chainHeadCopy();
+    if (!copy) return;
+    // Sealed under the key that made the head: a head is only ever made with one.
+    if (const auto key = ledgerKey()) copy->record(*head, *key);
 }
 
 void AccountingDatabase::setChainHeadCopy(std::shared_ptr<ChainHeadCopy> copy) {
@@ -234,6 +257,59 @@ Result<void, LedgerStorageError> AccountingDatabase::chainExistingEntries() {
     std::optional<LedgerIntegrity::ChainHead> head;
     auto done = write<void>([&](SqliteConnection& db) { head = chainPending(db, {}); });
     if (done) publishHead(head);
+    return done;
+}
+
+AccountingDatabase::WaitingEntries AccountingDatabase::waitingEntries(SqliteConnection& db) const {
+    WaitingEntries waiting;
+    const auto head = JournalChainTables::latestHead(db);
+    const std::optional<LastLink> last = lastLink(db);
+    // Without a head or a link the first key links everything; under another key nothing is.
+    if (!head || !last) return waiting;
+    const auto key = ledgerKey();
+    const auto storedFingerprint = JournalChainTables::fingerprint(db);
+    if (!key || !storedFingerprint || *storedFingerprint != LedgerIntegrity::keyFingerprint(*key)) return waiting;
+    // The total is what the lines say, not the entry's own total column.
+    auto query = db.prepare(
+        "SELECT e.id, (SELECT sum(l.amountCents) FROM journal_lines l WHERE l.entryId = e.id AND "
+        "l.direction = 'debit') FROM journal_entries e WHERE e.rowid > "
+        "(SELECT rowid FROM journal_entries WHERE id = ?) AND e.id NOT IN (SELECT entryId FROM journal_chain) "
+        "ORDER BY e.rowid");
+    query.bindText(1, last->entryId);
+    while (query.step()) {
+        std::string id(query.columnTextView(0));
+        // Up to the first entry no mark vouches for: the chain never links past it.
+        if (!JournalChainTables::isKeyless(db, id)) break;
+        if (storedHere(id)) continue;
+        waiting.totalCents += query.isNull(1) ? 0 : query.columnInt(1);
+        waiting.ids.push_back(std::move(id));
+    }
+    return waiting;
+}
+
+Result<AccountingDatabase::WaitingEntries, LedgerStorageError> AccountingDatabase::entriesAwaitingConfirmation() const {
+    return read<WaitingEntries>([&](SqliteConnection& db) { return waitingEntries(db); });
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::confirmWaitingEntries(const WaitingEntries& shown) {
+    if (auto refused = requireWritable()) return makeFailure(*refused);
+    std::optional<LedgerIntegrity::ChainHead> head;
+    bool stale = false;
+    auto done = write<void>([&](SqliteConnection& db) {
+        if (waitingEntries(db) != shown) {
+            stale = true;
+            return;
+        }
+        head = chainPending(db, {}, shown.ids);
+    });
+    if (!done) return done;
+    if (stale)
+        return makeFailure(LedgerStorageError::immutableLedger(
+            "The entries waiting for your confirmation changed since they were shown; nothing was linked."));
+    if (!head && !shown.ids.empty())
+        return makeFailure(LedgerStorageError::immutableLedger(
+            "The entries waiting for your confirmation could not be linked now; nothing was linked."));
+    publishHead(head);
     return done;
 }
 
@@ -353,6 +429,12 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
     if (!kept)
         log::warning(kAccountingDatabaseChainArea, "The verified checkpoint of the journal chain was not kept: {}",
                      kept.error().description());
+    // A copy outside the file written before copies were sealed (or never written) is sealed now,
+    // over a chain just found sound under this key.
+    if (auto copy = chainHeadCopy()) {
+        auto loaded = copy->loadCopy();
+        if (loaded && (!loaded->has_value() || !(*loaded)->sealedWith(*key))) copy->record(verified, *key);
+    }
 }
 
 AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const NewestFirst<JournalEntry>* storedJournal,
@@ -362,12 +444,16 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         return {withRemovedGuards(LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey)), 0,
                 std::nullopt};
 
-    // The copy outside the file, when one is kept and can be read.
+    // The copy outside the file, when one is kept and can be read, and whether the key now in the
+    // secret store is the one that sealed it.
     std::optional<LedgerIntegrity::ChainHead> deviceCopy;
+    bool keyKeptByDevice = false;
     if (auto copy = chainHeadCopy()) {
-        auto loaded = copy->load();
-        if (loaded) deviceCopy = *loaded;
-        else
+        auto loaded = copy->loadCopy();
+        if (loaded && loaded->has_value()) {
+            deviceCopy = (*loaded)->head;
+            keyKeptByDevice = (*loaded)->sealedWith(*key);
+        } else if (!loaded)
             log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
                          loaded.error().description());
     }
@@ -381,6 +467,7 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
             if (auto verified = JournalChainScan::verifiedHead(db, *key, deviceCopy))
                 return {LedgerIntegrity::Check::clean(), 0, std::move(verified)};
         LedgerIntegrity::StoredChain chain = fromPoint ? std::move(*fromPoint) : readStoredChain(db);
+        chain.keyKeptByDevice = keyKeptByDevice;
         if (chain.links.empty() && !chain.head && !deviceCopy)
             return {LedgerIntegrity::Check::clean(), 0, std::nullopt};
         ChainCheckRun run;

@@ -12,7 +12,8 @@ namespace vorstel {
 
 namespace {
 constexpr std::string_view kChainHeadCopyArea = "[ChainHeadCopy]";
-constexpr std::size_t kValueLength = 8 + 32;
+constexpr std::size_t kUnsealedLength = 8 + 32;
+constexpr std::size_t kValueLength = kUnsealedLength + 32;
 }  // namespace
 
 ChainHeadCopy::ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::filesystem::path& booksFile)
@@ -36,27 +37,40 @@ std::string ChainHeadCopy::accountFor(const std::filesystem::path& booksFile) {
     return account;
 }
 
-std::vector<std::uint8_t> ChainHeadCopy::encode(const LedgerIntegrity::ChainHead& head) {
+std::vector<std::uint8_t> ChainHeadCopy::encode(const Copy& copy) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kValueLength);
-    const auto count = static_cast<std::uint64_t>(head.count);
+    const auto count = static_cast<std::uint64_t>(copy.head.count);
     for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>((count >> shift) & 0xFF));
-    bytes.insert(bytes.end(), head.lastHash.begin(), head.lastHash.end());
+    bytes.insert(bytes.end(), copy.head.lastHash.begin(), copy.head.lastHash.end());
+    if (copy.seal) bytes.insert(bytes.end(), copy.seal->begin(), copy.seal->end());
     return bytes;
 }
 
-std::optional<LedgerIntegrity::ChainHead> ChainHeadCopy::decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() != kValueLength) return std::nullopt;
+std::optional<ChainHeadCopy::Copy> ChainHeadCopy::decode(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() != kValueLength && bytes.size() != kUnsealedLength) return std::nullopt;
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < 8; ++i) count = (count << 8) | bytes[i];
     if (count > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return LedgerIntegrity::ChainHead{static_cast<std::int64_t>(count),
-                                      LedgerIntegrity::Hash(bytes.begin() + 8, bytes.end())};
+    Copy copy{{static_cast<std::int64_t>(count), LedgerIntegrity::Hash(bytes.begin() + 8, bytes.begin() + 40)}, {}};
+    if (bytes.size() == kValueLength) copy.seal = LedgerIntegrity::Hash(bytes.begin() + 40, bytes.end());
+    return copy;
+}
+
+bool ChainHeadCopy::Copy::sealedWith(const LedgerIntegrity::Key& key) const {
+    return seal && crypto::constantTimeEquals(*seal, LedgerIntegrity::deviceCopyMac(head, key));
 }
 
 std::shared_ptr<LocalKeyStore> ChainHeadCopy::keys() const { return keys_ ? keys_ : LocalKeyStore::shared(); }
 
 Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::load() {
+    auto copy = loadCopy();
+    if (!copy) return makeFailure(copy.error());
+    if (!copy->has_value()) return std::optional<LedgerIntegrity::ChainHead>();
+    return std::optional((*copy)->head);
+}
+
+Result<std::optional<ChainHeadCopy::Copy>, LocalKeyError> ChainHeadCopy::loadCopy() {
     {
         std::lock_guard lock(state_->mutex);
         if (state_->waiting) return *state_->waiting;
@@ -64,15 +78,15 @@ Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::
     }
     auto read = keys()->readItem(account_);
     if (!read) return makeFailure(read.error());
-    std::optional<LedgerIntegrity::ChainHead> head;
+    std::optional<Copy> copy;
     if (read->has_value()) {
-        head = decode(**read);
-        if (!head) return makeFailure(LocalKeyError::invalidMasterKey((*read)->size()));
-        if (head->count == 0) head.reset();
+        copy = decode(**read);
+        if (!copy) return makeFailure(LocalKeyError::invalidMasterKey((*read)->size()));
+        if (copy->head.count == 0) copy.reset();
     }
     std::lock_guard lock(state_->mutex);
-    if (!state_->waiting && !state_->known) state_->known = head;
-    return head;
+    if (!state_->waiting && !state_->known) state_->known = copy;
+    return copy;
 }
 
 void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
@@ -81,7 +95,7 @@ void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
     std::thread(run, state_, keys(), account_).detach();
 }
 
-void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
+void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key) {
     // A chain only grows between forget() calls: a shorter head than the copy is never taken over
     // it (that is what the copy is there to catch).
     auto current = load();
@@ -91,14 +105,15 @@ void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head) {
         return;
     }
     std::unique_lock lock(state_->mutex);
-    state_->waiting = head.count > 0 ? std::optional(head) : std::nullopt;
+    state_->waiting =
+        head.count > 0 ? std::optional(Copy{head, LedgerIntegrity::deviceCopyMac(head, key)}) : std::nullopt;
     startWriter(lock);
     state_->changed.notify_all();
 }
 
 void ChainHeadCopy::forget() {
     std::unique_lock lock(state_->mutex);
-    state_->waiting = std::optional<LedgerIntegrity::ChainHead>();
+    state_->waiting = std::optional<Copy>();
     startWriter(lock);
     state_->changed.notify_all();
 }
@@ -113,7 +128,7 @@ void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeySt
     for (;;) {
         state->changed.wait(lock, [&] { return state->waiting || state->stopping; });
         if (!state->waiting) return;  // stopping with nothing left to write
-        const std::optional<LedgerIntegrity::ChainHead> head = *state->waiting;
+        const std::optional<Copy> head = *state->waiting;
         state->waiting.reset();
         state->writing = true;
         lock.unlock();

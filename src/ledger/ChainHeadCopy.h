@@ -8,8 +8,13 @@
 // books file: every business opened in that file continues the one chain, and the application's
 // own ways of starting a chain afresh (the reset, a replacing restore) forget the copy, so none of
 // them reads as a rollback.
-// Value: 40 bytes: the number of linked entries as 8 bytes big-endian, then the last link's hash
-// (32 bytes). No item (or a count of 0) means no copy.
+// Value: 72 bytes: the number of linked entries as 8 bytes big-endian, the last link's hash (32
+// bytes), then the seal (32 bytes, LedgerIntegrity::deviceCopyMac under the ledger key that kept the
+// chain). A copy whose seal verifies under the key now in the store tells that the key has not
+// changed since it was written: the check then takes links that do not verify for tampering, never
+// for a new key. Copies written before the seal are the first 40 bytes alone; they are read as
+// unsealed and sealed the next time the head moves or a whole check finds the chain sound. No item
+// (or a count of 0) means no copy.
 //
 // Recording does not wait for the secret store: the newest head is handed to a writer thread of
 // this object (a desktop keyring answers over the session bus), and an older head still waiting is
@@ -46,18 +51,30 @@ public:
     static std::string accountFor(const std::filesystem::path& booksFile);
     const std::string& account() const { return account_; }
 
+    // A copy as kept: the head and its seal (none for a copy written before seals).
+    struct Copy {
+        LedgerIntegrity::ChainHead head;
+        std::optional<LedgerIntegrity::Hash> seal;
+        bool sealedWith(const LedgerIntegrity::Key& key) const;
+        bool operator==(const Copy&) const = default;
+    };
+
     // The copy as recorded last (written or still waiting); nothing when none is kept. Fails when
     // the secret store cannot be read or holds a value of another length.
+    Result<std::optional<Copy>, LocalKeyError> loadCopy();
+    // Its head alone.
     Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> load();
-    // Keeps `head` as the copy (written in the background); a head shorter than the copy is ignored.
-    void record(const LedgerIntegrity::ChainHead& head);
+    // Keeps `head` as the copy, sealed under `key` (written in the background); a head shorter than
+    // the copy is ignored.
+    void record(const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
     // Forgets the copy: a new chain starts in this file.
     void forget();
     // Waits until what was recorded last is in the secret store (or failed to get there).
     void flush();
 
-    static std::vector<std::uint8_t> encode(const LedgerIntegrity::ChainHead& head);
-    static std::optional<LedgerIntegrity::ChainHead> decode(const std::vector<std::uint8_t>& bytes);
+    static std::vector<std::uint8_t> encode(const Copy& copy);
+    // Either length above; nothing for any other.
+    static std::optional<Copy> decode(const std::vector<std::uint8_t>& bytes);
 
 private:
     std::shared_ptr<LocalKeyStore> keys() const;
@@ -66,12 +83,12 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         // What the store should hold: set by record/forget, taken by the writer.
-        std::optional<std::optional<LedgerIntegrity::ChainHead>> waiting;
+        std::optional<std::optional<Copy>> waiting;
         bool writing = false;
         bool stopping = false;
         bool started = false;
         // The last value known to be in the store (read or written), to answer load() without a read.
-        std::optional<std::optional<LedgerIntegrity::ChainHead>> known;
+        std::optional<std::optional<Copy>> known;
     };
     static void run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account);
     void startWriter(std::unique_lock<std::mutex>& lock);

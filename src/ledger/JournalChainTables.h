@@ -12,7 +12,9 @@
 //   journal_keyless_appends one row per entry stored while it could not be linked (no key, or a
 //                           chain this key may not extend): `entryId`. After the head only such
 //                           entries may wait for a link; any other unlinked entry there was not
-//                           stored by this application.
+//                           stored by this application. A row is written without a key, so it
+//                           vouches for nothing: only the run that stored the entry, or the
+//                           person's confirmation, has it linked (AccountingDatabase::WaitingEntries).
 //   journal_chain_verified  one row per whole check of the chain that found nothing: `count` (the
 //                           links it verified, primary key), `lastHash` (the hash of link `count`),
 //                           `mac` (LedgerIntegrity::checkpointMac under the key). The row with the

@@ -451,15 +451,32 @@ Hash headMac(const ChainHead& head, const Key& key) { return macOfCount(kHeadTex
 
 Hash checkpointMac(const ChainHead& checkpoint, const Key& key) { return macOfCount(kCheckpointText, checkpoint, key); }
 
+Hash deviceCopyMac(const ChainHead& copy, const Key& key) { return macOfCount(kDeviceCopyText, copy, key); }
+
 // Everything about the stored chain besides the links' own hashes, whose findings are `problems`.
 Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, const Key& key,
                        const std::optional<ChainHead>& deviceCopy) {
     const auto& links = chain.links;
-    // Another key's fingerprint: the links decide whether the key changed or the fingerprint did.
+    const std::uint64_t offset = chain.linkOffset;
+    const std::uint64_t linked = offset + links.size();  // links the chain holds up to the last read
+    // The copy kept outside the file: the file must still hold the chain up to it.
+    bool behindCopy = false;
+    if (deviceCopy && deviceCopy->count > 0) {
+        const auto at = static_cast<std::uint64_t>(deviceCopy->count);
+        behindCopy = at > linked ||
+                     (at > offset && !crypto::constantTimeEquals(links[at - 1 - offset].hash, deviceCopy->lastHash));
+    }
+
+    // Another key's fingerprint: the links decide whether the key changed or the fingerprint did,
+    // unless the key store already says the key is the one the chain was kept with, or the stored
+    // hashes no longer reach the copy or one another (another key would have left them as they were).
     const Hash fingerprint = keyFingerprint(key);
     const bool foreignFingerprint = chain.fingerprint && !crypto::constantTimeEquals(*chain.fingerprint, fingerprint);
     const std::size_t recomputed = links.size() - std::min(chain.verifiedLinks, links.size());
-    if (foreignFingerprint && recomputed > 0) {
+    const bool linksRewritten = behindCopy || std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
+                                    return p.kind == Problem::Kind::brokenLink;
+                                });
+    if (foreignFingerprint && recomputed > 0 && !chain.keyKeptByDevice && !linksRewritten) {
         std::size_t failing = 0;
         for (const auto& problem : problems)
             if (problem.kind == Problem::Kind::modified || problem.kind == Problem::Kind::missing) ++failing;
@@ -468,8 +485,6 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     if (foreignFingerprint || (!chain.fingerprint && chain.head)) problems.push_back(Problem::keyFingerprint());
 
     // The head: authentic, and the chain reaches it with the very hash it names.
-    const std::uint64_t offset = chain.linkOffset;
-    const std::uint64_t linked = offset + links.size();  // links the chain holds up to the last read
     if (chain.head) {
         const ChainHead& head = *chain.head;
         if (!chain.headMac || !crypto::constantTimeEquals(*chain.headMac, headMac(head, key))) {
@@ -489,13 +504,7 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
         // fingerprint nor a copy of its head outside the file until the pass that gave it its head.
         problems.push_back(Problem::headMissing());
     }
-    // The copy kept outside the file: the file must still hold the chain up to it.
-    if (deviceCopy && deviceCopy->count > 0) {
-        const auto at = static_cast<std::uint64_t>(deviceCopy->count);
-        if (at > linked ||
-            (at > offset && !crypto::constantTimeEquals(links[at - 1 - offset].hash, deviceCopy->lastHash)))
-            problems.push_back(Problem::behindDeviceCopy());
-    }
+    if (behindCopy) problems.push_back(Problem::behindDeviceCopy());
 
     // Every stored entry up to the last linked one has a link, in link order; after it, only entries
     // stored while no key was available may wait for theirs.

@@ -218,6 +218,13 @@ inline constexpr std::string_view kCheckpointText = "vorstel.journal-chain.verif
 // HMAC-SHA256(key, kCheckpointText || count (8 bytes, big-endian) || lastHash).
 Hash checkpointMac(const ChainHead& checkpoint, const Key& key);
 
+// The seal of the copy of the head kept in the device's secret store (ChainHeadCopy.h): made with
+// the key in that store when the copy is written, so a copy whose seal verifies under the key now
+// in the store says the key has not changed since, whatever the file says about its key.
+inline constexpr std::string_view kDeviceCopyText = "vorstel.journal-chain.device-copy.v1";
+// HMAC-SHA256(key, kDeviceCopyText || count (8 bytes, big-endian) || lastHash).
+Hash deviceCopyMac(const ChainHead& copy, const Key& key);
+
 // What verifyStoredChain needs besides the links: the rest of what the file holds about its chain.
 struct StoredChain {
     std::vector<ChainLink> links;         // in seq order
@@ -235,6 +242,10 @@ struct StoredChain {
     // entry. The head and the copy outside the file are held against the links read; a copy at or
     // before the offset is left for the whole check.
     std::size_t linkOffset = 0;
+    // The copy of the head kept in the secret store is sealed under this key (deviceCopyMac): the
+    // device's key is the one the chain was kept with, so links that do not verify under it were
+    // altered, never made under another key.
+    bool keyKeptByDevice = false;
 };
 
 // ---- The outcome of one integrity check ------------------------------------------------------
@@ -273,7 +284,9 @@ std::string description(const Check& check);
 // fingerprint, entries without a link, the storing order, and, when given, the copy of the head kept
 // outside the file (`deviceCopy`). A fingerprint that is not this key's is checked link by link all
 // the same: when no link verifies the key changed (not checked, keyChanged); when any does, the
-// fingerprint was altered.
+// fingerprint was altered. A key change is only ever a fact of the key store: with the secret
+// store's copy sealed under this key (keyKeptByDevice), or with a copy the stored hashes do not
+// reach (a new key never rewrites them), links that do not verify are problems like any other.
 Check verifyStoredChain(const StoredChain& chain, const NewestFirst<JournalEntry>& journal, const Key& key,
                         const std::optional<ChainHead>& deviceCopy, const LinkCheckSharing& sharing = {});
 // The same against the journal as read straight from its rows.

@@ -203,6 +203,7 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
     LegacyScreening screening = screen(legacy, storedEntries, storedLines);
 
     // 7–8. One transaction for every kept entry and the marker.
+    std::vector<std::string> movedIds;
     auto written = database.withWriter([&](SqliteConnection& db) {
         SqliteTransaction transaction(db);
         JournalRowWriter rows(db);
@@ -222,8 +223,9 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
                                            entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
-        // Stored without a link: the next chaining pass links them, also after an existing head.
-        std::vector<std::string> movedIds;
+        // Stored without a link: the next chaining pass of this process links them, also after an
+        // existing head.
+        movedIds.clear();
         for (const auto& entry : screening.kept) movedIds.push_back(entry.id.text());
         JournalChainTables::markKeyless(db, movedIds);
         LedgerRecords::insert(db, SchemaVersionRecord{targetSchemaVersion, clock.now()});
@@ -232,6 +234,7 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
     if (!written)
         return finish(failed("SQLite migration transaction failed: " + written.error().description(), read,
                              std::move(screening.skipped)));
+    database.noteStoredWithoutLink(movedIds);
 
     // 9. Check the result against the database.
     const auto kept = static_cast<std::int64_t>(screening.kept.size());

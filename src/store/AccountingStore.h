@@ -238,6 +238,8 @@ public:
         // When the opening check was whole and clean: the links it verified, kept as the verified
         // checkpoint once the books turn out writable.
         std::optional<LedgerIntegrity::ChainHead> verifiedChain;
+        // Entries stored without a link in an earlier run, waiting for the person to confirm them.
+        AccountingDatabase::WaitingEntries waitingEntries;
     };
     // Runs the one-time legacy journal move when it has not run, then reads and checks the books.
     // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.
@@ -283,8 +285,23 @@ public:
     // queue (its outcome is then applied as any check's: problems make the books read-only).
     bool isCheckingChain() const { return chainCheck_.running; }
     // What the person should see about a check that did not run (no key, another key, a read
-    // failure); nothing when the check ran.
+    // failure), or about entries waiting for their confirmation; nothing otherwise.
     std::optional<std::string> integrityNotice() const;
+
+    // Entries recorded while this computer's ledger key was unavailable, in an earlier run: the file
+    // marks them so, but a mark made without a key proves nothing, so they join the chain only once
+    // the person confirms they recorded them (their number and total are shown). Empty when none wait.
+    const AccountingDatabase::WaitingEntries& entriesAwaitingConfirmation() const { return waitingEntries_; }
+    // "2 entries totalling $1,234.50 were recorded while ..." while entries wait; nothing otherwise.
+    std::optional<std::string> waitingEntriesNotice() const;
+    // Links the waiting entries as shown. Refused while read-only, and when the file's waiting
+    // entries are no longer the ones shown (the notice then shows them afresh).
+    Result<void, LedgerStorageError> confirmWaitingEntries();
+    // The person did not record them: they are reported as entries without a link, which makes the
+    // books read-only as any integrity problem does, at this start and every later one (their ids
+    // are kept in the settings under kDisownedEntriesKey until a reset or a replacing restore).
+    void disownWaitingEntries();
+    static constexpr std::string_view kDisownedEntriesKey = "vorstel_disowned_journal_entries";
     // Why changes are refused now; nothing when the books can be changed.
     std::optional<std::string> readOnlyReason() const;
 
@@ -1068,6 +1085,12 @@ private:
     std::optional<std::string> damagedReason_;
     std::vector<Uuid> contradictedRecords_;
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
+    AccountingDatabase::WaitingEntries waitingEntries_;
+    std::vector<LedgerIntegrity::Problem> disowned_;  // waiting entries the person did not record
+    // Takes what waits for confirmation, less what the person already disowned (into disowned_).
+    void takeWaitingEntries(AccountingDatabase::WaitingEntries waiting);
+    // Forgets waiting and disowned entries: the books they were in are gone.
+    void forgetWaitingEntries();
     // The whole-chain check on a worker after opening; its outcome is applied only when no later
     // read of the books (`generation`) came first. The store waits for the worker when it goes.
     struct ChainCheckWorker {

@@ -166,6 +166,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
     auto opening = verifier.verifyChainAtOpening(db, stored && !books.journal.empty() ? &books.journal : nullptr);
     books.check = std::move(opening.check);
+    if (auto waiting = db.entriesAwaitingConfirmation()) books.waitingEntries = std::move(waiting).value();
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
@@ -226,6 +227,8 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
+    disowned_.clear();
+    takeWaitingEntries(std::move(books.waitingEntries));
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
@@ -348,6 +351,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const NewestFi
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
+    if (auto waiting = db.entriesAwaitingConfirmation()) takeWaitingEntries(std::move(waiting).value());
     return applyCheck(chain.verifyChain(db, storedJournal));
 }
 
@@ -366,6 +370,9 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
         return integrityProblems_;
     }
     std::vector<LedgerIntegrity::Problem> problems = check.problems;
+    // Entries the person said they did not record stay reported whatever a later check finds.
+    for (const auto& problem : disowned_)
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
     integrityProblems_ = problems;
     notify(StoreProperty::integrityProblems);
     if (!problems.empty()) {
@@ -388,7 +395,7 @@ std::optional<std::string> AccountingStore::ownReadOnlyReason() const {
 }
 
 std::optional<std::string> AccountingStore::integrityNotice() const {
-    if (lastCheck_.outcome != LedgerIntegrity::Check::Outcome::notChecked) return std::nullopt;
+    if (lastCheck_.outcome != LedgerIntegrity::Check::Outcome::notChecked) return waitingEntriesNotice();
     if (lastCheck_.reason == LedgerIntegrity::Check::Reason::noKey) return std::string(kNoKeyNotice);
     return LedgerIntegrity::description(lastCheck_);
 }

@@ -187,6 +187,61 @@ TEST_F(ShellModelTest, TheIntegrityBannerWinsOverTheSaveErrorAndAnEmptyErrorStil
     EXPECT_EQ(shell->bannerText(), "");
 }
 
+// An entry marked in the file as stored without a ledger key in an earlier run: the banner gives
+// its number and total and asks; confirming links it, disowning makes the books read-only.
+class ShellWaitingEntriesTest : public ShellModelTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // One recorded expense, then a 500.00 rent entry marked as stored without a key, written behind
+    // the store's back; returns how many entries were linked before it.
+    std::int64_t markAnEntryStoredWithoutAKey() {
+        EXPECT_TRUE(store().addTransaction(entry("Paper", 12, TransactionType::expense, "Office", sydney(10))));
+        const std::int64_t linked = books().chainHead().value().value_or(LedgerIntegrity::ChainHead{}).count;
+        EXPECT_GT(linked, 0);
+        const std::string id = Uuid::random().text();
+        const auto line = [&](const char* account, const char* name, const char* direction) {
+            return "INSERT INTO journal_lines VALUES ('" + Uuid::random().text() + "', '" + id + "', '" + account +
+                   "', '" + name + "', '" + direction + "', 50000); ";
+        };
+        EXPECT_TRUE(books()
+                        .withWriter([&](SqliteConnection& db) {
+                            db.execute(
+                                "INSERT INTO journal_entries (id, transactionId, invoiceId, date, memo, "
+                                "totalDebitsCents, totalCreditsCents, isBalanced, createdAt, reversesEntryId, "
+                                "isReversal) VALUES ('" +
+                                id +
+                                "', NULL, NULL, '2025-12-01 09:30:00.000', 'Rent', 50000, 50000, 1, "
+                                "'2025-12-01 09:30:00.000', NULL, 0); " +
+                                line("6010", "Rent", "debit") + line("1010", "Cash & Bank", "credit") +
+                                "INSERT INTO journal_keyless_appends (entryId) VALUES ('" + id + "')");
+                        })
+                        .ok());
+        return linked;
+    }
+    AccountingDatabase& books() { return const_cast<AccountingDatabase&>(store().database()); }
+};
+
+TEST_P(ShellWaitingEntriesTest, TheBannerAsksAboutEntriesStoredWithoutAKeyAndTakesTheAnswer) {
+    const bool recorded = GetParam();
+    auto shell = makeShell();
+    const std::int64_t linkedBefore = markAnEntryStoredWithoutAKey();
+    store().verifyLedgerIntegrity();  // as the next start checks the books
+    processEvents();
+    ASSERT_TRUE(shell->bannerAsksConfirmation());
+    EXPECT_TRUE(shell->bannerText().startsWith("1 entry totalling $500.00 was recorded while"))
+        << shell->bannerText().toStdString();
+
+    if (recorded) shell->confirmWaitingEntries();
+    else shell->disownWaitingEntries();
+    processEvents();
+    EXPECT_FALSE(shell->bannerAsksConfirmation());
+    EXPECT_EQ(books().chainHead().value()->count, recorded ? linkedBefore + 1 : linkedBefore);
+    EXPECT_EQ(store().isReadOnlyForIntegrity(), !recorded);
+    EXPECT_EQ(shell->bannerVisible(), !recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShellWaitingEntriesTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Recorded" : "NotRecorded"); });
+
 TEST(ShellBannerChoice, IntegrityProblemsComeFirst) {
     const auto banner = ShellModel::bannerFor(true, std::string("Could not save."));
     ASSERT_TRUE(banner.has_value());

@@ -199,6 +199,167 @@ const TamperCase kTamperCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ChainTamper, ::testing::ValuesIn(kTamperCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every link's previous hash, its hash (as `hash` makes it) and the fingerprint made up, so that to
+// the file alone it reads as a chain kept under another key, together with `edit`.
+void passOffAsAnotherKey(Device& d, const std::string& hash, const std::string& edit) {
+    d.tamper("UPDATE journal_chain SET prevHash = randomblob(32), hash = " + hash +
+             "; UPDATE journal_chain_key SET fingerprint = randomblob(32); " + edit);
+}
+
+// A key change is a fact of the secret store: while the copy of the head kept there is sealed under
+// the key that store holds, links that do not verify are tampering, whatever the file says.
+const TamperCase kKeyTamperCases[] = {
+    {"EveryHashAndTheFingerprintRandomisedAndAMemoEdited",
+     [](Device& d) {
+         passOffAsAnotherKey(d, "randomblob(32)",
+                             "UPDATE journal_entries SET memo = 'Rent (paid)' WHERE id = " + sqlText(d.ids[2]));
+     }},
+    // The last link's hash, which the heads and the copy outside the file name, is left as it was.
+    {"AllButTheLastHashRandomisedWithTheFingerprintAndAMemoEdited",
+     [](Device& d) {
+         passOffAsAnotherKey(d, "CASE WHEN seq = 6 THEN hash ELSE randomblob(32) END",
+                             "UPDATE journal_entries SET memo = 'Rent (paid)' WHERE id = " + sqlText(d.ids[2]));
+     }},
+    {"EveryHashTheFingerprintAndTheHeadsForged",
+     [](Device& d) {
+         passOffAsAnotherKey(d, "randomblob(32)",
+                             "UPDATE journal_chain_head SET lastHash = randomblob(32), mac = randomblob(32); "
+                             "UPDATE journal_lines SET amountCents = amountCents + 100 WHERE entryId = " +
+                                 sqlText(d.ids[4]));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeyCases, ChainTamper, ::testing::ValuesIn(kKeyTamperCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The copy of the head as copies were kept before they were sealed: count and hash alone.
+void keepUnsealedCopy(Device& d, const LedgerIntegrity::ChainHead& head) {
+    auto bytes = ChainHeadCopy::encode({head, std::nullopt});
+    ASSERT_EQ(bytes.size(), 40u);
+    ASSERT_TRUE(d.keys->writeItem(bytes, ChainHeadCopy::accountFor(d.file)).ok());
+}
+
+// Before its seal, the copy still tells: another key leaves the stored hashes as they were, reaching
+// the copy and one another.
+TEST(ChainTamperTest, HashesRandomisedUnderAnUnsealedCopyAreStillTampering) {
+    testing::LogCapture quiet;
+    for (const auto& c : kKeyTamperCases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        device.append(6);
+        keepUnsealedCopy(device, *device.open()->chainHead().value());
+        c.tamper(device);
+        std::shared_ptr<AccountingDatabase> books;
+        EXPECT_EQ(device.check(&books).outcome, Check::Outcome::problems);
+        EXPECT_EQ(books->readOnlyReason(), std::string(AccountingDatabase::kIntegrityReadOnlyReason));
+    }
+}
+
+TEST(ChainTamperTest, AnUnsealedCopyIsSealedOnceAWholeCheckFindsTheChainSound) {
+    Device device;
+    device.append(4);
+    const auto head = *device.open()->chainHead().value();
+    keepUnsealedCopy(device, head);
+    {
+        auto books = device.open();
+        ASSERT_EQ(books->verifyChainInFull(), Check::clean());
+        books->chainHeadCopy()->flush();
+    }
+    const auto copy = ChainHeadCopy(device.keys, device.file).loadCopy().value();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->head, head);
+    const auto key = device.keys->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
+    EXPECT_TRUE(copy->sealedWith(key.value()));
+    // From now on the seal speaks for the key: the edit passed off as a new key is tampering.
+    testing::LogCapture quiet;
+    kKeyTamperCases[1].tamper(device);
+    EXPECT_EQ(device.check().outcome, Check::Outcome::problems);
+}
+
+TEST(ChainTamperTest, ANewKeyInTheSecretStoreStillGivesTheKeyChangeNotice) {
+    testing::LogCapture quiet;
+    struct NewKey {
+        const char* name;
+        std::function<void(Device&)> change;
+    };
+    const NewKey cases[] = {
+        // The keyring was emptied: the key and the copy beside it went together.
+        {"cleared keyring",
+         [](Device& d) {
+             d.secrets = std::make_shared<InMemorySecretStore>();
+             d.keys = std::make_shared<LocalKeyStore>(d.secrets);
+         }},
+        // The books were copied to another computer, which keeps its own key and no copy of this head.
+        {"another computer",
+         [](Device& d) {
+             auto elsewhere = std::make_shared<InMemorySecretStore>();
+             ASSERT_TRUE(elsewhere->write(LocalKeyStore::service, "master.mk1", std::vector<std::uint8_t>(32, 9)).ok());
+             d.secrets = elsewhere;
+             d.keys = std::make_shared<LocalKeyStore>(d.secrets);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        device.append(3);
+        c.change(device);
+        std::shared_ptr<AccountingDatabase> books;
+        EXPECT_EQ(device.check(&books), Check::notChecked(Check::Reason::keyChanged));
+        EXPECT_FALSE(books->readOnlyReason());
+    }
+}
+
+// A mark saying an entry was stored while no key was available is written without a key, so anyone
+// can write one: an entry it names from an earlier run is never linked on the mark's word.
+TEST(ChainTamperTest, AForgedEntryWithAForgedKeylessMarkIsNotLinked) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(6);
+    forge(device, /*beforeHead=*/false, /*withLink=*/false);
+    device.tamper("INSERT INTO journal_keyless_appends (entryId) SELECT id FROM journal_entries WHERE memo = 'Forged'");
+
+    for (int start = 0; start < 2; ++start) {
+        std::shared_ptr<AccountingDatabase> books;
+        EXPECT_EQ(device.check(&books), Check::clean()) << "waiting entries are not problems until disowned";
+        EXPECT_EQ(books->chainHead().value()->count, 6) << "start " << start;
+        // The entry a start before this one stored behind it waits too: that run is over.
+        const auto waiting = books->entriesAwaitingConfirmation().value();
+        EXPECT_EQ(waiting.ids.size(), 1u + static_cast<std::size_t>(start));
+        if (start == 0) {
+            EXPECT_EQ(waiting.totalCents, 500) << "the total the lines say";
+        }
+        // New entries wait behind it rather than being linked past it.
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(40 + start)).ok());
+        EXPECT_EQ(books->chainHead().value()->count, 6);
+    }
+    EXPECT_EQ(device.check().outcome, Check::Outcome::clean);
+}
+
+TEST(ChainTamperTest, ConfirmingLinksExactlyWhatWasShown) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(3);
+    device.append(2, /*withKey=*/false);
+    std::shared_ptr<AccountingDatabase> books;
+    ASSERT_EQ(device.check(&books), Check::clean());
+    auto shown = books->entriesAwaitingConfirmation().value();
+    ASSERT_EQ(shown.ids, std::vector<std::string>(device.ids.begin() + 3, device.ids.end()));
+
+    // Something else marked after it was shown: the confirmation no longer covers what waits.
+    forge(device, /*beforeHead=*/false, /*withLink=*/false);
+    device.tamper("INSERT INTO journal_keyless_appends (entryId) SELECT id FROM journal_entries WHERE memo = 'Forged'");
+    EXPECT_FALSE(books->confirmWaitingEntries(shown).ok());
+    EXPECT_EQ(books->chainHead().value()->count, 3);
+
+    shown = books->entriesAwaitingConfirmation().value();
+    ASSERT_EQ(shown.ids.size(), 3u);
+    ASSERT_TRUE(books->confirmWaitingEntries(shown).ok());
+    EXPECT_EQ(books->chainHead().value()->count, 6);
+    EXPECT_TRUE(books->entriesAwaitingConfirmation().value().ids.empty());
+    books.reset();
+    EXPECT_EQ(device.check(), Check::clean());
+}
+
 TEST(ChainTamperTest, TheUntouchedFilePassesAndKeepsItsHead) {
     Device device;
     device.append(6);
@@ -234,6 +395,30 @@ TEST(ChainTamperTest, EntriesStoredWithoutAKeyAfterTheHeadAreLinkedLater) {
     device.append(2, /*withKey=*/false);
     std::shared_ptr<AccountingDatabase> books;
     EXPECT_EQ(device.check(&books), Check::clean());
+    // Stored in an earlier run: linked once the person confirms them, their number and total shown.
+    const auto waiting = books->entriesAwaitingConfirmation().value();
+    EXPECT_EQ(waiting.ids.size(), 2u);
+    EXPECT_GT(waiting.totalCents, 0);
+    ASSERT_TRUE(books->confirmWaitingEntries(waiting).ok());
+    EXPECT_EQ(books->chainHead().value()->count, 5);
+}
+
+TEST(ChainTamperTest, EntriesStoredWithoutAKeyAreLinkedByTheSameRunOnceTheKeyReturns) {
+    Device device;
+    device.append(3);
+    bool keyAvailable = false;
+    auto books = device.open();
+    auto keys = device.keys;
+    books->setLedgerKey([&keyAvailable, keys]() -> std::optional<LedgerKey> {
+        if (!keyAvailable) return std::nullopt;
+        return *keys->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId);
+    });
+    ASSERT_TRUE(books->saveJournalEntry(balancedEntry(20)).ok());
+    ASSERT_TRUE(books->saveJournalEntry(balancedEntry(21)).ok());
+    EXPECT_EQ(books->chainHead().value()->count, 3);
+    keyAvailable = true;
+    EXPECT_TRUE(books->entriesAwaitingConfirmation().value().ids.empty()) << "this run stored them";
+    EXPECT_EQ(books->checkIntegrity(), Check::clean());
     EXPECT_EQ(books->chainHead().value()->count, 5);
 }
 

@@ -12,6 +12,10 @@ Rectangle {
     property string text
     property string learnMoreTitle
     property string learnMoreText
+    // The sentence asks whether the person recorded some entries: two answers follow it.
+    property bool asksConfirmation: false
+    signal confirmed()
+    signal disowned()
     color: Theme.destructive
     implicitHeight: visible ? line.implicitHeight + 24 : 0
 
@@ -39,6 +43,40 @@ Rectangle {
             font.pixelSize: 13
             font.weight: Font.Medium
             wrapMode: Text.WordWrap
+        }
+        PressButton {
+            objectName: "bannerConfirm"
+            Layout.alignment: Qt.AlignVCenter
+            Layout.leftMargin: 4
+            visible: banner.asksConfirmation
+            padding: 2
+            focusRadius: 4
+            Accessible.name: "I recorded them"
+            onClicked: banner.confirmed()
+            contentItem: Text {
+                text: "I recorded them"
+                color: Theme.textInverted
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                font.underline: true
+            }
+        }
+        PressButton {
+            objectName: "bannerDisown"
+            Layout.alignment: Qt.AlignVCenter
+            Layout.leftMargin: 4
+            visible: banner.asksConfirmation
+            padding: 2
+            focusRadius: 4
+            Accessible.name: "I did not"
+            onClicked: banner.disowned()
+            contentItem: Text {
+                text: "I did not"
+                color: Theme.textInverted
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                font.underline: true
+            }
         }
         PressButton {
             id: learnMore

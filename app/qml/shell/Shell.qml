@@ -44,6 +44,9 @@ Item {
             text: view.shell.bannerText
             learnMoreTitle: view.shell.bannerLearnMoreTitle
             learnMoreText: view.shell.bannerLearnMoreText
+            asksConfirmation: view.shell.bannerAsksConfirmation
+            onConfirmed: view.shell.confirmWaitingEntries()
+            onDisowned: view.shell.disownWaitingEntries()
         }
 
         RowLayout {
