@@ -343,6 +343,8 @@ std::optional<ShellModel::Banner> ShellModel::banner() const {
                      archive_ ? archive_->notice() : std::nullopt);
 }
 
+bool ShellModel::checkingBooks() const { return bridge_.store().isCheckingChain(); }
+
 QString ShellModel::bannerSymbol() const {
     auto shown = banner();
     return shown ? shown->symbol : QString();
