@@ -66,6 +66,7 @@ std::optional<std::string> prepareHome(int transactions) {
 struct StartupTimes {
     double firstFrame = 0;  // ms, from outside
     double booksOpen = 0;
+    double booksChecked = 0;   // when the whole chain check reported (only when waited for)
     double appFirstFrame = 0;  // ms, as the program logs them
     double appBooksOpen = 0;
 };
@@ -76,8 +77,17 @@ double loggedMilliseconds(const std::string& line, const std::string& after) {
     return at == std::string::npos ? -1 : std::atof(line.c_str() + at + after.size());
 }
 
-// One start of the program: up to its books being open, then SIGTERM and its end.
-std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::string& problem) {
+// How a start is made and how far it is followed.
+struct StartOptions {
+    // The ledger key kept in a file beside the books (as without a desktop keyring), so the
+    // journal's chain is made and checked.
+    bool fileKeys = false;
+    // Followed on past the books being open until their whole check has reported.
+    bool untilChecked = false;
+};
+
+// One start of the program: up to its books being open (or checked), then SIGTERM and its end.
+std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::string& problem, StartOptions how = {}) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -91,6 +101,7 @@ std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::st
     env.erase("QT_QPA_PLATFORM");
     env.erase("QT_QUICK_BACKEND");
     env.erase("QSG_RENDER_LOOP");
+    if (how.fileKeys) env["VORSTEL_SECRET_STORE"] = "file";
     std::vector<std::string> entries;
     for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -123,8 +134,9 @@ std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::st
     StartupTimes times;
     std::string buffer;
     bool open = false;
+    bool checked = false;
     const auto deadline = started + std::chrono::minutes(3);
-    while (!open && Clock::now() < deadline) {
+    while (!(open && (checked || !how.untilChecked)) && Clock::now() < deadline) {
         pollfd ready{out[0], POLLIN, 0};
         if (::poll(&ready, 1, 200) <= 0) continue;
         char chunk[4096];
@@ -144,6 +156,9 @@ std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::st
                 times.booksOpen = since;
                 times.appBooksOpen = loggedMilliseconds(line, "books open after ");
                 open = true;
+            } else if (line.find("books checked after") != std::string::npos) {
+                times.booksChecked = since;
+                checked = true;
             }
         }
     }
@@ -151,8 +166,8 @@ std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::st
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(out[0]);
-    if (!open) {
-        problem = "the books did not open; the program said: " + buffer;
+    if (!open || (how.untilChecked && !checked)) {
+        problem = "the books did not open and check; the program said: " + buffer;
         return std::nullopt;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -162,20 +177,27 @@ std::optional<StartupTimes> startOnce(const std::filesystem::path& home, std::st
     return times;
 }
 
-void BM_StartToFirstFrameAndBooksOpen(benchmark::State& state) {
-    const int transactions = int(state.range(0));
+// A display, the built program and a scratch home with the books: false, with the benchmark
+// skipped and why, when one of them is missing.
+bool readyToStart(benchmark::State& state, int transactions) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");
-        return;
+        return false;
     }
     if (!std::filesystem::exists(applicationBinary())) {
         state.SkipWithError("build the vorstel program first");
-        return;
+        return false;
     }
     if (auto problem = prepareHome(transactions)) {
         state.SkipWithError(problem->c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_StartToFirstFrameAndBooksOpen(benchmark::State& state) {
+    const int transactions = int(state.range(0));
+    if (!readyToStart(state, transactions)) return;
     const auto home = homeFor(transactions);
     std::string problem;
     // One start that is not counted: the empty books are made, the files are in the page cache.
@@ -208,6 +230,49 @@ void BM_StartToFirstFrameAndBooksOpen(benchmark::State& state) {
 
 BENCHMARK(BM_StartToFirstFrameAndBooksOpen)
     ->Arg(0)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Books whose chain was verified at an earlier start: they open after the links since the last
+// verified checkpoint are checked, and the whole chain is checked again on a worker while the
+// window works. Changes made until it reports wait for it: check_wait_ms is that wait, from the
+// books being open to the check's outcome.
+void BM_ChangesWaitForTheCheckAfterOpening(benchmark::State& state) {
+    const int transactions = int(state.range(0));
+    if (!readyToStart(state, transactions)) return;
+    const auto home = homeFor(transactions);
+    const StartOptions how{.fileKeys = true, .untilChecked = true};
+    std::string problem;
+    // Two starts that are not counted: the first links the journal and keeps the whole chain as
+    // the verified checkpoint, the second is a start like every later one.
+    for (int warm = 0; warm < 2; ++warm)
+        if (!startOnce(home, problem, how)) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+    double opened = 0;
+    double waited = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto times = startOnce(home, problem, how);
+        if (!times) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+        state.SetIterationTime(times->booksChecked / 1000.0);
+        opened += times->booksOpen;
+        waited += times->booksChecked - times->booksOpen;
+        ++runs;
+    }
+    if (runs == 0) return;
+    state.counters["books_open_ms"] = opened / runs;
+    state.counters["check_wait_ms"] = waited / runs;
+    std::filesystem::remove_all(home);
+}
+
+BENCHMARK(BM_ChangesWaitForTheCheckAfterOpening)
     ->Arg(100000)
     ->Iterations(5)
     ->UseManualTime()

@@ -75,8 +75,17 @@ void DesktopApp::attachSession(std::unique_ptr<DesktopSession> session) {
     log::info("Startup", "books open after {} ms ({} {})", sinceStart_.elapsed(), count,
               count == 1 ? "transaction" : "transactions");
     emit sessionAttached();
+    // Changes made until then wait for the check, so how long it runs after opening is measured.
+    session_->store().subscribe([this](StoreChange) { noteBooksChecked(); });
+    noteBooksChecked();
     // The first daily check once the open books are on screen.
     QTimer::singleShot(0, this, [this] { backupIfDue(); });
+}
+
+void DesktopApp::noteBooksChecked() {
+    if (booksCheckedNoted_ || !session_ || session_->store().isCheckingChain()) return;
+    booksCheckedNoted_ = true;
+    log::info("Startup", "books checked after {} ms", sinceStart_.elapsed());
 }
 
 void DesktopApp::follow(SingleInstance& instance) {

@@ -76,6 +76,8 @@ signals:
 
 private:
     void frameSwapped();
+    // Logs, once, when the books' whole check has reported (at once when none runs).
+    void noteBooksChecked();
     void saveNow();
     void backupIfDue();
 
@@ -87,6 +89,7 @@ private:
     WindowLoader loader_;
     QPointer<QQuickWindow> window_;
     bool firstFrameSeen_ = false;
+    bool booksCheckedNoted_ = false;
 };
 
 }  // namespace vorstel

@@ -84,6 +84,7 @@ DesktopSession::DesktopSession(Options options) : DesktopSession(options, Deferr
 DesktopSession::DesktopSession(Options options, Deferred)
     : paths_(options.inMemory ? std::nullopt : (options.paths ? options.paths : AppPaths::fromProcessEnvironment())),
       clock_(options.clock ? options.clock : std::make_shared<SystemClock>()),
+      chain_(options.chain),
       calendar_(calendarFor(options.timeZoneId)),
       localeId_(options.localeId ? *options.localeId : systemLocaleId()) {
     prepare(options);
@@ -100,7 +101,7 @@ void DesktopSession::open(Options options, QObject* context,
         session->chooseKeyPlace();
         auto database = session->openDatabase(options);
         auto books = AccountingStore::readStoredBooks(
-            *database, *session->settings_, *session->clock_, nullptr,
+            *database, *session->settings_, *session->clock_, session->chain_,
             AccountingStore::startingCurrencyCode(*session->settings_, *session->clock_));
         QObject* receiver = target.data();
         if (!receiver) return;
@@ -261,7 +262,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                        .backups = archive_.get(),
                                        .learning = learningMemory_.get(),
                                        .receipts = receipts_.get(),
-                                       .chain = nullptr,
+                                       .chain = chain_,
                                        .widgets = widgets_.get(),
                                        .widgetFigures = bookWidgetFigures};
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))

@@ -73,6 +73,9 @@ public:
         std::shared_ptr<AccountingDatabase> database;
         // The secret store for device keys and the sign-in token, in place of the keyring (tests).
         std::shared_ptr<SecretStore> secrets;
+        // The journal chain's checks in place of the books file's own (tests that hold the check
+        // made after opening); must outlive the session.
+        LedgerChainVerifier* chain = nullptr;
     };
 
     explicit DesktopSession(Options options);
@@ -149,6 +152,7 @@ private:
 
     std::optional<AppPaths> paths_;
     std::shared_ptr<const Clock> clock_;
+    LedgerChainVerifier* chain_ = nullptr;
     Calendar calendar_;
     std::string localeId_;
     QtMainQueue mainQueue_;

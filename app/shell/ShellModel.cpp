@@ -360,6 +360,8 @@ void ShellModel::disownWaitingEntries() {
     emit storeStateChanged();
 }
 
+bool ShellModel::checkingBooks() const { return bridge_.store().isCheckingChain(); }
+
 QString ShellModel::bannerSymbol() const {
     auto shown = banner();
     return shown ? shown->symbol : QString();

@@ -63,6 +63,8 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY overlaysChanged)
     Q_PROPERTY(int assistantEntryForm READ assistantEntryForm NOTIFY overlaysChanged)
     Q_PROPERTY(bool companionOn READ companionOn NOTIFY overlaysChanged)
+    // True while the books' whole check runs after opening (changes made meanwhile wait for it).
+    Q_PROPERTY(bool checkingBooks READ checkingBooks NOTIFY storeStateChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY storeStateChanged)
     Q_PROPERTY(QString bannerSymbol READ bannerSymbol NOTIFY storeStateChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY storeStateChanged)
@@ -167,6 +169,7 @@ public:
     bool companionOn() const;
     void setCompanionAway(bool following, bool atField);
 
+    bool checkingBooks() const;
     bool bannerVisible() const { return banner().has_value(); }
     QString bannerSymbol() const;
     QString bannerText() const;

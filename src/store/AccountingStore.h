@@ -50,12 +50,15 @@
 #include "store/ReceivablesError.h"
 #include "store/StoreServices.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -123,6 +126,7 @@ enum class StoreRefusal {
     negativeInvoiceQuantity,  // an invoice line with a quantity below 0
     textTooLong,              // a text longer than kLongestText characters
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
+    stillChecking,            // the books' integrity check outlasted the wait for it (try again)
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -145,6 +149,9 @@ public:
         LedgerChainVerifier* chain = nullptr;
         WidgetDataManager* widgets = nullptr;
         WidgetFigureSource widgetFigures = {};
+        // How long a change waits for the whole-chain check still running after opening before it
+        // is refused with StoreRefusal::stillChecking.
+        std::chrono::milliseconds chainCheckWait{3000};
     };
 
     // ---- Texts --------------------------------------------------------------------------------
@@ -281,8 +288,10 @@ public:
     const std::vector<Uuid>& contradictedRecords() const { return contradictedRecords_; }
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
-    // True from opening until the whole-chain check left to a worker has reported on the main
-    // queue (its outcome is then applied as any check's: problems make the books read-only).
+    // True from opening until the whole-chain check left to a worker has reported (its outcome is
+    // then applied as any check's: problems make the books read-only). Until then nothing is
+    // written: a change waits for the outcome (up to Services::chainCheckWait) and is made, or
+    // refused, only once the outcome is applied, so books that fail the check take no change.
     bool isCheckingChain() const { return chainCheck_.running; }
     // What the person should see about a check that did not run (no key, another key, a read
     // failure), or about entries waiting for their confirmation; nothing otherwise.
@@ -930,7 +939,7 @@ private:
     // The position of the first bill with that id.
     std::optional<std::size_t> billIndex(const Uuid& id) const;
     // The same for a bill operation: readOnly while the books are read-only, notFound without one.
-    Result<std::size_t, BillStoreError> billToChange(const Uuid& id) const;
+    Result<std::size_t, BillStoreError> billToChange(const Uuid& id);
     // Puts the bill in place of the stored one at `position` and tells the observers.
     void replaceBill(std::size_t position, Bill bill);
     // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
@@ -952,7 +961,7 @@ private:
     // number begins with it, at least four digits.
     std::string nextCreditNumber(std::string_view prefix) const;
     // Why a receivables change dated `date` cannot be made: readOnly, invalidDate, periodLocked.
-    std::optional<ReceivablesError> refuseReceivablesDate(Date date) const;
+    std::optional<ReceivablesError> refuseReceivablesDate(Date date);
     // The body of credit notes and write-offs.
     ReceivablesResult<CreditNote> reduceInvoice(const Uuid& invoiceId, double amount, const std::string& reason,
                                                 Date date, CreditNoteKind kind);
@@ -1025,7 +1034,9 @@ private:
     void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
-    std::optional<StoreRefusal> refuseWhileReadOnly() const;
+    // Waits for a running integrity check (awaitChainCheck), then refuses while the books are
+    // read-only; stillChecking when the check outlasted the wait.
+    std::optional<StoreRefusal> refuseWhileReadOnly();
     // Stores the business with its saved reports changed, copies the list to the account service
     // and saves.
     void storeSavedReports(std::vector<SavedReport> reports);
@@ -1037,8 +1048,7 @@ private:
     void prependJournalEntries(const std::vector<JournalEntry>& newestFirst);
     // The checks of a new transaction and its journal entry (the prepared one, when given); `copy`
     // gets the book's currency and usage mode where it has none, and the entry's id.
-    Result<JournalEntry, StoreRefusal> newTransactionEntry(Transaction& copy,
-                                                           std::optional<JournalEntry> journalEntry) const;
+    Result<JournalEntry, StoreRefusal> newTransactionEntry(Transaction& copy, std::optional<JournalEntry> journalEntry);
     // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
     StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                             bool pushAfterwards, bool replacesLedger);
@@ -1094,11 +1104,32 @@ private:
     // The whole-chain check on a worker after opening; its outcome is applied only when no later
     // read of the books (`generation`) came first. The store waits for the worker when it goes.
     struct ChainCheckWorker {
+        // The worker's outcome, handed over as soon as it is known: a change waiting for it takes
+        // it here rather than from the main queue.
+        struct Outcome {
+            std::mutex mutex;
+            std::condition_variable ready;
+            std::optional<LedgerIntegrity::Check> check;
+        };
         std::thread thread;
         std::uint64_t generation = 0;
         bool running = false;
+        std::shared_ptr<Outcome> outcome;
+        // The journal's agreement with the state, put right once the check has passed.
+        bool repairWaiting = false;
+        // A save asked for while the check ran (not by a change, which waits for the check, but
+        // by the session adopting its business and the like): made once the check has passed.
+        bool saveWaiting = false;
     } chainCheck_;
+    // True, noting the save as waiting, while the check runs.
+    bool holdSaveForChainCheck();
     void startChainCheck();
+    // Applies the worker's outcome once it is known; nothing when no check is running or it has
+    // not finished.
+    void finishChainCheck();
+    // Waits up to Services::chainCheckWait for a running check and applies its outcome; false when
+    // the check is still running after that.
+    bool awaitChainCheck();
     // A read of the books put in place: the journal, the opening check and the snapshot row.
     void applyStoredBooks(StoredBooks& books);
     // After a read of the books: the worker for what the opening check left out, or the checkpoint

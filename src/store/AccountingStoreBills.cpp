@@ -97,7 +97,7 @@ std::optional<std::size_t> AccountingStore::billIndex(const Uuid& id) const {
     return std::nullopt;
 }
 
-Result<std::size_t, BillStoreError> AccountingStore::billToChange(const Uuid& id) const {
+Result<std::size_t, BillStoreError> AccountingStore::billToChange(const Uuid& id) {
     if (refuseWhileReadOnly()) return makeFailure(storeError(BillStoreErrorKind::readOnly));
     const auto position = billIndex(id);
     if (!position) return makeFailure(storeError(BillStoreErrorKind::notFound));

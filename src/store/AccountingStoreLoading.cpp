@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 #include <utility>
 
 namespace vorstel {
@@ -33,6 +34,11 @@ std::optional<T> readLegacy(const Settings& settings, std::string_view key, Date
 template <class T>
 std::vector<T> readLegacyList(const Settings& settings, std::string_view key, Date now) {
     return readLegacy<std::vector<T>>(settings, key, now).value_or(std::vector<T>{});
+}
+
+// Whether the opening check left links to the whole check on a worker.
+bool leavesCheckToWorker(const AccountingStore::StoredBooks& books) {
+    return books.deferredLinks > 0 && books.check.outcome != LedgerIntegrity::Check::Outcome::notChecked;
 }
 
 }  // namespace
@@ -232,6 +238,9 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
+    chainCheck_.outcome.reset();
+    chainCheck_.repairWaiting = false;
+    chainCheck_.saveWaiting = false;
 
     // 3. The snapshot row.
     if (books.snapshotError) {
@@ -256,7 +265,9 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     }
     if (books.snapshot) {
         apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
-        if (!readOnlyReason()) repairJournalAgreement();
+        // Writes, so only into books the whole check has passed: after the worker's, when it runs.
+        if (leavesCheckToWorker(books)) chainCheck_.repairWaiting = true;
+        else if (!readOnlyReason()) repairJournalAgreement();
         return;
     }
     // Unreadable: keep the bytes aside, leave the lists as they are, and save nothing over them.
@@ -268,7 +279,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 }
 
 void AccountingStore::followUpChainCheck(const StoredBooks& books) {
-    if (books.deferredLinks > 0 && books.check.outcome != LedgerIntegrity::Check::Outcome::notChecked) {
+    if (leavesCheckToWorker(books)) {
         startChainCheck();
     } else if (books.verifiedChain && !readOnlyReason()) {
         services_.saveQueue.async(
@@ -279,22 +290,65 @@ void AccountingStore::followUpChainCheck(const StoredBooks& books) {
 void AccountingStore::startChainCheck() {
     joinChainCheck();
     chainCheck_.running = true;
+    chainCheck_.outcome = std::make_shared<ChainCheckWorker::Outcome>();
     const std::uint64_t generation = chainCheck_.generation;
     std::weak_ptr<Life> life = life_;
-    chainCheck_.thread = std::thread(
-        [life, generation, database = services_.database, chain = services_.chain, &mainQueue = services_.mainQueue] {
-            DatabaseChainVerifier databaseChain;
-            LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-            LedgerIntegrity::Check check = verifier.verifyChainInFull(*database);
-            mainQueue.post([life, generation, check = std::move(check)] {
-                auto alive = life.lock();
-                if (!alive || !alive->store) return;
-                AccountingStore& store = *alive->store;
-                if (store.chainCheck_.generation != generation) return;  // the books were read again since
-                store.chainCheck_.running = false;
-                store.applyCheck(check);
-            });
+    chainCheck_.thread = std::thread([life, generation, outcome = chainCheck_.outcome, database = services_.database,
+                                      chain = services_.chain, &mainQueue = services_.mainQueue] {
+        DatabaseChainVerifier databaseChain;
+        LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
+        LedgerIntegrity::Check check = verifier.verifyChainInFull(*database);
+        {
+            std::lock_guard lock(outcome->mutex);
+            outcome->check = std::move(check);
+        }
+        outcome->ready.notify_all();
+        mainQueue.post([life, generation] {
+            auto alive = life.lock();
+            if (!alive || !alive->store) return;
+            AccountingStore& store = *alive->store;
+            if (store.chainCheck_.generation != generation) return;  // the books were read again since
+            store.finishChainCheck();
         });
+    });
+}
+
+void AccountingStore::finishChainCheck() {
+    if (!chainCheck_.running || !chainCheck_.outcome) return;
+    LedgerIntegrity::Check check;
+    {
+        std::lock_guard lock(chainCheck_.outcome->mutex);
+        if (!chainCheck_.outcome->check) return;
+        check = *chainCheck_.outcome->check;
+    }
+    chainCheck_.running = false;
+    applyCheck(check);
+    const bool repair = std::exchange(chainCheck_.repairWaiting, false);
+    const bool save = std::exchange(chainCheck_.saveWaiting, false);
+    if (readOnlyReason()) return;  // books that failed take nothing that waited
+    if (repair) repairJournalAgreement();
+    if (save) saveData();
+}
+
+bool AccountingStore::holdSaveForChainCheck() {
+    if (!chainCheck_.running) return false;
+    chainCheck_.saveWaiting = true;
+    return true;
+}
+
+bool AccountingStore::awaitChainCheck() {
+    if (!chainCheck_.running) return true;
+    if (chainCheck_.outcome) {
+        std::unique_lock lock(chainCheck_.outcome->mutex);
+        const bool known = chainCheck_.outcome->ready.wait_for(lock, services_.chainCheckWait,
+                                                               [&] { return chainCheck_.outcome->check.has_value(); });
+        if (!known) {
+            log::warning(kAccountingStoreLoadingArea, "A change was refused: the books' check is still running");
+            return false;
+        }
+    }
+    finishChainCheck();
+    return !chainCheck_.running;
 }
 
 void AccountingStore::joinChainCheck() {
@@ -407,7 +461,8 @@ std::optional<std::string> AccountingStore::readOnlyReason() const {
     return services_.database->readOnlyReason();
 }
 
-std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() const {
+std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() {
+    if (!awaitChainCheck()) return StoreRefusal::stillChecking;
     if (readOnlyReason()) return StoreRefusal::readOnly;
     return std::nullopt;
 }

@@ -100,7 +100,7 @@ std::string AccountingStore::nextCreditNumber(std::string_view prefix) const {
     return fmt::format("{}-{:04d}", prefix, used + 1);
 }
 
-std::optional<ReceivablesError> AccountingStore::refuseReceivablesDate(Date date) const {
+std::optional<ReceivablesError> AccountingStore::refuseReceivablesDate(Date date) {
     if (refuseWhileReadOnly()) return ReceivablesError::readOnly;
     if (refuseRecordDate(date)) return ReceivablesError::invalidDate;
     if (isLocked(date)) return ReceivablesError::periodLocked;

@@ -111,6 +111,7 @@ struct AccountingStore::DeferredBook {
 };
 
 void AccountingStore::saveData() {
+    if (holdSaveForChainCheck()) return;
     const std::uint64_t generation = nextGeneration_++;
     if (pendingSave_) pendingSave_->timer.cancel();
 
@@ -161,6 +162,7 @@ void AccountingStore::parkPendingSave() {
 }
 
 void AccountingStore::saveDataNow() {
+    if (holdSaveForChainCheck()) return;
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
     updateWidgetSnapshot();

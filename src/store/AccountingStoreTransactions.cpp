@@ -95,8 +95,8 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
     journalEdited();
 }
 
-Result<JournalEntry, StoreRefusal> AccountingStore::newTransactionEntry(
-    Transaction& copy, std::optional<JournalEntry> journalEntry) const {
+Result<JournalEntry, StoreRefusal> AccountingStore::newTransactionEntry(Transaction& copy,
+                                                                        std::optional<JournalEntry> journalEntry) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto refused = checkAmountAndDate(copy)) return makeFailure(*refused);
     if (auto refused = refuseRecordDate(copy.date)) return makeFailure(*refused);

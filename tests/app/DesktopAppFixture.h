@@ -67,8 +67,11 @@ protected:
         options.clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(787'273'200));  // 2025-12-13 10:00
         options.timeZoneId = "Australia/Sydney";
         options.localeId = "en_AU";
+        options.chain = chain;
         return options;
     }
+    // The chain checks the sessions started from now on use; the books file's own when null.
+    LedgerChainVerifier* chain = nullptr;
 
     // Starts the application and waits until the books are open. The books are opened the way
     // main.cpp opens them: when the window says its first frame is on screen.

@@ -176,6 +176,13 @@ TEST(HardKillTest, EverySavedChangeSurvivesAndTheBooksAgreeAfterEachKill) {
         LogCapture log;
         KillableBooks books(folder.path());
         AccountingStore& store = books.store();
+        // Anything put right is written once the whole check, which may still run on a worker, passed.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (store.isCheckingChain() && std::chrono::steady_clock::now() < giveUp) {
+            books.mainQueue().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(store.isCheckingChain()) << "run " << run << ": the chain check never reported";
         if (log.contains("recorded but not saved") || log.contains("was never saved")) ++repaired;
         ASSERT_EQ(store.lastIntegrityCheck(), LedgerIntegrity::Check::clean()) << "run " << run;
         ASSERT_FALSE(store.readOnlyReason()) << "run " << run << ": " << *store.readOnlyReason();

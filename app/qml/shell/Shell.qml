@@ -252,6 +252,31 @@ Item {
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
 
+    // While the books' whole check runs after opening; a change made meanwhile waits for it.
+    Rectangle {
+        objectName: "checkingBooks"
+        visible: view.shell.checkingBooks
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
+        width: checkingText.implicitWidth + 32
+        height: checkingText.implicitHeight + 16
+        radius: height / 2
+        color: Theme.surface
+        border.color: Theme.border
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: checkingText.text
+
+        Text {
+            id: checkingText
+            objectName: "checkingBooksText"
+            anchors.centerIn: parent
+            text: "Checking your books…"
+            font: Theme.fontBody
+            color: Theme.textSecondary
+        }
+    }
+
     // What the last statement import brought in, for a few seconds after its sheet closed.
     ImportedNotice {
         id: importedNotice
