@@ -20,12 +20,12 @@
 namespace vorstel::testing {
 namespace {
 
-struct WindowSize {
+struct PageSize {
     int width;
     int height;
 };
 
-class TransactionsLayoutWindowTest : public AppFixture, public ::testing::WithParamInterface<WindowSize> {
+class TransactionsLayoutWindowTest : public AppFixture, public ::testing::WithParamInterface<PageSize> {
 protected:
     TransactionsLayoutWindowTest() {
         WindowLoader::prepareProcess();
@@ -54,7 +54,7 @@ protected:
         processEvents();
     }
 
-    void openTransactionsWithTheDrawer(WindowSize size) {
+    void openTransactionsWithTheDrawer(PageSize size) {
         ASSERT_NE(window, nullptr);
         window->show();
         window->resize(size.width, size.height);
@@ -86,7 +86,7 @@ protected:
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
 
-    void screenshot(WindowSize size) {
+    void screenshot(PageSize size) {
         const QString name = QStringLiteral("screenshot-%1-transactions-drawer-%2x%3.png")
                                  .arg(QGuiApplication::platformName() == QLatin1String("offscreen") ? "H" : "X-H")
                                  .arg(size.width)
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_P(TransactionsLayoutWindowTest, NothingIsHiddenUnderTheDrawerOrCutIntoAWrongFigure) {
-    const WindowSize size = GetParam();
+    const PageSize size = GetParam();
     openTransactionsWithTheDrawer(size);
     screenshot(size);
 
@@ -173,8 +173,8 @@ TEST_P(TransactionsLayoutWindowTest, NothingIsHiddenUnderTheDrawerOrCutIntoAWron
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransactionsLayoutWindowTest,
-                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                         ::testing::Values(PageSize{1180, 700}, PageSize{1360, 820}),
+                         [](const ::testing::TestParamInfo<PageSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
