@@ -62,8 +62,17 @@ struct Device {
         }
     }
 
-    // Runs SQL on the closed file as an outside tool: every trigger dropped first.
+    // Runs SQL on the closed file as an outside tool: every trigger dropped first, then made again
+    // as the schema makes it, as a careful tool leaves the file (so a case shows its own damage, not
+    // the missing guards).
     void tamper(const std::string& sql) {
+        tamperLeavingGuardsOut(sql);
+        auto db = SqliteConnection::openFile(file);
+        AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
+    }
+
+    // As tamper(), with the triggers left dropped.
+    void tamperLeavingGuardsOut(const std::string& sql) {
         auto db = SqliteConnection::openFile(file);
         std::vector<std::string> triggers;
         auto query = db->prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
@@ -481,14 +490,6 @@ std::vector<std::string> missingGuards(Device& d) {
 // SQL run on the closed file with every guard in place.
 void runOnFile(Device& d, const std::string& sql) { SqliteConnection::openFile(d.file)->execute(sql); }
 
-// SQL run as tamper() runs it, then every guard made again as the schema makes it, as a careful
-// outside tool would leave the file.
-void tamperKeepingGuards(Device& d, const std::string& sql) {
-    d.tamper(sql);
-    auto db = SqliteConnection::openFile(d.file);
-    AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
-}
-
 struct GuardCase {
     const char* name;
     std::function<void(Device&)> tamper;
@@ -525,7 +526,11 @@ TEST_P(GuardTamper, IsReportedAndTheGuardsArePutBack) {
 }
 
 const GuardCase kGuardCases[] = {
-    {"EveryGuardDropped", [](Device& d) { d.tamper("SELECT 1"); }, {Problem::guardsRemoved()}, kEveryGuard, false},
+    {"EveryGuardDropped",
+     [](Device& d) { d.tamperLeavingGuardsOut("SELECT 1"); },
+     {Problem::guardsRemoved()},
+     kEveryGuard,
+     false},
     {"OneJournalGuardDropped",
      [](Device& d) { runOnFile(d, "DROP TRIGGER prevent_journal_lines_delete"); },
      {Problem::guardsRemoved()},
@@ -546,17 +551,17 @@ const GuardCase kGuardCases[] = {
      {"prevent_journal_entries_update"},
      false},
     {"EveryHeadRowDeleted",
-     [](Device& d) { tamperKeepingGuards(d, "DELETE FROM journal_chain_head"); },
+     [](Device& d) { d.tamper("DELETE FROM journal_chain_head"); },
      {Problem::headMissing()},
      {},
      true},
     {"EveryHeadRowAndTheFingerprintDeleted",
-     [](Device& d) { tamperKeepingGuards(d, "DELETE FROM journal_chain_head; DELETE FROM journal_chain_key"); },
+     [](Device& d) { d.tamper("DELETE FROM journal_chain_head; DELETE FROM journal_chain_key"); },
      {Problem::headMissing()},
      {},
      true},
     {"EveryHeadRowDeletedGuardsLeftOut",
-     [](Device& d) { d.tamper("DELETE FROM journal_chain_head"); },
+     [](Device& d) { d.tamperLeavingGuardsOut("DELETE FROM journal_chain_head"); },
      {Problem::headMissing(), Problem::guardsRemoved()},
      kEveryGuard,
      true},

@@ -6,6 +6,7 @@
 // writable.
 #include "StoreFixture.h"
 
+#include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/LocalKeyStore.h"
 #include "ledger/SqliteConnection.h"
@@ -139,7 +140,8 @@ protected:
     }
 
     // In the snapshot piece that holds `anchor`, the first `from` after it becomes `to` (the same
-    // length, so the piece list still adds up), every trigger dropped first.
+    // length, so the piece list still adds up), every trigger dropped first and made again after, as a
+    // careful tool leaves the file.
     void tamper(const std::string& anchor, const std::string& from, const std::string& to) {
         ASSERT_EQ(from.size(), to.size());
         auto db = SqliteConnection::openFile(file);
@@ -163,6 +165,7 @@ protected:
         auto update = db->prepare("UPDATE app_state_pieces SET bytes = ? WHERE id = ?");
         update.bindBlob(1, edited.front().second).bind(2, edited.front().first);
         update.run();
+        AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
     }
 
     std::string stateBytes() {
