@@ -8,6 +8,7 @@
 #include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "model/ForeignCurrencyEntries.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,7 +18,7 @@ namespace vorstel {
 namespace {
 
 bool inBookCurrency(const Transaction& t, const std::string& code) {
-    return t.currencyCode.empty() || t.currencyCode == code;
+    return !ForeignCurrencyEntries::isForeign(t.currencyCode, code);
 }
 
 struct WindowSums {

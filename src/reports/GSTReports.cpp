@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
+#include "model/ForeignCurrencyEntries.h"
 #include "reports/ReportEngine.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     // The books' own currency only, as ledgerTransactions() keeps them (without copying them).
     const std::string bookCurrency = books_.currencyCode();
     for (const auto& transaction : books_.activeTransactions()) {
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != bookCurrency) continue;
+        if (ForeignCurrencyEntries::isForeign(transaction.currencyCode, bookCurrency)) continue;
         if (transaction.source == TransactionSource::invoiceSettlement ||
             transaction.source == TransactionSource::billPayment)
             continue;
