@@ -350,6 +350,11 @@ bool ShellModel::bannerAsksConfirmation() const {
     return shown && shown->text.startsWith(QString::fromStdString(*notice));
 }
 
+QString ShellModel::bannerConfirmTitle() const {
+    return bridge_.store().entriesAwaitingConfirmation().ids.size() == 1 ? QStringLiteral("I recorded it")
+                                                                         : QStringLiteral("I recorded them");
+}
+
 void ShellModel::confirmWaitingEntries() {
     (void)bridge_.store().confirmWaitingEntries();
     emit storeStateChanged();

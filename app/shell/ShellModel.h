@@ -74,6 +74,8 @@ class ShellModel : public QObject {
     // The banner asks whether the person recorded the entries kept out of the chain (its sentence
     // gives their number and total); it then offers to confirm or disown them.
     Q_PROPERTY(bool bannerAsksConfirmation READ bannerAsksConfirmation NOTIFY storeStateChanged)
+    // "I recorded it" for one waiting entry, "I recorded them" for more.
+    Q_PROPERTY(QString bannerConfirmTitle READ bannerConfirmTitle NOTIFY storeStateChanged)
     Q_PROPERTY(bool invoicesArea READ invoicesArea NOTIFY sectionChanged)
 public:
     static constexpr std::string_view kCollapsedKey = "vorstel_mac_sidebar_collapsed";
@@ -176,6 +178,7 @@ public:
     QString bannerLearnMoreTitle() const;
     QString bannerLearnMoreText() const;
     bool bannerAsksConfirmation() const;
+    QString bannerConfirmTitle() const;
     // The person's answer to that question: the entries are linked, or reported as not recorded here.
     Q_INVOKABLE void confirmWaitingEntries();
     Q_INVOKABLE void disownWaitingEntries();

@@ -67,6 +67,8 @@ TEST_P(KeylessEntriesWindowTest, TheBannerAsksAndTheAnswerLinksTheEntryOrMakesTh
               "1 entry totalling $500.00 was recorded while this computer's ledger key was unavailable. It is not "
               "protected against changes until you confirm you recorded it.");
     EXPECT_EQ(linked(), 3) << "the mark alone links nothing";
+    EXPECT_EQ(item("shellBanner")->property("confirmTitle").toString(), "I recorded it") << "one entry";
+    if (recorded) platformShot(QStringLiteral("keyless-entries-question"));
 
     click(recorded ? "bannerConfirm" : "bannerDisown");
     const std::string integrity(ShellModel::kIntegrityBanner);

@@ -14,6 +14,8 @@ Rectangle {
     property string learnMoreText
     // The sentence asks whether the person recorded some entries: two answers follow it.
     property bool asksConfirmation: false
+    // The confirming answer, agreeing with the number of entries asked about.
+    property string confirmTitle: "I recorded them"
     signal confirmed()
     signal disowned()
     color: Theme.destructive
@@ -51,10 +53,10 @@ Rectangle {
             visible: banner.asksConfirmation
             padding: 2
             focusRadius: 4
-            Accessible.name: "I recorded them"
+            Accessible.name: banner.confirmTitle
             onClicked: banner.confirmed()
             contentItem: Text {
-                text: "I recorded them"
+                text: banner.confirmTitle
                 color: Theme.textInverted
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

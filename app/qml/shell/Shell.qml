@@ -45,6 +45,7 @@ Item {
             learnMoreTitle: view.shell.bannerLearnMoreTitle
             learnMoreText: view.shell.bannerLearnMoreText
             asksConfirmation: view.shell.bannerAsksConfirmation
+            confirmTitle: view.shell.bannerConfirmTitle
             onConfirmed: view.shell.confirmWaitingEntries()
             onDisowned: view.shell.disownWaitingEntries()
         }
