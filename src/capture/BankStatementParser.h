@@ -137,6 +137,9 @@ public:
     // the day order of ambiguous dates: month first in the United States, day first elsewhere.
     BankStatementParser(CategorySuggester& categories, Calendar calendar, std::string localeId);
     ~BankStatementParser();
+    // The books' country as the business names it ("United States", "Australia", ...): where a
+    // statement's dates leave the day order open, its banks' order counts, not the person's locale.
+    void setBooksCountry(std::string_view country) { monthFirstRegion_ = country == "United States"; }
     BankStatementParser(const BankStatementParser&) = delete;
     BankStatementParser& operator=(const BankStatementParser&) = delete;
 

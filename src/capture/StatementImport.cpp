@@ -114,6 +114,8 @@ void StatementImport::reparse() {
     if (!sourceText_) return;
     std::vector<std::string> accountNames;
     for (const FinancialAccount& account : services_.store.financialAccounts()) accountNames.push_back(account.name);
+    // The statement comes from a bank where the books are kept.
+    services_.parser.setBooksCountry(services_.store.currentBusiness().country);
     result_ = services_.parser.parse(*sourceText_, services_.store.activeTransactions(), accountNames,
                                      dateOrderOverride_, columnsOverride_);
     rowsChanged();

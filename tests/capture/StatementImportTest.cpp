@@ -83,6 +83,34 @@ TEST_F(StatementImportTest, TheReviewCountsLinksAndKeepsRowsSeparate) {
     EXPECT_EQ(import->rows().front().date, Calendar::utc().date({2026, 2, 5}).value()) << "read again month first";
 }
 
+// Dates that leave the day order open are read as the banks of the books' country write them,
+// whatever the person's own locale says.
+TEST_F(StatementImportTest, AmbiguousDatesFollowTheBooksCountryNotThePersonsLocale) {
+    struct Case {
+        const char* country;
+        const char* locale;
+        int month;
+        int day;
+    };
+    const Case cases[] = {{"United States", "en_AU", 3, 4},
+                          {"Australia", "en_US", 4, 3},
+                          {"United Kingdom", "en_US", 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        Business business = store->currentBusiness();
+        business.country = c.country;
+        ASSERT_TRUE(store->updateBusiness(business));
+        BankStatementParser ownParser(categories, Calendar::utc(), c.locale);
+        StatementImport import(
+            StatementImport::Services{*store, settings, *clock, ownParser, nullptr, nullptr, c.locale});
+        import.load("Date,Description,Amount\n03/04/2026,Coffee,-4.50\n03/04/2026,Tea,-3.00\n", "open.csv");
+        ASSERT_TRUE(import.result());
+        ASSERT_EQ(import.rows().size(), 2u);
+        EXPECT_TRUE(import.result()->dateOrderAmbiguous);
+        EXPECT_EQ(import.rows().front().date, Calendar::utc().date({2026, c.month, c.day}).value());
+    }
+}
+
 TEST_F(StatementImportTest, ABalanceThatBreaksLeadsTheReviewAndNamesTheRow) {
     auto import = sheet();
     import->load(
