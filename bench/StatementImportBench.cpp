@@ -19,7 +19,6 @@
 #include "books/SyntheticBooks.h"
 #include "capture/BankStatementParser.h"
 #include "capture/LearnedCategorySuggester.h"
-#include "capture/StatementFileReader.h"
 #include "capture/StatementImport.h"
 #include "language/LearningMemoryEngine.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -164,7 +163,6 @@ BENCHMARK(BM_LoadAStatementWithLearnedCategories)
     ->Iterations(2);
 
 // Rows of a statement file just under the largest text file read.
-constexpr long long kRowsOf50MB = static_cast<long long>(StatementFileReader::kLargestTextFile / 67);
 
 void BM_LoadAStatementFile(benchmark::State& state) {
     const Date now = bench::benchNow();
@@ -202,7 +200,7 @@ void BM_LoadAStatementFile(benchmark::State& state) {
 BENCHMARK(BM_LoadAStatementFile)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->Arg(kRowsOf50MB)
+    ->Arg(bench::kStatementRowsOf50MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

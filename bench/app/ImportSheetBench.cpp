@@ -16,7 +16,6 @@
 #include "books/BenchStore.h"
 #include "books/ResidentMemory.h"
 #include "books/StatementCsv.h"
-#include "capture/StatementFileReader.h"
 #include "money/ImportStatementSheetModel.h"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +33,6 @@
 
 namespace vorstel {
 namespace {
-
-constexpr long long kRowsOf50MB = static_cast<long long>(StatementFileReader::kLargestTextFile / 67);
 
 void BM_HandTheSheetAStatementFile(benchmark::State& state) {
     bench::PageBooks books(bench::benchNow(), [](AccountingStore&) {});
@@ -78,7 +75,7 @@ void BM_HandTheSheetAStatementFile(benchmark::State& state) {
 BENCHMARK(BM_HandTheSheetAStatementFile)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->Arg(kRowsOf50MB)
+    ->Arg(bench::kStatementRowsOf50MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

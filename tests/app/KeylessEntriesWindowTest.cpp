@@ -68,7 +68,11 @@ TEST_P(KeylessEntriesWindowTest, TheBannerAsksAndTheAnswerLinksTheEntryOrMakesTh
               "protected against changes until you confirm you recorded it.");
     EXPECT_EQ(linked(), 3) << "the mark alone links nothing";
     EXPECT_EQ(item("shellBanner")->property("confirmTitle").toString(), "I recorded it") << "one entry";
-    if (recorded) platformShot(QStringLiteral("keyless-entries-question"));
+    if (recorded)
+        for (const WindowSize size : {WindowSize{1180, 700}, WindowSize{1360, 820}}) {
+            window->resize(size.width, size.height);
+            platformShot(QStringLiteral("keyless-entries-question-%1").arg(QString::fromStdString(sizeName(size))));
+        }
 
     click(recorded ? "bannerConfirm" : "bannerDisown");
     const std::string integrity(ShellModel::kIntegrityBanner);
