@@ -32,6 +32,7 @@
 #include "store/StoreServices.h"
 #endif
 #include "shell/ChatAssistant.h"
+#include "shell/Clipboard.h"
 #include "shell/FileChooser.h"
 #include "shell/FileOpener.h"
 #include "shell/QtMainQueue.h"
@@ -98,6 +99,10 @@ public:
     FileOpener& opener() const { return opener_ ? *opener_ : desktopOpener_; }
     // Tests put their own opener in place; nullptr goes back to the desktop's.
     void setOpener(FileOpener* opener) { opener_ = opener; }
+    // The desktop's clipboard, for texts the person copies out of a screen.
+    Clipboard& clipboard() const { return clipboard_ ? *clipboard_ : desktopClipboard_; }
+    // Tests put their own clipboard in place; nullptr goes back to the desktop's.
+    void setClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
     // The assistant the chat asks (the session's); none in services made without one, whose chat
     // answers every question with its failure notice.
     ChatAssistant* assistant() const { return assistant_; }
@@ -126,6 +131,8 @@ private:
     FileChooser* files_ = new FileChooser(&settings_, this);
     mutable DesktopFileOpener desktopOpener_;
     FileOpener* opener_ = nullptr;
+    mutable DesktopClipboard desktopClipboard_;
+    Clipboard* clipboard_ = nullptr;
     ChatAssistant* assistant_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
