@@ -194,14 +194,22 @@ PdfPagesReading BillPDFReader::statementTextNow(const PdfDocument& document, Ban
                 const auto page = job.recognize(*picture);
                 const auto table = page ? page->tableText() : std::nullopt;
                 if (!table) continue;
-                std::string text = repeatedBlanks().replaceAll(*table, " ");
-                const StatementParseResult parsed = parser.parse(text, {}, {});
-                const int score = scoreOf(parsed);
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = std::move(text);
+                // The runs of blanks between cells are what places an amount under its header cell
+                // (paid out or paid in); squeezed, the same words read as one run per line, which
+                // suits a page whose rows the runs would split wrongly. The kept reading goes
+                // first, so it wins a tie.
+                bool clean = false;
+                for (std::string text : {*table, repeatedBlanks().replaceAll(*table, " ")}) {
+                    const StatementParseResult parsed = parser.parse(text, {}, {});
+                    const int score = scoreOf(parsed);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = std::move(text);
+                    }
+                    clean = clean || (!parsed.transactions.empty() && parsed.skipped.empty());
+                    if (clean) break;
                 }
-                if (!parsed.transactions.empty() && parsed.skipped.empty()) break;
+                if (clean) break;
             }
             return best;
         });

@@ -77,8 +77,11 @@ public:
     static TextResult readTextNow(const std::filesystem::path& file, const ReadingJob& job);
     static PdfPagesReading pageTextsNow(const std::filesystem::path& file, const ReadingJob& job);
     static PdfPagesReading pageTextsNow(const PdfDocument& document, const ReadingJob& job);
-    // `parser` scores the readings; it is used only by this reading while it runs. The pages are
-    // the best reading of each page (empty when none gave text); joinedStatement puts them together.
+    // `parser` scores the readings; it is used only by this reading while it runs. Each page is
+    // drawn at kStatementWidths in turn until a reading parses cleanly, and each drawing is read
+    // twice: with the blank runs between cells kept (first, so it wins a tie) and squeezed to one
+    // blank. The pages are the best reading of each page (empty when none gave text);
+    // joinedStatement puts them together.
     static PdfPagesReading statementTextNow(const PdfDocument& document, BankStatementParser& parser,
                                             const ReadingJob& job);
     static std::string joinedStatement(const PdfPagesReading& reading);

@@ -227,13 +227,39 @@ TEST_F(StatementScanTest, ATieKeepsTheFirstReadingAndTriesTheThirdWidth) {
     EXPECT_NE(text.find("Cafe 9"), std::string::npos) << "the ten-row reading";
 }
 
-TEST_F(StatementScanTest, ReadingsCollapseRunsOfBlanks) {
+// A description that recognition spaced out still reads as one title, whichever reading is kept.
+TEST_F(StatementScanTest, ASpacedOutDescriptionReadsAsOneTitle) {
     for (int i = 0; i < 12; ++i) harness.categories.add("Cafe " + std::to_string(i), TransactionType::expense, "Meals");
     std::vector<std::string> lines = statement(3, 0);
     lines[1] = "01/03/2024,Cafe    0,-4.50";
-    const std::string text = read({{2000, lines}});
-    EXPECT_NE(text.find("Cafe 0"), std::string::npos);
-    EXPECT_EQ(text.find("  "), std::string::npos);
+    const StatementParseResult parsed = harness.parser->parse(read({{2000, lines}}), {}, {});
+    ASSERT_EQ(parsed.transactions.size(), 3u);
+    EXPECT_EQ(parsed.transactions[0].title, "Cafe 0");
+    EXPECT_DOUBLE_EQ(parsed.transactions[0].amount, 4.50);
+}
+
+// A scan of a statement with separate paid-out and paid-in columns: recognition keeps the blank runs
+// between cells, and only they say which column an amount sits in. The squeezed reading of the same
+// page cannot tell money out from money in, so the reading that keeps the runs is the one read.
+TEST_F(StatementScanTest, ColumnsOfAScannedStatementStayUnderTheirHeaderCells) {
+    const std::vector<std::string> page{
+        "Date          Description             Debit        Credit",   "02/03/2024    Coffee Shop              4.50",
+        "05/03/2024    Salary Harbour Works                 2,000.00", "07/03/2024    Rent for March          800.00",
+        "09/03/2024    Refund Hardware                         19.95",
+    };
+    const std::string text = read({{2000, page}});
+    const StatementParseResult parsed = harness.parser->parse(text, {}, {});
+    ASSERT_EQ(parsed.transactions.size(), 4u) << text;
+    EXPECT_TRUE(parsed.skipped.empty()) << text;
+    const std::pair<double, TransactionType> expected[] = {{4.50, TransactionType::expense},
+                                                           {2000.00, TransactionType::income},
+                                                           {800.00, TransactionType::expense},
+                                                           {19.95, TransactionType::income}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ParsedBankTransaction& row = parsed.transactions[i];
+        EXPECT_DOUBLE_EQ(row.amount, expected[i].first) << row.rawLine;
+        EXPECT_EQ(row.type, expected[i].second) << row.rawLine;
+    }
 }
 
 }  // namespace
