@@ -184,6 +184,25 @@ TEST_F(ReportPageModelTest, SentencesOfAgedBalanceSheetAndFilteredReports) {
     EXPECT_TRUE(sales->summary().contains(", compared with "));
 }
 
+TEST_F(ReportPageModelTest, EntriesInAnotherCurrencyAreSaidToBeLeftOut) {
+    addTwoMonths();
+    auto report = page(ReportKind::profitAndLoss);
+    EXPECT_EQ(report->summary(), QString::fromUtf8("1 Dec 2025 \u2013 31 Dec 2025"));
+    const auto abroad = [&](const char* title, const char* currency) {
+        Transaction t = entry(title, 80, TransactionType::expense, "Software", sydney(8));
+        t.currencyCode = currency;
+        ASSERT_TRUE(store().addTransaction(t));
+        processEvents();
+    };
+    abroad("Hosting", "USD");
+    EXPECT_TRUE(report->summary().endsWith(" 1 entry in another currency is not included."))
+        << report->summary().toStdString();
+    abroad("Domain", "NZD");
+    EXPECT_EQ(report->summary(),
+              QString::fromUtf8("1 Dec 2025 \u2013 31 Dec 2025 2 entries in other currencies are not "
+                                "included."));
+}
+
 TEST_F(ReportPageModelTest, SavingKeepsTheChoicesUnderATrimmedName) {
     addTwoMonths();
     auto profit = page(ReportKind::profitAndLoss);
