@@ -150,6 +150,7 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
     EXPECT_EQ(anywhere("saveReportName")->property("text").toString(), "Profit & Loss");
     EXPECT_EQ(anywhere("saveReportSheet")->width(), 400);
     typeInto("saveReportName", "  Monthly P&L ");
+    platformShot("R-save-sheet");
     clickAnywhere("saveReportConfirm");
     ASSERT_TRUE(waitUntil([this] { return !shown("saveReportName"); }));
     ASSERT_EQ(books().currentBusiness().savedReports.size(), 1u);
@@ -220,8 +221,13 @@ TEST_F(ReportsWindowTest, TheGstPageExportsTheBas) {
     EXPECT_EQ(text("gstStatus"), "In progress");
     EXPECT_EQ(text("gstDue"), "Due 28 Jan 2026");
     EXPECT_EQ(text("gstCollected"), "$204.55");
+    click("pill_Transactions");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstResults"); }));
+    EXPECT_EQ(text("gstResults"), "5 results");
+    platformShot("R-gst-transactions");
     click("prepareBasButton");
     ASSERT_TRUE(waitUntil([this] { return shown("exportBasButton"); }));
+    platformShot("R-gst-bas");
     click("exportBasButton");
     EXPECT_EQ(files().suggestedName(), QString::fromUtf8("BAS Oct\u2013Dec 2025.csv"));
     ASSERT_NO_FATAL_FAILURE(saveAs("bas.csv"));
