@@ -13,8 +13,8 @@
 #include "shell/TerminationSignals.h"
 #include "shell/WindowLoader.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 
 #include <memory>
 
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     WindowLoader::prepareProcess();
-    QGuiApplication app(argc, argv);
+    // A widgets application: printing shows the desktop's print dialog.
+    QApplication app(argc, argv);
     // From here a termination signal ends the process through the event loop, saving what is open.
     TerminationSignals terminationSignals;
     const QStringList arguments = app.arguments().mid(1);

@@ -108,6 +108,9 @@ public:
     ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordinator& coordinator, QObject* parent = nullptr);
     ~ShellModel() override;
 
+    // The navigation coordinator the shell takes page requests from; pages read theirs there too.
+    AppIntentCoordinator& coordinator() const { return coordinator_; }
+
     QString section() const { return section_; }
     // Shows the page with that title; an unknown title changes nothing.
     Q_INVOKABLE void selectSection(const QString& title);

@@ -9,6 +9,9 @@
 // `group`, else the kind's first grouping; the aged reports as at `now`; Account Transactions for
 // `ledgerAccount`, else the first of the engine's ledger account choices, else the empty account.
 //
+// Each kind has a one-line description and is listed under one of three index groups; the group
+// order ("Financial statements", "Sales & spending", "Accounting & tax") is not the kinds' order.
+//
 // Thread-safety: as the report engine, on the main thread.
 
 #include "kit/Date.h"
@@ -19,6 +22,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorstel {
@@ -59,6 +63,17 @@ struct EnumRaw<ReportKind> {
         {ReportKind::accountTransactions, "Account Transactions"},
     }};
 };
+
+// The one-line description of a kind, as the reports index lists it.
+std::string_view blurb(ReportKind kind);
+// The index group a kind is listed under: one of groups().
+std::string_view group(ReportKind kind);
+// The three index groups, in the order the index shows them.
+const std::array<std::string_view, 3>& groups();
+// Whether the report can add a comparison column (it is built over `ranges`).
+bool comparable(ReportKind kind);
+// Whether the report can be narrowed to one account: only the profit and loss.
+bool hasAccountFilter(ReportKind kind);
 
 // False for the two aged reports, which are as at a day; true for every kind over a period.
 bool usesDates(ReportKind kind);

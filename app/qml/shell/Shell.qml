@@ -5,6 +5,7 @@ import Vorstel.Overview
 import Vorstel.Money
 import Vorstel.Books
 import Vorstel.Bills
+import Vorstel.Reports
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -15,6 +16,8 @@ Item {
     required property OverviewModel overview
     required property InsightsModel insights
     required property ScreenServices services
+    // The Reports page while it shows: its drill panel goes in the right-hand panel.
+    readonly property ReportsIndex reportsPage: reportsLoader.item as ReportsIndex
 
     Shortcut {
         sequence: "Ctrl+Shift+S"
@@ -29,6 +32,15 @@ Item {
             if (!assistantDrawer.takeEscape())
                 view.shell.showAI = false
         }
+    }
+
+    // The report drill panel closes on Escape, unless a sheet of the report page has the key.
+    Shortcut {
+        sequence: "Escape"
+        enabled: view.shell.section === "Reports" && view.shell.drill !== "" && view.shell.selectedTx === "" &&
+                 !view.shell.showAI && view.reportsPage !== null &&
+                 !view.reportsPage.sheetOpen
+        onActivated: view.shell.drill = ""
     }
 
     ColumnLayout {
@@ -130,11 +142,32 @@ Item {
                     }
                 }
                 Loader {
+                    id: reportsLoader
+                    objectName: "reportsLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so it opens on the index unless
+                    // a report request waits.
+                    active: view.shell.section === "Reports" && view.services !== null
+                    sourceComponent: ReportsIndex {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
+                    objectName: "gstLoader"
+                    anchors.fill: parent
+                    active: view.shell.section === "GST & Tax" && view.services !== null
+                    sourceComponent: GstPage {
+                        services: view.services
+                    }
+                }
+                Loader {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
                     active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
                             view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
-                            view.shell.section !== "Bills" && !view.shell.invoicesArea
+                            view.shell.section !== "Bills" && !view.shell.invoicesArea &&
+                            view.shell.section !== "Reports" && view.shell.section !== "GST & Tax"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }
@@ -161,6 +194,15 @@ Item {
                         services: view.services
                         shell: view.shell
                         transactionId: view.shell.selectedTx
+                    }
+                }
+                Loader {
+                    objectName: "reportDrillLoader"
+                    anchors.fill: parent
+                    active: view.shell.hasDetail && view.shell.section === "Reports" && view.shell.selectedTx === "" &&
+                            view.reportsPage !== null && view.reportsPage.drillModel !== null
+                    sourceComponent: ReportDrill {
+                        rules: view.reportsPage ? view.reportsPage.drillModel : null
                     }
                 }
                 Loader {

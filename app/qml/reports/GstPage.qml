@@ -1,0 +1,469 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Reports
+import Vorstel.Shell
+
+// The GST & Tax page for one quarter: the estimate and the checklist (Overview), the BAS figures
+// with their CSV export, the quarter's GST lines with filters and search, the lodgement history's
+// place and the tax settings. Every rule lives in GstPageModel.
+Rectangle {
+    id: page
+    required property ScreenServices services
+    readonly property alias rules: rules
+    color: Theme.background
+
+    GstPageModel {
+        id: rules
+        objectName: "gstRules"
+        services: page.services
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 32
+            y: 32
+            width: scroller.width - 64
+            spacing: 20
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    spacing: 4
+                    Text {
+                        objectName: "gstTitle"
+                        text: "GST & Tax"
+                        font: Theme.fontTitleLarge
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "See what you owe, fix anything wrong, prepare your BAS."
+                        font: Theme.fontBody
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                PrimaryButton {
+                    objectName: "prepareBasButton"
+                    Layout.alignment: Qt.AlignTop
+                    large: true
+                    text: "Prepare BAS"
+                    onClicked: rules.prepareBas()
+                }
+            }
+
+            PillPicker {
+                objectName: "gstTabs"
+                options: rules.tabs
+                selection: rules.tab
+                font: Qt.font({ pixelSize: 13, weight: Font.Medium })
+                pillHeight: 28
+                pillPadding: 14
+                onChosen: option => rules.tab = option
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                MenuPicker {
+                    objectName: "gstPeriod"
+                    icon: "calendar"
+                    options: rules.periods
+                    selection: rules.period
+                    onChosen: option => rules.period = option
+                }
+                Text {
+                    objectName: "gstStatus"
+                    text: rules.status
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                Text {
+                    objectName: "gstDue"
+                    text: rules.due
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: "Accrual estimate"
+                    font: Theme.fontBody
+                    color: Theme.textTertiary
+                }
+            }
+
+            RowLayout {
+                objectName: "gstError"
+                Layout.fillWidth: true
+                visible: rules.error !== ""
+                spacing: 12
+                Text {
+                    objectName: "gstErrorText"
+                    Layout.fillWidth: true
+                    text: rules.error
+                    font: Theme.fontBody
+                    color: Theme.destructive
+                    wrapMode: Text.WordWrap
+                }
+                SecondaryButton {
+                    text: "OK"
+                    onClicked: rules.dismissError()
+                }
+            }
+
+            // ---- Overview ----
+            ColumnLayout {
+                objectName: "gstOverview"
+                Layout.fillWidth: true
+                visible: rules.tab === "Overview"
+                spacing: 20
+                RowLayout {
+                    spacing: 32
+                    Repeater {
+                        model: [
+                            { name: "gstCollected", label: "GST collected (1A)", value: rules.collected },
+                            { name: "gstCredits", label: "GST credits (1B)", value: rules.credits },
+                            { name: "gstNet", label: rules.netTitle, value: rules.netAmount }
+                        ]
+                        delegate: ColumnLayout {
+                            id: figure
+                            required property var modelData
+                            spacing: 4
+                            Text {
+                                objectName: figure.modelData.name + "Label"
+                                text: figure.modelData.label
+                                font: Theme.fontCaption
+                                color: Theme.textSecondary
+                            }
+                            Text {
+                                objectName: figure.modelData.name
+                                text: figure.modelData.value
+                                font.pixelSize: 28
+                                font.weight: Font.DemiBold
+                                font.family: Theme.fontMonospacedNumber.family
+                                color: Theme.textPrimary
+                            }
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "GST component only, before any other BAS obligations. Estimate from recorded transactions."
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    text: "Before you prepare your BAS"
+                    font: Theme.fontHeadline
+                    color: Theme.textPrimary
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Rectangle {
+                        Layout.fillWidth: true
+                        height: 1
+                        color: Theme.border
+                    }
+                    Repeater {
+                        model: rules.checklist
+                        delegate: TableRow {
+                            id: check
+                            required property int index
+                            required property string title
+                            required property string badge
+                            required property string state
+                            required property bool opens
+                            objectName: "gstCheck" + index
+                            Layout.fillWidth: true
+                            actionable: opens
+                            Accessible.name: title
+                            onActivated: rules.openCheck(check.index)
+                            contentItem: RowLayout {
+                                spacing: 8
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: check.title
+                                    font.pixelSize: 13
+                                    color: Theme.textPrimary
+                                }
+                                Badge {
+                                    objectName: "gstCheckBadge" + check.index
+                                    text: check.badge
+                                    color: check.state === "warn" ? Theme.warning
+                                                                  : (check.state === "done" ? Theme.systemGreen
+                                                                                            : Theme.textSecondary)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- BAS ----
+            ColumnLayout {
+                objectName: "gstBas"
+                Layout.fillWidth: true
+                visible: rules.tab === "BAS"
+                spacing: 12
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    TableHeader {
+                        Layout.fillWidth: true
+                        contentItem: RowLayout {
+                            spacing: 0
+                            Basic.Label { Layout.preferredWidth: 80; text: "Label" }
+                            Basic.Label { Layout.fillWidth: true; text: "Meaning" }
+                            Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: "Amount" }
+                        }
+                    }
+                    Repeater {
+                        model: rules.basRows
+                        delegate: TableRow {
+                            id: basRow
+                            required property string label
+                            required property string meaning
+                            required property string value
+                            objectName: "basRow_" + label
+                            Layout.fillWidth: true
+                            actionable: false
+                            contentItem: RowLayout {
+                                spacing: 0
+                                Text { Layout.preferredWidth: 80; text: basRow.label; font: Theme.fontBodyMedium; color: Theme.textPrimary }
+                                Text {
+                                    objectName: "basMeaning"
+                                    Layout.fillWidth: true
+                                    text: basRow.meaning
+                                    font.pixelSize: 13
+                                    color: Theme.textPrimary
+                                }
+                                Text {
+                                    objectName: "basValue"
+                                    Layout.preferredWidth: 130
+                                    horizontalAlignment: Text.AlignRight
+                                    text: basRow.value
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    font.family: Theme.fontMonospacedNumber.family
+                                    color: Theme.textPrimary
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Simpler BAS labels. Vorstel does not lodge with the ATO: export this, lodge through your usual channel, then record the outcome."
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+                SecondaryButton {
+                    objectName: "exportBasButton"
+                    text: "Export summary (CSV)"
+                    onClicked: rules.exportBas()
+                }
+            }
+
+            // ---- Transactions ----
+            ColumnLayout {
+                objectName: "gstTransactions"
+                Layout.fillWidth: true
+                visible: rules.tab === "Transactions"
+                spacing: 12
+                RowLayout {
+                    spacing: 12
+                    PillPicker {
+                        objectName: "gstFilters"
+                        options: rules.filters
+                        selection: rules.filter
+                        font: Qt.font({ pixelSize: 13, weight: Font.Medium })
+                        pillHeight: 28
+                        pillPadding: 14
+                        onChosen: option => rules.filter = option
+                    }
+                    SearchField {
+                        objectName: "gstSearch"
+                        Layout.preferredWidth: 240
+                        Layout.preferredHeight: 40
+                        prompt: "Search transactions…"
+                        text: rules.search
+                        onEdited: text => rules.search = text
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    TableHeader {
+                        Layout.fillWidth: true
+                        contentItem: RowLayout {
+                            spacing: 0
+                            Basic.Label { Layout.preferredWidth: 70; text: "Date" }
+                            Basic.Label { Layout.fillWidth: true; Layout.minimumWidth: 0; text: "Description" }
+                            Basic.Label { Layout.preferredWidth: 130; text: "Source" }
+                            Basic.Label { Layout.preferredWidth: 80; text: "Type" }
+                            Basic.Label { Layout.preferredWidth: 110; horizontalAlignment: Text.AlignRight; text: "Amount" }
+                            Basic.Label { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: "GST" }
+                            Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: "Status" }
+                        }
+                    }
+                    Repeater {
+                        model: rules.lines
+                        delegate: TableRow {
+                            id: gstLine
+                            required property string day
+                            required property string title
+                            required property string source
+                            required property string type
+                            required property string amount
+                            required property string gst
+                            required property string status
+                            required property bool attention
+                            objectName: "gstLine_" + title
+                            Layout.fillWidth: true
+                            actionable: false
+                            contentItem: RowLayout {
+                                spacing: 0
+                                Text { Layout.preferredWidth: 70; text: gstLine.day; font.pixelSize: 13; color: Theme.textPrimary }
+                                Text {
+                                    Layout.fillWidth: true
+                                    Layout.minimumWidth: 0
+                                    text: gstLine.title
+                                    font: Theme.fontBodyMedium
+                                    color: Theme.textPrimary
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    Layout.preferredWidth: 130
+                                    text: gstLine.source
+                                    font.pixelSize: 13
+                                    color: Theme.textSecondary
+                                    elide: Text.ElideRight
+                                }
+                                Text { Layout.preferredWidth: 80; text: gstLine.type; font.pixelSize: 13; color: Theme.textSecondary }
+                                Text {
+                                    Layout.preferredWidth: 110
+                                    horizontalAlignment: Text.AlignRight
+                                    text: gstLine.amount
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    font.family: Theme.fontMonospacedNumber.family
+                                    color: Theme.textPrimary
+                                }
+                                Text {
+                                    Layout.preferredWidth: 90
+                                    horizontalAlignment: Text.AlignRight
+                                    text: gstLine.gst
+                                    font.pixelSize: 13
+                                    font.family: Theme.fontMonospacedNumber.family
+                                    color: Theme.textPrimary
+                                }
+                                Item {
+                                    Layout.preferredWidth: 110
+                                    Layout.leftMargin: 12
+                                    implicitHeight: 24
+                                    Badge {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: gstLine.status
+                                        color: gstLine.attention ? Theme.warning : Theme.systemGreen
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "gstResults"
+                    text: rules.resultsText
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+            }
+
+            // ---- History ----
+            ColumnLayout {
+                objectName: "gstHistory"
+                Layout.fillWidth: true
+                visible: rules.tab === "History"
+                spacing: 12
+                TableHeader {
+                    Layout.fillWidth: true
+                    contentItem: RowLayout {
+                        spacing: 0
+                        Basic.Label { Layout.fillWidth: true; text: "Period" }
+                        Basic.Label { Layout.preferredWidth: 120; text: "Status" }
+                        Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: "GST payable" }
+                        Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: "Lodged" }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Lodged BAS records will appear here once lodgement tracking is added."
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            // ---- Settings ----
+            ColumnLayout {
+                objectName: "gstSettings"
+                Layout.fillWidth: true
+                visible: rules.tab === "Settings"
+                spacing: 0
+                Rectangle {
+                    Layout.fillWidth: true
+                    height: 1
+                    color: Theme.border
+                }
+                Repeater {
+                    model: rules.settingRows
+                    delegate: TableRow {
+                        id: setting
+                        required property string label
+                        required property string value
+                        objectName: "gstSetting_" + label
+                        Layout.fillWidth: true
+                        actionable: false
+                        contentItem: RowLayout {
+                            spacing: 0
+                            Text {
+                                Layout.preferredWidth: 160
+                                Layout.alignment: Qt.AlignTop
+                                text: setting.label
+                                font.pixelSize: 13
+                                color: Theme.textSecondary
+                            }
+                            Text {
+                                objectName: "gstSettingValue"
+                                Layout.fillWidth: true
+                                text: setting.value
+                                font.pixelSize: 13
+                                color: Theme.textPrimary
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

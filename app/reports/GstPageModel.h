@@ -1,0 +1,160 @@
+#pragma once
+// GstPageModel: the GST & Tax page for one quarter. Every figure comes from the report engine's
+// GST summary of the chosen quarter; the page adds the net and its wording, the quarter's status
+// and due date, the checklist, the BAS rows, the lines filtered and searched, and the tax settings.
+// The quarters offered are the eight most recent, the current one first; the chosen one stays
+// chosen while the page lives, even after it ends. The BAS export is five lines of "label,value".
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN
+#include "kit/EnumRaw.h"
+#include "reports/GSTPeriod.h"
+#include "reports/GSTSummary.h"
+#endif
+#include "shell/RowListModel.h"
+#include "shell/ScreenServices.h"
+#include "shell/ShellModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+#include <vector>
+
+#include <QtQml/qqmlregistration.h>
+
+namespace vorstel {
+
+enum class GstTab { overview, bas, transactions, history, settings };
+enum class GstFilter { all, sales, purchases, needsAttention };
+
+#ifndef Q_MOC_RUN
+template <>
+struct EnumRaw<GstTab> {
+    static constexpr std::array<EnumCase<GstTab>, 5> cases{{
+        {GstTab::overview, "Overview"},
+        {GstTab::bas, "BAS"},
+        {GstTab::transactions, "Transactions"},
+        {GstTab::history, "History"},
+        {GstTab::settings, "Settings"},
+    }};
+};
+template <>
+struct EnumRaw<GstFilter> {
+    static constexpr std::array<EnumCase<GstFilter>, 4> cases{{
+        {GstFilter::all, "All"},
+        {GstFilter::sales, "Sales"},
+        {GstFilter::purchases, "Purchases"},
+        {GstFilter::needsAttention, "Needs attention"},
+    }};
+};
+#endif
+
+class GstPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY changed)
+    Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
+    Q_PROPERTY(QString tab READ tabText WRITE setTabText NOTIFY changed)
+    // The quarters offered, by label ("Oct–Dec 2025"), newest first.
+    Q_PROPERTY(QStringList periods READ periods NOTIFY changed)
+    Q_PROPERTY(QString period READ periodLabel WRITE setPeriodLabel NOTIFY changed)
+    // "In progress" or "Period ended".
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // "Due 28 Jan 2026".
+    Q_PROPERTY(QString due READ due NOTIFY changed)
+    Q_PROPERTY(QString collected READ collected NOTIFY changed)
+    Q_PROPERTY(QString credits READ credits NOTIFY changed)
+    // "Estimated GST payable" (a net of 0 or more) or "Estimated GST refund", and its amount.
+    Q_PROPERTY(QString netTitle READ netTitle NOTIFY changed)
+    Q_PROPERTY(QString netAmount READ netAmount NOTIFY changed)
+    // Per row: title, badge ("3 to review", "Done", "Not tracked yet"), state ("warn", "done",
+    // "untracked"), opens.
+    Q_PROPERTY(vorstel::RowListModel* checklist READ checklist CONSTANT)
+    // Per row: label, meaning, value.
+    Q_PROPERTY(vorstel::RowListModel* basRows READ basRows CONSTANT)
+    Q_PROPERTY(QStringList filters READ filters CONSTANT)
+    Q_PROPERTY(QString filter READ filterText WRITE setFilterText NOTIFY changed)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
+    // Per shown line: lineId, day, title, source, type, amount, gst, status, attention.
+    Q_PROPERTY(vorstel::RowListModel* lines READ lines CONSTANT)
+    Q_PROPERTY(QString resultsText READ resultsText NOTIFY changed)
+    // Per row: label, value.
+    Q_PROPERTY(vorstel::RowListModel* settingRows READ settingRows CONSTANT)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+public:
+    explicit GstPageModel(QObject* parent = nullptr);
+    explicit GstPageModel(ScreenServices& services, QObject* parent = nullptr);
+
+    ScreenServices* services() const { return services_; }
+    void setServices(ScreenServices* services);
+
+    QStringList tabs() const;
+    GstTab tab() const { return tab_; }
+    QString tabText() const;
+    void setTabText(const QString& tab);
+    // "Prepare BAS".
+    Q_INVOKABLE void prepareBas() { setTabText(QStringLiteral("BAS")); }
+
+    QStringList periods() const;
+    QString periodLabel() const;
+    // One of the offered labels; any other changes nothing.
+    void setPeriodLabel(const QString& label);
+    const GSTPeriod& period() const { return period_; }
+    const GSTSummary& summary() const { return summary_; }
+    QString status() const;
+    QString due() const;
+    QString collected() const;
+    QString credits() const;
+    QString netTitle() const;
+    QString netAmount() const;
+    RowListModel* checklist() { return &checkRows_; }
+    // A checklist row with something to review opens the Transactions tab on "Needs attention".
+    Q_INVOKABLE void openCheck(int row);
+    RowListModel* basRows() { return &basRows_; }
+
+    QStringList filters() const;
+    QString filterText() const;
+    void setFilterText(const QString& filter);
+    QString search() const { return search_; }
+    void setSearch(const QString& search);
+    RowListModel* lines() { return &lineRows_; }
+    QString resultsText() const;
+    RowListModel* settingRows() { return &settingRows_; }
+
+    // The BAS file's text: five lines.
+    std::string basCsv() const;
+    // "BAS Oct–Dec 2025.csv".
+    QString basFileName() const;
+    // Asks where to save the BAS summary.
+    Q_INVOKABLE void exportBas();
+    void writeBas(const QUrl& file);
+    QString error() const { return error_; }
+    Q_INVOKABLE void dismissError();
+
+signals:
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<ScreenServices> services_;
+    QMetaObject::Connection storeConnection_;
+    GstTab tab_ = GstTab::overview;
+    std::vector<GSTPeriod> periods_;
+    GSTPeriod period_;
+    GstFilter filter_ = GstFilter::all;
+    QString search_;
+    GSTSummary summary_;
+    int shownLines_ = 0;
+    QString error_;
+    RowListModel checkRows_{{"title", "badge", "state", "opens"}};
+    RowListModel basRows_{{"label", "meaning", "value"}};
+    RowListModel lineRows_{{"lineId", "day", "title", "source", "type", "amount", "gst", "status", "attention"}};
+    RowListModel settingRows_{{"label", "value"}};
+};
+
+}  // namespace vorstel

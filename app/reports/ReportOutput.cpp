@@ -1,0 +1,101 @@
+#include "reports/ReportOutput.h"
+
+#include "platform/AtomicFile.h"
+// The statements below the writer name a variable `slots`, which Qt's keyword macro would rewrite.
+#pragma push_macro("slots")
+#undef slots
+#include "printing/ReportPdfWriter.h"
+#pragma pop_macro("slots")
+#include "printing/ReportTextMetrics.h"
+#include "reports/RecordsCsv.h"
+#include "reports/ReportFormat.h"
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vorstel {
+namespace {
+
+ReportOutput::PrintDialog& printDialog() {
+    static ReportOutput::PrintDialog dialog;
+    return dialog;
+}
+
+}  // namespace
+
+std::string ReportOutput::csv(const ReportData& data, const ReportTexts& texts) {
+    const auto money = [](double amount) { return fmt::format("{:.2f}", amount == 0 ? 0.0 : amount); };
+    return reportCsv(data.title, texts.subtitle, data.columnTitles(texts.calendar, texts.localeId),
+                     data.exportRows(money));
+}
+
+std::optional<ReportPdfLayout> ReportOutput::layout(const ReportData& data, const ReportTexts& texts) {
+    const std::string localeId = texts.localeId;
+    const auto money = [&localeId](double amount) { return ReportFormat::money(amount, localeId).toStdString(); };
+    return reportPdfLayout(ReportTextMetrics(), texts.businessName, data.title, texts.subtitle, data.warning,
+                           data.columnTitles(texts.calendar, texts.localeId), data.exportRows(money));
+}
+
+std::string ReportOutput::pdf(const ReportData& data, const ReportTexts& texts) {
+    const auto laid = layout(data, texts);
+    return laid ? reportPdfData(*laid) : std::string();
+}
+
+QString ReportOutput::write(const QUrl& to, std::string_view bytes) {
+    const QString path = to.toLocalFile();
+    if (!to.isLocalFile() || path.isEmpty())
+        return QStringLiteral("Couldn't save the file: %1 is not a file on this computer.").arg(to.toString());
+    // Exports are for the person to share: readable by others as any document they save.
+    const auto written = writeFileAtomically(std::filesystem::path(path.toStdString()), bytes, 0644);
+    if (written.ok()) return {};
+    return QStringLiteral("Couldn't save the file: %1").arg(QString::fromStdString(written.error().message));
+}
+
+void ReportOutput::setPrintDialog(PrintDialog dialog) { printDialog() = std::move(dialog); }
+
+bool ReportOutput::paint(QPrinter& printer, const ReportPdfLayout& layout) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) return false;
+        // The layout is in points on an A4 page; the paper may be another size.
+        const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+        const double scale = std::min(paper.width() / ReportPdfPage::width, paper.height() / ReportPdfPage::height);
+        painter.save();
+        painter.scale(scale, scale);
+        paintReportPage(painter, layout.pages[i]);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+QString ReportOutput::print(const ReportPdfLayout& layout, const QString& documentName) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    bool chosen = false;
+    if (printDialog()) {
+        chosen = printDialog()(printer);
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QPrintDialog dialog(&printer);
+        dialog.setWindowTitle(QStringLiteral("Print %1").arg(documentName));
+        chosen = dialog.exec() == QDialog::Accepted;
+    } else {
+        return QStringLiteral("Couldn't print: this window has no print dialog.");
+    }
+    if (!chosen) return {};
+    if (paint(printer, layout)) return {};
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    return QStringLiteral("Couldn't print: the printer %1 did not take the pages.")
+        .arg(where.isEmpty() ? QStringLiteral("chosen") : where);
+}
+
+}  // namespace vorstel

@@ -1,0 +1,318 @@
+// The Reports and GST & Tax pages in the real window, driven as a new user drives them (offscreen,
+// and in the Xvfb run on a real display with Qt's default render loop): the index searched, a
+// profit and loss opened, compared, drilled, saved, exported as PDF and CSV and printed to a PDF
+// printer; the GST page's BAS exported. Screenshots at the window's two first sizes; then the
+// pages with the keyboard alone.
+#include "app/DesktopAppFixture.h"
+
+#include "reports/ReportOutput.h"
+#include "shell/FileChooser.h"
+#include "shell/RootModel.h"
+
+#include <QPrinter>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vorstel::testing {
+namespace {
+
+class ReportsWindowTest : public DesktopAppFixture {
+protected:
+    ~ReportsWindowTest() override { ReportOutput::setPrintDialog(nullptr); }
+
+    AccountingStore& books() { return app->session()->store(); }
+    FileChooser& files() { return app->root().services()->files(); }
+    Date sydney(int day, int month) const {
+        return Calendar::make("Australia/Sydney").value().date({2025, month, day, 9, 0, 0}).value();
+    }
+    void add(const char* title, double amount, TransactionType type, const char* category, Date date) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.title = title;
+        t.amount = amount;
+        t.type = type;
+        t.category = category;
+        t.date = date;
+        if (type == TransactionType::income) {
+            t.taxAmount = amount / 11;
+            t.taxRate = 0.1;
+            t.taxInclusive = true;
+        }
+        ASSERT_TRUE(books().addTransaction(t));
+    }
+    // Sales and rent in November and December 2025.
+    void addBooks() {
+        add("Consulting", 1000, TransactionType::income, "Sales", sydney(10, 11));
+        add("Rent", 400, TransactionType::expense, "Rent", sydney(12, 11));
+        add("Consulting", 1250, TransactionType::income, "Sales", sydney(5, 12));
+        add("Rent", 400, TransactionType::expense, "Rent", sydney(6, 12));
+        add("Paper", 30, TransactionType::expense, "Stationery", sydney(7, 12));
+        settle();
+    }
+    void savedReports() {
+        SavedReport monthly;
+        monthly.name = "Monthly profit";
+        monthly.kind = "Profit & Loss";
+        monthly.compare = ReportCompare::previousPeriod;
+        ASSERT_TRUE(books().saveReport(monthly).ok());
+        SavedReport sales;
+        sales.name = "Sales by customer";
+        sales.kind = "Sales";
+        sales.period = ReportPeriod::thisQuarter;
+        sales.group = "Customer";
+        ASSERT_TRUE(books().saveReport(sales).ok());
+        settle();
+    }
+    void openReports() {
+        click("sidebarRow_Reports");
+        ASSERT_TRUE(waitUntil([this] { return shown("reportsTitle"); }));
+        settle();
+    }
+    // Answers the open save request in the window's own dialog: the folder, then the name.
+    void saveAs(const QString& name) {
+        QObject* dialog = openedFileDialog("fileChooserLoader");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(anywhere("fileChooserAccept")->property("text").toString(), "Save");
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
+        settle();
+        typeInto("fileChooserName", name);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([this] { return !files().asking(); }));
+        settle();
+    }
+    std::string fileText(const QString& name) const {
+        std::ifstream in(home.filePath(name).toStdString(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::string pdfText(const QString& name) const {
+        std::unique_ptr<poppler::document> document(
+            poppler::document::load_from_file(home.filePath(name).toStdString()));
+        if (!document) return {};
+        std::string text;
+        for (int i = 0; i < document->pages(); ++i) {
+            std::unique_ptr<poppler::page> page(document->create_page(i));
+            const auto bytes = page ? page->text().to_utf8() : poppler::byte_array{};
+            text.append(bytes.begin(), bytes.end());
+        }
+        return text;
+    }
+};
+
+TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted) {
+    start();
+    startLocally();
+    addBooks();
+    openReports();
+    EXPECT_TRUE(shown("savedReportsHint"));
+
+    typeInto("reportsSearch", "owe");
+    settle();
+    EXPECT_TRUE(shown("reportKind_Balance Sheet"));
+    EXPECT_TRUE(shown("reportKind_Aged Payables"));
+    EXPECT_FALSE(shown("reportKind_Profit & Loss"));
+    EXPECT_FALSE(shown("reportGroup_Accounting & tax"));
+    click("reportsSearch");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    settle();
+    EXPECT_TRUE(shown("reportKind_Profit & Loss"));
+
+    click("reportKind_Profit & Loss");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    EXPECT_EQ(text("reportTitle"), "Profit & Loss");
+    EXPECT_EQ(text("reportSummary"), QString::fromUtf8("1 Dec 2025 \u2013 31 Dec 2025"));
+
+    click("compareSelect");
+    settle();
+    clickAnywhere("option Previous period");
+    settle();
+    EXPECT_TRUE(text("reportSummary").contains("compared with 1 Nov 2025"));
+    // Revenue is the sales without their GST.
+    EXPECT_EQ(item("figure_t-rev_0")->property("text").toString(), "$1,136.36");
+    EXPECT_EQ(item("figure_t-rev_3")->property("text").toString(), "25.0%");
+
+    click("figure_t-rev_0");
+    ASSERT_TRUE(waitUntil([this] { return shown("drillTitle"); }));
+    EXPECT_TRUE(shown("detailPanel"));
+    EXPECT_EQ(text("drillTotal"), "$1,136.36");
+    EXPECT_EQ(text("drillCount"), "1 line");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return !shown("detailPanel"); }));
+
+    click("saveReportButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("saveReportName"); }));
+    EXPECT_EQ(anywhere("saveReportName")->property("text").toString(), "Profit & Loss");
+    EXPECT_EQ(anywhere("saveReportSheet")->width(), 400);
+    typeInto("saveReportName", "  Monthly P&L ");
+    platformShot("R-save-sheet");
+    clickAnywhere("saveReportConfirm");
+    ASSERT_TRUE(waitUntil([this] { return !shown("saveReportName"); }));
+    ASSERT_EQ(books().currentBusiness().savedReports.size(), 1u);
+    EXPECT_EQ(books().currentBusiness().savedReports[0].name, "Monthly P&L");
+    EXPECT_EQ(books().currentBusiness().savedReports[0].compare, ReportCompare::previousPeriod);
+
+    click("exportReportButton");
+    settle();
+    clickAnywhere("exportPdf");
+    EXPECT_EQ(files().suggestedName(), "Profit & Loss.pdf");
+    ASSERT_NO_FATAL_FAILURE(saveAs("december.pdf"));
+    const std::string pdf = pdfText("december.pdf");
+    EXPECT_NE(pdf.find("& Loss"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("compared with"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("$1,136.36"), std::string::npos) << pdf;
+
+    click("exportReportButton");
+    settle();
+    clickAnywhere("exportCsv");
+    ASSERT_NO_FATAL_FAILURE(saveAs("december.csv"));
+    const std::string csv = fileText("december.csv");
+    EXPECT_EQ(csv.rfind("Profit & Loss\n\"1 Dec 2025", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\nNet profit,706.36,509.09,197.27,38.7%\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",Change,Change %\n"), std::string::npos) << csv;
+
+    const QString printed = home.filePath("printed.pdf");
+    ReportOutput::setPrintDialog([printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    click("printReportButton");
+    settle();
+    EXPECT_FALSE(shown("reportError"));
+    EXPECT_NE(pdfText("printed.pdf").find("Revenue"), std::string::npos) << pdfText("printed.pdf");
+
+    // Back: the index with the saved report.
+    click("reportBack");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportsTitle"); }));
+    EXPECT_TRUE(shown("savedReport_Monthly P&L"));
+    EXPECT_FALSE(shown("savedReportsHint"));
+}
+
+// What the assistant's report tool publishes: the page and the report, which opens and is cleared.
+TEST_F(ReportsWindowTest, AReportTheAssistantAsksForOpens) {
+    start();
+    startLocally();
+    addBooks();
+    AppIntentCoordinator& coordinator = app->session()->coordinator();
+    SavedReport asked;
+    asked.name = "Cash Summary";
+    asked.kind = "Cash Summary";
+    asked.period = ReportPeriod::lastMonth;
+    coordinator.setRequestedReport(asked);
+    coordinator.setRequestedPage("Reports");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    EXPECT_EQ(text("reportTitle"), "Cash Summary");
+    EXPECT_EQ(text("reportSummary"), QString::fromUtf8("1 Nov 2025 \u2013 30 Nov 2025"));
+    EXPECT_FALSE(coordinator.requestedReport().has_value());
+}
+
+TEST_F(ReportsWindowTest, TheGstPageExportsTheBas) {
+    start();
+    startLocally();
+    addBooks();
+    click("sidebarRow_GST & Tax");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstTitle"); }));
+    EXPECT_EQ(text("gstStatus"), "In progress");
+    EXPECT_EQ(text("gstDue"), "Due 28 Jan 2026");
+    EXPECT_EQ(text("gstCollected"), "$204.55");
+    click("pill_Transactions");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstResults"); }));
+    EXPECT_EQ(text("gstResults"), "5 results");
+    platformShot("R-gst-transactions");
+    click("prepareBasButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("exportBasButton"); }));
+    platformShot("R-gst-bas");
+    click("exportBasButton");
+    EXPECT_EQ(files().suggestedName(), QString::fromUtf8("BAS Oct\u2013Dec 2025.csv"));
+    ASSERT_NO_FATAL_FAILURE(saveAs("bas.csv"));
+    const std::string bas = fileText("bas.csv");
+    EXPECT_EQ(std::count(bas.begin(), bas.end(), '\n'), 5) << bas;
+    EXPECT_EQ(bas.rfind("Period,Oct\u2013Dec 2025\nG1 Total sales,2250.0\n", 0), 0u) << bas;
+}
+
+TEST_F(ReportsWindowTest, ThePagesWorkWithTheKeyboard) {
+    start();
+    startLocally();
+    addBooks();
+    savedReports();
+    openReports();
+    click("reportsSearch");
+    // Rows show the table row's ring, the other controls the controls' ring.
+    const auto step = [this] {
+        key(Qt::Key_Tab);
+        QQuickItem* focused = window->activeFocusItem();
+        QQuickItem* rowRing = focused ? findQuickItem(focused, "rowFocusRing") : nullptr;
+        EXPECT_TRUE(ringOnFocus() || (rowRing && rowRing->isVisible())) << "no ring on " << focusedName().toStdString();
+        return focusedName();
+    };
+    EXPECT_EQ(step(), "reportKind_Profit & Loss");
+    EXPECT_EQ(step(), "reportKind_Balance Sheet");
+    QStringList walked;
+    for (int i = 0; i < 20 && focusedName() != "savedReport_Monthly profit"; ++i) walked << step();
+    ASSERT_EQ(focusedName(), "savedReport_Monthly profit") << walked.join(", ").toStdString();
+    EXPECT_EQ(step(), "removeSavedReport");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    EXPECT_EQ(text("reportTitle"), "Profit & Loss");
+
+    // Tab reaches the buttons, the choices and the figures; Return on a figure drills it.
+    QStringList reached;
+    for (int i = 0; i < 40 && focusedName() != "figure_t-rev_0"; ++i) reached << step();
+    ASSERT_EQ(focusedName(), "figure_t-rev_0") << reached.join(", ").toStdString();
+    EXPECT_TRUE(reached.contains("saveReportButton"));
+    EXPECT_TRUE(reached.contains("exportReportButton"));
+    EXPECT_TRUE(reached.contains("printReportButton"));
+    EXPECT_TRUE(reached.contains("periodSelect") || reached.contains("value")) << reached.join(", ").toStdString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("drillTitle"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return !shown("detailPanel"); }));
+
+    // Escape closes the save sheet and stores nothing.
+    click("saveReportButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("saveReportName"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return !shown("saveReportName"); }));
+    EXPECT_EQ(books().currentBusiness().savedReports.size(), 2u);
+}
+
+class ReportsLayoutWindowTest : public ReportsWindowTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(ReportsLayoutWindowTest, TheIndexTheComparedReportWithItsDrillAndTheGstOverview) {
+    const QString size = QString::fromStdString(sizeName(GetParam()));
+    startLocallyAt(GetParam());
+    addBooks();
+    savedReports();
+    openReports();
+    EXPECT_TRUE(shown("savedReport_Monthly profit"));
+    EXPECT_TRUE(shown("savedReport_Sales by customer"));
+    // Scrolled to the saved reports, as a person would to reach them.
+    QQuickItem* index = item("reportsIndex");
+    index->setProperty("contentY", std::max(0.0, index->property("contentHeight").toDouble() - index->height()));
+    settle();
+    platformShot("R-reports-index-" + size);
+
+    click("savedReport_Monthly profit");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    click("figure_t-rev_0");
+    ASSERT_TRUE(waitUntil([this] { return shown("drillTitle"); }));
+    platformShot("R-profit-and-loss-drill-" + size);
+
+    click("sidebarRow_GST & Tax");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstTitle"); }));
+    platformShot("R-gst-overview-" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReportsLayoutWindowTest,
+                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace vorstel::testing
