@@ -232,10 +232,13 @@ TEST_F(InvoicesWindowTest, TabReturnAndEscapeWorkThroughThePageAndTheDrawer) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceDetailMenu_Send a reminder") == nullptr; }));
     EXPECT_FALSE(shell().selectedInvoice().isEmpty()) << "Escape closed only the menu";
 
-    // The form: Escape closes it and leaves the drawer.
+    // The form: its fields and buttons take Tab with a ring; Escape closes it and leaves the drawer.
     click("invoiceRecordPaymentButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoicePaymentAmount") != nullptr; }));
     settle();
+    EXPECT_EQ(focusedName(), "invoicePaymentAmount");
+    const QStringList walked = tabWalk(3);
+    EXPECT_EQ(walked, (QStringList{"invoicePaymentDate", "invoicePaymentCancel", "invoicePaymentSave"}));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoicePaymentAmount") == nullptr; }));
     EXPECT_FALSE(shell().selectedInvoice().isEmpty());
