@@ -5,6 +5,8 @@
 #include "engines/TaxEngine.h"
 #include "invoices/InvoiceTexts.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QLocale>
 
 namespace vorstel {
@@ -13,6 +15,16 @@ namespace {
 
 QString nonEmpty(const std::optional<std::string>& text) {
     return text && !text->empty() ? QString::fromStdString(*text) : QString();
+}
+
+// The stored logo as a data URL, when the text is Base64 of a picture.
+QString logoUrl(const Settings& settings) {
+    const std::string stored = settings.textValue(InvoiceDocumentModel::kLogoKey).value_or("");
+    if (stored.empty()) return {};
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(stored), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || QImage::fromData(*decoded).isNull()) return {};
+    return QStringLiteral("data:image;base64,") + QString::fromLatin1((*decoded).toBase64());
 }
 
 }  // namespace
@@ -64,8 +76,8 @@ void InvoiceDocumentModel::lookUp() {
 }
 
 void InvoiceDocumentModel::clearTexts() {
-    businessName_ = logoLetter_ = title_ = number_ = issueLine_ = dueLine_ = clientName_ = clientAddress_ = subtotal_ =
-        taxLabel_ = taxAmount_ = total_ = notes_ = QString();
+    businessName_ = logoLetter_ = logoSource_ = title_ = number_ = issueLine_ = dueLine_ = clientName_ =
+        clientAddress_ = subtotal_ = taxLabel_ = taxAmount_ = total_ = notes_ = QString();
     businessLines_.clear();
     lines_.clear();
 }
@@ -84,6 +96,7 @@ void InvoiceDocumentModel::rebuild() {
 
         businessName_ = QString::fromStdString(business.tradingName.value_or(business.name));
         logoLetter_ = QString::fromStdString(business.name).left(1).toUpper();
+        logoSource_ = logoUrl(services_->settings());
         title_ = system == CountryTaxSystem::unitedStates ? QStringLiteral("Invoice") : QStringLiteral("Tax Invoice");
         number_ = QString::fromStdString(inv.number);
         if (const QString id = nonEmpty(business.abn); !id.isEmpty())

@@ -18,6 +18,10 @@
 // The invoice comes either by id (read again from the store at every change of the books; a
 // missing invoice leaves `found` false and every text empty) or as a value (`show`).
 //
+// The logo is the picture stored as Base64 text under `kLogoKey` (read at every rebuild); text that
+// is not Base64 or bytes that are no picture give no logo, and the document shows the first letter
+// of the business's name instead.
+//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN
@@ -32,6 +36,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -45,6 +50,8 @@ class InvoiceDocumentModel : public QObject {
     Q_PROPERTY(bool found READ found NOTIFY documentChanged)
     Q_PROPERTY(QString businessName READ businessName NOTIFY documentChanged)
     Q_PROPERTY(QString logoLetter READ logoLetter NOTIFY documentChanged)
+    // A data URL of the logo picture; empty without one.
+    Q_PROPERTY(QString logoSource READ logoSource NOTIFY documentChanged)
     Q_PROPERTY(QString title READ title NOTIFY documentChanged)
     Q_PROPERTY(QString number READ number NOTIFY documentChanged)
     // The identifier, address and e-mail lines that are set, in that order.
@@ -70,6 +77,8 @@ public:
         QString amount;
     };
 
+    static constexpr std::string_view kLogoKey = "vorstel_biz_logo_data_b64";
+
     explicit InvoiceDocumentModel(QObject* parent = nullptr);
     InvoiceDocumentModel(ScreenServices& services, const QString& invoiceId, QObject* parent = nullptr);
 
@@ -83,6 +92,7 @@ public:
     bool found() const { return shown_.has_value(); }
     QString businessName() const { return businessName_; }
     QString logoLetter() const { return logoLetter_; }
+    QString logoSource() const { return logoSource_; }
     QString title() const { return title_; }
     QString number() const { return number_; }
     QStringList businessLines() const { return businessLines_; }
@@ -115,6 +125,7 @@ private:
 
     QString businessName_;
     QString logoLetter_;
+    QString logoSource_;
     QString title_;
     QString number_;
     QStringList businessLines_;

@@ -69,8 +69,20 @@ Rectangle {
                 implicitHeight: 36
                 radius: 18
                 color: Theme.surfaceSecondary
+                clip: true
+                Image {
+                    id: logo
+                    objectName: "invoiceDocumentLogo"
+                    anchors.fill: parent
+                    visible: status === Image.Ready
+                    source: card.document.logoSource
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: 72
+                    sourceSize.height: 72
+                }
                 Text {
                     anchors.centerIn: parent
+                    visible: !logo.visible
                     text: card.document.logoLetter
                     font: Theme.fontHeadline
                     color: Theme.textPrimary

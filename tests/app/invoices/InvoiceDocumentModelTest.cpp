@@ -4,6 +4,9 @@
 
 #include "InvoicesFixture.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace vorstel::testing {
 namespace {
 
@@ -135,6 +138,33 @@ TEST_F(InvoiceDocumentModelTest, FollowsTheBooksAndEmptiesWhenTheInvoiceGoes) {
     EXPECT_FALSE(document.found());
     EXPECT_EQ(document.total(), "");
     EXPECT_EQ(document.lineList()->count(), 0);
+}
+
+TEST_F(InvoiceDocumentModelTest, TheLogoIsAStoredPictureOrNone) {
+    const Invoice made = invoice(100);
+    layOut({made});
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const struct {
+        std::string stored;
+        bool shown;
+    } cases[] = {
+        {png.toBase64().toStdString(), true},
+        {"", false},
+        {"not base64 at all!", false},
+        {QByteArray("plain words").toBase64().toStdString(), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(session->settings().setText(InvoiceDocumentModel::kLogoKey, c.stored));
+        InvoiceDocumentModel document(services, idOf(made));
+        EXPECT_EQ(!document.logoSource().isEmpty(), c.shown) << c.stored;
+        if (c.shown) {
+            EXPECT_TRUE(document.logoSource().startsWith("data:image;base64,"));
+        }
+    }
 }
 
 TEST_F(InvoiceDocumentModelTest, ShowsAnInvoiceGivenAsAValue) {

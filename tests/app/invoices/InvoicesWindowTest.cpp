@@ -7,6 +7,10 @@
 #include "app/DesktopAppFixture.h"
 #include "app/NotingClipboard.h"
 
+#include <QBuffer>
+#include <QImage>
+
+#include "invoices/InvoiceDocumentModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
@@ -261,7 +265,15 @@ TEST_P(InvoicesLayoutWindowTest, PageDrawerFormAndReminder) {
         EXPECT_LE(inWindow(pill).right(), inWindow(item("invoicesTable")).right() + 0.5);
     shot("page-" + sizeName());
 
+    // A logo stored by the business profile stands at the head of the document.
+    QImage logo(48, 48, QImage::Format_RGB32);
+    logo.fill(QColor(0x1f, 0x6f, 0xeb));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    ASSERT_TRUE(app->session()->settings().setText(InvoiceDocumentModel::kLogoKey, png.toBase64().toStdString()));
     openRow("INV-0004");
+    ASSERT_TRUE(waitUntil([this] { return shown("invoiceDocumentLogo"); }));
     QQuickItem* drawer = item("detailPanel");
     expectTextsWhole(drawer, inWindow(drawer), "drawer", {"invoiceDocumentBusiness"});
     shot("drawer-" + sizeName());
