@@ -247,6 +247,19 @@ TEST_F(InvoicesWindowTest, TabReturnAndEscapeWorkThroughThePageAndTheDrawer) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoicePaymentAmount") == nullptr; }));
     EXPECT_FALSE(shell().selectedInvoice().isEmpty());
     settle();
+
+    // The reminder: its tones, the copy button and "Close" take Tab with a ring; Escape closes it.
+    drawerMenu("Send a reminder");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") != nullptr; }));
+    settle();
+    const QStringList reminderWalk = tabWalk(5);
+    EXPECT_TRUE(reminderWalk.contains("invoiceReminderCopy")) << reminderWalk.join(",").toStdString();
+    EXPECT_TRUE(reminderWalk.contains("invoiceReminderClose")) << reminderWalk.join(",").toStdString();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") == nullptr; }));
+    EXPECT_FALSE(shell().selectedInvoice().isEmpty());
+    settle();
+
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return shell().selectedInvoice().isEmpty(); }));
 }
