@@ -1,6 +1,7 @@
 #include "money/TransactionsPageModel.h"
 
 #include "capture/StatementImport.h"
+#include "controls/MonthRange.h"
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
@@ -201,13 +202,7 @@ Date TransactionsPageModel::monthDate() const {
 
 QString TransactionsPageModel::rangeLabel(int monthsAgo) const {
     if (!services_) return {};
-    const Calendar& calendar = services_->calendar();
-    const Date first = calendar.startOfMonth(calendar.addingMonths(services_->clock().now(), -monthsAgo));
-    const Date last = calendar.addingDays(calendar.addingMonths(first, 1), -1);
-    const std::string zone = calendar.timeZoneId();
-    const std::string& locale = services_->localeId();
-    return QString::fromStdString(formatDate(first, "d MMM", locale, zone) + " \u2013 " +
-                                  formatDate(last, "d MMM yyyy", locale, zone));
+    return MonthRange::label(services_->calendar(), services_->clock().now(), monthsAgo, services_->localeId());
 }
 
 QStringList TransactionsPageModel::monthLabels() const {

@@ -6,7 +6,8 @@
 namespace vorstel {
 
 std::string generateReminder(const Invoice& invoice, std::string_view tone, std::string_view moneySign) {
-    const std::string amount = moneytext::cents(invoice.total, moneySign);
+    // What is still owed, not the total: a part-paid invoice is chased for the rest only.
+    const std::string amount = moneytext::cents(invoice.balanceRemaining(), moneySign);
     if (tone == "friendly") {
         return "Hi " + invoice.clientName +
                "! Hope you're having a great week. Just dropping a quick note regarding Invoice #" + invoice.number +

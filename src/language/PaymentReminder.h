@@ -9,7 +9,8 @@
 //                 Please let us know when payment has been processed. Thank you for your business."
 //   any other     "URGENT: Invoice #<number> for <sign><total> is currently overdue. Please process
 //                 payment today to avoid service disruptions. Regards." (no client name)
-// Tones compare exactly: "Friendly" gets the urgent text. The total is written "%.2f" (1234.5 as
+// Tones compare exactly: "Friendly" gets the urgent text. <total> is what the invoice still owes
+// (balanceRemaining: the gross total less payments and credits), written "%.2f" (1234.5 as
 // "1234.50"); the sign is the book's money sign, which the customer reads. An empty client name or
 // number leaves its place empty.
 //

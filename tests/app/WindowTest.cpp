@@ -79,13 +79,13 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
     processEvents();
+    // The invoices area's pages are built, below their picker.
     root.shell()->selectSection("Invoices");
     processEvents();
-    ASSERT_TRUE(shown("pageTitle"));
-    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Invoices");
+    ASSERT_TRUE(shown("invoicesTitle"));
+    EXPECT_FALSE(shown("pageTitle"));
     ASSERT_TRUE(shown("invoicePills"));
     EXPECT_EQ(find("invoicePills")->property("selection").toString(), "Invoices");
-    // Its neighbours below the same picker are built.
     root.shell()->selectSection("Quotes");
     processEvents();
     ASSERT_TRUE(shown("booksPageTitle"));
@@ -94,6 +94,8 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     root.shell()->selectSection("Customers");
     processEvents();
     EXPECT_FALSE(shown("invoicePills"));
+    ASSERT_TRUE(shown("pageTitle"));
+    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Customers");
 }
 
 TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {

@@ -42,6 +42,17 @@ TEST(PaymentReminderTest, EmptyFieldsLeaveTheirPlaceEmptyAndTheSignIsTheBooks) {
     EXPECT_EQ(generateReminder(blank, "professional", "Rs ").substr(0, 7), "Dear ,\n");
 }
 
+TEST(PaymentReminderTest, QuotesWhatIsStillOwedNotTheTotal) {
+    Invoice partPaid = invoice("INV-0001", "Acme", 1234.5);
+    partPaid.paidAmount = 200;
+    partPaid.creditedAmount = 34.5;
+    EXPECT_EQ(generateReminder(partPaid, "urgent", "$").substr(0, 38), "URGENT: Invoice #INV-0001 for $1000.00");
+    partPaid.isTaxIncluded = false;
+    partPaid.taxRate = 0.1;
+    EXPECT_EQ(generateReminder(partPaid, "urgent", "$").substr(0, 38), "URGENT: Invoice #INV-0001 for $1123.45")
+        << "tax added on top is owed too";
+}
+
 class PaymentReminderOverTheBooksTest : public StoreFixture {};
 
 TEST_F(PaymentReminderOverTheBooksTest, TakesTheBooksSign) {

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
+import Vorstel.Invoices
 
 // The invoices area of the shell: the pill picker "Invoices", "Quotes", "Recurring" above the page
 // of the chosen section. Each page is made anew whenever its section is chosen.
@@ -54,8 +55,8 @@ Rectangle {
             Layout.fillHeight: true
             active: area.shell.section === "Invoices"
             visible: active
-            // The invoices page is not built yet: the shell's placeholder stands in.
-            sourceComponent: PlaceholderPage {
+            sourceComponent: InvoicesPage {
+                services: area.services
                 shell: area.shell
             }
         }

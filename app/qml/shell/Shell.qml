@@ -6,6 +6,7 @@ import Vorstel.Money
 import Vorstel.Books
 import Vorstel.Bills
 import Vorstel.Reports
+import Vorstel.Invoices
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -213,6 +214,16 @@ Item {
                         services: view.services
                         shell: view.shell
                         billId: view.shell.selectedBill
+                    }
+                }
+                Loader {
+                    objectName: "invoiceDetailLoader"
+                    anchors.fill: parent
+                    active: view.shell.hasDetail && view.shell.section === "Invoices" && view.services !== null
+                    sourceComponent: InvoiceDetail {
+                        services: view.services
+                        shell: view.shell
+                        invoiceId: view.shell.selectedInvoice
                     }
                 }
             }
