@@ -5,6 +5,7 @@ import Vorstel.Overview
 import Vorstel.Money
 import Vorstel.Books
 import Vorstel.Bills
+import Vorstel.Accounts
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -28,6 +29,14 @@ Item {
         onActivated: {
             if (!assistantDrawer.takeEscape())
                 view.shell.showAI = false
+        }
+    }
+
+    // Opening the assistant drawer closes its tip and lets the statement-import tip show.
+    Connections {
+        target: view.shell
+        function onOverlaysChanged() {
+            if (view.shell.showAI && view.services) view.services.tips.chatOpened()
         }
     }
 
@@ -59,6 +68,7 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: width
                 shell: view.shell
+                tips: view.services ? view.services.tips : null
             }
             Rectangle {
                 Layout.fillHeight: true
@@ -130,11 +140,21 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "archiveLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so it opens on "Invoices".
+                    active: view.shell.section === "Archive" && view.services !== null
+                    sourceComponent: ArchivePage {
+                        services: view.services
+                    }
+                }
+                Loader {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
                     active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
                             view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
-                            view.shell.section !== "Bills" && !view.shell.invoicesArea
+                            view.shell.section !== "Bills" && !view.shell.invoicesArea &&
+                            view.shell.section !== "Archive"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }
