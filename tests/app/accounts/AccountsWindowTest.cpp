@@ -187,6 +187,9 @@ TEST_P(AccountsLayoutTest, PagesFormsAndTipsFitTheWindow) {
     settle(600);
     EXPECT_EQ(item("askTip")->findChild<QQuickItem*>("tipTitle")->property("text").toString(), "Ask Vorstel");
     shot("ask-tip");
+    // The card stays about three seconds, eases out and closes its tip for good.
+    ASSERT_TRUE(waitUntil([this] { return !shown("askTip"); }, 6000));
+    EXPECT_FALSE(services().tips().isEligible("ask"));
 
     bookThreeAccounts();
     openAccounts();
