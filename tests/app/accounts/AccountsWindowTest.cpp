@@ -167,6 +167,14 @@ TEST_F(AccountsWindowTest, ANewUserAddsAccountsTransfersRenamesArchivesAndExport
     click("archiveRestore");
     ASSERT_TRUE(waitUntil([this] { return shown("archiveEmpty"); }));
     EXPECT_FALSE(books().bills().front().archived);
+
+    // Opening the assistant drawer closes the ask tip, shown or not, and lets the import tip show.
+    services().tips().setEnabled(true);
+    ASSERT_TRUE(services().tips().isEligible("ask"));
+    EXPECT_FALSE(services().tips().isEligible("import"));
+    click("assistantEntry");
+    ASSERT_TRUE(waitUntil([this] { return !services().tips().isEligible("ask"); }));
+    EXPECT_TRUE(services().tips().isEligible("import"));
 }
 
 class AccountsLayoutTest : public AccountsWindowTest, public ::testing::WithParamInterface<WindowSize> {
