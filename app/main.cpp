@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"
+#include "shell/FeatureTips.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 #include "shell/WindowLoader.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     SingleInstance instance(SingleInstance::keyFor(paths ? paths->applicationSupport : std::filesystem::path("/")));
     if (!instance.claim(arguments)) return 0;
 
+    FeatureTips::startForProcess();
     DesktopApp desktop(sinceStart);
     desktop.follow(instance);
     desktop.follow(terminationSignals);

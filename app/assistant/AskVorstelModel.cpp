@@ -68,12 +68,14 @@ AskVorstelModel::~AskVorstelModel() {
 void AskVorstelModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
     if (storeWatch_) disconnect(storeWatch_);
+    if (tipsWatch_) disconnect(tipsWatch_);
     stopWork(true);
     services_ = services;
     messages_.clear();
     business_.reset();
     if (services_) {
         storeWatch_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] { watchBusiness(); });
+        tipsWatch_ = connect(&services_->tips(), &FeatureTips::changed, this, &AskVorstelModel::refreshRows);
         if (!reader_) reader_ = std::make_unique<RecognisedPictureReader>(*services_);
         business_ = services_->store().currentBusiness().id;
         restoreThread();
@@ -715,13 +717,15 @@ QVariantMap AskVorstelModel::row(const AskVorstelMessage& message, bool ownsKeys
 void AskVorstelModel::refreshRows() {
     const std::optional<std::size_t> keyed = keyedCard();
     std::optional<std::size_t> firstPending;
+    const bool confirmTip = services_ && services_->tips().isEligible(QStringLiteral("confirm"));
     std::vector<QVariantMap> rows;
     rows.reserve(messages_.size());
     for (std::size_t i = 0; i < messages_.size(); ++i) {
         QVariantMap next = row(messages_[i], keyed == i);
         const bool pending = next.value("cardOutcome").toString() == QLatin1String("pending");
         if (pending && !firstPending) firstPending = i;
-        next["cardTip"] = pending && firstPending == i;
+        // The confirm tip shows once, in the first pending card, until its card closes it.
+        next["cardTip"] = pending && firstPending == i && confirmTip;
         rows.push_back(std::move(next));
     }
     rows_->setRows(std::move(rows));

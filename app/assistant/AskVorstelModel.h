@@ -225,6 +225,7 @@ private:
     std::optional<std::string> pendingAddress_;
     std::optional<Uuid> business_;
     QMetaObject::Connection storeWatch_;
+    QMetaObject::Connection tipsWatch_;
 };
 
 }  // namespace vorstel

@@ -92,6 +92,9 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"eye.slash", "eye-off"},
         // The window's own file dialog.
         {"folder", "folder"},
+        // The account types' row icons.
+        {"creditcard", "filled-credit-card"},
+        {"wallet.pass", "cash-banknote"},
     };
     return entries;
 }

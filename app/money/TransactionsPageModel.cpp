@@ -5,12 +5,15 @@
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
+#include "platform/AtomicFile.h"
+#include "reports/RecordsCsv.h"
 #include "shell/MoneyText.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 
@@ -522,7 +525,39 @@ void TransactionsPageModel::newEntry() {
     shell_->setAddingTx(true);
 }
 
-QString TransactionsPageModel::categoriesHelp() const { return QStringLiteral("Categories are not available yet"); }
-QString TransactionsPageModel::exportHelp() const { return QStringLiteral("Export CSV is not available yet"); }
+std::string TransactionsPageModel::exportText() const {
+    if (!services_) return {};
+    return transactionsCsv(rows_, services_->store().currencyCode(), services_->calendar());
+}
+
+void TransactionsPageModel::exportCsv() {
+    if (!services_) return;
+    const std::string csv = exportText();
+    services_->files().chooseSaveFile(
+        this, {FileKind::exports, QStringLiteral("Export transactions"), {QStringLiteral("CSV file (*.csv)")}, {}},
+        QStringLiteral("transactions.csv"), [this, csv](const QUrl& file) { writeExport(file, csv); });
+}
+
+bool TransactionsPageModel::writeExport(const QUrl& file, const std::string& csv) {
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    std::string reason;
+    if (!file.isLocalFile()) {
+        reason = "Only files on this computer can be written.";
+    } else {
+        // A file the person keeps: readable by others as their other documents are.
+        const auto written = writeFileAtomically(path.toStdString(), csv, 0644);
+        if (written) return true;
+        reason = written.error().code != 0 ? std::strerror(written.error().code) : written.error().message;
+    }
+    exportError_ = QStringLiteral("Vorstel couldn't save %1: %2").arg(path, toQString(reason));
+    emit exportErrorChanged();
+    return false;
+}
+
+void TransactionsPageModel::clearExportError() {
+    if (exportError_.isEmpty()) return;
+    exportError_.clear();
+    emit exportErrorChanged();
+}
 
 }  // namespace vorstel

@@ -109,8 +109,9 @@ class TransactionsPageModel : public QObject {
     Q_PROPERTY(bool allOnPageChecked READ allOnPageChecked NOTIFY checksChanged)
     Q_PROPERTY(QString caption READ caption NOTIFY checksChanged)
 
-    Q_PROPERTY(QString categoriesHelp READ categoriesHelp CONSTANT)
-    Q_PROPERTY(QString exportHelp READ exportHelp CONSTANT)
+    // Why the last export could not be written (the file and the system's reason); empty while
+    // there is nothing to say.
+    Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
 public:
     using Kind = TransactionsPageKind;
     static constexpr int kPageSize = 8;
@@ -248,9 +249,17 @@ public:
     // "New": closes any detail drawer and opens the new-entry workbench.
     Q_INVOKABLE void newEntry();
 
-    // Controls that arrive with later work: shown, but disabled with these hover texts.
-    QString categoriesHelp() const;
-    QString exportHelp() const;
+    // ---- Export ----
+    // The CSV of every row of the current list (all pages, after the kind filter and the search;
+    // checks play no part), in the book's currency.
+    std::string exportText() const;
+    // Asks where to save "transactions.csv" and writes the list there, atomically. A failed write
+    // says so in `exportError`.
+    Q_INVOKABLE void exportCsv();
+    // Writes `csv` to the chosen file; false (and `exportError` set) when it could not be written.
+    bool writeExport(const QUrl& file, const std::string& csv);
+    QString exportError() const { return exportError_; }
+    Q_INVOKABLE void clearExportError();
 
 signals:
     void servicesChanged();
@@ -261,6 +270,7 @@ signals:
     void listsChanged();
     void checksChanged();
     void pageRowsChanged();
+    void exportErrorChanged();
 
 private:
     void start();
@@ -297,6 +307,7 @@ private:
     RowListModel pageRows_;
     QString widestAmount_;
     QString widestGst_;
+    QString exportError_;
 };
 
 }  // namespace vorstel

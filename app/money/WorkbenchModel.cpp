@@ -1,7 +1,5 @@
 #include "money/WorkbenchModel.h"
 
-#include "controls/QtText.h"
-
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -17,11 +15,8 @@ WorkbenchModel::WorkbenchModel(ScreenServices& services, QObject* parent) : QObj
 
 void WorkbenchModel::setServices(ScreenServices* services) {
     if (services == services_) return;
-    if (services_) disconnect(&services_->bridge(), nullptr, this, nullptr);
     services_ = services;
-    if (services_) connect(&services_->bridge(), &StoreBridge::changed, this, &WorkbenchModel::accountsChanged);
     emit servicesChanged();
-    emit accountsChanged();
 }
 
 QStringList WorkbenchModel::tabs() const {
@@ -55,18 +50,6 @@ QString WorkbenchModel::formKey() const {
 
 QString WorkbenchModel::entryType() const {
     return tab_ == Workbench::Tab::income ? QStringLiteral("income") : QStringLiteral("expense");
-}
-
-int WorkbenchModel::usableAccountCount() const {
-    if (!services_) return 0;
-    int count = 0;
-    for (const FinancialAccount& account : services_->store().financialAccounts())
-        if (!account.archivedAt) ++count;
-    return count;
-}
-
-QString WorkbenchModel::transferMessage() const {
-    return toQString(usableAccountCount() < 2 ? kTooFewAccounts : kTransferUnavailable);
 }
 
 }  // namespace vorstel

@@ -1,6 +1,6 @@
 #pragma once
 // WorkbenchModel: the new-entry workbench's own state: the tab shown (always "Money out" when it is
-// made) and what the Transfer and Import tabs say. The forms it hosts keep their own state; the
+// made) and what the Import tab says (the Transfer tab is the transfer panel, TransferPanelModel). The forms it hosts keep their own state; the
 // workbench QML makes a fresh form whenever the tab changes, keyed by `formKey`.
 //
 // Thread-safety: GUI thread only.
@@ -55,16 +55,10 @@ class WorkbenchModel : public QObject {
     Q_PROPERTY(QString entryType READ entryType NOTIFY tabChanged)
     // Only Money out passes the bills action on.
     Q_PROPERTY(bool entryHasBills READ entryHasBills NOTIFY tabChanged)
-    Q_PROPERTY(int usableAccountCount READ usableAccountCount NOTIFY accountsChanged)
-    Q_PROPERTY(QString transferMessage READ transferMessage NOTIFY accountsChanged)
     Q_PROPERTY(QString importTitle READ importTitle CONSTANT)
     Q_PROPERTY(QString importMessage READ importMessage CONSTANT)
     Q_PROPERTY(QString importButton READ importButton CONSTANT)
 public:
-    static constexpr std::string_view kTooFewAccounts =
-        "Add at least two accounts on the Accounts page to move money between them.";
-    static constexpr std::string_view kTransferUnavailable = "Moving money between accounts is not available yet.";
-
     explicit WorkbenchModel(QObject* parent = nullptr);
     explicit WorkbenchModel(ScreenServices& services, QObject* parent = nullptr);
 
@@ -80,9 +74,6 @@ public:
     QString entryType() const;
     bool entryHasBills() const { return tab_ == Workbench::Tab::out; }
 
-    // Bank, card and cash accounts that are not archived.
-    int usableAccountCount() const;
-    QString transferMessage() const;
     QString importTitle() const { return QStringLiteral("Bring your numbers in"); }
     QString importMessage() const {
         return QStringLiteral("Share a bank statement or spreadsheet and Vorstel reads it for you.");
@@ -92,7 +83,6 @@ public:
 signals:
     void servicesChanged();
     void tabChanged();
-    void accountsChanged();
 
 private:
     QPointer<ScreenServices> services_;

@@ -12,5 +12,8 @@
 namespace vorstel {
 
 QString moneyText(double amount, const std::string& localeId, std::string_view sign = "$");
+// The short form of the lists that show one figure per row (balances, category totals, archived
+// records): the cents only when there are any ("$1,200", "$1,234.50", "-$45.50").
+QString briefMoneyText(double amount, const std::string& localeId, std::string_view sign = "$");
 
 }  // namespace vorstel

@@ -33,6 +33,7 @@
 #endif
 #include "shell/ChatAssistant.h"
 #include "shell/Clipboard.h"
+#include "shell/FeatureTips.h"
 #include "shell/FileChooser.h"
 #include "shell/FileOpener.h"
 #include "shell/QtMainQueue.h"
@@ -55,6 +56,8 @@ class ScreenServices : public QObject {
     QML_UNCREATABLE("made by the application")
     // The window's dialog host answers this chooser's requests.
     Q_PROPERTY(vorstel::FileChooser* files READ filesObject CONSTANT)
+    // The one-time feature tips, kept in the settings.
+    Q_PROPERTY(vorstel::FeatureTips* tips READ tipsObject CONSTANT)
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
                    const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
@@ -95,6 +98,9 @@ public:
     // the last folder of each kind of file in the settings.
     FileChooser& files() const { return *files_; }
     FileChooser* filesObject() const { return files_; }
+    // The one-time feature tips; shown only in an application that switched them on.
+    FeatureTips& tips() const { return *tips_; }
+    FeatureTips* tipsObject() const { return tips_; }
     // Opens a stored file in the desktop's application for its kind.
     FileOpener& opener() const { return opener_ ? *opener_ : desktopOpener_; }
     // Tests put their own opener in place; nullptr goes back to the desktop's.
@@ -129,6 +135,7 @@ private:
     ReceiptStorageService* receipts_;
     LanguageService* language_;
     FileChooser* files_ = new FileChooser(&settings_, this);
+    FeatureTips* tips_ = new FeatureTips(&settings_, this);
     mutable DesktopFileOpener desktopOpener_;
     FileOpener* opener_ = nullptr;
     mutable DesktopClipboard desktopClipboard_;

@@ -195,6 +195,7 @@ Item {
             outcome: row.cardOutcome ?? "pending"
             line: row.cardLine ?? ""
             tip: row.cardTip === true
+            tips: row.chat.services ? row.chat.services.tips : null
             onConfirmed: row.chat.confirmCard(row.key)
             onDismissed: row.chat.dismissCard(row.key)
         }

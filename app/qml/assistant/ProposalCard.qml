@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
+import Vorstel.Shell
 
 // A change the assistant proposes: its title (red when it destroys something), what will be
 // written, the tip in the first pending card, "Cancel" and the confirm button. Decided, it shrinks
@@ -16,6 +17,8 @@ Item {
     property string outcome: "pending"
     property string line
     property bool tip: false
+    // Where the tip's texts come from and where the card closes it.
+    property FeatureTips tips: null
     signal confirmed()
     signal dismissed()
     implicitHeight: outcome === "pending" ? pendingCard.implicitHeight : decided.implicitHeight + 8
@@ -88,15 +91,16 @@ Item {
                     }
                 }
             }
-            Text {
-                objectName: "cardTip"
-                visible: card.tip
-                Layout.fillWidth: true
-                text: "Nothing is written until you confirm"
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: "#5856D6"
-                wrapMode: Text.WordWrap
+            // The confirm tip, made while the card may show it (a Repeater of one: this file's bound
+            // components cannot be made by a Loader).
+            Repeater {
+                model: card.tip && card.tips !== null ? 1 : 0
+                delegate: TipCard {
+                    objectName: "cardTip"
+                    Layout.fillWidth: true
+                    tips: card.tips
+                    tipId: "confirm"
+                }
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
+import Vorstel.Accounts
 import Vorstel.Shell
 
 // The Accounts section: the tab switch "Accounts" / "Journals" above the chosen page. The shell
@@ -35,9 +36,8 @@ Rectangle {
             Layout.fillHeight: true
             active: tabs.tab === "Accounts"
             visible: active
-            // The money-accounts page is not built yet: the shell's placeholder stands in.
-            sourceComponent: PlaceholderPage {
-                shell: tabs.shell
+            sourceComponent: AccountsPage {
+                services: tabs.services
             }
         }
         Loader {

@@ -4,9 +4,9 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 
-// The Settings section until its page is built: the title, a line saying so, and "Close the
-// books", which opens the close-the-books form in the right-hand drawer. Leaving the section
-// closes the drawer with the page.
+// The Settings section until its page is built: the title, a line saying so, "Close the books",
+// which opens the close-the-books form in the right-hand drawer, and "Archive", which shows the
+// archive page. Leaving the section closes the drawer with the page.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -33,6 +33,11 @@ Rectangle {
             objectName: "closeTheBooksPanelButton"
             text: "Close the books"
             onClicked: page.closingBooks = true
+        }
+        SecondaryButton {
+            objectName: "archiveButton"
+            text: "Archive"
+            onClicked: page.shell.selectSection("Archive")
         }
         Item { Layout.fillHeight: true }
     }

@@ -16,6 +16,8 @@ Rectangle {
     id: page
     required property ScreenServices services
     required property ShellModel shell
+    // The "Categories" drawer is open.
+    property bool showCategories: false
     color: Theme.background
 
     TransactionsPageModel {
@@ -43,22 +45,6 @@ Rectangle {
         text: rules.widestGst
     }
     readonly property var columns: rules.columns(tableColumn.width, amountMetrics.advanceWidth, gstMetrics.advanceWidth)
-
-    // A control that comes with later work: shown dimmed and disabled, its hover help saying so.
-    component Unavailable: Item {
-        id: holder
-        property string help
-        property Item control
-        implicitWidth: control ? control.implicitWidth : 0
-        implicitHeight: control ? control.implicitHeight : 0
-        onControlChanged: if (control) control.parent = holder
-        HoverHandler { id: hover }
-        Basic.ToolTip {
-            visible: hover.hovered
-            delay: 500
-            text: holder.help
-        }
-    }
 
     Flickable {
         id: scroller
@@ -102,21 +88,20 @@ Rectangle {
                         wrapMode: Text.WordWrap
                     }
                 }
-                Unavailable {
+                SecondaryButton {
+                    objectName: "categoriesButton"
                     Layout.alignment: Qt.AlignTop
-                    help: rules.categoriesHelp
-                    control: SecondaryButton {
-                        objectName: "categoriesButton"
-                        text: "Categories"
-                        enabled: false
-                        opacity: 0.4
-                    }
+                    text: "Categories"
+                    onClicked: page.showCategories = true
                 }
                 SecondaryButton {
                     objectName: "importButton"
                     Layout.alignment: Qt.AlignTop
                     text: "Import"
-                    onClicked: page.shell.importingStatement = true
+                    onClicked: {
+                        page.services.tips.invalidate("import")
+                        page.shell.importingStatement = true
+                    }
                 }
                 PrimaryButton {
                     id: newButton
@@ -139,6 +124,21 @@ Rectangle {
                             color: Theme.textInverted
                         }
                     }
+                }
+            }
+
+            // The statement-import tip, once the assistant drawer has been opened. (A Repeater of
+            // one: the page's bound components cannot be made by a Loader.)
+            Repeater {
+                objectName: "importTipHolder"
+                // `enabled` shares the tips' change signal, so the model follows every change.
+                model: page.services.tips.enabled && page.services.tips.isEligible("import") ? 1 : 0
+                delegate: TipCard {
+                    objectName: "importTip"
+                    Layout.alignment: Qt.AlignRight
+                    Layout.preferredWidth: Math.min(380, column.width)
+                    tips: page.services.tips
+                    tipId: "import"
                 }
             }
 
@@ -208,26 +208,25 @@ Rectangle {
                     text: rules.search
                     onEdited: text => rules.search = text
                 }
-                Unavailable {
+                SecondaryButton {
                     id: exportHolder
+                    objectName: "exportButton"
                     x: controls.placement.spots[3].x
                     y: controls.placement.spots[3].y
-                    help: rules.exportHelp
-                    control: SecondaryButton {
-                        objectName: "exportButton"
-                        enabled: false
-                        opacity: 0.4
-                        leftPadding: 10
-                        rightPadding: 10
-                        Accessible.name: "Export CSV"
-                        contentItem: Item {
-                            implicitWidth: 20
-                            implicitHeight: 18
-                            Symbol {
-                                anchors.centerIn: parent
-                                symbol: "square.and.arrow.down"
-                                size: 15
-                            }
+                    leftPadding: 10
+                    rightPadding: 10
+                    Accessible.name: "Export CSV"
+                    onClicked: rules.exportCsv()
+                    Basic.ToolTip.visible: hovered
+                    Basic.ToolTip.delay: 500
+                    Basic.ToolTip.text: "Export CSV"
+                    contentItem: Item {
+                        implicitWidth: 20
+                        implicitHeight: 18
+                        Symbol {
+                            anchors.centerIn: parent
+                            symbol: "square.and.arrow.down"
+                            size: 15
                         }
                     }
                 }
@@ -629,5 +628,49 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The "Categories" drawer at the page's trailing edge. Everything typed in it is carried out
+    // once, before it closes.
+    Item {
+        id: categoriesHolder
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        x: page.showCategories ? page.width - width : page.width
+        width: 440
+        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        // Made anew at every opening (a Repeater of one: the page's bound components cannot be
+        // made by a Loader).
+        Repeater {
+            objectName: "categoriesDrawerHolder"
+            model: page.showCategories ? 1 : 0
+            delegate: Drawer {
+                objectName: "categoriesDrawer"
+                height: categoriesHolder.height
+                title: "Categories"
+                onClose: {
+                    categoriesSheet.commit()
+                    page.showCategories = false
+                }
+                CategoriesDrawer {
+                    id: categoriesSheet
+                    objectName: "categoriesSheet"
+                    width: parent.width
+                    services: page.services
+                }
+            }
+        }
+    }
+
+    // A CSV that could not be written: where, and why.
+    Alert {
+        objectName: "exportErrorAlert"
+        shown: rules.exportError !== ""
+        title: "The export couldn't be saved"
+        message: rules.exportError
+        primaryText: "OK"
+        cancelText: ""
+        onPrimary: rules.clearExportError()
+        onCancel: rules.clearExportError()
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Money
+import Vorstel.Accounts
 import Vorstel.Shell
 
 // The new-entry workbench: a 440-wide column over the right-hand side of the window. It closes by
@@ -141,17 +142,10 @@ Rectangle {
     }
     Component {
         id: transfer
-        Item {
-            Text {
-                objectName: "transferMessage"
-                x: 20
-                y: 20
-                width: parent.width - 40
-                wrapMode: Text.WordWrap
-                text: bench.transferMessage
-                font: Theme.fontBody
-                color: Theme.textSecondary
-            }
+        TransferPanel {
+            objectName: "transferPanel"
+            services: workbench.services
+            onTransferred: workbench.close()
         }
     }
     Component {

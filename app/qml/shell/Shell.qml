@@ -7,6 +7,7 @@ import Vorstel.Books
 import Vorstel.Bills
 import Vorstel.Reports
 import Vorstel.Invoices
+import Vorstel.Accounts
 import Vorstel.Shell
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -44,6 +45,14 @@ Item {
         onActivated: view.shell.drill = ""
     }
 
+    // Opening the assistant drawer closes its tip and lets the statement-import tip show.
+    Connections {
+        target: view.shell
+        function onOverlaysChanged() {
+            if (view.shell.showAI && view.services) view.services.tips.chatOpened()
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -72,6 +81,7 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: width
                 shell: view.shell
+                tips: view.services ? view.services.tips : null
             }
             Rectangle {
                 Layout.fillHeight: true
@@ -163,12 +173,22 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "archiveLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so it opens on "Invoices".
+                    active: view.shell.section === "Archive" && view.services !== null
+                    sourceComponent: ArchivePage {
+                        services: view.services
+                    }
+                }
+                Loader {
                     objectName: "placeholderLoader"
                     anchors.fill: parent
                     active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
                             view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
                             view.shell.section !== "Bills" && !view.shell.invoicesArea &&
-                            view.shell.section !== "Reports" && view.shell.section !== "GST & Tax"
+                            view.shell.section !== "Reports" && view.shell.section !== "GST & Tax" &&
+                            view.shell.section !== "Archive"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }

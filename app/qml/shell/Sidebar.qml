@@ -11,6 +11,8 @@ Rectangle {
     id: sidebar
     objectName: "sidebar"
     required property ShellModel shell
+    // The feature tips; none shows without them.
+    property FeatureTips tips: null
     width: shell.sidebarWidth
     color: Qt.rgba(0xF4 / 255, 0xF4 / 255, 0xF6 / 255, 0.6)
     clip: true
@@ -122,6 +124,7 @@ Rectangle {
         // The row keeps its icon while the drawer is open: the companion's dot while the companion
         // is on, else the sparkles.
         SidebarRow {
+            id: askEntry
             objectName: "assistantEntry"
             Layout.fillWidth: true
             icon: "sparkles"
@@ -148,6 +151,23 @@ Rectangle {
             collapsed: sidebar.shell.collapsed
             selected: sidebar.shell.section === "Settings"
             onClicked: sidebar.shell.selectSection("Settings")
+        }
+    }
+
+    // The assistant's tip, raised above its entry, only while the sidebar is expanded.
+    Loader {
+        objectName: "askTipLoader"
+        // `enabled` shares the tips' change signal, so the binding follows every change.
+        active: sidebar.tips !== null && !sidebar.shell.collapsed && sidebar.tips.enabled &&
+                sidebar.tips.isEligible("ask")
+        x: 4
+        y: askEntry.y + askEntry.height - 48 - height
+        z: 5
+        width: sidebar.width - 8
+        sourceComponent: TipCard {
+            objectName: "askTip"
+            tips: sidebar.tips
+            tipId: "ask"
         }
     }
 

@@ -105,6 +105,8 @@ TEST(ProposalSummaryTest, ACategoryCorrectionSaysWhatChanges) {
 
 class ProposalCardTest : public ChatFixture {
 protected:
+    // The confirm tip shows in the application; tests switch the tips on as it does.
+    ProposalCardTest() { services->tips().setEnabled(true); }
     void answerCard(const LedgerMutationProposal& proposal, bool recorded = true,
                     const char* text = "Here is the card.") {
         AskVorstelMessage answer = cardAnswer(proposal, recorded);
@@ -137,6 +139,17 @@ TEST_F(ProposalCardTest, ARefusedCommitSaysNotRecorded) {
     model->confirmCard(keyOfLast());
     EXPECT_EQ(row(1).value("cardOutcome"), "refused");
     EXPECT_EQ(row(1).value("cardLine"), "Not recorded \u00B7 Review entry");
+}
+
+// The confirm tip showed on every first pending card, again and again: it shows once.
+TEST_F(ProposalCardTest, TheConfirmTipShowsOnceInTheFirstPendingCard) {
+    answerCard(entryProposal("Cafe Luna"));
+    EXPECT_EQ(row(1).value("cardTip"), true);
+    services->tips().invalidate("confirm");  // the card's three seconds are over
+    EXPECT_EQ(row(1).value("cardTip"), false);
+    answerCard(entryProposal("Bakery", 4));
+    EXPECT_EQ(row(1).value("cardTip"), false);
+    EXPECT_EQ(row(3).value("cardTip"), false);
 }
 
 TEST_F(ProposalCardTest, DismissingRejectsAndSaysDismissed) {

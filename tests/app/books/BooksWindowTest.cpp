@@ -39,11 +39,11 @@ TEST_F(BooksWindowTest, AJournalPostedAndTheBooksClosedSurviveARestart) {
     start();
     startLocally();
 
-    // The Accounts section opens on its Accounts tab, the placeholder of the accounts page.
+    // The Accounts section opens on its Accounts tab, the accounts page.
     click("sidebarRow_Accounts");
     ASSERT_TRUE(waitUntil([this] { return shown("accountsTabs"); }));
     EXPECT_EQ(item("accountsTabs")->property("selection").toString(), "Accounts");
-    EXPECT_EQ(text("pageTitle"), "Accounts");
+    EXPECT_EQ(text("accountsTitle"), "Accounts");
     click("pill_Journals");
     ASSERT_TRUE(waitUntil([this] { return shown("booksPageTitle"); }));
     settle();

@@ -3,6 +3,7 @@
 // chosen account and its undo, and a statement file read on the recognition worker.
 #include "app/AppFixture.h"
 
+#include "controls/QtText.h"
 #include "money/ImportStatementSheetModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"

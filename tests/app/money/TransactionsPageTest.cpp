@@ -151,14 +151,44 @@ TEST_F(TransactionsPageTest, TheMonthMenuShowsTheRangeOfTheChosenMonth) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(TransactionsPageTest, LaterWorkIsShownDisabled) {
+TEST_F(TransactionsPageTest, CategoriesOpensItsDrawerWhichCommitsWhatWasTypedWhenItCloses) {
     addFixtureBooks();
     openPage();
-    for (const char* name : {"categoriesButton", "exportButton"}) {
-        ASSERT_TRUE(shown(name)) << name;
-        EXPECT_FALSE(find(name)->isEnabled()) << name;
-    }
-    EXPECT_TRUE(find("newButton")->isEnabled());
+    ASSERT_TRUE(shown("categoriesButton"));
+    ASSERT_TRUE(find("exportButton")->isEnabled());
+    QMetaObject::invokeMethod(find("categoriesButton"), "clicked");
+    processEvents();
+    ASSERT_TRUE(shown("categoriesDrawer"));
+    QObject* drawerRules = find("categoriesSheet")->property("rules").value<QObject*>();
+    ASSERT_NE(drawerRules, nullptr);
+    QMetaObject::invokeMethod(drawerRules, "setBudgetText", Q_ARG(QString, "Supplies"), Q_ARG(QString, "1,200"));
+    QMetaObject::invokeMethod(drawerRules, "setRenameText", Q_ARG(QString, "Supplies"), Q_ARG(QString, "Stationery"));
+    processEvents();
+    QMetaObject::invokeMethod(find("categoriesDrawer"), "close");
+    processEvents();
+    EXPECT_FALSE(shown("categoriesDrawer"));
+    EXPECT_EQ(store().currentBusiness().categoryBudget("Stationery"), 1200.0) << "budgets first, then the rename";
+    int renamed = 0;
+    for (const Transaction& t : store().transactions()) renamed += t.category == "Stationery";
+    EXPECT_EQ(renamed, 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(TransactionsPageTest, TheImportTipWaitsForTheAssistantAndImportClosesIt) {
+    addFixtureBooks();
+    services.tips().setEnabled(true);
+    openPage();
+    EXPECT_FALSE(shown("importTip")) << "not before the assistant drawer was opened";
+    services.tips().chatOpened();
+    processEvents();
+    ASSERT_TRUE(shown("importTip"));
+    EXPECT_EQ(find("importTip")->findChild<QQuickItem*>("tipTitle")->property("text").toString(),
+              "Bring in a bank statement");
+    QMetaObject::invokeMethod(find("importButton"), "clicked");
+    processEvents();
+    EXPECT_TRUE(shell.importingStatement());
+    EXPECT_FALSE(shown("importTip"));
+    EXPECT_FALSE(services.tips().isEligible("import"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

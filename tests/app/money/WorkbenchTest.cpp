@@ -51,17 +51,6 @@ TEST(WorkbenchTab, IsMadeOnlyFromItsFourCaptions) {
 class WorkbenchModelTest : public AppFixture {
 protected:
     WorkbenchModelTest() : bridge(store()), services(bridge, *session) {}
-    void setAccounts(int inUse, int archived) {
-        std::vector<FinancialAccount> accounts;
-        for (int i = 0; i < inUse + archived; ++i) {
-            FinancialAccount account(Uuid::random(), "Account " + std::to_string(i), "Bank",
-                                     FinancialAccountType::bankChecking, "", 0, "AUD", i == 0);
-            if (i >= inUse) account.archivedAt = sydney(1);
-            accounts.push_back(account);
-        }
-        StoreTestAccess{store()}.setFinancialAccounts(accounts);
-        processEvents();
-    }
     StoreBridge bridge;
     ScreenServices services;
 };
@@ -96,27 +85,6 @@ TEST_F(WorkbenchModelTest, StartsOnMoneyOutAndHostsOneFormPerTab) {
     }
     bench.setTab("Bills");
     EXPECT_EQ(bench.tab(), "Money out");
-}
-
-TEST_F(WorkbenchModelTest, TransferNeedsTwoAccountsInUse) {
-    WorkbenchModel bench(services);
-    struct Case {
-        int inUse;
-        int archived;
-        const char* message;
-    };
-    const Case cases[] = {
-        {0, 0, "Add at least two accounts on the Accounts page to move money between them."},
-        {1, 3, "Add at least two accounts on the Accounts page to move money between them."},
-        {2, 0, "Moving money between accounts is not available yet."},
-        {3, 1, "Moving money between accounts is not available yet."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.inUse);
-        setAccounts(c.inUse, c.archived);
-        EXPECT_EQ(bench.usableAccountCount(), c.inUse);
-        EXPECT_EQ(bench.transferMessage(), c.message);
-    }
 }
 
 // ---- The column in the window ---------------------------------------------------------------------
@@ -369,6 +337,43 @@ TEST_F(WorkbenchWindowTest, AReceiptChosenInTheDialogFillsTheForm) {
     ASSERT_EQ(store().transactions().size(), 1u);
     EXPECT_EQ(store().transactions()[0].title, "Corner Bakery");
     EXPECT_EQ(store().transactions()[0].amount, 119.00);
+}
+
+// The Transfer tab is the transfer panel: with two accounts a typed transfer is recorded and the
+// workbench closes; a refusal stays, saying why.
+TEST_F(WorkbenchWindowTest, TheTransferTabMovesMoneyAndClosesTheWorkbench) {
+    ASSERT_NE(window, nullptr);
+    window->show();
+    const FinancialAccount from(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "", 500, "AUD",
+                                false);
+    const FinancialAccount to(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "", 0, "AUD",
+                              false);
+    ASSERT_TRUE(store().addFinancialAccount(from).ok());
+    ASSERT_TRUE(store().addFinancialAccount(to).ok());
+    processEvents();
+    open();
+    showTab("Transfer");
+    ASSERT_TRUE(shown("transferControls"));
+    EXPECT_FALSE(shown("transferMessage"));
+    EXPECT_EQ(find("transferNote")->property("text").toString(), "A transfer is not income or an expense.");
+    EXPECT_FALSE(find("transferButton")->isEnabled());
+    QObject* rules = find("transferPanel")->property("rules").value<QObject*>();
+    ASSERT_NE(rules, nullptr);
+    rules->setProperty("fromId", QString::fromStdString(from.id.text()));
+    rules->setProperty("toId", QString::fromStdString(from.id.text()));
+    rules->setProperty("amount", "1,250.50");
+    processEvents();
+    ASSERT_TRUE(find("transferButton")->isEnabled());
+    click("transferButton");
+    EXPECT_EQ(find("transferProblem")->property("text").toString(), "Choose two different accounts.");
+    EXPECT_TRUE(shell.addingTx());
+
+    rules->setProperty("toId", QString::fromStdString(to.id.text()));
+    processEvents();
+    click("transferButton");
+    EXPECT_FALSE(shell.addingTx());
+    EXPECT_DOUBLE_EQ(store().financialAccounts().front().balance, 500 - 1250.5);
+    EXPECT_DOUBLE_EQ(store().financialAccounts().back().balance, 1250.5);
 }
 
 }  // namespace
