@@ -7,6 +7,7 @@
 
 #include "platform/HugePageHeap.h"
 #include "platform/Paths.h"
+#include "settings/UpdateReminders.h"
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"
 #include "shell/FeatureTips.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
 
     FeatureTips::startForProcess();
     DesktopApp desktop(sinceStart);
+    // Reminders of the updates the process's checker finds (this build has no feed of its own).
+    UpdateReminders reminders(Updater::checker(), QDBusConnection::sessionBus());
     desktop.follow(instance);
     desktop.follow(terminationSignals);
     if (!desktop.showWindow()) return 1;

@@ -8,6 +8,9 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
     : ScreenServices(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
                      session.learningMemory(), session.receiptStorage(), &session.language(), parent) {
     setAssistant(&session.chatAssistant());
+    // The settings page reads the account service, the backup archive and the on-device model of
+    // the session these services were made over (SettingsPanelModel::session).
+    setProperty("desktopSession", QVariant::fromValue(static_cast<void*>(&session)));
 }
 
 }  // namespace vorstel

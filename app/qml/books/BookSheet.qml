@@ -14,6 +14,8 @@ Item {
     property string cardName
     property int sheetWidth: 400
     property Item firstFocus: null
+    // A sheet of its own colour (the dark business card).
+    property color cardColor: Theme.surface
     default property alias content: column.data
     signal closed()
 
@@ -59,7 +61,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                color: Theme.surface
+                color: sheet.cardColor
                 border.width: 1
                 border.color: Theme.border
             }

@@ -4,6 +4,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
+import Vorstel.Settings
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and the chat below it. It stays built, so the chat keeps its
@@ -66,6 +67,13 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: Theme.border
+        }
+        // The offer of the on-device model, while it could run here and is not installed.
+        ModelBanner {
+            objectName: "modelBannerHost"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            services: drawer.services
         }
         Insights {
             Layout.fillWidth: true

@@ -9,6 +9,7 @@ import Vorstel.Reports
 import Vorstel.Invoices
 import Vorstel.Accounts
 import Vorstel.Shell
+import Vorstel.Settings
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
@@ -147,7 +148,7 @@ Item {
                     objectName: "settingsLoader"
                     anchors.fill: parent
                     active: view.shell.section === "Settings" && view.services !== null
-                    sourceComponent: SettingsPlaceholder {
+                    sourceComponent: SettingsPage {
                         services: view.services
                         shell: view.shell
                     }
@@ -324,6 +325,16 @@ Item {
         onCloseRequested: view.shell.showAI = false
         onStatementImported: message => importedNotice.show(message)
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+
+    // The "Send feedback" sheet the sidebar opens, over everything. Made anew at every opening, so
+    // it starts empty.
+    Loader {
+        objectName: "feedbackSheetLoader"
+        active: view.shell.showFeedback
+        sourceComponent: FeedbackSheet {
+            onClosed: view.shell.showFeedback = false
+        }
     }
 
     // While the books' whole check runs after opening; a change made meanwhile waits for it.

@@ -135,6 +135,7 @@ Rectangle {
             onClicked: sidebar.shell.assistantEntryForm === 1 ? (sidebar.shell.showAI = true) : sidebar.shell.toggleAI()
         }
         SidebarRow {
+            objectName: "sidebarFeedbackRow"
             Layout.fillWidth: true
             icon: "bubble.left"
             title: "Send feedback"

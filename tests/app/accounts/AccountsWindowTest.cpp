@@ -21,7 +21,7 @@ protected:
     }
     void openArchive() {
         click("settingsRow");
-        click("archiveButton");
+        click("rowArchive");
         ASSERT_TRUE(waitUntil([this] { return shown("archiveTitle"); }));
         settle();
     }

@@ -1,7 +1,6 @@
 // The book pages' QML over the in-memory books, loaded on their own in a window, so that a QML
 // warning or error in them fails here whatever the rest of the window holds: the Accounts tabs with
-// the Journals tab and its sheet open, and the Settings stand-in with the close-the-books drawer
-// and its question open.
+// the Journals tab and its sheet open. (The close-the-books form is loaded with the settings page.)
 #include "BooksFixture.h"
 
 #include "app/QuickItems.h"
@@ -65,21 +64,6 @@ TEST_F(BooksPagesQmlTest, TheJournalsTabAndItsSheetLoadCleanly) {
     QQuickItem* loader = find("journalSheetLoader");
     ASSERT_NE(loader, nullptr);
     EXPECT_NE(loader->property("item").value<QObject*>(), nullptr);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-}
-
-TEST_F(BooksPagesQmlTest, TheCloseFormAndItsQuestionLoadCleanly) {
-    closeThrough(sydney(30, 0, 11));
-    shell.selectSection("Settings");
-    open("SettingsPlaceholder.qml");
-    page->setProperty("closingBooks", true);
-    processEvents();
-    QQuickItem* status = find("closeBooksStatus");
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->property("text").toString(), "Books are closed through 30 Nov 2025.");
-    QMetaObject::invokeMethod(find("reopenBooksButton"), "clicked");
-    processEvents();
-    EXPECT_TRUE(find("closeBooksAlert")->isVisible());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

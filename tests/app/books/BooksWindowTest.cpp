@@ -29,8 +29,9 @@ protected:
     }
     void openCloseForm() {
         click("settingsRow");
-        click("closeTheBooksPanelButton");
-        ASSERT_TRUE(waitUntil([this] { return shown("closeBooksDrawer"); }));
+        ASSERT_TRUE(waitUntil([this] { return shown("rowCloseBooks"); }));
+        click("rowCloseBooks");
+        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
         settle();
     }
 };
@@ -177,9 +178,9 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     EXPECT_DOUBLE_EQ(app->session()->store().journalEntries().front().totalDebits, 42);
 
     openCloseForm();
-    // From the Settings page's button, through the drawer's close button (and, where the window's
-    // chain wraps first, the sidebar's rows), to the form's day.
-    for (int i = 0; i < 20 && focusedName() != "closeBooksDateField"; ++i) key(Qt::Key_Tab);
+    // Through the Settings page's rows, the drawer's close button (and, where the window's chain
+    // wraps first, the sidebar's rows), to the form's day.
+    for (int i = 0; i < 60 && focusedName() != "closeBooksDateField"; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "closeBooksDateField");
     EXPECT_TRUE(ringOnFocus());
     tabTo("closeBooksButton");
@@ -295,7 +296,7 @@ TEST_P(BooksLayoutWindowTest, TheJournalsTheSheetAndTheCloseFormFitTheWindow) {
     ASSERT_EQ(visibleNamed("historyLine").size(), 5);
     EXPECT_EQ(text("historyLine"), "Closed through 28 Jul 2025 \u00B7 1 Aug 2025, 12:15\u202Fpm");
     shot("close-books-" + sizeName());
-    QQuickItem* drawer = item("closeBooksDrawer");
+    QQuickItem* drawer = item("settingsDrawer");
     EXPECT_LE(inWindow(drawer).right(), window->width() + 0.5);
     expectTextsWhole(drawer, "close form");
     for (QQuickItem* line : visibleNamed("historyLine"))

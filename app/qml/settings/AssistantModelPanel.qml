@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
+import Vorstel.Settings
+
+// The Assistant model panel: the model's name, what it does, and the download section; under 8 GB
+// of memory only the memory note (AssistantModelPanelModel).
+ColumnLayout {
+    id: panel
+    required property ScreenServices services
+    readonly property alias rules: rules
+    spacing: 12
+
+    AssistantModelPanelModel {
+        id: rules
+        objectName: "assistantModelRules"
+        services: panel.services
+    }
+
+    Text {
+        objectName: "modelTitle"
+        text: rules.title
+        font: Theme.fontHeadline
+        color: Theme.textPrimary
+    }
+    Text {
+        Layout.fillWidth: true
+        text: rules.description
+        font.pixelSize: 12
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+    Text {
+        objectName: "modelMemoryNote"
+        Layout.fillWidth: true
+        visible: !rules.supported
+        text: rules.memoryNote
+        font.pixelSize: 12
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+    ModelSection {
+        Layout.fillWidth: true
+        visible: rules.supported
+        download: rules
+    }
+    Text {
+        objectName: "modelSubstitutionNote"
+        Layout.fillWidth: true
+        visible: rules.substitutionNote !== ""
+        text: rules.substitutionNote
+        font.pixelSize: 12
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Vorstel.Design
+import Vorstel.Books
+import Vorstel.Shell
+
+// The content of the settings drawer for one panel, by its title. A new title makes the panel
+// anew, so it starts from fresh state. The panels still to come say so.
+Loader {
+    id: host
+    required property ScreenServices services
+    required property string panel
+
+    sourceComponent: {
+        switch (host.panel) {
+        case "Profile": return profile
+        case "Country & currency": return country
+        case "Preferences": return preferences
+        case "Companion": return companion
+        case "Assistant model": return assistantModel
+        case "Close the books": return books
+        case "Send feedback": return feedback
+        case "Software update": return updates
+        default: return notBuilt
+        }
+    }
+
+    Component {
+        id: profile
+        ProfilePanel { services: host.services }
+    }
+    Component {
+        id: country
+        CountryPanel { services: host.services }
+    }
+    Component {
+        id: preferences
+        PreferencesPanel { services: host.services }
+    }
+    Component {
+        id: companion
+        CompanionPanel { services: host.services }
+    }
+    Component {
+        id: assistantModel
+        AssistantModelPanel { services: host.services }
+    }
+    Component {
+        id: books
+        CloseBooksForm { services: host.services }
+    }
+    Component {
+        id: feedback
+        FeedbackForm {}
+    }
+    Component {
+        id: updates
+        UpdatePanel {}
+    }
+    Component {
+        id: notBuilt
+        Text {
+            objectName: "panelNotBuilt"
+            text: "This panel is not built yet."
+            font: Theme.fontBody
+            color: Theme.textSecondary
+        }
+    }
+}

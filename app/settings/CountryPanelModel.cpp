@@ -1,0 +1,91 @@
+#include "settings/CountryPanelModel.h"
+
+#include <QVariantMap>
+
+namespace vorstel {
+
+namespace {
+
+struct CountryOption {
+    const char* name;
+    const char* detail;
+};
+
+constexpr CountryOption kCountryOptions[] = {
+    {"Australia", "AUD \u00B7 GST 10%"},
+    {"United States", "USD \u00B7 Sales tax, state-based"},
+    {"United Kingdom", "GBP \u00B7 VAT 20%"},
+    {"Nepal", "NPR \u00B7 PAN / VAT 13%"},
+};
+
+}  // namespace
+
+CountryPanelModel::CountryPanelModel(QObject* parent)
+    : SettingsPanelModel({std::string(AccountingStore::kSelectedCountryKey), std::string(kGstRegisteredKey)}, parent) {}
+
+CountryPanelModel::CountryPanelModel(ScreenServices& services, QObject* parent) : CountryPanelModel(parent) {
+    setServices(&services);
+}
+
+QVariantList CountryPanelModel::options() const {
+    const QString stored = country();
+    QVariantList list;
+    for (const CountryOption& option : kCountryOptions) {
+        const QString name = QString::fromUtf8(option.name);
+        list << QVariantMap{{QStringLiteral("name"), name},
+                            {QStringLiteral("detail"), QString::fromUtf8(option.detail)},
+                            {QStringLiteral("selected"), name == stored}};
+    }
+    return list;
+}
+
+QString CountryPanelModel::country() const { return text(AccountingStore::kSelectedCountryKey, "Australia"); }
+
+bool CountryPanelModel::gstRegistered() const { return flag(kGstRegisteredKey, true); }
+
+void CountryPanelModel::setGstRegistered(bool registered) { setFlag(kGstRegisteredKey, registered); }
+
+QString CountryPanelModel::confirmTitle() const {
+    return pending_.isEmpty() ? QString() : QStringLiteral("Switch to ") + pending_ + QStringLiteral("?");
+}
+
+QString CountryPanelModel::confirmMessage() const {
+    return QStringLiteral(
+        "Your existing amounts are not converted. They will show in the new currency and use the new tax rules for "
+        "reports. Export a backup first if unsure.");
+}
+
+void CountryPanelModel::choose(const QString& name) {
+    if (!services() || name == country()) return;
+    const AccountingStore& store = services()->store();
+    if (!store.transactions().empty() || !store.invoices().empty() || !store.bills().empty()) {
+        setPending(name);
+        return;
+    }
+    apply(name);
+}
+
+void CountryPanelModel::confirmSwitch() {
+    const QString name = pending_;
+    setPending({});
+    if (!name.isEmpty()) apply(name);
+}
+
+void CountryPanelModel::dismiss() { setPending({}); }
+
+void CountryPanelModel::setPending(const QString& name) {
+    if (name == pending_) return;
+    pending_ = name;
+    emit pendingChanged();
+}
+
+void CountryPanelModel::apply(const QString& name) {
+    if (!services()) return;
+    setText(AccountingStore::kSelectedCountryKey, name);
+    AccountingStore& store = services()->store();
+    Business business = store.currentBusiness();
+    business.country = name.toStdString();
+    (void)store.updateBusiness(business);
+}
+
+}  // namespace vorstel

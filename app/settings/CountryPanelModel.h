@@ -1,0 +1,69 @@
+#pragma once
+// CountryPanelModel: the "Country & currency" panel: the four countries (name and detail line), the
+// one that is stored in `vorstel_selected_country` ("Australia" while never written), and, for
+// Australia only, "Registered for GST" (`vorstel_gst_registered`, true while never written; its value
+// is kept while another country is chosen).
+//
+// Choosing the stored country does nothing. Choosing another switches at once on books without
+// transactions, invoices or bills; otherwise it asks first ("Switch to <name>?"), and only "Switch
+// country" switches. Switching stores the name in the setting and in the business's country, in
+// one store change; no amount is converted (the currency follows the setting). A stored country
+// that is none of the four checks no row, and any row then is a change.
+//
+// Thread-safety: GUI thread only.
+
+#include "settings/SettingsPanelModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <string_view>
+
+#include <QtQml/qqmlregistration.h>
+
+namespace vorstel {
+
+class CountryPanelModel : public vorstel::SettingsPanelModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // Each {name, detail, selected}.
+    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    Q_PROPERTY(QString country READ country NOTIFY changed)
+    Q_PROPERTY(bool showsGst READ showsGst NOTIFY changed)
+    Q_PROPERTY(bool gstRegistered READ gstRegistered WRITE setGstRegistered NOTIFY changed)
+    // The country waiting for "Switch country"; empty while nothing is asked.
+    Q_PROPERTY(QString pending READ pending NOTIFY pendingChanged)
+    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY pendingChanged)
+    Q_PROPERTY(QString confirmMessage READ confirmMessage CONSTANT)
+public:
+    static constexpr std::string_view kGstRegisteredKey = "vorstel_gst_registered";
+
+    explicit CountryPanelModel(QObject* parent = nullptr);
+    explicit CountryPanelModel(ScreenServices& services, QObject* parent = nullptr);
+
+    QVariantList options() const;
+    QString country() const;
+    bool showsGst() const { return country() == QStringLiteral("Australia"); }
+    bool gstRegistered() const;
+    void setGstRegistered(bool registered);
+    QString pending() const { return pending_; }
+    QString confirmTitle() const;
+    QString confirmMessage() const;
+
+    Q_INVOKABLE void choose(const QString& name);
+    // "Switch country" switches to the pending country; "Cancel" (or Escape) only closes the question.
+    Q_INVOKABLE void confirmSwitch();
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void pendingChanged();
+
+private:
+    void apply(const QString& name);
+    void setPending(const QString& name);
+
+    QString pending_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,20 @@
+#include "settings/PreferencesPanelModel.h"
+
+namespace vorstel {
+
+PreferencesPanelModel::PreferencesPanelModel(QObject* parent)
+    : SettingsPanelModel(
+          {std::string(kTermsKey), std::string(kBankKey), std::string(kNotesKey), std::string(kNotifyInvoicesKey),
+           std::string(kNotifyBillsKey), std::string(kDecimalsKey), std::string(kMondayKey)},
+          parent) {}
+
+PreferencesPanelModel::PreferencesPanelModel(ScreenServices& services, QObject* parent)
+    : PreferencesPanelModel(parent) {
+    setServices(&services);
+}
+
+QStringList PreferencesPanelModel::termsOptions() const {
+    return {QStringLiteral("On Receipt"), QStringLiteral("Net 7"), QStringLiteral("Net 14"), QStringLiteral("Net 30")};
+}
+
+}  // namespace vorstel

@@ -1,0 +1,84 @@
+// The Country & currency panel: the stored country checked, an immediate switch on empty books and
+// a question first on books with records, the GST switch for Australia only (its value kept), and a
+// stored country that is none of the four.
+#include "settings/CountryPanelModel.h"
+
+#include "app/books/BooksFixture.h"
+
+namespace vorstel::testing {
+namespace {
+
+class CountryPanelModelTest : public BooksFixture {
+protected:
+    Settings& settings() { return session->settings(); }
+    QStringList checked(const CountryPanelModel& panel) const {
+        QStringList names;
+        for (const QVariant& option : panel.options())
+            if (option.toMap().value("selected").toBool()) names << option.toMap().value("name").toString();
+        return names;
+    }
+};
+
+TEST_F(CountryPanelModelTest, EmptyBooksSwitchAtOnce) {
+    CountryPanelModel panel(services);
+    EXPECT_EQ(checked(panel), QStringList{"Australia"});
+    EXPECT_EQ(panel.options()[3].toMap().value("detail").toString(), "NPR \u00B7 PAN / VAT 13%");
+    panel.choose("Nepal");
+    processEvents();
+    EXPECT_EQ(panel.pending(), "");
+    EXPECT_EQ(settings().textValue(AccountingStore::kSelectedCountryKey), "Nepal");
+    EXPECT_EQ(store().currentBusiness().country, "Nepal");
+    EXPECT_EQ(store().currencyCode(), "NPR");
+    EXPECT_EQ(checked(panel), QStringList{"Nepal"});
+}
+
+TEST_F(CountryPanelModelTest, BooksWithRecordsAskFirst) {
+    issued("INV-1", 110);
+    CountryPanelModel panel(services);
+    panel.choose("Australia");  // the stored one: nothing
+    EXPECT_EQ(panel.pending(), "");
+    panel.choose("United Kingdom");
+    EXPECT_EQ(panel.confirmTitle(), "Switch to United Kingdom?");
+    EXPECT_EQ(panel.confirmMessage(),
+              "Your existing amounts are not converted. They will show in the new currency and use the new tax rules "
+              "for reports. Export a backup first if unsure.");
+    EXPECT_EQ(settings().textValue(AccountingStore::kSelectedCountryKey), std::nullopt);
+    panel.dismiss();
+    EXPECT_EQ(panel.pending(), "");
+    EXPECT_EQ(store().currentBusiness().country, "Australia");
+    EXPECT_EQ(store().invoices().front().total, 110);
+
+    panel.choose("United Kingdom");
+    panel.confirmSwitch();
+    processEvents();
+    EXPECT_EQ(panel.pending(), "");
+    EXPECT_EQ(store().currentBusiness().country, "United Kingdom");
+    EXPECT_EQ(store().currencyCode(), "GBP");
+    EXPECT_EQ(store().invoices().front().total, 110);  // nothing converted
+}
+
+TEST_F(CountryPanelModelTest, GstRegistrationShowsForAustraliaAndKeepsItsValue) {
+    CountryPanelModel panel(services);
+    EXPECT_TRUE(panel.showsGst());
+    EXPECT_TRUE(panel.gstRegistered());
+    panel.setGstRegistered(false);
+    panel.choose("United States");
+    EXPECT_FALSE(panel.showsGst());
+    EXPECT_EQ(settings().boolValue(CountryPanelModel::kGstRegisteredKey), false);
+    panel.choose("Australia");
+    EXPECT_TRUE(panel.showsGst());
+    EXPECT_FALSE(panel.gstRegistered());
+}
+
+TEST_F(CountryPanelModelTest, AnUnknownStoredCountryChecksNothing) {
+    settings().setText(AccountingStore::kSelectedCountryKey, "Germany");
+    CountryPanelModel panel(services);
+    EXPECT_TRUE(checked(panel).isEmpty());
+    EXPECT_FALSE(panel.showsGst());
+    panel.choose("Australia");  // a change, applied at once on empty books
+    EXPECT_EQ(settings().textValue(AccountingStore::kSelectedCountryKey), "Australia");
+    EXPECT_EQ(checked(panel), QStringList{"Australia"});
+}
+
+}  // namespace
+}  // namespace vorstel::testing
