@@ -8,6 +8,7 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
     : ScreenServices(bridge, session.clock(), session.calendar(), session.localeId(), session.settings(),
                      session.learningMemory(), session.receiptStorage(), &session.language(), parent) {
     setAssistant(&session.chatAssistant());
+    setAuth(&session.auth());
 }
 
 }  // namespace vorstel

@@ -47,6 +47,7 @@
 
 namespace vorstel {
 
+class AuthService;
 class DesktopSession;
 
 class ScreenServices : public QObject {
@@ -115,6 +116,10 @@ public:
         return *ownQueue_;
     }
     void setMainQueue(MainQueue* queue) { mainQueue_ = queue; }
+    // The session's account service (invitations to the workspace); none in services made without
+    // one, where nobody can be invited.
+    AuthService* auth() const { return auth_; }
+    void setAuth(AuthService* auth) { auth_ = auth; }
     // Where the chat announces that it is busy; none tells nobody.
     InProcessNotifications* notifications() const { return notifications_; }
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
@@ -134,6 +139,7 @@ private:
     mutable DesktopClipboard desktopClipboard_;
     Clipboard* clipboard_ = nullptr;
     ChatAssistant* assistant_ = nullptr;
+    AuthService* auth_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;
