@@ -500,6 +500,12 @@ QStringList AskVorstelModel::pages() const {
     return titles;
 }
 
+QString AskVorstelModel::topPage() const {
+    return pages_.empty() ? QString()
+                          : QString::fromLatin1(rawValue(pages_.back()).data(),
+                                                static_cast<qsizetype>(rawValue(pages_.back()).size()));
+}
+
 // ---- Conversations --------------------------------------------------------------------------------
 
 void AskVorstelModel::restoreThread() {

@@ -75,6 +75,8 @@ class AskVorstelModel : public QObject {
     Q_PROPERTY(QVariantMap evidence READ evidence NOTIFY evidenceChanged)
     Q_PROPERTY(bool evidenceOpen READ evidenceOpen NOTIFY evidenceChanged)
     Q_PROPERTY(QStringList pages READ pages NOTIFY pagesChanged)
+    // The raw value of the page on top ("contacts"); empty without one.
+    Q_PROPERTY(QString topPage READ topPage NOTIFY pagesChanged)
     Q_PROPERTY(QString statementFile READ statementFile NOTIFY statementChanged)
     Q_PROPERTY(QUrl statementUrl READ statementUrl NOTIFY statementChanged)
     Q_PROPERTY(QString pendingAddress READ pendingAddress NOTIFY addressChanged)
@@ -113,6 +115,7 @@ public:
     QVariantMap evidence() const;
     bool evidenceOpen() const { return evidence_.has_value(); }
     QStringList pages() const;
+    QString topPage() const;
     QString statementFile() const { return QString::fromStdString(statementFile_.value_or("")); }
     QUrl statementUrl() const { return statementFile_ ? QUrl::fromLocalFile(statementFile()) : QUrl(); }
     QString pendingAddress() const { return QString::fromStdString(pendingAddress_.value_or("")); }

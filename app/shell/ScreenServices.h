@@ -48,6 +48,7 @@
 
 namespace vorstel {
 
+class AuthService;
 class DesktopSession;
 
 class ScreenServices : public QObject {
@@ -121,6 +122,10 @@ public:
         return *ownQueue_;
     }
     void setMainQueue(MainQueue* queue) { mainQueue_ = queue; }
+    // The session's account service (invitations to the workspace); none in services made without
+    // one, where nobody can be invited.
+    AuthService* auth() const { return auth_; }
+    void setAuth(AuthService* auth) { auth_ = auth; }
     // Where the chat announces that it is busy; none tells nobody.
     InProcessNotifications* notifications() const { return notifications_; }
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
@@ -141,6 +146,7 @@ private:
     mutable DesktopClipboard desktopClipboard_;
     Clipboard* clipboard_ = nullptr;
     ChatAssistant* assistant_ = nullptr;
+    AuthService* auth_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;

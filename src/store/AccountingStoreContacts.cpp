@@ -4,6 +4,7 @@
 // A contact is tied to money in or out when its name appears as whole words in the title or the
 // notes: a plain substring test would give a contact called "Al" every "Salary" and "Rental".
 #include "store/AccountingStore.h"
+#include "store/ContactMoney.h"
 
 #include "kit/Money.h"
 #include "kit/Text.h"
@@ -61,11 +62,15 @@ bool mentions(const ContactNames& names, const Transaction& t) {
     return names.mentionedIn(text::lowercased(t.title)) || (t.notes && names.mentionedIn(text::lowercased(*t.notes)));
 }
 
-double sumMentioned(const NewestFirstView<Transaction>& active, const Person& person, TransactionType type) {
+double sumMentioned(const NewestFirstView<Transaction>& active, const Person& person, TransactionType type,
+                    const std::optional<ContactWindow>& within) {
     const ContactNames names(person);
     double sum = 0;
-    for (const auto& t : active)
-        if (t.type == type && mentions(names, t)) sum += t.amount;
+    for (const auto& t : active) {
+        if (t.type != type) continue;
+        if (within && (t.date < within->since || !(t.date < within->until))) continue;
+        if (mentions(names, t)) sum += t.amount;
+    }
     return roundMoney(sum);
 }
 
@@ -144,11 +149,19 @@ StoreResult AccountingStore::setArchived(bool archived, const Uuid& personId) {
 }
 
 double AccountingStore::receivedFrom(const Person& person) const {
-    return sumMentioned(activeTransactions(), person, TransactionType::income);
+    return sumMentioned(activeTransactions(), person, TransactionType::income, std::nullopt);
 }
 
 double AccountingStore::spentAt(const Person& person) const {
-    return sumMentioned(activeTransactions(), person, TransactionType::expense);
+    return sumMentioned(activeTransactions(), person, TransactionType::expense, std::nullopt);
+}
+
+double receivedFrom(const AccountingStore& store, const Person& person, ContactWindow within) {
+    return sumMentioned(store.activeTransactions(), person, TransactionType::income, within);
+}
+
+double spentAt(const AccountingStore& store, const Person& person, ContactWindow within) {
+    return sumMentioned(store.activeTransactions(), person, TransactionType::expense, within);
 }
 
 std::vector<Transaction> AccountingStore::recentTransactionsFor(const Person& person) const {

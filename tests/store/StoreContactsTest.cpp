@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "support/StoreTestAccess.h"
 
+#include "store/ContactMoney.h"
+
 namespace vorstel::testing {
 namespace {
 
@@ -152,6 +154,30 @@ TEST_F(StoreContactsTest, MentionsMatchWholeWordsOfTitleOrNotes) {
     // An empty business name never matches anything.
     Person noBusiness = contact("Nobody here", "");
     EXPECT_DOUBLE_EQ(store->receivedFrom(noBusiness), 0.0);
+}
+
+TEST_F(StoreContactsTest, AWindowKeepsOnlyMoneyDatedInsideIt) {
+    Person al = added("Al");
+    const Date since = Date::fromReferenceSeconds(800'000'000);
+    const Date until = Date::fromReferenceSeconds(801'000'000);
+    Transaction before = income("Paid by Al", 100, std::nullopt);
+    before.date = Date::fromReferenceSeconds(799'999'999);
+    Transaction first = income("Paid by Al", 20, std::nullopt);
+    first.date = since;
+    Transaction last = income("Paid by Al", 3, std::nullopt);
+    last.date = Date::fromReferenceSeconds(800'999'999);
+    Transaction after = income("Paid by Al", 4000, std::nullopt);
+    after.date = until;
+    Transaction spent = expense("Lunch with Al", 7, Date::fromReferenceSeconds(800'500'000));
+    Transaction spentBefore = expense("Lunch with Al", 50, Date::fromReferenceSeconds(700'000'000));
+    for (const auto& t : {before, first, last, after, spent, spentBefore}) ASSERT_TRUE(store->addTransaction(t));
+
+    const ContactWindow window{since, until};
+    EXPECT_DOUBLE_EQ(receivedFrom(*store, al, window), 23.0);
+    EXPECT_DOUBLE_EQ(spentAt(*store, al, window), 7.0);
+    // Without a window every date counts.
+    EXPECT_DOUBLE_EQ(store->receivedFrom(al), 4123.0);
+    EXPECT_DOUBLE_EQ(store->spentAt(al), 57.0);
 }
 
 TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {

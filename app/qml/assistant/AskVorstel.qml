@@ -6,6 +6,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
+import Vorstel.People
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -270,8 +271,17 @@ Item {
                 }
             }
         }
+        // The contacts: the people list, afresh each time the page is pushed.
+        ContactsView {
+            id: contactsView
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "contacts"
+            services: view.services
+        }
         Text {
             objectName: "chatPageTitle"
+            visible: chat.topPage !== "contacts"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -279,6 +289,7 @@ Item {
             color: Theme.textPrimary
         }
         Text {
+            visible: chat.topPage !== "contacts"
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -288,9 +299,19 @@ Item {
             color: Theme.textSecondary
             wrapMode: Text.WordWrap
         }
-        Item { Layout.fillHeight: true }
+        Item {
+            visible: chat.topPage !== "contacts"
+            Layout.fillHeight: true
+        }
     }
 
+    Connections {
+        target: view.chat
+        function onPagesChanged() {
+            if (view.chat.topPage === "contacts")
+                contactsView.reset()
+        }
+    }
     EvidenceSheet {
         chat: view.chat
     }
