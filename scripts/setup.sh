@@ -30,6 +30,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # Installing registers the desktop entry, the link scheme and the backup file type.
   desktop-file-utils shared-mime-info
+  # The app lock confirms the device owner through PAM; its tests run PAM under a wrapper with a
+  # password file of their own (no root, no real accounts).
+  libpam0g-dev libpamtest0-dev libpam-wrapper
   # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
   clang libclang-rt-14-dev llvm
   # formatting changed code (.clang-format)
@@ -67,5 +70,11 @@ if ! command -v npm >/dev/null 2>&1; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
 fi
 bash "$(dirname "$0")/fetch-llama-runtime.sh"
+
+# The PAM service the app lock authenticates the device owner through (as `cmake --install` puts it).
+if [ ! -f /etc/pam.d/vorstel ] || ! cmp -s "$(dirname "$0")/../app/desktop/vorstel.pam" /etc/pam.d/vorstel; then
+  echo "[setup] installing the PAM service file /etc/pam.d/vorstel"
+  "${sudo_cmd[@]}" install -m 0644 "$(dirname "$0")/../app/desktop/vorstel.pam" /etc/pam.d/vorstel
+fi
 
 echo "[setup] dependencies are in place"

@@ -21,6 +21,8 @@ DesktopApp::DesktopApp(const QElapsedTimer& sinceStart, QObject* parent)
     connect(&lifecycle_, &SceneLifecycle::phaseChanged, this, [this] {
         if (lifecycle_.phase() != SceneLifecycle::Phase::inactive) backupIfDue();
     });
+    // The app lock follows the scene phases too.
+    connect(&lifecycle_, &SceneLifecycle::phaseChanged, this, [this] { root_.scenePhaseChanged(lifecycle_.phase()); });
 }
 
 void DesktopApp::backupIfDue() {

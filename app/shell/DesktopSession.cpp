@@ -5,6 +5,7 @@
 #include "keyring/KeyringSecretStore.h"
 #include "kit/Log.h"
 #include "ledger/LocalKeyStore.h"
+#include "lock/PamAuthenticator.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -87,6 +88,7 @@ DesktopSession::DesktopSession(Options options, Deferred)
       chain_(options.chain),
       calendar_(calendarFor(options.timeZoneId)),
       localeId_(options.localeId ? *options.localeId : systemLocaleId()) {
+    authenticator_ = options.authenticator;
     prepare(options);
 }
 
@@ -270,6 +272,10 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
     if (backupFiles_) backupWork_ = std::make_unique<BackupFileWorker>(*backupFiles_, archive_.get(), mainQueue_);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
+    // Made here, after the key place is chosen: the lock reads its PIN state from the same store.
+    passwordPrompt_ = std::make_unique<PasswordPrompt>();
+    if (!authenticator_) authenticator_ = std::make_shared<PamAuthenticator>(*passwordPrompt_);
+    appLock_ = std::make_unique<AppLockService>(*settings_, *secrets_, *authenticator_);
     // The store is given no cloud service, so no copy of the books leaves this computer.
     assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
                                                                                    .learning = *learningMemory_,

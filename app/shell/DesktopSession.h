@@ -21,6 +21,7 @@
 // Thread-safety: made and used on the GUI thread.
 
 #include "accounts/AppIntentCoordinator.h"
+#include "accounts/AppLockService.h"
 #include "accounts/AuthService.h"
 #include "accounts/StoreWorkspaceBooks.h"
 #include "ask/RuleBasedAssistant.h"
@@ -32,6 +33,7 @@
 #include "ledger/AccountingDatabase.h"
 #include "llm/GemmaModelDownloadManager.h"
 #include "llm/QwenLocalLLM.h"
+#include "lock/PasswordPrompt.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "memory/UserMemoryStore.h"
@@ -76,6 +78,8 @@ public:
         // The journal chain's checks in place of the books file's own (tests that hold the check
         // made after opening); must outlive the session.
         LedgerChainVerifier* chain = nullptr;
+        // Device-owner authentication for the app lock in place of the login-password check (tests).
+        std::shared_ptr<DeviceAuthenticator> authenticator;
     };
 
     explicit DesktopSession(Options options);
@@ -97,6 +101,10 @@ public:
     void saveNow();
     AuthService& auth() { return *auth_; }
     AppIntentCoordinator& coordinator() { return *coordinator_; }
+    // The app lock over the settings and the secret store of the device keys; it opens by the PIN or
+    // by the login password, which the window asks through passwordPrompt().
+    AppLockService& appLock() { return *appLock_; }
+    PasswordPrompt& passwordPrompt() { return *passwordPrompt_; }
     LanguageService& language() { return *language_; }
     // The assistant's answers without a language model, over these books and memories (proposals
     // are audited in these books).
@@ -183,6 +191,9 @@ private:
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
+    std::unique_ptr<PasswordPrompt> passwordPrompt_;
+    std::shared_ptr<DeviceAuthenticator> authenticator_;
+    std::unique_ptr<AppLockService> appLock_;
     // Looks for its model file in the models folder; books in memory never find one.
     std::unique_ptr<QwenLocalLLM> qwenModel_;
     std::unique_ptr<LanguageService> language_;

@@ -1,5 +1,6 @@
 #include "shell/RootModel.h"
 
+#include "accounts/AppIntents.h"
 #include "kit/Log.h"
 #include "shell/DesktopSession.h"
 
@@ -17,6 +18,7 @@ RootModel::~RootModel() {
         session_->auth().unsubscribe(authToken_);
         session_->coordinator().unsubscribe(coordinatorToken_);
         session_->settings().unsubscribe(settingsToken_);
+        session_->appLock().unsubscribe(lockToken_);
     }
 }
 
@@ -30,6 +32,11 @@ void RootModel::attach(DesktopSession& session) {
     settingsToken_ = session_->settings().subscribe([this](const std::string& key) {
         if (key == OnboardingModel::kFirstRunPendingKey) emit entryFlagsChanged();
     });
+    lockToken_ = session_->appLock().subscribe([this](AppLockService::Property property) {
+        if (property == AppLockService::Property::isUnlocked || property == AppLockService::Property::isEnabled)
+            updateRoute();
+    });
+    sleepWatcher_ = std::make_unique<SleepWatcher>(session_->appLock());
     updateRoute();
     // Told at once of a destination left before the window existed; later ones as they come.
     coordinatorToken_ = session_->coordinator().subscribe([this](AppIntentCoordinator::Request request) {
@@ -42,27 +49,36 @@ void RootModel::attach(DesktopSession& session) {
 void RootModel::dropScreenModels() {
     // The screens hold these through QML bindings until the route change has been handled, so
     // they go with the next turn of the event loop rather than at once.
-    for (QObject* model : std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_, services_})
+    for (QObject* model :
+         std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_, services_, lockScreen_})
         if (model) model->deleteLater();
+    if (lockScreen_) lockScreen_->clearPin();
     onboarding_ = nullptr;
     shell_ = nullptr;
     overview_ = nullptr;
     insights_ = nullptr;
     services_ = nullptr;
+    lockScreen_ = nullptr;
 }
 
 void RootModel::updateRoute() {
-    const QString next = session_->auth().isAuthenticated() ? QStringLiteral("shell") : QStringLiteral("onboarding");
+    const QString next = !session_->auth().isAuthenticated()    ? QStringLiteral("onboarding")
+                         : session_->appLock().showsWorkspace() ? QStringLiteral("shell")
+                                                                : QStringLiteral("locked");
     if (next == route_) return;
     dropScreenModels();
     route_ = next;
     const AccountingStore& store = session_->store();
     log::info("Root", "showing the {} over books of {} {} and {} {}",
-              route_ == QLatin1String("onboarding") ? "start screen" : "shell", store.transactions().size(),
-              store.transactions().size() == 1 ? "transaction" : "transactions", store.invoices().size(),
-              store.invoices().size() == 1 ? "invoice" : "invoices");
+              route_ == QLatin1String("onboarding") ? "start screen"
+              : route_ == QLatin1String("locked")   ? "lock screen"
+                                                    : "shell",
+              store.transactions().size(), store.transactions().size() == 1 ? "transaction" : "transactions",
+              store.invoices().size(), store.invoices().size() == 1 ? "invoice" : "invoices");
     if (route_ == QLatin1String("onboarding")) {
         onboarding_ = new OnboardingModel(*session_, this);
+    } else if (route_ == QLatin1String("locked")) {
+        lockScreen_ = new LockScreenModel(session_->appLock(), session_->clock(), this);
     } else {
         shell_ = new ShellModel(*bridge_, session_->settings(), session_->coordinator(), this);
         shell_->followBackups(session_->archive());
@@ -90,6 +106,8 @@ bool RootModel::firstRunPending() const {
 
 void RootModel::takeDestination() {
     if (!session_ || !session_->auth().isAuthenticated()) return;
+    // A request made while the lock is closed waits for it to open.
+    if (!session_->appLock().showsWorkspace()) return;
     // Consuming publishes the cleared request, which comes back here: only take one that is there.
     if (!session_->coordinator().activeDestination()) return;
     const auto destination = session_->coordinator().consumeDestination();
@@ -136,6 +154,17 @@ void RootModel::openArgument(const QString& argument) {
         waitingArguments_ << argument;
         return;
     }
+    if (argument.startsWith(QString::fromUtf8(AppIntents::kArgumentPrefix.data(),
+                                              static_cast<qsizetype>(AppIntents::kArgumentPrefix.size())))) {
+        const std::string name = argument.mid(static_cast<qsizetype>(AppIntents::kArgumentPrefix.size())).toStdString();
+        if (const AppIntent* intent = AppIntents::named(name)) {
+            log::info("Root", "intent {}: an entry screen is asked for", name);
+            AppIntents::perform(*intent, session_->coordinator());
+        } else {
+            log::info("Root", "unknown intent {}: ignored", name);
+        }
+        return;
+    }
     const QUrl url = argument.contains(QStringLiteral("://")) ? QUrl(argument) : QUrl::fromLocalFile(argument);
     if (url.isLocalFile()) {
         const QFileInfo file(url.toLocalFile());
@@ -161,6 +190,15 @@ void RootModel::openArgument(const QString& argument) {
         return;
     }
     log::info("Root", "link {} names nothing this window shows: ignored", argument.toStdString());
+}
+
+PasswordPrompt* RootModel::passwordPrompt() const { return session_ ? &session_->passwordPrompt() : nullptr; }
+
+void RootModel::scenePhaseChanged(SceneLifecycle::Phase phase) {
+    if (!session_) return;
+    if (phase == SceneLifecycle::Phase::background) session_->appLock().didBackground(session_->clock().now());
+    else if (phase == SceneLifecycle::Phase::active) session_->appLock().didBecomeActive(session_->clock().now());
+    if (lockScreen_) lockScreen_->clearPin();
 }
 
 }  // namespace vorstel

@@ -1,13 +1,16 @@
 #pragma once
 // RootModel: what fills the window. Until the books are open it is "starting" (the window shows
-// at once and the books load after its first frame); then "onboarding" while nobody is signed in
-// and "shell" once someone is. It makes the view models of the screen it routes to and drops them
+// at once and the books load after its first frame); then "onboarding" while nobody is signed in,
+// "shell" once someone is, and "locked" while the app lock hides the signed-in workspace (the
+// lock screen; the shell's models are dropped and made afresh when it opens again). It makes the view models of the screen it routes to and drops them
 // when the route changes, so a shell shown again starts from its initial state. Each time the
 // shell comes on screen, the recurring invoices that have come due are raised.
 //
 // It also takes what the application is handed from outside: links (vorstel://...) and backup
 // files, from the command line or from a second launch, and the navigation coordinator's entry
-// requests, which wait while nobody is signed in.
+// requests, which wait while nobody is signed in or the lock is closed. `--intent=<name>` runs one
+// of the app intents (the desktop entry's actions). The window's scene phases and the computer's
+// sleep reach the app lock through it.
 //
 // Thread-safety: GUI thread only.
 
@@ -16,9 +19,13 @@
 #include "accounts/AuthService.h"
 #include "platform/Settings.h"
 #endif
+#include "lock/LockScreenModel.h"
+#include "lock/PasswordPrompt.h"
+#include "lock/SleepWatcher.h"
 #include "shell/InsightsModel.h"
 #include "shell/OnboardingModel.h"
 #include "shell/OverviewModel.h"
+#include "shell/SceneLifecycle.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
@@ -45,6 +52,8 @@ class RootModel : public QObject {
     Q_PROPERTY(vorstel::OverviewModel* overview READ overview NOTIFY routeChanged)
     Q_PROPERTY(vorstel::InsightsModel* insights READ insights NOTIFY routeChanged)
     Q_PROPERTY(vorstel::ScreenServices* services READ services NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::LockScreenModel* lockScreen READ lockScreen NOTIFY routeChanged)
+    Q_PROPERTY(vorstel::PasswordPrompt* passwordPrompt READ passwordPrompt NOTIFY routeChanged)
     Q_PROPERTY(bool firstRunPending READ firstRunPending NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddExpense READ showingAddExpense NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddIncome READ showingAddIncome NOTIFY entryFlagsChanged)
@@ -72,6 +81,14 @@ public:
     // For the screens QML makes as they open (none while the onboarding shows).
     ScreenServices* services() const { return services_; }
     StoreBridge* bridge() const { return bridge_.get(); }
+    LockScreenModel* lockScreen() const { return lockScreen_; }
+    // The login-password dialog of device-owner authentication (none before the books are open).
+    PasswordPrompt* passwordPrompt() const;
+    SleepWatcher* sleepWatcher() const { return sleepWatcher_.get(); }
+
+    // The window went to the background, came back or lost the focus: the app lock hears the
+    // first two, and any change clears the digits typed on the lock screen.
+    void scenePhaseChanged(SceneLifecycle::Phase phase);
 
     bool firstRunPending() const;
     bool showingAddExpense() const { return showingAddExpense_; }
@@ -110,6 +127,8 @@ private:
     std::unique_ptr<StoreBridge> bridge_;
     AuthService::SubscriptionToken authToken_ = 0;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
+    AppLockService::SubscriptionToken lockToken_ = 0;
+    std::unique_ptr<SleepWatcher> sleepWatcher_;
     Settings::SubscriptionToken settingsToken_ = 0;
     QString route_ = QStringLiteral("starting");
     QPointer<OnboardingModel> onboarding_;
@@ -117,6 +136,7 @@ private:
     QPointer<OverviewModel> overview_;
     QPointer<InsightsModel> insights_;
     QPointer<ScreenServices> services_;
+    QPointer<LockScreenModel> lockScreen_;
     QStringList waitingArguments_;
     bool showingAddExpense_ = false;
     bool showingAddIncome_ = false;

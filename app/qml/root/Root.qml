@@ -1,9 +1,10 @@
 import QtQuick
 import Vorstel.Design
+import Vorstel.Lock
 import Vorstel.Onboarding
 import Vorstel.Shell
 
-// Routes the window between the start screen and the desktop shell. While the books are still
+// Routes the window between the start screen, the lock screen and the desktop shell. While the books are still
 // being opened it shows the plain surface.
 Item {
     id: view
@@ -52,6 +53,21 @@ Item {
             insights: view.root.insights
             services: view.root.services
         }
+    }
+
+    Loader {
+        id: lockLoader
+        objectName: "lockLoader"
+        anchors.fill: parent
+        active: view.root.route === "locked" && view.root.lockScreen !== null
+        sourceComponent: LockScreen {
+            model: view.root.lockScreen
+        }
+    }
+
+    // The login-password question of the app lock, over whatever shows.
+    PasswordDialog {
+        prompt: view.root.passwordPrompt
     }
 
     // The open dialog of every screen that asks for a file.

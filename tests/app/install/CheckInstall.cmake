@@ -3,6 +3,8 @@
 # handler of vorstel:// links and of backup files, and *.vorstel files have their own type.
 #   cmake -DBUILD=<build folder> -DPREFIX=<scratch prefix> -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
+# The PAM service file goes to /etc/pam.d unless told otherwise: here, into the scratch prefix.
+set(ENV{VORSTEL_PAM_DIR} "${PREFIX}/etc/pam.d")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(failed)
@@ -35,6 +37,9 @@ if(invalid OR NOT complaint STREQUAL "")
 endif()
 expect_line(share/applications/vorstel.desktop "^Exec=${PREFIX}/bin/vorstel %u$")
 expect_line(share/applications/vorstel.desktop "^Icon=vorstel$")
+expect_line(share/applications/vorstel.desktop "^Exec=${PREFIX}/bin/vorstel --intent=OpenScanIntent$")
+expect_line(etc/pam.d/vorstel "^auth +include +common-auth$")
+expect_line(etc/pam.d/vorstel "^account +include +common-account$")
 
 # Registered: the desktop's handler cache and the type database were brought up to date.
 expect_line(share/applications/mimeinfo.cache "^x-scheme-handler/vorstel=vorstel.desktop;$")
