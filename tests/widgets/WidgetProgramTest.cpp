@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTest>
@@ -104,6 +105,12 @@ TEST_F(WidgetProgramTest, FourTilesShowTheSnapshotAndTheShortcuts) {
         EXPECT_EQ(tile->x() - left, 158 + 12);
         left = tile->x();
     }
+
+    // For a person to look at, beside the application's screenshots.
+    const QString prefix = QGuiApplication::platformName() == "offscreen" ? "" : "X-";
+    const QImage shot = window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral("%1/screenshot-%2widgets-window.png").arg(VORSTEL_SCREENSHOT_DIR, prefix)));
 }
 
 TEST_F(WidgetProgramTest, ClickingEachTileOpensItsLink) {
