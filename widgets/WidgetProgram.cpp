@@ -2,6 +2,7 @@
 
 #include "WidgetSnapshotSource.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -29,17 +30,19 @@ WidgetProgram::WidgetProgram(const std::filesystem::path& configHome, LinkOpener
     WidgetTimeline timeline([source](Date now) { return source.read(now); }, clock, calendar);
     host_ = std::make_unique<WidgetHost>(std::move(timeline), clock, appConfig, opener);
 
-    auto quit = [] { QCoreApplication::quit(); };
-    menu_ = std::make_unique<WidgetMenu>(*choices_, quit);
-    tray_ = std::make_unique<WidgetTray>(
-        *host_, opener,
-        [this] {
-            if (!window_) return;
-            window_->show();
-            window_->raise();
-            window_->requestActivate();
-        },
-        quit);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        auto quit = [] { QCoreApplication::quit(); };
+        menu_ = std::make_unique<WidgetMenu>(*choices_, quit);
+        tray_ = std::make_unique<WidgetTray>(
+            *host_, opener,
+            [this] {
+                if (!window_) return;
+                window_->show();
+                window_->raise();
+                window_->requestActivate();
+            },
+            quit);
+    }
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->setInitialProperties({{"host", QVariant::fromValue<QObject*>(host_.get())},

@@ -28,8 +28,9 @@ public:
 
     WidgetHost& host() { return *host_; }
     WidgetChoices& choices() { return *choices_; }
-    WidgetMenu& menu() { return *menu_; }
-    WidgetTray& tray() { return *tray_; }
+    // The menu and the tray are widgets: nothing when the process runs no QApplication.
+    WidgetMenu* menu() { return menu_.get(); }
+    WidgetTray* tray() { return tray_.get(); }
     // The window; nothing when its QML failed to load.
     QQuickWindow* window() const { return window_; }
 

@@ -44,7 +44,7 @@ public:
 private:
     SnapshotSource source_;
     const Clock& clock_;
-    const Calendar& calendar_;
+    Calendar calendar_;  // a copy: callers may hand a temporary
 };
 
 }  // namespace vorstel

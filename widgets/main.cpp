@@ -42,6 +42,6 @@ int main(int argc, char* argv[]) {
     vorstel::WidgetProgram program(paths->config.parent_path(), opener, clock, calendar,
                                    QFileInfo(QApplication::applicationFilePath()).absoluteFilePath().toStdString());
     if (!program.window()) return EXIT_FAILURE;
-    program.tray().showIfAvailable();
+    program.tray()->showIfAvailable();
     return QApplication::exec();
 }

@@ -140,7 +140,7 @@ TEST_F(WidgetProgramTest, TabMovesBetweenTilesAndReturnOrSpaceOpens) {
 }
 
 TEST_F(WidgetProgramTest, TheMenuKeyOpensTheMenuAndEscapeClosesIt) {
-    QMenu& menu = program->menu().menu();
+    QMenu& menu = program->menu()->menu();
     QStringList titles;
     for (auto* entry : menu.actions())
         if (!entry->isSeparator()) titles.append(entry->text());
@@ -156,7 +156,7 @@ TEST_F(WidgetProgramTest, TheMenuKeyOpensTheMenuAndEscapeClosesIt) {
 }
 
 TEST_F(WidgetProgramTest, TheRightButtonOpensTheMenu) {
-    QMenu& menu = program->menu().menu();
+    QMenu& menu = program->menu()->menu();
     QTest::mouseClick(window, Qt::RightButton, {}, centreOf(item("VorstelQuickMoneyInWidget")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000));
     menu.hide();
@@ -164,7 +164,7 @@ TEST_F(WidgetProgramTest, TheRightButtonOpensTheMenu) {
 }
 
 TEST_F(WidgetProgramTest, OnlyCheckedTilesShowAndTheChoiceOutlivesTheProgram) {
-    QMenu* widgets = action(program->menu().menu(), "Widgets")->menu();
+    QMenu* widgets = action(program->menu()->menu(), "Widgets")->menu();
     QStringList names;
     for (auto* entry : widgets->actions()) {
         names.append(entry->text());
@@ -185,11 +185,11 @@ TEST_F(WidgetProgramTest, OnlyCheckedTilesShowAndTheChoiceOutlivesTheProgram) {
     program = std::make_unique<WidgetProgram>(home.path(), opener, clock, calendar, "/opt/vorstel/bin/vorstel-widgets");
     window = program->window();
     EXPECT_FALSE(item("VorstelQuickMoneyOutWidget")->isVisible());
-    EXPECT_FALSE(action(*action(program->menu().menu(), "Widgets")->menu(), "Money Out")->isChecked());
+    EXPECT_FALSE(action(*action(program->menu()->menu(), "Widgets")->menu(), "Money Out")->isChecked());
 }
 
 TEST_F(WidgetProgramTest, KeepOnTopOnlyUnderX11) {
-    auto* keepOnTop = action(program->menu().menu(), "Keep on top");
+    auto* keepOnTop = action(program->menu()->menu(), "Keep on top");
     ASSERT_NE(keepOnTop, nullptr);
     const bool x11 = QGuiApplication::platformName() == "xcb";
     EXPECT_EQ(keepOnTop->isEnabled(), x11);
@@ -199,7 +199,7 @@ TEST_F(WidgetProgramTest, KeepOnTopOnlyUnderX11) {
 
 TEST_F(WidgetProgramTest, StartAtLoginWritesAValidAutostartEntryAndRemovesIt) {
     const auto entry = home.path() / "autostart" / "vorstel-widgets.desktop";
-    auto* startAtLogin = action(program->menu().menu(), "Start at login");
+    auto* startAtLogin = action(program->menu()->menu(), "Start at login");
     ASSERT_NE(startAtLogin, nullptr);
     EXPECT_FALSE(startAtLogin->isChecked());
     startAtLogin->trigger();
@@ -232,7 +232,7 @@ TEST_F(WidgetProgramTest, TheLauncherEntryIsValidAndItsActionsOpenTheShortcuts) 
 }
 
 TEST_F(WidgetProgramTest, TheTrayShowsTheFigureAndItsItemsOpenTheShortcuts) {
-    auto& tray = program->tray();
+    auto& tray = *program->tray();
     EXPECT_EQ(tray.icon().toolTip(), "Safe to Spend: $1235");
     QStringList titles;
     for (auto* entry : tray.menu().actions())
@@ -254,7 +254,7 @@ TEST_F(WidgetProgramTest, ADamagedOwnSettingsFileIsLeftAloneAndChoicesStillWork)
     { std::ofstream(own) << "{\"version\":1,"; }
     program = std::make_unique<WidgetProgram>(home.path(), opener, clock, calendar, "/opt/vorstel/bin/vorstel-widgets");
     window = program->window();
-    action(*action(program->menu().menu(), "Widgets")->menu(), "Money In")->trigger();
+    action(*action(program->menu()->menu(), "Widgets")->menu(), "Money In")->trigger();
     EXPECT_FALSE(item("VorstelQuickMoneyInWidget")->isVisible());
     std::ifstream in(own);
     std::stringstream content;

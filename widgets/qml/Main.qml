@@ -23,7 +23,8 @@ Window {
         return window.host.kindInfo(kind);
     }
     function openMenu(x, y) {
-        window.menu.popupAt(window.x + x, window.y + y);
+        if (window.menu)
+            window.menu.popupAt(window.x + x, window.y + y);
     }
 
     MouseArea {
