@@ -226,6 +226,7 @@ Date Calendar::adding(Date date, int field, int amount) const {
         const std::int64_t year = calendar.get(UCAL_EXTENDED_YEAR, error);
         if (field == UCAL_MONTH) return year * 12 + calendar.get(UCAL_MONTH, error);
         if (field == UCAL_EXTENDED_YEAR) return year;
+        if (field == UCAL_MINUTE) return static_cast<std::int64_t>(std::floor(calendar.getTime(error) / 60000.0));
         return calendar.get(UCAL_JULIAN_DAY, error);
     };
     const std::int64_t before = position(*copy, status);
@@ -245,6 +246,7 @@ Date Calendar::adding(Date date, int field, int amount) const {
 Date Calendar::addingDays(Date date, int days) const { return adding(date, UCAL_DATE, days); }
 Date Calendar::addingMonths(Date date, int months) const { return adding(date, UCAL_MONTH, months); }
 Date Calendar::addingYears(Date date, int years) const { return adding(date, UCAL_EXTENDED_YEAR, years); }
+Date Calendar::addingMinutes(Date date, int minutes) const { return adding(date, UCAL_MINUTE, minutes); }
 
 bool Calendar::isSameDay(Date a, Date b) const {
     const DateComponents x = components(a);

@@ -98,6 +98,7 @@ public:
     Date addingDays(Date date, int days) const;
     Date addingMonths(Date date, int months) const;
     Date addingYears(Date date, int years) const;
+    Date addingMinutes(Date date, int minutes) const;
 
     bool isSameDay(Date a, Date b) const;
     bool isSameMonth(Date a, Date b) const;

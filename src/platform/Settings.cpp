@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 namespace vorstel {
@@ -325,8 +326,72 @@ std::unique_ptr<FileSettings> FileSettings::openStandard(const AppPaths& paths, 
 
 std::unique_ptr<FileSettings> FileSettings::openApplicationGroup(const AppPaths& paths, const Clock& clock,
                                                                  std::shared_ptr<const AtomicFileWriter> writer) {
-    return std::make_unique<FileSettings>(paths.config / (std::string(kApplicationGroup) + ".json"), clock,
-                                          std::move(writer));
+    return std::make_unique<FileSettings>(applicationGroupFile(paths.config), clock, std::move(writer));
+}
+
+fs::path FileSettings::applicationGroupFile(const fs::path& configFolder) {
+    return configFolder / (std::string(kApplicationGroup) + ".json");
+}
+
+FileSettings::FileSettings(fs::path file) : file_(std::move(file)), readOnly_(true) { loadReadOnly(); }
+
+std::unique_ptr<FileSettings> FileSettings::openReadOnly(fs::path file) {
+    return std::unique_ptr<FileSettings>(new FileSettings(std::move(file)));
+}
+
+std::optional<FileSettings::Values> FileSettings::parse(const std::string& content, std::string& problem,
+                                                        bool& newer) const {
+    Values values;
+    auto document = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        problem = "it is not JSON";
+    } else if (!document.is_object() || !document.contains("version") || !document["version"].is_number_integer()) {
+        problem = "it has no version";
+    } else if (document["version"].get<std::int64_t>() > kFileVersion) {
+        newer = true;
+        problem = fmt::format("{} was written by a newer version ({})", file_.string(), document["version"].dump());
+    } else if (document["version"].get<std::int64_t>() != kFileVersion) {
+        problem = "its version is unknown";
+    } else if (auto found = document.find("values"); found == document.end() || !found->is_object()) {
+        problem = "it has no values";
+    } else {
+        for (const auto& [key, entry] : found->items()) {
+            auto value = decodeEntry(entry);
+            if (!value) {
+                problem = fmt::format("the value of {} is not a valid value of its kind", key);
+                break;
+            }
+            values.emplace(key, std::move(*value));
+        }
+    }
+    if (!problem.empty()) return std::nullopt;
+    return values;
+}
+
+void FileSettings::loadReadOnly() {
+    loadOutcome_ = LoadOutcome::unusable;
+    loadError_ = FileError{FileError::Kind::other, 0, fmt::format("{} is only read", file_.string())};
+    std::error_code error;
+    const auto status = fs::status(file_, error);
+    if (status.type() == fs::file_type::not_found) {
+        loadOutcome_ = LoadOutcome::missing;
+        return;
+    }
+    if (error || status.type() != fs::file_type::regular) return;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return;
+    // One byte past the limit tells a file at the limit from a larger one.
+    std::string content(kReadOnlyLimit + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (in.bad()) return;
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (content.size() > kReadOnlyLimit) return;
+    std::string problem;
+    bool newer = false;
+    if (auto values = parse(content, problem, newer)) {
+        values_ = std::move(*values);
+        loadOutcome_ = LoadOutcome::loaded;
+    }
 }
 
 void FileSettings::load(const Clock& clock) {
@@ -342,38 +407,18 @@ void FileSettings::load(const Clock& clock) {
         return;
     }
 
-    // Why the file is not a settings file, or empty when it is.
     std::string problem;
-    Values values;
-    auto document = nlohmann::json::parse(*content, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        problem = "it is not JSON";
-    } else if (!document.is_object() || !document.contains("version") || !document["version"].is_number_integer()) {
-        problem = "it has no version";
-    } else if (document["version"].get<std::int64_t>() > kFileVersion) {
+    bool newer = false;
+    auto values = parse(*content, problem, newer);
+    if (newer) {
         loadOutcome_ = LoadOutcome::unusable;
-        loadError_ = FileError{
-            FileError::Kind::other, 0,
-            fmt::format("{} was written by a newer version ({})", file_.string(), document["version"].dump())};
+        loadError_ = FileError{FileError::Kind::other, 0, problem};
         log::error("[Settings]", "{}; its settings are not used and changes will not be saved", loadError_->message);
         return;
-    } else if (document["version"].get<std::int64_t>() != kFileVersion) {
-        problem = "its version is unknown";
-    } else if (auto found = document.find("values"); found == document.end() || !found->is_object()) {
-        problem = "it has no values";
-    } else {
-        for (const auto& [key, entry] : found->items()) {
-            auto value = decodeEntry(entry);
-            if (!value) {
-                problem = fmt::format("the value of {} is not a valid value of its kind", key);
-                break;
-            }
-            values.emplace(key, std::move(*value));
-        }
     }
 
-    if (problem.empty()) {
-        values_ = std::move(values);
+    if (values) {
+        values_ = std::move(*values);
         loadOutcome_ = LoadOutcome::loaded;
         return;
     }
@@ -451,6 +496,11 @@ std::optional<std::vector<std::string>> FileSettings::commit(std::vector<Setting
         lastWriteError_ = std::move(error);
         return std::nullopt;
     };
+    if (readOnly_) {
+        std::lock_guard lock(mutex_);
+        lastWriteError_ = *loadError_;
+        return std::nullopt;
+    }
     if (loadOutcome_ == LoadOutcome::unusable) {
         return fail(FileError{FileError::Kind::other, loadError_->code,
                               "the settings file was not loaded, so it is not overwritten: " + loadError_->message});

@@ -19,6 +19,8 @@
 // InMemorySettings is for tests. FileSettings keeps one JSON file (format in Settings.cpp),
 // read once when it opens and rewritten atomically before each setter returns. Readers are not
 // held up while the file is written: they see the old value until the write has succeeded.
+// A FileSettings opened with openReadOnly() only looks: it never writes, moves or logs, and
+// refuses every change (for a program reading another program's settings).
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -132,8 +134,12 @@ public:
         missing,     // no file yet: an empty store, the file appears with the first change
         movedAside,  // the file was not a settings file: kept as "<name>.corrupt-<UTC time>", store empty
         unusable,    // the file could not be read, or comes from a newer version: store empty and
-                     // every change refused, so the file is never overwritten
+                     // every change refused, so the file is never overwritten; read-only, also a
+                     // file that is not a settings file or is larger than kReadOnlyLimit
     };
+
+    // The most a read-only store reads; a larger file counts as unusable.
+    static constexpr std::uintmax_t kReadOnlyLimit = 1024 * 1024;
 
     // Reads `file` now. The clock only dates a file that has to be moved aside.
     FileSettings(std::filesystem::path file, const Clock& clock,
@@ -143,10 +149,16 @@ public:
     static std::unique_ptr<FileSettings> openStandard(const AppPaths& paths, const Clock& clock,
                                                       std::shared_ptr<const AtomicFileWriter> writer = nullptr);
     // "group.com.vorstel.app.json" in the config folder.
+    static std::filesystem::path applicationGroupFile(const std::filesystem::path& configFolder);
     static std::unique_ptr<FileSettings> openApplicationGroup(const AppPaths& paths, const Clock& clock,
                                                               std::shared_ptr<const AtomicFileWriter> writer = nullptr);
 
+    // Reads `file` once and never touches it: a missing, unreadable, oversized or malformed file
+    // gives an empty store, silently, and every change is refused.
+    static std::unique_ptr<FileSettings> openReadOnly(std::filesystem::path file);
+
     const std::filesystem::path& file() const { return file_; }
+    bool isReadOnly() const { return readOnly_; }
     LoadOutcome loadOutcome() const { return loadOutcome_; }
     // Why the latest change could not be saved; cleared by the next change that is saved.
     std::optional<FileError> lastWriteError() const;
@@ -160,13 +172,19 @@ protected:
 private:
     using Values = std::map<std::string, SettingValue, std::less<>>;
 
+    explicit FileSettings(std::filesystem::path file);
     void load(const Clock& clock);
+    void loadReadOnly();
+    // The values of a settings file's text, or why it is not one; `newer` is set when the file
+    // comes from a newer version.
+    std::optional<Values> parse(const std::string& content, std::string& problem, bool& newer) const;
     // Writes the file with the changes made and then takes them into memory; the keys that
     // changed, or nothing when the write failed (memory then still matches the file).
     std::optional<std::vector<std::string>> commit(std::vector<SettingChange> changes);
 
     const std::filesystem::path file_;
     const std::shared_ptr<const AtomicFileWriter> writer_;
+    const bool readOnly_ = false;
     LoadOutcome loadOutcome_ = LoadOutcome::missing;
     std::optional<FileError> loadError_;  // set when unusable
 

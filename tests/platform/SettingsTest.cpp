@@ -352,25 +352,27 @@ TEST_P(CorruptSettingsFile, IsMovedAsideAndReported) {
     EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CorruptSettingsFile,
-    ::testing::Values(
-        CorruptCase{"NotJson", "{\"version\":1,\"values\":{"}, CorruptCase{"Empty", ""},
-        CorruptCase{"NotAnObject", "[1,2,3]"}, CorruptCase{"NoVersion", R"({"values":{}})"},
-        CorruptCase{"VersionZero", R"({"version":0,"values":{}})"}, CorruptCase{"NoValues", R"({"version":1})"},
-        CorruptCase{"ValuesNotObject", R"({"version":1,"values":[]})"},
-        CorruptCase{"UntaggedValue", R"({"version":1,"values":{"k":true}})"},
-        CorruptCase{"UnknownKind", R"({"version":1,"values":{"k":{"kind":"date","value":1}}})"},
-        CorruptCase{"BoolNotBool", R"({"version":1,"values":{"k":{"kind":"bool","value":"yes"}}})"},
-        CorruptCase{"IntegerWithFraction", R"({"version":1,"values":{"k":{"kind":"integer","value":1.5}}})"},
-        CorruptCase{"IntegerTooLarge",
-                    R"({"version":1,"values":{"k":{"kind":"integer","value":9223372036854775808}}})"},
-        CorruptCase{"DoubleOverflows", R"({"version":1,"values":{"k":{"kind":"double","value":1e999}}})"},
-        CorruptCase{"DataNotBase64", R"({"version":1,"values":{"k":{"kind":"data","value":"not base64!"}}})"},
-        CorruptCase{"DataBadPadding", R"({"version":1,"values":{"k":{"kind":"data","value":"A==="}}})"},
-        CorruptCase{"TextNotText", R"({"version":1,"values":{"k":{"kind":"text","value":5}}})"},
-        CorruptCase{"NoValueMember", R"({"version":1,"values":{"k":{"kind":"json"}}})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const CorruptCase kCorruptCases[] = {
+    CorruptCase{"NotJson", "{\"version\":1,\"values\":{"},
+    CorruptCase{"Empty", ""},
+    CorruptCase{"NotAnObject", "[1,2,3]"},
+    CorruptCase{"NoVersion", R"({"values":{}})"},
+    CorruptCase{"VersionZero", R"({"version":0,"values":{}})"},
+    CorruptCase{"NoValues", R"({"version":1})"},
+    CorruptCase{"ValuesNotObject", R"({"version":1,"values":[]})"},
+    CorruptCase{"UntaggedValue", R"({"version":1,"values":{"k":true}})"},
+    CorruptCase{"UnknownKind", R"({"version":1,"values":{"k":{"kind":"date","value":1}}})"},
+    CorruptCase{"BoolNotBool", R"({"version":1,"values":{"k":{"kind":"bool","value":"yes"}}})"},
+    CorruptCase{"IntegerWithFraction", R"({"version":1,"values":{"k":{"kind":"integer","value":1.5}}})"},
+    CorruptCase{"IntegerTooLarge", R"({"version":1,"values":{"k":{"kind":"integer","value":9223372036854775808}}})"},
+    CorruptCase{"DoubleOverflows", R"({"version":1,"values":{"k":{"kind":"double","value":1e999}}})"},
+    CorruptCase{"DataNotBase64", R"({"version":1,"values":{"k":{"kind":"data","value":"not base64!"}}})"},
+    CorruptCase{"DataBadPadding", R"({"version":1,"values":{"k":{"kind":"data","value":"A==="}}})"},
+    CorruptCase{"TextNotText", R"({"version":1,"values":{"k":{"kind":"text","value":5}}})"},
+    CorruptCase{"NoValueMember", R"({"version":1,"values":{"k":{"kind":"json"}}})"}};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CorruptSettingsFile, ::testing::ValuesIn(kCorruptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileSettingsTest, ASecondCorruptFileInTheSameSecondDoesNotReplaceTheFirst) {
     LogCapture log;
@@ -514,6 +516,89 @@ TEST_F(FileSettingsTest, StandardAndApplicationGroupStoresAreSeparateFilesInTheC
     ASSERT_TRUE(group->setText("vorstel_widget_snapshot_v1", "group"));
     EXPECT_EQ(FileSettings::openStandard(paths, clock_)->textValue("vorstel_widget_snapshot_v1"), "standard");
     EXPECT_EQ(FileSettings::openApplicationGroup(paths, clock_)->textValue("vorstel_widget_snapshot_v1"), "group");
+}
+
+// MARK: Read-only
+
+class ReadOnlyCorruptSettingsFile : public FileSettingsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(ReadOnlyCorruptSettingsFile, IsLeftExactlyAsItIsAndReadsAsEmpty) {
+    const std::string content = GetParam().content;
+    ASSERT_TRUE(writeFileAtomically(file(), content).ok());
+    LogCapture log;
+
+    auto settings = FileSettings::openReadOnly(file());
+    EXPECT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::unusable);
+    EXPECT_TRUE(settings->keys().empty());
+    EXPECT_FALSE(settings->setText("k", "fresh"));
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
+    EXPECT_EQ(fileContent(file()), content);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadOnlyCorruptSettingsFile, ::testing::ValuesIn(kCorruptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSettingsTest, ReadOnlyReadsAGoodFileAndRefusesEveryChangeWithoutWriting) {
+    ASSERT_TRUE(open()->setText("name", "Kestrel"));
+    const std::string before = fileContent(file());
+    LogCapture log;
+
+    auto settings = FileSettings::openReadOnly(file());
+    EXPECT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::loaded);
+    EXPECT_TRUE(settings->isReadOnly());
+    EXPECT_EQ(settings->textValue("name"), "Kestrel");
+    EXPECT_FALSE(settings->setText("name", "Osprey"));
+    EXPECT_FALSE(settings->remove("name"));
+    EXPECT_FALSE(settings->apply({SettingChange{"other", SettingValue{true}}}));
+    EXPECT_EQ(settings->textValue("name"), "Kestrel");
+    EXPECT_EQ(fileContent(file()), before);
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(FileSettingsTest, ReadOnlyLeavesNewerOversizedAndMissingFilesAlone) {
+    const std::string newer = R"({"version":2,"values":{}})";
+    // Valid settings padded with spaces to the limit, and one byte past it.
+    const std::string good = R"({"version":1,"values":{"k":{"kind":"bool","value":true}}})";
+    const std::string atLimit = good + std::string(FileSettings::kReadOnlyLimit - good.size(), ' ');
+    const std::string pastLimit = atLimit + " ";
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;
+        FileSettings::LoadOutcome outcome;
+    };
+    const Case cases[] = {
+        {"newer version", newer, FileSettings::LoadOutcome::unusable},
+        {"at the limit", atLimit, FileSettings::LoadOutcome::loaded},
+        {"past the limit", pastLimit, FileSettings::LoadOutcome::unusable},
+        {"missing", std::nullopt, FileSettings::LoadOutcome::missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file());
+        if (c.content) {
+            ASSERT_TRUE(writeFileAtomically(file(), *c.content).ok());
+        }
+        LogCapture log;
+        auto settings = FileSettings::openReadOnly(file());
+        EXPECT_EQ(settings->loadOutcome(), c.outcome);
+        EXPECT_EQ(settings->contains("k"), c.outcome == FileSettings::LoadOutcome::loaded);
+        EXPECT_FALSE(settings->setBool("k", false));
+        if (c.content) {
+            EXPECT_EQ(fileContent(file()), *c.content);
+            EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
+        } else {
+            EXPECT_TRUE(fs::is_empty(folder_.path()));
+        }
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(FileSettingsTest, ReadOnlyOfAMissingFolderCreatesNothing) {
+    auto settings = FileSettings::openReadOnly(folder_.path() / "vorstel" / "settings.json");
+    EXPECT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::missing);
+    EXPECT_FALSE(settings->setBool("k", true));
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 }  // namespace

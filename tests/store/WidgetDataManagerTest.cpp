@@ -1,9 +1,11 @@
 #include "store/WidgetDataManager.h"
 #include "support/CountingReloader.h"
 
+#include "kit/Calendar.h"
 #include "kit/JsonCoding.h"
 #include "support/TempFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -103,6 +105,66 @@ TEST_F(WidgetDataManagerTest, AnUnreadableSourceFallsToTheNextAndStaysInPlace) {
     standard.setData(WidgetDataManager::snapshotKey, bytes(wrongType));
     const auto fallback = manager.loadSnapshot();
     EXPECT_EQ(fallback, WidgetSnapshot::defaultSnapshot(clock.now()));
+}
+
+// The stored text, with one member replaced (or added) as raw JSON.
+std::string snapshotText(std::string_view member = {}, std::string_view raw = {}) {
+    auto json = nlohmann::json::parse(R"({"safeToSpend":1234.56,"dailyPocketMoney":40,"thisMonthIncome":900,)"
+                                      R"("thisMonthExpenses":300,"upcomingBillsCount":2,"upcomingBillsTotal":80,)"
+                                      R"("isPersonalMode":true,"currencySymbol":"A$","lastUpdated":0})");
+    std::string text = json.dump();
+    if (member.empty()) return text;
+    json.erase(std::string(member));
+    text = json.dump();
+    text.insert(1, fmt::format("\"{}\":{},", member, raw));
+    return text;
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* member;
+    const char* raw;
+    bool decodes;
+};
+
+class WidgetSnapshotDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(WidgetSnapshotDecoding, ARejectedGroupSnapshotFallsToTheOwnCopyUntouched) {
+    const auto& c = GetParam();
+    InMemorySettings group;
+    InMemorySettings own;
+    const auto stored = bytes(snapshotText(c.member, c.raw));
+    group.setData(WidgetDataManager::snapshotKey, stored);
+    auto ownSnapshot = sample(7, Date::fromReferenceSeconds(5));
+    own.setData(WidgetDataManager::snapshotKey, bytes(json::encode(ownSnapshot).value().dump()));
+
+    const auto read = WidgetDataManager::readSnapshot(&group, own, Date::fromReferenceSeconds(99));
+    if (c.decodes) {
+        EXPECT_EQ(read.safeToSpend, 1234.56);
+        EXPECT_EQ(read.currencySymbol, "A$");
+    } else {
+        EXPECT_EQ(read, ownSnapshot);
+    }
+    EXPECT_EQ(group.dataValue(WidgetDataManager::snapshotKey), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, WidgetSnapshotDecoding,
+                         ::testing::Values(DecodeCase{"Whole", "", "", true},
+                                           DecodeCase{"ExtraKey", "shownOnWatch", "true", true},
+                                           DecodeCase{"CountWithAFraction", "upcomingBillsCount", "1.5", false},
+                                           DecodeCase{"ModeAsNumber", "isPersonalMode", "1", false},
+                                           DecodeCase{"FigureBeyondDouble", "safeToSpend", "1e400", false},
+                                           DecodeCase{"SymbolAsNumber", "currencySymbol", "36", false},
+                                           DecodeCase{"DateAsText", "lastUpdated", "\"2001-01-01\"", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WidgetSnapshotDatesTest, LastUpdatedZeroIsTheStartOf2001InUtc) {
+    InMemorySettings group;
+    InMemorySettings own;
+    group.setData(WidgetDataManager::snapshotKey, bytes(snapshotText()));
+    const auto read = WidgetDataManager::readSnapshot(&group, own, Date::fromReferenceSeconds(99));
+    EXPECT_EQ(read.lastUpdated.unixSeconds(), 978'307'200);
+    EXPECT_EQ(Calendar::utc().dayText(read.lastUpdated), "2001-01-01");
 }
 
 TEST(WidgetDataManagerPlacesTest, WithoutGroupSettingsOrFolderOnlyTheOwnCopyIsWrittenAndReloadStillAsked) {

@@ -45,4 +45,14 @@ expect_line(etc/pam.d/vorstel "^account +include +common-account$")
 expect_line(share/applications/mimeinfo.cache "^x-scheme-handler/vorstel=vorstel.desktop;$")
 expect_line(share/applications/mimeinfo.cache "^application/x-vorstel-backup=vorstel.desktop;$")
 expect_line(share/mime/globs2 "application/x-vorstel-backup:\\*\\.vorstel")
+
+# The widget program and its launcher entry, whose actions open the application's entry screens.
+expect_file(bin/vorstel-widgets)
+execute_process(COMMAND ${VALIDATE} "${PREFIX}/share/applications/vorstel-widgets.desktop"
+                RESULT_VARIABLE invalid OUTPUT_VARIABLE complaint ERROR_VARIABLE complaint)
+if(invalid OR NOT complaint STREQUAL "")
+  message(FATAL_ERROR "the widget program's desktop entry does not validate:\n${complaint}")
+endif()
+expect_line(share/applications/vorstel-widgets.desktop "^Exec=${PREFIX}/bin/vorstel-widgets$")
+expect_line(share/applications/vorstel-widgets.desktop "^Exec=${PREFIX}/bin/vorstel-widgets --open vorstel://money-in$")
 message(STATUS "installed and registered under ${PREFIX}")
