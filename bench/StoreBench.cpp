@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -284,9 +285,9 @@ void BM_PostBillOnTheMainThread(benchmark::State& state) {
         const std::string n = std::to_string(++i);
         Bill draft("B-" + n, "Supplier " + n, now, now.addingSeconds(14 * 86'400.0),
                    {BillLine("Parts", 2, 45.5, 0, "Supplies", BillTax::gstInclusive)});
-        if (!book.store.saveBillDraft(draft)) state.SkipWithError("draft refused");
+        if (!BillOperations(book.store).saveBillDraft(draft)) state.SkipWithError("draft refused");
         state.ResumeTiming();
-        if (!book.store.postBill(draft.id)) state.SkipWithError("refused");
+        if (!BillOperations(book.store).postBill(draft.id)) state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -297,10 +298,11 @@ void BM_PayBillOnTheMainThread(benchmark::State& state) {
     const Date now = book.harness.clock->now();
     Bill draft("B-PAY", "Supplier", now, now.addingSeconds(14 * 86'400.0),
                {BillLine("Parts", 1, 5'000'000, 0, "Supplies", BillTax::gstInclusive)});
-    if (!book.store.saveBillDraft(draft) || !book.store.postBill(draft.id)) state.SkipWithError("no bill to pay");
+    if (!BillOperations(book.store).saveBillDraft(draft) || !BillOperations(book.store).postBill(draft.id))
+        state.SkipWithError("no bill to pay");
     int i = 0;
     for (auto _ : state) {
-        if (!book.store.recordBillPayment(draft.id, 10, now, "", "", "k" + std::to_string(++i)))
+        if (!BillOperations(book.store).recordBillPayment(draft.id, 10, now, "", "", "k" + std::to_string(++i)))
             state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
