@@ -4,6 +4,7 @@
 // meets 1,000 files.
 #include "agent/AgentRequestBooking.h"
 #include "books/BenchStore.h"
+#include "store/bills/BillOperations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,8 @@ void BM_AgentRequestPass(benchmark::State& state) {
     const Date now = benchNow();
     Bill big("BIG-1", "Acme", now.addingSeconds(-86'400), now,
              {BillLine("Stock", 1, 5'000'000, 0, "", BillTax::gstInclusive)});
-    if (!store->saveBillDraft(big).ok() || !store->postBill(big.id).ok()) throw std::runtime_error("no bill to pay");
+    if (!BillOperations(*store).saveBillDraft(big).ok() || !BillOperations(*store).postBill(big.id).ok())
+        throw std::runtime_error("no bill to pay");
 
     Folder folder;
     Folder spare;

@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -273,6 +274,40 @@ void recordingSizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(10'000)->Arg(kLargeBook);
     if (std::getenv("VORSTEL_BENCH_MILLION")) bench->Arg(1'000'000);
 }
+// One supplier bill posted (its entry put first in the journal, the bill replaced, the next save
+// asked for) on a book of the given size; the draft is stored outside the measured part.
+void BM_PostBillOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    const Date now = book.harness.clock->now();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string n = std::to_string(++i);
+        Bill draft("B-" + n, "Supplier " + n, now, now.addingSeconds(14 * 86'400.0),
+                   {BillLine("Parts", 2, 45.5, 0, "Supplies", BillTax::gstInclusive)});
+        if (!BillOperations(book.store).saveBillDraft(draft)) state.SkipWithError("draft refused");
+        state.ResumeTiming();
+        if (!BillOperations(book.store).postBill(draft.id)) state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
+// One payment of a posted bill: the bill's payment and its money-out transaction with its entry.
+void BM_PayBillOnTheMainThread(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    const Date now = book.harness.clock->now();
+    Bill draft("B-PAY", "Supplier", now, now.addingSeconds(14 * 86'400.0),
+               {BillLine("Parts", 1, 5'000'000, 0, "Supplies", BillTax::gstInclusive)});
+    if (!BillOperations(book.store).saveBillDraft(draft) || !BillOperations(book.store).postBill(draft.id))
+        state.SkipWithError("no bill to pay");
+    int i = 0;
+    for (auto _ : state) {
+        if (!BillOperations(book.store).recordBillPayment(draft.id, 10, now, "", "", "k" + std::to_string(++i)))
+            state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
 BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -285,6 +320,8 @@ BENCHMARK(BM_RemoveOldCompactRecord)
     ->Iterations(2000);
 BENCHMARK(BM_AddTransactionWithWidgetFigures)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_WidgetFiguresOncePerBurst)->Apply(recordingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostBillOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PayBillOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SnapshotWriteOnTheSaveQueue(benchmark::State& state) {
     Harness harness;

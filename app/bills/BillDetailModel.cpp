@@ -7,6 +7,7 @@
 #include "figures/BookFigures.h"
 #include "kit/EnumRaw.h"
 #include "shell/MoneyText.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -203,11 +204,11 @@ void BillDetailModel::close() {
 }
 
 void BillDetailModel::post() {
-    if (const auto billId = id(); billId && services_) run(services_->store().postBill(*billId));
+    if (const auto billId = id(); billId && services_) run(BillOperations(services_->store()).postBill(*billId));
 }
 
 void BillDetailModel::payInFull() {
-    if (const auto billId = id(); billId && services_) run(services_->store().payBillInFull(*billId));
+    if (const auto billId = id(); billId && services_) run(BillOperations(services_->store()).payBillInFull(*billId));
 }
 
 void BillDetailModel::runMenuItem(const QString& item) {
@@ -216,11 +217,11 @@ void BillDetailModel::runMenuItem(const QString& item) {
     AccountingStore& store = services_->store();
     if (item == QLatin1String("Duplicate")) {
         // The copy goes first in the list; the drawer stays on this bill and says nothing.
-        store.duplicateBill(*billId);
+        BillOperations(store).duplicateBill(*billId);
     } else if (item == QLatin1String("Void")) {
-        run(store.voidBill(*billId));
+        run(BillOperations(store).voidBill(*billId));
     } else if (item == QLatin1String("Archive")) {
-        const auto archived = store.archiveBill(*billId);
+        const auto archived = BillOperations(store).archiveBill(*billId);
         run(archived);
         if (archived) close();
     }
@@ -230,7 +231,7 @@ void BillDetailModel::reversePayment(const QString& paymentId) {
     const auto billId = id();
     const auto payment = Uuid::parse(paymentId.toStdString());
     if (!billId || !payment || !services_) return;
-    run(services_->store().reverseBillPayment(*billId, *payment));
+    run(BillOperations(services_->store()).reverseBillPayment(*billId, *payment));
 }
 
 void BillDetailModel::chooseFile() {
@@ -251,7 +252,7 @@ void BillDetailModel::attachFile(const QUrl& file) {
         return;
     }
     setAttachError(QString());
-    services_->store().attachToBill(*billId, *name);
+    BillOperations(services_->store()).attachToBill(*billId, *name);
 }
 
 void BillDetailModel::openFile(const QString& name) {
@@ -265,7 +266,7 @@ void BillDetailModel::togglePreview(const QString& name) {
 
 void BillDetailModel::removeFile(const QString& name) {
     if (const auto billId = id(); billId && services_)
-        services_->store().removeBillAttachment(*billId, name.toStdString());
+        BillOperations(services_->store()).removeBillAttachment(*billId, name.toStdString());
 }
 
 }  // namespace vorstel

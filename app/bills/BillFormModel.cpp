@@ -7,6 +7,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
 #include "model/RepeatFrequency.h"
+#include "store/bills/BillOperations.h"
 
 #include <filesystem>
 
@@ -430,7 +431,7 @@ std::optional<Bill> BillFormModel::saved() {
     const std::optional<Bill> bill = draft();
     if (!bill || !canSave()) return std::nullopt;
     AccountingStore& store = services_->store();
-    auto result = store.saveBillDraft(*bill);
+    auto result = BillOperations(store).saveBillDraft(*bill);
     if (!result) {
         const BillStoreError& error = result.error();
         setError(error.kind == BillStoreErrorKind::notDraft ? QString::fromUtf8(kCannotEdit)
@@ -445,7 +446,7 @@ void BillFormModel::keepAttachment(const Bill& bill) {
     if (attachment_.isEmpty()) return;
     const std::string name = attachment_.toStdString();
     if (std::find(bill.attachmentNames.begin(), bill.attachmentNames.end(), name) == bill.attachmentNames.end())
-        services_->store().attachToBill(bill.id, name);
+        BillOperations(services_->store()).attachToBill(bill.id, name);
     attachment_.clear();
     changed();
 }
@@ -462,13 +463,13 @@ bool BillFormModel::create(bool paid) {
     if (!bill) return false;
     AccountingStore& store = services_->store();
     const std::string& locale = services_->localeId();
-    auto posted = store.postBill(bill->id);
+    auto posted = BillOperations(store).postBill(bill->id);
     if (!posted) {
         setError(BillTexts::duplicateRefusal(posted.error(), *bill, store, locale));
         return false;
     }
     if (paid) {
-        auto payment = store.payBillInFull(bill->id);
+        auto payment = BillOperations(store).payBillInFull(bill->id);
         if (!payment) {
             setError(QStringLiteral("Bill created, but the payment didn't go through: ") +
                      BillTexts::refusal(payment.error(), store, locale));

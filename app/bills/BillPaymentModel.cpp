@@ -3,6 +3,7 @@
 #include "bills/BillTexts.h"
 #include "books/BooksFormat.h"
 #include "controls/QtDate.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 
@@ -95,8 +96,9 @@ bool BillPaymentModel::save() {
     const auto id = Uuid::parse(billId_.toStdString());
     if (!amount || !services_ || !date_) return false;
     AccountingStore& store = services_->store();
-    const auto paid = id ? store.recordBillPayment(*id, *amount, *date_, reference_.toStdString(), "", key_)
-                         : AccountingStore::BillResult(makeFailure(BillStoreError::of(BillStoreErrorKind::notFound)));
+    const auto paid =
+        id ? BillOperations(store).recordBillPayment(*id, *amount, *date_, reference_.toStdString(), "", key_)
+           : AccountingStore::BillResult(makeFailure(BillStoreError::of(BillStoreErrorKind::notFound)));
     if (!paid) {
         // The same key goes with the next press: a refusal stored nothing.
         error_ = BillTexts::refusal(paid.error(), store, services_->localeId());

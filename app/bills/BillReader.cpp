@@ -7,6 +7,7 @@
 #include "engines/TaxEngine.h"
 #include "shell/ScreenServices.h"
 #include "store/BillMessages.h"
+#include "store/bills/BillOperations.h"
 
 namespace vorstel {
 
@@ -19,12 +20,12 @@ public:
     Result<Bill, std::string> saveBillDraft(const Bill& bill) override {
         Bill draft = bill;
         draft.lifecycle = BillLifecycle::draft;
-        auto saved = store_.saveBillDraft(draft);
+        auto saved = BillOperations(store_).saveBillDraft(draft);
         if (!saved) return makeFailure(BillMessages::text(saved.error(), store_, localeId_));
         return saved.value();
     }
     void attachToBill(const Uuid& billId, const std::string& filename) override {
-        store_.attachToBill(billId, filename);
+        BillOperations(store_).attachToBill(billId, filename);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "figures/BookFigures.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 
@@ -277,19 +278,19 @@ void BillsPageModel::runMenuItem(const QString& id, const QString& item) {
         return !result;
     };
     if (item == QLatin1String("Create bill")) {
-        failed(store.postBill(bill.id));
+        failed(BillOperations(store).postBill(bill.id));
     } else if (item == QLatin1String("Pay in full")) {
-        failed(store.payBillInFull(bill.id));
+        failed(BillOperations(store).payBillInFull(bill.id));
     } else if (item == QLatin1String("Void")) {
-        failed(store.voidBill(bill.id));
+        failed(BillOperations(store).voidBill(bill.id));
     } else if (item == QLatin1String("Duplicate")) {
-        if (!store.duplicateBill(bill.id)) {
+        if (!BillOperations(store).duplicateBill(bill.id)) {
             const auto kind = store.readOnlyReason() ? BillStoreErrorKind::readOnly : BillStoreErrorKind::notFound;
             setRowError(BillTexts::refusal(BillStoreError::of(kind), store, locale));
         }
     } else if (item == QLatin1String("Archive")) {
         // A refused archive keeps the drawer on its bill and says why.
-        if (!failed(store.archiveBill(bill.id)) && shell_ && shell_->selectedBill() == id)
+        if (!failed(BillOperations(store).archiveBill(bill.id)) && shell_ && shell_->selectedBill() == id)
             shell_->setSelectedBill(QString());
     }
 }

@@ -5,6 +5,7 @@
 #include "controls/QtText.h"
 #include "kit/DateCoding.h"
 #include "kit/LocaleFormat.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <cctype>
 #include <string_view>
@@ -215,7 +216,8 @@ void CloseBooksFormModel::confirmStep() {
     setStep(Step::none);
     if (!services_ || step == Step::none) return;
     AccountingStore& store = services_->store();
-    const StoreResult result = step == Step::close ? store.lockBooks(date_) : store.unlockBooks();
+    const StoreResult result = step == Step::close ? PeriodCloseOperations(store).lockBooks(date_)
+                                                   : PeriodCloseOperations(store).unlockBooks();
     if (result) {
         setError({});
     } else {

@@ -1,6 +1,7 @@
 #include "books/QuoteSheetModel.h"
 
 #include "controls/QtDate.h"
+#include "store/quotes/QuoteOperations.h"
 
 namespace vorstel {
 
@@ -25,7 +26,7 @@ bool QuoteSheetModel::save() {
     AccountingStore& store = services()->store();
     Quote quote;
     quote.id = Uuid::random();
-    quote.number = store.nextQuoteNumber();
+    quote.number = QuoteOperations(store).nextQuoteNumber();
     quote.clientName = customerName();
     quote.clientPersonId = contactFor(quote.clientName);
     quote.item = itemOrServices();
@@ -35,7 +36,7 @@ bool QuoteSheetModel::save() {
     quote.issueDate = services()->clock().now();
     quote.validUntil = validUntil_;
     quote.status = QuoteStatus::draft;
-    store.saveQuote(quote);
+    QuoteOperations(store).saveQuote(quote);
     if (!kept(store.extras().quotes, quote.id)) return false;
     emit saved();
     return true;

@@ -4,6 +4,7 @@
 #include "controls/QtText.h"
 #include "kit/EnumRaw.h"
 #include "kit/Log.h"
+#include "store/quotes/QuoteOperations.h"
 
 namespace vorstel {
 
@@ -96,16 +97,18 @@ void QuotesPageModel::runMenuItem(const QString& quoteId, const QString& item) {
     const Quote* found = findQuote(store, quoteId);
     if (!found || !menuFor(found->status).contains(item)) return;
     const Quote quote = *found;
-    if (item == QLatin1String("Mark as sent")) store.setQuoteStatus(quote.id, QuoteStatus::sent);
-    else if (item == QLatin1String("Mark as accepted")) store.setQuoteStatus(quote.id, QuoteStatus::accepted);
-    else if (item == QLatin1String("Mark as declined")) store.setQuoteStatus(quote.id, QuoteStatus::declined);
+    if (item == QLatin1String("Mark as sent")) QuoteOperations(store).setQuoteStatus(quote.id, QuoteStatus::sent);
+    else if (item == QLatin1String("Mark as accepted"))
+        QuoteOperations(store).setQuoteStatus(quote.id, QuoteStatus::accepted);
+    else if (item == QLatin1String("Mark as declined"))
+        QuoteOperations(store).setQuoteStatus(quote.id, QuoteStatus::declined);
     else if (item == QLatin1String("Convert to invoice")) convert(quote);
-    else if (item == QLatin1String("Delete")) store.deleteQuote(quote.id);
+    else if (item == QLatin1String("Delete")) QuoteOperations(store).deleteQuote(quote.id);
 }
 
 void QuotesPageModel::convert(const Quote& quote) {
     AccountingStore& store = services_->store();
-    if (store.convertQuote(quote.id, services_->clock().now(), kDueInDays)) return;
+    if (QuoteOperations(store).convertQuote(quote.id, services_->clock().now(), kDueInDays)) return;
     if (const std::optional<std::string> reason = store.readOnlyReason()) {
         setNote(QString::fromStdString(*reason));
     } else {

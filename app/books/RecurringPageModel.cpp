@@ -3,6 +3,7 @@
 #include "books/BooksFormat.h"
 #include "controls/QtText.h"
 #include "kit/EnumRaw.h"
+#include "store/quotes/QuoteOperations.h"
 
 namespace vorstel {
 
@@ -40,7 +41,7 @@ int RecurringPageModel::dueOccurrences(const RecurringInvoice& invoiceTemplate, 
     int due = 0;
     Date next = invoiceTemplate.nextDate;
     // The same walk as a run: at most one run's worth of dates, each one step after the last.
-    for (int turn = 0; turn < AccountingStore::kMostRecurringPerRun && next <= now; ++turn) {
+    for (int turn = 0; turn < QuoteOperations::kMostRecurringPerRun && next <= now; ++turn) {
         if (invoiceTemplate.endDate && next > *invoiceTemplate.endDate) break;
         if (!store.isLocked(next)) ++due;
         next = invoiceTemplate.step(next, calendar);
@@ -89,14 +90,14 @@ void RecurringPageModel::runMenuItem(const QString& templateId, const QString& i
         if (toQString(t.id.text()) == templateId) found = t;
     if (!found) return;
     if (item == QLatin1String("Delete")) {
-        store.deleteRecurringInvoice(found->id);
+        QuoteOperations(store).deleteRecurringInvoice(found->id);
         return;
     }
     const bool resuming = item == QLatin1String("Resume");
     if (resuming == found->isActive || (!resuming && item != QLatin1String("Pause"))) return;
     RecurringInvoice flipped = *found;
     flipped.isActive = resuming;
-    store.saveRecurringInvoice(flipped);
+    QuoteOperations(store).saveRecurringInvoice(flipped);
     if (resuming && !store.readOnlyReason())
         setNotice(missedSentence(dueOccurrences(flipped, services_->clock().now(), store, services_->calendar())));
 }

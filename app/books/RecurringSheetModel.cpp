@@ -3,6 +3,7 @@
 #include "books/RecurringPageModel.h"
 #include "controls/QtDate.h"
 #include "kit/EnumRaw.h"
+#include "store/quotes/QuoteOperations.h"
 
 namespace vorstel {
 
@@ -57,9 +58,9 @@ bool RecurringSheetModel::save() {
     made.nextDate = first_;
     made.dueAfterDays = kDueAfterDays;
     made.isActive = true;
-    store.saveRecurringInvoice(made);
+    QuoteOperations(store).saveRecurringInvoice(made);
     if (!kept(store.extras().recurringInvoices, made.id)) return false;
-    const int raised = store.runRecurringInvoices(services()->clock().now());
+    const int raised = QuoteOperations(store).runRecurringInvoices(services()->clock().now());
     emit saved(raisedSentence(raised));
     return true;
 }

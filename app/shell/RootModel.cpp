@@ -3,6 +3,7 @@
 #include "accounts/AppIntents.h"
 #include "kit/Log.h"
 #include "shell/DesktopSession.h"
+#include "store/quotes/QuoteOperations.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -92,7 +93,7 @@ void RootModel::updateRoute() {
         connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
         showEntryInShell();
         // Each time the shell comes on screen, the recurring invoices that have come due are raised.
-        const int raised = session_->store().runRecurringInvoices(session_->clock().now());
+        const int raised = QuoteOperations(session_->store()).runRecurringInvoices(session_->clock().now());
         if (raised > 0) log::info("Root", "raised {} recurring {}", raised, raised == 1 ? "invoice" : "invoices");
     }
     emit routeChanged();

@@ -7,6 +7,7 @@
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
 #include "store/BillMessages.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 #include <cassert>
@@ -97,7 +98,7 @@ Recorded record(const Bill& bill, AccountingStore& store) {
             return out;
         }
     } else {
-        auto saved = store.saveBillDraft(bill);
+        auto saved = BillOperations(store).saveBillDraft(bill);
         if (!saved) {
             out.error = saved.error();
             return out;
@@ -105,7 +106,7 @@ Recorded record(const Bill& bill, AccountingStore& store) {
         out.bill = saved.value();
     }
     out.step = Recorded::Step::draftOnly;
-    auto posted = store.postBill(out.bill.id);
+    auto posted = BillOperations(store).postBill(out.bill.id);
     if (!posted) {
         out.error = posted.error();
         return out;
@@ -309,7 +310,7 @@ AgentToolOutcome commitBillPayment(const AgentToolArguments& arguments, Accounti
     if (key.empty()) key = Uuid::random().text();
 
     const Date now = store.clock().now();
-    auto paid = store.recordBillPayment(*id, *amount, now, "", "", key);
+    auto paid = BillOperations(store).recordBillPayment(*id, *amount, now, "", "", key);
     if (!paid) return billFailure(sentence(paid.error(), store));
     const Bill& bill = paid.value();
     return AgentToolOutcome("Paid " + AgentTools::money(*amount) + " to " + bill.supplier + ". Bill " + bill.number +
@@ -319,7 +320,7 @@ AgentToolOutcome commitBillPayment(const AgentToolArguments& arguments, Accounti
 AgentToolOutcome commitVoid(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "billId")));
     if (!id) return billFailure("That bill could not be found.");
-    auto voided = store.voidBill(*id);
+    auto voided = BillOperations(store).voidBill(*id);
     if (!voided) return billFailure(sentence(voided.error(), store));
     return AgentToolOutcome("Bill " + voided.value().number + " from " + voided.value().supplier + " is cancelled.");
 }

@@ -5,6 +5,7 @@
 #include "kit/Log.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 #include <system_error>
@@ -44,7 +45,7 @@ std::optional<std::string> AgentRequestBooking::bookAgentBill(const PendingReque
     Bill bill(number, request.supplier, now, request.dueDate.value_or(now), {std::move(line)});
     bill.id = billIdFor(request);
 
-    auto saved = store_.saveBillDraft(bill);
+    auto saved = BillOperations(store_).saveBillDraft(bill);
     if (!saved) {
         if (saved.error().kind == BillStoreErrorKind::notDraft) {
             // Posted (or cancelled) by an earlier booking whose file was left behind.
@@ -53,7 +54,7 @@ std::optional<std::string> AgentRequestBooking::bookAgentBill(const PendingReque
         }
         return "Could not add the bill: " + sentence(saved.error(), store_);
     }
-    auto posted = store_.postBill(bill.id);
+    auto posted = BillOperations(store_).postBill(bill.id);
     deleteFile(pending.file);
     if (!posted) return "Saved as a draft in Bills, not posted: " + sentence(posted.error(), store_);
     return std::nullopt;
@@ -83,8 +84,9 @@ std::optional<std::string> AgentRequestBooking::bookAgentPayment(const PendingRe
     if (const Bill* bill = postedBill(store_, request.billNumber, supplier); !bill) {
         problem = "No single posted bill numbered " + request.billNumber;
     } else {
-        auto paid = store_.recordBillPayment(bill->id, request.amount, request.date.value_or(store_.clock().now()),
-                                             request.reference.value_or(""), "", request.id.text());
+        auto paid = BillOperations(store_).recordBillPayment(bill->id, request.amount,
+                                                             request.date.value_or(store_.clock().now()),
+                                                             request.reference.value_or(""), "", request.id.text());
         if (!paid) problem = "Could not record the payment: " + sentence(paid.error(), store_);
     }
     if (problem) payments_.setAside(pending.file, AgentRequestFolder<AgentPaymentRequest>::kFailed, *problem);

@@ -4,6 +4,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/stock/StockOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -111,7 +112,7 @@ Outcome commitCreateStockItem(const AgentToolArguments& arguments, AccountingSto
     const StockItem item(Uuid::random(), name, "", "Products", cents(number("price").value_or(0)),
                          cents(number("cost").value_or(0)), number("quantity").value_or(0), 5, 20, "Units",
                          std::nullopt, std::nullopt, true, now, now);
-    if (auto added = store.addStockItem(item); !added) return failure(description(added.error()));
+    if (auto added = StockOperations(store).addStockItem(item); !added) return failure(description(added.error()));
     return name + " added to stock.";
 }
 
@@ -146,7 +147,7 @@ Outcome commitAdjustStock(const AgentToolArguments& arguments, AccountingStore& 
     if (reason.empty()) reason = AgentStockTools::kDefaultReason;
     const StockMovement movement(Uuid::random(), item->id, item->name, StockMovementType::manualAdjustment, *delta,
                                  cents(item->purchaseCost), store.clock().now(), std::nullopt, reason, std::nullopt);
-    if (auto recorded = store.recordStockMovement(movement, false); !recorded)
+    if (auto recorded = StockOperations(store).recordStockMovement(movement, false); !recorded)
         return refused(recorded.error(), AgentStockTools::kProductNotFound);
     return item->name + " is now " + AgentStockTools::wholeCount(item->quantityOnHand + *delta) + " on hand.";
 }
@@ -180,7 +181,7 @@ Outcome commitEditStockItem(const AgentToolArguments& arguments, AccountingStore
     if (auto price = number("price")) item->salesPrice = *price;
     if (auto cost = number("cost")) item->purchaseCost = *cost;
     if (auto reorder = number("reorder")) item->reorderPoint = *reorder;
-    if (auto updated = store.updateStockItem(*item); !updated)
+    if (auto updated = StockOperations(store).updateStockItem(*item); !updated)
         return refused(updated.error(), AgentStockTools::kProductNotFound);
     return "Updated " + item->name + ".";
 }
@@ -194,7 +195,7 @@ AgentToolResult deleteStockItem(const AgentToolArguments& arguments, const Agent
 Outcome commitDeleteStockItem(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
     if (!id) return failure(AgentStockTools::kProductNotFound);
-    if (auto deleted = store.deleteStockItem(*id); !deleted)
+    if (auto deleted = StockOperations(store).deleteStockItem(*id); !deleted)
         return refused(deleted.error(), AgentStockTools::kProductNotFound);
     return std::string("Deleted.");
 }

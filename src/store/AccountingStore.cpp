@@ -48,6 +48,8 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::dayOfMonthOutOfRange: return "The day of the month must be between 1 and 31.";
         case StoreRefusal::stillChecking:
             return "Your books are still being checked, so nothing was changed yet. Try again in a moment.";
+        case StoreRefusal::recordsDisagree:
+            return "The change would leave records that disagree with each other, so nothing was changed.";
     }
     return "The change was not made.";
 }
@@ -254,7 +256,6 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
             group.insert(placeInGroup(group, after.date, slot, dateOf), slot);
         }
     }
-    notify(StoreProperty::transactions);
 }
 
 void AccountingStore::journalEdited() { notify(StoreProperty::journalEntries); }

@@ -47,6 +47,7 @@
 #include "platform/Settings.h"
 #include "store/AccountingSyncPayload.h"
 #include "store/BillStoreError.h"
+#include "store/BookChange.h"
 #include "store/ReceivablesError.h"
 #include "store/StoreServices.h"
 
@@ -127,6 +128,7 @@ enum class StoreRefusal {
     textTooLong,              // a text longer than kLongestText characters
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
     stillChecking,            // the books' integrity check outlasted the wait for it (try again)
+    recordsDisagree,          // the change would leave two records saying different things
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
@@ -414,6 +416,37 @@ public:
                                                  const Result<std::string, json::CodingError>& document,
                                                  const NewestFirst<JournalEntry>& entries);
 
+    // ---- The one way the books change (AccountingStoreChange.cpp) ------------------------------
+    // The operations of each area (store/<area>/) decide over the read-only view and hand the
+    // store one BookChange. applyChange refuses it while the books are read-only, then checks it
+    // against the rules across records (BookInvariants.h) and makes it whole: one journal write
+    // (JournalWrite), one change of each list it touches, one notification per property, the
+    // books revision moved once, one save request (unless `save` is false). A refused change
+    // changes nothing.
+    StoreResult applyChange(BookChange change);
+    // Waits for a running integrity check (awaitChainCheck), then refuses while the books are
+    // read-only; stillChecking when the check outlasted the wait. Operations ask first, so the
+    // refusal comes before any check of theirs.
+    std::optional<StoreRefusal> refuseWhileReadOnly();
+    // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
+    // calendar years kEarliestYear…kLatestYear. Nothing when it can.
+    std::optional<StoreRefusal> refuseRecordDate(Date date) const;
+    // When a correction's reversal is dated: now, or the first day after the closed period when
+    // the books are closed through today or later.
+    Date correctionDate() const;
+    // The entry for the id: in memory first, then the database.
+    std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
+    // Where the newest transaction with that id is kept (NewestFirst::stored), by a lookup built
+    // when the list is replaced and kept up to date by additions.
+    std::optional<std::size_t> transactionSlot(const Uuid& id) const;
+    // isLocked with the closed period a change would leave.
+    bool isLocked(Date date, const std::optional<Date>& lockedThrough) const;
+    // Whether a transaction or a bill still names the receipt file (compared by file name).
+    bool isReceiptNamed(const std::string& fileName) const;
+    // The value of the digits in a document number, run together ("INV-0041" → 41); nothing without
+    // digits, with a numeral other than 0-9, or beyond a signed 64-bit value.
+    static std::optional<std::int64_t> numberInDigits(std::string_view number);
+
     // ---- Currency and views (AccountingStoreViews.cpp) ----------------------------------------
 
     static double roundMoney(double amount);
@@ -464,6 +497,16 @@ public:
     // does: the bill's payment is reversed (reverseBillPayment), the invoice's payment is taken off
     // and its paid amount and status follow, so the record owes that money again.
     StoreResult deleteTransaction(const Uuid& id);
+    // The change addTransaction makes, for an operation that records a transaction among other
+    // changes: its checks but the read-only one, then its journal entry (the prepared one, when
+    // given) written at once (JournalWrite::nowOrKeep) and the transaction put first.
+    Result<BookChange, StoreRefusal> transactionAddition(const Transaction& transaction,
+                                                         std::optional<JournalEntry> journalEntry) const;
+    // The change that deletes a transaction without looking for a payment, as an operation that
+    // deletes one among other changes needs it: its checks but the read-only one (unknownId,
+    // alreadyDeleted, lockedPeriod, invalidEntry), the reversal written at once or the change
+    // refused (JournalWrite::nowOrRefuse), the deleted mark and the statement lines it frees.
+    Result<BookChange, StoreRefusal> transactionDeletion(const Uuid& id) const;
     // Deletes the transactions at these positions of activeTransactions() as they stand now.
     void deleteTransactions(const std::vector<std::size_t>& activePositions);
     StoreResult addRecurring(const RecurringItem& item);
@@ -583,18 +626,6 @@ public:
     // What is still owed on the invoice; nothing for an unknown id.
     std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
 
-    // ---- Closing the books (AccountingStorePeriodClose.cpp) ------------------------------------
-    // Each close or reopen appends one line to extras().closeLog ("2025-07-01T03:04:05Z Closed
-    // through 2025-06-30": the moment in UTC, whole seconds; the day in the book's calendar) and
-    // saves once. Refused only while the books are read-only (then nothing changes).
-
-    // Closes the books through the day of `through` (kept as given). A date strictly later than
-    // the current one, or the first close, logs "Closed through <day>"; the same or an earlier
-    // one logs "Closing date moved back to <day> (reopened later days)".
-    StoreResult lockBooks(Date through);
-    // Opens the books completely; logs "Reopened (was closed through <day or none>)".
-    StoreResult unlockBooks();
-
     // ---- Receivables (AccountingStoreReceivables.cpp) -----------------------------------------
     // Manual journals and what adjusts a customer's account once invoices exist. Each operation
     // either changes nothing and returns the error (and saves nothing), or makes all its changes,
@@ -647,90 +678,12 @@ public:
     // `clientName` ignoring case; a record used beyond its total counts 0.
     double unappliedCredit(std::string_view clientName) const;
 
-    // ---- Quotes and recurring invoices (AccountingStoreQuotes.cpp) ------------------------------
-    // None of these fails outward: a request the store cannot serve (read-only books, an unknown
-    // id, a converted quote, a record holding a number whole cents cannot hold or a date no book
-    // can hold) changes nothing and saves nothing.
-
-    // "QUO-" and one more than the largest number made of the digits in any quote's number, at
-    // least four digits ("QUO-0001" for none; "Q-2024-5" reads as 20245).
-    std::string nextQuoteNumber() const;
-    // Adds a new quote first in extras().quotes, or replaces the stored one with its id. A
-    // converted quote is frozen, and only conversion makes a quote converted.
-    void saveQuote(const Quote& quote);
-    // Any status but converted, on a quote that is not converted.
-    void setQuoteStatus(const Uuid& id, QuoteStatus status);
-    // Removes a quote that is not converted.
-    void deleteQuote(const Uuid& id);
-    // Issues an invoice from a draft, sent or accepted quote through addInvoice (next invoice
-    // number, dated `issueDate`, due `dueInDays` calendar days later, sent) and marks the quote
-    // converted. Nothing, with the quote unchanged, when the quote is declined or converted or the
-    // store refuses the invoice (a total of 0, a locked issue date).
-    std::optional<Invoice> convertQuote(const Uuid& id, Date issueDate, int dueInDays);
-    // Replaces the template with its id in place, or appends it. Refused for a total that rounds to
-    // 0 cents.
-    void saveRecurringInvoice(const RecurringInvoice& invoiceTemplate);
-    void deleteRecurringInvoice(const Uuid& id);
-    // Raises, for each active template, an invoice dated on every schedule date up to `now`
-    // (included), at most 60 per template per run; a date in the closed period raises none, and a
-    // template whose next date passed its end date becomes inactive. Returns how many invoices were
-    // stored; saves once when any was.
-    static constexpr int kMostRecurringPerRun = 60;
-    int runRecurringInvoices(Date now);
-
-    // ---- Supplier bills (AccountingStoreBills.cpp) ---------------------------------------------
-    // Each operation that returns a BillResult either changes nothing and returns the error (and
-    // saves nothing), or makes all its changes, saves once and returns the bill. While the books
-    // are read-only every one is refused with readOnly before any other check; the operations
-    // without a result then do nothing. A posted or void bill is read at the rate it was posted at
-    // (Bill::figureRate), a draft at billRate().
+    // ---- Supplier bills (AccountingStoreBills.cpp; changes: bills/BillOperations.h) ----------
 
     using BillResult = Result<Bill, BillStoreError>;
     // The book's current tax rate as a fraction: the business's custom rate when set and above 0,
-    // else its country's default.
+    // else its country's default. A draft bill is read at it.
     double billRate() const;
-    // Stores the bill as a draft: new ids go first in bills(), a stored draft is replaced in place.
-    // Refused: notDraft (the stored copy is posted or void), bill(invalidAmount) (an amount whole
-    // cents cannot hold). No other field is checked and the period lock does not apply.
-    BillResult saveBillDraft(const Bill& bill);
-    // Posts the stored draft: its entry (makeBillPostedJournalEntry at billRate()) goes first in the
-    // journal and is stored by the next save; the rate is kept on the bill; a repeating bill's next
-    // draft goes first in bills(). Refused in this order: notFound, notDraft, periodLocked (issue
-    // date), missingSupplier, missingNumber, bill(noLines), zeroTotal, duplicate, then the bill's
-    // own refusals (negative quantity or discount), and bill(invalidAmount) for an entry the
-    // journal cannot hold (a posting under 1 cent, a negative GST sum).
-    BillResult postBill(const Uuid& id);
-    // Records a payment against a posted bill and books it as a money-out transaction ("Bill
-    // Payment", Accounts Payable against Cash & Bank) through addTransaction. A payment whose
-    // non-empty key the bill already holds is not booked again and succeeds without a save.
-    // Refused: notFound, periodLocked (payment date), bill(notPayable), bill(invalidAmount),
-    // bill(overpayment(maxCents:)); ledgerRefused when the books will not take the transaction.
-    BillResult recordBillPayment(const Uuid& billId, double amount, Date date, const std::string& reference,
-                                 const std::string& notes, const std::string& idempotencyKey);
-    // Pays what is still owed, dated now; a bill with nothing owed fails with bill(invalidAmount).
-    BillResult payBillInFull(const Uuid& id);
-    // Marks the payment reversed and deletes its transaction (which reverses its entry), so the
-    // amount is owed again; an archived bill comes back from the archive. Refused: notFound,
-    // periodLocked (payment date), bill(unknownPayment), bill(alreadyReversed); ledgerRefused when
-    // the transaction cannot be deleted (the payment then stays as it was).
-    BillResult reverseBillPayment(const Uuid& billId, const Uuid& paymentId);
-    // Voids the bill; a posted bill's entry is reversed ("Voided bill <number>", dated now) at the
-    // front of the journal and stored by the next save. Refused: notFound (also when a posted
-    // bill's entry cannot be read), periodLocked (issue date), hasPayments (a payment counts, or
-    // void already).
-    BillResult voidBill(const Uuid& id);
-    // Hides a draft, paid or cancelled bill. Refused: notFound, stillOwed (unpaid, part paid or
-    // overdue: the bill is left as it is).
-    BillResult archiveBill(const Uuid& id);
-    void unarchiveBill(const Uuid& id);
-    // A new draft copied from the bill (number empty, issued now, due in 14 days, new line ids),
-    // first in bills(); none for an unknown id.
-    std::optional<Bill> duplicateBill(const Uuid& id);
-    // Lists a file already in the receipts folder on the bill (only its last path part is kept).
-    void attachToBill(const Uuid& id, const std::string& filename);
-    // Takes every listing of the file off the bill, and deletes the file once no bill and no
-    // transaction names it (names compared by their last path part).
-    void removeBillAttachment(const Uuid& id, const std::string& filename);
 
     // ---- Contacts, stock and purchasing, bank accounts and transfers, appointments -------------
 
@@ -762,29 +715,12 @@ public:
     // Latest first; every status.
     std::vector<Appointment> appointmentsFor(const Person& person) const;
 
-    // Stock and purchasing (AccountingStoreStock.cpp). Journal entries made here (a sale's cost,
-    // a delivery) are only put first in journalEntries; the next save stores them.
+    // Stock and purchasing (AccountingStoreStock.cpp; changes: stock/StockOperations.h).
 
     double totalStockValuation() const;
     std::size_t lowStockItemsCount() const;
     // Approved, sent or partially received orders.
     std::size_t pendingPOCount() const;
-    // Appends the item (name trimmed) with nothing on hand, then books a positive quantity as its
-    // opening stock movement.
-    StoreResult addStockItem(const StockItem& item);
-    // Puts the movement first and moves the item's quantity; a sale posted to the ledger also
-    // books its cost of goods sold.
-    StoreResult recordStockMovement(const StockMovement& movement, bool postToLedger);
-    StoreResult updateStockItem(const StockItem& item);
-    StoreResult deleteStockItem(const Uuid& id);
-    StoreResult createPurchaseOrder(const PurchaseOrder& order);
-    // Books a delivery against the order: `receivedQuantities` maps the id of an order *line* to
-    // the quantity arriving now (two lines of one item are received separately). Draft and
-    // cancelled orders cannot be received; a key naming no line of the order refuses the whole
-    // delivery.
-    StoreResult receivePurchaseOrder(const Uuid& poId, const std::map<Uuid, double>& receivedQuantities);
-    // Stores the count and sets each counted item to its counted quantity.
-    StoreResult recordStocktake(const StocktakeRecord& record);
 
     // Bank accounts, transfers and business switches (AccountingStoreBankAccounts.cpp).
 
@@ -807,8 +743,8 @@ public:
     StoreResult toggleBillsCapability(bool enabled);
     StoreResult toggleBankingCapability(bool enabled);
 
-    // Appointments (AccountingStoreAppointments.cpp). Only upcoming appointments count in the
-    // lists and the expected revenue.
+    // Appointments (AccountingStoreAppointments.cpp; changes: appointments/AppointmentOperations.h).
+    // Only upcoming appointments count in the lists and the expected revenue.
 
     // Earliest first, also those whose date has passed.
     std::vector<Appointment> upcomingAppointments() const;
@@ -817,17 +753,6 @@ public:
     // Upcoming and dated from now to now plus 7 calendar days, both ends included.
     std::size_t appointmentsThisWeek() const;
     double appointmentsExpectedRevenue() const;
-    // Appends the appointment, or replaces the one with the same id in place.
-    StoreResult addAppointment(const Appointment& appointment);
-    // Replaces the appointment with the same id, stamped updated now.
-    StoreResult updateAppointment(const Appointment& appointment);
-    StoreResult deleteAppointment(const Uuid& id);
-    // Marks the appointment done and issues its invoice through addInvoice (next number, one line
-    // of the price, due in 14 days, sent), linking it to the appointment. An appointment already
-    // linked to a stored invoice that is not void gets that invoice back instead of a second one.
-    // A free appointment (a price of 0 once rounded to cents) is done with no invoice and nothing
-    // posted: the result holds none. When the invoice is refused, the appointment is left as it was.
-    Result<std::optional<Invoice>, StoreRefusal> completeAppointment(const Uuid& id);
 
     // Categories, review marks, receipts and statement-line matching of single entries
     // (AccountingStoreBookkeeping.cpp, AccountingStoreBankLines.cpp).
@@ -930,31 +855,17 @@ private:
     // Remembers the proposal as carried out in this session and writes its "confirmed" row.
     void markConfirmed(const Uuid& proposalId);
     std::optional<std::size_t> invoicePosition(const Uuid& id) const;
-    bool invoiceNumberTaken(const std::string& number, const Uuid& exceptId) const;
-    void addCustomerIfNew(const std::string& clientName);
-    // Puts the movement first and moves its item's quantity; neither posts nor saves.
-    void applyStockMovement(const StockMovement& movement);
     // Replaces the business and saves.
     StoreResult storeBusiness(Business business);
-    // The position of the first bill with that id.
-    std::optional<std::size_t> billIndex(const Uuid& id) const;
-    // The same for a bill operation: readOnly while the books are read-only, notFound without one.
-    Result<std::size_t, BillStoreError> billToChange(const Uuid& id);
-    // Puts the bill in place of the stored one at `position` and tells the observers.
-    void replaceBill(std::size_t position, Bill bill);
     // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
     // lines freed and the save.
     StoreResult voidTransaction(const Uuid& id);
     // The invoice and the payment on it that the transaction records, when one does.
     std::optional<std::pair<std::size_t, Uuid>> invoicePaymentRecordedBy(const Uuid& transactionId) const;
-    // Takes the payment off the invoice at `position` after its transaction was deleted: the paid
-    // amount drops by it, the status follows, and an invoice owed money again leaves the archive.
-    void takeOffInvoicePayment(std::size_t position, const Uuid& paymentId);
-    // Whether a transaction or a bill still names the receipt file (compared by file name).
-    bool isReceiptNamed(const std::string& fileName) const;
-    // The value of the digits in a document number, run together ("INV-0041" → 41); nothing without
-    // digits, with a numeral other than 0-9, or beyond a signed 64-bit value.
-    static std::optional<std::int64_t> numberInDigits(std::string_view number);
+    // The invoice at `position` with the payment taken off, for the change that deletes the
+    // payment's transaction: the paid amount drops by it, the status follows, and an invoice owed
+    // money again leaves the archive.
+    Invoice withoutInvoicePayment(std::size_t position, const Uuid& paymentId) const;
     // The position of the first credit record with that id.
     std::optional<std::size_t> creditPosition(const Uuid& id) const;
     // The number for a new credit record: the prefix, "-", and one more than the records whose
@@ -965,8 +876,6 @@ private:
     // The body of credit notes and write-offs.
     ReceivablesResult<CreditNote> reduceInvoice(const Uuid& invoiceId, double amount, const std::string& reason,
                                                 Date date, CreditNoteKind kind);
-    // Appends "<UTC moment> <text>" to the close log; does not save.
-    void logClose(const std::string& text);
 
     struct Life {
         AccountingStore* store;
@@ -1015,11 +924,8 @@ private:
     // transaction). The caller tells the observers.
     void transactionPrepended(const Transaction& transaction);
     // After the transaction kept at `slot` was replaced by an edit of it (same id): the same for
-    // the views, which take the new version in its place.
+    // the views, which take the new version in its place. The caller tells the observers.
     void transactionReplaced(std::size_t slot, const Transaction& before);
-    // Where the newest transaction with that id is kept (NewestFirst::stored), by a lookup built
-    // when the list is replaced and kept up to date by additions.
-    std::optional<std::size_t> transactionSlot(const Uuid& id) const;
     // Whether the transaction counts in activeTransactions().
     bool isActive(const Transaction& transaction) const;
     void journalEdited();
@@ -1034,31 +940,28 @@ private:
     void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
-    // Waits for a running integrity check (awaitChainCheck), then refuses while the books are
-    // read-only; stillChecking when the check outlasted the wait.
-    std::optional<StoreRefusal> refuseWhileReadOnly();
     // Stores the business with its saved reports changed, copies the list to the account service
     // and saves.
     void storeSavedReports(std::vector<SavedReport> reports);
     bool mayPush() const;
-    // The entry for the id: in memory first, then the database.
-    std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
     // Puts the entries, given newest first, ahead of the journal as it is read (appended to its
     // storage, so the cost does not grow with the journal).
     void prependJournalEntries(const std::vector<JournalEntry>& newestFirst);
+    // The same without telling the observers, for the caller to tell them once.
+    void journalPrepended(const std::vector<JournalEntry>& newestFirst);
+    // A change's edits of one list, in place (see RecordEdits).
+    template <class Record>
+    static void applyEdits(std::vector<Record>& list, const RecordEdits<Record>& edits);
     // The checks of a new transaction and its journal entry (the prepared one, when given); `copy`
     // gets the book's currency and usage mode where it has none, and the entry's id.
     Result<JournalEntry, StoreRefusal> newTransactionEntry(Transaction& copy, std::optional<JournalEntry> journalEntry);
+    // The same checks but the read-only one.
+    Result<JournalEntry, StoreRefusal> checkedTransactionEntry(Transaction& copy,
+                                                               std::optional<JournalEntry> journalEntry) const;
     // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
     StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                             bool pushAfterwards, bool replacesLedger);
     void lockBooksAfterQuarantine();
-    // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
-    // calendar years kEarliestYear…kLatestYear. Nothing when it can.
-    std::optional<StoreRefusal> refuseRecordDate(Date date) const;
-    // When a correction's reversal is dated: now, or the first day after the closed period when
-    // the books are closed through today or later.
-    Date correctionDate() const;
     // Runs `work` on the save queue and waits for it: a check of what the books file holds and the
     // write that depends on it cannot then interleave with a snapshot write.
     void runOnSaveQueue(const std::function<void()>& work);

@@ -105,6 +105,7 @@ StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, con
     const std::optional<std::string> previous = before.documentAttachmentUrl;
     editable(transactions_).stored(*slot).documentAttachmentUrl = fileName;
     transactionReplaced(*slot, before);
+    notify(StoreProperty::transactions);
 
     if (previous && previous != fileName) {
         // Records may name one file by a bare name or by a path: what matters is the file itself.

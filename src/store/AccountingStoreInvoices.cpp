@@ -13,6 +13,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
+#include "store/invoices/InvoiceIssue.h"
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -29,35 +30,6 @@ namespace vorstel {
 namespace {
 
 constexpr std::string_view kAccountingStoreInvoicesArea = "AccountingStore";
-
-bool usableDate(Date date) {
-    return std::isfinite(date.secondsSinceReference) && LedgerIntegrity::unixMilliseconds(date).has_value();
-}
-
-// Every figure and line of the invoice can be written to the books (one NaN would make every
-// later snapshot write fail).
-std::optional<StoreRefusal> checkInvoiceFigures(const Invoice& invoice) {
-    if (auto lines = validateLines(invoice.lineItems); !lines)
-        return lines.error() == InvoiceError::negativeQuantity ? StoreRefusal::negativeInvoiceQuantity
-                                                               : StoreRefusal::invalidInvoiceLine;
-    for (const auto& line : invoice.lineItems)
-        if (!std::isfinite(line.unitPrice) || !std::isfinite(line.quantity)) return StoreRefusal::invalidInvoiceLine;
-    if (!std::isfinite(invoice.total) || !std::isfinite(invoice.paidAmount) || !std::isfinite(invoice.creditedAmount) ||
-        (invoice.taxRate && !std::isfinite(*invoice.taxRate)))
-        return StoreRefusal::notFinite;
-    if (!toCents(invoice.total) || !toCents(invoice.paidAmount) || !toCents(invoice.creditedAmount))
-        return StoreRefusal::outOfRange;
-    for (const auto& payment : invoice.payments) {
-        if (!std::isfinite(payment.amount)) return StoreRefusal::notFinite;
-        if (!usableDate(payment.date)) return StoreRefusal::outOfRange;
-    }
-    if (!usableDate(invoice.issueDate) || !usableDate(invoice.dueDate)) return StoreRefusal::outOfRange;
-    if (AccountingStore::anyTooLong({invoice.number, invoice.clientName, invoice.item, invoice.notes.value_or("")}))
-        return StoreRefusal::textTooLong;
-    for (const auto& line : invoice.lineItems)
-        if (AccountingStore::anyTooLong({line.itemDescription})) return StoreRefusal::textTooLong;
-    return std::nullopt;
-}
 
 // The figures of an invoice that its journal entry and balance follow.
 bool sameFigures(const Invoice& a, const Invoice& b) {
@@ -100,22 +72,7 @@ std::optional<std::size_t> AccountingStore::invoicePosition(const Uuid& id) cons
     return std::nullopt;
 }
 
-bool AccountingStore::invoiceNumberTaken(const std::string& number, const Uuid& exceptId) const {
-    const std::string wanted = text::trimmed(number);
-    if (wanted.empty()) return false;
-    return std::any_of(invoices().begin(), invoices().end(), [&](const Invoice& other) {
-        return other.id != exceptId && text::equalsIgnoringCase(text::trimmed(other.number), wanted);
-    });
-}
-
-std::string AccountingStore::nextInvoiceNumber() const {
-    std::int64_t largest = 0;
-    for (const auto& invoice : invoices())
-        if (auto value = numberInDigits(invoice.number)) largest = std::max(largest, *value);
-    // One past the largest 64-bit value still fits the unsigned count, so there is always a next number.
-    const std::uint64_t next = static_cast<std::uint64_t>(largest) + 1;
-    return fmt::format("INV-{:04d}", next);
-}
+std::string AccountingStore::nextInvoiceNumber() const { return vorstel::nextInvoiceNumber(*this, BookChange{}); }
 
 std::optional<double> AccountingStore::invoiceBalanceRemaining(const Uuid& invoiceId) const {
     auto position = invoicePosition(invoiceId);
@@ -123,62 +80,22 @@ std::optional<double> AccountingStore::invoiceBalanceRemaining(const Uuid& invoi
     return invoices()[*position].balanceRemaining();
 }
 
-void AccountingStore::addCustomerIfNew(const std::string& clientName) {
-    const std::string name = text::trimmed(clientName);
-    if (name.empty()) return;
-    const bool known = std::any_of(people().begin(), people().end(), [&](const Person& person) {
-        return text::equalsIgnoringCase(person.displayName, name) ||
-               (person.businessName && text::equalsIgnoringCase(*person.businessName, name));
-    });
-    if (known) return;
-    const Date now = services_.clock.now();
-    Person customer(Uuid::random(), name, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                    {PersonRole::customer}, std::nullopt, std::nullopt, std::nullopt, now, now);
-    if (auto added = addPerson(customer); !added)
-        log::warning(kAccountingStoreInvoicesArea, "The client of a new invoice was not added as a contact: {}",
-                     description(added.error()));
-}
-
 StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    if (auto refused = checkInvoiceFigures(invoice)) return makeFailure(*refused);
-    if (*toCents(invoice.total) <= 0) return makeFailure(StoreRefusal::notPositive);
-    if (auto refused = refuseRecordDate(invoice.issueDate)) return makeFailure(*refused);
-    if (auto refused = refuseRecordDate(invoice.dueDate)) return makeFailure(*refused);
-    if (isLocked(invoice.issueDate)) return makeFailure(StoreRefusal::lockedPeriod);
-    // Each number names one invoice: a second one would be indistinguishable on statements and
-    // in the journal's memos. Handing the same invoice in twice counts as a repeat too.
-    if (invoiceNumberTaken(invoice.number, invoice.id) || invoicePosition(invoice.id))
-        return makeFailure(StoreRefusal::duplicateInvoiceNumber);
-
-    Invoice issued = invoice;
-    issued.total = roundMoney(invoice.total);
-    // The receivable is what the client is charged: a total before tax has its tax added.
-    auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(issued.id, issued.number, issued.clientName,
-                                                                    issued.grossTotal(), issued.calculatedTaxAmount(),
-                                                                    issued.issueDate, currencyCode());
-    if (!entry) return makeFailure(StoreRefusal::invalidEntry);
-    issued.journalEntryId = entry->id;
-
-    prependJournalEntries({*entry});
-    auto& list = editable(invoices_);
-    list.insert(list.begin(), std::move(issued));
-    notify(StoreProperty::invoices);
-
-    addCustomerIfNew(invoice.clientName);
-    saveData();
-    return {};
+    BookChange change;
+    if (auto refused = issueInvoice(change, *this, invoice)) return makeFailure(*refused);
+    return applyChange(std::move(change));
 }
 
 StoreResult AccountingStore::updateInvoice(const Invoice& invoice) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
     const auto position = invoicePosition(invoice.id);
     if (!position) return makeFailure(StoreRefusal::unknownId);
-    if (auto refused = checkInvoiceFigures(invoice)) return makeFailure(*refused);
+    if (auto refused = refuseInvoiceFigures(invoice)) return makeFailure(*refused);
     const Invoice stored = invoices()[*position];
     // Books from before numbers were checked may hold a repeated number; only a change clashes.
     const bool renumbered = text::trimmed(stored.number) != text::trimmed(invoice.number);
-    if (renumbered && invoiceNumberTaken(invoice.number, invoice.id))
+    if (renumbered && invoiceNumberTaken(invoices(), invoice.number, invoice.id))
         return makeFailure(StoreRefusal::duplicateInvoiceNumber);
 
     Invoice updated = invoice;
@@ -359,11 +276,11 @@ std::optional<std::pair<std::size_t, Uuid>> AccountingStore::invoicePaymentRecor
     return std::nullopt;
 }
 
-void AccountingStore::takeOffInvoicePayment(std::size_t position, const Uuid& paymentId) {
-    Invoice& invoice = editable(invoices_)[position];
+Invoice AccountingStore::withoutInvoicePayment(std::size_t position, const Uuid& paymentId) const {
+    Invoice invoice = invoices()[position];
     const auto payment = std::find_if(invoice.payments.begin(), invoice.payments.end(),
                                       [&](const InvoicePaymentRecord& p) { return p.id == paymentId; });
-    if (payment == invoice.payments.end()) return;
+    if (payment == invoice.payments.end()) return invoice;
     invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
     invoice.payments.erase(payment);
     // Only a status the payments set is worked out again; a credit may still settle the invoice.
@@ -372,8 +289,7 @@ void AccountingStore::takeOffInvoicePayment(std::size_t position, const Uuid& pa
         else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
     }
     if (invoice.isOwed()) invoice.archived = false;
-    notify(StoreProperty::invoices);
-    saveData();
+    return invoice;
 }
 
 StoreResult AccountingStore::markInvoicePaid(const Invoice& invoice) {

@@ -9,6 +9,8 @@
 #include "kit/Log.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,27 +22,10 @@ namespace {
 
 constexpr std::string_view kAccountingStoreTransactionsArea = "AccountingStore";
 
-bool finite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
-
-// Every number of the record can be written to the books (a NaN anywhere would make every later
-// snapshot write fail).
-bool hasOnlyFiniteNumbers(const Transaction& t) {
-    if (!std::isfinite(t.amount) || !finite(t.taxAmount) || !finite(t.taxRate) || !finite(t.previousAmount) ||
-        !finite(t.originalAmount))
-        return false;
-    if (t.editHistory)
-        for (const auto& edit : *t.editHistory)
-            if (!std::isfinite(edit.previousAmount) || !std::isfinite(edit.newAmount)) return false;
-    if (t.splitMembers)
-        for (const auto& member : *t.splitMembers)
-            if (!std::isfinite(member.shareAmount)) return false;
-    return true;
-}
-
 // The amount, once rounded to cents, is above 0 and within what the journal holds; the date can
 // be written.
 std::optional<StoreRefusal> checkAmountAndDate(const Transaction& t) {
-    if (!hasOnlyFiniteNumbers(t)) return StoreRefusal::notFinite;
+    if (!holdsOnlyFiniteNumbers(t)) return StoreRefusal::notFinite;
     auto cents = toCents(t.amount);
     if (!cents) return StoreRefusal::outOfRange;
     if (*cents <= 0) return StoreRefusal::notPositive;
@@ -83,6 +68,11 @@ std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) co
 }
 
 void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& newestFirst) {
+    journalPrepended(newestFirst);
+    journalEdited();
+}
+
+void AccountingStore::journalPrepended(const std::vector<JournalEntry>& newestFirst) {
     auto& journal = editable(journalEntries_);
     for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {
         journal.addNewest(*entry);
@@ -92,12 +82,16 @@ void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& new
         if (foreignEntries_ && foreignEntries_->books(*entry)) foreignEntries_.reset();
     }
     if (journalIndexCache_ && !journalIndexCache_->extend(journal)) journalIndexCache_.reset();
-    journalEdited();
 }
 
 Result<JournalEntry, StoreRefusal> AccountingStore::newTransactionEntry(Transaction& copy,
                                                                         std::optional<JournalEntry> journalEntry) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    return checkedTransactionEntry(copy, std::move(journalEntry));
+}
+
+Result<JournalEntry, StoreRefusal> AccountingStore::checkedTransactionEntry(
+    Transaction& copy, std::optional<JournalEntry> journalEntry) const {
     if (auto refused = checkAmountAndDate(copy)) return makeFailure(*refused);
     if (auto refused = refuseRecordDate(copy.date)) return makeFailure(*refused);
     if (hasTooLongText(copy)) return makeFailure(StoreRefusal::textTooLong);
@@ -134,6 +128,18 @@ StoreResult AccountingStore::addTransaction(const Transaction& transaction, std:
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();
     return {};
+}
+
+Result<BookChange, StoreRefusal> AccountingStore::transactionAddition(const Transaction& transaction,
+                                                                      std::optional<JournalEntry> journalEntry) const {
+    Transaction copy = transaction;
+    auto entry = checkedTransactionEntry(copy, std::move(journalEntry));
+    if (!entry) return makeFailure(entry.error());
+    BookChange change;
+    change.journal.push_back(std::move(entry).value());
+    change.journalWrite = JournalWrite::nowOrKeep;
+    change.transactions.putFirst.push_back(std::move(copy));
+    return change;
 }
 
 std::vector<StoreResult> AccountingStore::addTransactions(const std::vector<Transaction>& transactions) {
@@ -199,6 +205,7 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
         kept.isDeleted = stored.isDeleted;
         editable(transactions_).stored(*slot) = std::move(kept);
         transactionReplaced(*slot, stored);
+        notify(StoreProperty::transactions);
         saveData();
         return {};
     }
@@ -234,6 +241,7 @@ StoreResult AccountingStore::updateTransaction(const Transaction& edited) {
     prependJournalEntries(newestFirst);
     editable(transactions_).stored(*slot) = copy;
     transactionReplaced(*slot, stored);
+    notify(StoreProperty::transactions);
     if (services_.learning) services_.learning->learn(copy, std::nullopt);
     saveData();
     return {};
@@ -255,14 +263,16 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
             for (const BillPayment& payment : bill.payments)
                 if (!paid && !payment.reversedAt && payment.transactionId == id) paid.emplace(bill.id, payment.id);
         if (paid) {
-            auto reversed = reverseBillPayment(paid->first, paid->second);
+            auto reversed = BillOperations(*this).reverseBillPayment(paid->first, paid->second);
             return reversed ? StoreResult{} : makeFailure(refusalOf(reversed.error()));
         }
     } else if (transaction.source == TransactionSource::invoiceSettlement) {
         if (const auto paid = invoicePaymentRecordedBy(id)) {
-            if (auto voided = voidTransaction(id); !voided) return voided;
-            takeOffInvoicePayment(paid->first, paid->second);
-            return {};
+            // One change: the invoice never says paid by a transaction the books no longer count.
+            auto change = transactionDeletion(id);
+            if (!change) return makeFailure(change.error());
+            change->invoices.replaced.push_back(withoutInvoicePayment(paid->first, paid->second));
+            return applyChange(std::move(change).value());
         }
     }
     return voidTransaction(id);
@@ -270,35 +280,42 @@ StoreResult AccountingStore::deleteTransaction(const Uuid& id) {
 
 StoreResult AccountingStore::voidTransaction(const Uuid& id) {
     if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    auto change = transactionDeletion(id);
+    if (!change) return makeFailure(change.error());
+    return applyChange(std::move(change).value());
+}
+
+Result<BookChange, StoreRefusal> AccountingStore::transactionDeletion(const Uuid& id) const {
     const auto slot = transactionSlot(id);
     if (!slot) return makeFailure(StoreRefusal::unknownId);
     Transaction transaction = transactions().stored(*slot);
     if (transaction.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     if (isLocked(transaction.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
+    BookChange change;
+    // Without its reversal stored, a deleted transaction would still count in the journal.
+    change.journalWrite = JournalWrite::nowOrRefuse;
     if (transaction.journalEntryId) {
         if (auto original = findJournalEntry(*transaction.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
                 *original, "Reversal for deleted transaction '" + transaction.title + "'", correctionDate());
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
-            // Without its reversal stored, a deleted transaction would still count in the journal.
-            if (auto stored = services_.database->saveJournalEntry(*reversal); !stored) {
-                log::error(kAccountingStoreTransactionsArea, "SQLite append-only reversal error: {}",
-                           stored.error().description());
-                return makeFailure(StoreRefusal::journalWriteFailed);
-            }
             transaction.reversalJournalEntryId = reversal->id;
-            prependJournalEntries({*reversal});
+            change.journal.push_back(std::move(reversal).value());
         }
     }
-
-    const Transaction before = transaction;
     transaction.isDeleted = true;
-    editable(transactions_).stored(*slot) = std::move(transaction);
-    transactionReplaced(*slot, before);
-    unlinkBankLines(id);
-    saveData();
-    return {};
+    change.transactions.replaced.push_back(std::move(transaction));
+    // Statement lines matched to it go back to unmatched.
+    for (const auto& line : reconciliationItems()) {
+        if (line.matchedTransactionId != id) continue;
+        ReconciliationItem freed = line;
+        freed.matchedTransactionId.reset();
+        freed.state = ReconciliationState::unmatched;
+        freed.matchExplanation = std::string(kUnlinkedExplanation);
+        change.reconciliationItems.replaced.push_back(std::move(freed));
+    }
+    return change;
 }
 
 void AccountingStore::deleteTransactions(const std::vector<std::size_t>& activePositions) {

@@ -130,8 +130,9 @@ const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previous
     return *titleCache_;
 }
 
-bool AccountingStore::isLocked(Date date) const {
-    const auto& lockedThrough = extras().lockedThrough;
+bool AccountingStore::isLocked(Date date) const { return isLocked(date, extras().lockedThrough); }
+
+bool AccountingStore::isLocked(Date date, const std::optional<Date>& lockedThrough) const {
     if (!lockedThrough) return false;
     const Date dayAfter = services_.calendar.addingDays(services_.calendar.startOfDay(*lockedThrough), 1);
     return date < dayAfter;

@@ -1,6 +1,7 @@
 // The manage tools for accounts, transfers, budgets, categories and regular payments.
 #include "agent/AgentFixture.h"
 #include "agent/AgentManageTools.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -152,11 +153,11 @@ TEST_F(AgentAccountToolsTest, TransferMoneySettlesTheAmountThenTheSourceThenTheD
 
 TEST_F(AgentAccountToolsTest, ATransferTheStoreRefusesIsNotReportedAsMoved) {
     const auto card = proposed(run("transferMoney", {{"from", "everyday"}, {"to", "savings"}}, {"move 200"}));
-    ASSERT_TRUE(store->lockBooks(clock->now()).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     EXPECT_EQ(outcome(commit("transferMoney", card)),
               "failed: The transfer was not recorded. That date is in a closed period.");
     EXPECT_EQ(named("Everyday").balance, 500);
-    ASSERT_TRUE(store->unlockBooks().ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).unlockBooks().ok());
     EXPECT_EQ(outcome(commit("transferMoney", card)), "done: Moved $200.00.");
     EXPECT_EQ(named("Everyday").balance, 300);
     EXPECT_EQ(named("Savings").balance, 2200);
@@ -216,7 +217,7 @@ TEST_F(AgentAccountToolsTest, RenameCategoryMovesTheBudgetButOnlyExactlyNamedEnt
     EXPECT_FALSE(budget("fuel"));
 
     // Entries in a closed period keep their name, and the reply says so.
-    ASSERT_TRUE(store->lockBooks(day(-1)).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(-1)).ok());
     EXPECT_EQ(outcome(commit("renameCategory", {{"from", "Fuel"}, {"to", "Car"}})),
               "done: Category renamed. 1 entry in a closed period keeps Fuel.");
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));

@@ -3,6 +3,7 @@
 #include "agent/AgentBillTools.h"
 #include "agent/AgentFixture.h"
 #include "kit/NumberText.h"
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -22,14 +23,14 @@ protected:
     // A bill saved and posted through the store, issued ten days ago and due in `dueIn` days.
     Bill posted(std::string supplier, std::string number, double amount, int dueIn = 20) {
         const Bill bill = billOf(std::move(supplier), std::move(number), amount, day(-10), day(dueIn));
-        EXPECT_TRUE(store->saveBillDraft(bill).ok());
-        auto result = store->postBill(bill.id);
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(bill).ok());
+        auto result = BillOperations(*store).postBill(bill.id);
         EXPECT_TRUE(result.ok()) << caseName(result.error());
         return result.ok() ? result.value() : bill;
     }
     Bill drafted(std::string supplier, std::string number, double amount) {
         const Bill bill = billOf(std::move(supplier), std::move(number), amount, day(-10), day(20));
-        EXPECT_TRUE(store->saveBillDraft(bill).ok());
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(bill).ok());
         return bill;
     }
     const Bill* numbered(const std::string& number) const {
@@ -52,7 +53,7 @@ TEST_F(AgentBillToolsTest, ListBillsDescribesEachBillAndLeavesOutVoidAndArchived
     EXPECT_EQ(textOf(run("listBills", {})), "There are no supplier bills recorded.");
 
     const Bill power = posted("AGL", "A-1", 120, -3);  // overdue since three days
-    ASSERT_TRUE(store->recordBillPayment(power.id, 20, clock->now(), "", "", "").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(power.id, 20, clock->now(), "", "", "").ok());
     Bill gone = billOf("Gone Co", "G-1", 10, day(-10), day(5));
     gone.lifecycle = BillLifecycle::voided;
     Bill hidden = billOf("Hidden Co", "H-1", 10, day(-10), day(5));
@@ -220,8 +221,8 @@ TEST_F(AgentBillToolsTest, ABatchCommitSkipsChatNumbersAlreadyTaken) {
 TEST_F(AgentBillToolsTest, ABatchWhoseSecondBillIsADuplicateSaysSoAndCannotBeConfirmedAgain) {
     // AGL already has a posted bill issued today for the same total.
     const Bill existing = billOf("AGL", "A-9", 25, clock->now(), day(5));
-    ASSERT_TRUE(store->saveBillDraft(existing).ok());
-    ASSERT_TRUE(store->postBill(existing.id).ok());
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(existing).ok());
+    ASSERT_TRUE(BillOperations(*store).postBill(existing.id).ok());
 
     const auto card = recordedCard(
         "createBills",
@@ -254,7 +255,7 @@ TEST_F(AgentBillToolsTest, ABatchWhoseSecondBillIsADuplicateSaysSoAndCannotBeCon
 
 TEST_F(AgentBillToolsTest, PayBillPaysTheWholeOutstandingUnlessThePersonTypedAnAmount) {
     const Bill bill = posted("Telstra", "T-1", 100);
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 20, clock->now(), "", "", "").ok());  // 80 owed
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 20, clock->now(), "", "", "").ok());  // 80 owed
     struct Case {
         std::optional<std::string> amount;
         std::string said;
@@ -347,11 +348,11 @@ TEST_F(AgentBillToolsTest, VoidBillRefusesWhileAPaymentCountsAndCancelsOtherwise
               "Cancel bill D-1 from Draft Co for $40.00. This reverses it in the books.");
 
     const Bill paid = posted("Telstra", "T-1", 100);
-    auto withPayment = store->recordBillPayment(paid.id, 100, clock->now(), "", "", "");
+    auto withPayment = BillOperations(*store).recordBillPayment(paid.id, 100, clock->now(), "", "", "");
     ASSERT_TRUE(withPayment.ok());
     EXPECT_EQ(failureOf(run("voidBill", {{"supplier", "telstra"}}, {"cancel telstra"})),
               "Bill T-1 from Telstra has payments on it. Reverse those first.");
-    ASSERT_TRUE(store->reverseBillPayment(paid.id, withPayment.value().payments.front().id).ok());
+    ASSERT_TRUE(BillOperations(*store).reverseBillPayment(paid.id, withPayment.value().payments.front().id).ok());
     const auto proposal = proposalOf(run("voidBill", {{"supplier", "telstra"}}, {"cancel telstra"}));
     EXPECT_EQ(proposal.arguments, (AgentToolArguments{{"billId", paid.id.text()}}));
     EXPECT_EQ(proposal.amount, 100);

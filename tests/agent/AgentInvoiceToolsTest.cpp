@@ -2,6 +2,7 @@
 // count and amount rules, numbering, and what a confirmed card adds.
 #include "agent/AgentFixture.h"
 #include "agent/AgentLedgerTools.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -243,7 +244,7 @@ TEST_F(AgentInvoiceToolsTest, DescriptionsThatRepeatTheRequestBecomeServices) {
 }
 
 TEST_F(AgentInvoiceToolsTest, LockedBooksKeepTheNewCustomerButSaveNoInvoice) {
-    ASSERT_TRUE(store->lockBooks(clock->now()).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     const auto outcome = tools.commitTool(
         "createInvoice", {{"customer", "Acme"}, {"amount", "120.0"}, {"due", AgentTools::iso(day(14))}}, *store);
     ASSERT_FALSE(outcome.ok());
@@ -347,13 +348,13 @@ TEST_F(AgentInvoiceToolsTest, ABatchThatStoppedPartWayCannotBeConfirmedAgain) {
 }
 
 TEST_F(AgentInvoiceToolsTest, ABatchThatSavedNothingStaysUndecided) {
-    ASSERT_TRUE(store->lockBooks(clock->now()).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     const auto card =
         recordedCard("createInvoices",
                      {{"customers", "Ann|Bob"}, {"count", "1"}, {"amount", "50.0"}, {"due", AgentTools::iso(day(14))}});
     EXPECT_FALSE(store->commitProposal(card));
     EXPECT_EQ(auditStatus(card.id), "proposed");
-    ASSERT_TRUE(store->unlockBooks().ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).unlockBooks().ok());
     EXPECT_TRUE(store->commitProposal(card)) << "once the cause is gone the card can be confirmed";
     EXPECT_EQ(store->invoices().size(), 2u);
     EXPECT_EQ(store->people().size(), 2u) << "the contacts the first attempt added are used again";

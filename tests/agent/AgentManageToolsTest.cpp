@@ -1,6 +1,7 @@
 // The manage tools that correct transactions, contacts and invoices, over the fixture's books.
 #include "agent/AgentFixture.h"
 #include "agent/AgentManageTools.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -132,7 +133,7 @@ TEST_F(AgentManageToolsTest, ANewDateIsShownAsTheLocalDayItStarts) {
 TEST_F(AgentManageToolsTest, TransactionCommitsFailWithTheStoresSentenceAndChangeNothing) {
     const Transaction old = added("Old lunch", 12, "Food", day(-40));
     const Transaction coffee = added("Coffee", 4.5, "Food", day(-1));
-    ASSERT_TRUE(store->lockBooks(day(-10)).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(-10)).ok());
     const std::size_t entries = store->journalEntries().size();
 
     EXPECT_EQ(outcome(commit("editTransaction", {{"id", old.id.text()}, {"title", "Lunch"}})),
@@ -288,7 +289,7 @@ TEST_F(AgentManageToolsTest, DeleteInvoiceSaysWhatTheStoreDid) {
 TEST_F(AgentManageToolsTest, DeleteInvoiceInAClosedPeriodSaysSo) {
     const Invoice posted = invoice("Acme", "INV-0011", 100);
     ASSERT_TRUE(store->addInvoice(posted).ok());
-    ASSERT_TRUE(store->lockBooks(clock->now()).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     EXPECT_EQ(outcome(commit("deleteInvoice", {{"id", posted.id.text()}})), "failed: That date is in a closed period.");
     EXPECT_EQ(store->invoices().front().status, InvoiceStatus::sent);
     EXPECT_FALSE(store->invoices().front().archived);

@@ -5,6 +5,8 @@
 #include "agent/AgentRequestFiles.h"
 #include "kit/DateCoding.h"
 #include "kit/Text.h"
+#include "store/bills/BillOperations.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -70,8 +72,8 @@ protected:
     Bill posted(std::string supplier, std::string number, double amount) {
         Bill bill(std::move(number), std::move(supplier), day(-5), day(25),
                   {BillLine("Item", 1, amount, 0, "", BillTax::gstInclusive)});
-        EXPECT_TRUE(store->saveBillDraft(bill).ok());
-        auto result = store->postBill(bill.id);
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(bill).ok());
+        auto result = BillOperations(*store).postBill(bill.id);
         EXPECT_TRUE(result.ok());
         return result.ok() ? result.value() : bill;
     }
@@ -260,7 +262,7 @@ TEST_F(AgentRequestFilesTest, ARefusedPostingLeavesADraftWithTheBillsOwnSentence
         EXPECT_TRUE(names(billFolder()).empty()) << c.label;
     }
 
-    ASSERT_TRUE(store->lockBooks(clock->now()).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     AgentBillRequest undated("Bolt", "Bolts", 30, std::nullopt, "B-1", day(-3));
     EXPECT_EQ(book(undated), "Saved as a draft in Bills, not posted: Couldn\u2019t save this bill.");
     EXPECT_EQ(store->bills().front().lifecycle, BillLifecycle::draft);
@@ -293,7 +295,7 @@ TEST_F(AgentRequestFilesTest, PostedBillFindsOnlyTheOneBillMeant) {
     const Bill bolt = posted("Bolt", "INV-7", 100);
     const Bill eight = posted("Acme", "INV-8", 90);
     Bill draft("INV-9", "Acme", day(-1), day(9), {BillLine("Item", 1, 5, 0, "", BillTax::gstInclusive)});
-    ASSERT_TRUE(store->saveBillDraft(draft).ok());
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(draft).ok());
     struct Case {
         std::string number;
         std::optional<std::string> supplier;

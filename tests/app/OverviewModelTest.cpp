@@ -2,6 +2,7 @@
 
 #include "shell/OverviewModel.h"
 #include "shell/StoreBridge.h"
+#include "store/appointments/AppointmentOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
     visit.date = sydney(13, 15);
     visit.durationMinutes = 60;
     visit.price = 80;
-    ASSERT_TRUE(store().addAppointment(visit));
+    ASSERT_TRUE(AppointmentOperations(store()).addAppointment(visit));
     processEvents();
     EXPECT_EQ(model.forYouHeadline(), "1 appointment today — Alpha.");
     EXPECT_EQ(model.forYouExplanation(), "$80 in expected revenue.");

@@ -4,6 +4,7 @@
 #include "StatementTestSupport.h"
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/PlainPdf.h"
 #include "support/TempFolder.h"
 
@@ -221,7 +222,7 @@ TEST_F(StatementImportTest, ADeletedEntryIsNeitherADuplicateNorHistory) {
 }
 
 TEST_F(StatementImportTest, RowsTheBooksRefuseGetNoBankLineAndAreNamed) {
-    ASSERT_TRUE(store->lockBooks(day(4)).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(4)).ok());
     auto import = sheet();
     import->load("Date,Description,Amount\n01/05/2026,Fuel,-60.00\n02/05/2026,Tolls,-8.00\n06/05/2026,Bakery,-7.00\n",
                  "s.csv");
@@ -244,7 +245,7 @@ TEST_F(StatementImportTest, UndoTakesBackWhatItCanAndKeepsTheRest) {
     EXPECT_EQ(import->undoTitle(), "Undo last import: 2 from statement.csv, yesterday");
 
     // The books are closed through the first row's day before the undo.
-    ASSERT_TRUE(store->lockBooks(day(5)).ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(5)).ok());
     const auto outcome = import->undoLastImport();
     EXPECT_EQ(outcome.undone, 1);
     EXPECT_EQ(outcome.kept, 1);

@@ -8,6 +8,8 @@
 #include "kit/DateCoding.h"
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
+#include "store/bills/BillOperations.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <ostream>
 #include <string>
@@ -53,7 +55,7 @@ protected:
     }
 
     Bill saved(const Bill& bill) {
-        auto result = store->saveBillDraft(bill);
+        auto result = BillOperations(*store).saveBillDraft(bill);
         EXPECT_TRUE(result.ok()) << caseName(result.error());
         return bill;
     }
@@ -61,7 +63,7 @@ protected:
     // Saved and posted; the stored bill.
     Bill posted(const Bill& bill) {
         saved(bill);
-        auto result = store->postBill(bill.id);
+        auto result = BillOperations(*store).postBill(bill.id);
         EXPECT_TRUE(result.ok()) << caseName(result.error());
         return result.ok() ? result.value() : bill;
     }
@@ -81,7 +83,7 @@ protected:
         return nullptr;
     }
 
-    void closeThrough(Date day) { ASSERT_TRUE(store->lockBooks(day).ok()); }
+    void closeThrough(Date day) { ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day).ok()); }
 
     static BillStoreError error(BillStoreErrorKind kind) { return BillStoreError::of(kind); }
     static BillStoreError billError(BillError error) { return BillStoreError::bill(error); }

@@ -1,13 +1,12 @@
 #include "ReceivablesFixture.h"
 
+#include "store/quotes/QuoteOperations.h"
 #include "support/LogCapture.h"
 
 #include <limits>
 
 namespace vorstel::testing {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class QuotesTest : public ReceivablesFixture {
 protected:
@@ -55,7 +54,7 @@ protected:
     }
 
     Uuid saveTemplate(const RecurringInvoice& t) {
-        store->saveRecurringInvoice(t);
+        QuoteOperations(*store).saveRecurringInvoice(t);
         EXPECT_EQ(store->extras().recurringInvoices.back().id, t.id);
         return t.id;
     }
@@ -100,24 +99,24 @@ TEST_F(QuotesTest, NextNumberIsOneAboveTheLargestDigitsInAnyNumber) {
         std::vector<Quote> quotes;
         for (const auto& number : c.numbers) quotes.push_back(quote(number));
         layOut(quotes);
-        EXPECT_EQ(store->nextQuoteNumber(), c.next) << c.numbers.size();
+        EXPECT_EQ(QuoteOperations(*store).nextQuoteNumber(), c.next) << c.numbers.size();
     }
 }
 
 TEST_F(QuotesTest, SavingAddsNewQuotesFirstAndReplacesInPlace) {
     const Quote first = quote("QUO-0001");
     const Quote second = quote("QUO-0002");
-    store->saveQuote(first);
-    store->saveQuote(second);
+    QuoteOperations(*store).saveQuote(first);
+    QuoteOperations(*store).saveQuote(second);
     ASSERT_EQ(store->extras().quotes.size(), 2u);
     EXPECT_EQ(store->extras().quotes[0].id, second.id);
     Quote edited = first;
     edited.total = 500;
-    store->saveQuote(edited);
+    QuoteOperations(*store).saveQuote(edited);
     EXPECT_EQ(store->extras().quotes[1], edited);
-    store->setQuoteStatus(first.id, QuoteStatus::accepted);
+    QuoteOperations(*store).setQuoteStatus(first.id, QuoteStatus::accepted);
     EXPECT_EQ(stored(first.id).status, QuoteStatus::accepted);
-    store->deleteQuote(second.id);
+    QuoteOperations(*store).deleteQuote(second.id);
     ASSERT_EQ(store->extras().quotes.size(), 1u);
     finishSaves();
     EXPECT_EQ(storedSnapshot()->extras.quotes, store->extras().quotes);
@@ -131,15 +130,18 @@ TEST_F(QuotesTest, AConvertedQuoteIsFrozenAndOnlyConversionConverts) {
     Quote changed = converted;
     changed.total = 1;
     changed.status = QuoteStatus::sent;
-    expectIgnored([&] { store->saveQuote(changed); }, "save over converted");
-    expectIgnored([&] { store->setQuoteStatus(converted.id, QuoteStatus::sent); }, "re-status converted");
-    expectIgnored([&] { store->deleteQuote(converted.id); }, "delete converted");
-    expectIgnored([&] { store->setQuoteStatus(open.id, QuoteStatus::converted); }, "set converted by hand");
+    expectIgnored([&] { QuoteOperations(*store).saveQuote(changed); }, "save over converted");
+    expectIgnored([&] { QuoteOperations(*store).setQuoteStatus(converted.id, QuoteStatus::sent); },
+                  "re-status converted");
+    expectIgnored([&] { QuoteOperations(*store).deleteQuote(converted.id); }, "delete converted");
+    expectIgnored([&] { QuoteOperations(*store).setQuoteStatus(open.id, QuoteStatus::converted); },
+                  "set converted by hand");
     Quote byHand = open;
     byHand.status = QuoteStatus::converted;
-    expectIgnored([&] { store->saveQuote(byHand); }, "save as converted");
-    expectIgnored([&] { store->deleteQuote(Uuid::random()); }, "delete unknown");
-    expectIgnored([&] { store->setQuoteStatus(Uuid::random(), QuoteStatus::sent); }, "re-status unknown");
+    expectIgnored([&] { QuoteOperations(*store).saveQuote(byHand); }, "save as converted");
+    expectIgnored([&] { QuoteOperations(*store).deleteQuote(Uuid::random()); }, "delete unknown");
+    expectIgnored([&] { QuoteOperations(*store).setQuoteStatus(Uuid::random(), QuoteStatus::sent); },
+                  "re-status unknown");
 }
 
 TEST_F(QuotesTest, AQuoteHoldingANumberOrDateTheBooksCannotHoldIsNotSaved) {
@@ -150,13 +152,14 @@ TEST_F(QuotesTest, AQuoteHoldingANumberOrDateTheBooksCannotHoldIsNotSaved) {
     badLine.lineItems[0].unitPrice = std::numeric_limits<double>::infinity();
     Quote badDate = quote("QUO-0004");
     badDate.validUntil = Date::fromReferenceSeconds(kNaN);
-    for (const auto* q : {&nan, &huge, &badLine, &badDate}) expectIgnored([&] { store->saveQuote(*q); }, q->number);
+    for (const auto* q : {&nan, &huge, &badLine, &badDate})
+        expectIgnored([&] { QuoteOperations(*store).saveQuote(*q); }, q->number);
 }
 
 TEST_F(QuotesTest, ConvertingIssuesASentInvoiceAndMarksTheQuote) {
     const Quote accepted = quote("QUO-0001", 330.004, QuoteStatus::draft);
-    store->saveQuote(accepted);
-    auto invoiceMade = store->convertQuote(accepted.id, sydneyDay(2025, 3, 1), 14);
+    QuoteOperations(*store).saveQuote(accepted);
+    auto invoiceMade = QuoteOperations(*store).convertQuote(accepted.id, sydneyDay(2025, 3, 1), 14);
     ASSERT_TRUE(invoiceMade);
     const Invoice& made = *invoiceMade;
     EXPECT_EQ(made.number, "INV-0001");
@@ -175,7 +178,7 @@ TEST_F(QuotesTest, ConvertingIssuesASentInvoiceAndMarksTheQuote) {
     EXPECT_EQ(stored(accepted.id).status, QuoteStatus::converted);
     EXPECT_EQ(stored(accepted.id).convertedInvoiceId, made.id);
     // Converting twice makes no second invoice.
-    EXPECT_FALSE(store->convertQuote(accepted.id, sydneyDay(2025, 3, 1), 14));
+    EXPECT_FALSE(QuoteOperations(*store).convertQuote(accepted.id, sydneyDay(2025, 3, 1), 14));
     EXPECT_EQ(store->invoices().size(), 1u);
 }
 
@@ -186,10 +189,11 @@ TEST_F(QuotesTest, AQuoteThatCannotBecomeAnInvoiceIsLeftAsItWas) {
     const Quote zero = quote("QUO-0002", 0.004);
     const Quote early = quote("QUO-0003");
     layOut({declined, zero, early});
-    expectIgnored([&] { EXPECT_FALSE(store->convertQuote(declined.id, today(), 14)); }, "declined");
-    expectIgnored([&] { EXPECT_FALSE(store->convertQuote(zero.id, today(), 14)); }, "total of 0");
-    expectIgnored([&] { EXPECT_FALSE(store->convertQuote(early.id, sydneyDay(2025, 1, 31), 14)); }, "closed");
-    expectIgnored([&] { EXPECT_FALSE(store->convertQuote(Uuid::random(), today(), 14)); }, "unknown");
+    expectIgnored([&] { EXPECT_FALSE(QuoteOperations(*store).convertQuote(declined.id, today(), 14)); }, "declined");
+    expectIgnored([&] { EXPECT_FALSE(QuoteOperations(*store).convertQuote(zero.id, today(), 14)); }, "total of 0");
+    expectIgnored([&] { EXPECT_FALSE(QuoteOperations(*store).convertQuote(early.id, sydneyDay(2025, 1, 31), 14)); },
+                  "closed");
+    expectIgnored([&] { EXPECT_FALSE(QuoteOperations(*store).convertQuote(Uuid::random(), today(), 14)); }, "unknown");
 }
 
 // ---- Recurring invoices ------------------------------------------------------------------------
@@ -199,10 +203,10 @@ TEST_F(QuotesTest, TemplatesAreAppendedReplacedAndDeleted) {
     const Uuid second = saveTemplate(monthlyFrom(sydneyDay(2025, 9, 1)));
     RecurringInvoice paused = storedTemplate(first);
     paused.isActive = false;
-    store->saveRecurringInvoice(paused);
+    QuoteOperations(*store).saveRecurringInvoice(paused);
     EXPECT_EQ(store->extras().recurringInvoices.front(), paused);
-    expectIgnored([&] { store->deleteRecurringInvoice(Uuid::random()); }, "delete unknown");
-    store->deleteRecurringInvoice(first);
+    expectIgnored([&] { QuoteOperations(*store).deleteRecurringInvoice(Uuid::random()); }, "delete unknown");
+    QuoteOperations(*store).deleteRecurringInvoice(first);
     ASSERT_EQ(store->extras().recurringInvoices.size(), 1u);
     EXPECT_EQ(store->extras().recurringInvoices.front().id, second);
 }
@@ -215,13 +219,13 @@ TEST_F(QuotesTest, ATemplateThatRoundsToNothingOrHoldsAnUnusableFigureIsNotSaved
     nan.total = kNaN;
     RecurringInvoice noDate = monthlyFrom(Date::fromReferenceSeconds(kNaN));
     for (const auto* t : {&zero, &nan, &noDate})
-        expectIgnored([&] { store->saveRecurringInvoice(*t); }, std::to_string(t->total));
+        expectIgnored([&] { QuoteOperations(*store).saveRecurringInvoice(*t); }, std::to_string(t->total));
 }
 
 TEST_F(QuotesTest, ARunCatchesUpDateByDate) {
     const Uuid id = saveTemplate(monthlyFrom(sydneyDay(2025, 1, 1)));
     finishSaves();
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 15)), 4);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 4, 15)), 4);
     EXPECT_EQ(issueDays(), (std::vector<std::string>{"2025-01-01", "2025-02-01", "2025-03-01", "2025-04-01"}));
     EXPECT_EQ(sydney.dayText(storedTemplate(id).nextDate), "2025-05-01");
     const Invoice& latest = store->invoices().front();
@@ -236,8 +240,8 @@ TEST_F(QuotesTest, ARunCatchesUpDateByDate) {
     EXPECT_EQ(sydney.dayText(storedSnapshot()->extras.recurringInvoices.front().nextDate), "2025-05-01");
 
     // Nothing due, or no moment to run at: nothing raised, nothing saved.
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 30)), 0);
-    EXPECT_EQ(store->runRecurringInvoices(Date::fromReferenceSeconds(kNaN)), 0);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 4, 30)), 0);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(Date::fromReferenceSeconds(kNaN)), 0);
     EXPECT_EQ(store->invoices().size(), 4u);
     EXPECT_FALSE(store->hasPendingSave());
 }
@@ -245,31 +249,31 @@ TEST_F(QuotesTest, ARunCatchesUpDateByDate) {
 TEST_F(QuotesTest, AFarBehindTemplateRaisesAtMostSixtyPerRun) {
     const Uuid id = saveTemplate(monthlyFrom(sydneyDay(2024, 1, 1), RecurringInvoice::Every::weekly));
     const Date now = sydneyDay(2025, 6, 30);  // 78 weeks later
-    EXPECT_EQ(store->runRecurringInvoices(now), 60);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(now), 60);
     EXPECT_EQ(storedTemplate(id).nextDate, sydney.addingDays(sydneyDay(2024, 1, 1), 60 * 7));
-    EXPECT_EQ(store->runRecurringInvoices(now), 19);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(now), 19);
     EXPECT_GT(storedTemplate(id).nextDate, now);
     EXPECT_EQ(store->invoices().size(), 79u);
-    EXPECT_EQ(store->runRecurringInvoices(now), 0);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(now), 0);
 }
 
 TEST_F(QuotesTest, ATemplatePastItsEndDateBecomesInactive) {
     RecurringInvoice ending = monthlyFrom(sydneyDay(2025, 3, 1));
     ending.endDate = sydneyDay(2025, 3, 10);
     const Uuid id = saveTemplate(ending);
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 20)), 1);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 4, 20)), 1);
     EXPECT_EQ(issueDays(), std::vector<std::string>{"2025-03-01"});
     EXPECT_FALSE(storedTemplate(id).isActive);
     EXPECT_EQ(sydney.dayText(storedTemplate(id).nextDate), "2025-04-01");
     // Inactive templates never run, however far behind.
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2026, 4, 20)), 0);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2026, 4, 20)), 0);
     EXPECT_EQ(store->invoices().size(), 1u);
 }
 
 TEST_F(QuotesTest, NoInvoiceIsRaisedForADateInTheClosedPeriod) {
     closeThrough(sydneyDay(2025, 1, 31));
     const Uuid id = saveTemplate(monthlyFrom(sydneyDay(2025, 1, 1)));
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 15)), 3);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 4, 15)), 3);
     EXPECT_EQ(issueDays(), (std::vector<std::string>{"2025-02-01", "2025-03-01", "2025-04-01"}));
     EXPECT_EQ(sydney.dayText(storedTemplate(id).nextDate), "2025-05-01");
 }
@@ -280,7 +284,7 @@ TEST_F(QuotesTest, ARunCountsOnlyTheInvoicesTheStoreKept) {
     tiny.total = 0.004;  // from books written before templates were checked
     layOutTemplate(tiny);
     finishSaves();
-    EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 2, 15)), 0);
+    EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 2, 15)), 0);
     EXPECT_TRUE(store->invoices().empty());
     EXPECT_FALSE(store->hasPendingSave());
     EXPECT_TRUE(log.contains("[AccountingStore] recurring invoice for Acme on 2025-01-01 not raised: "));
@@ -288,14 +292,14 @@ TEST_F(QuotesTest, ARunCountsOnlyTheInvoicesTheStoreKept) {
 
 TEST_F(QuotesTest, ReadOnlyBooksRaiseAndKeepNothing) {
     saveTemplate(monthlyFrom(sydneyDay(2025, 1, 1)));
-    store->saveQuote(quote("QUO-0001"));
+    QuoteOperations(*store).saveQuote(quote("QUO-0001"));
     finishSaves();
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const Uuid quoteId = store->extras().quotes.front().id;
-    expectIgnored([&] { EXPECT_EQ(store->runRecurringInvoices(sydneyDay(2025, 4, 15)), 0); }, "run");
-    expectIgnored([&] { EXPECT_FALSE(store->convertQuote(quoteId, today(), 14)); }, "convert");
-    expectIgnored([&] { store->saveQuote(quote("QUO-0002")); }, "save quote");
-    expectIgnored([&] { store->saveRecurringInvoice(monthlyFrom(today())); }, "save template");
+    expectIgnored([&] { EXPECT_EQ(QuoteOperations(*store).runRecurringInvoices(sydneyDay(2025, 4, 15)), 0); }, "run");
+    expectIgnored([&] { EXPECT_FALSE(QuoteOperations(*store).convertQuote(quoteId, today(), 14)); }, "convert");
+    expectIgnored([&] { QuoteOperations(*store).saveQuote(quote("QUO-0002")); }, "save quote");
+    expectIgnored([&] { QuoteOperations(*store).saveRecurringInvoice(monthlyFrom(today())); }, "save template");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ledger/SqliteConnection.h"
 #include "model/Bill.h"
 #include "platform/SecretStore.h"
+#include "store/bills/BillOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -123,9 +124,9 @@ protected:
 
         const Bill draft("B-1", "Paper Co", day(-20), day(10),
                          {BillLine("Item", 1, 100, 0, "Supplies", BillTax::gstExclusive)});
-        EXPECT_TRUE(store->saveBillDraft(draft).ok());
-        EXPECT_TRUE(store->postBill(draft.id).ok());
-        EXPECT_TRUE(store->recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(draft).ok());
+        EXPECT_TRUE(BillOperations(*store).postBill(draft.id).ok());
+        EXPECT_TRUE(BillOperations(*store).recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
         ids.bill = store->transactions().front().id;
         // A payment's title changes without a new entry; how its tax is held does not change.
         Transaction payment = store->transactions().front();

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/appointments/AppointmentOperations.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ protected:
     Appointment added(std::string title, Date date, double price,
                       AppointmentStatus status = AppointmentStatus::upcoming) {
         Appointment a = booking(std::move(title), date, price, status);
-        EXPECT_TRUE(store->addAppointment(a));
+        EXPECT_TRUE(AppointmentOperations(*store).addAppointment(a));
         return a;
     }
     static std::vector<std::string> titles(const std::vector<Appointment>& list) {
@@ -40,10 +41,10 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
     Appointment session = booking("Colour consult", day(-1), 99.999);
     session.clientPersonId = dana.id;
     session.notes = "Bring swatches";
-    ASSERT_TRUE(store->addAppointment(session));
+    ASSERT_TRUE(AppointmentOperations(*store).addAppointment(session));
     clock->advance(120);
 
-    auto completed = store->completeAppointment(session.id);
+    auto completed = AppointmentOperations(*store).completeAppointment(session.id);
     ASSERT_TRUE(completed && completed->has_value());
     const Invoice& invoice = **completed;
     EXPECT_EQ(invoice.number, "INV-0001");
@@ -71,7 +72,7 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
     EXPECT_EQ(store->invoices()[0].id, invoice.id);
 
     // Completing again bills nobody twice.
-    auto again = store->completeAppointment(session.id);
+    auto again = AppointmentOperations(*store).completeAppointment(session.id);
     ASSERT_TRUE(again && again->has_value());
     EXPECT_EQ((*again)->id, invoice.id);
     EXPECT_EQ(store->invoices().size(), 1u);
@@ -86,16 +87,17 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
 TEST_F(StoreAppointmentsTest, AFreeAppointmentIsDoneWithNoInvoiceAndNothingPosted) {
     Appointment free = added("Free chat", day(1), 0);
     Appointment gone = booking("Never booked", day(1), 50);
-    EXPECT_EQ(store->completeAppointment(gone.id).error(), StoreRefusal::unknownId);
+    EXPECT_EQ(AppointmentOperations(*store).completeAppointment(gone.id).error(), StoreRefusal::unknownId);
     const auto journalBefore = store->journalEntries().size();
-    auto completed = store->completeAppointment(free.id);
+    auto completed = AppointmentOperations(*store).completeAppointment(free.id);
     ASSERT_TRUE(completed);
     EXPECT_FALSE(completed->has_value()) << "nothing to invoice";
     EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::done);
     EXPECT_FALSE(store->appointments()[0].linkedInvoiceId);
     EXPECT_TRUE(store->invoices().empty());
     EXPECT_EQ(store->journalEntries().size(), journalBefore);
-    EXPECT_EQ(store->addAppointment(booking("Refund visit", day(1), -5)).error(), StoreRefusal::notPositive);
+    EXPECT_EQ(AppointmentOperations(*store).addAppointment(booking("Refund visit", day(1), -5)).error(),
+              StoreRefusal::notPositive);
 }
 
 TEST_F(StoreAppointmentsTest, ListsCountOnlyUpcomingAppointments) {
@@ -118,25 +120,28 @@ TEST_F(StoreAppointmentsTest, AddUpdateAndDelete) {
     Appointment first = added("First", day(1), 10);
     added("Second", day(2), 20);
     for (const char* blank : {"", " \n"}) {
-        EXPECT_EQ(store->addAppointment(booking(blank, day(1), 10)).error(), StoreRefusal::blankTitle);
+        EXPECT_EQ(AppointmentOperations(*store).addAppointment(booking(blank, day(1), 10)).error(),
+                  StoreRefusal::blankTitle);
     }
-    EXPECT_EQ(store->addAppointment(booking("Priceless", day(1), std::nan(""))).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(AppointmentOperations(*store).addAppointment(booking("Priceless", day(1), std::nan(""))).error(),
+              StoreRefusal::notFinite);
     EXPECT_EQ(store->appointments().size(), 2u);
 
     // The same id replaces in place.
     first.title = "First, moved";
-    ASSERT_TRUE(store->addAppointment(first));
+    ASSERT_TRUE(AppointmentOperations(*store).addAppointment(first));
     EXPECT_EQ(titles(store->appointments()), (std::vector<std::string>{"First, moved", "Second"}));
 
     clock->advance(45);
     first.status = AppointmentStatus::noShow;
-    ASSERT_TRUE(store->updateAppointment(first));
+    ASSERT_TRUE(AppointmentOperations(*store).updateAppointment(first));
     EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::noShow);
     EXPECT_EQ(store->appointments()[0].updatedAt, clock->now());
-    EXPECT_EQ(store->updateAppointment(booking("Stranger", day(1), 1)).error(), StoreRefusal::unknownId);
+    EXPECT_EQ(AppointmentOperations(*store).updateAppointment(booking("Stranger", day(1), 1)).error(),
+              StoreRefusal::unknownId);
 
-    ASSERT_TRUE(store->deleteAppointment(first.id));
-    EXPECT_EQ(store->deleteAppointment(first.id).error(), StoreRefusal::unknownId);
+    ASSERT_TRUE(AppointmentOperations(*store).deleteAppointment(first.id));
+    EXPECT_EQ(AppointmentOperations(*store).deleteAppointment(first.id).error(), StoreRefusal::unknownId);
     EXPECT_EQ(titles(store->appointments()), std::vector<std::string>{"Second"});
 }
 

@@ -7,6 +7,10 @@
 #include "model/PurchaseOrder.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "store/appointments/AppointmentOperations.h"
+#include "store/bills/BillOperations.h"
+#include "store/quotes/QuoteOperations.h"
+#include "store/stock/StockOperations.h"
 
 #include <cmath>
 #include <functional>
@@ -15,7 +19,6 @@
 namespace vorstel::testing {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class BadInputTest : public StoreFixture {
@@ -26,10 +29,10 @@ protected:
         ASSERT_TRUE(store->addInvoice(invoice));
         appointment = Appointment(Uuid::random(), "Fitting", std::nullopt, "Dana", day(2), 60, 80, std::nullopt,
                                   AppointmentStatus::upcoming, std::nullopt, day(0), day(0));
-        ASSERT_TRUE(store->addAppointment(appointment));
+        ASSERT_TRUE(AppointmentOperations(*store).addAppointment(appointment));
         widget = StockItem(Uuid::random(), "Widget", "W-1", "Parts", 10, 4, 5, 1, 10, "each", std::nullopt,
                            std::nullopt, true, day(0), day(0));
-        ASSERT_TRUE(store->addStockItem(widget));
+        ASSERT_TRUE(StockOperations(*store).addStockItem(widget));
         everyday = FinancialAccount(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1", 500,
                                     "AUD", false);
         savings = FinancialAccount(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20, "AUD",
@@ -140,19 +143,22 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         {"payment: unknown invoice", [&] { return store->recordInvoicePayment(unknown, 5, day(0), std::nullopt); },
          StoreRefusal::unknownId},
         {"void: unknown invoice", [&] { return store->voidInvoiceWithResult(unknown); }, StoreRefusal::unknownId},
-        {"appointment: empty title", [&] { return store->addAppointment(appointmentOf("", 10)); },
-         StoreRefusal::blankTitle},
-        {"appointment: long title", [&] { return store->addAppointment(appointmentOf(longText, 10)); },
+        {"appointment: empty title",
+         [&] { return AppointmentOperations(*store).addAppointment(appointmentOf("", 10)); }, StoreRefusal::blankTitle},
+        {"appointment: long title",
+         [&] { return AppointmentOperations(*store).addAppointment(appointmentOf(longText, 10)); },
          StoreRefusal::textTooLong},
-        {"appointment: NaN", [&] { return store->addAppointment(appointmentOf("Visit", kNaN)); },
+        {"appointment: NaN", [&] { return AppointmentOperations(*store).addAppointment(appointmentOf("Visit", kNaN)); },
          StoreRefusal::notFinite},
-        {"appointment: 1e308", [&] { return store->addAppointment(appointmentOf("Visit", 1e308)); },
+        {"appointment: 1e308",
+         [&] { return AppointmentOperations(*store).addAppointment(appointmentOf("Visit", 1e308)); },
          StoreRefusal::outOfRange},
-        {"appointment: negative", [&] { return store->addAppointment(appointmentOf("Visit", -1)); },
+        {"appointment: negative",
+         [&] { return AppointmentOperations(*store).addAppointment(appointmentOf("Visit", -1)); },
          StoreRefusal::notPositive},
         {"appointment: unknown id",
          [&]() -> StoreResult {
-             auto completed = store->completeAppointment(unknown);
+             auto completed = AppointmentOperations(*store).completeAppointment(unknown);
              if (completed) return {};
              return makeFailure(completed.error());
          },
@@ -162,7 +168,7 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
              StockItem i = widget;
              i.id = Uuid::random();
              i.name = " ";
-             return store->addStockItem(i);
+             return StockOperations(*store).addStockItem(i);
          },
          StoreRefusal::blankName},
         {"stock: long name",
@@ -170,12 +176,12 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
              StockItem i = widget;
              i.id = Uuid::random();
              i.name = longText;
-             return store->addStockItem(i);
+             return StockOperations(*store).addStockItem(i);
          },
          StoreRefusal::textTooLong},
         {"movement: NaN quantity",
          [&] {
-             return store->recordStockMovement(
+             return StockOperations(*store).recordStockMovement(
                  StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, kNaN, 4, day(0),
                                std::nullopt, std::nullopt, std::nullopt),
                  true);
@@ -183,7 +189,7 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
          StoreRefusal::quantityNotFinite},
         {"movement: 1850",
          [&] {
-             return store->recordStockMovement(
+             return StockOperations(*store).recordStockMovement(
                  StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, -1, 4, ancient,
                                std::nullopt, std::nullopt, std::nullopt),
                  true);
@@ -256,8 +262,8 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
     ASSERT_TRUE(prepaid.ok());
     const Uuid credit = prepaid->id;
     const Bill draftBill("B-9", "Paper Co", day(-1), day(20), {BillLine("Paper", 1, 100)});
-    ASSERT_TRUE(store->saveBillDraft(draftBill).ok());
-    ASSERT_TRUE(store->postBill(draftBill.id).ok());
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(draftBill).ok());
+    ASSERT_TRUE(BillOperations(*store).postBill(draftBill.id).ok());
     Transaction paper;
     for (const Transaction& t : store->transactions())
         if (t.title == "Paper") paper = t;
@@ -298,11 +304,14 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
          }},
         {"saveBillDraft",
          [&](double v) {
-             return refused(store->saveBillDraft(Bill("B-10", "Ink Co", day(0), day(9), {BillLine("Ink", 1, v)})));
+             return refused(
+                 BillOperations(*store).saveBillDraft(Bill("B-10", "Ink Co", day(0), day(9), {BillLine("Ink", 1, v)})));
          },
          true},
         {"recordBillPayment",
-         [&](double v) { return refused(store->recordBillPayment(draftBill.id, v, day(0), "", "", "")); }},
+         [&](double v) {
+             return refused(BillOperations(*store).recordBillPayment(draftBill.id, v, day(0), "", "", ""));
+         }},
         {"recordInternalTransfer",
          [&](double v) { return refused(store->recordInternalTransfer(everyday.id, savings.id, v, day(0))); }},
         {"recordBankLine",
@@ -323,23 +332,30 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
              return refused(store->updateBusiness(businessWith([&](Business& b) { b.openingBalance = v; })));
          },
          true},
-        {"addAppointment", [&](double v) { return refused(store->addAppointment(appointmentOf("Visit", v))); }},
+        {"addAppointment",
+         [&](double v) { return refused(AppointmentOperations(*store).addAppointment(appointmentOf("Visit", v))); }},
         {"updateAppointment",
-         [&](double v) { return refused(store->updateAppointment(with(appointment, &Appointment::price, v))); }},
+         [&](double v) {
+             return refused(AppointmentOperations(*store).updateAppointment(with(appointment, &Appointment::price, v)));
+         }},
         {"addStockItem: price",
-         [&](double v) { return refused(store->addStockItem(with(gadget, &StockItem::salesPrice, v))); }},
+         [&](double v) {
+             return refused(StockOperations(*store).addStockItem(with(gadget, &StockItem::salesPrice, v)));
+         }},
         {"updateStockItem: cost",
-         [&](double v) { return refused(store->updateStockItem(with(widget, &StockItem::purchaseCost, v))); }},
+         [&](double v) {
+             return refused(StockOperations(*store).updateStockItem(with(widget, &StockItem::purchaseCost, v)));
+         }},
         {"recordStockMovement: unit cost",
          [&](double v) {
-             return refused(store->recordStockMovement(
+             return refused(StockOperations(*store).recordStockMovement(
                  StockMovement(Uuid::random(), widget.id, "Widget", StockMovementType::saleDelivery, -1, v, day(0),
                                std::nullopt, std::nullopt, std::nullopt),
                  true));
          }},
         {"createPurchaseOrder: unit cost",
          [&](double v) {
-             return refused(store->createPurchaseOrder(PurchaseOrder(
+             return refused(StockOperations(*store).createPurchaseOrder(PurchaseOrder(
                  Uuid::random(), "PO-1", std::nullopt, "Parts Co", PurchaseOrderStatus::approved, day(0), std::nullopt,
                  {PurchaseOrderLineItem(Uuid::random(), widget.id, "Widget", 2, 0, v)}, std::nullopt, std::nullopt)));
          }},
@@ -353,7 +369,7 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
          true},
         {"saveQuote",
          [&](double v) {
-             store->saveQuote(Quote::make(*clock, "QUO-0001", "Acme", "Logo", v, day(30)));
+             QuoteOperations(*store).saveQuote(Quote::make(*clock, "QUO-0001", "Acme", "Logo", v, day(30)));
              return true;
          }},
         {"saveRecurringInvoice",
@@ -363,7 +379,7 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
              r.item = "Retainer";
              r.total = v;
              r.nextDate = day(5);
-             store->saveRecurringInvoice(r);
+             QuoteOperations(*store).saveRecurringInvoice(r);
              return true;
          }},
     };

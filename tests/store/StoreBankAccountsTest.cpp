@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <functional>
@@ -152,7 +153,7 @@ TEST_F(StoreBankAccountsTest, SwitchesChangeOneFlagAndNothingElse) {
     flour.id = Uuid::random();
     flour.name = "Flour";
     flour.quantityOnHand = 3;
-    ASSERT_TRUE(store->addStockItem(flour));
+    ASSERT_TRUE(StockOperations(*store).addStockItem(flour));
     const auto items = store->stockItems();
     const auto movements = store->stockMovements();
 
@@ -244,7 +245,7 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
         store->updateBusiness(businessBefore),
         store->addPerson(dana),
         store->deletePerson(dana.id),
-        store->addStockItem(flour),
+        StockOperations(*store).addStockItem(flour),
     };
     for (const auto& result : results) {
         ASSERT_FALSE(result);

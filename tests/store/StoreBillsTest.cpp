@@ -1,6 +1,7 @@
 #include "BillsFixture.h"
 
 #include "figures/BookFigures.h"
+#include "store/bills/BillOperations.h"
 #include "support/LogCapture.h"
 
 #include <limits>
@@ -47,7 +48,7 @@ TEST_F(StoreBillsTest, DraftsGoFirstAndAreReplacedInPlaceUntilPosted) {
     Bill second = draft("B-2", "Ink Ltd", {line(5)});
     second.lifecycle = BillLifecycle::posted;  // handed in posted: stored as a draft
     second.attachmentNames = {"../../secret/scan.pdf"};
-    ASSERT_TRUE(store->saveBillDraft(second).ok());
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(second).ok());
     ASSERT_EQ(store->bills().size(), 2u);
     EXPECT_EQ(store->bills()[0].id, second.id);
     EXPECT_EQ(store->bills()[0].lifecycle, BillLifecycle::draft);
@@ -55,19 +56,19 @@ TEST_F(StoreBillsTest, DraftsGoFirstAndAreReplacedInPlaceUntilPosted) {
 
     Bill edited = first;
     edited.supplier = "Paper Co";
-    ASSERT_TRUE(store->saveBillDraft(edited).ok());
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(edited).ok());
     EXPECT_EQ(store->bills()[1].supplier, "Paper Co");
 
     const Bill posted = paperCoBill();
     Bill late = posted;
     late.supplier = "Someone else";
-    expectRefused([&] { return store->saveBillDraft(late); }, error(BillStoreErrorKind::notDraft));
+    expectRefused([&] { return BillOperations(*store).saveBillDraft(late); }, error(BillStoreErrorKind::notDraft));
 }
 
 TEST_F(StoreBillsTest, ADraftWithAnAmountWholeCentsCannotHoldIsRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double price : {nan, std::numeric_limits<double>::infinity(), 1e300, 0x1p53})
-        expectRefused([&] { return store->saveBillDraft(draft("B-1", "Paper Co", {line(price)})); },
+        expectRefused([&] { return BillOperations(*store).saveBillDraft(draft("B-1", "Paper Co", {line(price)})); },
                       billError(BillError::invalidAmount()), std::to_string(price));
 }
 
@@ -106,9 +107,9 @@ TEST_F(StoreBillsTest, PostingChecksRunInOrder) {
     };
     for (const auto& c : cases) {
         const Uuid id = c.bill ? saved(*c.bill).id : Uuid::random();
-        expectRefused([&] { return store->postBill(id); }, c.expected, c.label);
+        expectRefused([&] { return BillOperations(*store).postBill(id); }, c.expected, c.label);
     }
-    expectRefused([&] { return store->postBill(postedBill.id); }, error(BillStoreErrorKind::notDraft));
+    expectRefused([&] { return BillOperations(*store).postBill(postedBill.id); }, error(BillStoreErrorKind::notDraft));
 }
 
 TEST_F(StoreBillsTest, ALikelyRepeatOfAPostedBillIsRefused) {
@@ -134,11 +135,12 @@ TEST_F(StoreBillsTest, ALikelyRepeatOfAPostedBillIsRefused) {
     for (const auto& c : cases) {
         saved(c.bill);
         if (c.duplicate) {
-            expectRefused([&] { return store->postBill(c.bill.id); }, error(BillStoreErrorKind::duplicate), c.label);
+            expectRefused([&] { return BillOperations(*store).postBill(c.bill.id); },
+                          error(BillStoreErrorKind::duplicate), c.label);
             // The form's warning finds the same bill.
             EXPECT_EQ(figures().possibleDuplicate(c.bill)->id, first.id) << c.label;
         } else {
-            EXPECT_TRUE(store->postBill(c.bill.id).ok()) << c.label;
+            EXPECT_TRUE(BillOperations(*store).postBill(c.bill.id).ok()) << c.label;
         }
     }
 }
@@ -146,14 +148,14 @@ TEST_F(StoreBillsTest, ALikelyRepeatOfAPostedBillIsRefused) {
 TEST_F(StoreBillsTest, DraftsAndVoidBillsNeverMakeADuplicate) {
     const Bill waiting = saved(draft("D-1", "Paper Co", {line(100)}));
     const Bill voided = posted(draft("V-1", "Paper Co", {line(100)}));
-    ASSERT_TRUE(store->voidBill(voided.id).ok());
+    ASSERT_TRUE(BillOperations(*store).voidBill(voided.id).ok());
     Bill again = draft("D-1", "Paper Co", {line(100)});
     EXPECT_FALSE(figures().possibleDuplicate(again));
     again.number = "V-1";
     saved(again);
-    EXPECT_TRUE(store->postBill(again.id).ok());
+    EXPECT_TRUE(BillOperations(*store).postBill(again.id).ok());
     // The waiting draft is now a repeat of the bill just posted.
-    expectRefused([&] { return store->postBill(waiting.id); }, error(BillStoreErrorKind::duplicate));
+    expectRefused([&] { return BillOperations(*store).postBill(waiting.id); }, error(BillStoreErrorKind::duplicate));
 }
 
 TEST_F(StoreBillsTest, PostingBooksEachExpenseAccountOnceThenGstAgainstThePayable) {
@@ -234,7 +236,7 @@ TEST_F(StoreBillsTest, ARepeatingBillLeavesItsNextDraft) {
 
 TEST_F(StoreBillsTest, APaymentIsBookedAsMoneyOutAgainstThePayable) {
     const Bill bill = paperCoBill();
-    auto result = store->recordBillPayment(bill.id, 55, today(), "EFT 1", "half", "");
+    auto result = BillOperations(*store).recordBillPayment(bill.id, 55, today(), "EFT 1", "half", "");
     ASSERT_TRUE(result.ok()) << caseName(result.error());
     ASSERT_EQ(result->payments.size(), 1u);
     const BillPayment& payment = result->payments.front();
@@ -267,7 +269,7 @@ TEST_F(StoreBillsTest, APaymentIsBookedAsMoneyOutAgainstThePayable) {
 TEST_F(StoreBillsTest, TheCategoryIsTheLargestLinesAndASubCentGstShareIsLeftOut) {
     const Bill bill =
         posted(draft("B-3", "Paper Co", {line(20, "Rent"), line(0.05, "Software"), line(40, "Software")}));
-    auto paid = store->recordBillPayment(bill.id, 0.01, today(), "", "", "");
+    auto paid = BillOperations(*store).recordBillPayment(bill.id, 0.01, today(), "", "", "");
     ASSERT_TRUE(paid.ok());
     const Transaction* t = transaction(*paid->payments.back().transactionId);
     EXPECT_EQ(t->category, "Software");
@@ -279,7 +281,7 @@ TEST_F(StoreBillsTest, TheCategoryIsTheLargestLinesAndASubCentGstShareIsLeftOut)
 // the earlier parts of its own bill.
 TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPart) {
     const auto pay = [&](const Bill& bill, double amount, int day) {
-        auto paid = store->recordBillPayment(bill.id, amount, sydneyDay(2025, 6, day), "", "", "");
+        auto paid = BillOperations(*store).recordBillPayment(bill.id, amount, sydneyDay(2025, 6, day), "", "", "");
         EXPECT_TRUE(paid.ok()) << caseName(paid.error());
         return *transaction(*paid->payments.back().transactionId);
     };
@@ -303,14 +305,14 @@ TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPa
 
 TEST_F(StoreBillsTest, AKeySentTwiceIsBookedOnceEmptyKeysEveryTime) {
     const Bill bill = paperCoBill();
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "key-1").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "key-1").ok());
     finishSaves();
-    auto again = store->recordBillPayment(bill.id, 10, today(), "", "", "key-1");
+    auto again = BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "key-1");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->payments.size(), 1u);
     EXPECT_FALSE(store->hasPendingSave());
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "").ok());
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "").ok());
     EXPECT_EQ(stored(bill.id).payments.size(), 3u);
     EXPECT_EQ(store->transactions().size(), 3u);
 }
@@ -338,24 +340,25 @@ TEST_F(StoreBillsTest, RefusedPaymentsBookNothing) {
         {"undatable", bill.id, 10, sydneyDay(2300, 1, 1), error(BillStoreErrorKind::ledgerRefused)},
     };
     for (const auto& c : cases)
-        expectRefused([&] { return store->recordBillPayment(c.id, c.amount, c.date, "", "", ""); }, c.expected,
-                      c.label);
+        expectRefused([&] { return BillOperations(*store).recordBillPayment(c.id, c.amount, c.date, "", "", ""); },
+                      c.expected, c.label);
 }
 
 TEST_F(StoreBillsTest, PayingInFullTwiceFailsTheSecondTime) {
     const Bill bill = paperCoBill();
-    auto paid = store->payBillInFull(bill.id);
+    auto paid = BillOperations(*store).payBillInFull(bill.id);
     ASSERT_TRUE(paid.ok());
     EXPECT_EQ(paid->payments.front().amount, 110);
     EXPECT_EQ(paid->payments.front().idempotencyKey.size(), 36u);
     EXPECT_EQ(figures().billStatus(*paid, clock->now()), BillDisplayStatus::paid);
-    expectRefused([&] { return store->payBillInFull(bill.id); }, billError(BillError::invalidAmount()));
-    expectRefused([&] { return store->payBillInFull(Uuid::random()); }, error(BillStoreErrorKind::notFound));
+    expectRefused([&] { return BillOperations(*store).payBillInFull(bill.id); }, billError(BillError::invalidAmount()));
+    expectRefused([&] { return BillOperations(*store).payBillInFull(Uuid::random()); },
+                  error(BillStoreErrorKind::notFound));
 }
 
 TEST_F(StoreBillsTest, ABillKeepsTheRateItWasPostedAtWhenTheBookRateChanges) {
     const Bill paid = paperCoBill();
-    ASSERT_TRUE(store->payBillInFull(paid.id).ok());
+    ASSERT_TRUE(BillOperations(*store).payBillInFull(paid.id).ok());
     const Bill open = posted(draft("B-2", "Paper Co", {line(200)}));
     Bill waiting = draft("D-1", "Paper Co", {line(100)});
     ASSERT_TRUE(store->updateFinancialSettings({.customTaxRate = 0.15}).ok());
@@ -366,7 +369,7 @@ TEST_F(StoreBillsTest, ABillKeepsTheRateItWasPostedAtWhenTheBookRateChanges) {
     EXPECT_EQ(figures().billOutstanding(paidNow), 0);
     EXPECT_EQ(figures().billTotal(paidNow), 110);
     // Paying the other in full pays what Accounts Payable holds for it, not a figure at 15 %.
-    auto second = store->payBillInFull(open.id);
+    auto second = BillOperations(*store).payBillInFull(open.id);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second->payments.front().amount, 220);
     EXPECT_EQ(transaction(*second->payments.front().transactionId)->taxAmount, 20.0);
@@ -376,21 +379,22 @@ TEST_F(StoreBillsTest, ABillKeepsTheRateItWasPostedAtWhenTheBookRateChanges) {
 
 TEST_F(StoreBillsTest, ReadOnlyBooksRefuseEveryBillChange) {
     const Bill bill = paperCoBill();
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "").ok());
     const Uuid paymentId = stored(bill.id).payments.front().id;
     const Bill waiting = saved(draft("D-1", "Ink Ltd", {line(5)}));
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const auto readOnly = error(BillStoreErrorKind::readOnly);
-    expectRefused([&] { return store->saveBillDraft(draft("X", "Y", {})); }, readOnly, "draft");
-    expectRefused([&] { return store->postBill(waiting.id); }, readOnly, "post");
-    expectRefused([&] { return store->recordBillPayment(bill.id, 1, today(), "", "", ""); }, readOnly, "pay");
-    expectRefused([&] { return store->payBillInFull(bill.id); }, readOnly, "pay in full");
-    expectRefused([&] { return store->reverseBillPayment(bill.id, paymentId); }, readOnly, "reverse");
-    expectRefused([&] { return store->voidBill(waiting.id); }, readOnly, "void");
-    expectRefused([&] { return store->archiveBill(waiting.id); }, readOnly, "archive");
+    expectRefused([&] { return BillOperations(*store).saveBillDraft(draft("X", "Y", {})); }, readOnly, "draft");
+    expectRefused([&] { return BillOperations(*store).postBill(waiting.id); }, readOnly, "post");
+    expectRefused([&] { return BillOperations(*store).recordBillPayment(bill.id, 1, today(), "", "", ""); }, readOnly,
+                  "pay");
+    expectRefused([&] { return BillOperations(*store).payBillInFull(bill.id); }, readOnly, "pay in full");
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, paymentId); }, readOnly, "reverse");
+    expectRefused([&] { return BillOperations(*store).voidBill(waiting.id); }, readOnly, "void");
+    expectRefused([&] { return BillOperations(*store).archiveBill(waiting.id); }, readOnly, "archive");
     const Books before = books();
-    store->attachToBill(waiting.id, "a.pdf");
-    EXPECT_FALSE(store->duplicateBill(waiting.id));
+    BillOperations(*store).attachToBill(waiting.id, "a.pdf");
+    EXPECT_FALSE(BillOperations(*store).duplicateBill(waiting.id));
     EXPECT_EQ(books(), before);
     EXPECT_FALSE(store->hasPendingSave());
 }
@@ -399,9 +403,9 @@ TEST_F(StoreBillsTest, ReadOnlyBooksRefuseEveryBillChange) {
 
 TEST_F(StoreBillsTest, AReversedPaymentIsOwedAgainAndItsTransactionDeleted) {
     const Bill bill = paperCoBill();
-    auto paid = store->recordBillPayment(bill.id, 55, today(), "", "", "");
+    auto paid = BillOperations(*store).recordBillPayment(bill.id, 55, today(), "", "", "");
     const BillPayment payment = paid->payments.front();
-    auto reversed = store->reverseBillPayment(bill.id, payment.id);
+    auto reversed = BillOperations(*store).reverseBillPayment(bill.id, payment.id);
     ASSERT_TRUE(reversed.ok()) << caseName(reversed.error());
     EXPECT_EQ(reversed->payments.front().reversedAt, clock->now());
     EXPECT_EQ(figures().billOutstanding(*reversed), 110);
@@ -410,20 +414,20 @@ TEST_F(StoreBillsTest, AReversedPaymentIsOwedAgainAndItsTransactionDeleted) {
     EXPECT_EQ(store->journalEntries().front().memo, "Reversal for deleted transaction 'Paper Co'");
     EXPECT_EQ(store->journalEntries().front().reversesEntryId, t->journalEntryId);
 
-    expectRefused([&] { return store->reverseBillPayment(bill.id, payment.id); },
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, payment.id); },
                   billError(BillError::alreadyReversed()));
-    expectRefused([&] { return store->reverseBillPayment(bill.id, Uuid::random()); },
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, Uuid::random()); },
                   billError(BillError::unknownPayment()));
-    expectRefused([&] { return store->reverseBillPayment(Uuid::random(), payment.id); },
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(Uuid::random(), payment.id); },
                   error(BillStoreErrorKind::notFound));
 }
 
 TEST_F(StoreBillsTest, DeletingAPaymentsTransactionReversesThePayment) {
     const Bill bill = paperCoBill();
-    auto first = store->recordBillPayment(bill.id, 40, today(), "", "", "");
-    auto second = store->recordBillPayment(bill.id, 70, today(), "", "", "");
+    auto first = BillOperations(*store).recordBillPayment(bill.id, 40, today(), "", "", "");
+    auto second = BillOperations(*store).recordBillPayment(bill.id, 70, today(), "", "", "");
     ASSERT_TRUE(second.ok());
-    ASSERT_TRUE(store->archiveBill(bill.id).ok());
+    ASSERT_TRUE(BillOperations(*store).archiveBill(bill.id).ok());
     const BillPayment payment = second->payments.back();
     const auto payable = [&] {
         const AccountTotals* totals = store->journalTotals().find("2010");
@@ -445,26 +449,26 @@ TEST_F(StoreBillsTest, DeletingAPaymentsTransactionReversesThePayment) {
     const auto again = store->deleteTransaction(*payment.transactionId);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
-    expectRefused([&] { return store->reverseBillPayment(bill.id, payment.id); },
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, payment.id); },
                   billError(BillError::alreadyReversed()));
     EXPECT_EQ(payable(), 7000);
 }
 
 TEST_F(StoreBillsTest, APaymentInTheClosedPeriodStaysWithItsTransaction) {
     const Bill bill = paperCoBill();
-    auto paid = store->recordBillPayment(bill.id, 55, sydneyDay(2025, 6, 28), "", "", "");
+    auto paid = BillOperations(*store).recordBillPayment(bill.id, 55, sydneyDay(2025, 6, 28), "", "", "");
     ASSERT_TRUE(paid.ok());
     closeThrough(sydneyDay(2025, 6, 30));
-    expectRefused([&] { return store->reverseBillPayment(bill.id, paid->payments.front().id); },
+    expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, paid->payments.front().id); },
                   error(BillStoreErrorKind::periodLocked));
 }
 
 TEST_F(StoreBillsTest, ReversingAPaymentBringsAnArchivedBillBack) {
     const Bill bill = paperCoBill();
-    auto paid = store->payBillInFull(bill.id);
-    ASSERT_TRUE(store->archiveBill(bill.id).ok());
+    auto paid = BillOperations(*store).payBillInFull(bill.id);
+    ASSERT_TRUE(BillOperations(*store).archiveBill(bill.id).ok());
     ASSERT_TRUE(stored(bill.id).archived);
-    auto reversed = store->reverseBillPayment(bill.id, paid->payments.front().id);
+    auto reversed = BillOperations(*store).reverseBillPayment(bill.id, paid->payments.front().id);
     ASSERT_TRUE(reversed.ok());
     EXPECT_FALSE(reversed->archived);
     EXPECT_FALSE(stored(bill.id).archived);
@@ -475,7 +479,7 @@ TEST_F(StoreBillsTest, ReversingAPaymentBringsAnArchivedBillBack) {
 TEST_F(StoreBillsTest, VoidingAPostedBillReversesItsEntry) {
     const Bill bill = paperCoBill();
     clock->advance(3600);
-    auto voided = store->voidBill(bill.id);
+    auto voided = BillOperations(*store).voidBill(bill.id);
     ASSERT_TRUE(voided.ok()) << caseName(voided.error());
     EXPECT_EQ(voided->lifecycle, BillLifecycle::voided);
     EXPECT_EQ(voided->journalEntryId, bill.journalEntryId);
@@ -485,28 +489,28 @@ TEST_F(StoreBillsTest, VoidingAPostedBillReversesItsEntry) {
     EXPECT_EQ(reversal.reversesEntryId, bill.journalEntryId);
     EXPECT_EQ(reversal.date, clock->now());
     EXPECT_EQ(figures().billStatus(*voided, clock->now()), BillDisplayStatus::cancelled);
-    expectRefused([&] { return store->voidBill(bill.id); }, error(BillStoreErrorKind::hasPayments));
+    expectRefused([&] { return BillOperations(*store).voidBill(bill.id); }, error(BillStoreErrorKind::hasPayments));
 }
 
 TEST_F(StoreBillsTest, ADraftIsVoidedWithoutAnyEntry) {
     const Bill waiting = saved(draft("D-1", "Ink Ltd", {line(5)}));
-    ASSERT_TRUE(store->voidBill(waiting.id).ok());
+    ASSERT_TRUE(BillOperations(*store).voidBill(waiting.id).ok());
     EXPECT_TRUE(store->journalEntries().empty());
 }
 
 TEST_F(StoreBillsTest, ABillWithAPaymentIsVoidedOnlyOnceThePaymentIsReversed) {
     const Bill bill = paperCoBill();
-    auto paid = store->recordBillPayment(bill.id, 10, today(), "", "", "");
-    expectRefused([&] { return store->voidBill(bill.id); }, error(BillStoreErrorKind::hasPayments));
-    ASSERT_TRUE(store->reverseBillPayment(bill.id, paid->payments.front().id).ok());
-    EXPECT_TRUE(store->voidBill(bill.id).ok());
+    auto paid = BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "");
+    expectRefused([&] { return BillOperations(*store).voidBill(bill.id); }, error(BillStoreErrorKind::hasPayments));
+    ASSERT_TRUE(BillOperations(*store).reverseBillPayment(bill.id, paid->payments.front().id).ok());
+    EXPECT_TRUE(BillOperations(*store).voidBill(bill.id).ok());
 }
 
 TEST_F(StoreBillsTest, AClosedIssueDateRefusesVoidingBeforeThePayments) {
     const Bill bill = paperCoBill();
-    ASSERT_TRUE(store->recordBillPayment(bill.id, 10, today(), "", "", "").ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, 10, today(), "", "", "").ok());
     closeThrough(sydneyDay(2025, 6, 20));
-    expectRefused([&] { return store->voidBill(bill.id); }, error(BillStoreErrorKind::periodLocked));
+    expectRefused([&] { return BillOperations(*store).voidBill(bill.id); }, error(BillStoreErrorKind::periodLocked));
 }
 
 TEST_F(StoreBillsTest, APostedBillWhoseEntryCannotBeReadIsNotVoided) {
@@ -515,7 +519,7 @@ TEST_F(StoreBillsTest, APostedBillWhoseEntryCannotBeReadIsNotVoided) {
     bill.journalEntryId = Uuid::random();
     StoreTestAccess{*store}.setBills({bill});
     LogCapture log;
-    expectRefused([&] { return store->voidBill(bill.id); }, error(BillStoreErrorKind::notFound));
+    expectRefused([&] { return BillOperations(*store).voidBill(bill.id); }, error(BillStoreErrorKind::notFound));
     EXPECT_TRUE(log.contains("cannot be read"));
 }
 
@@ -526,17 +530,18 @@ TEST_F(StoreBillsTest, OnlyABillNothingIsOwedOnIsArchived) {
     late.dueDate = sydneyDay(2025, 6, 25);
     posted(late);
     finishSaves();
-    expectRefused([&] { return store->archiveBill(late.id); }, error(BillStoreErrorKind::stillOwed));
+    expectRefused([&] { return BillOperations(*store).archiveBill(late.id); }, error(BillStoreErrorKind::stillOwed));
     EXPECT_FALSE(stored(late.id).archived);
     EXPECT_FALSE(store->hasPendingSave());
-    ASSERT_TRUE(store->payBillInFull(late.id).ok());
-    ASSERT_TRUE(store->archiveBill(late.id).ok());
+    ASSERT_TRUE(BillOperations(*store).payBillInFull(late.id).ok());
+    ASSERT_TRUE(BillOperations(*store).archiveBill(late.id).ok());
     EXPECT_TRUE(stored(late.id).archived);
-    store->unarchiveBill(late.id);
+    BillOperations(*store).unarchiveBill(late.id);
     EXPECT_FALSE(stored(late.id).archived);
     finishSaves();
-    expectRefused([&] { return store->archiveBill(Uuid::random()); }, error(BillStoreErrorKind::notFound));
-    store->unarchiveBill(Uuid::random());
+    expectRefused([&] { return BillOperations(*store).archiveBill(Uuid::random()); },
+                  error(BillStoreErrorKind::notFound));
+    BillOperations(*store).unarchiveBill(Uuid::random());
     EXPECT_FALSE(store->hasPendingSave());
 }
 
@@ -546,8 +551,8 @@ TEST_F(StoreBillsTest, ACopyIsAFreshDraftAtTheFront) {
     bill.notes = "quarterly";
     bill.attachmentNames = {"scan.pdf"};
     const Bill original = posted(bill);
-    ASSERT_TRUE(store->voidBill(original.id).ok());
-    auto copy = store->duplicateBill(original.id);
+    ASSERT_TRUE(BillOperations(*store).voidBill(original.id).ok());
+    auto copy = BillOperations(*store).duplicateBill(original.id);
     ASSERT_TRUE(copy);
     EXPECT_EQ(store->bills().front(), *copy);
     EXPECT_NE(copy->id, original.id);
@@ -568,44 +573,44 @@ TEST_F(StoreBillsTest, ACopyIsAFreshDraftAtTheFront) {
         EXPECT_EQ(copy->lines[i].unitPrice, original.lines[i].unitPrice);
     }
     EXPECT_EQ(stored(original.id).lifecycle, BillLifecycle::voided);
-    EXPECT_FALSE(store->duplicateBill(Uuid::random()));
+    EXPECT_FALSE(BillOperations(*store).duplicateBill(Uuid::random()));
 }
 
 TEST_F(StoreBillsTest, AnAttachedFileIsDeletedOnlyOnceNothingNamesIt) {
     const Bill a = saved(draft("A", "Paper Co", {}));
     const Bill b = saved(draft("B", "Paper Co", {}));
-    store->attachToBill(a.id, "scan.pdf");
-    store->attachToBill(a.id, "scan.pdf");
-    store->attachToBill(b.id, "scan.pdf");
+    BillOperations(*store).attachToBill(a.id, "scan.pdf");
+    BillOperations(*store).attachToBill(a.id, "scan.pdf");
+    BillOperations(*store).attachToBill(b.id, "scan.pdf");
     EXPECT_EQ(stored(a.id).attachmentNames, (std::vector<std::string>{"scan.pdf", "scan.pdf"}));
-    store->removeBillAttachment(a.id, "scan.pdf");
+    BillOperations(*store).removeBillAttachment(a.id, "scan.pdf");
     EXPECT_TRUE(stored(a.id).attachmentNames.empty());
     EXPECT_TRUE(folder.deleted.empty());
-    store->removeBillAttachment(b.id, "scan.pdf");
+    BillOperations(*store).removeBillAttachment(b.id, "scan.pdf");
     EXPECT_EQ(folder.deleted, std::vector<std::string>{"scan.pdf"});
 }
 
 TEST_F(StoreBillsTest, AFileATransactionNamesByPathIsKept) {
     const Bill a = saved(draft("A", "Paper Co", {}));
-    store->attachToBill(a.id, "../elsewhere/receipt.jpg");
+    BillOperations(*store).attachToBill(a.id, "../elsewhere/receipt.jpg");
     EXPECT_EQ(stored(a.id).attachmentNames, std::vector<std::string>{"receipt.jpg"});
     Transaction t = expense("Paper", 10, today());
     t.documentAttachmentUrl = "/home/me/.local/share/vorstel/receipts/receipt.jpg";
     ASSERT_TRUE(store->addTransaction(t).ok());
-    store->removeBillAttachment(a.id, "receipt.jpg");
+    BillOperations(*store).removeBillAttachment(a.id, "receipt.jpg");
     EXPECT_TRUE(stored(a.id).attachmentNames.empty());
     EXPECT_TRUE(folder.deleted.empty());
 }
 
 TEST_F(StoreBillsTest, ATransactionsReplacedReceiptABillListsIsKept) {
     const Bill a = saved(draft("A", "Paper Co", {}));
-    store->attachToBill(a.id, "invoice.pdf");
+    BillOperations(*store).attachToBill(a.id, "invoice.pdf");
     Transaction t = expense("Paper", 10, today());
     t.documentAttachmentUrl = "invoice.pdf";
     ASSERT_TRUE(store->addTransaction(t).ok());
     ASSERT_TRUE(store->setReceipt("photo.jpg", t.id).ok());
     EXPECT_TRUE(folder.deleted.empty());
-    store->removeBillAttachment(a.id, "invoice.pdf");
+    BillOperations(*store).removeBillAttachment(a.id, "invoice.pdf");
     EXPECT_EQ(folder.deleted, std::vector<std::string>{"invoice.pdf"});
 }
 
@@ -633,7 +638,7 @@ TEST_F(StoreBillsTest, TheStatusFollowsPaymentsAndTheDueDay) {
         bill.dueDate = c.due;
         posted(bill);
         if (c.paid > 0) {
-            ASSERT_TRUE(store->recordBillPayment(bill.id, c.paid, today(), "", "", "").ok());
+            ASSERT_TRUE(BillOperations(*store).recordBillPayment(bill.id, c.paid, today(), "", "", "").ok());
         }
         EXPECT_EQ(figures().billStatus(stored(bill.id), clock->now()), c.status) << n;
     }

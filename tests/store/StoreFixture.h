@@ -2,9 +2,11 @@
 // A store over an in-memory books file, in-memory settings, a fake clock, a manual main queue and
 // fakes of every outside service, with helpers to run the save pipeline to its end.
 
+#include "kit/JsonCoding.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
 #include "platform/Clock.h"
+#include "platform/Crypto.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +28,9 @@
 #include <vector>
 
 namespace vorstel::testing {
+
+// A figure that is not a number, for the refusals of bad input.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The two sides of a posting, short, for tables of expected lines.
 inline constexpr auto Dr = BalanceDirection::debit;
@@ -293,6 +299,13 @@ protected:
     CountingReloader reloader;
     WidgetDataManager widgets;
 };
+
+// What the books hold in memory, as one digest: the snapshot's document and the journal.
+inline std::string booksDigest(const AccountingStore& store) {
+    std::string text = json::encode(store.currentSnapshot()).value().dump();
+    text += json::encode(store.journalEntries().toVector()).value().dump();
+    return crypto::hexText(crypto::sha256(crypto::bytesOf(text)));
+}
 
 // The journal and the transactions agree when every unreversed posting is the entry of exactly
 // one transaction that is not deleted: `live` and `posted` are then equal.

@@ -1,4 +1,5 @@
 #include "BillsFixture.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -15,8 +16,8 @@ TEST_F(StorePeriodCloseTest, EveryCloseAndReopenAppendsOneExactLineInTheBooksOwn
     closeThrough(sydneyDay(2025, 6, 30));
     clock->advance(60);
     closeThrough(sydneyDay(2025, 3, 31));
-    ASSERT_TRUE(store->unlockBooks().ok());
-    ASSERT_TRUE(store->unlockBooks().ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).unlockBooks().ok());
+    ASSERT_TRUE(PeriodCloseOperations(*store).unlockBooks().ok());
 
     const std::vector<std::string> expected{
         "2025-07-01T03:04:05Z Closed through 2025-06-30",
@@ -50,8 +51,8 @@ TEST_F(StorePeriodCloseTest, ReadOnlyBooksAreNeitherClosedNorReopened) {
     finishSaves();
     const BookExtras before = store->extras();
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
-    EXPECT_EQ(store->lockBooks(sydneyDay(2025, 3, 31)).error(), StoreRefusal::readOnly);
-    EXPECT_EQ(store->unlockBooks().error(), StoreRefusal::readOnly);
+    EXPECT_EQ(PeriodCloseOperations(*store).lockBooks(sydneyDay(2025, 3, 31)).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(PeriodCloseOperations(*store).unlockBooks().error(), StoreRefusal::readOnly);
     EXPECT_EQ(store->extras(), before);
     EXPECT_FALSE(store->hasPendingSave());
 }

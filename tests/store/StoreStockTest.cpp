@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
@@ -6,8 +7,6 @@
 
 namespace vorstel::testing {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class StoreStockTest : public StoreFixture {
 protected:
@@ -31,7 +30,7 @@ protected:
     }
     StockItem addedItem(std::string name, double quantity, double cost) {
         StockItem i = item(std::move(name), quantity, cost);
-        EXPECT_TRUE(store->addStockItem(i));
+        EXPECT_TRUE(StockOperations(*store).addStockItem(i));
         return i;
     }
     const StockItem& storedItem(const Uuid& id) {
@@ -73,7 +72,7 @@ protected:
 
 TEST_F(StoreStockTest, AddingAnItemBooksItsOpeningStockAsAMovement) {
     StockItem flour = item("  Flour  ", 12, 3.456);
-    ASSERT_TRUE(store->addStockItem(flour));
+    ASSERT_TRUE(StockOperations(*store).addStockItem(flour));
 
     ASSERT_EQ(store->stockItems().size(), 1u);
     EXPECT_EQ(store->stockItems()[0].name, "Flour");
@@ -91,7 +90,7 @@ TEST_F(StoreStockTest, AddingAnItemBooksItsOpeningStockAsAMovement) {
 }
 
 TEST_F(StoreStockTest, AddingAnItemWithoutStockOrWithBadValues) {
-    ASSERT_TRUE(store->addStockItem(item("Negative", -5, 1)));
+    ASSERT_TRUE(StockOperations(*store).addStockItem(item("Negative", -5, 1)));
     EXPECT_DOUBLE_EQ(store->stockItems()[0].quantityOnHand, 0);
     EXPECT_TRUE(store->stockMovements().empty());
 
@@ -108,7 +107,7 @@ TEST_F(StoreStockTest, AddingAnItemWithoutStockOrWithBadValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = store->addStockItem(c.item);
+        auto result = StockOperations(*store).addStockItem(c.item);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.refusal);
     }
@@ -118,7 +117,8 @@ TEST_F(StoreStockTest, AddingAnItemWithoutStockOrWithBadValues) {
 
 TEST_F(StoreStockTest, APostedSaleBooksItsCostInTheBookCurrency) {
     StockItem widget = addedItem("Widget", 10, 2.5);
-    ASSERT_TRUE(store->recordStockMovement(movement(widget, StockMovementType::saleDelivery, -3, 2.5), true));
+    ASSERT_TRUE(
+        StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::saleDelivery, -3, 2.5), true));
 
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 7);
     ASSERT_EQ(store->journalEntries().size(), 1u);
@@ -137,8 +137,10 @@ TEST_F(StoreStockTest, APostedSaleBooksItsCostInTheBookCurrency) {
     EXPECT_EQ(journal[0].id, entry.id);
 
     // Unposted sales and posted movements of other kinds post nothing.
-    ASSERT_TRUE(store->recordStockMovement(movement(widget, StockMovementType::saleDelivery, -1, 2.5), false));
-    ASSERT_TRUE(store->recordStockMovement(movement(widget, StockMovementType::customerReturn, 2, 2.5), true));
+    ASSERT_TRUE(
+        StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::saleDelivery, -1, 2.5), false));
+    ASSERT_TRUE(
+        StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::customerReturn, 2, 2.5), true));
     EXPECT_EQ(store->journalEntries().size(), 1u);
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 8);
 }
@@ -169,7 +171,7 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
     const auto movementsBefore = store->stockMovements();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = store->recordStockMovement(c.movement, true);
+        auto result = StockOperations(*store).recordStockMovement(c.movement, true);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.refusal);
     }
@@ -180,8 +182,10 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
 
 TEST_F(StoreStockTest, SellingAnItemThatCostNothingLowersTheStockAndPostsNoCost) {
     StockItem sample = addedItem("Sample", 10, 0);
-    ASSERT_TRUE(store->recordStockMovement(movement(sample, StockMovementType::saleDelivery, -2, 0), true));
-    ASSERT_TRUE(store->recordStockMovement(movement(sample, StockMovementType::saleDelivery, -1, 0.004), true))
+    ASSERT_TRUE(
+        StockOperations(*store).recordStockMovement(movement(sample, StockMovementType::saleDelivery, -2, 0), true));
+    ASSERT_TRUE(
+        StockOperations(*store).recordStockMovement(movement(sample, StockMovementType::saleDelivery, -1, 0.004), true))
         << "a cost that rounds to nothing is nothing";
     EXPECT_DOUBLE_EQ(storedItem(sample.id).quantityOnHand, 7);
     EXPECT_TRUE(store->journalEntries().empty());
@@ -190,10 +194,10 @@ TEST_F(StoreStockTest, SellingAnItemThatCostNothingLowersTheStockAndPostsNoCost)
 TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
     StockItem flour = addedItem("Flour", 5, 2.50);
     PurchaseOrder po = order({line(flour, 10, 4.00)});
-    ASSERT_TRUE(store->createPurchaseOrder(po));
+    ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
     EXPECT_EQ(store->pendingPOCount(), 1u);
 
-    ASSERT_TRUE(store->receivePurchaseOrder(po.id, {{po.lineItems[0].id, 10}}));
+    ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[0].id, 10}}));
 
     EXPECT_DOUBLE_EQ(storedItem(flour.id).purchaseCost, 3.50);
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 15);
@@ -219,14 +223,14 @@ TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
 TEST_F(StoreStockTest, TwoLinesOfOneItemAreReceivedSeparately) {
     StockItem flour = addedItem("Flour", 0, 0);
     PurchaseOrder po = order({line(flour, 4, 2.00), line(flour, 6, 3.00)});
-    ASSERT_TRUE(store->createPurchaseOrder(po));
+    ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
 
-    ASSERT_TRUE(store->receivePurchaseOrder(po.id, {{po.lineItems[0].id, 4}}));
+    ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[0].id, 4}}));
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 4);
     EXPECT_EQ(storedOrder(po.id).status, PurchaseOrderStatus::partiallyReceived);
     EXPECT_DOUBLE_EQ(storedOrder(po.id).lineItems[1].quantityReceived, 0);
 
-    ASSERT_TRUE(store->receivePurchaseOrder(po.id, {{po.lineItems[1].id, 6}}));
+    ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[1].id, 6}}));
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 10);
     EXPECT_DOUBLE_EQ(storedItem(flour.id).purchaseCost, 2.60);  // (4 × 2 + 6 × 3) ÷ 10
     EXPECT_EQ(storedOrder(po.id).status, PurchaseOrderStatus::received);
@@ -238,8 +242,8 @@ TEST_F(StoreStockTest, TwoLinesOfOneItemAreReceivedSeparately) {
 TEST_F(StoreStockTest, ReceivingNothingLeavesTheOrderPartlyReceivedWithoutAnEntry) {
     StockItem flour = addedItem("Flour", 5, 2.50);
     PurchaseOrder po = order({line(flour, 10, 4.00)}, PurchaseOrderStatus::approved);
-    ASSERT_TRUE(store->createPurchaseOrder(po));
-    ASSERT_TRUE(store->receivePurchaseOrder(po.id, {{po.lineItems[0].id, 0}}));
+    ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
+    ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[0].id, 0}}));
     EXPECT_EQ(storedOrder(po.id).status, PurchaseOrderStatus::partiallyReceived);
     EXPECT_TRUE(store->journalEntries().empty());
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 5);
@@ -250,7 +254,7 @@ TEST_F(StoreStockTest, RefusedDeliveriesChangeNothing) {
     PurchaseOrder draft = order({line(flour, 10, 4.00)}, PurchaseOrderStatus::draft);
     PurchaseOrder cancelled = order({line(flour, 10, 4.00)}, PurchaseOrderStatus::cancelled);
     PurchaseOrder sent = order({line(flour, 10, 4.00)});
-    for (const auto& po : {draft, cancelled, sent}) ASSERT_TRUE(store->createPurchaseOrder(po));
+    for (const auto& po : {draft, cancelled, sent}) ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
     struct Case {
         const char* name;
         Uuid poId;
@@ -268,7 +272,7 @@ TEST_F(StoreStockTest, RefusedDeliveriesChangeNothing) {
     const auto movementsBefore = store->stockMovements();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = store->receivePurchaseOrder(c.poId, c.quantities);
+        auto result = StockOperations(*store).receivePurchaseOrder(c.poId, c.quantities);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.refusal);
     }
@@ -291,7 +295,7 @@ TEST_F(StoreStockTest, AStocktakeSetsCountedQuantitiesAndRecordsTheDifferences) 
                            StocktakeItemRecord(Uuid::random(), gone, "Gone", 1, 0, 1.0, "")},
                           std::nullopt);
     const std::size_t movementsBefore = store->stockMovements().size();
-    ASSERT_TRUE(store->recordStocktake(count));
+    ASSERT_TRUE(StockOperations(*store).recordStocktake(count));
 
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 7);
     EXPECT_DOUBLE_EQ(storedItem(sugar.id).quantityOnHand, 10);
@@ -315,14 +319,14 @@ TEST_F(StoreStockTest, PageCountsAndItemChanges) {
     StockItem inactiveLow = item("Inactive", 0, 1.0, 5);
     inactiveLow.isActive = false;
     StockItem plenty = item("Plenty", 20, 1.25, 5);
-    for (const auto& i : {low, inactiveLow, plenty}) ASSERT_TRUE(store->addStockItem(i));
+    for (const auto& i : {low, inactiveLow, plenty}) ASSERT_TRUE(StockOperations(*store).addStockItem(i));
     EXPECT_EQ(store->lowStockItemsCount(), 1u);
     EXPECT_DOUBLE_EQ(store->totalStockValuation(), 2 * 1.0 + 20 * 1.25);
 
     for (auto status : {PurchaseOrderStatus::draft, PurchaseOrderStatus::approved, PurchaseOrderStatus::sent,
                         PurchaseOrderStatus::partiallyReceived, PurchaseOrderStatus::received,
                         PurchaseOrderStatus::billed, PurchaseOrderStatus::cancelled})
-        ASSERT_TRUE(store->createPurchaseOrder(order({}, status)));
+        ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(order({}, status)));
     EXPECT_EQ(store->pendingPOCount(), 3u);
 
     // An update stores what it is given, quantity included, without a movement.
@@ -330,17 +334,17 @@ TEST_F(StoreStockTest, PageCountsAndItemChanges) {
     clock->advance(30);
     StockItem changed = storedItem(plenty.id);
     changed.quantityOnHand = 99;
-    ASSERT_TRUE(store->updateStockItem(changed));
+    ASSERT_TRUE(StockOperations(*store).updateStockItem(changed));
     EXPECT_DOUBLE_EQ(storedItem(plenty.id).quantityOnHand, 99);
     EXPECT_EQ(storedItem(plenty.id).updatedAt, clock->now());
     EXPECT_EQ(store->stockMovements().size(), movementsBefore);
-    auto unknown = store->updateStockItem(item("Stranger", 1, 1));
+    auto unknown = StockOperations(*store).updateStockItem(item("Stranger", 1, 1));
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
 
     // Removing an item keeps its movements as history.
-    ASSERT_TRUE(store->deleteStockItem(low.id));
-    EXPECT_EQ(store->deleteStockItem(low.id).error(), StoreRefusal::unknownId);
+    ASSERT_TRUE(StockOperations(*store).deleteStockItem(low.id));
+    EXPECT_EQ(StockOperations(*store).deleteStockItem(low.id).error(), StoreRefusal::unknownId);
     EXPECT_EQ(store->stockItems().size(), 2u);
     EXPECT_EQ(store->stockMovements().size(), movementsBefore);
 }

@@ -16,6 +16,7 @@
 #include "shell/DesktopSession.h"
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
+#include "store/quotes/QuoteOperations.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -147,22 +148,22 @@ bool addReceivables(AccountingStore& store, const Calendar& sydney) {
         {QuoteStatus::draft, "Acme", 1500}};
     for (const auto& [status, client, total] : quotes) {
         Quote quote;
-        quote.number = store.nextQuoteNumber();
+        quote.number = QuoteOperations(store).nextQuoteNumber();
         quote.clientName = client;
         quote.item = "Website redesign";
         quote.total = total;
         quote.issueDate = day;
         quote.validUntil = status == QuoteStatus::sent ? sydney.addingDays(day, 5) : sydney.addingDays(day, 40);
         quote.status = status == QuoteStatus::converted ? QuoteStatus::draft : status;
-        store.saveQuote(quote);
-        if (status == QuoteStatus::converted && !store.convertQuote(quote.id, day, 14)) return false;
+        QuoteOperations(store).saveQuote(quote);
+        if (status == QuoteStatus::converted && !QuoteOperations(store).convertQuote(quote.id, day, 14)) return false;
     }
     RecurringInvoice retainer;
     retainer.clientName = "Acme";
     retainer.item = "Monthly retainer";
     retainer.total = 1200;
     retainer.nextDate = sydney.date({2026, 1, 5, 9, 0, 0}).value();
-    store.saveRecurringInvoice(retainer);
+    QuoteOperations(store).saveRecurringInvoice(retainer);
     RecurringInvoice hosting = retainer;
     hosting.id = Uuid::random();
     hosting.clientName = "Globex";
@@ -170,7 +171,7 @@ bool addReceivables(AccountingStore& store, const Calendar& sydney) {
     hosting.total = 99.5;
     hosting.every = RecurringInvoice::Every::quarterly;
     hosting.isActive = false;
-    store.saveRecurringInvoice(hosting);
+    QuoteOperations(store).saveRecurringInvoice(hosting);
 
     Invoice invoice;
     invoice.id = Uuid::random();

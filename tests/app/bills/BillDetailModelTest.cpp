@@ -6,6 +6,7 @@
 #include "BillsAppFixture.h"
 
 #include "app/NotingOpener.h"
+#include "store/bills/BillOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -25,7 +26,7 @@ protected:
     }
     Bill voided(std::string number) {
         Bill bill = postedBill(std::move(number), "Void Co", 3);
-        EXPECT_TRUE(store().voidBill(bill.id).ok());
+        EXPECT_TRUE(BillOperations(store()).voidBill(bill.id).ok());
         processEvents();
         return bill;
     }
@@ -75,8 +76,8 @@ TEST_F(BillDetailModelTest, EachStateShowsItsTitleButtonsAndMenu) {
 TEST_F(BillDetailModelTest, DatesLinesAndTotalsWithPaymentsAndTheirReversal) {
     Bill bill("A-1", "Acme", sydney(5, 9, 3), sydney(19, 9, 3),
               {BillLine("Paper", 2, 50, 0, "Supplies"), BillLine("Ink", 1.5, 10, 0, "Supplies")});
-    ASSERT_TRUE(store().saveBillDraft(bill).ok());
-    ASSERT_TRUE(store().postBill(bill.id).ok());
+    ASSERT_TRUE(BillOperations(store()).saveBillDraft(bill).ok());
+    ASSERT_TRUE(BillOperations(store()).postBill(bill.id).ok());
     processEvents();
     auto model = drawer(bill);
     EXPECT_EQ(model->datesText(), "Issue 5 Mar 2025 \u00b7 Due 19 Mar 2025");
@@ -169,7 +170,7 @@ TEST_F(BillDetailModelTest, AVanishedBillLeavesAnEmptyDrawer) {
 TEST_F(BillDetailModelTest, MovingToAnotherBillStartsTheDrawerAfresh) {
     const Bill owed = postedBill("U-1", "Owed Co", 3);
     Bill listed = draftBill("D-1", "Draft Co", 3);
-    store().attachToBill(owed.id, "a.pdf");
+    BillOperations(store()).attachToBill(owed.id, "a.pdf");
     processEvents();
     auto model = drawer(owed);
     model->runMenuItem("Archive");
@@ -246,7 +247,7 @@ TEST_F(BillDetailFilesTest, FilesAreStoredRefusedRemovedAndOpened) {
     EXPECT_EQ(opener.opened.size(), 1);
 
     // Removing a file another bill lists keeps it on disk.
-    store().attachToBill(other.id, name);
+    BillOperations(store()).attachToBill(other.id, name);
     processEvents();
     model.removeFile(qname);
     processEvents();
@@ -255,7 +256,7 @@ TEST_F(BillDetailFilesTest, FilesAreStoredRefusedRemovedAndOpened) {
     EXPECT_TRUE(std::filesystem::exists(receiptsPath() / name));
 
     // A listed file that went missing: nothing opens, no preview.
-    store().attachToBill(bill.id, "gone.pdf");
+    BillOperations(store()).attachToBill(bill.id, "gone.pdf");
     processEvents();
     model.togglePreview("gone.pdf");
     EXPECT_TRUE(model.attachmentList()->value(0, "previewing").toBool());

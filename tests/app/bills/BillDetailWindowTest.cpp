@@ -9,6 +9,7 @@
 #include "app/NotingOpener.h"
 #include "shell/RootModel.h"
 #include "shell/ScreenServices.h"
+#include "store/bills/BillOperations.h"
 
 #include <QFile>
 
@@ -27,19 +28,19 @@ protected:
         const Date now = app->session()->clock().now();
         Bill bill(number, "Acme Pty Ltd", store.calendar().addingDays(now, -3), store.calendar().addingDays(now, 11),
                   {BillLine("Printer paper", 10, 45.5, 0, "Supplies"), BillLine("Toner", 1, 545, 0, "Supplies")});
-        EXPECT_TRUE(store.saveBillDraft(bill).ok());
+        EXPECT_TRUE(BillOperations(store).saveBillDraft(bill).ok());
         if (lifecycle == BillLifecycle::posted) {
-            EXPECT_TRUE(store.postBill(bill.id).ok());
+            EXPECT_TRUE(BillOperations(store).postBill(bill.id).ok());
         }
         if (paid > 0) {
-            EXPECT_TRUE(store.recordBillPayment(bill.id, paid, now, "", "", "").ok());
+            EXPECT_TRUE(BillOperations(store).recordBillPayment(bill.id, paid, now, "", "", "").ok());
         }
         const std::filesystem::path receipts = paths().receipts;
         std::filesystem::create_directories(receipts);
         const std::string name = bill.id.text() + ".pdf";
         std::filesystem::copy_file(std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture/mixed-3-pages.pdf",
                                    receipts / name, std::filesystem::copy_options::overwrite_existing);
-        store.attachToBill(bill.id, name);
+        BillOperations(store).attachToBill(bill.id, name);
         return bill;
     }
     void openBills() {

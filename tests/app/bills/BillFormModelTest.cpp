@@ -7,6 +7,7 @@
 
 #include "controls/QtDate.h"
 #include "shell/SceneLifecycle.h"
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <QSignalSpy>
@@ -189,7 +190,7 @@ TEST_F(BillFormModelTest, TheRepeatChoiceIsSavedAsItsTextOrNotAtAll) {
 TEST_F(BillFormModelTest, AnEditLoadsTheDraftAndSavesItInPlace) {
     Bill monthly = draftBill("", "Acme", 5, 20, 42.5);
     monthly.repeats = "Monthly";
-    ASSERT_TRUE(store().saveBillDraft(monthly).ok());
+    ASSERT_TRUE(BillOperations(store()).saveBillDraft(monthly).ok());
     const Bill plain = draftBill("", "Beta", 6);
 
     BillFormModel form(services);
@@ -215,7 +216,7 @@ TEST_F(BillFormModelTest, SavingABillPostedElsewhereIsRefusedAndKeepsWhatWasType
     const Bill bill = draftBill("A1", "Acme", 5);
     BillFormModel form(services);
     form.setEditingId(idOf(bill));
-    ASSERT_TRUE(store().postBill(bill.id).ok());
+    ASSERT_TRUE(BillOperations(store()).postBill(bill.id).ok());
     form.setNotes("typed");
     QSignalSpy closed(&form, &BillFormModel::closed);
     EXPECT_FALSE(form.create(false));

@@ -7,6 +7,7 @@
 #include "capture/ReceiptStorageService.h"
 #include "model/Bill.h"
 #include "store/BillStoreError.h"
+#include "store/bills/BillOperations.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,20 +27,20 @@ protected:
     // A draft from `supplier` issued on `issueDay` of December 2025 and due on `dueDay`.
     Bill draftBill(std::string number, std::string supplier, int issueDay, int dueDay = 28, double price = 100) {
         Bill bill(std::move(number), std::move(supplier), sydney(issueDay), sydney(dueDay), priced(price));
-        auto saved = store().saveBillDraft(bill);
+        auto saved = BillOperations(store()).saveBillDraft(bill);
         EXPECT_TRUE(saved.ok()) << caseName(saved.error());
         processEvents();
         return bill;
     }
     Bill postedBill(std::string number, std::string supplier, int issueDay, int dueDay = 28, double price = 100) {
         Bill bill = draftBill(std::move(number), std::move(supplier), issueDay, dueDay, price);
-        auto posted = store().postBill(bill.id);
+        auto posted = BillOperations(store()).postBill(bill.id);
         EXPECT_TRUE(posted.ok()) << caseName(posted.error());
         processEvents();
         return posted.ok() ? posted.value() : bill;
     }
     void pay(const Bill& bill, double amount) {
-        auto paid = store().recordBillPayment(bill.id, amount, sydney(12), "", "", "");
+        auto paid = BillOperations(store()).recordBillPayment(bill.id, amount, sydney(12), "", "", "");
         EXPECT_TRUE(paid.ok()) << caseName(paid.error());
         processEvents();
     }

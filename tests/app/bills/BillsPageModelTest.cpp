@@ -5,6 +5,7 @@
 
 #include "BillsAppFixture.h"
 
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -46,7 +47,7 @@ TEST_F(BillsPageModelTest, NoBillsShowsNothingAndArchivedBillsCountAsBills) {
     EXPECT_EQ(page.filters(), (QStringList{"All", "Draft", "Unpaid", "Overdue", "Paid"}));
 
     const Bill bill = draftBill("A1", "Acme", 5);
-    ASSERT_TRUE(store().archiveBill(bill.id).ok());
+    ASSERT_TRUE(BillOperations(store()).archiveBill(bill.id).ok());
     processEvents();
     EXPECT_TRUE(page.hasBills());  // "No bills match." with "Clear filters"
     EXPECT_EQ(page.resultCount(), 0);
@@ -96,7 +97,7 @@ TEST_F(BillsPageModelTest, EachFilterListsTheBillsOfItsStatus) {
     const Bill paid = postedBill("F1", "Acme", 5, 20);
     pay(paid, 110);
     const Bill voided = postedBill("V1", "Acme", 6, 20);
-    ASSERT_TRUE(store().voidBill(voided.id).ok());
+    ASSERT_TRUE(BillOperations(store()).voidBill(voided.id).ok());
     processEvents();
 
     BillsPageModel page(services);
@@ -148,7 +149,7 @@ TEST_F(BillsPageModelTest, EachRowHasTheMenuOfItsLifecycle) {
     const Bill paid = postedBill("P1", "Acme", 3);
     pay(paid, 110);
     const Bill voided = postedBill("V1", "Acme", 4);
-    ASSERT_TRUE(store().voidBill(voided.id).ok());
+    ASSERT_TRUE(BillOperations(store()).voidBill(voided.id).ok());
     processEvents();
     BillsPageModel page(services);
     EXPECT_EQ(menu(page, draft), (QStringList{"Create bill", "Duplicate", "Archive"}));

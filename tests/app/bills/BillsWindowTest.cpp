@@ -8,6 +8,7 @@
 #include "design/ThemeTokens.h"
 #include "shell/FileChooser.h"
 #include "shell/RootModel.h"
+#include "store/bills/BillOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <QFile>
@@ -132,7 +133,7 @@ TEST_F(BillsWindowTest, TheFormAndTheAssistantCloseEachOther) {
     AccountingStore& store = app->session()->store();
     const Date now = app->session()->clock().now();
     const Bill bill("A-7", "Beta", now, now, {BillLine("Paper", 1, 20, 0, "Supplies")});
-    ASSERT_TRUE(store.saveBillDraft(bill).ok());
+    ASSERT_TRUE(BillOperations(store).saveBillDraft(bill).ok());
     openBills();
     click("billRow");
     EXPECT_EQ(app->root().shell()->selectedBill(), QString::fromStdString(bill.id.text()));
@@ -204,10 +205,10 @@ TEST_F(BillsWindowTest, ThePageWorksWithTheKeyboard) {
     const Date now = app->session()->clock().now();
     const Date yesterday = store.calendar().addingDays(now, -1);
     const Bill draft("D-1", "Draft Co", now, now, {BillLine("Paper", 1, 20, 0, "Supplies")});
-    ASSERT_TRUE(store.saveBillDraft(draft).ok());
+    ASSERT_TRUE(BillOperations(store).saveBillDraft(draft).ok());
     Bill posted("P-1", "Posted Co", yesterday, now, {BillLine("Ink", 1, 30, 0, "Supplies")});
-    ASSERT_TRUE(store.saveBillDraft(posted).ok());
-    ASSERT_TRUE(store.postBill(posted.id).ok());
+    ASSERT_TRUE(BillOperations(store).saveBillDraft(posted).ok());
+    ASSERT_TRUE(BillOperations(store).postBill(posted.id).ok());
     app->root().shell()->selectSection("Bills");
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 2; }));
     settle();

@@ -9,6 +9,7 @@
 #include "controls/QtDate.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <string>
@@ -39,7 +40,7 @@ protected:
         processEvents();
     }
     void closeThrough(Date day) {
-        ASSERT_TRUE(store().lockBooks(day));
+        ASSERT_TRUE(PeriodCloseOperations(store()).lockBooks(day));
         processEvents();
     }
 

@@ -8,6 +8,7 @@
 #include "app/AppFixture.h"
 #include "app/DesktopAppFixture.h"
 
+#include "store/quotes/QuoteOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -123,7 +124,7 @@ TEST_F(ReceivablesWindowTest, QuotesAndRecurringInvoicesSurviveARestart) {
     due.item = "Support";
     due.total = 80;
     due.nextDate = now();
-    books().saveRecurringInvoice(due);
+    QuoteOperations(books()).saveRecurringInvoice(due);
     ASSERT_EQ(books().invoices().size(), 2u);
 
     key(Qt::Key_Q, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "books/RecurringSheetModel.h"
 
 #include "BooksFixture.h"
+#include "store/quotes/QuoteOperations.h"
 
 #include <QSignalSpy>
 
@@ -61,7 +62,7 @@ TEST_F(RecurringModelsTest, PauseAndDeleteChangeOnlyTheTemplate) {
     const RecurringInvoice acme =
         invoiceTemplate("Acme", 100, RecurringInvoice::Every::monthly, sydneyDay(2025, 12, 1));
     setTemplates({acme});
-    ASSERT_EQ(store().runRecurringInvoices(clock->now()), 1);
+    ASSERT_EQ(QuoteOperations(store()).runRecurringInvoices(clock->now()), 1);
     processEvents();
     RecurringPageModel page(services);
     const Date next = store().extras().recurringInvoices.front().nextDate;
@@ -101,7 +102,7 @@ TEST_F(RecurringModelsTest, ResumingSaysHowManyMissedInvoicesTheNextRunRaises) {
     EXPECT_TRUE(store().extras().recurringInvoices[0].isActive);
     EXPECT_EQ(page.notice(), "4 missed invoices will be raised the next time Vorstel opens.");
     EXPECT_TRUE(store().invoices().empty());
-    EXPECT_EQ(store().runRecurringInvoices(clock->now()), 4);
+    EXPECT_EQ(QuoteOperations(store()).runRecurringInvoices(clock->now()), 4);
     page.dismissNotice();
     EXPECT_EQ(page.notice(), "");
 }
@@ -111,7 +112,7 @@ TEST_F(RecurringModelsTest, MissedCountsFollowTheRunsLimitsEndDateAndClosedPerio
     RecurringInvoice t =
         invoiceTemplate("Acme", 100, RecurringInvoice::Every::weekly, calendar().addingDays(today, -7 * 100));
     EXPECT_EQ(RecurringPageModel::dueOccurrences(t, clock->now(), store(), calendar()),
-              AccountingStore::kMostRecurringPerRun);
+              QuoteOperations::kMostRecurringPerRun);
     t.nextDate = calendar().addingDays(today, -14);
     t.endDate = calendar().addingDays(today, -10);
     EXPECT_EQ(RecurringPageModel::dueOccurrences(t, clock->now(), store(), calendar()), 1);

@@ -7,6 +7,7 @@
 #include "money/ImportStatementSheetModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -241,7 +242,7 @@ TEST_F(ImportStatementSheetModelTest, TheImportGoesToTheChosenAccountAndCanBeUnd
 }
 
 TEST_F(ImportStatementSheetModelTest, RowsTheBooksRefuseAreNamedAndTheReviewCannotBeImportedTwice) {
-    ASSERT_TRUE(store().lockBooks(sydney(10, 23)));
+    ASSERT_TRUE(PeriodCloseOperations(store()).lockBooks(sydney(10, 23)));
     auto sheet = makeSheet();
     paste(*sheet, kStatement);
     QSignalSpy closing(sheet.get(), &ImportStatementSheetModel::closeRequested);
@@ -262,7 +263,7 @@ TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
     // The coffee is in the books already (a duplicate); the client's payment falls in the locked
     // period; one line is no row at all.
     ASSERT_TRUE(store().addTransaction(entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
-    ASSERT_TRUE(store().lockBooks(sydney(11, 23)));
+    ASSERT_TRUE(PeriodCloseOperations(store()).lockBooks(sydney(11, 23)));
     auto sheet = makeSheet();
     paste(*sheet, QString(kStatement) + "11/12/2025,Card fee\n");
     ASSERT_EQ(sheet->skippedText(), "1 row skipped");

@@ -1,0 +1,106 @@
+// The one write primitive: a change decided by an area's operation, checked against the rules
+// across records and made whole.
+//
+//   checks        read-only (waiting for the start-up chain check), then BookInvariants; a refusal
+//                 leaves everything as it was
+//   journal       written to the books file first when the change asks for it (JournalWrite), so a
+//                 refused write still changes nothing; then put first in memory, the totals and
+//                 indexes extended entry by entry
+//   lists         each list touched is edited once, in place unless a save still holds it; the
+//                 transactions' views and lookups follow each record, never rebuilt
+//   observers     the books revision moves once, then each property touched is told once
+//   afterwards    the learning memory takes the new transactions, released receipt files no record
+//                 names are deleted, and one save is asked for (which refreshes the widget figures
+//                 and pushes to the cloud as every save does)
+#include "store/AccountingStore.h"
+
+#include "kit/Log.h"
+#include "store/BookInvariants.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vorstel {
+
+namespace {
+constexpr std::string_view kAccountingStoreChangeArea = "AccountingStore";
+}  // namespace
+
+template <class Record>
+void AccountingStore::applyEdits(std::vector<Record>& list, const RecordEdits<Record>& edits) {
+    if (!edits.removed.empty()) {
+        const std::set<Uuid> doomed(edits.removed.begin(), edits.removed.end());
+        std::erase_if(list, [&](const Record& record) { return doomed.contains(record.id); });
+    }
+    for (const Record& record : edits.replaced) {
+        auto stored = std::find_if(list.begin(), list.end(), [&](const Record& kept) { return kept.id == record.id; });
+        if (stored != list.end()) *stored = record;
+    }
+    if (!edits.putFirst.empty()) list.insert(list.begin(), edits.putFirst.rbegin(), edits.putFirst.rend());
+    list.insert(list.end(), edits.putLast.begin(), edits.putLast.end());
+}
+
+StoreResult AccountingStore::applyChange(BookChange change) {
+    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+    if (auto refused = refuseChange(*this, change)) {
+        log::warning(kAccountingStoreChangeArea, "change refused: {}", description(*refused));
+        return makeFailure(*refused);
+    }
+
+    if (!change.journal.empty() && change.journalWrite != JournalWrite::withNextSave) {
+        auto stored = change.journal.size() == 1 ? services_.database->saveJournalEntry(change.journal.front())
+                                                 : services_.database->saveJournalEntries(change.journal);
+        if (!stored && change.journalWrite == JournalWrite::nowOrKeep) {
+            log::error(kAccountingStoreChangeArea, "SQLite journal persistence error: {}",
+                       stored.error().description());
+        } else if (!stored) {
+            // A reversal not stored would leave the books file counting what memory has undone.
+            log::error(kAccountingStoreChangeArea, "SQLite append-only reversal error: {}",
+                       stored.error().description());
+            return makeFailure(StoreRefusal::journalWriteFailed);
+        }
+    }
+
+    if (!change.journal.empty())
+        journalPrepended(std::vector<JournalEntry>(change.journal.rbegin(), change.journal.rend()));
+    if (!change.transactions.empty()) {
+        auto& list = editable(transactions_);
+        for (const Transaction& edited : change.transactions.replaced) {
+            const auto slot = transactionSlot(edited.id);
+            const Transaction before = list.stored(*slot);
+            list.stored(*slot) = edited;
+            transactionReplaced(*slot, before);
+        }
+        for (const Transaction& added : change.transactions.putFirst) {
+            list.addNewest(added);
+            transactionPrepended(added);
+        }
+    }
+    if (!change.invoices.empty()) applyEdits(editable(invoices_), change.invoices);
+    if (!change.bills.empty()) applyEdits(editable(bills_), change.bills);
+    if (!change.people.empty()) applyEdits(editable(people_), change.people);
+    if (!change.reconciliationItems.empty()) applyEdits(editable(reconciliationItems_), change.reconciliationItems);
+    if (!change.stockItems.empty()) applyEdits(editable(stockItems_), change.stockItems);
+    if (!change.stockMovements.empty()) applyEdits(editable(stockMovements_), change.stockMovements);
+    if (!change.purchaseOrders.empty()) applyEdits(editable(purchaseOrders_), change.purchaseOrders);
+    if (!change.stocktakeRecords.empty()) applyEdits(editable(stocktakeRecords_), change.stocktakeRecords);
+    if (!change.appointments.empty()) applyEdits(editable(appointments_), change.appointments);
+    if (change.extras) editable(extras_) = std::move(*change.extras);
+
+    const auto touched = change.properties();
+    if (!touched.empty()) {
+        if (booksRevisionHeld_ == 0) advanceBooksRevision();
+        ++booksRevisionHeld_;
+        for (StoreProperty property : touched) notify(property);
+        --booksRevisionHeld_;
+    }
+
+    if (services_.learning)
+        for (const Transaction& added : change.transactions.putFirst) services_.learning->learn(added, std::nullopt);
+    for (const std::string& name : change.releasedReceipts)
+        if (!isReceiptNamed(name) && services_.receipts) services_.receipts->deleteReceipt(name);
+    if (change.save) saveData();
+    return {};
+}
+
+}  // namespace vorstel

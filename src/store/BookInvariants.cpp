@@ -1,0 +1,209 @@
+// The rules across records, checked over the books as a change would leave them. Only what the
+// change touches is looked at, so the cost follows the change, not the size of the books.
+#include "store/BookInvariants.h"
+
+#include "kit/Money.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+bool finiteOrNone(const std::optional<double>& value) { return !value || std::isfinite(*value); }
+
+bool holdsOnlyFiniteNumbers(const Invoice& invoice) {
+    if (!std::isfinite(invoice.total) || !std::isfinite(invoice.paidAmount) || !std::isfinite(invoice.creditedAmount) ||
+        !finiteOrNone(invoice.taxRate))
+        return false;
+    for (const auto& line : invoice.lineItems)
+        if (!std::isfinite(line.quantity) || !std::isfinite(line.unitPrice)) return false;
+    for (const auto& payment : invoice.payments)
+        if (!std::isfinite(payment.amount)) return false;
+    return true;
+}
+
+bool holdsOnlyFiniteNumbers(const Bill& bill) {
+    if (!finiteOrNone(bill.postingRate)) return false;
+    for (const auto& line : bill.lines)
+        if (!std::isfinite(line.quantity) || !std::isfinite(line.unitPrice) || !std::isfinite(line.discount))
+            return false;
+    for (const auto& payment : bill.payments)
+        if (!std::isfinite(payment.amount)) return false;
+    return true;
+}
+
+bool holdsOnlyFiniteNumbers(const StockItem& item) {
+    return std::isfinite(item.salesPrice) && std::isfinite(item.purchaseCost) && std::isfinite(item.quantityOnHand) &&
+           std::isfinite(item.reorderPoint) && std::isfinite(item.targetStockLevel);
+}
+
+bool holdsOnlyFiniteNumbers(const StockMovement& movement) {
+    return std::isfinite(movement.quantityDelta) && std::isfinite(movement.unitCost);
+}
+
+bool holdsOnlyFiniteNumbers(const PurchaseOrder& order) {
+    for (const auto& line : order.lineItems)
+        if (!std::isfinite(line.quantityOrdered) || !std::isfinite(line.quantityReceived) ||
+            !std::isfinite(line.unitCost))
+            return false;
+    return true;
+}
+
+bool holdsOnlyFiniteNumbers(const StocktakeRecord& record) {
+    for (const auto& line : record.items)
+        if (!std::isfinite(line.expectedQuantity) || !std::isfinite(line.countedQuantity) ||
+            !std::isfinite(line.unitCost))
+            return false;
+    return std::isfinite(record.totalVarianceValue);
+}
+
+bool holdsOnlyFiniteNumbers(const Appointment& appointment) { return std::isfinite(appointment.price); }
+
+template <class Record>
+bool allFinite(const RecordEdits<Record>& edits) {
+    auto finite = [](const Record& record) { return holdsOnlyFiniteNumbers(record); };
+    return std::all_of(edits.putFirst.begin(), edits.putFirst.end(), finite) &&
+           std::all_of(edits.putLast.begin(), edits.putLast.end(), finite) &&
+           std::all_of(edits.replaced.begin(), edits.replaced.end(), finite);
+}
+
+// Calls `visit` with every record the change adds or replaces.
+template <class Record, class Visit>
+void eachWritten(const RecordEdits<Record>& edits, Visit visit) {
+    for (const auto& record : edits.putFirst) visit(record);
+    for (const auto& record : edits.putLast) visit(record);
+    for (const auto& record : edits.replaced) visit(record);
+}
+
+template <class Record>
+bool replacesOnlyStored(const RecordEdits<Record>& edits, const std::vector<Record>& stored) {
+    return std::all_of(edits.replaced.begin(), edits.replaced.end(), [&](const Record& record) {
+        return std::any_of(stored.begin(), stored.end(), [&](const Record& kept) { return kept.id == record.id; });
+    });
+}
+
+// Whether a transaction, as the change leaves it, is deleted.
+bool deletedAfter(const AccountingStore& books, const BookChange& change, const Uuid& id) {
+    if (const Transaction* changed = change.transactions.find(id)) return changed->isDeleted;
+    const auto& transactions = books.transactions();
+    if (const auto slot = books.transactionSlot(id)) return transactions.stored(*slot).isDeleted;
+    // A payment whose transaction is gone altogether (books from an earlier version) is left to
+    // the records that show it.
+    return false;
+}
+
+// The payments a record counts, as transaction ids: an invoice's payments, a bill's unreversed ones.
+template <class Visit>
+void eachCountedPayment(const Invoice& invoice, Visit visit) {
+    for (const auto& payment : invoice.payments)
+        if (payment.transactionId) visit(*payment.transactionId);
+}
+
+template <class Visit>
+void eachCountedPayment(const Bill& bill, Visit visit) {
+    for (const auto& payment : bill.payments)
+        if (!payment.reversedAt && payment.transactionId) visit(*payment.transactionId);
+}
+
+// An invoice holding payment records is paid what they add up to. (Invoices from before payments
+// were recorded one by one hold a paid amount without records.)
+bool paidAsRecorded(const Invoice& invoice) {
+    if (invoice.payments.empty()) return true;
+    std::int64_t recorded = 0;
+    for (const auto& payment : invoice.payments) {
+        const auto cents = toCents(payment.amount);
+        if (!cents) return false;
+        recorded += *cents;
+    }
+    const auto paid = toCents(invoice.paidAmount);
+    return paid && *paid == recorded;
+}
+
+}  // namespace
+
+bool holdsOnlyFiniteNumbers(const Transaction& t) {
+    if (!std::isfinite(t.amount) || !finiteOrNone(t.taxAmount) || !finiteOrNone(t.taxRate) ||
+        !finiteOrNone(t.previousAmount) || !finiteOrNone(t.originalAmount))
+        return false;
+    if (t.editHistory)
+        for (const auto& edit : *t.editHistory)
+            if (!std::isfinite(edit.previousAmount) || !std::isfinite(edit.newAmount)) return false;
+    if (t.splitMembers)
+        for (const auto& member : *t.splitMembers)
+            if (!std::isfinite(member.shareAmount)) return false;
+    return true;
+}
+
+std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const BookChange& change) {
+    // Amounts first: nothing below may compute with a number that is not one.
+    if (!allFinite(change.transactions) || !allFinite(change.invoices) || !allFinite(change.bills) ||
+        !allFinite(change.stockItems) || !allFinite(change.stockMovements) || !allFinite(change.purchaseOrders) ||
+        !allFinite(change.stocktakeRecords) || !allFinite(change.appointments))
+        return StoreRefusal::notFinite;
+
+    // A record replaced is one the books hold.
+    for (const auto& transaction : change.transactions.replaced)
+        if (!books.transactionSlot(transaction.id)) return StoreRefusal::unknownId;
+    if (!change.transactions.putLast.empty() || !change.transactions.removed.empty()) return StoreRefusal::unknownId;
+    if (!replacesOnlyStored(change.invoices, books.invoices()) || !replacesOnlyStored(change.bills, books.bills()) ||
+        !replacesOnlyStored(change.people, books.people()) ||
+        !replacesOnlyStored(change.reconciliationItems, books.reconciliationItems()) ||
+        !replacesOnlyStored(change.stockItems, books.stockItems()) ||
+        !replacesOnlyStored(change.stockMovements, books.stockMovements()) ||
+        !replacesOnlyStored(change.purchaseOrders, books.purchaseOrders()) ||
+        !replacesOnlyStored(change.stocktakeRecords, books.stocktakeRecords()) ||
+        !replacesOnlyStored(change.appointments, books.appointments()))
+        return StoreRefusal::unknownId;
+
+    // Each entry balances, and nothing is posted into the closed period (as the change leaves it).
+    const std::optional<Date> lockedThrough =
+        change.extras ? change.extras->lockedThrough : books.extras().lockedThrough;
+    for (const auto& entry : change.journal) {
+        if (!entry.validate()) return StoreRefusal::invalidEntry;
+        if (books.isLocked(entry.date, lockedThrough)) return StoreRefusal::lockedPeriod;
+    }
+
+    // A journal link names an entry of the journal or of the change.
+    auto linked = [&](const std::optional<Uuid>& id) {
+        if (!id) return true;
+        for (const auto& entry : change.journal)
+            if (entry.id == *id) return true;
+        return books.findJournalEntry(*id).has_value();
+    };
+    bool linksHold = true;
+    eachWritten(change.transactions, [&](const Transaction& t) {
+        linksHold = linksHold && linked(t.journalEntryId) && linked(t.reversalJournalEntryId);
+    });
+    eachWritten(change.invoices,
+                [&](const Invoice& invoice) { linksHold = linksHold && linked(invoice.journalEntryId); });
+    eachWritten(change.bills, [&](const Bill& bill) { linksHold = linksHold && linked(bill.journalEntryId); });
+    if (!linksHold) return StoreRefusal::recordsDisagree;
+
+    // Payments: an invoice is paid what its records add up to, and no counted payment points at a
+    // deleted transaction, whether the record or the transaction is what changes.
+    bool paymentsHold = true;
+    auto countsLive = [&](const Uuid& transactionId) {
+        paymentsHold = paymentsHold && !deletedAfter(books, change, transactionId);
+    };
+    eachWritten(change.invoices, [&](const Invoice& invoice) {
+        paymentsHold = paymentsHold && paidAsRecorded(invoice);
+        eachCountedPayment(invoice, countsLive);
+    });
+    eachWritten(change.bills, [&](const Bill& bill) { eachCountedPayment(bill, countsLive); });
+    if (!paymentsHold) return StoreRefusal::recordsDisagree;
+    for (const auto& transaction : change.transactions.replaced) {
+        if (!transaction.isDeleted) continue;
+        auto pointsHere = [&](const Uuid& id) { paymentsHold = paymentsHold && id != transaction.id; };
+        for (const auto& invoice : books.invoices())
+            eachCountedPayment(change.invoices.find(invoice.id) ? *change.invoices.find(invoice.id) : invoice,
+                               pointsHere);
+        for (const auto& bill : books.bills())
+            eachCountedPayment(change.bills.find(bill.id) ? *change.bills.find(bill.id) : bill, pointsHere);
+        if (!paymentsHold) return StoreRefusal::recordsDisagree;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorstel

@@ -1,0 +1,33 @@
+#pragma once
+// Adding, changing and removing appointments, and completing one, which issues its invoice. The
+// lists and expected revenue of the schedule are read from the store (upcomingAppointments and
+// the rest).
+
+#include "store/AccountingStore.h"
+
+#include <optional>
+
+namespace vorstel {
+
+class AppointmentOperations {
+public:
+    explicit AppointmentOperations(AccountingStore& store) : store_(store) {}
+
+    // Appends the appointment, or replaces the one with the same id in place.
+    StoreResult addAppointment(const Appointment& appointment);
+    // Replaces the appointment with the same id, stamped updated now.
+    StoreResult updateAppointment(const Appointment& appointment);
+    StoreResult deleteAppointment(const Uuid& id);
+    // Marks the appointment done and issues its invoice as addInvoice would (next number, one line
+    // of the price, due in 14 days, sent), linking it to the appointment, in one change. An
+    // appointment already linked to a stored invoice that is not void gets that invoice back
+    // instead of a second one. A free appointment (a price of 0 once rounded to cents) is done with
+    // no invoice and nothing posted: the result holds none. When the invoice is refused, the
+    // appointment is left as it was.
+    Result<std::optional<Invoice>, StoreRefusal> completeAppointment(const Uuid& id);
+
+private:
+    AccountingStore& store_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,293 @@
+// Random sequences of operations of every area that changes the books through one change each
+// (bills, quotes and recurring invoices, stock and purchasing, appointments, closing) mixed with
+// transactions and invoices, checking after every step: the rules across records, the trial
+// balance against a walk over the journal, and that a refused operation left the books byte for
+// byte as they were.
+#include "StoreFixture.h"
+
+#include "figures/QuickStatements.h"
+#include "kit/Money.h"
+#include "model/Bill.h"
+#include "model/PurchaseOrder.h"
+#include "model/Quote.h"
+#include "model/RecurringInvoice.h"
+#include "model/Stocktake.h"
+#include "store/appointments/AppointmentOperations.h"
+#include "store/bills/BillOperations.h"
+#include "store/closing/PeriodCloseOperations.h"
+#include "store/quotes/QuoteOperations.h"
+#include "store/stock/StockOperations.h"
+#include "support/WalkedTrialBalance.h"
+
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+constexpr int kSteps = 150;
+
+class BookChangePropertyTest : public StoreFixture, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override {
+        rng.seed(GetParam());
+        store = makeStore();
+        finishSaves();
+    }
+
+    int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); }
+    bool chance(int percent) { return pick(100) < percent; }
+    // Mostly whole cents, now and then an amount no book takes.
+    double amount() {
+        if (chance(4)) return -5;
+        return static_cast<double>(100 + pick(40'000)) / 100;
+    }
+    // Mostly within the last month; now and then in a closed period, when there is one.
+    Date date() { return day(-pick(30)); }
+    template <class Record>
+    const Record* any(const std::vector<Record>& list) {
+        return list.empty() ? nullptr : &list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))];
+    }
+    const Transaction* anyTransaction() {
+        const auto& list = store->transactions();
+        if (list.size() == 0) return nullptr;
+        return &list.stored(static_cast<std::size_t>(pick(static_cast<int>(list.size()))));
+    }
+
+    // One random operation; its refusal when it was refused (operations without a result: none).
+    std::optional<std::string> step(std::string& name) {
+        BillOperations bills(*store);
+        StockOperations stock(*store);
+        AppointmentOperations appointments(*store);
+        QuoteOperations quotes(*store);
+        PeriodCloseOperations closing(*store);
+        auto outcome = [](const auto& result) -> std::optional<std::string> {
+            if (result) return std::nullopt;
+            return std::string("refused");
+        };
+        switch (pick(19)) {
+            case 0: {
+                name = "record a transaction";
+                Transaction t = expense("Shop " + std::to_string(pick(5)), amount(), date());
+                if (chance(40)) t.type = TransactionType::income;
+                return outcome(store->addTransaction(t));
+            }
+            case 1: {
+                name = "delete a transaction";
+                const Transaction* t = anyTransaction();
+                if (!t) return std::nullopt;
+                return outcome(store->deleteTransaction(t->id));
+            }
+            case 2: {
+                name = "issue an invoice";
+                Invoice invoice = sentInvoice(store->nextInvoiceNumber(), amount());
+                invoice.clientName = "Client " + std::to_string(pick(3));
+                invoice.issueDate = date();
+                return outcome(store->addInvoice(invoice));
+            }
+            case 3: {
+                name = "record an invoice payment";
+                const Invoice* invoice = any(store->invoices());
+                if (!invoice) return std::nullopt;
+                return outcome(store->recordInvoicePayment(invoice->id, amount() / 4, date(), std::nullopt));
+            }
+            case 4: {
+                name = "post a bill";
+                Bill draft("B-" + std::to_string(pick(100'000)), "Supplier " + std::to_string(pick(3)), date(), day(14),
+                           {BillLine("Parts", 1 + pick(3), amount(), 0, "Supplies", BillTax::gstInclusive)});
+                if (!bills.saveBillDraft(draft)) return std::string("refused");
+                before = booksDigest(*store);  // the draft is saved: what follows is the posting
+                return outcome(bills.postBill(draft.id));
+            }
+            case 5: {
+                name = "pay a bill";
+                const Bill* bill = any(store->bills());
+                if (!bill) return std::nullopt;
+                return outcome(bills.recordBillPayment(bill->id, amount() / 4, date(), "", "", ""));
+            }
+            case 6: {
+                name = "reverse a bill payment";
+                const Bill* bill = any(store->bills());
+                if (!bill || bill->payments.empty()) return std::nullopt;
+                return outcome(bills.reverseBillPayment(bill->id, any(bill->payments)->id));
+            }
+            case 7: {
+                name = "void or archive a bill";
+                const Bill* bill = any(store->bills());
+                if (!bill) return std::nullopt;
+                return outcome(chance(50) ? bills.voidBill(bill->id) : bills.archiveBill(bill->id));
+            }
+            case 8: {
+                name = "save and convert a quote";
+                Quote quote = Quote::make(*clock, quotes.nextQuoteNumber(), "Client " + std::to_string(pick(3)), "Work",
+                                          amount(), day(20));
+                quotes.saveQuote(quote);
+                (void)quotes.convertQuote(quote.id, date(), 14);
+                return std::nullopt;
+            }
+            case 9: {
+                name = "run recurring invoices";
+                RecurringInvoice t;
+                t.clientName = "Client " + std::to_string(pick(3));
+                t.item = "Retainer";
+                t.total = amount();
+                t.nextDate = day(-pick(90));
+                quotes.saveRecurringInvoice(t);
+                (void)quotes.runRecurringInvoices(day(0));
+                return std::nullopt;
+            }
+            case 10: {
+                name = "add a stock item";
+                StockItem item(Uuid::random(), "Item " + std::to_string(pick(100)), "", "Parts", amount(), amount(),
+                               pick(20), 2, 10, "each", std::nullopt, std::nullopt, true, day(0), day(0));
+                return outcome(stock.addStockItem(item));
+            }
+            case 11: {
+                name = "sell stock";
+                const StockItem* item = any(store->stockItems());
+                if (!item) return std::nullopt;
+                StockMovement sale(Uuid::random(), item->id, item->name, StockMovementType::saleDelivery, -1 - pick(3),
+                                   item->purchaseCost, date(), std::nullopt, std::nullopt, std::nullopt);
+                return outcome(stock.recordStockMovement(sale, true));
+            }
+            case 12: {
+                name = "order and receive stock";
+                const StockItem* item = any(store->stockItems());
+                if (!item) return std::nullopt;
+                PurchaseOrderLineItem line(Uuid::random(), item->id, item->name, 5, 0, amount());
+                PurchaseOrder order(Uuid::random(), "PO-" + std::to_string(pick(1000)), std::nullopt, "Supplier",
+                                    PurchaseOrderStatus::approved, day(0), std::nullopt, {line}, std::nullopt,
+                                    std::nullopt);
+                if (!stock.createPurchaseOrder(order)) return std::string("refused");
+                before = booksDigest(*store);  // the order is stored: what follows is the delivery
+                return outcome(stock.receivePurchaseOrder(order.id, {{line.id, 1.0 + pick(5)}}));
+            }
+            case 13: {
+                name = "count stock";
+                const StockItem* item = any(store->stockItems());
+                if (!item) return std::nullopt;
+                StocktakeItemRecord counted(Uuid::random(), item->id, item->name, item->quantityOnHand, pick(10),
+                                            item->purchaseCost, "count");
+                return outcome(stock.recordStocktake(StocktakeRecord(Uuid::random(), day(0), {counted}, std::nullopt)));
+            }
+            case 14: {
+                name = "book an appointment";
+                Appointment appointment(Uuid::random(), "Fitting", std::nullopt, "Client " + std::to_string(pick(3)),
+                                        day(pick(5)), 60, chance(20) ? 0 : amount(), std::nullopt,
+                                        AppointmentStatus::upcoming, std::nullopt, day(0), day(0));
+                return outcome(appointments.addAppointment(appointment));
+            }
+            case 15: {
+                name = "complete an appointment";
+                const Appointment* appointment = any(store->appointments());
+                if (!appointment) return std::nullopt;
+                return outcome(appointments.completeAppointment(appointment->id));
+            }
+            case 16: {
+                name = "delete an appointment";
+                const Appointment* appointment = any(store->appointments());
+                if (!appointment) return std::nullopt;
+                return outcome(appointments.deleteAppointment(appointment->id));
+            }
+            case 17: {
+                name = "close the books";
+                return outcome(closing.lockBooks(day(-5 - pick(30))));
+            }
+            default: {
+                name = "reopen the books";
+                return outcome(closing.unlockBooks());
+            }
+        }
+    }
+
+    // The rules across records, over the whole books.
+    void expectRulesHold(const std::string& label) {
+        std::set<Uuid> entries;
+        for (const auto& entry : store->journalEntries()) {
+            ASSERT_TRUE(entry.validate()) << label << ": entry " << entry.memo;
+            entries.insert(entry.id);
+        }
+        auto live = [&](const Uuid& id) {
+            const auto slot = store->transactionSlot(id);
+            return slot && !store->transactions().stored(*slot).isDeleted;
+        };
+        for (const auto& t : store->transactions()) {
+            if (t.journalEntryId) {
+                ASSERT_TRUE(entries.contains(*t.journalEntryId)) << label;
+            }
+            if (t.reversalJournalEntryId) {
+                ASSERT_TRUE(entries.contains(*t.reversalJournalEntryId)) << label;
+            }
+        }
+        for (const auto& invoice : store->invoices()) {
+            if (invoice.journalEntryId) {
+                ASSERT_TRUE(entries.contains(*invoice.journalEntryId)) << label;
+            }
+            std::int64_t recorded = 0;
+            for (const auto& payment : invoice.payments) {
+                recorded += toCents(payment.amount).value();
+                ASSERT_TRUE(payment.transactionId && live(*payment.transactionId)) << label << ": " << invoice.number;
+            }
+            ASSERT_EQ(toCents(invoice.paidAmount).value(), recorded) << label << ": " << invoice.number;
+            if (invoice.status == InvoiceStatus::paid) {
+                ASSERT_LE(invoice.balanceRemaining(), 0.001) << label;
+            }
+        }
+        for (const auto& bill : store->bills()) {
+            if (bill.journalEntryId) {
+                ASSERT_TRUE(entries.contains(*bill.journalEntryId)) << label;
+            }
+            for (const auto& payment : bill.payments)
+                if (!payment.reversedAt) {
+                    ASSERT_TRUE(payment.transactionId && live(*payment.transactionId)) << label;
+                }
+        }
+        for (const auto& item : store->stockItems()) ASSERT_TRUE(std::isfinite(item.quantityOnHand)) << label;
+    }
+
+    void expectTrialBalanceAgrees(const std::string& label) {
+        const auto& journal = store->journalEntries();
+        ASSERT_EQ(QuickStatements(*store).computeTrialBalanceFromLedger(), walkedTrialBalance(journal)) << label;
+        const JournalTotals fresh = JournalTotals::of(journal);
+        ASSERT_EQ(store->journalTotals().debitCents(), fresh.debitCents()) << label;
+        ASSERT_EQ(store->journalTotals().creditCents(), fresh.creditCents()) << label;
+    }
+
+    std::mt19937 rng;
+    std::unique_ptr<AccountingStore> store;
+    std::string before;  // the books' digest before the operation a step checks
+};
+
+TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothing) {
+    int refused = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        before = booksDigest(*store);
+        const std::size_t journalBefore = store->journalEntries().size();
+        const std::optional<Date> lockedBefore = store->extras().lockedThrough;
+        std::string name;
+        const auto refusal = step(name);
+        const std::string label = "step " + std::to_string(i) + " (" + name + ")";
+        if (refusal) {
+            ++refused;
+            ASSERT_EQ(booksDigest(*store), before) << label;
+        }
+        // Nothing new is posted into the period that was closed when it was posted.
+        const auto& journal = store->journalEntries();
+        for (std::size_t k = 0; k + journalBefore < journal.size(); ++k)
+            ASSERT_FALSE(store->isLocked(journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
+        expectRulesHold(label);
+        expectTrialBalanceAgrees(label);
+        if (i % 50 == 49) finishSaves();
+    }
+    // The sequence exercised both sides: refusals and changes made.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(store->journalEntries().size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BookChangePropertyTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u));
+
+}  // namespace
+}  // namespace vorstel::testing
