@@ -3,6 +3,7 @@
 #include "books/BooksFormat.h"
 #include "controls/QtText.h"
 #include "shell/MoneyText.h"
+#include "store/bills/BillOperations.h"
 
 #include <algorithm>
 
@@ -127,7 +128,7 @@ void ArchivePageModel::restore(const QString& recordId) {
     AccountingStore& store = services_->store();
     switch (kind_) {
         case ArchiveKind::invoices: (void)store.setInvoiceArchived(false, *id); break;
-        case ArchiveKind::bills: store.unarchiveBill(*id); break;
+        case ArchiveKind::bills: BillOperations(store).unarchiveBill(*id); break;
         case ArchiveKind::customers: (void)store.setArchived(false, *id); break;
         case ArchiveKind::accounts:
             for (const FinancialAccount& account : store.financialAccounts()) {

@@ -211,12 +211,15 @@ protected:
         return found ? found->property("text").toString() : QString();
     }
     // Every visible text under `root` lies inside `bounds` and is not cut, but those whose object
-    // name is in `cutOnPurpose` (a long memo or name elided on purpose).
+    // name is in `cutOnPurpose` (a long memo or name elided on purpose). A text a clipping ancestor
+    // hides whole (a row scrolled out of its list) is not on screen and is passed over.
     void expectTextsWhole(QQuickItem* root, const QRectF& bounds, const QString& where,
                           const QStringList& cutOnPurpose = {}) {
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+        const std::function<void(QQuickItem*, QRectF)> walk = [&](QQuickItem* at, QRectF shown) {
             if (!at->isVisible() || at->opacity() == 0) return;
-            if (at->property("truncated").isValid() && at->property("elide").isValid()) {
+            if (at->clip()) shown = shown.intersected(inWindow(at));
+            if (at->property("truncated").isValid() && at->property("elide").isValid() &&
+                inWindow(at).intersects(shown)) {
                 const QString shown = at->property("text").toString();
                 if (!cutOnPurpose.contains(at->objectName()) && !shown.trimmed().isEmpty()) {
                     const std::string label = where.toStdString() + ": " + shown.toStdString();
@@ -227,9 +230,9 @@ protected:
                     EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << label;
                 }
             }
-            for (QQuickItem* child : at->childItems()) walk(child);
+            for (QQuickItem* child : at->childItems()) walk(child, shown);
         };
-        walk(root);
+        walk(root, QRectF(-1e9, -1e9, 2e9, 2e9));
     }
 
     // The object name of the item that has the keyboard focus, or of its nearest named ancestor.

@@ -217,7 +217,7 @@ Rectangle {
                     anchors.margins: 12
                     spacing: 8
                     Symbol {
-                        symbol: "exclamationmark.triangle"
+                        symbol: "exclamationmark.triangle.fill"
                         tint: "warning"
                     }
                     Text {

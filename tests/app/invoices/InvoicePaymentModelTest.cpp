@@ -3,6 +3,7 @@
 #include "invoices/InvoicePaymentModel.h"
 
 #include "InvoicesFixture.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(InvoicePaymentModelTest, ARefusalKeepsTheFormOpenAndSaysWhy) {
     EXPECT_FALSE(closed);
     EXPECT_DOUBLE_EQ(invoiceWith(id)->paidAmount, 50.0);
 
-    ASSERT_TRUE(store().unlockBooks());
+    ASSERT_TRUE(PeriodCloseOperations(store()).unlockBooks());
     ASSERT_TRUE(store().markInvoicePaid(*invoiceWith(id)));  // paid meanwhile elsewhere
     processEvents();
     form.setAmount("10");
