@@ -72,6 +72,21 @@ bool holdsMoney(double amount) {
     return !cents || *cents != 0;
 }
 
+// The count of a number in this store's own form, "INV-" and ASCII digits ("inv-0042" too); none
+// for any other number (the assistant's dated "INV-20250314-8", a typed "2024-003"), which stays
+// unique through the taken-number check instead.
+std::optional<std::int64_t> invoiceFormNumber(std::string_view number) {
+    constexpr std::string_view prefix = "INV-";
+    if (number.size() <= prefix.size() ||
+        !text::equalsIgnoringCase(std::string(number.substr(0, prefix.size())), std::string(prefix)))
+        return std::nullopt;
+    const std::string_view digits = number.substr(prefix.size());
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> AccountingStore::numberInDigits(std::string_view number) {
@@ -111,7 +126,7 @@ bool AccountingStore::invoiceNumberTaken(const std::string& number, const Uuid& 
 std::string AccountingStore::nextInvoiceNumber() const {
     std::int64_t largest = 0;
     for (const auto& invoice : invoices())
-        if (auto value = numberInDigits(invoice.number)) largest = std::max(largest, *value);
+        if (auto value = invoiceFormNumber(invoice.number)) largest = std::max(largest, *value);
     // One past the largest 64-bit value still fits the unsigned count, so there is always a next number.
     const std::uint64_t next = static_cast<std::uint64_t>(largest) + 1;
     return fmt::format("INV-{:04d}", next);
