@@ -158,6 +158,7 @@ Item {
                                         }
                                     }
                                 }
+                                Item { Layout.fillWidth: true }
                                 Rectangle {
                                     Layout.alignment: Qt.AlignTop
                                     implicitWidth: 44
@@ -210,6 +211,7 @@ Item {
                                             Text { text: previewLine.description; font: Theme.fontBodyMedium; color: Theme.textPrimary }
                                             Label { visible: text !== ""; text: previewLine.detail }
                                         }
+                                        Item { Layout.fillWidth: true }
                                         Text { objectName: "invoicePreviewLineAmount"; text: previewLine.amount; font: Theme.fontBodyBold; color: Theme.textPrimary }
                                     }
                                 }
@@ -221,19 +223,22 @@ Item {
                                 RowLayout {
                                     Layout.fillWidth: true
                                     visible: sheet.preview.showTax
-                                    Label { Layout.fillWidth: true; text: "Subtotal" }
+                                    Label { text: "Subtotal" }
+                                    Item { Layout.fillWidth: true }
                                     Label { objectName: "invoicePreviewSubtotal"; text: sheet.preview.subtotalText }
                                 }
                                 RowLayout {
                                     Layout.fillWidth: true
                                     visible: sheet.preview.showTax
-                                    Label { Layout.fillWidth: true; text: sheet.preview.taxLabel }
+                                    Label { text: sheet.preview.taxLabel }
+                                    Item { Layout.fillWidth: true }
                                     Label { objectName: "invoicePreviewTax"; text: sheet.preview.taxText }
                                 }
                                 RowLayout {
                                     Layout.fillWidth: true
                                     Layout.topMargin: 4
-                                    Text { Layout.fillWidth: true; text: "TOTAL"; font: Theme.fontBodyBold; color: Theme.textPrimary }
+                                    Text { text: "TOTAL"; font: Theme.fontBodyBold; color: Theme.textPrimary }
+                                    Item { Layout.fillWidth: true }
                                     Text { objectName: "invoicePreviewTotal"; text: sheet.preview.totalText; font: Theme.fontTitle; color: Theme.textPrimary }
                                 }
                             }

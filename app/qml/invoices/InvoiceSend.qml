@@ -145,7 +145,7 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text { text: "Email"; font: Theme.fontBodyBold; color: Theme.textPrimary }
+                                Text { Layout.fillWidth: true; text: "Email"; font: Theme.fontBodyBold; color: Theme.textPrimary }
                                 Text {
                                     objectName: "invoiceSendEmailSubtitle"
                                     Layout.fillWidth: true
@@ -237,8 +237,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { text: "SMS"; font: Theme.fontBodyBold; color: Theme.textPrimary }
-                        Text { text: sheet.send.phoneSubtitle; font: Theme.fontCaption; color: Theme.textSecondary }
+                        Text { Layout.fillWidth: true; text: "SMS"; font: Theme.fontBodyBold; color: Theme.textPrimary }
+                        Text { Layout.fillWidth: true; text: sheet.send.phoneSubtitle; font: Theme.fontCaption; color: Theme.textSecondary }
                     }
                     Text { text: "Not available"; font: Theme.fontCaption; color: Theme.textSecondary }
                 }
@@ -258,13 +258,14 @@ Item {
                     onClicked: if (sheet.send.copyText()) copiedTimer.restart()
                     contentItem: RowLayout {
                         spacing: 14
-                        Tile { glyph: "⧉"; color: "#007AFF" }
+                        Tile { glyph: "Aa"; color: "#007AFF" }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text { text: "Copy text"; font: Theme.fontBodyBold; color: Theme.textPrimary }
+                            Text { Layout.fillWidth: true; text: "Copy text"; font: Theme.fontBodyBold; color: Theme.textPrimary }
                             Text {
                                 objectName: "invoiceSendCopySubtitle"
+                                Layout.fillWidth: true
                                 text: copiedTimer.running ? "Copied" : "Paste it into any app"
                                 font: Theme.fontCaption
                                 color: Theme.textSecondary
