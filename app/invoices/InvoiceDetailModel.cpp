@@ -6,7 +6,9 @@
 
 namespace vorstel {
 
-InvoiceDetailModel::InvoiceDetailModel(QObject* parent) : QObject(parent) {}
+InvoiceDetailModel::InvoiceDetailModel(QObject* parent) : QObject(parent) {
+    connect(&send_, &InvoiceSendModel::sent, this, &InvoiceDetailModel::markSent);
+}
 
 InvoiceDetailModel::InvoiceDetailModel(ScreenServices& services, ShellModel* shell, const QString& invoiceId,
                                        QObject* parent)
@@ -100,6 +102,19 @@ QString InvoiceDetailModel::stillOwed() const {
 void InvoiceDetailModel::setSheet(const QString& sheet) {
     if (sheet == sheet_ && (sheet.isEmpty() || found())) return;
     sheet_ = found() ? sheet : QString();
+    if (sheet_ == QLatin1String("send") && services_) {
+        // The invoice's contact (none without a client id or when no contact has it); the books'
+        // business signs.
+        std::optional<Person> person;
+        if (invoice_->clientPersonId)
+            for (const Person& candidate : services_->store().people())
+                if (candidate.id == *invoice_->clientPersonId) {
+                    person = candidate;
+                    break;
+                }
+        send_.setUp(services_, *invoice_, std::move(person),
+                    QString::fromStdString(services_->store().currentBusiness().name));
+    }
     emit sheetChanged();
 }
 

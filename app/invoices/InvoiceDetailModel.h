@@ -21,6 +21,7 @@
 #ifndef Q_MOC_RUN
 #include "model/Invoice.h"
 #endif
+#include "invoices/InvoiceSendModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 
@@ -54,6 +55,8 @@ class InvoiceDetailModel : public QObject {
     // Which sheet is open over the drawer: "", "send", "payment" or "reminder".
     Q_PROPERTY(QString sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
     Q_PROPERTY(QString cancelQuestion READ cancelQuestion NOTIFY sheetChanged)
+    // The send sheet's rules, set up for this invoice each time the sheet opens.
+    Q_PROPERTY(vorstel::InvoiceSendModel* send READ send CONSTANT)
 
 public:
     explicit InvoiceDetailModel(QObject* parent = nullptr);
@@ -88,6 +91,7 @@ public:
     Q_INVOKABLE void dismissQuestion();
     // The send sheet's report: a draft becomes sent.
     Q_INVOKABLE void markSent();
+    InvoiceSendModel* send() { return &send_; }
     Q_INVOKABLE void close();
 
 signals:
@@ -106,6 +110,7 @@ private:
     QString invoiceId_;
     std::optional<Invoice> invoice_;
     QString sheet_;
+    InvoiceSendModel send_;
     QString cancelQuestion_;
 };
 

@@ -36,6 +36,7 @@
 #include "shell/FeatureTips.h"
 #include "shell/FileChooser.h"
 #include "shell/FileOpener.h"
+#include "shell/MailComposer.h"
 #include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
 
@@ -110,6 +111,10 @@ public:
     Clipboard& clipboard() const { return clipboard_ ? *clipboard_ : desktopClipboard_; }
     // Tests put their own clipboard in place; nullptr goes back to the desktop's.
     void setClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+    // Opens the person's mail program on a new message (the desktop's, through `opener()`).
+    MailComposer& mailComposer() const { return mailComposer_ ? *mailComposer_ : desktopMailComposer_; }
+    // Tests put their own composer in place; nullptr goes back to the desktop's.
+    void setMailComposer(MailComposer* composer) { mailComposer_ = composer; }
     // The assistant the chat asks (the session's); none in services made without one, whose chat
     // answers every question with its failure notice.
     ChatAssistant* assistant() const { return assistant_; }
@@ -145,6 +150,8 @@ private:
     FileOpener* opener_ = nullptr;
     mutable DesktopClipboard desktopClipboard_;
     Clipboard* clipboard_ = nullptr;
+    mutable DesktopMailComposer desktopMailComposer_{[this]() -> FileOpener& { return opener(); }};
+    MailComposer* mailComposer_ = nullptr;
     ChatAssistant* assistant_ = nullptr;
     AuthService* auth_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;

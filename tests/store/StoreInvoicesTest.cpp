@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<AccountingStore> store;
 };
 
-TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestDigitsOfAnyInvoice) {
+TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestNumberOfTheStoresOwnForm) {
     struct Case {
         const char* name;
         std::vector<std::string> numbers;
@@ -87,10 +87,11 @@ TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestDigitsOfAnyInvoice) {
         {"no digits", {"Draft", ""}, "INV-0001"},
         {"largest wins", {"INV-0041", "INV-0009"}, "INV-0042"},
         {"grows past four digits", {"INV-9999"}, "INV-10000"},
-        {"digit groups run together", {"2024-003"}, "INV-2024004"},
+        {"other forms are not counted", {"2024-003", "INV-20250314-8", "INV-0003"}, "INV-0004"},
+        {"any letter case", {"inv-0007"}, "INV-0008"},
         {"numerals other than 0-9 are skipped", {"INV-\u0663", "INV-0002"}, "INV-0003"},
         {"too many digits is skipped", {"INV-99999999999999999999", "INV-0005"}, "INV-0006"},
-        {"the largest 64-bit value still has a next", {"9223372036854775807"}, "INV-9223372036854775808"},
+        {"the largest 64-bit value still has a next", {"INV-9223372036854775807"}, "INV-9223372036854775808"},
     };
     for (const Case& c : cases) {
         std::vector<Invoice> list;

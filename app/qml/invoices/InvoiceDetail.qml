@@ -202,16 +202,11 @@ Item {
             onClosed: detail.sheet = ""
         }
     }
-    // The send sheet comes with the invoice builder; until then this one says so and can mark a
-    // draft as sent.
     Loader {
         objectName: "invoiceSendLoader"
         active: detail.found && detail.sheet === "send"
-        sourceComponent: InvoicePlaceholderSheet {
-            title: "Send invoice"
-            message: "Sending by e-mail or message comes with the invoice builder. If you sent this invoice yourself, mark it as sent."
-            actionText: "Mark as sent"
-            onAction: detail.markSent()
+        sourceComponent: InvoiceSend {
+            send: detail.send
             onClosed: detail.sheet = ""
         }
     }

@@ -8,9 +8,8 @@ import Vorstel.Shell
 
 // The invoices page: the header with "New invoice", the status pills, the month menu and the search
 // (only once the books hold an invoice), then the table of the shown page with its pager, or
-// "No invoices match." with "Clear filters". A row opens the invoice in the shell's drawer. Until
-// the invoice builder exists, "New invoice" opens a sheet that says so. Every rule lives in
-// InvoicesPageModel.
+// "No invoices match." with "Clear filters". A row opens the invoice in the shell's drawer.
+// "New invoice" puts the invoice builder over the page. Every rule lives in InvoicesPageModel.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -349,14 +348,16 @@ Rectangle {
         }
     }
 
-    // The invoice builder comes next; until then "New invoice" opens a sheet that says so.
+    // The builder covers the page while the shell is adding an invoice.
     Loader {
         objectName: "invoiceBuilderLoader"
+        anchors.fill: parent
         active: page.shell.addingInvoice
-        sourceComponent: InvoicePlaceholderSheet {
-            title: "New invoice"
-            message: "The invoice builder is on its way. Invoices made from quotes and recurring invoices show here meanwhile."
+        z: 5
+        sourceComponent: InvoiceBuilder {
+            services: page.services
             onClosed: page.shell.addingInvoice = false
+            Component.onCompleted: forceActiveFocus()
         }
     }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -58,10 +59,29 @@ bool invoiceNumberTaken(const std::vector<Invoice>& invoices, const std::string&
     });
 }
 
+namespace {
+
+// The count of a number in this store's own form, "INV-" and ASCII digits ("inv-0042" too); none
+// for any other number (the assistant's dated "INV-20250314-8", a typed "2024-003"), which stays
+// unique through the taken-number check instead.
+std::optional<std::int64_t> invoiceFormNumber(std::string_view number) {
+    constexpr std::string_view prefix = "INV-";
+    if (number.size() <= prefix.size() ||
+        !text::equalsIgnoringCase(std::string(number.substr(0, prefix.size())), std::string(prefix)))
+        return std::nullopt;
+    const std::string_view digits = number.substr(prefix.size());
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 std::string nextInvoiceNumber(const AccountingStore& books, const BookChange& change) {
     std::int64_t largest = 0;
     auto count = [&](const Invoice& invoice) {
-        if (auto value = AccountingStore::numberInDigits(invoice.number)) largest = std::max(largest, *value);
+        if (auto value = invoiceFormNumber(invoice.number)) largest = std::max(largest, *value);
     };
     std::for_each(books.invoices().begin(), books.invoices().end(), count);
     std::for_each(change.invoices.putFirst.begin(), change.invoices.putFirst.end(), count);

@@ -3,6 +3,7 @@
 #include "invoices/InvoiceDetailModel.h"
 
 #include "InvoicesFixture.h"
+#include "app/NotingMailComposer.h"
 
 namespace vorstel::testing {
 namespace {
@@ -83,20 +84,35 @@ TEST_F(InvoiceDetailModelTest, AnInvoiceNeverPostedIsRemovedWithoutAQuestion) {
     EXPECT_EQ(shell->selectedInvoice(), "");
 }
 
-TEST_F(InvoiceDetailModelTest, SendingMarksADraftSentAndLeavesOthersAlone) {
+TEST_F(InvoiceDetailModelTest, AConfirmedSendMarksADraftSentAndLeavesOthersAlone) {
+    NotingMailComposer composer;
+    services.setMailComposer(&composer);
     const Invoice draft = laidOut("INV-1", InvoiceStatus::draft, sydney(1), sydney(28));
     const Invoice part = laidOut("INV-2", InvoiceStatus::partiallyPaid, sydney(1), sydney(28), 100, 40);
     layOut({draft, part});
     InvoiceDetailModel detail(services, nullptr, idOf(draft));
-    detail.markSent();
+    detail.setSheet("send");
+    detail.send()->setEmailOverride("acme@example.com");
+    ASSERT_TRUE(detail.send()->sendEmail());
+    detail.send()->notYet();
+    detail.send()->copyText();
+    processEvents();
+    EXPECT_EQ(invoiceWith(draft.id)->status, InvoiceStatus::draft) << "\"Not yet\" and \"Copy text\" record nothing";
+    ASSERT_TRUE(detail.send()->sendEmail());
+    detail.send()->markSent();
     processEvents();
     ASSERT_EQ(store().invoices().size(), 2u);
     EXPECT_EQ(invoiceWith(draft.id)->status, InvoiceStatus::sent);
     EXPECT_EQ(detail.pillText(), "Sent");
+    EXPECT_EQ(composer.messages.at(0).subject.toStdString(), "Invoice INV-1 from " + store().currentBusiness().name);
     detail.setInvoiceId(idOf(part));
-    detail.markSent();
+    detail.setSheet("send");
+    detail.send()->setEmailOverride("acme@example.com");
+    ASSERT_TRUE(detail.send()->sendEmail());
+    detail.send()->markSent();
     processEvents();
     EXPECT_EQ(*invoiceWith(part.id), part);
+    services.setMailComposer(nullptr);
 }
 
 TEST_F(InvoiceDetailModelTest, CreditItemsOpenTheShellsCreditSheetForThisInvoice) {

@@ -107,12 +107,12 @@ TEST_F(InvoicesWindowTest, EmptyBooksShowOnlyTheHeader) {
     EXPECT_FALSE(shown("invoicesTable"));
     EXPECT_FALSE(shown("invoicesEmpty"));
 
-    // Until the builder lands, "New invoice" opens a sheet that says so; Escape closes it.
+    // "New invoice" puts the builder over the page; Escape closes it.
     click("newInvoiceButton");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("invoicePlaceholderSheet") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("invoiceBuilderTitle"); }));
     EXPECT_TRUE(shell().addingInvoice());
     settle();
-    EXPECT_EQ(anywhere("invoicePlaceholderTitle")->property("text").toString(), "New invoice");
+    EXPECT_EQ(text("invoiceBuilderTitle"), "New invoice");
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return !shell().addingInvoice(); }));
 }

@@ -1,0 +1,150 @@
+#include "invoices/InvoiceSendModel.h"
+
+#include "kit/LocaleFormat.h"
+#include "kit/NumberText.h"
+
+namespace vorstel {
+
+namespace {
+
+QString sendText(const std::string& text) { return QString::fromStdString(text); }
+
+bool storedAndSet(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+InvoiceSendModel::InvoiceSendModel(QObject* parent) : QObject(parent) {}
+
+void InvoiceSendModel::setUp(ScreenServices* services, const Invoice& invoice, std::optional<Person> person,
+                             const QString& businessName, const QString& attachment) {
+    const bool another = invoice.id != invoice_.id;
+    services_ = services;
+    invoice_ = invoice;
+    person_ = std::move(person);
+    businessName_ = businessName;
+    attachment_ = attachment;
+    if (another) {
+        emailOverride_.clear();
+        phoneOverride_.clear();
+        awaitingConfirm_ = false;
+        error_.clear();
+    }
+    changed();
+}
+
+void InvoiceSendModel::setBlocked(const QString& reason) {
+    if (reason == blocked_) return;
+    blocked_ = reason;
+    changed();
+}
+
+QString InvoiceSendModel::money() const { return QStringLiteral("$") + sendText(numbertext::fixed(invoice_.total, 2)); }
+
+QString InvoiceSendModel::day(const char* skeleton) const {
+    if (!services_) return {};
+    return sendText(
+        formatDateSkeleton(invoice_.dueDate, skeleton, services_->localeId(), services_->calendar().timeZoneId()));
+}
+
+QString InvoiceSendModel::summary() const { return sendText(invoice_.number) + QStringLiteral(" · ") + money(); }
+
+bool InvoiceSendModel::showEmailOverride() const { return !(person_ && storedAndSet(person_->email)); }
+bool InvoiceSendModel::showPhoneOverride() const { return !(person_ && storedAndSet(person_->phone)); }
+
+QString InvoiceSendModel::clientEmail() const {
+    if (!showEmailOverride()) return sendText(*person_->email);
+    return emailOverride_.trimmed();
+}
+
+QString InvoiceSendModel::clientPhone() const {
+    if (!showPhoneOverride()) return sendText(*person_->phone);
+    return phoneOverride_.trimmed();
+}
+
+QString InvoiceSendModel::emailSubtitle() const {
+    const QString email = clientEmail();
+    return email.isEmpty() ? QStringLiteral("No email on file") : email;
+}
+
+bool InvoiceSendModel::emailWarning() const { return showEmailOverride() && emailOverride_.isEmpty(); }
+
+QString InvoiceSendModel::phoneSubtitle() const {
+    const QString phone = clientPhone();
+    return phone.isEmpty() ? QStringLiteral("No phone on file") : phone;
+}
+
+bool InvoiceSendModel::phoneWarning() const { return showPhoneOverride() && phoneOverride_.isEmpty(); }
+
+void InvoiceSendModel::setEmailOverride(const QString& text) {
+    if (text == emailOverride_) return;
+    emailOverride_ = text;
+    error_.clear();
+    changed();
+}
+
+void InvoiceSendModel::setPhoneOverride(const QString& text) {
+    if (text == phoneOverride_) return;
+    phoneOverride_ = text;
+    changed();
+}
+
+QString InvoiceSendModel::subject() const {
+    return QStringLiteral("Invoice ") + sendText(invoice_.number) + QStringLiteral(" from ") + businessName_;
+}
+
+QString InvoiceSendModel::emailBody() const {
+    const QString lead =
+        attachment_.isEmpty() ? QStringLiteral("Here is invoice ") : QStringLiteral("Please find attached invoice ");
+    return QStringLiteral("Hi ") + sendText(invoice_.clientName) + QStringLiteral(",\n\n") + lead +
+           sendText(invoice_.number) + QStringLiteral(" for ") + money() + QStringLiteral(", due ") + day("yMMMMd") +
+           QStringLiteral(".\n\nIf you have any questions, please don't hesitate to get in touch.\n\nThank you,\n") +
+           businessName_;
+}
+
+QString InvoiceSendModel::messageBody() const {
+    return QStringLiteral("Hi ") + sendText(invoice_.clientName) + QStringLiteral(" — Invoice ") +
+           sendText(invoice_.number) + QStringLiteral(" for ") + money() + QStringLiteral(" from ") + businessName_ +
+           QStringLiteral(" is due ") + day("yMMMd") + QStringLiteral(". Reply with any questions.");
+}
+
+QString InvoiceSendModel::shareText() const {
+    return QStringLiteral("Invoice ") + sendText(invoice_.number) + QStringLiteral(" — ") + money() +
+           QStringLiteral(" from ") + businessName_;
+}
+
+bool InvoiceSendModel::sendEmail() {
+    if (!services_ || !blocked_.isEmpty()) return false;
+    const QString recipient = clientEmail();
+    if (recipient.isEmpty()) return false;
+    if (!MailComposer::plainAddress(recipient)) {
+        error_ = kBadAddress;
+        changed();
+        return false;
+    }
+    if (!services_->mailComposer().compose({recipient, subject(), emailBody(), attachment_})) {
+        error_ = kNoMailApp;
+        changed();
+        return false;
+    }
+    error_.clear();
+    awaitingConfirm_ = true;
+    changed();
+    return true;
+}
+
+void InvoiceSendModel::markSent() {
+    if (!awaitingConfirm_) return;
+    awaitingConfirm_ = false;
+    changed();
+    emit sent();
+}
+
+void InvoiceSendModel::notYet() {
+    if (!awaitingConfirm_) return;
+    awaitingConfirm_ = false;
+    changed();
+}
+
+bool InvoiceSendModel::copyText() { return services_ && services_->clipboard().copy(shareText()); }
+
+}  // namespace vorstel

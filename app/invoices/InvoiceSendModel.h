@@ -1,0 +1,120 @@
+#pragma once
+// InvoiceSendModel: the send sheet of one invoice (from the preview and the invoice drawer). It
+// offers an e-mail through the person's mail program, a text message (no messaging service here:
+// "Not available") and "Copy text" in place of sharing elsewhere. It stores nothing: `sent` asks
+// the opener to record the invoice as sent.
+//
+// Nothing reports whether an e-mail went out: once the mail program is open the e-mail card asks
+// the person ("Mark as sent", the only way to `sent`, or "Not yet").
+//
+// Texts: amounts are "$" and two decimals, whatever the book's currency; the subject is "Invoice
+// <number> from <business>"; the e-mail says "Please find attached" only with a file, else "Here
+// is invoice …"; the message reads "Hi <client> — Invoice <number> for $<total> from <business>
+// is due <abbreviated date>. Reply with any questions.". The recipient is the contact's e-mail as
+// stored, else the typed one trimmed; it must be one plain address before anything starts.
+//
+// Thread-safety: GUI thread only.
+
+#ifndef Q_MOC_RUN
+#include "model/Invoice.h"
+#include "model/Person.h"
+#endif
+#include "shell/ScreenServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+#include <QtQml/qqmlregistration.h>
+
+namespace vorstel {
+
+class InvoiceSendModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString summary READ summary NOTIFY sheetChanged)
+    Q_PROPERTY(QString emailSubtitle READ emailSubtitle NOTIFY sheetChanged)
+    // The subtitle warns (red at 70 %) while the override field is shown and empty.
+    Q_PROPERTY(bool emailWarning READ emailWarning NOTIFY sheetChanged)
+    Q_PROPERTY(bool showEmailOverride READ showEmailOverride NOTIFY sheetChanged)
+    Q_PROPERTY(QString emailOverride READ emailOverride WRITE setEmailOverride NOTIFY sheetChanged)
+    Q_PROPERTY(QString phoneSubtitle READ phoneSubtitle NOTIFY sheetChanged)
+    Q_PROPERTY(bool phoneWarning READ phoneWarning NOTIFY sheetChanged)
+    Q_PROPERTY(bool showPhoneOverride READ showPhoneOverride NOTIFY sheetChanged)
+    Q_PROPERTY(QString phoneOverride READ phoneOverride WRITE setPhoneOverride NOTIFY sheetChanged)
+    Q_PROPERTY(bool canEmail READ canEmail NOTIFY sheetChanged)
+    // The mail program is open: the e-mail card asks whether it was sent.
+    Q_PROPERTY(bool awaitingConfirm READ awaitingConfirm NOTIFY sheetChanged)
+    Q_PROPERTY(QString error READ error NOTIFY sheetChanged)
+    // Why sending is off (the books would refuse the invoice); empty when it may go.
+    Q_PROPERTY(QString blocked READ blocked NOTIFY sheetChanged)
+
+public:
+    static inline const QString kOpenText =
+        QStringLiteral("Your email app is open with the invoice. Send it there, then confirm here.");
+    static inline const QString kBadAddress = QStringLiteral("That email address doesn't look right.");
+    static inline const QString kNoMailApp = QStringLiteral("Couldn't open your email app.");
+
+    explicit InvoiceSendModel(QObject* parent = nullptr);
+
+    // The invoice to send, its contact, the business that signs, and a file (empty: none).
+    void setUp(ScreenServices* services, const Invoice& invoice, std::optional<Person> person,
+               const QString& businessName, const QString& attachment = {});
+    void setBlocked(const QString& reason);
+
+    QString summary() const;
+    QString clientEmail() const;
+    QString clientPhone() const;
+    QString emailSubtitle() const;
+    bool emailWarning() const;
+    bool showEmailOverride() const;
+    QString emailOverride() const { return emailOverride_; }
+    void setEmailOverride(const QString& text);
+    QString phoneSubtitle() const;
+    bool phoneWarning() const;
+    bool showPhoneOverride() const;
+    QString phoneOverride() const { return phoneOverride_; }
+    void setPhoneOverride(const QString& text);
+    bool canEmail() const { return blocked_.isEmpty(); }
+    bool awaitingConfirm() const { return awaitingConfirm_; }
+    QString error() const { return error_; }
+    QString blocked() const { return blocked_; }
+
+    QString subject() const;
+    QString emailBody() const;
+    QString messageBody() const;
+    QString shareText() const;
+
+    // Opens the mail program on the e-mail; true once it is open.
+    Q_INVOKABLE bool sendEmail();
+    // The person confirms the e-mail went out.
+    Q_INVOKABLE void markSent();
+    Q_INVOKABLE void notYet();
+    // Copies the one-line text; true when the clipboard took it.
+    Q_INVOKABLE bool copyText();
+
+signals:
+    void sheetChanged();
+    // The invoice went out: the opener records it.
+    void sent();
+
+private:
+    QString money() const;
+    QString day(const char* skeleton) const;
+    void changed() { emit sheetChanged(); }
+
+    QPointer<ScreenServices> services_;
+    Invoice invoice_;
+    std::optional<Person> person_;
+    QString businessName_;
+    QString attachment_;
+    QString emailOverride_;
+    QString phoneOverride_;
+    bool awaitingConfirm_ = false;
+    QString error_;
+    QString blocked_;
+};
+
+}  // namespace vorstel

@@ -1,0 +1,121 @@
+// The send sheet: its texts for an invoice, the recipient from the contact or the typed address,
+// plain addresses only, what the composer is handed, a composer that fails, and copying the text.
+#include "invoices/InvoiceSendModel.h"
+
+#include "InvoicesFixture.h"
+#include "app/NotingClipboard.h"
+#include "app/NotingMailComposer.h"
+
+namespace vorstel::testing {
+namespace {
+
+class InvoiceSendModelTest : public InvoicesFixture {
+protected:
+    InvoiceSendModelTest()
+        : american(bridge, *clock, calendar(), "en_US", session->settings(), session->learningMemory()) {
+        american.setMailComposer(&composer);
+        american.setClipboard(&clipboard);
+        sent = laidOut("INV-0001", InvoiceStatus::draft, sydneyDay(2025, 2, 20), sydneyDay(2025, 3, 12), 110);
+    }
+    Person withEmail(std::optional<std::string> email) {
+        return Person(Uuid::random(), "Acme", std::nullopt, std::move(email), std::nullopt, std::nullopt, {},
+                      std::nullopt, std::nullopt, std::nullopt, clock->now(), clock->now());
+    }
+
+    ScreenServices american;
+    NotingMailComposer composer;
+    NotingClipboard clipboard;
+    Invoice sent;
+};
+
+TEST_F(InvoiceSendModelTest, TheTextsOfAnInvoice) {
+    InvoiceSendModel sheet;
+    sheet.setUp(&american, sent, std::nullopt, "My Shop");
+    EXPECT_EQ(sheet.summary(), "INV-0001 · $110.00");
+    EXPECT_EQ(sheet.subject(), "Invoice INV-0001 from My Shop");
+    EXPECT_EQ(sheet.messageBody(),
+              "Hi Acme — Invoice INV-0001 for $110.00 from My Shop is due Mar 12, 2025. Reply with any questions.");
+    EXPECT_EQ(sheet.emailBody(),
+              "Hi Acme,\n\nHere is invoice INV-0001 for $110.00, due March 12, 2025.\n\nIf you have "
+              "any questions, please don't hesitate to get in touch.\n\nThank you,\nMy Shop");
+    sheet.setUp(&american, sent, std::nullopt, "My Shop", "/tmp/INV-0001.pdf");
+    EXPECT_TRUE(sheet.emailBody().contains("Please find attached invoice INV-0001")) << "only with a file";
+}
+
+TEST_F(InvoiceSendModelTest, TheRecipientAndItsSubtitle) {
+    const struct {
+        std::optional<std::string> stored;
+        const char* typed;
+        const char* subtitle;
+        bool warning;
+        bool field;
+    } cases[] = {
+        {std::nullopt, "", "No email on file", true, true},    {std::nullopt, "   ", "No email on file", false, true},
+        {std::nullopt, " a@b.c ", "a@b.c", false, true},       {std::string(), "", "No email on file", true, true},
+        {std::string(" x@y.z "), "", " x@y.z ", false, false},
+    };
+    for (const auto& c : cases) {
+        InvoiceSendModel sheet;
+        sheet.setUp(&american, sent, withEmail(c.stored), "My Shop");
+        sheet.setEmailOverride(c.typed);
+        EXPECT_EQ(sheet.emailSubtitle(), c.subtitle) << c.typed;
+        EXPECT_EQ(sheet.emailWarning(), c.warning) << c.typed;
+        EXPECT_EQ(sheet.showEmailOverride(), c.field) << c.typed;
+    }
+}
+
+TEST_F(InvoiceSendModelTest, TheComposerGetsExactlyRecipientSubjectAndBody) {
+    InvoiceSendModel sheet;
+    sheet.setUp(&american, sent, std::nullopt, "My Shop");
+    EXPECT_FALSE(sheet.sendEmail()) << "no address: nothing starts";
+    sheet.setEmailOverride(" a@b.c ");
+    ASSERT_TRUE(sheet.sendEmail());
+    ASSERT_EQ(composer.messages.size(), 1u);
+    EXPECT_EQ(composer.messages[0].recipient, "a@b.c");
+    EXPECT_EQ(composer.messages[0].subject, sheet.subject());
+    EXPECT_EQ(composer.messages[0].body, sheet.emailBody());
+    EXPECT_TRUE(composer.messages[0].attachment.isEmpty());
+    EXPECT_TRUE(sheet.awaitingConfirm());
+}
+
+TEST_F(InvoiceSendModelTest, OnlyAPlainAddressReachesTheComposer) {
+    for (const char* typed : {"-oProxy=x@evil", "a b@c.d", "a@b@c", "ab.c", "a@", "@b", "a@b\x01"}) {
+        InvoiceSendModel sheet;
+        sheet.setUp(&american, sent, std::nullopt, "My Shop");
+        sheet.setEmailOverride(typed);
+        EXPECT_FALSE(sheet.sendEmail()) << typed;
+        EXPECT_EQ(sheet.error(), InvoiceSendModel::kBadAddress) << typed;
+    }
+    EXPECT_TRUE(composer.messages.empty());
+    EXPECT_EQ(MailComposer::helperArguments({"a@b.c", "S", "B", {}}).back(), "a@b.c") << "the recipient comes last";
+    EXPECT_EQ(MailComposer::mailtoUrl({"a@b.c", "Invoice 1 & 2", "Hi,\nyes", {}}).toString(QUrl::FullyEncoded),
+              "mailto:a@b.c?subject=Invoice%201%20%26%202&body=Hi%2C%0Ayes");
+}
+
+TEST_F(InvoiceSendModelTest, AComposerThatFailsLeavesTheSheetAsItWas) {
+    composer.fails = true;
+    InvoiceSendModel sheet;
+    int sentCount = 0;
+    QObject::connect(&sheet, &InvoiceSendModel::sent, [&] { ++sentCount; });
+    sheet.setUp(&american, sent, withEmail("acme@example.com"), "My Shop");
+    EXPECT_FALSE(sheet.sendEmail());
+    EXPECT_EQ(sheet.error(), InvoiceSendModel::kNoMailApp);
+    EXPECT_FALSE(sheet.awaitingConfirm());
+    sheet.markSent();
+    EXPECT_EQ(sentCount, 0) << "only a confirmed open e-mail counts";
+}
+
+TEST_F(InvoiceSendModelTest, CopyTextCopiesAndSendsNothing) {
+    InvoiceSendModel sheet;
+    int sentCount = 0;
+    QObject::connect(&sheet, &InvoiceSendModel::sent, [&] { ++sentCount; });
+    sheet.setUp(&american, sent, std::nullopt, "My Shop");
+    EXPECT_TRUE(sheet.copyText());
+    EXPECT_EQ(clipboard.copied, QStringList{"Invoice INV-0001 — $110.00 from My Shop"});
+    EXPECT_EQ(sentCount, 0);
+    clipboard.refuses = true;
+    EXPECT_FALSE(sheet.copyText());
+}
+
+}  // namespace
+}  // namespace vorstel::testing
