@@ -29,7 +29,7 @@ void SettingsPanelModel::setServices(ScreenServices* services) {
 }
 
 DesktopSession* SettingsPanelModel::session() const {
-    return services_ ? static_cast<DesktopSession*>(services_->property("desktopSession").value<void*>()) : nullptr;
+    return services_ ? services_->session() : nullptr;
 }
 
 QString SettingsPanelModel::text(std::string_view key, std::string_view fallback) const {

@@ -9,9 +9,7 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
                      session.learningMemory(), session.receiptStorage(), &session.language(), parent) {
     setAssistant(&session.chatAssistant());
     setAuth(&session.auth());
-    // The settings page reads the account service, the backup archive and the on-device model of
-    // the session these services were made over (SettingsPanelModel::session).
-    setProperty("desktopSession", QVariant::fromValue(static_cast<void*>(&session)));
+    session_ = &session;
 }
 
 }  // namespace vorstel

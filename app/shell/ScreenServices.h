@@ -131,6 +131,9 @@ public:
     // one, where nobody can be invited.
     AuthService* auth() const { return auth_; }
     void setAuth(AuthService* auth) { auth_ = auth; }
+    // The session these services were made over (its backup archive, on-device model and account
+    // service); none in services made over books of their own.
+    DesktopSession* session() const { return session_; }
     // Where the chat announces that it is busy; none tells nobody.
     InProcessNotifications* notifications() const { return notifications_; }
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
@@ -154,6 +157,7 @@ private:
     MailComposer* mailComposer_ = nullptr;
     ChatAssistant* assistant_ = nullptr;
     AuthService* auth_ = nullptr;
+    DesktopSession* session_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;
