@@ -91,4 +91,16 @@ std::optional<double> parseDecimal(std::string_view text) {
     return value;
 }
 
+std::optional<double> readAmount(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char c : text)
+        if (c != ',') plain.push_back(c);
+    const std::optional<double> value = parseDecimal(plain);
+    if (!value || !(*value > 0) || *value > 10'000'000) return std::nullopt;
+    const double cents = std::round(*value * 100);
+    if (!(cents > 0)) return std::nullopt;
+    return cents / 100;
+}
+
 }  // namespace vorstel::numbertext

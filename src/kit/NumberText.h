@@ -33,4 +33,10 @@ std::string shortest(double value);
 // "nan", "inf", trailing characters, or a value too large for a double. The result is always finite.
 std::optional<double> parseDecimal(std::string_view text);
 
+// An amount of money as a person types it into a form: commas are dropped ("1,250.50"), the rest
+// must read as `parseDecimal` reads it, and the value must be above 0 and at most 10,000,000 before
+// it is rounded to cents and still above 0 after ("0.004" is no amount, "99.999" gives 100). The
+// value comes back rounded to cents; anything else gives nothing.
+std::optional<double> readAmount(std::string_view text);
+
 }  // namespace vorstel::numbertext
