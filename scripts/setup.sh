@@ -30,6 +30,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # Installing registers the desktop entry, the link scheme and the backup file type.
   desktop-file-utils shared-mime-info
+  # How a desktop opens a vorstel:// link (the widget program's tiles go through it, in its tests too).
+  xdg-utils
   # The app lock confirms the device owner through PAM; its tests run PAM under a wrapper with a
   # password file of their own (no root, no real accounts).
   libpam0g-dev libpamtest0-dev libpam-wrapper

@@ -196,11 +196,26 @@ TEST(NumberText, ReadAmountTakesWhatAPersonTypesForMoney) {
         std::optional<double> amount;
     };
     const Case cases[] = {
-        {"1,250.50", 1250.5}, {"99.999", 100.0},   {" 12 ", 12.0},       {"10,000,000", 10'000'000.0},
-        {"0.005", 0.01},      {"19.999", 20.0},    {"1250", 1250.0},     {"0.004", std::nullopt},
-        {"0", std::nullopt},  {"-5", std::nullopt}, {"abc", std::nullopt}, {"$12", std::nullopt},
-        {"1 2", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt},
-        {"0x10", std::nullopt}, {"", std::nullopt}, {"10,000,000.01", std::nullopt}, {"1e308", std::nullopt},
+        {"1,250.50", 1250.5},
+        {"99.999", 100.0},
+        {" 12 ", 12.0},
+        {"10,000,000", 10'000'000.0},
+        {"0.005", 0.01},
+        {"19.999", 20.0},
+        {"1250", 1250.0},
+        {"0.004", std::nullopt},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"abc", std::nullopt},
+        {"$12", std::nullopt},
+        {"1 2", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+        {"10,000,000.01", std::nullopt},
+        {"1e308", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(readAmount(c.text), c.amount) << '"' << c.text << '"';
 }

@@ -6,6 +6,7 @@
 // screenshots.
 #include "app/DesktopAppFixture.h"
 #include "app/NotingClipboard.h"
+#include "app/NotingMailComposer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -20,7 +21,10 @@ namespace {
 class InvoicesWindowTest : public DesktopAppFixture {
 protected:
     void TearDown() override {
-        if (app && app->root().services()) app->root().services()->setClipboard(nullptr);
+        if (app && app->root().services()) {
+            app->root().services()->setClipboard(nullptr);
+            app->root().services()->setMailComposer(nullptr);
+        }
         DesktopAppFixture::TearDown();
     }
     void shot(const QString& name) { platformShot("I-invoices-" + name); }
@@ -302,6 +306,51 @@ TEST_P(InvoicesLayoutWindowTest, PageDrawerFormAndReminder) {
     shot("reminder-" + sizeName());
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") == nullptr; }));
+}
+
+// "Send" in the drawer of a stored draft whose customer has no e-mail: the sheet says so, takes an
+// address, hands the message to the mail program and, once confirmed, marks that draft sent in
+// place; the other invoices keep their status and nothing is added.
+TEST_P(InvoicesLayoutWindowTest, TheDrawersSendMarksTheDraftSentOnceConfirmed) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    NotingMailComposer composer;
+    app->root().services()->setMailComposer(&composer);
+    const Uuid draft = issue("INV-0001", "Acme", 110, 1, 13, InvoiceStatus::draft);
+    const Uuid sent = issue("INV-0002", "Bolt and Nut", 1200, 2, 12);
+    openInvoices();
+    openRow("INV-0001");
+
+    click("invoiceSendButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceSendSheet") != nullptr; }));
+    settle();
+    EXPECT_EQ(anywhere("invoiceSendSummary")->property("text").toString(), "INV-0001 · $110.00");
+    EXPECT_EQ(anywhere("invoiceSendEmailSubtitle")->property("text").toString(), "No email on file");
+    shot("send-no-email-" + sizeName());
+
+    // Not yet, then a real send: the address typed, the composer gets it, "Mark as sent" stores.
+    QQuickItem* field = anywhere("invoiceSendEmailField");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    click(field);
+    type(" acme@example.com ");
+    clickAnywhere("invoiceSendEmail");
+    ASSERT_TRUE(
+        waitUntil([this] { return anywhere("invoiceSendNotYet") && anywhere("invoiceSendNotYet")->isVisible(); }));
+    ASSERT_EQ(composer.messages.size(), 1u);
+    EXPECT_EQ(composer.messages[0].recipient, "acme@example.com");
+    clickAnywhere("invoiceSendNotYet");
+    settle();
+    EXPECT_EQ(stored(draft)->status, InvoiceStatus::draft) << "\"Not yet\" records nothing";
+
+    clickAnywhere("invoiceSendEmail");
+    ASSERT_TRUE(
+        waitUntil([this] { return anywhere("invoiceSendMarkSent") && anywhere("invoiceSendMarkSent")->isVisible(); }));
+    clickAnywhere("invoiceSendMarkSent");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceSendSheet") == nullptr; }));
+    EXPECT_EQ(composer.messages.size(), 2u);
+    EXPECT_EQ(books().invoices().size(), 2u) << "the draft is marked sent in place, not added again";
+    EXPECT_EQ(stored(draft)->status, InvoiceStatus::sent);
+    EXPECT_EQ(stored(sent)->status, InvoiceStatus::sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InvoicesLayoutWindowTest,
