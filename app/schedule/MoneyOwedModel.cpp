@@ -17,6 +17,7 @@ MoneyOwedModel::MoneyOwedModel(ScreenServices& services, QObject* parent) : Mone
 void MoneyOwedModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
     services_ = services;
+    problems_.clear();
     QObject::disconnect(watch_);
     if (services_)
         watch_ = services_->bridge().onChange(this, {StoreProperty::invoices, StoreProperty::currentBusiness},

@@ -9,7 +9,8 @@
 // - `amount`: the invoice's total in whole units with the book's sign ("$1235"), never the balance;
 // - `standing`: "paid", "void", "settled" (nothing left to pay although not marked paid: paid off by
 //   payments and credit), or "open", the only state with a "Mark Paid" button;
-// - `problem`: why the last "Mark Paid" on this card was refused, in one sentence.
+// - `problem`: why the last "Mark Paid" on this card was refused, in one sentence; kept until the
+//   list is given its services again (the page pushed anew).
 //
 // `markPaid(key)` pays the whole remaining balance, dated now (AccountingStore::markInvoicePaid).
 //

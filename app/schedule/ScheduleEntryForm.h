@@ -71,8 +71,8 @@ signals:
     void saved();
 
 protected:
-    // Whether the sheet's own fields (the name) allow a save.
-    virtual bool ready() const = 0;
+    // Whether the sheet's own fields (the name) allow a save; each sheet says.
+    virtual bool ready() const { return false; }
     // Starts afresh: the amount empty, no error, not saving.
     void clearAmount();
     // Runs `change` once when the form can be saved: true (and `saved`) when the store took it.

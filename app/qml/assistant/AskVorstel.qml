@@ -308,26 +308,20 @@ Item {
             font: Theme.fontTitle
             color: Theme.textPrimary
         }
-        // Money owed and coming up: the lists, afresh each time the page is pushed.
-        Loader {
+        // Money owed and coming up: the lists, which read the books only while shown.
+        MoneyOwedView {
+            objectName: "moneyOwedView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: active
-            active: view.chat.topPage === "money_owed"
-            sourceComponent: MoneyOwedView {
-                objectName: "moneyOwedView"
-                services: view.services
-            }
+            visible: view.chat.topPage === "money_owed"
+            services: visible ? view.services : null
         }
-        Loader {
+        ComingUpView {
+            objectName: "comingUpView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: active
-            active: view.chat.topPage === "coming_up"
-            sourceComponent: ComingUpView {
-                objectName: "comingUpView"
-                services: view.services
-            }
+            visible: view.chat.topPage === "coming_up"
+            services: visible ? view.services : null
         }
         Text {
             visible: !view.pageBuilt

@@ -141,17 +141,14 @@ Item {
             Layout.topMargin: 12
             Layout.bottomMargin: 12
             text: "Add Recurring Entry"
-            onClicked: sheetLoader.active = true
+            onClicked: sheetHost.open()
         }
     }
 
-    Loader {
-        id: sheetLoader
+    EntrySheetHost {
+        id: sheetHost
         objectName: "addComingUpLoader"
-        active: false
-        sourceComponent: AddComingUpSheet {
-            services: view.services
-            onClosed: sheetLoader.active = false
-        }
+        services: view.services
+        kind: "comingUp"
     }
 }

@@ -88,17 +88,14 @@ Item {
             Layout.topMargin: 12
             Layout.bottomMargin: 12
             text: "Add Money Owed"
-            onClicked: sheetLoader.active = true
+            onClicked: sheetHost.open()
         }
     }
 
-    Loader {
-        id: sheetLoader
+    EntrySheetHost {
+        id: sheetHost
         objectName: "addMoneyOwedLoader"
-        active: false
-        sourceComponent: AddMoneyOwedSheet {
-            services: view.services
-            onClosed: sheetLoader.active = false
-        }
+        services: view.services
+        kind: "moneyOwed"
     }
 }
