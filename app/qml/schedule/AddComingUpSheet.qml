@@ -117,6 +117,7 @@ FormSheet {
                 objectName: "comingUpDueField"
                 visible: !rules.monthly
                 Layout.preferredWidth: 200
+                opensAbove: true
                 selection: rules.dueDate
                 onChosen: date => rules.dueDate = date
             }
