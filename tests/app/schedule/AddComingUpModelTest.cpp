@@ -13,7 +13,7 @@ namespace {
 
 class AddComingUpModelTest : public ScheduleFixture {
 protected:
-    const RecurringItem& saved() const { return store().recurringItems().back(); }
+    const RecurringItem& saved() { return store().recurringItems().back(); }
 
     AddComingUpModel sheet{services};
 };
