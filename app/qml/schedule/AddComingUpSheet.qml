@@ -31,7 +31,6 @@ FormSheet {
 
     PillPicker {
         objectName: "comingUpDirection"
-        Layout.fillWidth: true
         options: rules.directions
         selection: rules.direction
         onChosen: option => rules.direction = option

@@ -18,7 +18,7 @@ Basic.TextField {
 
     FocusRing {
         shown: field.activeFocus
-        radius: 6
-        gap: 4
+        radius: 8
+        gap: 8
     }
 }

@@ -105,6 +105,7 @@ TEST_F(ScheduleWindowTest, AskWhoOwesMarkOnePaidAddOneOfEachAndFindThemAfterARes
     key(Qt::Key_Return);
     settle();
     EXPECT_NE(anywhere("addMoneyOwedSheet"), nullptr) << "Return in a field does not save";
+    platformShot("money-owed-sheet");
     EXPECT_EQ(store().invoices().size(), 2u);
     clickAnywhere("addMoneyOwedSheetConfirm");
     ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyOwedSheet") == nullptr; }));
