@@ -27,7 +27,7 @@
 
 namespace vorstel {
 
-class AddComingUpModel : public ScheduleEntryForm {
+class AddComingUpModel : public vorstel::ScheduleEntryForm {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList directions READ directions CONSTANT)

@@ -18,7 +18,7 @@
 
 namespace vorstel {
 
-class AddMoneyOwedModel : public ScheduleEntryForm {
+class AddMoneyOwedModel : public vorstel::ScheduleEntryForm {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString clientName READ clientName WRITE setClientName NOTIFY formChanged)

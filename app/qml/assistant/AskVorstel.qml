@@ -18,7 +18,8 @@ Item {
     required property ScreenServices services
     readonly property alias chat: chat
     // The linked pages built in the window; any other shows a placeholder under its title.
-    readonly property bool pageBuilt: ["contacts", "money_owed", "coming_up"].indexOf(chat.topPage) >= 0
+    readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "money_owed"
+                                      || chat.topPage === "coming_up"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 

@@ -89,7 +89,7 @@ Item {
         id: calendarLoader
         objectName: "calendar"
         active: field.open
-        y: field.opensAbove ? -(item ? item.height : 0) - 8 : layout.listOffset
+        y: field.opensAbove && item ? -(item as Item).height - 8 : layout.listOffset
         sourceComponent: Item {
             id: calendar
             readonly property real cellWidth: (292 - 28) / 7
