@@ -8,42 +8,20 @@
 //
 // Thread-safety: GUI thread only.
 
-#include "shell/RowListModel.h"
-#include "shell/ScreenServices.h"
-
-#include <QObject>
-
-#include <QtQml/qqmlregistration.h>
+#include "schedule/ScheduleListModel.h"
 
 namespace vorstel {
 
-class ComingUpModel : public QObject {
+class ComingUpModel : public vorstel::ScheduleListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(vorstel::RowListModel* cards READ cards CONSTANT)
-    Q_PROPERTY(bool empty READ empty NOTIFY cardsChanged)
 
 public:
     explicit ComingUpModel(QObject* parent = nullptr);
     explicit ComingUpModel(ScreenServices& services, QObject* parent = nullptr);
 
-    ScreenServices* services() const { return services_; }
-    void setServices(ScreenServices* services);
-    RowListModel* cards() const { return cards_; }
-    bool empty() const { return cards_->count() == 0; }
-
-    // Every card afresh from the books (the list also follows the store's changes by itself).
-    Q_INVOKABLE void refresh();
-
-signals:
-    void servicesChanged();
-    void cardsChanged();
-
-private:
-    ScreenServices* services_ = nullptr;
-    RowListModel* cards_;
-    QMetaObject::Connection watch_;
+protected:
+    std::vector<QVariantMap> rows() const override;
 };
 
 }  // namespace vorstel

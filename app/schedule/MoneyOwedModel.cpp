@@ -7,23 +7,11 @@
 namespace vorstel {
 
 MoneyOwedModel::MoneyOwedModel(QObject* parent)
-    : QObject(parent),
-      cards_(new RowListModel({"key", "client", "item", "due", "dueFaded", "amount", "standing", "problem"}, this)) {}
+    : ScheduleListModel({"key", "client", "item", "due", "dueFaded", "amount", "standing", "problem"},
+                        {StoreProperty::invoices, StoreProperty::currentBusiness}, parent) {}
 
 MoneyOwedModel::MoneyOwedModel(ScreenServices& services, QObject* parent) : MoneyOwedModel(parent) {
     setServices(&services);
-}
-
-void MoneyOwedModel::setServices(ScreenServices* services) {
-    if (services_ == services) return;
-    services_ = services;
-    problems_.clear();
-    QObject::disconnect(watch_);
-    if (services_)
-        watch_ = services_->bridge().onChange(this, {StoreProperty::invoices, StoreProperty::currentBusiness},
-                                              [this] { refresh(); });
-    emit servicesChanged();
-    refresh();
 }
 
 QString MoneyOwedModel::standing(const Invoice& invoice) {
@@ -33,36 +21,32 @@ QString MoneyOwedModel::standing(const Invoice& invoice) {
     return QStringLiteral("open");
 }
 
-void MoneyOwedModel::refresh() {
+std::vector<QVariantMap> MoneyOwedModel::rows() const {
     std::vector<QVariantMap> rows;
-    if (services_) {
-        const AccountingStore& store = services_->store();
-        const std::string sign = store.moneySign();
-        const std::string zone = services_->calendar().timeZoneId();
-        for (const Invoice& invoice : store.invoices()) {
-            const QString key = QString::fromStdString(invoice.id.text());
-            const auto problem = problems_.find(key);
-            rows.push_back(QVariantMap{
-                {"key", key},
-                {"client", QString::fromStdString(invoice.clientName)},
-                {"item", QString::fromStdString(invoice.item)},
-                {"due",
-                 QString::fromStdString("Due " + formatDate(invoice.dueDate, "MMM d", services_->localeId(), zone))},
-                {"dueFaded", invoice.status == InvoiceStatus::paid},
-                {"amount", QString::fromStdString(moneytext::whole(invoice.total, sign))},
-                {"standing", standing(invoice)},
-                {"problem", problem == problems_.end() ? QString() : problem->second},
-            });
-        }
+    const AccountingStore& store = services()->store();
+    const std::string sign = store.moneySign();
+    const std::string zone = services()->calendar().timeZoneId();
+    for (const Invoice& invoice : store.invoices()) {
+        const QString key = QString::fromStdString(invoice.id.text());
+        const auto problem = problems_.find(key);
+        rows.push_back(QVariantMap{
+            {"key", key},
+            {"client", QString::fromStdString(invoice.clientName)},
+            {"item", QString::fromStdString(invoice.item)},
+            {"due",
+             QString::fromStdString("Due " + formatDate(invoice.dueDate, "MMM d", services()->localeId(), zone))},
+            {"dueFaded", invoice.status == InvoiceStatus::paid},
+            {"amount", QString::fromStdString(moneytext::whole(invoice.total, sign))},
+            {"standing", standing(invoice)},
+            {"problem", problem == problems_.end() ? QString() : problem->second},
+        });
     }
-    const bool wasEmpty = empty();
-    cards_->setRows(std::move(rows));
-    if (wasEmpty != empty()) emit cardsChanged();
+    return rows;
 }
 
 bool MoneyOwedModel::markPaid(const QString& key) {
-    if (!services_) return false;
-    AccountingStore& store = services_->store();
+    if (!services()) return false;
+    AccountingStore& store = services()->store();
     for (const Invoice& invoice : store.invoices()) {
         if (QString::fromStdString(invoice.id.text()) != key) continue;
         if (standing(invoice) != QLatin1String("open")) return false;

@@ -19,51 +19,34 @@
 #ifndef Q_MOC_RUN
 #include "model/Invoice.h"
 #endif
-#include "shell/RowListModel.h"
-#include "shell/ScreenServices.h"
+#include "schedule/ScheduleListModel.h"
 
-#include <QObject>
 #include <QString>
 
 #include <map>
 
-#include <QtQml/qqmlregistration.h>
-
 namespace vorstel {
 
-class MoneyOwedModel : public QObject {
+class MoneyOwedModel : public vorstel::ScheduleListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(vorstel::RowListModel* cards READ cards CONSTANT)
-    Q_PROPERTY(bool empty READ empty NOTIFY cardsChanged)
 
 public:
     explicit MoneyOwedModel(QObject* parent = nullptr);
     explicit MoneyOwedModel(ScreenServices& services, QObject* parent = nullptr);
-
-    ScreenServices* services() const { return services_; }
-    void setServices(ScreenServices* services);
-    RowListModel* cards() const { return cards_; }
-    bool empty() const { return cards_->count() == 0; }
 
     // "paid", "void", "settled" or "open" (see `standing` above).
     static QString standing(const Invoice& invoice);
 
     // Pays what is left on the invoice, dated now; a refusal is said on its card. True when paid.
     Q_INVOKABLE bool markPaid(const QString& key);
-    // Every card afresh from the books (the list also follows the store's changes by itself).
-    Q_INVOKABLE void refresh();
 
-signals:
-    void servicesChanged();
-    void cardsChanged();
+protected:
+    std::vector<QVariantMap> rows() const override;
+    void forget() override { problems_.clear(); }
 
 private:
-    ScreenServices* services_ = nullptr;
-    RowListModel* cards_;
     std::map<QString, QString> problems_;
-    QMetaObject::Connection watch_;
 };
 
 }  // namespace vorstel

@@ -44,7 +44,7 @@ TEST_F(MoneyOwedModelTest, EveryInvoiceIsACardInTheStoresOrder) {
 }
 
 TEST_F(MoneyOwedModelTest, MarkPaidOnAPartlyPaidInvoicePaysWhatIsLeftDatedNow) {
-    const Uuid id = issue("INV-0001", "Acme", 500);
+    const Uuid id = issued("INV-0001", 500, "Acme");
     ASSERT_TRUE(store().recordInvoicePayment(id, 200, sydney(5), std::nullopt).ok());
     processEvents();
     ASSERT_EQ(card(0, "standing"), "open");
@@ -79,8 +79,8 @@ TEST_F(MoneyOwedModelTest, VoidAndSettledInvoicesSaySoInPlaceOfMarkPaid) {
 
 // Mended: a refused "Mark Paid" changed nothing without a word.
 TEST_F(MoneyOwedModelTest, ARefusedPaymentIsSaidOnItsCardAndChangesNothing) {
-    const Uuid id = issue("INV-0001", "Acme", 500);
-    const Uuid other = issue("INV-0002", "Blue Door", 90);
+    const Uuid id = issued("INV-0001", 500, "Acme");
+    const Uuid other = issued("INV-0002", 90, "Blue Door");
     closeThrough(sydney(13));
 
     EXPECT_FALSE(model.markPaid(QString::fromStdString(id.text())));
@@ -93,9 +93,9 @@ TEST_F(MoneyOwedModelTest, ARefusedPaymentIsSaidOnItsCardAndChangesNothing) {
 }
 
 TEST_F(MoneyOwedModelTest, ANewInvoiceJoinsTheListFirstWithoutReopeningIt) {
-    issue("INV-0001", "Acme", 500);
+    issued("INV-0001", 500, "Acme");
     ASSERT_EQ(model.cards()->count(), 1);
-    issue("INV-0002", "Blue Door", 90);
+    issued("INV-0002", 90, "Blue Door");
     EXPECT_EQ(column("client"), QStringList({"Blue Door", "Acme"}));
 }
 

@@ -1,14 +1,9 @@
 #pragma once
-// The money owed and coming-up models over the in-memory session of AppFixture (13 December 2025,
-// 10:00 in Sydney, en_AU): the services the screens take, invoices and recurring items laid into
-// the books, and the books closed through a day.
+// The money owed and coming-up models over the books' fixture (13 December 2025, 10:00 in Sydney,
+// en_AU; the services the screens take, invoices issued, the books closed through a day), with
+// invoices and recurring items laid into the books as they are.
 
-#include "app/AppFixture.h"
-
-#include "shell/ScreenServices.h"
-#include "shell/StoreBridge.h"
-#include "store/closing/PeriodCloseOperations.h"
-#include "support/StoreTestAccess.h"
+#include "app/books/BooksFixture.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +11,7 @@
 
 namespace vorstel::testing {
 
-class ScheduleFixture : public AppFixture {
+class ScheduleFixture : public BooksFixture {
 protected:
     // An invoice as the books may hold it, `total` tax included, due on `dueDay` of December.
     Invoice invoice(std::string number, std::string client, double total, InvoiceStatus status = InvoiceStatus::sent,
@@ -38,19 +33,6 @@ protected:
         StoreTestAccess{store()}.setInvoices(std::move(invoices));
         processEvents();
     }
-    // Issues a sent invoice through the store, which puts it first.
-    Uuid issue(std::string number, std::string client, double total) {
-        const Invoice made = invoice(std::move(number), std::move(client), total);
-        EXPECT_TRUE(store().addInvoice(made).ok());
-        processEvents();
-        return made.id;
-    }
-    const Invoice* invoiceWith(const Uuid& id) {
-        for (const Invoice& stored : store().invoices())
-            if (stored.id == id) return &stored;
-        return nullptr;
-    }
-
     RecurringItem recurring(std::string name, double amount, TransactionType type, int day,
                             std::string frequency = "Monthly", std::optional<Date> due = std::nullopt) const {
         RecurringItem item;
@@ -68,20 +50,6 @@ protected:
         StoreTestAccess{store()}.setRecurringItems(std::move(items));
         processEvents();
     }
-
-    void closeThrough(Date day) {
-        ASSERT_TRUE(PeriodCloseOperations(store()).lockBooks(day));
-        processEvents();
-    }
-    void setCountry(const char* country) {
-        Business business = store().currentBusiness();
-        business.country = country;
-        StoreTestAccess{store()}.setCurrentBusiness(business);
-        processEvents();
-    }
-
-    StoreBridge bridge{store()};
-    ScreenServices services{bridge, *session};
 };
 
 }  // namespace vorstel::testing
