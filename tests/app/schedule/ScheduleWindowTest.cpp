@@ -9,6 +9,8 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
+#include <QColor>
+
 namespace vorstel::testing {
 namespace {
 
@@ -135,6 +137,8 @@ TEST_F(ScheduleWindowTest, AskWhoOwesMarkOnePaidAddOneOfEachAndFindThemAfterARes
     ASSERT_TRUE(waitUntil([this] { return cards("comingUpCard") == 1; }));
     EXPECT_FALSE(shown("comingUpEmpty"));
     EXPECT_EQ(textOf(visibleNamed("comingUpAmount").value(0)), "$2000");
+    EXPECT_EQ(textOf(visibleNamed("comingUpArrow").value(0)), QString::fromUtf8("\u2193"));
+    EXPECT_EQ(visibleNamed("comingUpArrow").value(0)->property("color").value<QColor>(), QColor("black"));
     EXPECT_EQ(textOf(visibleNamed("comingUpSchedule").value(0)), QString::fromUtf8("Dec 3 \u00B7 Monthly"));
     // A card does nothing when clicked.
     click(visibleNamed("comingUpCard").first());
@@ -228,6 +232,8 @@ TEST_P(ScheduleLayoutWindowTest, TheMoneyOwedListAndTheComingUpSheet) {
     EXPECT_NEAR(placed.center().x(), window->width() / 2.0, 1.0) << "over the whole window, not the drawer";
     EXPECT_EQ(placed.width(), 480);
     EXPECT_LE(placed.bottom(), window->height());
+    EXPECT_EQ(anywhere("addComingUpSheetConfirmFill")->property("color").value<QColor>(), QColor("#C7C7CC"))
+        << "Save is grey while there is nothing to save";
     expectTextsWhole(sheet, placed, "coming-up sheet");
     platformShot(QString::fromStdString("coming-up-sheet-" + size));
     key(Qt::Key_Escape);
