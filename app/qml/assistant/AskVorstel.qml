@@ -7,6 +7,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
 import Vorstel.People
+import Vorstel.Schedule
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -16,6 +17,9 @@ Item {
     id: view
     required property ScreenServices services
     readonly property alias chat: chat
+    // The linked pages built in the window; any other shows a placeholder under its title.
+    readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "money_owed"
+                                      || chat.topPage === "coming_up"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 
@@ -252,20 +256,37 @@ Item {
         anchors.fill: parent
         visible: chat.pages.length > 0
         spacing: 0
-        PressButton {
-            objectName: "chatBack"
+        RowLayout {
+            Layout.fillWidth: true
             Layout.leftMargin: 14
+            Layout.rightMargin: 20
             Layout.topMargin: 8
-            onClicked: chat.back()
-            contentItem: RowLayout {
-                spacing: 4
-                Symbol {
-                    symbol: "chevron.left"
-                    size: 13
+            PressButton {
+                objectName: "chatBack"
+                onClicked: chat.back()
+                contentItem: RowLayout {
+                    spacing: 4
+                    Symbol {
+                        symbol: "chevron.left"
+                        size: 13
+                    }
+                    Text {
+                        text: "Ask Vorstel"
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        color: "black"
+                    }
                 }
-                Text {
-                    text: "Ask Vorstel"
-                    font.pixelSize: 14
+            }
+            Item { Layout.fillWidth: true }
+            // The lists leave with "Done" too; like the back row it only pops the page.
+            PressButton {
+                objectName: "chatPageDone"
+                visible: view.chat.topPage === "money_owed" || view.chat.topPage === "coming_up"
+                onClicked: chat.back()
+                contentItem: Text {
+                    text: "Done"
+                    font.pixelSize: 15
                     font.weight: Font.Medium
                     color: "black"
                 }
@@ -288,8 +309,23 @@ Item {
             font: Theme.fontTitle
             color: Theme.textPrimary
         }
+        // Money owed and coming up: the lists, which read the books only while shown.
+        MoneyOwedView {
+            objectName: "moneyOwedView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "money_owed"
+            services: visible ? view.services : null
+        }
+        ComingUpView {
+            objectName: "comingUpView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "coming_up"
+            services: visible ? view.services : null
+        }
         Text {
-            visible: chat.topPage !== "contacts"
+            visible: !view.pageBuilt
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -300,7 +336,7 @@ Item {
             wrapMode: Text.WordWrap
         }
         Item {
-            visible: chat.topPage !== "contacts"
+            visible: !view.pageBuilt
             Layout.fillHeight: true
         }
     }

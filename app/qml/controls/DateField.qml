@@ -4,16 +4,19 @@ import Vorstel.Design
 import Vorstel.Controls
 
 // The date input of the desktop forms: a 42-point box with a calendar symbol and the date in the
-// user's format. A click opens a one-month calendar 48 points below the box's top, on the month of
-// `selection`; the arrows move the shown month; a click on a day emits `chosen` with that day's
-// first moment (00:00 in the user's zone) and closes the calendar. A second click on the box or a
-// left click outside the box and the calendar closes it without a choice. No typed entry.
+// user's format. A click opens a one-month calendar 48 points below the box's top (8 above it with
+// `opensAbove`), on the month of `selection`; the arrows move the shown month; a click on a day
+// emits `chosen` with that day's first moment (00:00 in the user's zone) and closes the calendar. A
+// second click on the box or a left click outside the box and the calendar closes it without a
+// choice. No typed entry.
 //
 // Controlled: the host binds `selection` and sets it from `chosen`.
 Item {
     id: field
     property date selection
     property bool open: false
+    // The calendar opens above the box, for a field at the foot of a sheet.
+    property bool opensAbove: false
     // Override the user's settings, e.g. in tests; empty or 0 keeps them.
     property string timeZoneId: ""
     property string localeId: ""
@@ -86,7 +89,7 @@ Item {
         id: calendarLoader
         objectName: "calendar"
         active: field.open
-        y: layout.listOffset
+        y: field.opensAbove && item ? -(item as Item).height - 8 : layout.listOffset
         sourceComponent: Item {
             id: calendar
             readonly property real cellWidth: (292 - 28) / 7

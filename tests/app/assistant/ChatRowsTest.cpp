@@ -111,7 +111,7 @@ TEST_F(ChatRowsTest, FollowingALinkLeavesTheTurnRunning) {
     chat().holds = true;
     sendText("slow");
     model->followLink(row(1).value("key").toString());
-    EXPECT_EQ(model->pages(), QStringList({"Coming up"}));
+    EXPECT_EQ(model->pages(), QStringList({"Coming Up"}));
     chat().release();
     queue.advance(std::chrono::milliseconds(450));
     EXPECT_EQ(texts().back(), "ok");
