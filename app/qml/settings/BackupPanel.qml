@@ -13,7 +13,7 @@ import Vorstel.Settings
 ColumnLayout {
     id: panel
     required property ScreenServices services
-    required property SettingsPageModel page
+    required property SettingsPageModel pageModel
     readonly property alias rules: rules
     signal backupFileChosen(string path)
     spacing: 20
@@ -22,7 +22,7 @@ ColumnLayout {
         id: rules
         objectName: "backupRules"
         services: panel.services
-        page: panel.page
+        page: panel.pageModel
         onBackupFileChosen: path => panel.backupFileChosen(path)
     }
 
@@ -97,7 +97,7 @@ ColumnLayout {
     Text {
         objectName: "backupBusy"
         Layout.fillWidth: true
-        visible: rules.busy || panel.page.busy
+        visible: rules.busy || panel.pageModel.busy
         text: "Writing your files\u2026"
         font: Theme.fontBody
         color: Theme.textSecondary

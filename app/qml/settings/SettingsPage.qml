@@ -275,7 +275,7 @@ Rectangle {
                 width: parent.width
                 services: page.services
                 panel: page.rules.panel
-                page: page.rules
+                pageModel: page.rules
                 onBackupFileChosen: path => page.shell.importBackupFile(path)
             }
         }

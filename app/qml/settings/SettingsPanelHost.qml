@@ -10,7 +10,7 @@ Loader {
     id: host
     required property ScreenServices services
     required property string panel
-    required property SettingsPageModel page
+    required property SettingsPageModel pageModel
     // The Backup & export panel handed on a backup file to import.
     signal backupFileChosen(string path)
 
@@ -58,7 +58,7 @@ Loader {
         id: backup
         BackupPanel {
             services: host.services
-            page: host.page
+            pageModel: host.pageModel
             onBackupFileChosen: path => host.backupFileChosen(path)
         }
     }

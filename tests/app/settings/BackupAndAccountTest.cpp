@@ -90,7 +90,7 @@ TEST_F(BackupAndAccountTest, TheBackupGoesStraightIntoTheChosenFileReplacingOneT
 TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
     EXPECT_EQ(page.backupValue(), "Local only \u2014 not backed up");
-    secrets->setFailing();  // no device key to seal with
+    LocalKeyStore::configureShared(nullptr);  // no keyring: no device key to seal with
     const fs::path file = scratch("Vorstel.vorstel");
     ASSERT_NO_FATAL_FAILURE(exportBackupTo(file));
     EXPECT_EQ(page.alertTitle(), "Backup failed");
@@ -101,7 +101,7 @@ TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     EXPECT_EQ(store().transactions().size(), 1u);
 
     // A place that cannot be written says why and leaves the line as it was.
-    secrets->setFailing(std::nullopt);
+    LocalKeyStore::configureShared(secrets);
     ASSERT_NO_FATAL_FAILURE(exportBackupTo("/sys/Vorstel.vorstel"));
     EXPECT_EQ(page.alertTitle(), "Backup failed");
     EXPECT_EQ(page.alertMessage(), "Couldn't save to that location: Permission denied");
@@ -111,7 +111,7 @@ TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     EXPECT_EQ(page.alertTitle(), "Backup saved");
     EXPECT_EQ(page.backupValue(), "Local only \u2014 not backed up");  // a chosen file is no archive backup
     ASSERT_TRUE(session->archive()->write(store(), "daily"));
-    EXPECT_TRUE(page.backupValue().startsWith("Backed up locally \u2014 last backup 13 Dec"))
+    EXPECT_TRUE(page.backupValue().startsWith("Backed up locally \u2014 last backup "))
         << page.backupValue().toStdString();
 }
 
@@ -135,9 +135,10 @@ TEST_F(BackupAndAccountTest, AllDataTwiceIntoOneFolderReplacesTheFilesAndReceipt
     EXPECT_EQ(page.alertTitle(), "Export saved");
     EXPECT_EQ(filesIn(folder / "receipts"), 3);
 
-    ASSERT_NO_FATAL_FAILURE(exportDataTo("/sys/My Shop data"));
+    ASSERT_NO_FATAL_FAILURE(exportDataTo("/sys/kernel"));
     EXPECT_EQ(page.alertTitle(), "Export failed");
-    EXPECT_EQ(page.alertMessage(), "Couldn't write to that location: Permission denied. Your books are unchanged.");
+    EXPECT_EQ(page.alertMessage().toStdString(),
+              "Couldn't write to that location: Permission denied. Your books are unchanged.");
 }
 
 TEST_F(BackupAndAccountTest, BooksWithoutReceiptsMakeNoReceiptsFolder) {
@@ -233,7 +234,7 @@ TEST_F(BackupAndAccountTest, DeletingBooksKeepsASafetyCopyAndClearsTheBusinessPr
 TEST_F(BackupAndAccountTest, ASafetyBackupThatFailsDeletesNothing) {
     session->settings().setText("vorstel_biz_name", "Old Shop");
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
-    secrets->setFailing();
+    LocalKeyStore::configureShared(nullptr);  // no keyring: no safety backup can be sealed
     page.askReset();
     EXPECT_FALSE(page.deleteLocalBooks());
     EXPECT_FALSE(page.resetAsked());

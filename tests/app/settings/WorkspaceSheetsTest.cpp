@@ -150,7 +150,9 @@ TEST_F(RestoreWorkspaceTest, PullFailuresEachHaveTheirStage) {
         fresh.restore();
         cloud.pullDone(c.pulled);
         EXPECT_EQ(fresh.stage(), c.stage);
-        if (std::string(c.stage) == "failed") EXPECT_EQ(fresh.detail(), c.detail);
+        if (std::string(c.stage) == "failed") {
+            EXPECT_EQ(fresh.detail(), c.detail);
+        }
     }
     EXPECT_TRUE(cloud.calls.empty());  // the books were never touched
 }
