@@ -72,8 +72,10 @@ protected:
     }
     void dismissResult(const QString& title) {
         ASSERT_TRUE(waitUntil([&] { return alertTitle() == title; }, 15000)) << alertTitle().toStdString();
+        settle();  // the alert opens and takes the keys
+        EXPECT_EQ(focusedName(), "settingsResultAlertPrimary");
         key(Qt::Key_Return);  // "OK"
-        ASSERT_TRUE(waitUntil([this] { return anywhere("settingsResultAlertCard") == nullptr; }));
+        ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
         settle();
     }
     // The label of the form field holding the named field ("Group 4").
@@ -122,8 +124,10 @@ TEST_P(ProtectionWindowTest, PINRecoveryBothExportsAndResetAsANewPersonDoesThem)
     // Recovery: turned on, the key shown once, two groups typed back.
     ASSERT_NO_FATAL_FAILURE(openRow("rowBackup"));
     shot("backup");
+    // Opened from the keyboard, so the keys have a place to go back to.
     reveal("recoveryRow");
-    click("recoveryRow");
+    item("recoveryRow")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return anywhere("recoveryTurnOn") != nullptr; }));
     EXPECT_EQ(anywhere("recoveryStatus")->property("text").toString(), "Off. Backups open only on this computer.");
     clickAnywhere("recoveryTurnOn");
@@ -154,29 +158,32 @@ TEST_P(ProtectionWindowTest, PINRecoveryBothExportsAndResetAsANewPersonDoesThem)
     ASSERT_TRUE(QDir().mkpath(exports));
     reveal("exportBackupRow");
     click("exportBackupRow");
-    ASSERT_NO_FATAL_FAILURE(saveInDialog(exports, "Vorstel 2025-12-12.vorstel"));
+    ASSERT_NO_FATAL_FAILURE(saveInDialog(exports, "My Business 2025-12-12.vorstel"));
     ASSERT_NO_FATAL_FAILURE(dismissResult("Backup saved"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(exports).filePath("Vorstel 2025-12-12.vorstel")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(exports).filePath("My Business 2025-12-12.vorstel")));
     reveal("exportDataRow");
     click("exportDataRow");
-    ASSERT_NO_FATAL_FAILURE(saveInDialog(exports, "Vorstel data 2025-12-12"));
+    ASSERT_NO_FATAL_FAILURE(saveInDialog(exports, "My Business data 2025-12-12"));
     ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Export saved"; }, 15000));
-    EXPECT_EQ(alertMessage(), "8 files and 0 receipts in Vorstel data 2025-12-12. They are not encrypted.");
+    EXPECT_EQ(alertMessage(), "8 files and 0 receipts in My Business data 2025-12-12. They are not encrypted.");
     ASSERT_NO_FATAL_FAILURE(dismissResult("Export saved"));
-    EXPECT_EQ(QDir(QDir(exports).filePath("Vorstel data 2025-12-12")).entryList(QDir::Files).size(), 8);
+    EXPECT_EQ(QDir(QDir(exports).filePath("My Business data 2025-12-12")).entryList(QDir::Files).size(), 8);
     closeDrawer();
 
     // Reset this computer: Escape gives the keys back; "Delete local books" goes to the start.
     addExpense();
     reveal("resetButton");
     EXPECT_EQ(text("resetButton"), "Reset this computer");
-    click("resetButton");
+    item("resetButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Delete local books from this computer?"; }));
+    settle();
     EXPECT_EQ(focusedName(), "deleteBooksAlertCancel");
     EXPECT_EQ(tabWalk(2), QStringList({"deleteBooksAlertOther", "deleteBooksAlertPrimary"}));
     shot("delete");
     key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([this] { return anywhere("deleteBooksAlertCard") == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
+    settle();
     EXPECT_EQ(focusedName(), "resetButton");
     EXPECT_EQ(app->root().route(), "shell");
     click("resetButton");
