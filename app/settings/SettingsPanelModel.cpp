@@ -28,9 +28,7 @@ void SettingsPanelModel::setServices(ScreenServices* services) {
     emit changed();
 }
 
-DesktopSession* SettingsPanelModel::session() const {
-    return services_ ? services_->session() : nullptr;
-}
+DesktopSession* SettingsPanelModel::session() const { return services_ ? services_->session() : nullptr; }
 
 QString SettingsPanelModel::text(std::string_view key, std::string_view fallback) const {
     std::string value(fallback);

@@ -63,7 +63,7 @@ BookSheet {
             font.family: "monospace"
             font.pixelSize: 15
             color: Theme.textPrimary
-            wrapMode: Text.WrapAnywhere
+            wrapMode: Text.Wrap
         }
     }
     Text {
