@@ -73,6 +73,11 @@ void BackupPanelModel::setAutoBackup(bool on) { setFlag(BackupArchive::autoKey, 
 QString BackupPanelModel::keep() const { return text(BackupArchive::keepKey, "standard"); }
 void BackupPanelModel::setKeep(const QString& keep) { setText(BackupArchive::keepKey, keep); }
 
+QString BackupPanelModel::keepChoice() const {
+    const QString stored = keep();
+    return keepOptions().contains(stored) ? stored : QString::fromUtf8(kKeepChoices[2].value);
+}
+
 QStringList BackupPanelModel::keepOptions() const {
     QStringList values;
     for (const KeepChoice& choice : kKeepChoices) values << QString::fromUtf8(choice.value);
@@ -83,12 +88,6 @@ QStringList BackupPanelModel::keepLabels() const {
     QStringList labels;
     for (const KeepChoice& choice : kKeepChoices) labels << QString::fromUtf8(choice.label);
     return labels;
-}
-
-QString BackupPanelModel::keepLabel(const QString& keep) {
-    for (const KeepChoice& choice : kKeepChoices)
-        if (keep == QLatin1String(choice.value)) return QString::fromUtf8(choice.label);
-    return QString::fromUtf8(kKeepChoices[2].label);
 }
 
 void BackupPanelModel::importBackup() {

@@ -52,6 +52,8 @@ class BackupPanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(bool hasFolder READ hasFolder NOTIFY changed)
     Q_PROPERTY(bool autoBackup READ autoBackup WRITE setAutoBackup NOTIFY changed)
     Q_PROPERTY(QString keep READ keep WRITE setKeep NOTIFY changed)
+    // The choice the select shows: the stored one, or "all" for a value that is none of the three.
+    Q_PROPERTY(QString keepChoice READ keepChoice NOTIFY changed)
     Q_PROPERTY(QStringList keepOptions READ keepOptions CONSTANT)
     Q_PROPERTY(QStringList keepLabels READ keepLabels CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -79,10 +81,9 @@ public:
     void setAutoBackup(bool on);
     QString keep() const;
     void setKeep(const QString& keep);
+    QString keepChoice() const;
     QStringList keepOptions() const;
     QStringList keepLabels() const;
-    // The label of a stored value.
-    static QString keepLabel(const QString& keep);
     bool busy() const { return busy_; }
 
     Q_INVOKABLE void importBackup();

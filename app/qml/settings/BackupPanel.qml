@@ -70,7 +70,7 @@ ColumnLayout {
             Layout.fillWidth: true
             options: rules.keepOptions
             titles: rules.keepLabels
-            selection: rules.keepOptions.indexOf(rules.keep) >= 0 ? rules.keep : "all"
+            selection: rules.keepChoice
             onChosen: option => rules.keep = option
         }
     }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Books
@@ -14,7 +13,7 @@ BookSheet {
     id: sheet
     cardName: "recoverySheet"
     sheetWidth: 460
-    firstFocus: rules.showingKey ? firstGroup : (rules.enabled ? doneButton : cancelButton)
+    firstFocus: (rules.enabled ? doneButton : cancelButton) as Item
     readonly property alias rules: rules
 
     RecoverySheetModel {

@@ -179,7 +179,9 @@ TEST_F(BackupAndAccountTest, KeepOffersItsThreeLabelsAndReadsOtherValuesAsEveryt
     EXPECT_EQ(panel.keep(), "standard");
     panel.setKeep("30");
     EXPECT_EQ(session->settings().textValue(BackupArchive::keepKey), "30");
-    EXPECT_EQ(BackupPanelModel::keepLabel("weekly"), "Everything (uses more space)");
+    panel.setKeep("weekly");
+    EXPECT_EQ(panel.keepChoice(), "all");
+    EXPECT_EQ(panel.keep(), "weekly");  // shown as "Everything", kept as stored
     EXPECT_TRUE(panel.autoBackup());
     panel.setAutoBackup(false);
     EXPECT_EQ(session->settings().boolValue(BackupArchive::autoKey), false);
