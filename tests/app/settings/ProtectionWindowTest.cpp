@@ -4,7 +4,7 @@
 // file dialog, the local books deleted, and a start again. Keys: Tab through each panel and sheet
 // with the focus ring, Return in a PIN or group field does nothing, Escape closes a sheet or the
 // question and gives the keys back. Screenshots of each go beside the others.
-#include "app/DesktopAppFixture.h"
+#include "app/settings/SettingsWindowFixture.h"
 
 #include <QDir>
 
@@ -14,7 +14,7 @@
 namespace vorstel::testing {
 namespace {
 
-class ProtectionWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
+class ProtectionWindowTest : public SettingsWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
     ProtectionWindowTest() { qputenv("VORSTEL_SECRET_STORE", "file"); }
     ~ProtectionWindowTest() override { qunsetenv("VORSTEL_SECRET_STORE"); }
@@ -22,35 +22,6 @@ protected:
     void shot(const char* what) {
         platformShot(QStringLiteral("protection-") + QString::fromLatin1(what) + QStringLiteral("-") +
                      QString::fromStdString(sizeName(GetParam())));
-    }
-    void openSettings() {
-        click("settingsRow");
-        ASSERT_TRUE(waitUntil([this] { return shown("rowProfile"); }));
-        settle();
-    }
-    // Scrolls the nearest scrolling ancestor so that the item shows.
-    void reveal(const char* name) {
-        QQuickItem* target = anywhere(QString::fromLatin1(name));
-        ASSERT_NE(target, nullptr) << name;
-        for (QQuickItem* at = target->parentItem(); at; at = at->parentItem())
-            if (at->property("contentY").isValid() && at->property("contentHeight").isValid()) {
-                auto* content = at->property("contentItem").value<QQuickItem*>();
-                const double y = target->mapToItem(content, QPointF(0, 0)).y();
-                const double most = std::max(0.0, at->property("contentHeight").toDouble() - at->height());
-                at->setProperty("contentY", std::clamp(y - 40, 0.0, most));
-                break;
-            }
-        settle(50);
-    }
-    void openRow(const char* row) {
-        reveal(row);
-        click(QString::fromLatin1(row));
-        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
-        settle();
-    }
-    void closeDrawer() {
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
     }
     QString alertTitle() {
         QQuickItem* title = anywhere("alertTitle");
