@@ -95,6 +95,16 @@ TEST_P(ProtectionWindowTest, PINRecoveryBothExportsAndResetAsANewPersonDoesThem)
     // Recovery: turned on, the key shown once, two groups typed back.
     ASSERT_NO_FATAL_FAILURE(openRow("rowBackup"));
     shot("backup");
+    // The panel's rows take Tab in order, each with its ring.
+    item("importBackupRow")->forceActiveFocus(Qt::TabFocusReason);
+    for (const char* next : {"exportBackupRow", "exportDataRow", "backupFolderRow", "autoBackupSwitch"}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), next);
+        QQuickItem* ring = window->activeFocusItem()
+                               ? findQuickItem(window->activeFocusItem(), QStringLiteral("rowFocusRing"))
+                               : nullptr;
+        EXPECT_TRUE((ring && ring->isVisible()) || ringOnFocus()) << "no focus ring on " << next;
+    }
     // Opened from the keyboard, so the keys have a place to go back to.
     reveal("recoveryRow");
     item("recoveryRow")->forceActiveFocus(Qt::TabFocusReason);
