@@ -17,6 +17,7 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "accounts/AuthService.h"
 #include "capture/BusinessCardService.h"
 #endif
 #include "settings/SettingsPanelModel.h"
@@ -39,9 +40,8 @@ class ProfilePanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
     Q_PROPERTY(QStringList values READ values NOTIFY valuesChanged)
 public:
-    static constexpr std::array<std::string_view, 7> kKeys{
-        "vorstel_biz_name",  "vorstel_trading_name", "vorstel_biz_abn",    "vorstel_biz_email",
-        "vorstel_biz_phone", "vorstel_biz_address",  "vorstel_biz_website"};
+    // The business profile's keys, which a log-out clears.
+    static constexpr const auto& kKeys = AuthService::businessProfileKeys;
     static constexpr int kWebsite = 6;
 
     explicit ProfilePanelModel(QObject* parent = nullptr);

@@ -9,6 +9,8 @@
 #include "shell/DesktopSession.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <set>
@@ -213,6 +215,126 @@ void SettingsPageModel::setBackupFailed(bool failed) {
     backupFailed_ = failed;
     emit changed();
     emit panelChanged();
+}
+
+}  // namespace vorstel
+
+namespace vorstel {
+
+QString SettingsPageModel::accountAction() const {
+    return signedIn() ? QStringLiteral("Log out") : QStringLiteral("Reset this computer");
+}
+
+void SettingsPageModel::report(const QString& title, const QString& message) {
+    alertTitle_ = title;
+    alertMessage_ = message;
+    emit alertChanged();
+}
+
+void SettingsPageModel::dismissAlert() {
+    if (alertTitle_.isEmpty()) return;
+    alertTitle_.clear();
+    alertMessage_.clear();
+    emit alertChanged();
+}
+
+void SettingsPageModel::setBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+QString SettingsPageModel::proposedName(const QString& businessName, Date now, std::string_view tail) {
+    const QString name = businessName.isEmpty() ? QStringLiteral("Vorstel") : businessName;
+    return name + u' ' + QString::fromStdString(Calendar::utc().dayText(now)) +
+           QString::fromUtf8(tail.data(), qsizetype(tail.size()));
+}
+
+void SettingsPageModel::exportBackup() {
+    if (!services() || busy_) return;
+    FileRequest request;
+    request.kind = FileKind::backups;
+    request.title = QStringLiteral("Choose where to save your backup.");
+    request.nameFilters = {QStringLiteral("Vorstel backup (*.vorstel)")};
+    const QString name = proposedName(text(kBusinessNameKey), services()->clock().now(), ".vorstel");
+    services()->files().chooseSaveFile(this, request, name,
+                                       [this](const QUrl& file) { exportBackupTo(file.toLocalFile()); });
+}
+
+void SettingsPageModel::exportBackupTo(const QString& file) {
+    if (file.isEmpty() || busy_) return;
+    DesktopSession* session = this->session();
+    BackupFileWorker* work = session ? session->backupWork() : nullptr;
+    if (!work) {
+        backupWritten({});
+        return;
+    }
+    const QFileInfo target(file);
+    CloudSyncService::ExportOptions options;
+    options.businessName = text(kBusinessNameKey).toStdString();
+    options.folder = target.absolutePath().toStdString();
+    options.fileName = target.fileName().toStdString();
+    options.timestamped = false;
+    options.includeReceipts = true;
+    options.verifyIntegrity = true;
+    options.replaceExisting = true;
+    setBusy(true);
+    work->exportBooks(session->store(), std::move(options),
+                      [self = QPointer(this)](CloudSyncService::ExportOutcome outcome) {
+                          if (self) self->backupWritten(outcome);
+                      });
+}
+
+void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& outcome) {
+    setBusy(false);
+    if (outcome.file) {
+        QString message = QString::fromStdString(outcome.file->filename().string());
+        if (!outcome.leftOutReceipts.empty())
+            message += QStringLiteral("\n\n") + QString::fromStdString(BackupArchive::receiptsLeftOutSentence(
+                                                    outcome.leftOutReceipts, "This backup"));
+        setBackupFailed(false);
+        report(QStringLiteral("Backup saved"), message);
+        return;
+    }
+    if (outcome.placeFailure) {
+        report(QStringLiteral("Backup failed"),
+               QStringLiteral("Couldn't save to that location: ") + QString::fromStdString(*outcome.placeFailure));
+        return;
+    }
+    setBackupFailed(true);
+    report(QStringLiteral("Backup failed"),
+           QStringLiteral("Vorstel couldn't create the backup file, so nothing was saved. Your books are unchanged."));
+}
+
+void SettingsPageModel::askReset() {
+    if (resetAsked_) return;
+    resetAsked_ = true;
+    emit resetAskedChanged();
+}
+
+void SettingsPageModel::cancelReset() {
+    if (!resetAsked_) return;
+    resetAsked_ = false;
+    emit resetAskedChanged();
+}
+
+void SettingsPageModel::exportFirst() {
+    cancelReset();
+    exportBackup();
+}
+
+bool SettingsPageModel::deleteLocalBooks() {
+    cancelReset();
+    DesktopSession* session = this->session();
+    if (!session) return false;
+    if (!session->auth().logOut(session->workspaceBooks())) {
+        setBackupFailed(true);
+        report(QStringLiteral("Nothing was deleted"),
+               QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
+        return false;
+    }
+    // Nobody is signed in now: the window goes back to the start screen, and this page with it.
+    return true;
 }
 
 }  // namespace vorstel

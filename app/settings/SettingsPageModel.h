@@ -17,7 +17,22 @@
 //   required" after a failed backup from this page; with a cloud account connected, "Syncing…"
 //   while syncing, else "Synced with Apple — last sync <time>" once synced; "Backed up locally —
 //   last backup <time>" with a file in the backup archive; "Local only — not backed up".
-// - The account line: the user's name, else e-mail, else "Not signed in".
+// - The account line: the user's name, else e-mail, else "Not signed in"; below it "Log out" with
+//   a cloud account connected, else "Reset this computer".
+//
+// Every outcome of the page's actions shows in one result alert (a title, a message, "OK"); a newer
+// one replaces an older one.
+//
+// The backup file ("Export .vorstel backup", also "Export backup first" when deleting): a save
+// dialog proposes "<business name, else Vorstel> <UTC date yyyy-MM-dd>.vorstel"; the backup is
+// written straight into the chosen file, replacing one there, on the backup worker (`busy`
+// meanwhile). "Backup saved" with the file's name (and the receipts left out over the size limit);
+// a backup that could not be made sets "Backup failed — action required" and says the books are
+// unchanged; a place that cannot be written says why, leaving the status line as it was.
+//
+// Deleting the local books asks first; the account service writes a safety backup of books that
+// hold anything, and when it cannot, nothing is deleted and the status line reads "Backup failed —
+// action required". Once deleted, nobody is signed in and the window goes back to the start screen.
 //
 // Panels, by title in this order: "Profile", "Categories", "Country & currency", "Preferences",
 // "Companion", "Assistant model", "AI agents", "Privacy & app lock", "Backup & export", "Close the
@@ -29,6 +44,7 @@
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "kit/Date.h"
+#include "sync/CloudSyncService.h"
 #endif
 #include "settings/SettingsPanelModel.h"
 
@@ -69,6 +85,15 @@ class SettingsPageModel : public vorstel::SettingsPanelModel {
     // The open panel's title; empty while the drawer is closed.
     Q_PROPERTY(QString panel READ panel NOTIFY panelChanged)
     Q_PROPERTY(QString panelSubtitle READ panelSubtitle NOTIFY panelChanged)
+    // "Log out" or "Reset this computer".
+    Q_PROPERTY(QString accountAction READ accountAction NOTIFY changed)
+    // The result alert; shown while the title is not empty.
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    // A backup file is being written.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The delete question is shown.
+    Q_PROPERTY(bool resetAsked READ resetAsked NOTIFY resetAskedChanged)
 public:
     static constexpr std::string_view kBusinessNameKey = "vorstel_biz_name";
     static constexpr std::string_view kBackupTipKey = "vorstel_tip_settings_backup_done";
@@ -109,11 +134,39 @@ public:
     void setIdentityProvider(const IdentityProvider* provider);
     // The last backup from this page failed (the Backup & export panel says so).
     void setBackupFailed(bool failed);
+    bool backupFailed() const { return backupFailed_; }
+
+    QString accountAction() const;
+    QString alertTitle() const { return alertTitle_; }
+    QString alertMessage() const { return alertMessage_; }
+    Q_INVOKABLE void report(const QString& title, const QString& message);
+    Q_INVOKABLE void dismissAlert();
+    bool busy() const { return busy_; }
+
+    // "<name, else Vorstel> <UTC date>" and `extension` (".vorstel", or "" for a folder).
+    static QString proposedName(const QString& businessName, Date now, std::string_view tail);
+    // Asks where to save the backup file and writes it there.
+    Q_INVOKABLE void exportBackup();
+    // Writes the backup file into `file` (the chosen one).
+    void exportBackupTo(const QString& file);
+
+    bool resetAsked() const { return resetAsked_; }
+    Q_INVOKABLE void askReset();
+    Q_INVOKABLE void cancelReset();
+    // "Export backup first": the question closes and the backup export starts; nothing is deleted.
+    Q_INVOKABLE void exportFirst();
+    // "Delete local books"; false when nothing was deleted.
+    Q_INVOKABLE bool deleteLocalBooks();
 
 signals:
     void panelChanged();
+    void alertChanged();
+    void busyChanged();
+    void resetAskedChanged();
 
 private:
+    void setBusy(bool busy);
+    void backupWritten(const CloudSyncService::ExportOutcome& outcome);
     void servicesSet() override;
     void stopFollowing();
     QString moment(Date date) const;
@@ -121,6 +174,10 @@ private:
     const IdentityProvider* identity_ = nullptr;
     QString panel_;
     bool backupFailed_ = false;
+    QString alertTitle_;
+    QString alertMessage_;
+    bool busy_ = false;
+    bool resetAsked_ = false;
     QMetaObject::Connection storeConnection_;
     // What the values follow outside the books, as subscribed (the session outlives the page).
     DesktopSession* followed_ = nullptr;

@@ -91,6 +91,8 @@ void RootModel::updateRoute() {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
         });
         connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
+        // A backup picked in the window takes the way of one handed over from outside.
+        connect(shell_, &ShellModel::backupFileChosen, this, &RootModel::openArgument);
         showEntryInShell();
         // Each time the shell comes on screen, the recurring invoices that have come due are raised.
         const int raised = QuoteOperations(session_->store()).runRecurringInvoices(session_->clock().now());

@@ -115,6 +115,9 @@ public:
     // Shows the page with that title; an unknown title changes nothing.
     Q_INVOKABLE void selectSection(const QString& title);
     Q_INVOKABLE QString iconFor(const QString& title) const;
+    // A backup file the person picked in the window to import: handed on as one opened from
+    // outside is (`backupFileChosen`, which the root model takes).
+    Q_INVOKABLE void importBackupFile(const QString& path) { emit backupFileChosen(path); }
     // The sidebar row of `title` shows selected (the Invoices row also for Quotes and Recurring).
     Q_INVOKABLE bool rowSelected(const QString& title) const;
     bool invoicesArea() const;
@@ -212,6 +215,7 @@ signals:
     void storeStateChanged();
     // openWorkbench() asked an open workbench to show `tab`.
     void workbenchTabRequested(const QString& tab);
+    void backupFileChosen(const QString& path);
 
 private:
     std::optional<Banner> banner() const;

@@ -42,6 +42,7 @@
 #include "platform/Settings.h"
 #include "store/WidgetDataManager.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,10 @@ public:
     static constexpr std::string_view businessNameKey = "vorstel_biz_name";
     static constexpr std::string_view selectedCountryKey = "vorstel_selected_country";
     static constexpr std::string_view selectedBusinessTypeKey = "vorstel_selected_business_type";
+    // The business profile as the invoices print it; a log-out clears it with the books.
+    static constexpr std::array<std::string_view, 7> businessProfileKeys{
+        "vorstel_biz_name",  "vorstel_trading_name", "vorstel_biz_abn",    "vorstel_biz_email",
+        "vorstel_biz_phone", "vorstel_biz_address",  "vorstel_biz_website"};
 
     static constexpr std::string_view defaultCloudBackendAddress = "https://cloud.vorstel.app";
     // Addresses made up for profiles that have none of their own.
@@ -202,7 +207,8 @@ public:
     // Nothing without a current business or with a blank e-mail.
     std::optional<std::pair<Person, Membership>> inviteTeamMember(std::string_view email, MembershipRole role);
     // Ends the workspace: a safety backup first (false, and nothing changed, when it fails), then the
-    // session, cloud markers, learning memory, books, token, sign-in records and widget figures go.
+    // session, cloud markers, learning memory, books, business profile, token, sign-in records and
+    // widget figures go.
     bool logOut(WorkspaceBooks& books);
 
     // ---- Cloud sign-in ----

@@ -245,6 +245,8 @@ bool AuthService::logOut(WorkspaceBooks& books) {
     deps_.services.clearLastSyncedAt();
     deps_.services.resetLearningMemory();
     books.resetAllData();
+    // The next workspace's invoices must not carry this one's name and numbers.
+    for (const std::string_view key : businessProfileKeys) deps_.settings.remove(key);
     deleteTokenFromSecretStore();
     // The books are gone, so the next start must not sign straight back into them. The business
     // list and memberships stay, as history of what existed on this machine.

@@ -139,12 +139,12 @@ std::string BackupArchive::writeFailedSentence(std::string_view reason) {
     return "The last automatic backup could not be written (" + std::string(reason) + "). Vorstel will try again.";
 }
 
-std::string BackupArchive::receiptsLeftOutSentence(const std::vector<std::string>& names) {
+std::string BackupArchive::receiptsLeftOutSentence(const std::vector<std::string>& names, std::string_view backup) {
     const std::string count = names.size() == 1 ? "1 receipt file" : std::to_string(names.size()) + " receipt files";
     std::string listed;
     for (std::size_t i = 0; i < names.size() && i < 3; ++i) listed += (i ? ", " : "") + names[i];
     if (names.size() > 3) listed += ", …";
-    return "The last automatic backup left out " + count + " over its 150 MB limit for receipts (" + listed + ").";
+    return std::string(backup) + " left out " + count + " over its 150 MB limit for receipts (" + listed + ").";
 }
 
 void BackupArchive::setDailyProblem(std::optional<std::string> problem) {

@@ -120,7 +120,9 @@ public:
 
     // The sentences of dailyProblem.
     static std::string writeFailedSentence(std::string_view reason);
-    static std::string receiptsLeftOutSentence(const std::vector<std::string>& names);
+    // "<backup> left out 2 receipt files over its 150 MB limit for receipts (a.jpg, b.jpg)."
+    static std::string receiptsLeftOutSentence(const std::vector<std::string>& names,
+                                               std::string_view backup = "The last automatic backup");
 
     // The archive files of the folder, newest first (all businesses); empty when it cannot be read.
     std::vector<DatedFile> list() const;

@@ -114,6 +114,8 @@ public:
         bool replaceExisting = true;
         // The archive's names carry the business id before the date (BackupArchive.h).
         bool archiveName = false;
+        // The file's own name in `folder`, in place of the dated one (a file the person chose).
+        std::optional<std::string> fileName;
     };
     struct ExportOutcome {
         std::optional<std::filesystem::path> file;
@@ -121,6 +123,9 @@ public:
         std::vector<std::string> leftOutReceipts;
         // Why no file was written.
         std::optional<std::string> failure;
+        // The system's description of why the folder or the file could not be written ("Permission
+        // denied"), when that is why; nothing when the books themselves could not be made a backup.
+        std::optional<std::string> placeFailure;
     };
 
     struct CollectedReceipts {

@@ -56,19 +56,19 @@ std::string twoDigits(int value) {
 // Writes `bytes` as a new file `folder/name`: into a hidden file first, then linked under its
 // name, so no half file ever carries the name. With `replace` off a taken name is never
 // overwritten: "<stem>-2.vorstel", "-3", ... are tried in turn.
-Result<std::filesystem::path, std::string> writeBackupFile(const std::filesystem::path& folder, const std::string& name,
-                                                           std::string_view bytes, bool replace) {
-    if (auto made = ensureDirectory(folder); !made) return makeFailure(made.error().message);
+Result<std::filesystem::path, FileError> writeBackupFile(const std::filesystem::path& folder, const std::string& name,
+                                                         std::string_view bytes, bool replace) {
+    if (auto made = ensureDirectory(folder); !made) return makeFailure(made.error());
     if (replace) {
         const auto target = folder / name;
-        if (auto written = writeFileAtomically(target, bytes); !written) return makeFailure(written.error().message);
+        if (auto written = writeFileAtomically(target, bytes); !written) return makeFailure(written.error());
         return target;
     }
     const auto hidden = folder / ("." + name + ".partial");
     if (auto written = writeFileAtomically(hidden, bytes); !written) {
         std::error_code ignored;
         std::filesystem::remove(hidden, ignored);
-        return makeFailure(written.error().message);
+        return makeFailure(written.error());
     }
     const std::string stem = name.substr(0, name.size() - kFileExtension.size());
     for (int attempt = 1; attempt < 1000; ++attempt) {
@@ -79,13 +79,14 @@ Result<std::filesystem::path, std::string> writeBackupFile(const std::filesystem
             return target;
         }
         if (errno != EEXIST) {
-            const std::string reason = std::string("could not name ") + target.string() + ": " + std::strerror(errno);
+            const int code = errno;
+            const std::string reason = std::string("could not name ") + target.string() + ": " + std::strerror(code);
             ::unlink(hidden.c_str());
-            return makeFailure(reason);
+            return makeFailure(FileError{FileError::Kind::other, code, reason});
         }
     }
     ::unlink(hidden.c_str());
-    return makeFailure(std::string("no free name for ") + name);
+    return makeFailure(FileError{FileError::Kind::other, 0, std::string("no free name for ") + name});
 }
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -277,8 +278,9 @@ Result<CloudSyncService::PreparedExport, std::string> CloudSyncService::prepareE
                              : signedIn           ? store.currentBusiness().name
                                                   : std::string("My Business");
     prepared.folder = options.folder;
-    prepared.fileName = backupFileName(name, prepared.now, files_->calendar, options.timestamped,
-                                       options.archiveName ? prepared.workspaceId : std::string());
+    prepared.fileName = options.fileName ? *options.fileName
+                                         : backupFileName(name, prepared.now, files_->calendar, options.timestamped,
+                                                          options.archiveName ? prepared.workspaceId : std::string());
     prepared.replaceExisting = options.replaceExisting;
     return prepared;
 }
@@ -313,7 +315,10 @@ CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedEx
                                         backupKeyId, recoveryKey, prepared.recoveryWrap, prepared.now);
     if (!sealed) return fail("the backup could not be sealed: " + sealed.error().message);
     auto written = writeBackupFile(prepared.folder, prepared.fileName, *sealed, prepared.replaceExisting);
-    if (!written) return fail(written.error());
+    if (!written) {
+        if (written.error().code != 0) outcome.placeFailure = std::strerror(written.error().code);
+        return fail(written.error().message);
+    }
     outcome.file = std::move(*written);
     return outcome;
 }

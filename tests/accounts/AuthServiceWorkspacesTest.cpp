@@ -325,9 +325,11 @@ TEST_F(LogOutTest, FailingSafetyBackupChangesNothing) {
     EXPECT_EQ(settings.integerValue(AuthService::syncServerVersionKey), 7);
     EXPECT_EQ(services.memoryResets, 0);
     EXPECT_EQ(widgets.loadSnapshot().safeToSpend, 500);
+    EXPECT_EQ(settings.textValue(AuthService::businessNameKey), "Shop");
 }
 
 TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
+    settings.setText("vorstel_biz_abn", "51 824 753 556");
     EXPECT_TRUE(auth->logOut(books));
     EXPECT_EQ(books.backupReasons, std::vector<std::string>{"before-logout"});
     EXPECT_FALSE(auth->isAuthenticated());
@@ -344,8 +346,9 @@ TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
     EXPECT_EQ(books.resets, 1);
     EXPECT_FALSE(auth->getAuthToken());
     EXPECT_EQ(widgets.loadSnapshot(), WidgetSnapshot::defaultSnapshot(clock.now()));
-    // The profile texts and the account history stay.
-    EXPECT_EQ(settings.textValue(AuthService::businessNameKey), "Shop");
+    // The business profile goes with the books (the next workspace's invoices must not print it);
+    // the account history stays.
+    for (const std::string_view key : AuthService::businessProfileKeys) EXPECT_FALSE(settings.contains(key)) << key;
     EXPECT_EQ(auth->loadStoredBusinesses(), std::vector<Business>{business});
     EXPECT_EQ(auth->loadStoredMemberships().size(), 1u);
 

@@ -15,7 +15,7 @@ import Vorstel.Design
 // the control that had them.
 //
 // A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
-// `cancel`.
+// `cancel`. A third answer (`otherText`, emitting `other`) shows above the action when given.
 //
 // Controlled: the host binds `shown` and clears it from `primary` and `cancel`. The item itself
 // is visible exactly while the question is shown, so hosts and tests find it by its name.
@@ -28,8 +28,10 @@ Item {
     property bool destructive: false
     property bool cancelFirst: destructive
     property string cancelText: qsTr("Cancel")
+    property string otherText: ""
     signal primary()
     signal cancel()
+    signal other()
     visible: shown
 
     FocusReturn {
@@ -107,6 +109,20 @@ Item {
                 color: Theme.textPrimary
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
+            }
+            SecondaryButton {
+                objectName: alert.objectName + "Other"
+                visible: alert.otherText !== ""
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                implicitHeight: 40
+                text: alert.otherText
+                cornerRadius: height / 2
+                focusRadius: height / 2 + 3
+                onClicked: {
+                    popup.answered = true
+                    alert.other()
+                }
             }
             PrimaryButton {
                 id: primaryButton

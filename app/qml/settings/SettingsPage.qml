@@ -219,8 +219,40 @@ Rectangle {
                         }
                     }
                 }
+                SecondaryButton {
+                    objectName: "resetButton"
+                    Layout.topMargin: 12
+                    Layout.leftMargin: 12
+                    text: rules.accountAction
+                    onClicked: rules.askReset()
+                }
             }
         }
+    }
+
+    // The outcome of the page's last action.
+    Alert {
+        objectName: "settingsResultAlert"
+        shown: rules.alertTitle !== ""
+        title: rules.alertTitle
+        message: rules.alertMessage
+        primaryText: "OK"
+        cancelText: ""
+        onPrimary: rules.dismissAlert()
+        onCancel: rules.dismissAlert()
+    }
+
+    Alert {
+        objectName: "deleteBooksAlert"
+        shown: rules.resetAsked
+        title: "Delete local books from this computer?"
+        message: "This permanently removes all transactions, invoices, bills, customers, accounts and settings. This cannot be undone without a backup."
+        otherText: "Export backup first"
+        primaryText: "Delete local books"
+        destructive: true
+        onOther: rules.exportFirst()
+        onPrimary: rules.deleteLocalBooks()
+        onCancel: rules.cancelReset()
     }
 
     Loader {
@@ -243,6 +275,8 @@ Rectangle {
                 width: parent.width
                 services: page.services
                 panel: page.rules.panel
+                pageModel: page.rules
+                onBackupFileChosen: path => page.shell.importBackupFile(path)
             }
         }
         NumberAnimation {

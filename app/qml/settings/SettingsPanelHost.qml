@@ -2,6 +2,7 @@ import QtQuick
 import Vorstel.Design
 import Vorstel.Books
 import Vorstel.Shell
+import Vorstel.Settings
 
 // The content of the settings drawer for one panel, by its title. A new title makes the panel
 // anew, so it starts from fresh state. The panels still to come say so.
@@ -9,6 +10,9 @@ Loader {
     id: host
     required property ScreenServices services
     required property string panel
+    required property SettingsPageModel pageModel
+    // The Backup & export panel handed on a backup file to import.
+    signal backupFileChosen(string path)
 
     sourceComponent: {
         switch (host.panel) {
@@ -17,6 +21,8 @@ Loader {
         case "Preferences": return preferences
         case "Companion": return companion
         case "Assistant model": return assistantModel
+        case "Privacy & app lock": return appLock
+        case "Backup & export": return backup
         case "Close the books": return books
         case "Send feedback": return feedback
         case "Software update": return updates
@@ -43,6 +49,18 @@ Loader {
     Component {
         id: assistantModel
         AssistantModelPanel { services: host.services }
+    }
+    Component {
+        id: appLock
+        AppLockPanel { services: host.services }
+    }
+    Component {
+        id: backup
+        BackupPanel {
+            services: host.services
+            pageModel: host.pageModel
+            onBackupFileChosen: path => host.backupFileChosen(path)
+        }
     }
     Component {
         id: books

@@ -2,7 +2,7 @@
 // new person would use it: the page, every panel opened, values changed, closed and reopened, the
 // keyboard's way through the rows, the model panel downloading, the business card and the feedback
 // sheet. Screenshots of each go beside the others.
-#include "app/DesktopAppFixture.h"
+#include "app/settings/SettingsWindowFixture.h"
 
 #include "llm/GemmaModelDownloadManager.h"
 
@@ -11,7 +11,7 @@
 namespace vorstel::testing {
 namespace {
 
-class SettingsWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
+class SettingsWindowTest : public SettingsWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void shot(const char* what) {
         platformShot(QStringLiteral("settings-") + QString::fromLatin1(what) + QStringLiteral("-") +
@@ -29,32 +29,6 @@ protected:
             EXPECT_TRUE(ring && ring->isVisible()) << "no focus ring on " << names.back().toStdString();
         }
         return names;
-    }
-    void openSettings() {
-        click("settingsRow");
-        ASSERT_TRUE(waitUntil([this] { return shown("rowProfile"); }));
-        settle();
-    }
-    // Scrolls the page so that the row shows (the smaller window does not show them all).
-    void scrollTo(const char* row) {
-        QQuickItem* scroller = item("settingsScroller");
-        QQuickItem* target = item(QString::fromLatin1(row));
-        ASSERT_TRUE(scroller && target) << row;
-        auto* content = scroller->property("contentItem").value<QQuickItem*>();
-        const double y = target->mapToItem(content, QPointF(0, 0)).y();
-        const double most = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
-        scroller->setProperty("contentY", std::clamp(y - 40, 0.0, most));
-        settle(50);
-    }
-    void openRow(const char* row) {
-        scrollTo(row);
-        click(QString::fromLatin1(row));
-        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
-        settle();
-    }
-    void closeDrawer() {
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
     }
     QString rowValue(const char* row) {
         QQuickItem* found = item(QString::fromLatin1(row));

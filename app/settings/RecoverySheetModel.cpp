@@ -1,0 +1,121 @@
+#include "settings/RecoverySheetModel.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <numeric>
+
+namespace vorstel {
+
+RecoverySheetModel::RecoverySheetModel(QObject* parent) : RecoverySheetModel(LocalKeyStore::shared(), parent) {}
+
+RecoverySheetModel::RecoverySheetModel(std::shared_ptr<LocalKeyStore> keys, QObject* parent)
+    : QObject(parent), protection_(std::move(keys)) {
+    enabled_ = protection_.isEnabled();
+}
+
+RecoverySheetModel::~RecoverySheetModel() { worker_.waitUntilIdle(); }
+
+QString RecoverySheetModel::recoveryKey() const {
+    return pending_ ? QString::fromStdString(pending_->recoveryKey) : QString();
+}
+
+QStringList RecoverySheetModel::groups() const { return recoveryKey().split(u'-', Qt::SkipEmptyParts); }
+
+QVariantList RecoverySheetModel::asked() const {
+    if (!pending_) return {};
+    return {check_[0] + 1, check_[1] + 1};
+}
+
+QString RecoverySheetModel::status() const {
+    return enabled_ ? QStringLiteral("On. New backups can be opened on another computer with your recovery key.")
+                    : QStringLiteral("Off. Backups open only on this computer.");
+}
+
+void RecoverySheetModel::setError(std::string_view sentence) {
+    error_ = QString::fromUtf8(sentence.data(), qsizetype(sentence.size()));
+}
+
+std::array<int, 2> RecoverySheetModel::choosePositions(std::mt19937_64& random) {
+    std::array<int, 13> positions{};
+    std::iota(positions.begin(), positions.end(), 0);
+    std::shuffle(positions.begin(), positions.end(), random);
+    return {std::min(positions[0], positions[1]), std::max(positions[0], positions[1])};
+}
+
+bool RecoverySheetModel::matches(const QString& typed, const QString& group) {
+    QString text = typed.toUpper();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start))) ++start;
+    while (end > start && blank(text.at(end - 1))) --end;
+    return text.mid(start, end - start) == group;
+}
+
+void RecoverySheetModel::begin() {
+    if (busy_) return;
+    busy_ = true;
+    emit changed();
+    // Deriving the wrap takes a good part of a second: the window stays free meanwhile. The model
+    // waits for the worker when it goes, so `this` is there while the outcome is queued.
+    worker_.async([this, protection = protection_] {
+        auto outcome = std::make_shared<Result<RecoveryProtection::Prepared, LocalKeyError>>(protection.prepare());
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { prepared(std::move(*outcome)); }, Qt::QueuedConnection);
+    });
+}
+
+void RecoverySheetModel::prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome) {
+    busy_ = false;
+    if (!outcome) {
+        setError(kPrepareFailed);
+    } else {
+        pending_ = std::move(*outcome);
+        check_ = choosePositions(random_);
+        error_.clear();
+    }
+    emit changed();
+}
+
+bool RecoverySheetModel::confirm(const QString& first, const QString& second) {
+    if (!pending_ || busy_) return false;
+    const QStringList all = groups();
+    const QString typed[] = {first, second};
+    for (int i = 0; i < 2; ++i)
+        if (check_[i] >= all.size() || !matches(typed[i], all.at(check_[i]))) {
+            setError(kMismatch);
+            emit changed();
+            return false;
+        }
+    if (!protection_.commit(pending_->wrap)) {
+        setError(kCommitFailed);
+        emit changed();
+        return false;
+    }
+    pending_.reset();
+    enabled_ = true;
+    error_.clear();
+    emit changed();
+    return true;
+}
+
+bool RecoverySheetModel::turnOff() {
+    if (!protection_.disable()) {
+        setError(kDisableFailed);
+        emit changed();
+        return false;
+    }
+    enabled_ = false;
+    error_.clear();
+    emit changed();
+    return true;
+}
+
+void RecoverySheetModel::forget() {
+    if (!pending_) return;
+    pending_.reset();
+    emit changed();
+}
+
+}  // namespace vorstel

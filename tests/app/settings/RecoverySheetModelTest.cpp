@@ -1,0 +1,126 @@
+// The recovery key sheet over a device key store in memory: the key shown once, the two groups
+// typed back, what is stored and what is not, and every keyring failure.
+#include "settings/RecoverySheetModel.h"
+
+#include "app/AppFixture.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+#include <set>
+
+namespace vorstel::testing {
+namespace {
+
+class RecoverySheetModelTest : public ::testing::Test {
+protected:
+    void prepare() {
+        sheet.begin();
+        EXPECT_TRUE(sheet.busy());
+        sheet.waitUntilIdle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ASSERT_FALSE(sheet.busy());
+    }
+    // The asked group at position `which` (0 or 1) of the shown key.
+    QString asked(int which) const { return sheet.groups().at(sheet.asked().at(which).toInt() - 1); }
+
+    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    std::shared_ptr<LocalKeyStore> keys = std::make_shared<LocalKeyStore>(secrets);
+    RecoveryProtection protection{keys};
+    RecoverySheetModel sheet{keys};
+};
+
+TEST_F(RecoverySheetModelTest, TheKeyShowsOnceAndIsStoredOnlyAfterTwoGroupsMatch) {
+    EXPECT_FALSE(sheet.enabled());
+    EXPECT_EQ(sheet.status(), "Off. Backups open only on this computer.");
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_TRUE(sheet.showingKey());
+    const QStringList groups = sheet.groups();
+    ASSERT_EQ(groups.size(), 13);
+    const QRegularExpression group(QStringLiteral("^[A-HJ-NP-Z2-9]{4}$"));
+    for (const QString& g : groups) EXPECT_TRUE(group.match(g).hasMatch()) << g.toStdString();
+    ASSERT_EQ(sheet.asked().size(), 2);
+    EXPECT_LT(sheet.asked().at(0).toInt(), sheet.asked().at(1).toInt());
+    EXPECT_FALSE(protection.isEnabled());  // nothing stored yet
+
+    // A wrong group keeps the key on screen.
+    EXPECT_FALSE(sheet.confirm(asked(0), QStringLiteral("ZZZZ") == asked(1) ? "YYYY" : "ZZZZ"));
+    EXPECT_EQ(sheet.error(), "Those groups don't match. Check what you wrote down.");
+    EXPECT_TRUE(sheet.showingKey());
+    EXPECT_FALSE(protection.isEnabled());
+
+    // A store that fails keeps the same key and groups for another try.
+    const QString key = sheet.recoveryKey();
+    const QVariantList positions = sheet.asked();
+    secrets->setFailing();
+    EXPECT_FALSE(sheet.confirm(asked(0).toLower(), asked(1)));
+    EXPECT_EQ(sheet.error(), "Couldn't save to the keyring, so recovery is still off.");
+    EXPECT_EQ(sheet.recoveryKey(), key);
+    EXPECT_EQ(sheet.asked(), positions);
+    secrets->setFailing(std::nullopt);
+    EXPECT_FALSE(protection.isEnabled());
+
+    EXPECT_TRUE(sheet.confirm(QStringLiteral(" ") + asked(0).toLower() + QStringLiteral("\t"), asked(1)));
+    EXPECT_FALSE(sheet.showingKey());
+    EXPECT_TRUE(sheet.enabled());
+    EXPECT_EQ(sheet.error(), "");
+    EXPECT_TRUE(protection.isEnabled());
+    EXPECT_EQ(sheet.status(), "On. New backups can be opened on another computer with your recovery key.");
+
+    // A new sheet reads it as on; "Turn off" removes the wrap, and a keyring that fails changes nothing.
+    RecoverySheetModel reopened{keys};
+    EXPECT_TRUE(reopened.enabled());
+    secrets->setFailing();
+    EXPECT_FALSE(reopened.turnOff());
+    EXPECT_EQ(reopened.error(), "Couldn't change the keyring, so nothing was changed.");
+    EXPECT_TRUE(reopened.enabled());
+    secrets->setFailing(std::nullopt);
+    EXPECT_TRUE(reopened.turnOff());
+    EXPECT_FALSE(reopened.enabled());
+    EXPECT_FALSE(protection.isEnabled());
+}
+
+TEST_F(RecoverySheetModelTest, CancelForgetsTheKeyAndStoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    sheet.forget();
+    EXPECT_FALSE(sheet.showingKey());
+    EXPECT_EQ(sheet.groups(), QStringList());
+    EXPECT_FALSE(sheet.confirm(QString(), QString()));
+    EXPECT_FALSE(sheet.enabled());
+    EXPECT_FALSE(protection.isEnabled());
+}
+
+TEST_F(RecoverySheetModelTest, AKeyringThatCannotBeReadLeavesRecoveryOff) {
+    secrets->setFailing();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    EXPECT_FALSE(sheet.showingKey());
+    EXPECT_EQ(sheet.error(), "Couldn't read this computer's keyring, so nothing was changed.");
+}
+
+TEST(RecoveryGroups, TypedGroupsMatchInCapitalsWithoutOuterSpacesAndTabs) {
+    struct Case {
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {{"ABCD", true},   {"abcd", true}, {" ABCD\t", true}, {"\tabcd  ", true}, {"AB CD", false},
+                          {"AB-CD", false}, {"ABC", false}, {"ABCD\n", false}, {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RecoverySheetModel::matches(QString::fromUtf8(c.typed), QStringLiteral("ABCD")), c.matches)
+            << c.typed;
+}
+
+TEST(RecoveryGroups, TwoDistinctPositionsLowerFirstEveryPairReachable) {
+    std::mt19937_64 random(93);
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < 5000; ++i) {
+        const auto [first, second] = RecoverySheetModel::choosePositions(random);
+        ASSERT_GE(first, 0);
+        ASSERT_LT(first, second);
+        ASSERT_LE(second, 12);
+        seen.insert({first, second});
+    }
+    EXPECT_EQ(seen.size(), 78u);
+}
+
+}  // namespace
+}  // namespace vorstel::testing
