@@ -298,6 +298,8 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                   .auditLog = database_});
 }
 
+void DesktopSession::adoptBusiness(const Business& business) { accounts_->adoptBusiness(business); }
+
 void DesktopSession::backupIfDue() {
     if (!archive_) return;
     archive_->writeDailyIfDue(*store_);

@@ -91,6 +91,8 @@ void RootModel::updateRoute() {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
         });
         connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
+        // A backup file picked on a business screen goes the way of one handed to the application.
+        connect(shell_, &ShellModel::backupFileRequested, this, &RootModel::openArgument);
         showEntryInShell();
         // Each time the shell comes on screen, the recurring invoices that have come due are raised.
         const int raised = QuoteOperations(session_->store()).runRecurringInvoices(session_->clock().now());
