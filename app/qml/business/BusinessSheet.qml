@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
@@ -18,7 +17,7 @@ Item {
     required property ScreenServices services
     // "hub" or "profile": the first screen.
     property string start: "profile"
-    readonly property Item current: stack.currentItem
+    readonly property BusinessPage current: stack.currentItem as BusinessPage
     signal closed()
     signal backupFileChosen(string path)
 
@@ -73,30 +72,22 @@ Item {
     }
     Component {
         id: placeholderScreen
-        Item {
+        BusinessPage {
             id: placeholder
             objectName: "businessPlaceholder"
-            property string title
-            Rectangle {
-                anchors.fill: parent
-                color: "#FAFAFA"
+            Text {
+                Layout.topMargin: 80
+                Layout.alignment: Qt.AlignHCenter
+                text: placeholder.title
+                font: Theme.fontTitle
+                color: Theme.textPrimary
             }
-            Column {
-                anchors.centerIn: parent
-                spacing: 8
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: placeholder.title
-                    font: Theme.fontTitle
-                    color: Theme.textPrimary
-                }
-                Text {
-                    objectName: "businessPlaceholderText"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "This screen is not available yet."
-                    font: Theme.fontBody
-                    color: Theme.textSecondary
-                }
+            Text {
+                objectName: "businessPlaceholderText"
+                Layout.alignment: Qt.AlignHCenter
+                text: "This screen is not built yet."
+                font: Theme.fontBody
+                color: Theme.textSecondary
             }
         }
     }
@@ -159,7 +150,7 @@ Item {
                     Text {
                         objectName: "businessTitle"
                         Layout.fillWidth: true
-                        text: stack.currentItem ? stack.currentItem.title : ""
+                        text: sheet.current ? sheet.current.title : ""
                         elide: Text.ElideRight
                         font: Theme.fontHeadline
                         color: Theme.textPrimary
