@@ -26,6 +26,7 @@
 #include "capture/BusinessCardService.h"
 #endif
 #include "business/BusinessScreenModel.h"
+#include "settings/BusinessCardModel.h"
 
 #include <QObject>
 #include <QString>
@@ -33,8 +34,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
-
-class BusinessCardModel;
 
 class BusinessProfileModel : public vorstel::BusinessScreenModel {
     Q_OBJECT

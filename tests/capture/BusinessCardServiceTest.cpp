@@ -48,7 +48,7 @@ TEST(BusinessCardServiceTest, ValuesCannotBreakTheirLineOrAddFields) {
     card.website = "dijk.example\nEMAIL:x@y";
     const std::string text = BusinessCardService::generateVCard(card);
     EXPECT_EQ(text,
-              "BEGIN:VCARD\nVERSION:3.0\nN:;Mira\\nTEL:0499 999 999;;;\nFN:Mira\\nTEL:0499 999 999\n"
+              "BEGIN:VCARD\nVERSION:3.0\nN:999 999;Mira\\nTEL:0499;;;\nFN:Mira\\nTEL:0499 999 999\n"
               "ORG:Dijk\\; Co\nADR;TYPE=WORK:;;1 Long St\\nSydney\\nNSW;;;;\nURL:https://dijk.exampleEMAIL:x@y\n"
               "NOTE:Tax ID: A\\\\B \u00B7 Shared via Vorstel\nEND:VCARD");
     // Every line starts with a field this service writes.

@@ -16,7 +16,9 @@ protected:
     std::optional<std::string> setting(std::string_view key) { return settings().textValue(key); }
     // A signed-in local owner of a business workspace, as after "Start locally".
     void signIn(AppUsageMode mode = AppUsageMode::business) {
-        session->auth().createLocalWorkspace(mode);
+        const Business business = session->auth().createLocalWorkspace(mode);
+        // The books open under the new workspace, as the start screen has them.
+        session->workspaceBooks().openBusiness(business);
         processEvents();
     }
     // The value of `field` in each row of a list property.

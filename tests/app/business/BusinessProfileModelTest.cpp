@@ -148,10 +148,11 @@ TEST_F(BusinessProfileModelTest, TheCardFallsBackToTheSignedInEmailAndMyBusiness
 
     signIn(AppUsageMode::personal);
     ASSERT_TRUE(session->auth().currentUser().has_value());
+    settings().remove("vorstel_biz_name");  // the new workspace wrote its own name
     card = form.card();
     EXPECT_EQ(card.name, "My Business") << "also in personal use";
-    EXPECT_EQ(card.email, session->auth().currentUser()->email.empty() ? std::nullopt
-                                                                        : session->auth().currentUser()->email);
+    const std::string signedIn = session->auth().currentUser()->email;
+    EXPECT_EQ(card.email, signedIn.empty() ? std::nullopt : std::optional<std::string>(signedIn));
     settings().setText("vorstel_biz_email", "hello@harbour.example");
     settings().setText("vorstel_trading_name", "Harbour");
     settings().setText("vorstel_biz_website", "harbour.example");

@@ -34,6 +34,21 @@ protected:
             << "not shown: " << name;
         settle(100);
     }
+    // Brings the named control into view as the keyboard would (its page scrolls to it), then
+    // clicks it.
+    void tap(const char* name) {
+        waitFor(name);
+        QQuickItem* at = anywhere(QString::fromLatin1(name));
+        ASSERT_NE(at, nullptr);
+        at->forceActiveFocus(Qt::TabFocusReason);
+        settle(150);
+        click(anywhere(QString::fromLatin1(name)));
+    }
+    void typeRevealed(const char* field, const QString& typed) {
+        tap(field);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+    }
     void waitGone(const char* name) {
         ASSERT_TRUE(waitUntil([this, name] { return anywhere(QString::fromLatin1(name)) == nullptr; }))
             << "still shown: " << name;
@@ -46,44 +61,45 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     startLocally();
     openBusiness("profile", "businessProfilePage");
 
-    clickAnywhere("modeBusiness");
+    tap("modeBusiness");
     waitFor("businessNameField");
     EXPECT_EQ(books().currentBusiness().usageMode, AppUsageMode::business);
-    typeInto("businessNameFieldInput", "Harbour Bakery");
+    typeRevealed("businessNameFieldInput", "Harbour Bakery");
     EXPECT_EQ(settings().textValue("vorstel_biz_name"), "Harbour Bakery");
     EXPECT_EQ(anywhereText("profileDisplayName"), "Harbour Bakery");
 
     // The type picker: a row writes at once and the screen stays until "Done".
-    clickAnywhere("businessTypeRow");
+    tap("businessTypeRow");
     waitFor("businessTypePage");
     EXPECT_EQ(visibleNamed("typeDivider").size(), 8u);
     EXPECT_EQ(anywhereText("businessTitle"), "Business type");
-    clickAnywhere("typeRow_Other");
+    tap("typeRow_Other");
     waitFor("typeDescriptionField");
-    typeInto("typeDescriptionField", "Bakery");
-    clickAnywhere("typeRow_Retail");
+    typeRevealed("typeDescriptionField", "Bakery");
+    tap("typeRow_Retail");
     waitGone("typeDescriptionField");
     EXPECT_EQ(settings().textValue("vorstel_selected_business_type"), "Retail");
     EXPECT_EQ(settings().textValue("vorstel_custom_business_type_desc"), "Bakery");
-    clickAnywhere("typeDone");
+    tap("typeDone");
     waitFor("businessProfilePage");
     EXPECT_EQ(findQuickItem(anywhere("businessTypeRow"), "menuRowDetail")->property("text").toString(),
               "Retail");
 
     // Country & tax: Nepal, its two numbers.
-    clickAnywhere("businessCountryRow");
+    tap("businessCountryRow");
     waitFor("countryTaxPage");
-    clickAnywhere("countryRow_Nepal");
+    tap("countryRow_Nepal");
     waitFor("panField");
-    typeInto("panFieldInput", "301234567");
+    typeRevealed("panFieldInput", "301234567");
     EXPECT_EQ(books().currencyCode(), "NPR");
     EXPECT_EQ(settings().textValue("vorstel_biz_pan"), "301234567");
     key(Qt::Key_Escape);
     waitFor("businessProfilePage");
     EXPECT_EQ(anywhereText("taxNumberFieldInput"), "301234567");
 
-    clickAnywhere("profileSave");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("profileSaved") != nullptr; }));
+    tap("profileSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("profileSaved") != nullptr; }))
+        << books().currentBusiness().name << "\n" << logText();
     EXPECT_EQ(books().currentBusiness().name, "Harbour Bakery");
     EXPECT_EQ(books().currentBusiness().country, "Nepal");
     EXPECT_EQ(books().currentBusiness().businessType, "Retail");
@@ -99,7 +115,7 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     EXPECT_EQ(anywhereText("profileSubtitle"), "Retail \u00B7 Owner");
 
     // Personal use: the type follows, and both stay after another restart.
-    clickAnywhere("modePersonal");
+    tap("modePersonal");
     waitFor("personalNameField");
     EXPECT_EQ(anywhereText("profileSubtitle"), "Personal Account");
     EXPECT_EQ(settings().textValue("vorstel_selected_business_type"), "Personal & Daily Life");
@@ -115,7 +131,7 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     start();
     startLocally();
     openBusiness("profile", "businessProfilePage");
-    clickAnywhere("modeBusiness");
+    tap("modeBusiness");
     waitFor("businessNameField");
     // From the close control, Tab walks the form with a ring on each stop.
     anywhere("businessClose")->forceActiveFocus(Qt::TabFocusReason);
@@ -136,7 +152,7 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     waitFor("businessProfilePage");
 
     // The log-out question: Escape is "Cancel" and erases nothing.
-    clickAnywhere("profileLogOut");
+    tap("profileLogOut");
     waitFor("logOutAlert");
     EXPECT_EQ(anywhereText("alertTitle"), "Log out");
     key(Qt::Key_Escape);
@@ -156,7 +172,7 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
     EXPECT_EQ(findQuickItem(anywhere("hubBackup"), "menuRowBadgeText")->property("text").toString(),
               "On device");
 
-    clickAnywhere("hubBackup");
+    tap("hubBackup");
     waitFor("backupDialog");
     for (const char* button : {"Import .vorstel Ledger Backup", "Export .vorstel Ledger Backup", "Cancel"})
         EXPECT_NE(anywhere(QStringLiteral("backupButton_") + QString::fromLatin1(button)), nullptr) << button;
@@ -166,16 +182,16 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
     waitGone("backupDialog");
 
     // Export: a save dialog first, the file where the person chose, and a sentence saying so.
-    clickAnywhere("hubBackup");
+    tap("hubBackup");
     waitFor("backupDialog");
-    clickAnywhere("backupButton_Export .vorstel Ledger Backup");
+    tap("backupButton_Export .vorstel Ledger Backup");
     FileChooser& files = app->root().services()->files();
     ASSERT_TRUE(waitUntil([&] { return files.asking(); }));
     EXPECT_EQ(files.mode(), FileChooser::SaveFile);
     const std::filesystem::path target = std::filesystem::path(home.path().toStdString()) / "My books.vorstel";
     files.answer(QUrl::fromLocalFile(QString::fromStdString(target.string())));
     ASSERT_TRUE(waitUntil([this] { return anywhere("hubResultAlert") != nullptr; }, 15000)) << logText();
-    EXPECT_EQ(anywhereText("alertTitle"), "Backup Exported");
+    EXPECT_EQ(anywhereText("alertTitle"), "Backup Exported") << anywhereText("alertMessage").toStdString();
     EXPECT_EQ(anywhereText("alertMessage"),
               "Your backup was saved to " + QString::fromStdString(target.string()) + ".");
     EXPECT_TRUE(std::filesystem::exists(target));
@@ -190,9 +206,9 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
 
     // Import: the picked file reaches the window's import flow.
     QSignalSpy opened(&app->root(), &RootModel::backupFileOpened);
-    clickAnywhere("hubBackup");
+    tap("hubBackup");
     waitFor("backupDialog");
-    clickAnywhere("backupButton_Import .vorstel Ledger Backup");
+    tap("backupButton_Import .vorstel Ledger Backup");
     ASSERT_TRUE(waitUntil([&] { return files.asking(); }));
     files.answer(QUrl::fromLocalFile(QString::fromStdString(target.string())));
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
@@ -223,13 +239,13 @@ TEST_F(BusinessWindowTest, TheInvoicePreviewsProfilePromptOpensTheProfileForm) {
     click("invoiceBuilderReview");
     waitFor("invoicePreviewBanner");
 
-    clickAnywhere("invoicePreviewCompleteProfile");
+    tap("invoicePreviewCompleteProfile");
     waitFor("businessProfilePage");
     EXPECT_EQ(anywhereText("businessTitle").endsWith("Profile"), true);
     const char* nameField = anywhere("businessNameField") ? "businessNameFieldInput" : "personalNameFieldInput";
-    typeInto(nameField, "Harbour Bakery");
-    clickAnywhere("profileSave");
-    clickAnywhere("businessClose");
+    typeRevealed(nameField, "Harbour Bakery");
+    tap("profileSave");
+    tap("businessClose");
     waitGone("businessProfilePage");
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoicePreviewBanner") == nullptr; })) << "the banner follows";
     EXPECT_NE(anywhere("invoicePreviewSheet"), nullptr) << "the preview is still open";
@@ -250,25 +266,25 @@ TEST_P(BusinessLayoutWindowTest, EveryScreenFitsTheWindow) {
     openBusiness("hub", "businessHubPage");
     fits("businessHubPage");
     shot("hub-business-" + size);
-    clickAnywhere("hubRow_Country & Tax");
+    tap("hubRow_Country & Tax");
     waitFor("countryTaxPage");
     fits("countryTaxPage");
     shot("country-" + size);
     key(Qt::Key_Escape);
     waitFor("businessHubPage");
-    clickAnywhere("hubAccount");
+    tap("hubAccount");
     waitFor("businessProfilePage");
-    clickAnywhere("modeBusiness");
+    tap("modeBusiness");
     waitFor("businessNameField");
     fits("businessProfilePage");
     shot("profile-business-" + size);
-    clickAnywhere("businessTypeRow");
+    tap("businessTypeRow");
     waitFor("businessTypePage");
     fits("businessTypePage");
     shot("type-" + size);
     key(Qt::Key_Escape);
     waitFor("businessProfilePage");
-    clickAnywhere("modePersonal");
+    tap("modePersonal");
     waitFor("personalNameField");
     shot("profile-personal-" + size);
     key(Qt::Key_Escape);
