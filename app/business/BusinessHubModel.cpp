@@ -35,15 +35,16 @@ std::optional<std::filesystem::path> stagingFolderBeside(const std::filesystem::
 }  // namespace
 
 BusinessHubModel::BusinessHubModel(QObject* parent)
-    : BusinessScreenModel({std::string(kNameKey), std::string(kEmailKey),
-                           std::string(AccountingStore::kSelectedCountryKey)},
-                          parent) {}
+    : BusinessScreenModel(
+          {std::string(kNameKey), std::string(kEmailKey), std::string(AccountingStore::kSelectedCountryKey)}, parent) {}
 
 BusinessHubModel::BusinessHubModel(ScreenServices& services, QObject* parent) : BusinessHubModel(parent) {
     setServices(&services);
 }
 
-QString BusinessHubModel::title() const { return personalMode() ? QStringLiteral("Personal") : QStringLiteral("Business"); }
+QString BusinessHubModel::title() const {
+    return personalMode() ? QStringLiteral("Personal") : QStringLiteral("Business");
+}
 
 QString BusinessHubModel::subtitle() const {
     return personalMode() ? QStringLiteral("Manage, understand and track your personal finances.")
@@ -66,11 +67,11 @@ QVariantList BusinessHubModel::understandRows() const {
 
 QVariantList BusinessHubModel::ownRows() const {
     const bool personal = personalMode();
-    return {hubRow(personal ? "Profile" : "Business", personal ? "person.crop.circle.fill" : "storefront.fill",
-                   "profile"),
-            hubRow("Categories", "tag.fill", "Categories"),
-            hubRow(personal ? "Country & Currency" : "Country & Tax", "globe", "country", countryTaxLabel()),
-            hubRow("Preferences", "gearshape.fill", "Preferences")};
+    return {
+        hubRow(personal ? "Profile" : "Business", personal ? "person.crop.circle.fill" : "storefront.fill", "profile"),
+        hubRow("Categories", "tag.fill", "Categories"),
+        hubRow(personal ? "Country & Currency" : "Country & Tax", "globe", "country", countryTaxLabel()),
+        hubRow("Preferences", "gearshape.fill", "Preferences")};
 }
 
 QString BusinessHubModel::countryTaxLabel() const {
@@ -232,8 +233,8 @@ void BusinessHubModel::exportBackup() {
     request.title = QStringLiteral("Export a Vorstel backup");
     request.nameFilters = {QStringLiteral("Vorstel backup (*.vorstel)")};
     request.startFolder = QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    const std::string name = CloudSyncService::backupFileName(text(kNameKey).toStdString(), store.clock().now(),
-                                                              store.calendar(), false);
+    const std::string name =
+        CloudSyncService::backupFileName(text(kNameKey).toStdString(), store.clock().now(), store.calendar(), false);
     services()->files().chooseSaveFile(this, request, QString::fromStdString(name),
                                        [this](const QUrl& file) { exportTo(file); });
 }
@@ -241,7 +242,8 @@ void BusinessHubModel::exportBackup() {
 void BusinessHubModel::exportTo(const QUrl& file) {
     const QString shown = QDir::toNativeSeparators(file.toLocalFile());
     const auto failed = [this, shown](const QString& reason) {
-        showAlert(QStringLiteral("Export Failed"), QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") + reason);
+        showAlert(QStringLiteral("Export Failed"),
+                  QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") + reason);
     };
     DesktopSession* const desk = session();
     if (!desk || !desk->backupWork()) return failed(QStringLiteral("books kept in memory have no backup files."));
@@ -257,7 +259,8 @@ void BusinessHubModel::exportTo(const QUrl& file) {
     emit busyChanged();
     QPointer<BusinessHubModel> self(this);
     desk->backupWork()->exportBooks(
-        services()->store(), options, [self, target, staging = *staging, shown](CloudSyncService::ExportOutcome outcome) {
+        services()->store(), options,
+        [self, target, staging = *staging, shown](CloudSyncService::ExportOutcome outcome) {
             std::error_code ignored;
             const auto cleanUp = [&] { std::filesystem::remove_all(staging, ignored); };
             if (!self) return cleanUp();
@@ -265,19 +268,21 @@ void BusinessHubModel::exportTo(const QUrl& file) {
             emit self->busyChanged();
             if (!outcome.file) {
                 cleanUp();
-                return self->showAlert(QStringLiteral("Export Failed"),
-                                       QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") +
-                                           QString::fromStdString(outcome.failure.value_or("the backup was not written.")));
+                return self->showAlert(
+                    QStringLiteral("Export Failed"),
+                    QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") +
+                        QString::fromStdString(outcome.failure.value_or("the backup was not written.")));
             }
             auto moved = moveFileIntoPlace(*outcome.file, target);
             cleanUp();
             if (!moved.ok())
-                return self->showAlert(QStringLiteral("Export Failed"), QStringLiteral("Couldn't save ") + shown +
-                                                                            QStringLiteral(": ") +
-                                                                            QString::fromStdString(moved.error().message));
+                return self->showAlert(QStringLiteral("Export Failed"),
+                                       QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") +
+                                           QString::fromStdString(moved.error().message));
             QString message = QStringLiteral("Your backup was saved to ") + shown + QStringLiteral(".");
             if (!outcome.leftOutReceipts.empty())
-                message += QStringLiteral(" %1 receipt files were too large to include.").arg(outcome.leftOutReceipts.size());
+                message +=
+                    QStringLiteral(" %1 receipt files were too large to include.").arg(outcome.leftOutReceipts.size());
             self->showAlert(QStringLiteral("Backup Exported"), message);
         });
 }
@@ -287,7 +292,7 @@ void BusinessHubModel::logOut() {
     if (!desk) return;
     if (!desk->auth().logOut(desk->workspaceBooks()))
         showAlert(QStringLiteral("Log out"), QString::fromUtf8(BusinessProfileModel::kLogOutFailed.data(),
-                                                              qsizetype(BusinessProfileModel::kLogOutFailed.size())));
+                                                               qsizetype(BusinessProfileModel::kLogOutFailed.size())));
 }
 
 void BusinessHubModel::closeAlert() { showAlert({}, {}); }

@@ -21,8 +21,8 @@ std::optional<std::string> filledProfileText(const QString& text) {
 
 BusinessProfileModel::BusinessProfileModel(QObject* parent)
     : BusinessScreenModel({std::string(kNameKey), std::string(kTradingNameKey), std::string(kEmailKey),
-                           std::string(kPhoneKey), std::string(kAbnKey), std::string(kPanKey),
-                           std::string(kAddressKey), std::string(kWebsiteKey), std::string(kLogoKey),
+                           std::string(kPhoneKey), std::string(kAbnKey), std::string(kPanKey), std::string(kAddressKey),
+                           std::string(kWebsiteKey), std::string(kLogoKey),
                            std::string(AccountingStore::kSelectedCountryKey), std::string(businesstype::kSettingKey)},
                           parent) {}
 

@@ -26,7 +26,15 @@ bool BusinessScreenModel::personalMode() const {
 void BusinessScreenModel::adoptStoreBusiness() {
     DesktopSession* const desk = session();
     if (!desk || !desk->auth().currentBusiness()) return;
-    desk->adoptBusiness(services()->store().currentBusiness());
+    // The account service's record keeps its own identity and everything else it holds; it takes
+    // the profile fields these screens change.
+    const Business& books = services()->store().currentBusiness();
+    Business record = *desk->auth().currentBusiness();
+    record.name = books.name;
+    record.country = books.country;
+    record.businessType = books.businessType;
+    record.usageMode = books.usageMode;
+    desk->adoptBusiness(record);
 }
 
 }  // namespace vorstel

@@ -38,9 +38,9 @@ protected:
     BusinessScreenModel(std::set<std::string, std::less<>> keys, QObject* parent);
     ~BusinessScreenModel() override;
 
-    // The store's business went through a profile change: the account service keeps the same
-    // record (its list of businesses and its current one), so a backup carries it. Nothing while
-    // nobody is signed in.
+    // The store's business went through a profile change: the account service's current business
+    // takes the same name, country, type and use (in its list of businesses and as its current
+    // one), so a backup carries them. Nothing while nobody is signed in.
     void adoptStoreBusiness();
 
 private:

@@ -22,9 +22,9 @@ namespace businesstype {
 inline constexpr std::string_view kSettingKey = "vorstel_selected_business_type";
 inline constexpr std::string_view kDescriptionKey = "vorstel_custom_business_type_desc";
 
-inline constexpr std::array<BusinessType, 9> kAll{BusinessType::personal, BusinessType::cafe,     BusinessType::salon,
-                                                  BusinessType::retail,   BusinessType::trades,   BusinessType::services,
-                                                  BusinessType::freelancer, BusinessType::health, BusinessType::other};
+inline constexpr std::array<BusinessType, 9> kAll{
+    BusinessType::personal, BusinessType::cafe,       BusinessType::salon,  BusinessType::retail, BusinessType::trades,
+    BusinessType::services, BusinessType::freelancer, BusinessType::health, BusinessType::other};
 
 std::string_view text(BusinessType type);
 // The type whose text is exactly `stored`; nothing for any other text, the empty one included.

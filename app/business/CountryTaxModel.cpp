@@ -31,9 +31,10 @@ static_assert(std::size(kCountryTaxOptions) == 4, "CountryTaxModel::optionCount"
 }  // namespace
 
 CountryTaxModel::CountryTaxModel(QObject* parent)
-    : BusinessScreenModel({std::string(AccountingStore::kSelectedCountryKey), std::string(kAbnKey), std::string(kPanKey),
-                           std::string(kVatKey), std::string(CountryPanelModel::kGstRegisteredKey)},
-                          parent) {}
+    : BusinessScreenModel(
+          {std::string(AccountingStore::kSelectedCountryKey), std::string(kAbnKey), std::string(kPanKey),
+           std::string(kVatKey), std::string(CountryPanelModel::kGstRegisteredKey)},
+          parent) {}
 
 CountryTaxModel::CountryTaxModel(ScreenServices& services, QObject* parent) : CountryTaxModel(parent) {
     setServices(&services);

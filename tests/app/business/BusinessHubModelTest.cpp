@@ -106,8 +106,8 @@ TEST_F(BusinessHubModelTest, TheBadgeTestsSyncingFirstThenTheLinkThenTheLastPush
 
 TEST_F(BusinessHubModelTest, TheBackupButtonsFollowTheLink) {
     BusinessHubModel hub(services);
-    EXPECT_EQ(hub.backupButtons(), QStringList({"Import .vorstel Ledger Backup", "Export .vorstel Ledger Backup",
-                                                "Cancel"}));
+    EXPECT_EQ(hub.backupButtons(),
+              QStringList({"Import .vorstel Ledger Backup", "Export .vorstel Ledger Backup", "Cancel"}));
     signInLinked();
     EXPECT_EQ(hub.backupButtons(),
               QStringList({"Sync with Cloud Now", "Restore from Cloud", "Import .vorstel Ledger Backup",

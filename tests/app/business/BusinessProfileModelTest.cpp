@@ -27,7 +27,9 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    static QUrl url(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+    static QUrl url(const std::filesystem::path& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
 };
 
 TEST_F(BusinessProfileModelTest, DefaultsAndTheHeaderInBothUses) {

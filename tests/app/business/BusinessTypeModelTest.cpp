@@ -13,10 +13,10 @@ class BusinessTypeModelTest : public BusinessFixture {};
 TEST_F(BusinessTypeModelTest, NineRowsWithThePersonalOneCheckedWhileNothingIsStored) {
     settings().remove("vorstel_selected_business_type");
     BusinessTypeModel picker(services);
-    EXPECT_EQ(column(picker.rows(), "title"),
-              QStringList({"Personal & Daily Life", "Cafe / Restaurant", "Salon / Beauty", "Retail",
-                           "Trades / Construction", "Professional Services", "Freelancer / Creator",
-                           "Health / Wellness", "Other"}));
+    EXPECT_EQ(
+        column(picker.rows(), "title"),
+        QStringList({"Personal & Daily Life", "Cafe / Restaurant", "Salon / Beauty", "Retail", "Trades / Construction",
+                     "Professional Services", "Freelancer / Creator", "Health / Wellness", "Other"}));
     EXPECT_EQ(marked(picker.rows(), "title", "selected"), QStringList({"Personal & Daily Life"}));
     EXPECT_EQ(marked(picker.rows(), "title", "personal"), QStringList({"Personal & Daily Life"}));
     EXPECT_FALSE(picker.describing());
@@ -27,12 +27,8 @@ TEST_F(BusinessTypeModelTest, OnlyTheExactTextChecksARow) {
         const char* stored;
         const char* checked;
         bool describing;
-    } table[] = {{"Other", "Other", true},
-                 {"Retail", "Retail", false},
-                 {"retail", nullptr, true},
-                 {"Retail ", nullptr, true},
-                 {"Bakery", nullptr, true},
-                 {"", nullptr, true}};
+    } table[] = {{"Other", "Other", true},   {"Retail", "Retail", false}, {"retail", nullptr, true},
+                 {"Retail ", nullptr, true}, {"Bakery", nullptr, true},   {"", nullptr, true}};
     BusinessTypeModel picker(services);
     for (const auto& row : table) {
         settings().setText("vorstel_selected_business_type", row.stored);

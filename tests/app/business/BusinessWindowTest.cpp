@@ -82,8 +82,7 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     EXPECT_EQ(settings().textValue("vorstel_custom_business_type_desc"), "Bakery");
     tap("typeDone");
     waitFor("businessProfilePage");
-    EXPECT_EQ(findQuickItem(anywhere("businessTypeRow"), "menuRowDetail")->property("text").toString(),
-              "Retail");
+    EXPECT_EQ(findQuickItem(anywhere("businessTypeRow"), "menuRowDetail")->property("text").toString(), "Retail");
 
     // Country & tax: Nepal, its two numbers.
     tap("businessCountryRow");
@@ -99,7 +98,8 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
 
     tap("profileSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("profileSaved") != nullptr; }))
-        << books().currentBusiness().name << "\n" << logText();
+        << books().currentBusiness().name << "\n"
+        << logText();
     EXPECT_EQ(books().currentBusiness().name, "Harbour Bakery");
     EXPECT_EQ(books().currentBusiness().country, "Nepal");
     EXPECT_EQ(books().currentBusiness().businessType, "Retail");
@@ -136,11 +136,12 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     // From the close control, Tab walks the form with a ring on each stop.
     anywhere("businessClose")->forceActiveFocus(Qt::TabFocusReason);
     const QStringList stops = tabWalk(16);
-    for (const char* name : {"profileLogo", "modePersonal", "modeBusiness", "businessNameFieldInput",
-                             "tradingNameFieldInput", "businessTypeRow", "businessCountryRow", "businessCardRow",
-                             "businessEmailFieldInput", "businessPhoneFieldInput", "taxNumberFieldInput",
-                             "profileSave", "profileLogOut"})
-        EXPECT_TRUE(stops.contains(QString::fromLatin1(name))) << name << " not reached: " << stops.join(",").toStdString();
+    for (const char* name :
+         {"profileLogo", "modePersonal", "modeBusiness", "businessNameFieldInput", "tradingNameFieldInput",
+          "businessTypeRow", "businessCountryRow", "businessCardRow", "businessEmailFieldInput",
+          "businessPhoneFieldInput", "taxNumberFieldInput", "profileSave", "profileLogOut"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(name)))
+            << name << " not reached: " << stops.join(",").toStdString();
 
     // Return on a row opens its screen; Escape comes back.
     while (focusedName() != "businessTypeRow") key(Qt::Key_Tab);
@@ -165,12 +166,17 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
 }
 
 TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
+    // A backup is sealed with the device key: kept in a file beside the books, as a person without
+    // a desktop keyring chooses.
+    struct FileKeys {
+        FileKeys() { qputenv("VORSTEL_SECRET_STORE", "file"); }
+        ~FileKeys() { qunsetenv("VORSTEL_SECRET_STORE"); }
+    } fileKeys;
     start();
     startLocally();
     addExpense();
     openBusiness("hub", "businessHubPage");
-    EXPECT_EQ(findQuickItem(anywhere("hubBackup"), "menuRowBadgeText")->property("text").toString(),
-              "On device");
+    EXPECT_EQ(findQuickItem(anywhere("hubBackup"), "menuRowBadgeText")->property("text").toString(), "On device");
 
     tap("hubBackup");
     waitFor("backupDialog");
@@ -198,7 +204,8 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
     EXPECT_GT(std::filesystem::file_size(target), 0u);
     std::size_t inFolder = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
-        inFolder += entry.path().extension() == ".vorstel" || entry.path().filename().string().rfind(".vorstel-", 0) == 0;
+        inFolder +=
+            entry.path().extension() == ".vorstel" || entry.path().filename().string().rfind(".vorstel-", 0) == 0;
     EXPECT_EQ(inFolder, 1u) << "no staging folder or second file is left beside it";
     shot("hub-exported");
     key(Qt::Key_Return);
@@ -293,7 +300,8 @@ TEST_P(BusinessLayoutWindowTest, EveryScreenFitsTheWindow) {
     shot("hub-personal-" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BusinessLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+INSTANTIATE_TEST_SUITE_P(Sizes, BusinessLayoutWindowTest,
+                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
                          [](const auto& info) { return sizeName(info.param); });
 
 }  // namespace

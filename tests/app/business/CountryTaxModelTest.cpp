@@ -24,8 +24,7 @@ protected:
 
 TEST_F(CountryTaxModelTest, WithNothingStoredAustraliaIsMarkedAndRegistered) {
     CountryTaxModel screen(services);
-    EXPECT_EQ(column(screen.options(), "name"),
-              QStringList({"Australia", "United States", "United Kingdom", "Nepal"}));
+    EXPECT_EQ(column(screen.options(), "name"), QStringList({"Australia", "United States", "United Kingdom", "Nepal"}));
     EXPECT_EQ(column(screen.options(), "detail"),
               QStringList({"AUD ($) \u00B7 GST (10%)", "USD ($) \u00B7 Sales Tax (State-based)",
                            "GBP (\u00A3) \u00B7 VAT (20%)", "NPR (Rs) \u00B7 PAN / VAT (13%)"}));
