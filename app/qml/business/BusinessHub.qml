@@ -238,7 +238,9 @@ BusinessPage {
                 radius: 14
                 color: Theme.surface
             }
-            contentItem: ColumnLayout {
+            // The popup's one child, not its deferred `contentItem`: the buttons carry an id.
+            ColumnLayout {
+                anchors.fill: parent
                 spacing: 10
                 Text {
                     objectName: "backupDialogTitle"

@@ -1,6 +1,6 @@
 import QtQuick
+import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 
 // A row of the business screens' menu cards: an optional symbol on a rounded "F4F4F6" tile, the
@@ -45,16 +45,18 @@ PressButton {
             color: "black"
         }
         Item { Layout.fillWidth: true }
-        Rectangle {
+        Basic.Control {
             objectName: "menuRowBadge"
             visible: row.badgeText !== ""
-            implicitWidth: badgeRow.implicitWidth + 16
-            implicitHeight: 24
-            radius: 8
-            color: "#F4F4F6"
-            RowLayout {
-                id: badgeRow
-                anchors.centerIn: parent
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 4
+            bottomPadding: 4
+            background: Rectangle {
+                radius: 8
+                color: "#F4F4F6"
+            }
+            contentItem: RowLayout {
                 spacing: 4
                 Symbol {
                     visible: row.badgeSymbol !== ""

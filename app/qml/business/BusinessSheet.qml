@@ -123,7 +123,9 @@ Item {
             border.color: Theme.border
         }
 
-        contentItem: FocusScope {
+        // The popup's one child, not its deferred `contentItem`: its parts carry ids.
+        FocusScope {
+            anchors.fill: parent
             focus: true
             Keys.onEscapePressed: sheet.back()
 

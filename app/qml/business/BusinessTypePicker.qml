@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
@@ -53,60 +52,58 @@ BusinessPage {
                 PressButton {
                     objectName: "typeRow_" + entry.row.title
                     Layout.fillWidth: true
-                    implicitHeight: rowContent.implicitHeight + 28
+                    topPadding: 14
+                    bottomPadding: 14
                     focusGap: -2
                     Accessible.name: entry.row.title
-                    contentItem: Item {
-                        RowLayout {
-                            id: rowContent
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 3
-                                RowLayout {
-                                    spacing: 6
-                                    Text {
-                                        objectName: "typeTitle"
-                                        text: entry.row.title
-                                        font.pixelSize: 16
-                                        font.weight: entry.row.selected ? Font.Bold : Font.Medium
-                                        color: "black"
-                                    }
-                                    Rectangle {
-                                        objectName: "typeBadge"
-                                        visible: entry.row.personal
-                                        implicitWidth: badgeText.implicitWidth + 12
-                                        implicitHeight: badgeText.implicitHeight + 4
+                    contentItem: RowLayout {
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 3
+                            RowLayout {
+                                spacing: 6
+                                Text {
+                                    objectName: "typeTitle"
+                                    text: entry.row.title
+                                    font.pixelSize: 16
+                                    font.weight: entry.row.selected ? Font.Bold : Font.Medium
+                                    color: "black"
+                                }
+                                Basic.Control {
+                                    objectName: "typeBadge"
+                                    visible: entry.row.personal
+                                    leftPadding: 6
+                                    rightPadding: 6
+                                    topPadding: 2
+                                    bottomPadding: 2
+                                    background: Rectangle {
                                         radius: 6
                                         color: "#E8F5E9"
-                                        Text {
-                                            id: badgeText
-                                            anchors.centerIn: parent
-                                            text: "NORMAL PEOPLE"
-                                            font.pixelSize: 9
-                                            font.bold: true
-                                            color: "black"
-                                        }
+                                    }
+                                    contentItem: Text {
+                                        text: "NORMAL PEOPLE"
+                                        font.pixelSize: 9
+                                        font.bold: true
+                                        color: "black"
                                     }
                                 }
-                                Text {
-                                    objectName: "personalTypeLine"
-                                    visible: entry.row.personal
-                                    Layout.fillWidth: true
-                                    text: "Daily pocket money, groceries, rent, subscriptions & casual split bills"
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: 12
-                                    color: "#6E6E73"
-                                }
                             }
-                            Symbol {
-                                objectName: "typeCheck"
-                                visible: entry.row.selected
-                                symbol: "checkmark"
-                                size: 14
+                            Text {
+                                objectName: "personalTypeLine"
+                                visible: entry.row.personal
+                                Layout.fillWidth: true
+                                text: "Daily pocket money, groceries, rent, subscriptions & casual split bills"
+                                wrapMode: Text.WordWrap
+                                font.pixelSize: 12
+                                color: "#6E6E73"
                             }
+                        }
+                        Item { Layout.fillWidth: true }
+                        Symbol {
+                            objectName: "typeCheck"
+                            visible: entry.row.selected
+                            symbol: "checkmark"
+                            size: 14
                         }
                     }
                     onClicked: rules.choose(entry.index)

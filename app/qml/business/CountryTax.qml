@@ -49,38 +49,34 @@ BusinessPage {
                     PressButton {
                         objectName: "countryRow_" + entry.option.name
                         Layout.fillWidth: true
-                        implicitHeight: countryContent.implicitHeight + 24
+                        topPadding: 12
+                        bottomPadding: 12
                         focusGap: -2
                         Accessible.name: entry.option.name
-                        contentItem: Item {
-                            RowLayout {
-                                id: countryContent
-                                anchors.left: parent.left
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 3
-                                    Text {
-                                        objectName: "countryName"
-                                        text: entry.option.name
-                                        font.pixelSize: 16
-                                        font.weight: entry.option.selected ? Font.Bold : Font.Medium
-                                        color: "black"
-                                    }
-                                    Text {
-                                        objectName: "countryDetail"
-                                        text: entry.option.detail
-                                        font.pixelSize: 13
-                                        color: "#6E6E73"
-                                    }
+                        contentItem: RowLayout {
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 3
+                                Text {
+                                    objectName: "countryName"
+                                    text: entry.option.name
+                                    font.pixelSize: 16
+                                    font.weight: entry.option.selected ? Font.Bold : Font.Medium
+                                    color: "black"
                                 }
-                                Symbol {
-                                    objectName: "countryCheck"
-                                    visible: entry.option.selected
-                                    symbol: "checkmark"
-                                    size: 14
+                                Text {
+                                    objectName: "countryDetail"
+                                    text: entry.option.detail
+                                    font.pixelSize: 13
+                                    color: "#6E6E73"
                                 }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Symbol {
+                                objectName: "countryCheck"
+                                visible: entry.option.selected
+                                symbol: "checkmark"
+                                size: 14
                             }
                         }
                         onClicked: rules.choose(entry.index)
@@ -122,6 +118,7 @@ BusinessPage {
                     color: "#6E6E73"
                 }
             }
+            Item { Layout.fillWidth: true }
             ToggleSwitch {
                 objectName: "gstSwitch"
                 checked: rules.gstRegistered

@@ -16,7 +16,7 @@ BookSheet {
     // The card's source: the settings' Profile panel, or any object whose showCard(rules) sets the
     // card (the business profile form).
     property ProfilePanelModel profile: null
-    property QtObject cardSource: null
+    property var cardSource: null
     readonly property alias rules: rules
     cardName: "businessCardSheet"
     sheetWidth: 420

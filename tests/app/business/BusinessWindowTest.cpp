@@ -166,12 +166,8 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
 }
 
 TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
-    // A backup is sealed with the device key: kept in a file beside the books, as a person without
-    // a desktop keyring chooses.
-    struct FileKeys {
-        FileKeys() { qputenv("VORSTEL_SECRET_STORE", "file"); }
-        ~FileKeys() { qunsetenv("VORSTEL_SECRET_STORE"); }
-    } fileKeys;
+    // A backup is sealed with the device key: kept in a file beside the books.
+    const FileKeysForTheRun fileKeys;
     start();
     startLocally();
     addExpense();
@@ -268,7 +264,10 @@ TEST_P(BusinessLayoutWindowTest, EveryScreenFitsTheWindow) {
         ASSERT_NE(sheet, nullptr);
         const QRectF bounds = inWindow(sheet);
         EXPECT_LE(bounds.bottom(), window->height());
-        expectTextsWhole(anywhere(QString::fromLatin1(page)), bounds, QString::fromLatin1(page));
+        EXPECT_LE(bounds.right(), window->width());
+        // Across, every text fits the sheet and none is cut short; down, the page scrolls.
+        expectTextsWhole(anywhere(QString::fromLatin1(page)), QRectF(bounds.left(), -1e9, bounds.width(), 2e9),
+                         QString::fromLatin1(page));
     };
     openBusiness("hub", "businessHubPage");
     fits("businessHubPage");
