@@ -84,7 +84,8 @@ QString BusinessProfileModel::taxValue() const { return text(taxNumberKey(countr
 
 QString BusinessProfileModel::signedInLine() const {
     const AuthService* auth = services() ? services()->auth() : nullptr;
-    if (!auth || !auth->currentUser()) return {};
+    // A local user without an e-mail address has nothing to show after "Logged in as".
+    if (!auth || !auth->currentUser() || auth->currentUser()->email.empty()) return {};
     return QStringLiteral("Logged in as ") + QString::fromStdString(auth->currentUser()->email);
 }
 

@@ -57,7 +57,7 @@ class BusinessProfileModel : public vorstel::BusinessScreenModel {
     Q_PROPERTY(QString taxLabel READ taxLabel NOTIFY changed)
     Q_PROPERTY(QString taxValue READ taxValue NOTIFY changed)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
-    // "Logged in as <e-mail>" while someone is signed in; empty otherwise.
+    // "Logged in as <e-mail>" while someone with an e-mail address is signed in; empty otherwise.
     Q_PROPERTY(QString signedInLine READ signedInLine NOTIFY changed)
     Q_PROPERTY(QString logoProblem READ logoProblem NOTIFY problemsChanged)
     Q_PROPERTY(QString logOutProblem READ logOutProblem NOTIFY problemsChanged)

@@ -140,6 +140,15 @@ TEST_F(BusinessProfileModelTest, SavingAndSwitchingKeepTheAccountServiceRecordTh
     EXPECT_EQ(session->auth().currentBusiness()->usageMode, AppUsageMode::personal);
 }
 
+TEST_F(BusinessProfileModelTest, TheSignedInLineNamesTheEmail) {
+    BusinessProfileModel form(services);
+    EXPECT_EQ(form.signedInLine(), "");
+    session->auth().signUp("mira@dijk.example", std::nullopt, "Dijk", "Australia", "Other", AppUsageMode::business,
+                           std::nullopt, std::nullopt);
+    processEvents();
+    EXPECT_EQ(form.signedInLine(), "Logged in as mira@dijk.example");
+}
+
 TEST_F(BusinessProfileModelTest, TheCardFallsBackToTheSignedInEmailAndMyBusiness) {
     BusinessProfileModel form(services);
     BusinessCardData card = form.card();
@@ -230,7 +239,7 @@ TEST_F(BusinessProfileModelTest, ALogOutWhoseSafetyCopyFailsErasesNothing) {
               "Logging out permanently erases all the books stored on this device: transactions, invoices, bills, "
               "customers, accounts and AI memory. This cannot be undone. Only a cloud backup, if you have one, can "
               "bring them back.");
-    EXPECT_TRUE(form.signedInLine().startsWith("Logged in as "));
+    EXPECT_EQ(form.signedInLine(), "") << "a local user without an e-mail address";
     // Books in memory have no backup archive, so no safety copy can be written.
     form.logOut();
     EXPECT_EQ(store().transactions().size(), 2u);
