@@ -95,6 +95,20 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         // The account types' row icons.
         {"creditcard", "filled-credit-card"},
         {"wallet.pass", "cash-banknote"},
+        // The business hub and the profile screens.
+        {"chart.pie.fill", "table"},
+        {"chart.bar.fill", "chart-bar"},
+        {"doc.text.fill", "filled-file-text"},
+        {"storefront.fill", "building"},
+        {"tag.fill", "folder"},
+        {"globe", "percentage"},
+        {"gearshape.fill", "settings"},
+        {"cloud.fill", "cloud-download"},
+        {"desktopcomputer", "app-window"},
+        {"exclamationmark.circle.fill", "alert-circle"},
+        {"person.fill", "user-circle"},
+        {"camera.fill", "camera"},
+        {"square.and.arrow.up", "arrow-up"},
     };
     return entries;
 }

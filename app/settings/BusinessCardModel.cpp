@@ -18,7 +18,7 @@ BusinessCardModel::BusinessCardModel(QObject* parent) : SettingsPanelModel({}, p
 void BusinessCardModel::setCard(BusinessCardData card) {
     card_ = std::move(card);
     const std::optional<QRPicture> picture =
-        BusinessCardService::generateQRCode(BusinessCardService::generateVCard(card_), kQRSide);
+        BusinessCardService::generateQRCode(BusinessCardService::qrText(card_), kQRSide);
     qrSource_ = picture ? pngSource(*picture) : QString();
     emit cardChanged();
 }

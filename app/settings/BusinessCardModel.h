@@ -5,7 +5,7 @@
 // - The face: the header line (the business name when the card has one, even empty, else the name,
 //   in capitals), the role when filled, the name, "ABN / ID: " and the tax number when filled, and
 //   the phone, e-mail and web address rows that are filled.
-// - The QR code of the card's vCard is made once, when the card is set, 500 pixels square; the
+// - The QR code of the card's vCard (without its picture) is made once, when the card is set, 500 pixels square; the
 //   sheet draws it 210 wide without smoothing. A card too long for a QR code says "Too much for a
 //   QR code" in its place.
 // - Copy puts the lines (the name; the business name; "Phone: ", "Email: ", "Web: " and the value,

@@ -62,13 +62,13 @@ void CountryPanelModel::choose(const QString& name) {
         setPending(name);
         return;
     }
-    apply(name);
+    switchCountry(*services(), name);
 }
 
 void CountryPanelModel::confirmSwitch() {
     const QString name = pending_;
     setPending({});
-    if (!name.isEmpty()) apply(name);
+    if (!name.isEmpty() && services()) switchCountry(*services(), name);
 }
 
 void CountryPanelModel::dismiss() { setPending({}); }
@@ -79,10 +79,9 @@ void CountryPanelModel::setPending(const QString& name) {
     emit pendingChanged();
 }
 
-void CountryPanelModel::apply(const QString& name) {
-    if (!services()) return;
-    setText(AccountingStore::kSelectedCountryKey, name);
-    AccountingStore& store = services()->store();
+void CountryPanelModel::switchCountry(ScreenServices& services, const QString& name) {
+    services.settings().setText(AccountingStore::kSelectedCountryKey, name.toStdString());
+    AccountingStore& store = services.store();
     Business business = store.currentBusiness();
     business.country = name.toStdString();
     (void)store.updateBusiness(business);

@@ -56,11 +56,14 @@ public:
     Q_INVOKABLE void confirmSwitch();
     Q_INVOKABLE void dismiss();
 
+    // Stores the country in the setting and in the business's country, in one store change (which
+    // saves), whatever was stored before. The other screens that pick a country switch through it.
+    static void switchCountry(ScreenServices& services, const QString& name);
+
 signals:
     void pendingChanged();
 
 private:
-    void apply(const QString& name);
     void setPending(const QString& name);
 
     QString pending_;

@@ -22,10 +22,7 @@ public:
     explicit Accounts(AuthService& auth) : auth_(auth) {}
     std::optional<User> currentUser() const override { return auth_.currentUser(); }
     std::optional<Business> currentBusiness() const override { return auth_.currentBusiness(); }
-    void adoptBusiness(const Business& business) override {
-        auth_.saveBusiness(business);
-        auth_.saveCurrentBusiness(business);
-    }
+    void adoptBusiness(const Business& business) override { auth_.adoptBusiness(business); }
     void mirrorSavedReports(const std::vector<SavedReport>& reports) override { auth_.replaceSavedReports(reports); }
 
 private:
@@ -297,6 +294,8 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                   .calendar = calendar_,
                                                                                   .auditLog = database_});
 }
+
+void DesktopSession::adoptBusiness(const Business& business) { accounts_->adoptBusiness(business); }
 
 void DesktopSession::backupIfDue() {
     if (!archive_) return;

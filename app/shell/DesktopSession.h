@@ -139,6 +139,9 @@ public:
     // The same export, read and import with their long part off the main thread; what a window
     // that exports or restores calls.
     BackupFileWorker* backupWork() { return backupWork_.get(); }
+    // The account service keeps `business` as its current business and in its list of businesses,
+    // as the store has it after a change of the profile (so backups carry the same record).
+    void adoptBusiness(const Business& business);
     // The books as the account service's log-out and workspace switch see them.
     WorkspaceBooks& workspaceBooks() { return *workspaceBooks_; }
     // The daily backup when one is due (first frame, the window shown or hidden, every 6 hours).

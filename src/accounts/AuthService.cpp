@@ -118,6 +118,16 @@ bool AuthService::saveBusiness(const Business& business) { return insertOrReplac
 
 bool AuthService::saveCurrentBusiness(const Business& business) { return storeRecord(authBizKey, business); }
 
+void AuthService::adoptBusiness(const Business& business) {
+    static_cast<void>(saveBusiness(business));
+    for (Business& held : userBusinesses_)
+        if (held.id == business.id) held = business;
+    currentBusiness_ = business;
+    publish(Property::currentBusiness);
+    publish(Property::userBusinesses);
+    static_cast<void>(saveCurrentBusiness(business));
+}
+
 bool AuthService::replaceSavedReports(const std::vector<SavedReport>& reports) {
     if (!currentBusiness_) return false;
     currentBusiness_->savedReports = reports;

@@ -1,6 +1,8 @@
 #include "capture/BusinessCardService.h"
 
+#include "capture/ScratchFolder.h"
 #include "kit/JsonCoding.h"
+#include "kit/Log.h"
 #include "platform/AtomicFile.h"
 
 #include <qrencode.h>
@@ -31,6 +33,34 @@ std::vector<std::string> cardNamePieces(const std::string& name) {
     return pieces;
 }
 
+// A text value as vCard 3.0 writes it: backslash, comma and semicolon escaped, every line break
+// (CR LF, CR or LF) as "\\n", so no value can end its line or add a field.
+std::string vCardText(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' || c == ',' || c == ';') {
+            escaped += '\\';
+            escaped += c;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+            escaped += "\\n";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A web address has no escapes: line breaks are only dropped.
+std::string vCardAddress(std::string_view value) {
+    std::string kept;
+    for (char c : value)
+        if (c != '\r' && c != '\n') kept += c;
+    return kept;
+}
+
 }  // namespace
 
 std::string BusinessCardService::generateVCard(const BusinessCardData& card) {
@@ -42,19 +72,19 @@ std::string BusinessCardService::generateVCard(const BusinessCardData& card) {
         given = pieces.front();
         for (std::size_t i = 1; i < pieces.size(); ++i) family += (i > 1 ? " " : "") + pieces[i];
     }
-    lines.push_back("N:" + family + ";" + given + ";;;");
-    lines.push_back("FN:" + card.name);
-    if (filledCardField(card.businessName)) lines.push_back("ORG:" + *card.businessName);
-    if (filledCardField(card.titleOrRole)) lines.push_back("TITLE:" + *card.titleOrRole);
-    if (filledCardField(card.phone)) lines.push_back("TEL;TYPE=CELL,VOICE:" + *card.phone);
-    if (filledCardField(card.email)) lines.push_back("EMAIL;TYPE=WORK,INTERNET:" + *card.email);
-    if (filledCardField(card.address)) lines.push_back("ADR;TYPE=WORK:;;" + *card.address + ";;;;");
+    lines.push_back("N:" + vCardText(family) + ";" + vCardText(given) + ";;;");
+    lines.push_back("FN:" + vCardText(card.name));
+    if (filledCardField(card.businessName)) lines.push_back("ORG:" + vCardText(*card.businessName));
+    if (filledCardField(card.titleOrRole)) lines.push_back("TITLE:" + vCardText(*card.titleOrRole));
+    if (filledCardField(card.phone)) lines.push_back("TEL;TYPE=CELL,VOICE:" + vCardText(*card.phone));
+    if (filledCardField(card.email)) lines.push_back("EMAIL;TYPE=WORK,INTERNET:" + vCardText(*card.email));
+    if (filledCardField(card.address)) lines.push_back("ADR;TYPE=WORK:;;" + vCardText(*card.address) + ";;;;");
     if (filledCardField(card.website)) {
-        const std::string& site = *card.website;
+        const std::string site = vCardAddress(*card.website);
         lines.push_back("URL:" + (site.rfind("http", 0) == 0 ? site : "https://" + site));
     }
     std::string note;
-    if (filledCardField(card.taxIdentifier)) note = "Tax ID: " + *card.taxIdentifier + " \u00B7 ";
+    if (filledCardField(card.taxIdentifier)) note = "Tax ID: " + vCardText(*card.taxIdentifier) + " \u00B7 ";
     lines.push_back("NOTE:" + note + "Shared via Vorstel");
     if (card.avatarData) lines.push_back("PHOTO;ENCODING=b;TYPE=JPEG:" + json::base64Encode(*card.avatarData));
     lines.push_back("END:VCARD");
@@ -83,6 +113,25 @@ Result<void, std::string> BusinessCardService::writeVCardFile(const BusinessCard
     auto written = writeFileAtomically(file, generateVCard(card), 0644);
     if (!written.ok()) return makeFailure(written.error().message);
     return {};
+}
+
+std::optional<std::filesystem::path> BusinessCardService::createVCardFile(const BusinessCardData& card) {
+    // A folder only this user can read, kept for the life of the process.
+    static const std::unique_ptr<ScratchFolder> folder = ScratchFolder::make("card");
+    if (!folder) return std::nullopt;
+    const std::filesystem::path file = folder->path() / vCardFileName(card);
+    auto written = writeVCardFile(card, file);
+    if (!written.ok()) {
+        log::warning("BusinessCard", "Failed to write vCard file: {}", written.error());
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::string BusinessCardService::qrText(const BusinessCardData& card) {
+    BusinessCardData withoutPicture = card;
+    withoutPicture.avatarData.reset();
+    return generateVCard(withoutPicture);
 }
 
 std::optional<QRPicture> BusinessCardService::generateQRCode(const std::string& text, int side) {

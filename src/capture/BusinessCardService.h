@@ -3,9 +3,11 @@
 // any text. BusinessCardData is the card itself; the profile screens build it from the business
 // profile, leaving a field absent rather than empty.
 //
-// The vCard text, one line per row, each ended by a single "\n" except the last; values written
-// unchanged (no escaping, no folding, no character-set parameters); an optional line is written
-// only when its value is present and not empty (no trimming):
+// The vCard text, one line per row, each ended by a single "\n" except the last; text values
+// escaped as vCard 3.0 wants (backslash, comma and semicolon behind a backslash, a line break as
+// "\n"), so a two-line address stays on its line and no value can add a field; no folding, no
+// character-set parameters. An optional line is written only when its value is present and not
+// empty (no trimming):
 //
 //   BEGIN:VCARD
 //   VERSION:3.0
@@ -23,7 +25,11 @@
 //   END:VCARD
 //
 // The file name of a card: the business name (else the name) with every character that is not a
-// letter or a digit turned into "_", then ".vcf".
+// letter or a digit turned into "_", then ".vcf". createVCardFile writes it into a private folder
+// (0700) under the temporary folder, made once per process.
+//
+// A QR code of a card carries its vCard without the picture (qrText): a logo alone would be
+// more than any QR code holds.
 //
 // The QR code: the text's UTF-8 bytes at error-correction level M, scaled to a square of `side`
 // pixels exactly (each pixel takes the module it falls in, so the edges stay hard), one byte per
@@ -68,6 +74,11 @@ struct BusinessCardService {
     static std::string vCardFileName(const BusinessCardData& card);
     // Writes the card's vCard text to `file` atomically; the reason when it could not.
     static Result<void, std::string> writeVCardFile(const BusinessCardData& card, const std::filesystem::path& file);
+    // The card written as vCardFileName in the process's private temporary folder; nothing (the
+    // reason logged) when it could not be written.
+    static std::optional<std::filesystem::path> createVCardFile(const BusinessCardData& card);
+    // The vCard text a QR code of the card carries: the card without its picture.
+    static std::string qrText(const BusinessCardData& card);
     static std::optional<QRPicture> generateQRCode(const std::string& text, int side);
 };
 

@@ -54,10 +54,7 @@ TEST_F(DamagedBooksWindowTest, TheStartScreenOverDamagedBooksShowsTheBanner) {
 TEST_F(DamagedBooksWindowTest, DamageUnderTheVerifiedCheckpointShowsTheBannerWhenTheWorkerReports) {
     // The chain needs a ledger key: kept in a file beside the books, as a person without a desktop
     // keyring chooses.
-    struct FileKeys {
-        FileKeys() { qputenv("VORSTEL_SECRET_STORE", "file"); }
-        ~FileKeys() { qunsetenv("VORSTEL_SECRET_STORE"); }
-    } fileKeys;
+    const FileKeysForTheRun fileKeys;
     start();
     startLocally();
     for (int i = 0; i < 3; ++i) addExpense("Paper", 10 + i);

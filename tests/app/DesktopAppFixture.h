@@ -39,6 +39,16 @@ struct WindowSize {
 // "1180x700": the size as a test name part and a screenshot name part.
 inline std::string sizeName(WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
+// While it lives, the application keeps its device keys in a file beside the books, as a person
+// without a desktop keyring chooses (VORSTEL_SECRET_STORE=file): the journal is chained and
+// backups can be sealed.
+struct FileKeysForTheRun {
+    FileKeysForTheRun() { qputenv("VORSTEL_SECRET_STORE", "file"); }
+    ~FileKeysForTheRun() { qunsetenv("VORSTEL_SECRET_STORE"); }
+    FileKeysForTheRun(const FileKeysForTheRun&) = delete;
+    FileKeysForTheRun& operator=(const FileKeysForTheRun&) = delete;
+};
+
 class DesktopAppFixture : public ::testing::Test {
 protected:
     DesktopAppFixture() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -32,8 +33,58 @@ TEST(BusinessCardServiceTest, VCardLines) {
     EXPECT_EQ(BusinessCardService::generateVCard(full),
               "BEGIN:VCARD\nVERSION:3.0\nN:van Dijk;Mira;;;\nFN:  Mira  van  Dijk \nORG:Dijk & Co.\n"
               "TEL;TYPE=CELL,VOICE:0400 000 000\nEMAIL;TYPE=WORK,INTERNET:mira@dijk.example\n"
-              "ADR;TYPE=WORK:;;1 Long St,\nSydney;;;;\nURL:https://dijk.example\n"
+              "ADR;TYPE=WORK:;;1 Long St\\,\\nSydney;;;;\nURL:https://dijk.example\n"
               "NOTE:Tax ID: 12 345 678 901 \u00B7 Shared via Vorstel\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/\nEND:VCARD");
+}
+
+// Values are escaped as vCard 3.0 wants: a line break cannot end the line and a value cannot
+// add a field of its own.
+TEST(BusinessCardServiceTest, ValuesCannotBreakTheirLineOrAddFields) {
+    BusinessCardData card;
+    card.name = "Mira\nTEL:0499 999 999";
+    card.businessName = "Dijk; Co";
+    card.address = "1 Long St\r\nSydney\rNSW";
+    card.taxIdentifier = "A\\B";
+    card.website = "dijk.example\nEMAIL:x@y";
+    const std::string text = BusinessCardService::generateVCard(card);
+    EXPECT_EQ(text,
+              "BEGIN:VCARD\nVERSION:3.0\nN:999 999;Mira\\nTEL:0499;;;\nFN:Mira\\nTEL:0499 999 999\n"
+              "ORG:Dijk\\; Co\nADR;TYPE=WORK:;;1 Long St\\nSydney\\nNSW;;;;\nURL:https://dijk.exampleEMAIL:x@y\n"
+              "NOTE:Tax ID: A\\\\B \u00B7 Shared via Vorstel\nEND:VCARD");
+    // Every line starts with a field this service writes.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
+    EXPECT_EQ(lines, 9u);
+}
+
+TEST(BusinessCardServiceTest, TheQRTextLeavesThePictureOut) {
+    BusinessCardData card;
+    card.name = "Mira";
+    card.avatarData = std::vector<std::uint8_t>(60'000, 0xAB);
+    EXPECT_FALSE(BusinessCardService::generateQRCode(BusinessCardService::generateVCard(card), 500).has_value());
+    EXPECT_EQ(BusinessCardService::qrText(card),
+              "BEGIN:VCARD\nVERSION:3.0\nN:;Mira;;;\nFN:Mira\nNOTE:Shared via Vorstel\nEND:VCARD");
+    const auto picture = BusinessCardService::generateQRCode(BusinessCardService::qrText(card), 500);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->side, 500);
+}
+
+TEST(BusinessCardServiceTest, CreatesTheFileInAPrivateTemporaryFolder) {
+    BusinessCardData card;
+    card.name = "Mira";
+    card.businessName = "Smith & Co. Tax Services";
+    const auto file = BusinessCardService::createVCardFile(card);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->filename(), "Smith___Co__Tax_Services.vcf");
+    EXPECT_EQ(std::filesystem::status(file->parent_path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    std::ifstream in(*file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), BusinessCardService::generateVCard(card));
+    // Written again, it replaces the file of the same name.
+    card.phone = "0400";
+    EXPECT_EQ(BusinessCardService::createVCardFile(card), file);
+    std::ifstream again(*file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), BusinessCardService::generateVCard(card));
 }
 
 TEST(BusinessCardServiceTest, WebAddressesAndBlankNames) {

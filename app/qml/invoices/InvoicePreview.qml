@@ -6,6 +6,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Invoices
 import Vorstel.Shell
+import Vorstel.Business
 
 
 // The invoice preview, window-modal: the profile banner while the business has no name, the
@@ -24,6 +25,22 @@ Item {
 
     FocusReturn {
         id: focusReturn
+    }
+
+    // "Complete profile" opens the profile form over the preview; the banner follows what is saved.
+    Connections {
+        target: sheet.preview
+        function onProfileRequested() { profileLoader.active = true }
+    }
+    Loader {
+        id: profileLoader
+        objectName: "invoiceProfileLoader"
+        active: false
+        sourceComponent: BusinessSheet {
+            services: sheet.services
+            start: "profile"
+            onClosed: profileLoader.active = false
+        }
     }
 
     component Label: Text {

@@ -13,7 +13,10 @@ import Vorstel.Settings
 BookSheet {
     id: sheet
     required property ScreenServices services
-    required property ProfilePanelModel profile
+    // The card's source: the settings' Profile panel, or any object whose showCard(rules) sets the
+    // card (the business profile form).
+    property ProfilePanelModel profile: null
+    property var cardSource: null
     readonly property alias rules: rules
     cardName: "businessCardSheet"
     sheetWidth: 420
@@ -24,7 +27,12 @@ BookSheet {
         id: rules
         objectName: "businessCardRules"
         services: sheet.services
-        Component.onCompleted: showProfile(sheet.profile)
+        Component.onCompleted: {
+            if (sheet.profile)
+                showProfile(sheet.profile)
+            else if (sheet.cardSource)
+                sheet.cardSource.showCard(rules)
+        }
     }
 
     RowLayout {

@@ -10,6 +10,7 @@ import Vorstel.Invoices
 import Vorstel.Accounts
 import Vorstel.Shell
 import Vorstel.Settings
+import Vorstel.Business
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
@@ -308,6 +309,18 @@ Item {
             services: view.services
             clientName: view.shell.statementClient
             onClosed: view.shell.closeBookSheet()
+        }
+    }
+
+    // The business screens (the hub or the profile form first), over everything.
+    Loader {
+        objectName: "businessSheetLoader"
+        active: view.shell.businessScreen !== "" && view.services !== null
+        sourceComponent: BusinessSheet {
+            services: view.services
+            start: view.shell.businessScreen
+            onClosed: view.shell.closeBusinessScreen()
+            onBackupFileChosen: path => view.shell.importBackupFile(path)
         }
     }
 

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Vorstel.Design
+import Vorstel.Controls
+import Vorstel.Shell
+import Vorstel.Business
+
+// The business screens over the window, window-modal: the hub or the profile form first, and the
+// screens they open pushed on top (the type picker, country & tax; a screen not built here shows
+// the placeholder). The header holds the back control while there is a screen to go back to, the
+// title of the screen on top and the close control. Escape goes back one screen, or closes the
+// sheet on the first; an alert or dialog open on a screen takes Escape first.
+Item {
+    id: sheet
+    required property ScreenServices services
+    // "hub" or "profile": the first screen.
+    property string start: "profile"
+    readonly property BusinessPage current: stack.currentItem as BusinessPage
+    signal closed()
+    signal backupFileChosen(string path)
+
+    function open(name) {
+        if (name === "profile") stack.push(profileScreen)
+        else if (name === "type") stack.push(typeScreen)
+        else if (name === "country") stack.push(countryScreen)
+        else stack.push(placeholderScreen, { "title": name })
+    }
+    function back() {
+        if (stack.depth > 1) stack.pop()
+        else popup.close()
+    }
+
+    Component.onCompleted: {
+        focusReturn.remember(sheet.Window.activeFocusItem)
+        popup.open()
+    }
+
+    FocusReturn {
+        id: focusReturn
+    }
+
+    Component {
+        id: hubScreen
+        BusinessHub {
+            services: sheet.services
+            onOpen: name => sheet.open(name)
+            onBackupFileChosen: path => sheet.backupFileChosen(path)
+        }
+    }
+    Component {
+        id: profileScreen
+        BusinessProfile {
+            services: sheet.services
+            onOpen: name => sheet.open(name)
+        }
+    }
+    Component {
+        id: typeScreen
+        BusinessTypePicker {
+            services: sheet.services
+            onDone: sheet.back()
+        }
+    }
+    Component {
+        id: countryScreen
+        CountryTax {
+            services: sheet.services
+            onOpen: name => sheet.open(name)
+        }
+    }
+    Component {
+        id: placeholderScreen
+        BusinessPage {
+            id: placeholder
+            objectName: "businessPlaceholder"
+            Text {
+                Layout.topMargin: 80
+                Layout.alignment: Qt.AlignHCenter
+                text: placeholder.title
+                font: Theme.fontTitle
+                color: Theme.textPrimary
+            }
+            Text {
+                objectName: "businessPlaceholderText"
+                Layout.alignment: Qt.AlignHCenter
+                text: "This screen is not built yet."
+                font: Theme.fontBody
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    Basic.Popup {
+        id: popup
+        objectName: "businessSheetPopup"
+        parent: T.Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.max(12, Math.round((parent.height - height) / 2))
+        width: Math.min(640, parent.width - 48)
+        height: Math.min(780, parent.height - 24)
+        padding: 0
+        modal: true
+        dim: true
+        focus: true
+        closePolicy: Basic.Popup.NoAutoClose
+        onOpened: {
+            if (stack.depth === 0) stack.push(sheet.start === "hub" ? hubScreen : profileScreen)
+            closeButton.forceActiveFocus(Qt.TabFocusReason)
+        }
+        onClosed: {
+            focusReturn.giveBack()
+            sheet.closed()
+        }
+
+        T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
+        background: Rectangle {
+            objectName: "businessSheet"
+            radius: 14
+            color: "#FAFAFA"
+            border.width: 1
+            border.color: Theme.border
+        }
+
+        // The popup's one child, not its deferred `contentItem`: its parts carry ids.
+        FocusScope {
+            anchors.fill: parent
+            focus: true
+            Keys.onEscapePressed: sheet.back()
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 12
+                    spacing: 8
+                    PressButton {
+                        objectName: "businessBack"
+                        visible: stack.depth > 1
+                        implicitWidth: 28
+                        implicitHeight: 28
+                        focusRadius: 17
+                        Accessible.name: qsTr("Back")
+                        contentItem: Symbol {
+                            symbol: "chevron.left"
+                            size: 16
+                        }
+                        onClicked: sheet.back()
+                    }
+                    Text {
+                        objectName: "businessTitle"
+                        Layout.fillWidth: true
+                        text: sheet.current ? sheet.current.title : ""
+                        elide: Text.ElideRight
+                        font: Theme.fontHeadline
+                        color: Theme.textPrimary
+                    }
+                    CloseButton {
+                        id: closeButton
+                        objectName: "businessClose"
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        onActivated: popup.close()
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: Theme.border
+                }
+                Basic.StackView {
+                    id: stack
+                    objectName: "businessStack"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    pushEnter: null
+                    pushExit: null
+                    popEnter: null
+                    popExit: null
+                    replaceEnter: null
+                    replaceExit: null
+                }
+            }
+        }
+    }
+}
