@@ -7,6 +7,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
 import Vorstel.People
+import Vorstel.Invoices
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -279,9 +280,20 @@ Item {
             visible: view.chat.topPage === "contacts"
             services: view.services
         }
+        // The invoices: the invoice list, afresh each time the page is pushed.
+        Loader {
+            objectName: "chatInvoicesLoader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: active
+            active: view.chat.topPage === "invoices"
+            sourceComponent: InvoiceList {
+                services: view.services
+            }
+        }
         Text {
             objectName: "chatPageTitle"
-            visible: chat.topPage !== "contacts"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -289,7 +301,7 @@ Item {
             color: Theme.textPrimary
         }
         Text {
-            visible: chat.topPage !== "contacts"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -300,7 +312,7 @@ Item {
             wrapMode: Text.WordWrap
         }
         Item {
-            visible: chat.topPage !== "contacts"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
             Layout.fillHeight: true
         }
     }
