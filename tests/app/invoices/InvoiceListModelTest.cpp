@@ -246,10 +246,10 @@ TEST_F(InvoiceListModelTest, TheNewInvoiceFormFindsRecipientsAndBuildsWhatIsType
     form.setAmount("1,250.50");
     EXPECT_EQ(form.previewText(), "Preview Invoice ($1250.50)");
     ASSERT_TRUE(form.canPreview());
-    for (const QString& bad : {"inf", "nan", "1e308", "10,000,001", "abc"}) {
+    for (const char* bad : {"inf", "nan", "1e308", "10,000,001", "abc"}) {
         form.setAmount(bad);
-        EXPECT_FALSE(form.canPreview()) << bad.toStdString();
-        EXPECT_EQ(form.amountHint(), "Enter an amount between 0 and 10,000,000") << bad.toStdString();
+        EXPECT_FALSE(form.canPreview()) << bad;
+        EXPECT_EQ(form.amountHint(), "Enter an amount between 0 and 10,000,000") << bad;
     }
     form.setAmount("1,250.50");
     form.setScope("   ");

@@ -192,9 +192,10 @@ TEST_P(InvoiceListLayoutWindowTest, TheListAndThePaymentSheet) {
     issue("INV-0001", "Acme Pty Ltd", 1234.5, 20, -2);
     issue("INV-0002", "Harbour Traders", 880, 6, 14);
     issue("INV-0003", "Lima Studio", 300, 4, 1);
-    for (const Invoice& inv : store().invoices())
+    for (const Invoice& inv : store().invoices()) {
         if (inv.number == "INV-0003")
             ASSERT_TRUE(store().recordInvoicePayment(inv.id, 100, app->session()->clock().now(), std::nullopt).ok());
+    }
     openInvoices();
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("invoiceRowClient").size() == 3; }));
     QQuickItem* list = item("invoiceListCard");
