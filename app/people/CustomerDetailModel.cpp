@@ -167,6 +167,7 @@ bool CustomerDetailModel::save() {
         edited.roles.erase(std::remove(edited.roles.begin() + 1, edited.roles.end(), role_), edited.roles.end());
     }
     if (refused(services_->store().updatePerson(edited))) return false;
+    refresh();
     HapticsService(services_->settings()).tap(HapticType::success);
     return true;
 }
@@ -175,12 +176,14 @@ void CustomerDetailModel::archiveOrRestore() {
     if (!person_) return;
     const bool archive = !person_->archivedAt.has_value();
     if (refused(services_->store().setArchived(archive, person_->id))) return;
+    refresh();
     if (archive) emit closeRequested();
 }
 
 void CustomerDetailModel::deleteContact() {
     if (!person_) return;
     if (refused(services_->store().deletePerson(person_->id))) return;
+    refresh();
     emit closeRequested();
 }
 

@@ -193,8 +193,9 @@ TEST_P(InvoiceListLayoutWindowTest, TheListAndThePaymentSheet) {
     issue("INV-0002", "Harbour Traders", 880, 6, 14);
     issue("INV-0003", "Lima Studio", 300, 4, 1);
     for (const Invoice& inv : store().invoices()) {
-        if (inv.number == "INV-0003")
+        if (inv.number == "INV-0003") {
             ASSERT_TRUE(store().recordInvoicePayment(inv.id, 100, app->session()->clock().now(), std::nullopt).ok());
+        }
     }
     openInvoices();
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("invoiceRowClient").size() == 3; }));
