@@ -63,6 +63,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column

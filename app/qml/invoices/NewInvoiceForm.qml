@@ -99,6 +99,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 Basic.ScrollBar.vertical: Basic.ScrollBar {}
+                FocusInView { flickable: pickScroller }
 
                 ColumnLayout {
                     id: pickColumn
@@ -213,6 +214,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 Basic.ScrollBar.vertical: Basic.ScrollBar {}
+                FocusInView { flickable: formScroller }
 
                 ColumnLayout {
                     id: formColumn

@@ -84,6 +84,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        FocusInView { flickable: scroller }
         Item {
             id: body
             x: 20

@@ -37,6 +37,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column
@@ -253,7 +254,7 @@ Rectangle {
             width: 440
             active: rules.adding
             sourceComponent: CustomerAddPanel {
-                rules: rules
+                rules: page.rules
             }
             onLoaded: addSlide.restart()
             NumberAnimation {
@@ -275,7 +276,7 @@ Rectangle {
                 services: page.services
                 shell: page.shell
                 personId: modelData
-                onCloseRequested: rules.closeDrawer()
+                onCloseRequested: page.rules.closeDrawer()
             }
         }
     }

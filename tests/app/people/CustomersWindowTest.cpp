@@ -72,13 +72,14 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
     QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
     chooseFile(dialog, home.path(), "clients.csv");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("customersImportAlertCard") != nullptr; })) << logText();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("customersImportAlert") != nullptr; })) << logText();
     settle();
     EXPECT_EQ(alertText("alertTitle"), "Import 3 customers?");
     EXPECT_EQ(alertText("alertMessage"),
               "Left out: 1 already in your books or repeated in the file, 1 without a name.");
     clickAnywhere("customersImportAlertPrimary");
-    ASSERT_TRUE(waitUntil([this] { return rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([this] { return rowCount() == 3 && anywhere("customersImportAlert") == nullptr; }));
+    settle();
     EXPECT_EQ(visibleNamed("customerName").first()->property("text").toString(), "Acme Pty Ltd");
 
     // Opened from its row, edited and saved with Return; the drawer stays.
@@ -97,7 +98,8 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
 
     // The statement sheet for the client name on its newest invoice; Escape closes it, then the
     // drawer.
-    click("customerStatement");
+    ASSERT_NO_FATAL_FAILURE(tabTo("customerStatement"));
+    key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return app->root().shell()->statementClient() == "Acme Pty Ltd"; }));
     settle();
     key(Qt::Key_Escape);
@@ -105,7 +107,8 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
     EXPECT_TRUE(shown("customerDetail"));
 
     // Archive closes the drawer; the archived contact shows only with "Show archived".
-    click("customerArchive");
+    ASSERT_NO_FATAL_FAILURE(tabTo("customerArchive"));
+    key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return !shown("customerDetail"); }));
     EXPECT_TRUE(named("Acme Pty Ltd")->archivedAt.has_value());
     ASSERT_TRUE(waitUntil([this] { return rowCount() == 2; }));
@@ -117,7 +120,9 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
     click("customerRow0");
     ASSERT_TRUE(waitUntil([this] { return shown("customerDetail"); }));
     EXPECT_EQ(text("customerArchive"), "Restore");
-    click("customerArchive");
+    clickAnywhere("customerEditName");
+    ASSERT_NO_FATAL_FAILURE(tabTo("customerArchive"));
+    key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return !named("Acme Pty Ltd")->archivedAt.has_value(); }));
     EXPECT_TRUE(shown("customerDetail"));
     ASSERT_TRUE(waitUntil([this] { return text("customerArchive") == "Archive"; }));
@@ -127,8 +132,10 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
     // A contact without history is deleted after the question.
     click("customerRow2");
     ASSERT_TRUE(waitUntil([this] { return shown("customerDelete"); }));
-    click("customerDelete");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("customerDeleteAlertCard") != nullptr; }));
+    clickAnywhere("customerEditName");
+    ASSERT_NO_FATAL_FAILURE(tabTo("customerDelete"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("customerDeleteAlert") != nullptr; }));
     settle();
     EXPECT_EQ(alertText("alertTitle"), "Delete Cleo Park?");
     clickAnywhere("customerDeleteAlertPrimary");
@@ -165,7 +172,19 @@ TEST_F(CustomersWindowTest, TheKeyboardReachesSearchRowsAndTheDrawer) {
     ASSERT_TRUE(waitUntil([this] { return rowCount() == 2; }));
     click(item("customersSearch")->findChild<QQuickItem*>("searchInput"));
     EXPECT_TRUE(ringOnFocus());
-    const QStringList walked = tabWalk(4);
+    // Tab reaches the switch and each row; a focused row draws its own ring.
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        walked << focusedName();
+        if (walked.back().startsWith("customerRow")) {
+            QQuickItem* ring = item(walked.back())->findChild<QQuickItem*>("rowFocusRing");
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(ring->isVisible()) << walked.back().toStdString();
+        } else {
+            EXPECT_TRUE(ringOnFocus()) << walked.back().toStdString();
+        }
+    }
     for (const char* wanted : {"customersShowArchived", "customerRow0", "customerRow1"})
         EXPECT_TRUE(walked.contains(wanted)) << wanted << " not reached: " << walked.join(", ").toStdString();
 
