@@ -158,6 +158,13 @@ void InvoiceListModel::refresh() {
     emit listChanged();
 }
 
+void InvoiceListModel::reset() {
+    closePreview();
+    closeForm();
+    filter_ = InvoiceListFilter::all;
+    refresh();
+}
+
 void InvoiceListModel::markPaid(const QString& invoiceId) {
     if (!services_) return;
     const Invoice* invoice = InvoiceTexts::findInvoice(services_->store().invoices(), invoiceId);

@@ -97,6 +97,8 @@ public:
     RowListModel* rowList() { return &rows_; }
     QString emptyText() const;
 
+    // "All", no sheet open: how the list starts each time it is shown.
+    Q_INVOKABLE void reset();
     Q_INVOKABLE void markPaid(const QString& invoiceId);
     // A row: its preview.
     Q_INVOKABLE void openPreview(const QString& invoiceId);

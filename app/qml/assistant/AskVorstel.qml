@@ -280,16 +280,13 @@ Item {
             visible: view.chat.topPage === "contacts"
             services: view.services
         }
-        // The invoices: the invoice list, afresh each time the page is pushed.
-        Loader {
-            objectName: "chatInvoicesLoader"
+        // The invoices: the invoice list, on "All" with no sheet open each time the page is pushed.
+        InvoiceList {
+            id: invoiceList
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: active
-            active: view.chat.topPage === "invoices"
-            sourceComponent: InvoiceList {
-                services: view.services
-            }
+            visible: view.chat.topPage === "invoices"
+            services: view.services
         }
         Text {
             objectName: "chatPageTitle"
@@ -322,6 +319,8 @@ Item {
         function onPagesChanged() {
             if (view.chat.topPage === "contacts")
                 contactsView.reset()
+            else if (view.chat.topPage === "invoices")
+                invoiceList.reset()
         }
     }
     EvidenceSheet {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
@@ -17,6 +16,12 @@ Item {
     required property ScreenServices services
     readonly property alias rules: rules
     readonly property bool sheetOpen: rules.previewing || rules.paying || rules.creating
+
+    // Back to "All" with every sheet closed and the list at its top.
+    function reset() {
+        rules.reset()
+        scroller.contentY = 0
+    }
 
     InvoiceListModel {
         id: rules

@@ -47,6 +47,7 @@ Rectangle {
             spacing: 20
 
             RowLayout {
+                id: header
                 Layout.fillWidth: true
                 spacing: 8
                 ColumnLayout {
@@ -241,9 +242,10 @@ Rectangle {
     }
 
     // ---- The trailing overlay: the add panel, or the chosen contact's drawer ----
+    // It starts below the header, whose "New customer" stays within reach.
     Item {
         id: overlay
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        anchors { top: parent.top; topMargin: header.height + 44; bottom: parent.bottom; right: parent.right }
         width: rules.adding ? 440 : (rules.selectedId !== "" ? 360 : 0)
         clip: false
 

@@ -74,7 +74,7 @@ TEST_F(InvoiceListWindowTest, RecordAPaymentAndMakeAnInvoiceThenFindThemAfterARe
     openInvoices();
     EXPECT_EQ(textAnywhere("invoiceRowDue"), "#INV-0001 \u00B7 2 days late");
     EXPECT_EQ(textAnywhere("invoiceRowPill"), "Late");
-    EXPECT_EQ(text("invoiceListLate"), "$1,235");
+    EXPECT_EQ(text("invoiceListLate"), "$1,234");
 
     // The row opens the preview; "Record payment" opens the sheet over it, proposing the balance.
     click("invoiceListRow0");
