@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
 import Vorstel.Controls
 
@@ -23,6 +22,31 @@ PressButton {
     property bool last: false
     signal opened(string invoiceId)
     signal markPaid(string invoiceId)
+    readonly property color tint: tone === "warning" ? Theme.warning
+                                : tone === "secondary" ? Theme.textSecondary
+                                : tone === "tertiary" ? Theme.textTertiary
+                                : Theme.textPrimary
+
+    // The status pill: its text in the tint, outlined by a capsule of the same tint, no fill.
+    component Pill: Rectangle {
+        id: frame
+        property string text
+        property color tint
+        implicitWidth: label.implicitWidth + 16
+        implicitHeight: label.implicitHeight + 6
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: tint
+        Text {
+            id: label
+            objectName: "invoiceRowPill"
+            anchors.centerIn: parent
+            text: frame.text
+            font: Theme.fontOverline
+            color: frame.tint
+        }
+    }
 
     objectName: "invoiceListRow" + index
     focusRadius: 6
@@ -87,27 +111,10 @@ PressButton {
                         font: Theme.fontMonospacedNumber
                         color: Theme.textPrimary
                     }
-                    Rectangle {
-                        id: pillFrame
-                        readonly property color tint: row.tone === "warning" ? Theme.warning
-                                                    : row.tone === "secondary" ? Theme.textSecondary
-                                                    : row.tone === "tertiary" ? Theme.textTertiary
-                                                    : Theme.textPrimary
+                    Pill {
                         Layout.alignment: Qt.AlignRight
-                        implicitWidth: pillText.implicitWidth + 16
-                        implicitHeight: pillText.implicitHeight + 6
-                        radius: height / 2
-                        color: "transparent"
-                        border.width: 1
-                        border.color: tint
-                        Text {
-                            id: pillText
-                            objectName: "invoiceRowPill"
-                            anchors.centerIn: parent
-                            text: row.pill
-                            font: Theme.fontOverline
-                            color: pillFrame.tint
-                        }
+                        text: row.pill
+                        tint: row.tint
                     }
                 }
             }
