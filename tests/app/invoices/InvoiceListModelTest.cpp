@@ -12,11 +12,6 @@ namespace {
 
 class InvoiceListModelTest : public InvoicesFixture {
 protected:
-    static QStringList column(RowListModel* rows, const char* role) {
-        QStringList out;
-        for (int i = 0; i < rows->count(); ++i) out << rows->value(i, role).toString();
-        return out;
-    }
     QStringList numbers() {
         QStringList out;
         for (const QString& line : column(list.rowList(), "numberLine")) out << line.section(' ', 0, 0);

@@ -11,33 +11,10 @@ namespace {
 
 class CustomerDetailModelTest : public InvoicesFixture {
 protected:
-    Person person(std::string name, std::vector<PersonRole> roles = {PersonRole::customer}) const {
-        Person p;
-        p.id = Uuid::random();
-        p.displayName = std::move(name);
-        p.roles = std::move(roles);
-        p.createdAt = p.updatedAt = sydney(1);
-        return p;
-    }
-    Person added(Person p) {
-        EXPECT_TRUE(store().addPerson(p));
-        processEvents();
-        return p;
-    }
-    std::optional<Person> stored(const Uuid& id) {
-        for (const Person& p : store().people())
-            if (p.id == id) return p;
-        return std::nullopt;
-    }
     void open(const Person& p) {
         drawer.setServices(&services);
         drawer.setShell(shell.get());
         drawer.setPersonId(QString::fromStdString(p.id.text()));
-    }
-    static QStringList column(RowListModel* rows, const char* role) {
-        QStringList out;
-        for (int i = 0; i < rows->count(); ++i) out << rows->value(i, role).toString();
-        return out;
     }
     Invoice forClient(Invoice invoice, const Person& p) {
         invoice.clientName = p.displayName;
