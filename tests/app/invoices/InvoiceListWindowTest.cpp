@@ -108,6 +108,17 @@ TEST_F(InvoiceListWindowTest, RecordAPaymentAndMakeAnInvoiceThenFindThemAfterARe
     ASSERT_TRUE(waitUntil([this] { return anywhere("newInvoiceSearch") != nullptr; }));
     settle();
     EXPECT_EQ(textAnywhere("newInvoiceHeading"), "RECENT CONTACTS");
+    // "Add new person" adds the contact and makes it the recipient; "Change" goes back.
+    clickAnywhere("newInvoiceAddPerson");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("addPersonSheet") != nullptr; }));
+    settle();
+    type("Cara Diaz");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return textAnywhere("newInvoiceRecipientName") == "Cara Diaz"; }));
+    EXPECT_TRUE(store().findPerson("Cara Diaz").has_value());
+    clickAnywhere("newInvoiceChange");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newInvoiceHeading") != nullptr; }));
+    settle();
     type("ben");
     ASSERT_TRUE(waitUntil([this] { return textAnywhere("newInvoiceHeading") == "MATCHING CONTACTS"; }));
     clickAnywhere("newInvoiceRecipient0");
