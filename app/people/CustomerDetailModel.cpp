@@ -17,12 +17,10 @@ namespace {
 constexpr std::array<PersonRole, 3> kDrawerRoles{PersonRole::customer, PersonRole::supplier, PersonRole::other};
 constexpr std::size_t kInvoicesShown = 6;
 
-QString textOf(const std::optional<std::string>& text) { return toQString(text.value_or("")); }
-
 }  // namespace
 
 CustomerDetailModel::CustomerDetailModel(QObject* parent)
-    : QObject(parent), invoiceRows_({"invoiceId", "number", "date", "total"}) {}
+    : ContactFields(parent), invoiceRows_({"invoiceId", "number", "date", "total"}) {}
 
 void CustomerDetailModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
@@ -73,14 +71,9 @@ void CustomerDetailModel::refresh() {
         }
         if (!loaded_) {
             loaded_ = true;
-            name_ = toQString(person_->displayName);
-            business_ = textOf(person_->businessName);
-            email_ = textOf(person_->email);
-            phone_ = textOf(person_->phone);
-            address_ = textOf(person_->address);
-            notes_ = textOf(person_->notes);
+            notes_ = toQString(person_->notes.value_or(""));
             role_ = person_->roles.empty() ? PersonRole::customer : person_->roles.front();
-            emit formChanged();
+            takeFrom(*person_);
         }
     }
     invoiceRows_.setRows(std::move(rows));
@@ -128,14 +121,6 @@ void CustomerDetailModel::setRole(const QString& role) {
     emit formChanged();
 }
 
-void CustomerDetailModel::setField(QString& field, const QString& text) {
-    if (field == text) return;
-    field = text;
-    emit formChanged();
-}
-
-bool CustomerDetailModel::canSave() const { return PersonFace::presentText(name_).has_value(); }
-
 bool CustomerDetailModel::refused(const StoreResult& result) {
     if (result) {
         if (!error_.isEmpty()) {
@@ -150,14 +135,9 @@ bool CustomerDetailModel::refused(const StoreResult& result) {
 }
 
 bool CustomerDetailModel::save() {
-    const auto name = PersonFace::presentText(name_);
-    if (!person_ || !name) return false;
+    if (!person_) return false;
     Person edited = *person_;
-    edited.displayName = *name;
-    edited.businessName = PersonFace::presentText(business_);
-    edited.email = PersonFace::presentText(email_);
-    edited.phone = PersonFace::presentText(phone_);
-    edited.address = PersonFace::presentText(address_);
+    if (!fillIn(edited)) return false;
     edited.notes = PersonFace::presentText(notes_);
     // The pill is the first role; the contact's other roles stay.
     if (edited.roles.empty()) {

@@ -24,6 +24,7 @@
 #include "model/Invoice.h"
 #include "model/Person.h"
 #endif
+#include "people/ContactFields.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -40,7 +41,7 @@
 
 namespace vorstel {
 
-class CustomerDetailModel : public QObject {
+class CustomerDetailModel : public vorstel::ContactFields {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY drawerChanged)
@@ -59,13 +60,7 @@ class CustomerDetailModel : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY drawerChanged)
     Q_PROPERTY(QStringList roles READ roles CONSTANT)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY formChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY formChanged)
-    Q_PROPERTY(QString business READ business WRITE setBusiness NOTIFY formChanged)
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY formChanged)
-    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY formChanged)
-    Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY formChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
 
 public:
     explicit CustomerDetailModel(QObject* parent = nullptr);
@@ -92,19 +87,8 @@ public:
     QStringList roles() const;
     QString role() const;
     void setRole(const QString& role);
-    QString name() const { return name_; }
-    void setName(const QString& text) { setField(name_, text); }
-    QString business() const { return business_; }
-    void setBusiness(const QString& text) { setField(business_, text); }
-    QString email() const { return email_; }
-    void setEmail(const QString& text) { setField(email_, text); }
-    QString phone() const { return phone_; }
-    void setPhone(const QString& text) { setField(phone_, text); }
-    QString address() const { return address_; }
-    void setAddress(const QString& text) { setField(address_, text); }
     QString notes() const { return notes_; }
     void setNotes(const QString& text) { setField(notes_, text); }
-    bool canSave() const;
 
     // What is left to pay on the invoices that are neither draft nor void.
     static double owedOn(const std::vector<Invoice>& invoices);
@@ -118,12 +102,10 @@ public:
 
 signals:
     void drawerChanged();
-    void formChanged();
     // The drawer asks its page to close it.
     void closeRequested();
 
 private:
-    void setField(QString& field, const QString& text);
     void refresh();
     QString money(double amount) const;
     bool refused(const StoreResult& result);
@@ -137,7 +119,7 @@ private:
     RowListModel invoiceRows_;
     bool loaded_ = false;
     PersonRole role_ = PersonRole::customer;
-    QString name_, business_, email_, phone_, address_, notes_;
+    QString notes_;
     QString error_;
 };
 

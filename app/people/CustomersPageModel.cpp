@@ -34,7 +34,8 @@ bool teamOnly(const Person& p) { return p.roles.size() == 1 && p.roles.front() =
 }  // namespace
 
 CustomersPageModel::CustomersPageModel(QObject* parent)
-    : QObject(parent), rows_({"personId", "name", "archived", "business", "email", "phone", "type", "selected"}) {}
+    : ContactFields(parent),
+      rows_({"personId", "name", "archived", "business", "email", "phone", "type", "selected"}) {}
 
 CustomersPageModel::CustomersPageModel(ScreenServices& services, QObject* parent) : CustomersPageModel(parent) {
     setServices(&services);
@@ -146,24 +147,11 @@ void CustomersPageModel::setRole(const QString& role) {
     emit formChanged();
 }
 
-void CustomersPageModel::setField(QString& field, const QString& text) {
-    if (field == text) return;
-    field = text;
-    emit formChanged();
-}
-
-bool CustomersPageModel::canSave() const { return PersonFace::presentText(name_).has_value(); }
-
 bool CustomersPageModel::save() {
-    const auto name = PersonFace::presentText(name_);
-    if (!name || !services_) return false;
+    if (!services_) return false;
     Person person;
     person.id = Uuid::random();
-    person.displayName = *name;
-    person.businessName = PersonFace::presentText(business_);
-    person.email = PersonFace::presentText(email_);
-    person.phone = PersonFace::presentText(phone_);
-    person.address = PersonFace::presentText(address_);
+    if (!fillIn(person)) return false;
     person.roles = {role_};
     person.createdAt = services_->clock().now();
     person.updatedAt = services_->clock().now();
@@ -173,14 +161,9 @@ bool CustomersPageModel::save() {
         return false;
     }
     HapticsService(services_->settings()).tap(HapticType::success);
-    name_.clear();
-    business_.clear();
-    email_.clear();
-    phone_.clear();
-    address_.clear();
     formError_.clear();
+    clearFields();
     adding_ = false;
-    emit formChanged();
     emit overlayChanged();
     return true;
 }

@@ -25,6 +25,7 @@
 #include "capture/CustomerImport.h"
 #include "model/Person.h"
 #endif
+#include "people/ContactFields.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 
@@ -43,7 +44,7 @@
 
 namespace vorstel {
 
-class CustomersPageModel : public QObject {
+class CustomersPageModel : public vorstel::ContactFields {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY servicesChanged)
@@ -57,12 +58,6 @@ class CustomersPageModel : public QObject {
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY overlayChanged)
     Q_PROPERTY(QStringList roles READ roles CONSTANT)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY formChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY formChanged)
-    Q_PROPERTY(QString business READ business WRITE setBusiness NOTIFY formChanged)
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY formChanged)
-    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY formChanged)
-    Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY formChanged)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
     // Why the books did not take the new contact; empty otherwise.
     Q_PROPERTY(QString formError READ formError NOTIFY formChanged)
     Q_PROPERTY(bool importing READ importing NOTIFY importChanged)
@@ -106,17 +101,6 @@ public:
     QStringList roles() const;
     QString role() const;
     void setRole(const QString& role);
-    QString name() const { return name_; }
-    void setName(const QString& text) { setField(name_, text); }
-    QString business() const { return business_; }
-    void setBusiness(const QString& text) { setField(business_, text); }
-    QString email() const { return email_; }
-    void setEmail(const QString& text) { setField(email_, text); }
-    QString phone() const { return phone_; }
-    void setPhone(const QString& text) { setField(phone_, text); }
-    QString address() const { return address_; }
-    void setAddress(const QString& text) { setField(address_, text); }
-    bool canSave() const;
     QString formError() const { return formError_; }
     // Adds the typed contact; true when the books took it.
     Q_INVOKABLE bool save();
@@ -141,11 +125,9 @@ signals:
     void servicesChanged();
     void listChanged();
     void overlayChanged();
-    void formChanged();
     void importChanged();
 
 private:
-    void setField(QString& field, const QString& text);
     void refilter();
     void finishImport(std::optional<CustomerImport::Result> result, QString problem);
 
@@ -157,7 +139,6 @@ private:
     bool adding_ = false;
     QString selectedId_;
     PersonRole role_ = PersonRole::customer;
-    QString name_, business_, email_, phone_, address_;
     QString formError_;
     bool importing_ = false;
     std::optional<CustomerImport::Result> importResult_;
