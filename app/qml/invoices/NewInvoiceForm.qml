@@ -189,7 +189,7 @@ Item {
                         onClicked: addPerson.openOn("Customer")
                         contentItem: Row {
                             spacing: 6
-                            Symbol { anchors.verticalCenter: parent.verticalCenter; symbol: "plus.circle.fill"; size: 16 }
+                            Symbol { anchors.verticalCenter: parent.verticalCenter; symbol: "plus"; size: 16 }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Add new person"
