@@ -62,14 +62,18 @@ std::optional<double> InvoicePaymentModel::value() const {
     return typed;
 }
 
+QString InvoicePaymentModel::refusalSentence(StoreRefusal refusal) {
+    return refusal == StoreRefusal::lockedPeriod
+               ? QString::fromUtf8(kLockedSentence)
+               : QString::fromUtf8(description(refusal)) + QStringLiteral(" Nothing was recorded.");
+}
+
 bool InvoicePaymentModel::save() {
     const std::optional<double> amount = value();
     if (!amount || !services_ || !date_) return false;
     const StoreResult booked = services_->store().recordInvoicePayment(invoice_->id, *amount, *date_, std::nullopt);
     if (!booked) {
-        error_ = booked.error() == StoreRefusal::lockedPeriod
-                     ? QString::fromUtf8(kLockedSentence)
-                     : QString::fromUtf8(description(booked.error())) + QStringLiteral(" Nothing was recorded.");
+        error_ = refusalSentence(booked.error());
         emit formChanged();
         return false;
     }

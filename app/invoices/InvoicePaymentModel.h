@@ -63,6 +63,10 @@ public:
     bool canSave() const { return value().has_value(); }
     QString error() const { return error_; }
 
+    // What a refused payment says: the locked-period sentence, else the refusal and that nothing
+    // was recorded.
+    static QString refusalSentence(StoreRefusal refusal);
+
     // Records the payment; false when nothing was booked (disabled, or refused with `error`).
     Q_INVOKABLE bool save();
     Q_INVOKABLE void cancel() { emit closed(); }

@@ -1,5 +1,6 @@
 #include "invoices/InvoicePreviewModel.h"
 
+#include "invoices/InvoiceTexts.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
@@ -37,11 +38,18 @@ void InvoicePreviewModel::show(ScreenServices* services, const Invoice& invoice,
     services_ = services;
     invoice_ = invoice;
     person_ = std::move(person);
+    stored_ = false;
     error_.clear();
     sending_ = false;
     if (services_)
         storeConnection_ = services_->bridge().onChange(this, {StoreProperty::invoices, StoreProperty::currentBusiness},
                                                         [this] { rebuild(); });
+    rebuild();
+}
+
+void InvoicePreviewModel::showStored(ScreenServices* services, const Invoice& invoice, std::optional<Person> person) {
+    show(services, invoice, std::move(person));
+    stored_ = true;
     rebuild();
 }
 
@@ -119,7 +127,10 @@ void InvoicePreviewModel::rebuild() {
     taxText_ = dollars(inv.calculatedTaxAmount());
     totalText_ = dollars(inv.total);
 
-    sendBlock_ = refusalBeforeSending(services_->store(), inv);
+    const auto readOnly = services_->store().readOnlyReason();
+    sendBlock_ = !stored_   ? refusalBeforeSending(services_->store(), inv)
+                 : readOnly ? previewText(*readOnly)
+                            : QString();
     send_.setUp(services_, inv, person_, name);
     send_.setBlocked(sendBlock_);
     emit previewChanged();
@@ -159,7 +170,20 @@ void InvoicePreviewModel::recordSent() {
     Invoice sent = *invoice_;
     sent.status = InvoiceStatus::sent;
     sending_ = false;
-    if (const StoreResult added = services_->store().addInvoice(sent); !added) {
+    // A stored draft becomes sent in place (as the books hold it now); a stored invoice past its
+    // draft stays as it is.
+    const Invoice* held =
+        stored_ ? InvoiceTexts::findInvoice(services_->store().invoices(), QString::fromStdString(invoice_->id.text()))
+                : nullptr;
+    if (held) {
+        sent = *held;
+        sent.status = InvoiceStatus::sent;
+    }
+    const bool draft = held && held->status == InvoiceStatus::draft;
+    const StoreResult added = !stored_ ? services_->store().addInvoice(sent)
+                              : draft  ? services_->store().updateInvoice(sent)
+                                       : StoreResult{};
+    if (!added) {
         error_ = QStringLiteral("The invoice was sent but not saved: ") +
                  previewText(std::string(description(added.error())));
         emit previewChanged();

@@ -12,6 +12,9 @@
 // tax-included invoice with a rate above 0. Amounts are "$" and two decimals; a line with a
 // quantity above 1 shows "<quantity> × $<price>".
 //
+// An invoice the books already hold (the invoice list's preview, `showStored`) is not added again:
+// a confirmed send marks a stored draft sent in place, and changes nothing for any other status.
+//
 // A send the books would refuse is stopped before it starts (`sendBlock`, the store's reason); a
 // refusal after the e-mail went out keeps the preview open with "The invoice was sent but not
 // saved: <reason>".
@@ -66,6 +69,8 @@ public:
     explicit InvoicePreviewModel(QObject* parent = nullptr);
 
     void show(ScreenServices* services, const Invoice& invoice, std::optional<Person> person);
+    // The preview of an invoice the books hold (a copy, as it was when it was opened).
+    void showStored(ScreenServices* services, const Invoice& invoice, std::optional<Person> person);
     void hide();
     bool shown() const { return invoice_.has_value(); }
     const std::optional<Invoice>& invoice() const { return invoice_; }
@@ -119,6 +124,7 @@ private:
     QMetaObject::Connection storeConnection_;
     std::optional<Invoice> invoice_;
     std::optional<Person> person_;
+    bool stored_ = false;
 
     bool missingProfile_ = false;
     QString businessName_;

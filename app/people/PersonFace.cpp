@@ -1,6 +1,7 @@
 #include "people/PersonFace.h"
 
 #include "kit/EnumRaw.h"
+#include "kit/Text.h"
 #include "model/Person.h"
 
 #include <QByteArray>
@@ -57,6 +58,12 @@ QString wholeAmount(const QString& sign, double amount) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", std::isfinite(amount) ? amount : 0.0);
     return sign + QString::fromLatin1(digits);
+}
+
+std::optional<std::string> presentText(const QString& text) {
+    std::string trimmed = text::trimmed(text.toStdString());
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
 }
 
 }  // namespace vorstel::PersonFace

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorstel::PersonFace {
@@ -24,5 +25,8 @@ QString initialOf(const QString& text);
 // The book's money sign and the amount rounded to a whole number, no thousands separator:
 // "$1500", "$0". The sign comes first, before any minus of the amount.
 QString wholeAmount(const QString& sign, double amount);
+// A typed contact field with white space and line breaks trimmed from both ends (the store's rule
+// for a name); nothing when that leaves it empty.
+std::optional<std::string> presentText(const QString& text);
 
 }  // namespace vorstel::PersonFace

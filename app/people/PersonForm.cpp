@@ -30,11 +30,7 @@ void PersonForm::usePhoto(const QUrl& file) {
     emit formChanged();
 }
 
-std::optional<std::string> PersonForm::present(const QString& text) {
-    std::string trimmed = text::trimmed(text.toStdString());
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
+std::optional<std::string> PersonForm::present(const QString& text) { return PersonFace::presentText(text); }
 
 void PersonForm::setField(QString& field, const QString& text) {
     if (field == text) return;

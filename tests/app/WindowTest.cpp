@@ -91,11 +91,12 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_TRUE(shown("booksPageTitle"));
     EXPECT_EQ(find("booksPageTitle")->property("text").toString(), "Quotes");
     EXPECT_EQ(find("invoicePills")->property("selection").toString(), "Quotes");
+    // The customers page is built too, without the invoices area's picker.
     root.shell()->selectSection("Customers");
     processEvents();
     EXPECT_FALSE(shown("invoicePills"));
-    ASSERT_TRUE(shown("pageTitle"));
-    EXPECT_EQ(find("pageTitle")->property("text").toString(), "Customers");
+    EXPECT_TRUE(shown("customersTitle"));
+    EXPECT_FALSE(shown("pageTitle"));
 }
 
 TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {

@@ -8,6 +8,7 @@ import Vorstel.Shell
 import Vorstel.Assistant
 import Vorstel.People
 import Vorstel.Schedule
+import Vorstel.Invoices
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -18,8 +19,8 @@ Item {
     required property ScreenServices services
     readonly property alias chat: chat
     // The linked pages built in the window; any other shows a placeholder under its title.
-    readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "money_owed"
-                                      || chat.topPage === "coming_up"
+    readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
+                                      || chat.topPage === "money_owed" || chat.topPage === "coming_up"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 
@@ -300,9 +301,17 @@ Item {
             visible: view.chat.topPage === "contacts"
             services: view.services
         }
+        // The invoices: the invoice list, on "All" with no sheet open each time the page is pushed.
+        InvoiceList {
+            id: invoiceList
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "invoices"
+            services: view.services
+        }
         Text {
             objectName: "chatPageTitle"
-            visible: chat.topPage !== "contacts"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -346,6 +355,8 @@ Item {
         function onPagesChanged() {
             if (view.chat.topPage === "contacts")
                 contactsView.reset()
+            else if (view.chat.topPage === "invoices")
+                invoiceList.reset()
         }
     }
     EvidenceSheet {

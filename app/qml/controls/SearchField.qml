@@ -11,6 +11,9 @@ Rectangle {
     property string prompt
     signal edited(string text)
 
+    // Puts the keyboard in the text field.
+    function focusInput(reason) { input.forceActiveFocus(reason) }
+
     implicitWidth: 260
     implicitHeight: 40
     radius: 12

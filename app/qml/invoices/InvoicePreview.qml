@@ -12,11 +12,15 @@ import Vorstel.Business
 // The invoice preview, window-modal: the profile banner while the business has no name, the
 // document as the customer will receive it, and "Edit" / "Send Invoice". The send sheet opens over
 // it. Escape (or "Edit") hands back to the opener with every field kept; Return opens the send
-// sheet. The rules live in InvoicePreviewModel.
+// sheet. The rules live in InvoicePreviewModel. The invoice list names the first button "Done" and
+// adds "Record payment", whose sheet it opens over this one.
 Item {
     id: sheet
     required property ScreenServices services
     required property InvoicePreviewModel preview
+    property string editText: "Edit"
+    property bool showRecordPayment: false
+    signal recordPaymentRequested()
 
     Component.onCompleted: {
         focusReturn.remember(sheet.Window.activeFocusItem)
@@ -287,8 +291,15 @@ Item {
                 SecondaryButton {
                     objectName: "invoicePreviewEdit"
                     Layout.fillWidth: true
-                    text: "Edit"
+                    text: sheet.editText
                     onClicked: popup.close()
+                }
+                SecondaryButton {
+                    objectName: "invoicePreviewRecordPayment"
+                    Layout.fillWidth: true
+                    visible: sheet.showRecordPayment
+                    text: "Record payment"
+                    onClicked: sheet.recordPaymentRequested()
                 }
                 PrimaryButton {
                     id: sendButton

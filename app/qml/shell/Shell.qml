@@ -8,6 +8,7 @@ import Vorstel.Bills
 import Vorstel.Reports
 import Vorstel.Invoices
 import Vorstel.Accounts
+import Vorstel.People
 import Vorstel.Shell
 import Vorstel.Settings
 import Vorstel.Business
@@ -146,6 +147,16 @@ Item {
                     }
                 }
                 Loader {
+                    objectName: "customersLoader"
+                    anchors.fill: parent
+                    // Made anew each time the section is chosen, so the page starts at its defaults.
+                    active: view.shell.section === "Customers" && view.services !== null
+                    sourceComponent: CustomersPage {
+                        services: view.services
+                        shell: view.shell
+                    }
+                }
+                Loader {
                     objectName: "settingsLoader"
                     anchors.fill: parent
                     active: view.shell.section === "Settings" && view.services !== null
@@ -190,7 +201,7 @@ Item {
                             view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
                             view.shell.section !== "Bills" && !view.shell.invoicesArea &&
                             view.shell.section !== "Reports" && view.shell.section !== "GST & Tax" &&
-                            view.shell.section !== "Archive"
+                            view.shell.section !== "Archive" && view.shell.section !== "Customers"
                     sourceComponent: PlaceholderPage {
                         shell: view.shell
                     }

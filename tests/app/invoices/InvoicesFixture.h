@@ -2,7 +2,7 @@
 // The invoice screens' rules over the in-memory session of AppFixture (13 December 2025, 10:00 in
 // Sydney, en_AU): invoices issued and paid through the store, or laid out in any state directly.
 
-#include "app/books/BooksFixture.h"
+#include "app/people/PeopleFixture.h"
 
 #include "shell/ShellModel.h"
 
@@ -12,8 +12,9 @@
 
 namespace vorstel::testing {
 
-class InvoicesFixture : public BooksFixture {
+class InvoicesFixture : public PeopleFixture {
 protected:
+    using PeopleFixture::idOf;
     std::unique_ptr<ShellModel> makeShell() {
         auto shell = std::make_unique<ShellModel>(bridge, session->settings(), session->coordinator());
         shell->selectSection("Invoices");

@@ -1,0 +1,268 @@
+#include "invoices/NewInvoiceFormModel.h"
+
+#include "accounts/HapticsService.h"
+#include "controls/QtDate.h"
+#include "controls/QtText.h"
+#include "engines/CountryTaxSystem.h"
+#include "engines/TaxEngine.h"
+#include "figures/BookFigures.h"
+#include "kit/Money.h"
+#include "kit/NumberText.h"
+#include "kit/Text.h"
+
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+constexpr int kDueInDays = 30;
+
+bool holds(const std::optional<std::string>& field, const std::string& query) {
+    return field && text::lowercased(*field).find(query) != std::string::npos;
+}
+
+bool teamOnly(const Person& p) { return p.roles.size() == 1 && p.roles.front() == PersonRole::team; }
+
+std::optional<double> amountOf(const QString& text) { return numbertext::readAmount(text.toStdString()); }
+
+}  // namespace
+
+NewInvoiceFormModel::NewInvoiceFormModel(QObject* parent)
+    : QObject(parent),
+      recipients_({"personId", "name", "business"}),
+      lineRows_({"lineId", "description", "price", "hint"}) {
+    connect(&preview_, &InvoicePreviewModel::edited, this, [this] {
+        preview_.hide();
+        previewing_ = false;
+        emit formChanged();
+    });
+    connect(&preview_, &InvoicePreviewModel::completed, this, [this] {
+        preview_.hide();
+        previewing_ = false;
+        emit formChanged();
+        emit completed();
+    });
+}
+
+void NewInvoiceFormModel::open(ScreenServices* services) {
+    QObject::disconnect(bridgeConnection_);
+    services_ = services;
+    recipient_.reset();
+    search_.clear();
+    number_ = services_ ? toQString(services_->store().nextInvoiceNumber()) : QString();
+    scope_.clear();
+    amount_.clear();
+    lines_.clear();
+    multiple_ = false;
+    taxIncluded_ = true;
+    dueDate_ = services_ ? services_->clock().now().addingSeconds(kDueInDays * 86'400.0) : Date();
+    previewing_ = false;
+    built_.reset();
+    preview_.hide();
+    if (services_)
+        bridgeConnection_ =
+            services_->bridge().onChange(this, {StoreProperty::people, StoreProperty::currentBusiness}, [this] {
+                refreshRecipients();
+                emit formChanged();
+            });
+    refreshRecipients();
+    changed();
+}
+
+void NewInvoiceFormModel::setField(QString& field, const QString& text) {
+    if (field == text) return;
+    field = text;
+    changed();
+}
+
+void NewInvoiceFormModel::changed() {
+    refreshLines();
+    emit formChanged();
+}
+
+// ---- Step 1: the recipient ---------------------------------------------------------------------
+
+QString NewInvoiceFormModel::recipientName() const {
+    return recipient_ ? toQString(recipient_->displayName) : QString();
+}
+
+void NewInvoiceFormModel::setSearch(const QString& text) {
+    if (search_ == text) return;
+    search_ = text;
+    refreshRecipients();
+    emit formChanged();
+}
+
+QString NewInvoiceFormModel::heading() const {
+    return search_.isEmpty() ? QStringLiteral("RECENT CONTACTS") : QStringLiteral("MATCHING CONTACTS");
+}
+
+void NewInvoiceFormModel::refreshRecipients() {
+    std::vector<QVariantMap> rows;
+    if (services_) {
+        const std::string query = text::lowercased(text::trimmed(search_.toStdString()));
+        for (const Person& p : services_->store().people()) {
+            if (query.empty()) {
+                if (teamOnly(p)) continue;
+            } else if (text::lowercased(p.displayName).find(query) == std::string::npos &&
+                       !holds(p.businessName, query) && !holds(p.email, query) && !holds(p.phone, query)) {
+                continue;
+            }
+            rows.push_back({{"personId", QString::fromStdString(p.id.text())},
+                            {"name", toQString(p.displayName)},
+                            {"business", toQString(p.businessName.value_or(""))}});
+        }
+    }
+    recipients_.setRows(std::move(rows));
+}
+
+void NewInvoiceFormModel::pick(const QString& personId) {
+    if (!services_) return;
+    const auto id = Uuid::parse(personId.toStdString());
+    for (const Person& p : services_->store().people())
+        if (id && p.id == *id) {
+            HapticsService(services_->settings()).selection();
+            recipient_ = p;
+            emit formChanged();
+            return;
+        }
+}
+
+void NewInvoiceFormModel::change() {
+    if (!recipient_) return;
+    recipient_.reset();
+    emit formChanged();
+}
+
+// ---- Step 2: the invoice ------------------------------------------------------------------------
+
+QString NewInvoiceFormModel::amountHint() const {
+    return amount_.trimmed().isEmpty() || amountOf(amount_) ? QString() : kAmountHint;
+}
+
+bool NewInvoiceFormModel::kept(const Line& line) {
+    return !text::isBlank(line.description.toStdString()) && amountOf(line.price).has_value();
+}
+
+void NewInvoiceFormModel::refreshLines() {
+    std::vector<QVariantMap> rows;
+    for (const Line& line : lines_) {
+        QString hint;
+        if (!line.price.trimmed().isEmpty() && !amountOf(line.price)) hint = kAmountHint;
+        else if (amountOf(line.price) && text::isBlank(line.description.toStdString())) hint = kDescriptionHint;
+        rows.push_back({{"lineId", QString::fromStdString(line.id.text())},
+                        {"description", line.description},
+                        {"price", line.price},
+                        {"hint", hint}});
+    }
+    lineRows_.setRows(std::move(rows));
+}
+
+void NewInvoiceFormModel::addLine() {
+    multiple_ = true;
+    lines_.push_back({Uuid::random(), {}, {}});
+    changed();
+}
+
+void NewInvoiceFormModel::removeLine(const QString& lineId) {
+    std::erase_if(lines_, [&](const Line& line) { return QString::fromStdString(line.id.text()) == lineId; });
+    changed();
+}
+
+void NewInvoiceFormModel::setLineDescription(const QString& lineId, const QString& text) {
+    for (Line& line : lines_)
+        if (QString::fromStdString(line.id.text()) == lineId && line.description != text) {
+            line.description = text;
+            changed();
+            return;
+        }
+}
+
+void NewInvoiceFormModel::setLinePrice(const QString& lineId, const QString& text) {
+    for (Line& line : lines_)
+        if (QString::fromStdString(line.id.text()) == lineId && line.price != text) {
+            line.price = text;
+            changed();
+            return;
+        }
+}
+
+void NewInvoiceFormModel::setTaxIncluded(bool on) {
+    if (taxIncluded_ == on) return;
+    taxIncluded_ = on;
+    emit formChanged();
+}
+
+QString NewInvoiceFormModel::taxText() const {
+    if (!services_) return {};
+    const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
+    const double percent = BookFigures(services_->store()).currentTaxRate() * 100.0;
+    return toQString(taxName(system)) + QStringLiteral(" (%1%) included in total").arg(std::llround(percent));
+}
+
+QDateTime NewInvoiceFormModel::dueDate() const { return toDateTime(dueDate_); }
+
+void NewInvoiceFormModel::setDueDate(const QDateTime& date) {
+    if (!date.isValid() || toDate(date) == dueDate_) return;
+    dueDate_ = toDate(date);
+    emit formChanged();
+}
+
+double NewInvoiceFormModel::total() const {
+    double sum = amountOf(amount_).value_or(0);
+    for (const Line& line : lines_)
+        if (kept(line)) sum += *amountOf(line.price);
+    return roundMoney(sum);
+}
+
+QString NewInvoiceFormModel::previewText() const {
+    return QStringLiteral("Preview Invoice ($") + QString::fromStdString(numbertext::fixed(total(), 2)) +
+           QStringLiteral(")");
+}
+
+bool NewInvoiceFormModel::canPreview() const {
+    if (!recipient_ || total() <= 0) return false;
+    if (!amount_.trimmed().isEmpty() && !amountOf(amount_)) return false;
+    for (const Line& line : lines_)
+        if (!line.price.trimmed().isEmpty() && !amountOf(line.price)) return false;
+    return true;
+}
+
+bool NewInvoiceFormModel::showPreview() {
+    if (!canPreview() || !services_) return false;
+    AccountingStore& store = services_->store();
+    const std::string trimmedScope = text::trimmed(scope_.toStdString());
+    const std::string description = trimmedScope.empty() ? std::string("Services") : trimmedScope;
+
+    std::vector<InvoiceLineItem> items;
+    if (multiple_) {
+        if (const auto main = amountOf(amount_)) items.push_back({Uuid::random(), description, 1, *main});
+        for (const Line& line : lines_)
+            if (kept(line))
+                items.push_back({line.id, text::trimmed(line.description.toStdString()), 1, *amountOf(line.price)});
+    }
+    const std::string typedNumber = text::trimmed(number_.toStdString());
+
+    Invoice invoice;
+    invoice.id = Uuid::random();
+    invoice.number = typedNumber.empty() ? store.nextInvoiceNumber() : typedNumber;
+    invoice.clientName = recipient_->displayName;
+    invoice.clientPersonId = recipient_->id;
+    invoice.item = description;
+    invoice.lineItems = std::move(items);
+    invoice.total = total();
+    invoice.isTaxIncluded = taxIncluded_;
+    invoice.taxRate = taxIncluded_ ? BookFigures(store).currentTaxRate() : 0.0;
+    invoice.issueDate = services_->clock().now();
+    invoice.dueDate = dueDate_;
+    invoice.status = InvoiceStatus::draft;
+    invoice.notes = recipient_->email;
+    built_ = invoice;
+    preview_.show(services_, invoice, recipient_);
+    previewing_ = true;
+    emit formChanged();
+    return true;
+}
+
+}  // namespace vorstel
