@@ -17,6 +17,11 @@ import Vorstel.Design
 // A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
 // `cancel`.
 //
+// A second action (`secondaryText`, red when `secondaryDestructive`) sits between the action and
+// "Cancel" and emits `secondary`. Items given to the alert (a field to type into) go between the
+// message and the buttons; `initialFocus` names the one that takes the keys when the alert opens,
+// and `primaryEnabled` false greys the action out (a field still empty).
+//
 // Controlled: the host binds `shown` and clears it from `primary` and `cancel`. The item itself
 // is visible exactly while the question is shown, so hosts and tests find it by its name.
 Item {
@@ -28,7 +33,13 @@ Item {
     property bool destructive: false
     property bool cancelFirst: destructive
     property string cancelText: qsTr("Cancel")
+    property bool primaryEnabled: true
+    property string secondaryText: ""
+    property bool secondaryDestructive: false
+    property Item initialFocus: null
+    default property alias content: extra.data
     signal primary()
+    signal secondary()
     signal cancel()
     visible: shown
 
@@ -56,7 +67,8 @@ Item {
             const holder = alert.Window.activeFocusItem
             focusReturn.remember(holder && holder.activeFocusOnTab ? holder : null)
         }
-        onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
+        onOpened: (alert.initialFocus ? alert.initialFocus : alert.cancelFirst ? cancelButton : primaryButton)
+                  .forceActiveFocus(Qt.TabFocusReason)
         onClosed: {
             // Unless a popup opened meanwhile has taken the keys (this one has left the overlay).
             let taken = false
@@ -108,6 +120,13 @@ Item {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
             }
+            ColumnLayout {
+                id: extra
+                objectName: alert.objectName + "Content"
+                Layout.fillWidth: true
+                visible: children.length > 0
+                spacing: 8
+            }
             PrimaryButton {
                 id: primaryButton
                 objectName: alert.objectName + "Primary"
@@ -115,10 +134,24 @@ Item {
                 Layout.topMargin: 4
                 implicitHeight: 40
                 destructive: alert.destructive
+                enabled: alert.primaryEnabled
                 text: alert.primaryText
                 onClicked: {
                     popup.answered = true
                     alert.primary()
+                }
+            }
+            PrimaryButton {
+                id: secondaryButton
+                objectName: alert.objectName + "Secondary"
+                visible: alert.secondaryText !== ""
+                Layout.fillWidth: true
+                implicitHeight: 40
+                destructive: alert.secondaryDestructive
+                text: alert.secondaryText
+                onClicked: {
+                    popup.answered = true
+                    alert.secondary()
                 }
             }
             SecondaryButton {
