@@ -1,17 +1,16 @@
 // A backup file handed to the window, through the root's one entry, over books on disk: what the
 // person is asked, what they are told, and what the books and the backup archive hold afterwards.
 #include "AppFixture.h"
+#include "BackupFiles.h"
 
 #include "platform/SecretStore.h"
 #include "shell/BackupImportCoordinator.h"
 #include "shell/FirstRunModel.h"
 #include "shell/RootModel.h"
-#include "sync/EncryptedBackup.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <fstream>
 
 namespace vorstel::testing {
 namespace {
@@ -39,16 +38,6 @@ Invoice invoice(Uuid id = Uuid::random()) {
     i.issueDate = Date::fromReferenceSeconds(787'200'000);
     i.dueDate = Date::fromReferenceSeconds(788'400'000);
     return i;
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class BackupImportFlowTest : public ::testing::Test {
@@ -116,31 +105,13 @@ protected:
         }
         return payload;
     }
-    std::string encoded(const AccountingSyncPayload& payload) {
-        auto text = payload.encode(SyncPayloadForm::backupFile);
-        EXPECT_TRUE(text);
-        return text ? *text : std::string();
-    }
-    // Sealed with this computer's key.
+    std::string encoded(const AccountingSyncPayload& payload) { return encodedBackup(payload); }
     std::filesystem::path ownFile(const std::string& name, const AccountingSyncPayload& payload) {
-        const auto key = session->backupFiles()->prepareRead(root / name, std::nullopt).deviceKey;
-        EXPECT_TRUE(key.has_value());
-        auto sealed = EncryptedBackup::seal(crypto::bytesOf(encoded(payload)), "workspace", key.value(), "mk1",
-                                            std::nullopt, std::nullopt, payload.clientTimestamp);
-        EXPECT_TRUE(sealed);
-        writeBytes(root / name, sealed ? *sealed : std::string());
+        writeOwnBackup(*session->backupFiles(), root / name, payload);
         return root / name;
     }
-    // Sealed on another computer, with a recovery wrap under kRecoveryKey.
     std::filesystem::path foreignFile(const std::string& name, const AccountingSyncPayload& payload) {
-        crypto::SymmetricKey other{};
-        for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(0x90 + i);
-        auto wrap = EncryptedBackup::makeRecoveryWrap(kRecoveryKey, other, "mk1", 1000);
-        EXPECT_TRUE(wrap);
-        auto sealed = EncryptedBackup::seal(crypto::bytesOf(encoded(payload)), "workspace", other, "mk1", std::nullopt,
-                                            wrap.value(), payload.clientTimestamp);
-        EXPECT_TRUE(sealed);
-        writeBytes(root / name, sealed ? *sealed : std::string());
+        writeForeignBackup(root / name, payload, kRecoveryKey);
         return root / name;
     }
     // A plain JSON backup, as an older version wrote them.

@@ -61,7 +61,8 @@ Item {
             }
         }
 
-        // Each step fades in over a quarter of a second as it takes the sheet.
+        // Each step fades in over a quarter of a second as it takes the sheet; the one it follows
+        // fades out, its controls already off.
         Item {
             id: steps
             anchors.fill: parent
@@ -75,7 +76,7 @@ Item {
                 anchors.rightMargin: 24
                 anchors.bottomMargin: 40
                 spacing: 24
-                visible: opacity > 0
+                visible: rules.step === "name" || opacity > 0
                 opacity: rules.step === "name" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
@@ -133,7 +134,7 @@ Item {
                 anchors.rightMargin: 24
                 anchors.bottomMargin: 40
                 spacing: 24
-                visible: opacity > 0
+                visible: rules.step === "numbers" || opacity > 0
                 opacity: rules.step === "numbers" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
@@ -183,7 +184,7 @@ Item {
                 anchors.rightMargin: 24
                 anchors.bottomMargin: 40
                 spacing: 24
-                visible: opacity > 0
+                visible: rules.step === "payoff" || opacity > 0
                 opacity: rules.step === "payoff" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
@@ -246,7 +247,7 @@ Item {
                 anchors.rightMargin: 24
                 anchors.bottomMargin: 40
                 spacing: 32
-                visible: opacity > 0
+                visible: rules.step === "warning" || opacity > 0
                 opacity: rules.step === "warning" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
