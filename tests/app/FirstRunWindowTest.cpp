@@ -162,12 +162,12 @@ TEST_P(FirstRunWindowTest, ABackupFileFromASecondStartIsAddedAndItsRowsShow) {
     settle();
     ASSERT_NO_FATAL_FAILURE(startLocally());
     addExpense("Stamps", 4);
-    const QString key = QStringLiteral("vorstel-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    SingleInstance running(key);
+    const QString instanceKey = QStringLiteral("vorstel-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance running(instanceKey);
     ASSERT_TRUE(running.claim({}));
     app->follow(running);
     const auto handOver = [&](const std::filesystem::path& file) {
-        SingleInstance later(key);
+        SingleInstance later(instanceKey);
         EXPECT_FALSE(later.claim({QString::fromStdString(file.string())}));
     };
 

@@ -117,7 +117,8 @@ Item {
                 text: alert.message
                 font: Theme.fontCaption
                 color: Theme.textPrimary
-                wrapMode: Text.WordWrap
+                // A folder's path has no spaces to break at.
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
             ColumnLayout {
