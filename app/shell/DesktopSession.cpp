@@ -22,10 +22,7 @@ public:
     explicit Accounts(AuthService& auth) : auth_(auth) {}
     std::optional<User> currentUser() const override { return auth_.currentUser(); }
     std::optional<Business> currentBusiness() const override { return auth_.currentBusiness(); }
-    void adoptBusiness(const Business& business) override {
-        auth_.saveBusiness(business);
-        auth_.saveCurrentBusiness(business);
-    }
+    void adoptBusiness(const Business& business) override { auth_.adoptCurrentBusiness(business); }
     void mirrorSavedReports(const std::vector<SavedReport>& reports) override { auth_.replaceSavedReports(reports); }
 
 private:

@@ -118,6 +118,14 @@ bool AuthService::saveBusiness(const Business& business) { return insertOrReplac
 
 bool AuthService::saveCurrentBusiness(const Business& business) { return storeRecord(authBizKey, business); }
 
+bool AuthService::adoptCurrentBusiness(const Business& business) {
+    const bool listed = saveBusiness(business);
+    const bool current = saveCurrentBusiness(business);
+    currentBusiness_ = business;
+    publish(Property::currentBusiness);
+    return listed && current;
+}
+
 bool AuthService::replaceSavedReports(const std::vector<SavedReport>& reports) {
     if (!currentBusiness_) return false;
     currentBusiness_->savedReports = reports;

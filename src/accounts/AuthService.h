@@ -172,6 +172,9 @@ public:
     // and stored as the current business. False, changing nothing, when no business is current.
     bool replaceSavedReports(const std::vector<SavedReport>& reports);
     bool saveCurrentBusiness(const Business& business);
+    // Stores `business` in the list of businesses and as the current one, and publishes it as the
+    // current business (a rename, a restored profile). True when both are stored.
+    bool adoptCurrentBusiness(const Business& business);
     bool addMembership(const Membership& membership);  // insert or replace by id
     std::vector<Membership> loadStoredMemberships() const;
     std::vector<Business> loadStoredBusinesses() const;

@@ -158,7 +158,7 @@ TEST_F(BackupImportFlowTest, ReplaceAsksWithBothCountsThenRestoresTheFileAfterAS
     ASSERT_TRUE(flow().confirming());
     EXPECT_EQ(flow().confirmTitle(), "Restore this backup?");
     EXPECT_EQ(flow().confirmMessage(),
-              "This file (Acme) holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00 am.\n\nYou currently "
+              "This file (Acme) holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00\u202Fam.\n\nYou currently "
               "have 2 transactions and 0 invoices.\n\nAdd keeps what you have and brings in anything new from the "
               "file. Replace swaps everything for the file; a safety copy of your current data is kept in " +
                   backupsFolder() + ".");
@@ -203,7 +203,7 @@ TEST_F(BackupImportFlowTest, OnEmptyBooksEitherChoiceJustLoadsAndAFileWithoutABu
     signIn();
     hand(ownFile("nameless.vorstel", acme(std::nullopt)));
     ASSERT_TRUE(flow().confirming());
-    EXPECT_EQ(flow().confirmMessage(), "This file holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00 am."
+    EXPECT_EQ(flow().confirmMessage(), "This file holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00\u202Fam."
                                        "\n\nYou have no data yet, so either choice just loads the file.");
     flow().confirm(false);
     settleFlow();
@@ -392,7 +392,7 @@ TEST_F(OnboardingRestoreTest, TheNewestBackupIsOfferedFirstAndRestoringSignsInIt
     ASSERT_TRUE(onboarding->confirmingFound());
     EXPECT_EQ(onboarding->foundTitle(), "Restore your books?");
     EXPECT_EQ(onboarding->foundMessage(),
-              "Vorstel found a backup from 12 Dec 2025, 9:00 am on this computer. Restoring puts those books back.");
+              "Vorstel found a backup from 12 Dec 2025, 9:00\u202Fam on this computer. Restoring puts those books back.");
     onboarding->restoreFound();
     settle([&] { return rootModel->route() == "shell"; });
     ASSERT_TRUE(session->auth().currentBusiness());
