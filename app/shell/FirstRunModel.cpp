@@ -71,7 +71,13 @@ void FirstRunModel::continueFromName() {
     // A refusal (read-only books, a name past the longest text) is the store's to report; the
     // flow goes on regardless.
     if (store.updateBusiness(business)) {
-        if (DesktopSession* session = services_->session()) session->storeAccounts().adoptBusiness(business);
+        // The account keeps its own record of the signed-in business (its id is the one its
+        // membership names): that record takes the name and is stored, so a restart keeps it.
+        if (DesktopSession* session = services_->session()) {
+            Business account = session->auth().currentBusiness().value_or(business);
+            account.name = name;
+            session->storeAccounts().adoptBusiness(account);
+        }
         services_->settings().setText(AuthService::businessNameKey, name);
     }
     setStep(QStringLiteral("numbers"));
