@@ -235,7 +235,9 @@ TEST_P(FirstRunWindowTest, TheStartScreenOffersTheNewestBackupAndRestoresIt) {
     ASSERT_NO_FATAL_FAILURE(platformShot(shot("onboarding-restore")));
     click("restoreFoundButton");
     ASSERT_TRUE(waitUntil([&] { return anywhere("restoreFoundAlertPrimary") != nullptr; })) << logText();
+    settle();
     EXPECT_EQ(textOf("restoreFoundAlertPrimary"), "Restore");
+    EXPECT_EQ(focusedName(), "restoreFoundAlertPrimary");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return shown("sidebar"); }, 15000)) << logText();
     settle();
