@@ -26,11 +26,17 @@ protected:
         QQuickItem* found = anywhere(name);
         return found && found->isEnabled();
     }
-    // The visible step titles of the first-run sheet.
+    // The title of the step the first-run sheet shows whole (not one fading in or out).
     QString stepTitle() const {
-        for (QQuickItem* title : visibleNamed("firstRunTitle"))
-            if (title->property("text").toString() != "") return title->property("text").toString();
+        for (QQuickItem* title : visibleNamed("firstRunTitle")) {
+            bool whole = true;
+            for (QQuickItem* at = title; at && whole; at = at->parentItem()) whole = at->opacity() == 1;
+            if (whole) return title->property("text").toString();
+        }
         return {};
+    }
+    bool showsStep(const QString& title) const {
+        return waitUntil([&] { return stepTitle() == title; });
     }
 
     // "Acme": the Paper, Ink and Cable expenses and one invoice, saved at 12 Dec 2025 9:00.
@@ -89,7 +95,7 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
 
     // The statement: the import sheet opens over the first run; closing it after entries came in
     // shows the books so far.
-    EXPECT_EQ(stepTitle(), "Show me where your money goes.");
+    EXPECT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
     EXPECT_EQ(focusedName(), "firstRunChooseFile");
     ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-numbers")));
     EXPECT_EQ(tabWalk(1), QStringList({"firstRunSkip"}));
@@ -108,7 +114,7 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") == nullptr; })) << logText();
     settle();
-    EXPECT_EQ(stepTitle(), "Here's Acme Co so far.");
+    EXPECT_TRUE(showsStep("Here's Acme Co so far.")) << stepTitle().toStdString();
     QStringList amounts;
     for (QQuickItem* amount : visibleNamed("figureAmount")) amounts << amount->property("text").toString();
     EXPECT_EQ(amounts, QStringList({"$1,235", "$50"}));
