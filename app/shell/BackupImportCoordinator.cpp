@@ -144,41 +144,45 @@ void BackupImportCoordinator::apply(Pending pending, bool merge) {
     QPointer<BackupImportCoordinator> self(this);
     // The copy is sealed and written on the archive's worker; the books change in its completion,
     // where the store's own safety call finds that copy already written.
-    archive->safetySnapshotThen(store, kSafetyCopyReason, [self, files, &store, job, merge, before, refusedTitle,
-                                                           refusedMessage](bool written) {
-        if (!self) return;
-        self->busy_ = Busy::idle;
-        if (!written) {
-            log::warning(kArea, "no safety copy could be written: the backup was not applied");
-            return self->setOutcome(refusedTitle, refusedMessage);
-        }
-        if (auto applied = files->applyPayload(job->payload, store, merge); !applied) {
-            log::warning(kArea, "the books refused the backup");
-            if (applied.error() == StoreRefusal::safetyCopyFailed) return self->setOutcome(refusedTitle, refusedMessage);
-            return self->setOutcome(refusedTitle, QStringLiteral("The backup was not applied: ") +
-                                                      fromStd(description(applied.error())) +
-                                                      QStringLiteral(". Your books are untouched."));
-        }
-        const QString business = self->businessSuffix(job->payload);
-        if (merge) {
-            const std::int64_t transactions = static_cast<std::int64_t>(store.activeTransactions().size()) - before.first;
-            const std::int64_t invoices = static_cast<std::int64_t>(store.invoices().size()) - before.second;
-            self->setOutcome(QStringLiteral("Backup Added"),
-                             QStringLiteral("Added ") + counted(transactions, QStringLiteral("new transaction")) +
-                                 QStringLiteral(" and ") + counted(invoices, QStringLiteral("new invoice")) + business +
-                                 QStringLiteral(". Rows you already had were left as they were."));
-        } else {
-            self->setOutcome(
-                QStringLiteral("Backup Restored"),
-                QStringLiteral("Restored ") +
-                    counted(static_cast<std::int64_t>(job->payload.transactions.size()), QStringLiteral("transaction")) +
-                    QStringLiteral(" and ") +
-                    counted(static_cast<std::int64_t>(job->payload.invoices.size()), QStringLiteral("invoice")) +
-                    business + QStringLiteral(". The data you had before is saved in ") + self->backupsFolder() +
-                    QStringLiteral("."));
-        }
-        log::info(kArea, "backup {}", merge ? "added" : "restored");
-    });
+    archive->safetySnapshotThen(
+        store, kSafetyCopyReason,
+        [self, files, &store, job, merge, before, refusedTitle, refusedMessage](bool written) {
+            if (!self) return;
+            self->busy_ = Busy::idle;
+            if (!written) {
+                log::warning(kArea, "no safety copy could be written: the backup was not applied");
+                return self->setOutcome(refusedTitle, refusedMessage);
+            }
+            if (auto applied = files->applyPayload(job->payload, store, merge); !applied) {
+                log::warning(kArea, "the books refused the backup");
+                if (applied.error() == StoreRefusal::safetyCopyFailed)
+                    return self->setOutcome(refusedTitle, refusedMessage);
+                return self->setOutcome(refusedTitle, QStringLiteral("The backup was not applied: ") +
+                                                          fromStd(description(applied.error())) +
+                                                          QStringLiteral(". Your books are untouched."));
+            }
+            const QString business = self->businessSuffix(job->payload);
+            if (merge) {
+                const std::int64_t transactions =
+                    static_cast<std::int64_t>(store.activeTransactions().size()) - before.first;
+                const std::int64_t invoices = static_cast<std::int64_t>(store.invoices().size()) - before.second;
+                self->setOutcome(QStringLiteral("Backup Added"),
+                                 QStringLiteral("Added ") + counted(transactions, QStringLiteral("new transaction")) +
+                                     QStringLiteral(" and ") + counted(invoices, QStringLiteral("new invoice")) +
+                                     business + QStringLiteral(". Rows you already had were left as they were."));
+            } else {
+                self->setOutcome(
+                    QStringLiteral("Backup Restored"),
+                    QStringLiteral("Restored ") +
+                        counted(static_cast<std::int64_t>(job->payload.transactions.size()),
+                                QStringLiteral("transaction")) +
+                        QStringLiteral(" and ") +
+                        counted(static_cast<std::int64_t>(job->payload.invoices.size()), QStringLiteral("invoice")) +
+                        business + QStringLiteral(". The data you had before is saved in ") + self->backupsFolder() +
+                        QStringLiteral("."));
+            }
+            log::info(kArea, "backup {}", merge ? "added" : "restored");
+        });
 }
 
 void BackupImportCoordinator::setOutcome(QString title, QString message) {
@@ -208,7 +212,8 @@ QString BackupImportCoordinator::confirmMessage() const {
     if (!pending_) return {};
     const AccountingSyncPayload& payload = pending_->payload;
     QString message = QStringLiteral("This file");
-    if (payload.business) message += QStringLiteral(" (") + QString::fromStdString(payload.business->name) + QLatin1Char(')');
+    if (payload.business)
+        message += QStringLiteral(" (") + QString::fromStdString(payload.business->name) + QLatin1Char(')');
     message += QStringLiteral(" holds ") +
                counted(static_cast<std::int64_t>(payload.transactions.size()), QStringLiteral("transaction")) +
                QStringLiteral(" and ") +
@@ -225,8 +230,9 @@ QString BackupImportCoordinator::confirmMessage() const {
     } else {
         message += QStringLiteral("\n\nYou currently have ") + counted(transactions, QStringLiteral("transaction")) +
                    QStringLiteral(" and ") + counted(invoices, QStringLiteral("invoice")) +
-                   QStringLiteral(".\n\nAdd keeps what you have and brings in anything new from the file. Replace "
-                                  "swaps everything for the file; a safety copy of your current data is kept in ") +
+                   QStringLiteral(
+                       ".\n\nAdd keeps what you have and brings in anything new from the file. Replace "
+                       "swaps everything for the file; a safety copy of your current data is kept in ") +
                    backupsFolder() + QLatin1Char('.');
     }
     if (!pending_->sealed) message += QStringLiteral("\n\n") + fromStd(CloudSyncService::unsealedQuestion);

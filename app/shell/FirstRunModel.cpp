@@ -51,9 +51,9 @@ QString FirstRunModel::moneyOut() const {
 }
 
 QStringList FirstRunModel::orbStates() {
-    return {QStringLiteral("working"),    QStringLiteral("searching"), QStringLiteral("solving"),
-            QStringLiteral("listening"),  QStringLiteral("connecting"), QStringLiteral("weaving"),
-            QStringLiteral("composing"),  QStringLiteral("breathing"), QStringLiteral("shaping")};
+    return {QStringLiteral("working"),   QStringLiteral("searching"),  QStringLiteral("solving"),
+            QStringLiteral("listening"), QStringLiteral("connecting"), QStringLiteral("weaving"),
+            QStringLiteral("composing"), QStringLiteral("breathing"),  QStringLiteral("shaping")};
 }
 
 void FirstRunModel::setStep(const QString& step) {

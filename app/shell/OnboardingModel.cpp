@@ -117,28 +117,26 @@ void OnboardingModel::restoreFound() {
     emit changed();
     QPointer<OnboardingModel> self(this);
     DesktopSession& session = session_;
-    worker->importBackup(newest->path, session.store(), false,
-                         [self, &session](CloudSyncService::LocalImportResult result) {
-                             if (!self) return;
-                             self->busy_ = false;
-                             if (!result.success) {
-                                 return self->fail(result.errorMessage
-                                                       ? QString::fromStdString(*result.errorMessage)
-                                                       : QStringLiteral("That backup couldn't be restored. Nothing "
-                                                                        "was changed."));
-                             }
-                             // The backup replaced the books: its business is the one to open. One
-                             // without a business profile still gave these books, so they open
-                             // under the store's business, named as a new one would be.
-                             Business business = session.store().currentBusiness();
-                             if (result.businessName && session.auth().currentBusiness())
-                                 business = *session.auth().currentBusiness();
-                             if (business.name.empty()) business.name = "My Business";
-                             log::info("Onboarding", "restored the newest backup; opening its workspace");
-                             emit self->changed();
-                             session.auth().reopenLocalWorkspace(business);
-                             if (self) self->reloadBooks();
-                         });
+    worker->importBackup(
+        newest->path, session.store(), false, [self, &session](CloudSyncService::LocalImportResult result) {
+            if (!self) return;
+            self->busy_ = false;
+            if (!result.success) {
+                return self->fail(result.errorMessage ? QString::fromStdString(*result.errorMessage)
+                                                      : QStringLiteral("That backup couldn't be restored. Nothing "
+                                                                       "was changed."));
+            }
+            // The backup replaced the books: its business is the one to open. One
+            // without a business profile still gave these books, so they open
+            // under the store's business, named as a new one would be.
+            Business business = session.store().currentBusiness();
+            if (result.businessName && session.auth().currentBusiness()) business = *session.auth().currentBusiness();
+            if (business.name.empty()) business.name = "My Business";
+            log::info("Onboarding", "restored the newest backup; opening its workspace");
+            emit self->changed();
+            session.auth().reopenLocalWorkspace(business);
+            if (self) self->reloadBooks();
+        });
 }
 
 void OnboardingModel::startNew() {

@@ -37,8 +37,8 @@ inline void writeOwnBackup(const CloudSyncService& files, const std::filesystem:
                            const AccountingSyncPayload& payload) {
     const auto key = files.prepareRead(file, std::nullopt).deviceKey;
     ASSERT_TRUE(key.has_value());
-    auto sealed = EncryptedBackup::seal(crypto::bytesOf(encodedBackup(payload)), "workspace", *key, "mk1",
-                                        std::nullopt, std::nullopt, payload.clientTimestamp);
+    auto sealed = EncryptedBackup::seal(crypto::bytesOf(encodedBackup(payload)), "workspace", *key, "mk1", std::nullopt,
+                                        std::nullopt, payload.clientTimestamp);
     ASSERT_TRUE(sealed);
     writeBytes(file, *sealed);
 }

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-
 namespace vorstel::testing {
 namespace {
 
@@ -169,9 +168,10 @@ TEST_F(BackupImportFlowTest, ReplaceAsksWithBothCountsThenRestoresTheFileAfterAS
     EXPECT_FALSE(flow().confirming());
     ASSERT_TRUE(flow().outcomeShown());
     EXPECT_EQ(flow().outcomeTitle(), "Backup Restored");
-    EXPECT_EQ(flow().outcomeMessage(), "Restored 3 transactions and 1 invoice for Acme. The data you had before is "
-                                       "saved in " +
-                                           backupsFolder() + ".");
+    EXPECT_EQ(flow().outcomeMessage(),
+              "Restored 3 transactions and 1 invoice for Acme. The data you had before is "
+              "saved in " +
+                  backupsFolder() + ".");
     EXPECT_EQ(store().transactions().size(), 3u);
     EXPECT_EQ(store().invoices().size(), 1u);
     ASSERT_EQ(session->archive()->list().size(), 1u) << "one safety copy, of the books as they were";
@@ -203,8 +203,9 @@ TEST_F(BackupImportFlowTest, OnEmptyBooksEitherChoiceJustLoadsAndAFileWithoutABu
     signIn();
     hand(ownFile("nameless.vorstel", acme(std::nullopt)));
     ASSERT_TRUE(flow().confirming());
-    EXPECT_EQ(flow().confirmMessage(), "This file holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00\u202Fam."
-                                       "\n\nYou have no data yet, so either choice just loads the file.");
+    EXPECT_EQ(flow().confirmMessage(),
+              "This file holds 3 transactions and 1 invoice, saved 12 Dec 2025, 9:00\u202Fam."
+              "\n\nYou have no data yet, so either choice just loads the file.");
     flow().confirm(false);
     settleFlow();
     EXPECT_EQ(flow().outcomeMessage().left(47), "Restored 3 transactions and 1 invoice. The data");
@@ -375,7 +376,6 @@ TEST_F(BackupImportFlowTest, OnlyFilesEndingInVorstelReachTheFlow) {
     EXPECT_FALSE(flow().busy());
 }
 
-
 // ---- The start screen's restore and new-workspace paths ----
 
 using OnboardingRestoreTest = BackupImportFlowTest;
@@ -391,8 +391,9 @@ TEST_F(OnboardingRestoreTest, TheNewestBackupIsOfferedFirstAndRestoringSignsInIt
     onboarding->restorePressed();
     ASSERT_TRUE(onboarding->confirmingFound());
     EXPECT_EQ(onboarding->foundTitle(), "Restore your books?");
-    EXPECT_EQ(onboarding->foundMessage(),
-              "Vorstel found a backup from 12 Dec 2025, 9:00\u202Fam on this computer. Restoring puts those books back.");
+    EXPECT_EQ(
+        onboarding->foundMessage(),
+        "Vorstel found a backup from 12 Dec 2025, 9:00\u202Fam on this computer. Restoring puts those books back.");
     onboarding->restoreFound();
     settle([&] { return rootModel->route() == "shell"; });
     ASSERT_TRUE(session->auth().currentBusiness());
@@ -448,8 +449,9 @@ TEST_F(OnboardingRestoreTest, BooksWithRecordsOfferNoRestoreButANewWorkspaceAfte
     EXPECT_FALSE(onboarding->existingBooksShown());
     ASSERT_TRUE(onboarding->confirmingNew());
     EXPECT_EQ(onboarding->newTitle(), "Start a new empty workspace?");
-    EXPECT_EQ(onboarding->newMessage(), "Your current books are saved as a backup first, and you can restore them "
-                                        "later from Settings. The new workspace starts empty.");
+    EXPECT_EQ(onboarding->newMessage(),
+              "Your current books are saved as a backup first, and you can restore them "
+              "later from Settings. The new workspace starts empty.");
     const std::size_t before = session->archive()->list().size();
 
     onboarding->startNew();
@@ -473,8 +475,7 @@ TEST_F(OnboardingRestoreTest, ANewWorkspaceIsRefusedWhenTheSafetyBackupCannotBeW
     onboarding->startNew();
     settle([&] { return !onboarding->busy(); });
     ASSERT_TRUE(onboarding->failureShown());
-    EXPECT_EQ(onboarding->failure(),
-              "Vorstel couldn't save a safety backup first, so your books were left untouched.");
+    EXPECT_EQ(onboarding->failure(), "Vorstel couldn't save a safety backup first, so your books were left untouched.");
     EXPECT_EQ(store().transactions().size(), 1u);
     EXPECT_FALSE(session->auth().isAuthenticated());
     EXPECT_FALSE(firstRunFlag());
@@ -518,7 +519,8 @@ TEST_F(FirstRunTest, TheTrimmedNameIsStoredInTheBooksTheAccountAndTheSettingsAnd
 
 TEST_F(FirstRunTest, ANameOfWhiteSpaceOrLineBreaksKeepsContinueOffAndStoresNothing) {
     startLocally();
-    for (const QString& typed : {QString(), QStringLiteral("   "), QStringLiteral("\n\n"), QStringLiteral(" \t\r\n ")}) {
+    for (const QString& typed :
+         {QString(), QStringLiteral("   "), QStringLiteral("\n\n"), QStringLiteral(" \t\r\n ")}) {
         rules->setName(typed);
         EXPECT_FALSE(rules->canContinue()) << typed.toStdString();
         rules->continueFromName();

@@ -67,8 +67,10 @@ Item {
             const holder = alert.Window.activeFocusItem
             focusReturn.remember(holder && holder.activeFocusOnTab ? holder : null)
         }
-        onOpened: (alert.initialFocus ? alert.initialFocus : alert.cancelFirst ? cancelButton : primaryButton)
-                  .forceActiveFocus(Qt.TabFocusReason)
+        onOpened: {
+            const first = alert.initialFocus ? alert.initialFocus : (alert.cancelFirst ? cancelButton : primaryButton)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        }
         onClosed: {
             // Unless a popup opened meanwhile has taken the keys (this one has left the overlay).
             let taken = false
