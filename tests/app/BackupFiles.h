@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorstel::testing {
 
@@ -24,6 +26,26 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
 inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The books of a backup file: these transactions and invoices, saved at `savedAt`, for the business
+// named (none when no name is given).
+inline AccountingSyncPayload backupOf(std::vector<Transaction> transactions, std::vector<Invoice> invoices,
+                                      std::optional<std::string> businessName, Date savedAt) {
+    AccountingSyncPayload payload;
+    payload.businessId = Uuid::random();
+    payload.userId = Uuid::random();
+    payload.transactions = std::move(transactions);
+    payload.invoices = std::move(invoices);
+    payload.clientTimestamp = savedAt;
+    payload.deviceId = "OTHER-DEVICE";
+    if (businessName) {
+        Business business;
+        business.id = payload.businessId;
+        business.name = *businessName;
+        payload.business = business;
+    }
+    return payload;
 }
 
 inline std::string encodedBackup(const AccountingSyncPayload& payload) {

@@ -89,20 +89,9 @@ protected:
 
     // "Acme": three transactions and one invoice, saved at 12 Dec 2025 9:00 in Sydney.
     AccountingSyncPayload acme(std::optional<std::string> business = "Acme") {
-        AccountingSyncPayload payload;
-        payload.businessId = Uuid::random();
-        payload.userId = Uuid::random();
-        payload.transactions = {expense("Paper", 12.5, paperId), expense("Ink", 30), expense("Cable", 5)};
-        payload.invoices = {invoice(invoiceId)};
-        payload.clientTimestamp = Date::fromReferenceSeconds(787'183'200);  // 2025-12-12 09:00 Sydney
-        payload.deviceId = "OTHER-DEVICE";
-        if (business) {
-            Business b;
-            b.id = payload.businessId;
-            b.name = *business;
-            payload.business = b;
-        }
-        return payload;
+        return backupOf({expense("Paper", 12.5, paperId), expense("Ink", 30), expense("Cable", 5)},
+                        {invoice(invoiceId)}, std::move(business),
+                        Date::fromReferenceSeconds(787'183'200));  // 2025-12-12 09:00 Sydney
     }
     std::string encoded(const AccountingSyncPayload& payload) { return encodedBackup(payload); }
     std::filesystem::path ownFile(const std::string& name, const AccountingSyncPayload& payload) {

@@ -39,11 +39,10 @@ protected:
         return waitUntil([&] { return stepTitle() == title; });
     }
 
-    // "Acme": the Paper, Ink and Cable expenses and one invoice, saved at 12 Dec 2025 9:00.
+    // "Acme": the Paper, Ink and Cable expenses, saved at 12 Dec 2025 9:00.
     static AccountingSyncPayload acme() {
-        AccountingSyncPayload payload;
-        payload.businessId = Uuid::random();
-        payload.userId = Uuid::random();
+        const Date saved = Date::fromReferenceSeconds(787'183'200);
+        std::vector<Transaction> expenses;
         for (const auto& [title, amount] : {std::pair{"Paper", 12.5}, {"Ink", 30.0}, {"Cable", 5.0}}) {
             Transaction t;
             t.id = Uuid::random();
@@ -51,15 +50,10 @@ protected:
             t.amount = amount;
             t.type = TransactionType::expense;
             t.category = "Supplies";
-            t.date = Date::fromReferenceSeconds(787'183'200);
-            payload.transactions.push_back(t);
+            t.date = saved;
+            expenses.push_back(t);
         }
-        payload.clientTimestamp = Date::fromReferenceSeconds(787'183'200);
-        Business business;
-        business.id = payload.businessId;
-        business.name = "Acme";
-        payload.business = business;
-        return payload;
+        return backupOf(std::move(expenses), {}, "Acme", saved);
     }
 };
 
