@@ -74,6 +74,8 @@ std::string systemLocaleId() {
 
 }  // namespace
 
+StoreAccounts& DesktopSession::storeAccounts() { return *accounts_; }
+
 DesktopSession::DesktopSession(Options options) : DesktopSession(options, Deferred{}) {
     chooseKeyPlace();
     finish(openDatabase(options), std::nullopt);

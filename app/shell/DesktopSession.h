@@ -100,6 +100,9 @@ public:
     // conversations and the memories' last changes. Every way out of the application calls it.
     void saveNow();
     AuthService& auth() { return *auth_; }
+    // The account service as the store sees it: adoptBusiness stores a business record in the
+    // list of businesses and as the current one.
+    StoreAccounts& storeAccounts();
     AppIntentCoordinator& coordinator() { return *coordinator_; }
     // The app lock over the settings and the secret store of the device keys; it opens by the PIN or
     // by the login password, which the window asks through passwordPrompt().

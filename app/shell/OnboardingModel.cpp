@@ -1,6 +1,12 @@
 #include "shell/OnboardingModel.h"
 
+#include "kit/LocaleFormat.h"
+#include "kit/Log.h"
 #include "shell/DesktopSession.h"
+
+#include <QPointer>
+
+#include <system_error>
 
 namespace vorstel {
 
@@ -52,6 +58,121 @@ void OnboardingModel::reloadBooks() {
 }
 
 void OnboardingModel::cancelExistingBooks() { setExistingBooksShown(false); }
+
+void OnboardingModel::createNewWorkspacePressed() {
+    setExistingBooksShown(false);
+    confirmingNew_ = true;
+    emit changed();
+}
+
+void OnboardingModel::cancelNew() {
+    confirmingNew_ = false;
+    emit changed();
+}
+
+std::optional<BackupArchive::DatedFile> OnboardingModel::found() const {
+    const BackupArchive* archive = session_.archive();
+    if (!archive || BackupArchive::hasBooks(session_.store())) return std::nullopt;
+    return archive->newest();
+}
+
+QString OnboardingModel::dateText(Date date, bool withTime) const {
+    return QString::fromStdString(formatDate(date, FormatStyle::mediumStyle, session_.localeId(),
+                                             session_.calendar().timeZoneId(),
+                                             withTime ? FormatStyle::shortStyle : FormatStyle::none));
+}
+
+QString OnboardingModel::restoreTitle() const {
+    const auto newest = found();
+    return newest ? QStringLiteral("Restore your books from ") + dateText(newest->date, false) : QString();
+}
+
+QString OnboardingModel::foundMessage() const {
+    const auto newest = found();
+    return QStringLiteral("Vorstel found a backup from ") + (newest ? dateText(newest->date, true) : QString()) +
+           QStringLiteral(" on this computer. Restoring puts those books back.");
+}
+
+void OnboardingModel::restorePressed() {
+    if (busy_ || !found()) return;
+    confirmingFound_ = true;
+    emit changed();
+}
+
+void OnboardingModel::cancelFound() {
+    confirmingFound_ = false;
+    emit changed();
+}
+
+void OnboardingModel::restoreFound() {
+    confirmingFound_ = false;
+    emit changed();
+    const auto newest = found();
+    std::error_code missing;
+    // A backup that went away since the button showed: nothing happens.
+    if (busy_ || !newest || !std::filesystem::is_regular_file(newest->path, missing)) return;
+    BackupFileWorker* worker = session_.backupWork();
+    if (!worker) return;
+    busy_ = true;
+    emit changed();
+    QPointer<OnboardingModel> self(this);
+    DesktopSession& session = session_;
+    worker->importBackup(
+        newest->path, session.store(), false, [self, &session](CloudSyncService::LocalImportResult result) {
+            if (!self) return;
+            self->busy_ = false;
+            if (!result.success) {
+                return self->fail(result.errorMessage ? QString::fromStdString(*result.errorMessage)
+                                                      : QStringLiteral("That backup couldn't be restored. Nothing "
+                                                                       "was changed."));
+            }
+            // The backup replaced the books: its business is the one to open. One
+            // without a business profile still gave these books, so they open
+            // under the store's business, named as a new one would be.
+            Business business = session.store().currentBusiness();
+            if (result.businessName && session.auth().currentBusiness()) business = *session.auth().currentBusiness();
+            if (business.name.empty()) business.name = "My Business";
+            log::info("Onboarding", "restored the newest backup; opening its workspace");
+            emit self->changed();
+            session.auth().reopenLocalWorkspace(business);
+            if (self) self->reloadBooks();
+        });
+}
+
+void OnboardingModel::startNew() {
+    confirmingNew_ = false;
+    emit changed();
+    if (busy_) return;
+    BackupArchive* archive = session_.archive();
+    const QString refused =
+        QStringLiteral("Vorstel couldn't save a safety backup first, so your books were left untouched.");
+    if (!archive) return fail(refused);
+    busy_ = true;
+    emit changed();
+    QPointer<OnboardingModel> self(this);
+    archive->safetySnapshotThen(session_.store(), kNewWorkspaceReason, [self, refused](bool written) {
+        if (!self) return;
+        self->busy_ = false;
+        if (!written) return self->fail(refused);
+        emit self->changed();
+        if (auto reset = self->session_.store().resetAllData(); !reset) {
+            return self->fail(QStringLiteral("Vorstel couldn't empty the books: ") +
+                              QString::fromStdString(std::string(description(reset.error()))) + QLatin1Char('.'));
+        }
+        self->startLocally();
+    });
+}
+
+void OnboardingModel::fail(QString sentence) {
+    failure_ = std::move(sentence);
+    emit changed();
+}
+
+void OnboardingModel::dismissFailure() {
+    if (!failure_) return;
+    failure_.reset();
+    emit changed();
+}
 
 void OnboardingModel::setExistingBooksShown(bool shown) {
     if (shown == existingBooksShown_) return;

@@ -38,6 +38,10 @@ void RootModel::attach(DesktopSession& session) {
             updateRoute();
     });
     sleepWatcher_ = std::make_unique<SleepWatcher>(session_->appLock());
+    backupImport_ = new BackupImportCoordinator(session, this);
+    connect(this, &RootModel::backupFileOpened, backupImport_,
+            [coordinator = backupImport_.data()](const QString& path) { coordinator->open(path.toStdString()); });
+    emit backupImportChanged();
     updateRoute();
     // Told at once of a destination left before the window existed; later ones as they come.
     coordinatorToken_ = session_->coordinator().subscribe([this](AppIntentCoordinator::Request request) {
@@ -99,6 +103,8 @@ void RootModel::updateRoute() {
         if (raised > 0) log::info("Root", "raised {} recurring {}", raised, raised == 1 ? "invoice" : "invoices");
     }
     emit routeChanged();
+    // A backup file handed over meanwhile is read now that the books are on screen.
+    backupImport_->setOnScreen(route_ == QLatin1String("shell"));
     // A destination that waited for the sign-in is handled now.
     if (route_ == QLatin1String("shell")) takeDestination();
 }

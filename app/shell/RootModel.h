@@ -22,6 +22,7 @@
 #include "lock/LockScreenModel.h"
 #include "lock/PasswordPrompt.h"
 #include "lock/SleepWatcher.h"
+#include "shell/BackupImportCoordinator.h"
 #include "shell/InsightsModel.h"
 #include "shell/OnboardingModel.h"
 #include "shell/OverviewModel.h"
@@ -54,6 +55,8 @@ class RootModel : public QObject {
     Q_PROPERTY(vorstel::ScreenServices* services READ services NOTIFY routeChanged)
     Q_PROPERTY(vorstel::LockScreenModel* lockScreen READ lockScreen NOTIFY routeChanged)
     Q_PROPERTY(vorstel::PasswordPrompt* passwordPrompt READ passwordPrompt NOTIFY routeChanged)
+    // The backup import flow; made with the books, kept while the window lives.
+    Q_PROPERTY(vorstel::BackupImportCoordinator* backupImport READ backupImport NOTIFY backupImportChanged)
     Q_PROPERTY(bool firstRunPending READ firstRunPending NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddExpense READ showingAddExpense NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddIncome READ showingAddIncome NOTIFY entryFlagsChanged)
@@ -85,6 +88,9 @@ public:
     // The login-password dialog of device-owner authentication (none before the books are open).
     PasswordPrompt* passwordPrompt() const;
     SleepWatcher* sleepWatcher() const { return sleepWatcher_.get(); }
+    // Every backup file handed over (backupFileOpened) goes to it; its questions show over the
+    // shell, once the shell is on screen and unlocked.
+    BackupImportCoordinator* backupImport() const { return backupImport_; }
 
     // The window went to the background, came back or lost the focus: the app lock hears the
     // first two, and any change clears the digits typed on the lock screen.
@@ -96,7 +102,8 @@ public:
     bool showingScanExpense() const { return showingScanExpense_; }
 
     // A link or a file handed to the application. A file whose extension is "vorstel" (any case)
-    // is a backup to import; a vorstel:// link names an entry screen, which the shell shows as the
+    // is a backup to import: backupFileOpened, which the backup import flow takes (this is the one
+    // entry of a backup file, also for screens where the person chooses one); a vorstel:// link names an entry screen, which the shell shows as the
     // new-entry workbench on "Money in" or "Money out" (a scan opens "Money out": this window has
     // no camera); the hosts "home" and "safe-to-spend" bring the overview forward. Anything else
     // is ignored and logged. Arguments that come before the books are open wait for them.
@@ -108,6 +115,7 @@ public:
 signals:
     void routeChanged();
     void entryFlagsChanged();
+    void backupImportChanged();
     // A backup file to import was handed over.
     void backupFileOpened(const QString& path);
     // A link asked for the home page.
@@ -137,6 +145,7 @@ private:
     QPointer<InsightsModel> insights_;
     QPointer<ScreenServices> services_;
     QPointer<LockScreenModel> lockScreen_;
+    QPointer<BackupImportCoordinator> backupImport_;
     QStringList waitingArguments_;
     bool showingAddExpense_ = false;
     bool showingAddIncome_ = false;

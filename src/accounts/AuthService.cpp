@@ -118,14 +118,15 @@ bool AuthService::saveBusiness(const Business& business) { return insertOrReplac
 
 bool AuthService::saveCurrentBusiness(const Business& business) { return storeRecord(authBizKey, business); }
 
-void AuthService::adoptBusiness(const Business& business) {
-    static_cast<void>(saveBusiness(business));
+bool AuthService::adoptBusiness(const Business& business) {
+    const bool listed = saveBusiness(business);
     for (Business& held : userBusinesses_)
         if (held.id == business.id) held = business;
     currentBusiness_ = business;
     publish(Property::currentBusiness);
     publish(Property::userBusinesses);
-    static_cast<void>(saveCurrentBusiness(business));
+    const bool current = saveCurrentBusiness(business);
+    return listed && current;
 }
 
 bool AuthService::replaceSavedReports(const std::vector<SavedReport>& reports) {

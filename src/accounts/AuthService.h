@@ -177,10 +177,10 @@ public:
     // and stored as the current business. False, changing nothing, when no business is current.
     bool replaceSavedReports(const std::vector<SavedReport>& reports);
     bool saveCurrentBusiness(const Business& business);
-    // The business as the open books now hold it (after a change of the profile or a restore)
-    // becomes the current one: replaced in (or added to) the list of businesses and the user's
-    // businesses, published, and stored as the current business.
-    void adoptBusiness(const Business& business);
+    // The business as the open books now hold it (after a change of the profile, a rename or a
+    // restore) becomes the current one: replaced in (or added to) the list of businesses and the
+    // user's businesses, published, and stored as the current business. True when both are stored.
+    bool adoptBusiness(const Business& business);
     bool addMembership(const Membership& membership);  // insert or replace by id
     std::vector<Membership> loadStoredMemberships() const;
     std::vector<Business> loadStoredBusinesses() const;

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"
+#include "shell/OnboardingModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,8 +121,17 @@ protected:
         settle();
     }
 
-    // "Start locally" on the start screen, as a click; waits for the shell.
+    // "Start locally" on the start screen, as a click; waits for the shell. The first-run sheet
+    // that a new workspace opens over the shell is its own tests' (startLocallyIntoFirstRun): here
+    // it is put away at once, as after "Go to Home".
     void startLocally() {
+        ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
+        app->session()->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+        ASSERT_TRUE(waitUntil([this] { return anywhere("firstRunSheet") == nullptr; })) << logText();
+        settle();
+    }
+    // The same, leaving the first-run sheet over the shell.
+    void startLocallyIntoFirstRun() {
         click("startLocallyButton");
         ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
         settle();

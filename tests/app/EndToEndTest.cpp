@@ -41,6 +41,15 @@ TEST_F(EndToEndTest, AnEntryMadeInTheWindowReachesThePagesAndSurvivesARestart) {
     shot("1-start-screen");
     click("startLocallyButton");
     ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); }));
+    // The first run: the business name, no statement for now, the warning, home.
+    ASSERT_TRUE(waitUntil([this] { return anywhere("businessNameField") != nullptr; }));
+    settle();
+    type("Acme Co");
+    clickAnywhere("firstRunNameContinue");
+    clickAnywhere("firstRunSkip");
+    clickAnywhere("firstRunGoHome");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("firstRunSheet") == nullptr; }));
+    EXPECT_EQ(app->session()->store().currentBusiness().name, "Acme Co");
 
     click("newButton");
     ASSERT_TRUE(waitUntil([this] { return shown("moneyOutPanel"); }));

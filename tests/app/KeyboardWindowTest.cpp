@@ -71,8 +71,12 @@ TEST_F(KeyboardWindowTest, TheExistingBooksQuestionWorksWithTheKeyboard) {
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return shown("existingBooksAlert"); }));
     settle();
-    // The question starts on its action; Tab goes to "Cancel"; Escape is "Cancel".
+    // The question starts on its action; Tab goes to "Create a new workspace", then "Cancel";
+    // Escape is "Cancel".
     EXPECT_EQ(focusedName(), "existingBooksAlertPrimary");
+    expectTheRingOnTheFocusedControl();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "existingBooksAlertSecondary");
     expectTheRingOnTheFocusedControl();
     key(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "existingBooksAlertCancel");

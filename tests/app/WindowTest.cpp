@@ -51,6 +51,8 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
     EXPECT_TRUE(shown("startLocallyButton"));
     EXPECT_FALSE(shown("existingBooksAlert"));
     root.onboarding()->startLocallyPressed();
+    // The first-run sheet is its own tests\' (FirstRunWindowTest).
+    session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
     EXPECT_FALSE(shown("startLocallyButton"));
     ASSERT_TRUE(shown("sidebar"));
@@ -66,6 +68,8 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
 TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    // The first-run sheet is its own tests\' (FirstRunWindowTest).
+    session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     window->show();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -78,6 +82,8 @@ TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
 TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    // The first-run sheet is its own tests\' (FirstRunWindowTest).
+    session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
     // The invoices area's pages are built, below their picker.
     root.shell()->selectSection("Invoices");
@@ -102,6 +108,8 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
 TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    // The first-run sheet is its own tests\' (FirstRunWindowTest).
+    session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
     const auto decemberBar = [this] {
         QQuickItem* chart = find("profitChart");

@@ -15,7 +15,12 @@ import Vorstel.Design
 // the control that had them.
 //
 // A notice with one button: `primaryText` "OK" and an empty `cancelText`; Escape still emits
-// `cancel`. A third answer (`otherText`, emitting `other`) shows above the action when given.
+// `cancel`.
+//
+// A second action (`secondaryText`, red when `secondaryDestructive`) sits between the action and
+// "Cancel" and emits `secondary`. Items given to the alert (a field to type into) go between the
+// message and the buttons; `initialFocus` names the one that takes the keys when the alert opens,
+// and `primaryEnabled` false greys the action out (a field still empty).
 //
 // Controlled: the host binds `shown` and clears it from `primary` and `cancel`. The item itself
 // is visible exactly while the question is shown, so hosts and tests find it by its name.
@@ -28,10 +33,14 @@ Item {
     property bool destructive: false
     property bool cancelFirst: destructive
     property string cancelText: qsTr("Cancel")
-    property string otherText: ""
+    property bool primaryEnabled: true
+    property string secondaryText: ""
+    property bool secondaryDestructive: false
+    property Item initialFocus: null
+    default property alias content: extra.data
     signal primary()
+    signal secondary()
     signal cancel()
-    signal other()
     visible: shown
 
     FocusReturn {
@@ -58,7 +67,10 @@ Item {
             const holder = alert.Window.activeFocusItem
             focusReturn.remember(holder && holder.activeFocusOnTab ? holder : null)
         }
-        onOpened: (alert.cancelFirst ? cancelButton : primaryButton).forceActiveFocus(Qt.TabFocusReason)
+        onOpened: {
+            const first = alert.initialFocus ? alert.initialFocus : (alert.cancelFirst ? cancelButton : primaryButton)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        }
         onClosed: {
             // Unless a popup opened meanwhile has taken the keys (this one has left the overlay).
             let taken = false
@@ -107,22 +119,16 @@ Item {
                 text: alert.message
                 font: Theme.fontCaption
                 color: Theme.textPrimary
-                wrapMode: Text.WordWrap
+                // A folder's path has no spaces to break at.
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
-            SecondaryButton {
-                objectName: alert.objectName + "Other"
-                visible: alert.otherText !== ""
+            ColumnLayout {
+                id: extra
+                objectName: alert.objectName + "Content"
                 Layout.fillWidth: true
-                Layout.topMargin: 4
-                implicitHeight: 40
-                text: alert.otherText
-                cornerRadius: height / 2
-                focusRadius: height / 2 + 3
-                onClicked: {
-                    popup.answered = true
-                    alert.other()
-                }
+                visible: children.length > 0
+                spacing: 8
             }
             PrimaryButton {
                 id: primaryButton
@@ -131,10 +137,24 @@ Item {
                 Layout.topMargin: 4
                 implicitHeight: 40
                 destructive: alert.destructive
+                enabled: alert.primaryEnabled
                 text: alert.primaryText
                 onClicked: {
                     popup.answered = true
                     alert.primary()
+                }
+            }
+            PrimaryButton {
+                id: secondaryButton
+                objectName: alert.objectName + "Secondary"
+                visible: alert.secondaryText !== ""
+                Layout.fillWidth: true
+                implicitHeight: 40
+                destructive: alert.secondaryDestructive
+                text: alert.secondaryText
+                onClicked: {
+                    popup.answered = true
+                    alert.secondary()
                 }
             }
             SecondaryButton {

@@ -86,11 +86,30 @@ Item {
             spacing: 12
             Layout.fillWidth: true
             PrimaryButton {
+                objectName: "restoreFoundButton"
+                visible: view.model.restoreAvailable
+                large: true
+                Layout.fillWidth: true
+                text: view.model.restoreTitle
+                enabled: !view.model.busy
+                onClicked: view.model.restorePressed()
+            }
+            PrimaryButton {
                 objectName: "startLocallyButton"
                 large: true
                 Layout.fillWidth: true
                 text: "Start locally"
+                enabled: !view.model.busy
                 onClicked: view.model.startLocallyPressed()
+            }
+            Text {
+                objectName: "onboardingBusy"
+                Layout.fillWidth: true
+                visible: view.model.busy
+                text: "Working on your books…"
+                font: Theme.fontCaption
+                color: Theme.textSecondary
+                horizontalAlignment: Text.AlignHCenter
             }
             Text {
                 Layout.fillWidth: true
@@ -108,7 +127,41 @@ Item {
         title: view.model.existingBooksTitle
         message: view.model.existingBooksMessage
         primaryText: "Open existing books"
+        secondaryText: "Create a new workspace"
         onPrimary: view.model.openExistingBooks()
+        onSecondary: view.model.createNewWorkspacePressed()
         onCancel: view.model.cancelExistingBooks()
+    }
+
+    Alert {
+        objectName: "restoreFoundAlert"
+        shown: view.model.confirmingFound
+        title: view.model.foundTitle
+        message: view.model.foundMessage
+        primaryText: "Restore"
+        onPrimary: view.model.restoreFound()
+        onCancel: view.model.cancelFound()
+    }
+
+    Alert {
+        objectName: "newWorkspaceAlert"
+        shown: view.model.confirmingNew
+        title: view.model.newTitle
+        message: view.model.newMessage
+        primaryText: "Save a backup, then start new"
+        destructive: true
+        onPrimary: view.model.startNew()
+        onCancel: view.model.cancelNew()
+    }
+
+    Alert {
+        objectName: "onboardingFailureAlert"
+        shown: view.model.failureShown
+        title: view.model.failureTitle
+        message: view.model.failure
+        primaryText: "OK"
+        cancelText: ""
+        onPrimary: view.model.dismissFailure()
+        onCancel: view.model.dismissFailure()
     }
 }

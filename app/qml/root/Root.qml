@@ -65,6 +65,28 @@ Item {
         }
     }
 
+    // The first-run sheet over the shell while the flag is up. Made anew each time, so it starts
+    // at the business name.
+    Loader {
+        objectName: "firstRunLoader"
+        active: view.root.route === "shell" && view.root.firstRunPending && view.root.shell !== null &&
+                view.root.services !== null
+        sourceComponent: FirstRunSheet {
+            services: view.root.services
+            shell: view.root.shell
+        }
+    }
+
+    // The questions of a backup file handed to the window; they show over the shell only.
+    Loader {
+        objectName: "backupImportLoader"
+        anchors.fill: parent
+        active: view.root.backupImport !== null
+        sourceComponent: BackupImportAlerts {
+            coordinator: view.root.backupImport
+        }
+    }
+
     // The login-password question of the app lock, over whatever shows.
     PasswordDialog {
         prompt: view.root.passwordPrompt

@@ -247,10 +247,10 @@ Rectangle {
         shown: rules.resetAsked
         title: "Delete local books from this computer?"
         message: "This permanently removes all transactions, invoices, bills, customers, accounts and settings. This cannot be undone without a backup."
-        otherText: "Export backup first"
+        secondaryText: "Export backup first"
         primaryText: "Delete local books"
         destructive: true
-        onOther: rules.exportFirst()
+        onSecondary: rules.exportFirst()
         onPrimary: rules.deleteLocalBooks()
         onCancel: rules.cancelReset()
     }

@@ -20,8 +20,7 @@ TEST_F(ReadReceiptWindowTest, AReceiptPictureFillsTheFormAndTheEntrySurvivesARes
         picture));
 
     start();
-    click("startLocallyButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); }));
+    startLocally();
     click("newButton");
     ASSERT_TRUE(waitUntil([this] { return shown("moneyOutPanel"); }));
     settle();  // the workbench slides in

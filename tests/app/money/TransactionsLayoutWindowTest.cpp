@@ -60,6 +60,8 @@ protected:
         window->resize(size.width, size.height);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         root.onboarding()->startLocallyPressed();
+        // The first-run sheet is its own tests\' (FirstRunWindowTest).
+        session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
         processEvents();
         addRoomyBooks();
         ASSERT_FALSE(root.shell()->collapsed());

@@ -5,6 +5,7 @@
 #include "app/books/BooksFixture.h"
 
 #include "model/Person.h"
+#include "shell/RowListModel.h"
 
 #include <QTemporaryDir>
 #include <QUrl>

@@ -1,0 +1,108 @@
+#include "shell/FirstRunModel.h"
+
+#include "figures/BookFigures.h"
+#include "kit/LocaleFormat.h"
+#include "shell/DesktopSession.h"
+#include "shell/OnboardingModel.h"
+
+namespace vorstel {
+
+void FirstRunModel::setServices(ScreenServices* services) {
+    if (services == services_) return;
+    services_ = services;
+    emit servicesChanged();
+}
+
+void FirstRunModel::setShell(ShellModel* shell) {
+    if (shell == shell_) return;
+    if (shell_) disconnect(shell_, nullptr, this, nullptr);
+    shell_ = shell;
+    if (shell_)
+        connect(shell_, &ShellModel::overlaysChanged, this, [this] {
+            if (importing_ && !shell_->importingStatement()) importClosed();
+        });
+    emit servicesChanged();
+}
+
+void FirstRunModel::setName(const QString& name) {
+    if (name == name_) return;
+    name_ = name;
+    emit nameChanged();
+}
+
+QString FirstRunModel::trimmedName(const QString& typed) { return typed.trimmed(); }
+
+QString FirstRunModel::money(double amount, const std::string& localeId) {
+    return QStringLiteral("$") + QString::fromStdString(formatDecimal(amount, localeId, 0, 0));
+}
+
+QString FirstRunModel::payoffTitle() const {
+    if (!services_) return {};
+    return QStringLiteral("Here's ") + QString::fromStdString(services_->store().currentBusiness().name) +
+           QStringLiteral(" so far.");
+}
+
+QString FirstRunModel::moneyIn() const {
+    return services_ ? money(BookFigures(services_->store()).totalIncome(), services_->localeId()) : QString();
+}
+
+QString FirstRunModel::moneyOut() const {
+    return services_ ? money(BookFigures(services_->store()).totalExpenses(), services_->localeId()) : QString();
+}
+
+QStringList FirstRunModel::orbStates() {
+    return {QStringLiteral("working"),   QStringLiteral("searching"),  QStringLiteral("solving"),
+            QStringLiteral("listening"), QStringLiteral("connecting"), QStringLiteral("weaving"),
+            QStringLiteral("composing"), QStringLiteral("breathing"),  QStringLiteral("shaping")};
+}
+
+void FirstRunModel::setStep(const QString& step) {
+    if (step == step_) return;
+    step_ = step;
+    emit stepChanged();
+}
+
+void FirstRunModel::continueFromName() {
+    if (step_ != QLatin1String("name") || !canContinue() || !services_) return;
+    const std::string name = trimmedName(name_).toStdString();
+    AccountingStore& store = services_->store();
+    Business business = store.currentBusiness();
+    business.name = name;
+    // A refusal (read-only books, a name past the longest text) is the store's to report; the
+    // flow goes on regardless.
+    if (store.updateBusiness(business)) {
+        // The account keeps its own record of the signed-in business (its id is the one its
+        // membership names): that record takes the name and is stored, so a restart keeps it.
+        if (DesktopSession* session = services_->session()) {
+            Business account = session->auth().currentBusiness().value_or(business);
+            account.name = name;
+            session->storeAccounts().adoptBusiness(account);
+        }
+        services_->settings().setText(AuthService::businessNameKey, name);
+    }
+    setStep(QStringLiteral("numbers"));
+}
+
+void FirstRunModel::chooseFile() {
+    if (step_ != QLatin1String("numbers") || !shell_) return;
+    importing_ = true;
+    shell_->setImportingStatement(true);
+}
+
+void FirstRunModel::importClosed() {
+    importing_ = false;
+    if (step_ != QLatin1String("numbers")) return;
+    const bool hasEntries = services_ && services_->store().activeTransactions().size() > 0;
+    setStep(hasEntries ? QStringLiteral("payoff") : QStringLiteral("warning"));
+}
+
+void FirstRunModel::skipToWarning() {
+    if (step_ == QLatin1String("numbers") || step_ == QLatin1String("payoff")) setStep(QStringLiteral("warning"));
+}
+
+void FirstRunModel::goHome() {
+    if (step_ != QLatin1String("warning") || !services_) return;
+    services_->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+}
+
+}  // namespace vorstel

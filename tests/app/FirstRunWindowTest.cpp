@@ -1,0 +1,253 @@
+// The first run and backup files in the real window, as a new or returning person meets them:
+// "Start locally", the first-run sheet to "Go to Home"; a backup file handed over by a second start,
+// its recovery-key prompt and its confirmation; the start screen's offer of the newest backup.
+#include "BackupFiles.h"
+#include "DesktopAppFixture.h"
+
+#include "shell/SingleInstance.h"
+
+#include <QUuid>
+
+namespace vorstel::testing {
+namespace {
+
+class FirstRunWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    // Sealed backups need a device key: the secret file beside the books holds it.
+    FirstRunWindowTest() { qputenv("VORSTEL_SECRET_STORE", "file"); }
+    ~FirstRunWindowTest() override { qunsetenv("VORSTEL_SECRET_STORE"); }
+
+    QString shot(const char* what) const { return QStringLiteral("%1-%2").arg(what, sizeName(GetParam()).c_str()); }
+    QString textOf(const QString& name) const {
+        QQuickItem* found = anywhere(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    bool enabled(const QString& name) const {
+        QQuickItem* found = anywhere(name);
+        return found && found->isEnabled();
+    }
+    // The title of the step the first-run sheet shows whole (not one fading in or out).
+    QString stepTitle() const {
+        for (QQuickItem* title : visibleNamed("firstRunTitle")) {
+            bool whole = true;
+            for (QQuickItem* at = title; at && whole; at = at->parentItem()) whole = at->opacity() == 1;
+            if (whole) return title->property("text").toString();
+        }
+        return {};
+    }
+    bool showsStep(const QString& title) const {
+        return waitUntil([&] { return stepTitle() == title; });
+    }
+
+    // "Acme": the Paper, Ink and Cable expenses, saved at 12 Dec 2025 9:00.
+    static AccountingSyncPayload acme() {
+        const Date saved = Date::fromReferenceSeconds(787'183'200);
+        std::vector<Transaction> expenses;
+        for (const auto& [title, amount] : {std::pair{"Paper", 12.5}, {"Ink", 30.0}, {"Cable", 5.0}}) {
+            Transaction t;
+            t.id = Uuid::random();
+            t.title = title;
+            t.amount = amount;
+            t.type = TransactionType::expense;
+            t.category = "Supplies";
+            t.date = saved;
+            expenses.push_back(t);
+        }
+        return backupOf(std::move(expenses), {}, "Acme", saved);
+    }
+};
+
+TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
+    ASSERT_TRUE(waitUntil([&] { return anywhere("firstRunSheet") != nullptr; })) << logText();
+    EXPECT_EQ(anywhere("firstRunSheet")->width(), 520);
+    EXPECT_EQ(anywhere("firstRunSheet")->height(), 680);
+
+    // The name: "Continue" waits for one; Return in the field does not move on; Escape never closes.
+    EXPECT_EQ(stepTitle(), "What's your business called?");
+    EXPECT_EQ(focusedName(), "businessNameField");
+    EXPECT_EQ(anywhere("businessNameField")->property("placeholderText").toString(), "Business name");
+    EXPECT_FALSE(enabled("firstRunNameContinue"));
+    type("  ");
+    EXPECT_FALSE(enabled("firstRunNameContinue"));
+    type("Acme Co  ");
+    EXPECT_TRUE(enabled("firstRunNameContinue"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(stepTitle(), "What's your business called?");
+    ASSERT_NE(anywhere("firstRunSheet"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-name")));
+    EXPECT_EQ(tabWalk(1), QStringList({"firstRunNameContinue"}));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(app->session()->store().currentBusiness().name, "Acme Co");
+    EXPECT_EQ(app->session()->settings().textValue("vorstel_biz_name"), "Acme Co");
+
+    // The statement: the import sheet opens over the first run; closing it after entries came in
+    // shows the books so far.
+    EXPECT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
+    EXPECT_EQ(focusedName(), "firstRunChooseFile");
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-numbers")));
+    EXPECT_EQ(tabWalk(1), QStringList({"firstRunSkip"}));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") != nullptr; })) << logText();
+    addExpense("Officeworks paper", 50);
+    Transaction sale;
+    sale.id = Uuid::random();
+    sale.title = "Harbour Cafe";
+    sale.amount = 1234.56;
+    sale.type = TransactionType::income;
+    sale.category = "Sales";
+    sale.date = app->session()->clock().now();
+    ASSERT_TRUE(app->session()->store().addTransaction(sale));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") == nullptr; })) << logText();
+    settle();
+    EXPECT_TRUE(showsStep("Here's Acme Co so far.")) << stepTitle().toStdString();
+    QStringList amounts;
+    for (QQuickItem* amount : visibleNamed("figureAmount")) amounts << amount->property("text").toString();
+    EXPECT_EQ(amounts, QStringList({"$1,235", "$50"}));
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-payoff")));
+    clickAnywhere("firstRunPayoffContinue");
+
+    // The warning: nine still orbs appear one after another; only "Go to Home" leaves.
+    settle(1600);
+    EXPECT_EQ(textOf("firstRunWarningTitle"), "Your money lives on this computer.");
+    EXPECT_TRUE(textOf("firstRunWarningText").contains("<b>log out</b>"));
+    const QList<QQuickItem*> orbs = visibleNamed("firstRunOrb");
+    ASSERT_EQ(orbs.size(), 9);
+    EXPECT_EQ(orbs.front()->childItems().front()->property("state").toString(), "working");
+    EXPECT_EQ(orbs.back()->childItems().front()->property("state").toString(), "shaping");
+    for (QQuickItem* orb : orbs) {
+        EXPECT_EQ(orb->childItems().front()->property("breathing").toBool(), false);
+        EXPECT_DOUBLE_EQ(orb->childItems().front()->opacity(), 1);
+    }
+    EXPECT_EQ(focusedName(), "firstRunGoHome");
+    key(Qt::Key_Escape);
+    ASSERT_NE(anywhere("firstRunSheet"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-warning")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("firstRunSheet") == nullptr; })) << logText();
+    EXPECT_FALSE(app->session()->settings().boolValue("vorstel_first_run_pending").value_or(true));
+
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    settle();
+    EXPECT_EQ(anywhere("firstRunSheet"), nullptr);
+    ASSERT_TRUE(app->session()->auth().currentBusiness());
+    EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Acme Co");
+}
+
+TEST_P(FirstRunWindowTest, AQuitMidwayStartsTheFlowAgainAtTheNameWithTheNameKept) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
+    ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
+    type("Acme Co");
+    clickAnywhere("firstRunNameContinue");
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
+    EXPECT_EQ(stepTitle(), "What's your business called?");
+    EXPECT_EQ(app->session()->store().currentBusiness().name, "Acme Co");
+    ASSERT_TRUE(app->session()->auth().currentBusiness());
+    EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Acme Co");
+}
+
+TEST_P(FirstRunWindowTest, ABackupFileFromASecondStartIsAddedAndItsRowsShow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+    addExpense("Stamps", 4);
+    const QString instanceKey = QStringLiteral("vorstel-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance running(instanceKey);
+    ASSERT_TRUE(running.claim({}));
+    app->follow(running);
+    const auto handOver = [&](const std::filesystem::path& file) {
+        SingleInstance later(instanceKey);
+        EXPECT_FALSE(later.claim({QString::fromStdString(file.string())}));
+    };
+
+    // From another computer: the key prompt first; "Open backup" waits for a key; Escape cancels.
+    const std::filesystem::path folder = home.path().toStdString();
+    writeForeignBackup(folder / "Other.vorstel", acme(), "ABCD-EFGH-JKLM-NPQR");
+    handOver(folder / "Other.vorstel");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("recoveryKeyField") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(focusedName(), "recoveryKeyField");
+    EXPECT_EQ(anywhere("recoveryKeyField")->property("echoMode").toInt(), 2);  // masked
+    EXPECT_FALSE(enabled("backupKeyAlertPrimary"));
+    type("abcd");
+    EXPECT_TRUE(enabled("backupKeyAlertPrimary"));
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("backup-key-prompt")));
+    EXPECT_EQ(tabWalk(2), QStringList({"backupKeyAlertPrimary", "backupKeyAlertCancel"}));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("recoveryKeyField") == nullptr; })) << logText();
+    EXPECT_FALSE(app->root().backupImport()->askingKey());
+
+    // From this computer, named in capitals: the confirmation, then "Add to my data".
+    writeOwnBackup(*app->session()->backupFiles(), folder / "Books.VORSTEL", acme());
+    handOver(folder / "notes.txt");
+    handOver(folder / "Books.VORSTEL");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("backupConfirmAlertPrimary") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(textOf("backupConfirmAlertPrimary"), "Add to my data");
+    EXPECT_EQ(textOf("backupConfirmAlertSecondary"), "Replace my data");
+    EXPECT_EQ(textOf("backupConfirmAlertCancel"), "Cancel");
+    EXPECT_EQ(focusedName(), "backupConfirmAlertPrimary");
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("backup-confirmation")));
+    EXPECT_EQ(tabWalk(2), QStringList({"backupConfirmAlertSecondary", "backupConfirmAlertCancel"}));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return app->root().backupImport()->outcomeShown(); }, 15000)) << logText();
+    settle();
+    EXPECT_EQ(app->root().backupImport()->outcomeTitle(), "Backup Added");
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("backup-added")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !app->root().backupImport()->outcomeShown(); })) << logText();
+
+    app->root().shell()->selectSection("Transactions");
+    settle();
+    for (const char* title : {"Stamps", "Paper", "Ink", "Cable"})
+        EXPECT_TRUE(waitUntil([&] { return findQuickItemByText(window->contentItem(), title) != nullptr; })) << title;
+}
+
+TEST_P(FirstRunWindowTest, TheStartScreenOffersTheNewestBackupAndRestoresIt) {
+    // A first start leaves the device key; a backup of "Acme" lies in the archive from 12 Dec.
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::filesystem::path backups = paths().backups;
+    std::filesystem::create_directories(backups);
+    const auto file = backups / ("Vorstel_Backup_Acme_" + Uuid::random().text() + "_2025-12-12_090000.vorstel");
+    writeOwnBackup(*app->session()->backupFiles(), file, acme());
+    std::filesystem::last_write_time(
+        file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1'765'490'400))));
+    ASSERT_NO_FATAL_FAILURE(quitWithKeys());
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+
+    ASSERT_TRUE(waitUntil([&] { return shown("restoreFoundButton"); })) << logText();
+    EXPECT_EQ(text("restoreFoundButton"), "Restore your books from 12 Dec 2025");
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("onboarding-restore")));
+    click("restoreFoundButton");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("restoreFoundAlertPrimary") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(textOf("restoreFoundAlertPrimary"), "Restore");
+    EXPECT_EQ(focusedName(), "restoreFoundAlertPrimary");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown("sidebar"); }, 15000)) << logText();
+    settle();
+    EXPECT_EQ(anywhere("firstRunSheet"), nullptr) << "a restore is no first run";
+    ASSERT_TRUE(app->session()->auth().currentBusiness());
+    EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Acme");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstRunWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace vorstel::testing
