@@ -160,7 +160,7 @@ TEST_P(ProtectionWindowTest, PINRecoveryBothExportsAndResetAsANewPersonDoesThem)
     ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Delete local books from this computer?"; }));
     settle();
     EXPECT_EQ(focusedName(), "deleteBooksAlertCancel");
-    EXPECT_EQ(tabWalk(2), QStringList({"deleteBooksAlertOther", "deleteBooksAlertPrimary"}));
+    EXPECT_EQ(tabWalk(2), QStringList({"deleteBooksAlertPrimary", "deleteBooksAlertSecondary"}));
     shot("delete");
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
