@@ -263,7 +263,11 @@ Rectangle {
         anchors.right: parent.right
         width: 440
         active: rules.panel !== ""
-        onLoaded: slideIn.restart()
+        // The keys go with the panel: Tab moves on through its controls, not the rows behind it.
+        onLoaded: {
+            slideIn.restart()
+            item.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        }
         sourceComponent: Drawer {
             objectName: "settingsDrawer"
             height: drawerLoader.height

@@ -153,6 +153,15 @@ TEST_P(SettingsWindowTest, TheKeyboardReachesEveryRowInOrder) {
     EXPECT_EQ(focusedName(), "rowFeedback");
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
+    // The keys move on into the panel that opened, not back along the page's rows.
+    settle();
+    EXPECT_EQ(focusedName(), "settingsDrawerClose") << "the keys went with the panel";
+    key(Qt::Key_Tab);
+    settle();
+    QQuickItem* drawer = item("settingsDrawer");
+    bool inside = false;
+    for (QQuickItem* at = window->activeFocusItem(); at && !inside; at = at->parentItem()) inside = at == drawer;
+    EXPECT_TRUE(inside) << focusedName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
