@@ -263,13 +263,12 @@ Rectangle {
         anchors.right: parent.right
         width: 440
         active: rules.panel !== ""
-        // The keys go with the panel: Tab moves on through its controls, not the rows behind it.
-        onLoaded: {
-            slideIn.restart()
-            item.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-        }
+        onLoaded: slideIn.restart()
         sourceComponent: Drawer {
+            id: panelDrawer
             objectName: "settingsDrawer"
+            // The keys go with the panel: Tab moves on through its controls, not the rows behind it.
+            Component.onCompleted: panelDrawer.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             height: drawerLoader.height
             title: page.rules.panel
             subtitle: page.rules.panelSubtitle
