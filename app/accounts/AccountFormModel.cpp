@@ -3,6 +3,7 @@
 #include "accounts/AccountAmount.h"
 #include "controls/QtText.h"
 #include "kit/Text.h"
+#include "store/banking/BankingOperations.h"
 
 namespace vorstel {
 
@@ -125,13 +126,13 @@ bool AccountFormModel::save() {
         account.institutionName = institution_.toStdString();
         account.accountType = type_;
         if (!digits.empty()) account.accountNumberMask = storedMask(digits);
-        result = store.updateFinancialAccount(account);
+        result = BankingOperations(store).updateFinancialAccount(account);
     } else {
         const std::string institution =
             institution_.isEmpty() ? std::string(kDefaultInstitution) : institution_.toStdString();
         const FinancialAccount account(Uuid::random(), name_.toStdString(), institution, type_, storedMask(digits),
                                        *openingBalance(balance_.toStdString()), store.currencyCode(), false);
-        result = store.addFinancialAccount(account);
+        result = BankingOperations(store).addFinancialAccount(account);
     }
     if (!result) {
         error_ = toQString(description(result.error()));

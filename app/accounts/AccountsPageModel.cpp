@@ -3,6 +3,7 @@
 #include "controls/QtText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "store/banking/BankingOperations.h"
 
 namespace vorstel {
 
@@ -78,7 +79,7 @@ void AccountsPageModel::archive(const QString& accountId) {
         if (account.id != *id) continue;
         FinancialAccount archived = account;
         archived.archivedAt = services_->clock().now();
-        (void)store.updateFinancialAccount(archived);
+        (void)BankingOperations(store).updateFinancialAccount(archived);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include "books/BooksFormat.h"
 #include "controls/QtText.h"
 #include "shell/MoneyText.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ void ArchivePageModel::restore(const QString& recordId) {
                 if (account.id != *id) continue;
                 FinancialAccount restored = account;
                 restored.archivedAt.reset();
-                (void)store.updateFinancialAccount(restored);
+                (void)BankingOperations(store).updateFinancialAccount(restored);
                 break;
             }
             break;

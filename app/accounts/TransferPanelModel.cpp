@@ -3,6 +3,7 @@
 #include "accounts/AccountAmount.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "store/banking/BankingOperations.h"
 
 namespace vorstel {
 
@@ -116,7 +117,7 @@ bool TransferPanelModel::transfer() {
     const auto to = Uuid::parse(toId_.toStdString());
     // The form's transfers are dated the moment they are recorded.
     const Date date = sourceId_.isEmpty() ? date_ : services_->clock().now();
-    if (from && to && store.recordInternalTransfer(*from, *to, *value(), date)) {
+    if (from && to && BankingOperations(store).recordInternalTransfer(*from, *to, *value(), date)) {
         emit transferred();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "books/BooksFormat.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 namespace vorstel {
 
@@ -98,10 +99,11 @@ bool CreditSheetModel::act() {
     AccountingStore& store = services_->store();
     // An id that does not read is no invoice of the books: the store answers notFound.
     const Uuid id = Uuid::parse(invoiceId_.toStdString()).value_or(Uuid{});
-    const auto result =
-        writeOff_
-            ? store.writeOffBadDebt(id, reason_.isEmpty() ? std::string(kDefaultReason) : reason_.toStdString(), date_)
-            : store.issueCreditNote(id, BooksFormat::amountOrZero(amount_), reason_.toStdString(), date_);
+    const auto result = writeOff_
+                            ? ReceivablesOperations(store).writeOffBadDebt(
+                                  id, reason_.isEmpty() ? std::string(kDefaultReason) : reason_.toStdString(), date_)
+                            : ReceivablesOperations(store).issueCreditNote(id, BooksFormat::amountOrZero(amount_),
+                                                                           reason_.toStdString(), date_);
     if (!result.ok()) {
         const QString sentence = BooksFormat::receivablesMessage(result.error(), store);
         if (sentence != error_) {

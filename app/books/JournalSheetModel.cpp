@@ -4,6 +4,7 @@
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
 #include "model/ChartOfAccounts.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include <cmath>
 
@@ -150,7 +151,7 @@ bool JournalSheetModel::post() {
         lines.push_back({line.account.toStdString(), BooksFormat::amountOrZero(line.debit),
                          BooksFormat::amountOrZero(line.credit)});
     AccountingStore& store = services_->store();
-    const auto result = store.postManualJournal(date_, memo_.toStdString(), lines);
+    const auto result = ReceivablesOperations(store).postManualJournal(date_, memo_.toStdString(), lines);
     if (!result.ok()) {
         setError(BooksFormat::receivablesMessage(result.error(), store));
         return false;

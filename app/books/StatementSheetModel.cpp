@@ -5,6 +5,7 @@
 #include "controls/QtText.h"
 #include "figures/CustomerStatement.h"
 #include "kit/Text.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 namespace vorstel {
 
@@ -109,7 +110,8 @@ void StatementSheetModel::rebuild() {
 bool StatementSheetModel::apply(const QString& creditId) {
     if (!services_ || !target_) return false;
     AccountingStore& store = services_->store();
-    const auto result = store.applyCredit(Uuid::parse(creditId.toStdString()).value_or(Uuid{}), *target_, std::nullopt);
+    const auto result = ReceivablesOperations(store).applyCredit(Uuid::parse(creditId.toStdString()).value_or(Uuid{}),
+                                                                 *target_, std::nullopt);
     if (!result.ok()) {
         setError(BooksFormat::receivablesMessage(result.error(), store));
         return false;
@@ -120,8 +122,8 @@ bool StatementSheetModel::apply(const QString& creditId) {
 bool StatementSheetModel::refund(const QString& creditId) {
     if (!services_) return false;
     AccountingStore& store = services_->store();
-    const auto result = store.refundCredit(Uuid::parse(creditId.toStdString()).value_or(Uuid{}), std::nullopt,
-                                           services_->clock().now());
+    const auto result = ReceivablesOperations(store).refundCredit(Uuid::parse(creditId.toStdString()).value_or(Uuid{}),
+                                                                  std::nullopt, services_->clock().now());
     if (!result.ok()) {
         setError(BooksFormat::receivablesMessage(result.error(), store));
         return false;

@@ -4,6 +4,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "shell/MoneyText.h"
+#include "store/banking/BankingOperations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,14 +205,14 @@ void TransactionDetailModel::toggleReviewed() {
 
 void TransactionDetailModel::unmatchBankLine() {
     if (!transaction_ || !store()) return;
-    (void)store()->unmatchBankLine(transaction_->id);
+    (void)BankingOperations(*store()).unmatchBankLine(transaction_->id);
 }
 
 void TransactionDetailModel::matchBankLine(const QString& lineId) {
     if (!transaction_ || !store()) return;
     const auto line = Uuid::parse(lineId.toStdString());
     if (!line) return;
-    (void)store()->matchBankLine(*line, transaction_->id);
+    (void)BankingOperations(*store()).matchBankLine(*line, transaction_->id);
 }
 
 void TransactionDetailModel::removeReceipt() {

@@ -7,6 +7,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "model/RepeatFrequency.h"
+#include "store/banking/BankingOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +94,8 @@ AgentToolOutcome commitAccount(const AgentToolArguments& arguments, AccountingSt
     // An account made in chat holds the book's own currency; its number is not known, so none is shown.
     const FinancialAccount account(id, name, std::string(kInstitution), type, "", roundMoney(balance.value_or(0)),
                                    store.currencyCode(), false);
-    if (auto done = store.addFinancialAccount(account); !done) return failure(description(done.error()));
+    if (auto done = BankingOperations(store).addFinancialAccount(account); !done)
+        return failure(description(done.error()));
     return AgentToolOutcome("Account " + name + " added.");
 }
 
@@ -114,7 +116,7 @@ AgentToolOutcome commitAccountRename(const AgentToolArguments& arguments, Accoun
     if (!found) return failure(AgentManageTools::kAccountNotFound);
     FinancialAccount renamed = *found;
     if (const std::string name = arg(arguments, "name"); !name.empty()) renamed.name = name;
-    if (auto done = store.updateFinancialAccount(renamed); !done)
+    if (auto done = BankingOperations(store).updateFinancialAccount(renamed); !done)
         return refused(done.error(), AgentManageTools::kAccountNotFound);
     return AgentToolOutcome("Renamed to " + renamed.name + ".");
 }
@@ -133,7 +135,7 @@ AgentToolOutcome commitAccountArchive(const AgentToolArguments& arguments, Accou
     if (!found) return failure(AgentManageTools::kAccountNotFound);
     FinancialAccount archived = *found;
     archived.archivedAt = store.clock().now();
-    if (auto done = store.updateFinancialAccount(archived); !done)
+    if (auto done = BankingOperations(store).updateFinancialAccount(archived); !done)
         return refused(done.error(), AgentManageTools::kAccountNotFound);
     return AgentToolOutcome(archived.name + " archived.");
 }
@@ -162,7 +164,7 @@ AgentToolOutcome commitTransfer(const AgentToolArguments& arguments, AccountingS
     const auto to = uuidArg(arguments, "to");
     const auto amount = AgentTools::number(AgentTools::argument(arguments, "amount"));
     if (!from || !to || !amount) return failure(AgentManageTools::kTransferIncomplete);
-    if (auto done = store.recordInternalTransfer(*from, *to, *amount, store.clock().now()); !done)
+    if (auto done = BankingOperations(store).recordInternalTransfer(*from, *to, *amount, store.clock().now()); !done)
         return failure(std::string(AgentManageTools::kTransferNotRecorded) + " " +
                        std::string(description(done.error())));
     return AgentToolOutcome("Moved " + AgentTools::money(roundMoney(*amount)) + ".");

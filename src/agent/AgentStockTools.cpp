@@ -4,6 +4,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/banking/BankingOperations.h"
 #include "store/stock/StockOperations.h"
 
 #include <algorithm>
@@ -236,7 +237,8 @@ Outcome commitConfirmBankLine(const AgentToolArguments& arguments, AccountingSto
                    : lines.end();
     if (line == lines.end()) return failure(AgentStockTools::kBankLineNotFound);
     const std::optional<Uuid> suggested = line->matchedTransactionId;
-    if (auto done = store.reconcileItem(*id, ReconciliationState::manuallyConfirmed, suggested); !done)
+    if (auto done = BankingOperations(store).reconcileItem(*id, ReconciliationState::manuallyConfirmed, suggested);
+        !done)
         return refused(done.error(), AgentStockTools::kBankLineNotFound);
     return std::string("Matched.");
 }
@@ -252,7 +254,7 @@ AgentToolResult excludeBankLine(const AgentToolArguments& arguments, const Agent
 Outcome commitExcludeBankLine(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
     if (!id) return failure(AgentStockTools::kBankLineNotFound);
-    if (auto done = store.reconcileItem(*id, ReconciliationState::excluded, std::nullopt); !done)
+    if (auto done = BankingOperations(store).reconcileItem(*id, ReconciliationState::excluded, std::nullopt); !done)
         return refused(done.error(), AgentStockTools::kBankLineNotFound);
     return std::string("Left out.");
 }

@@ -6,6 +6,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "store/banking/BankingOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,8 +486,8 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             created.push_back(matched);
             ++outcome.created;
         }
-        auto line =
-            store.recordBankLine(row.date, row.title, row.amount, row.type, matched, existing != nullptr, account);
+        auto line = BankingOperations(store).recordBankLine(row.date, row.title, row.amount, row.type, matched,
+                                                            existing != nullptr, account);
         if (!line) {
             if (existing != nullptr) ++refusals[line.error()];
             continue;
@@ -554,7 +555,7 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
             keptLines.push_back(lineId);
         else remove.push_back(lineId);
     }
-    if (const StoreResult removed = store.removeBankLines(remove); !removed) {
+    if (const StoreResult removed = BankingOperations(store).removeBankLines(remove); !removed) {
         // The lines stay; so does the record, with what is left of it.
         keptLines.insert(keptLines.end(), remove.begin(), remove.end());
         outcome.problem =

@@ -1,5 +1,6 @@
-#include "figures/CustomerStatement.h"
 
+
+#include "figures/CustomerStatement.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
 
@@ -74,6 +75,13 @@ CustomerStatement CustomerStatements::statement(std::string_view clientName, Dat
         result.lines.push_back(std::move(entry));
     }
     return result;
+}
+
+double CustomerStatements::unappliedCredit(std::string_view clientName) const {
+    double total = 0;
+    for (const auto& note : books_.extras().creditNotes)
+        if (text::equalsIgnoringCase(note.clientName, clientName)) total += note.unapplied();
+    return total;
 }
 
 }  // namespace vorstel

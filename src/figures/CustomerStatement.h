@@ -55,8 +55,9 @@ public:
     // line of its own on the date of its transaction ("Refund of CN-0001"); refunded money with no
     // such transaction is one line on the credit's date.
     CustomerStatement statement(std::string_view clientName, Date from, Date to) const;
-    // The client's credit still free to apply or refund (AccountingStore::unappliedCredit).
-    double unappliedCredit(std::string_view clientName) const { return books_.unappliedCredit(clientName); }
+    // The client's credit not yet applied or refunded, over every record whose client name equals
+    // `clientName` ignoring case; a record used beyond its total counts 0.
+    double unappliedCredit(std::string_view clientName) const;
 
 private:
     const AccountingStore& books_;

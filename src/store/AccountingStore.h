@@ -48,7 +48,6 @@
 #include "store/AccountingSyncPayload.h"
 #include "store/BillStoreError.h"
 #include "store/BookChange.h"
-#include "store/ReceivablesError.h"
 #include "store/StoreServices.h"
 
 #include <chrono>
@@ -626,57 +625,7 @@ public:
     // What is still owed on the invoice; nothing for an unknown id.
     std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
 
-    // ---- Receivables (AccountingStoreReceivables.cpp) -----------------------------------------
-    // Manual journals and what adjusts a customer's account once invoices exist. Each operation
-    // either changes nothing and returns the error (and saves nothing), or makes all its changes,
-    // saves once and returns its result. While the books are read-only every one is refused with
-    // readOnly before any other check. Amounts are rounded to cents; one whole cents cannot hold
-    // is invalidAmount, a date no book can hold invalidDate. Credit records (credit notes,
-    // write-offs, prepayments) go first in extras().creditNotes and are numbered per kind: CN-0001,
-    // BD-0001, PP-0001, each counted on its own.
-
-    template <class T>
-    using ReceivablesResult = Result<T, ReceivablesError>;
-
-    // Posts the typed lines as one entry, written to the books file before the call returns and put
-    // first in the journal. Lines with neither amount above 0 are left out; a line with a negative
-    // debit and a positive credit is a credit line. Refused in this order: periodLocked,
-    // tooFewLines (under two lines left), invalidAmount (a line with both sides, or an amount whole
-    // cents cannot hold), unknownAccount (the first line whose id is not a chart account's),
-    // unbalanced (totals 0.001 or more apart), invalidAmount (a line that rounds to 0 cents),
-    // notSaved (the books file refused the write). An empty memo is "Manual journal".
-    ReceivablesResult<JournalEntry> postManualJournal(Date date, const std::string& memo,
-                                                      const std::vector<ManualJournalLine>& lines);
-    // Credits part of a sent invoice: revenue (less the invoice's own share of tax) and Tax Payable
-    // against Accounts Receivable, memo "Credit note CN-0001 — invoice INV-0001, Acme". The part
-    // beyond what the invoice still owes stays on the record as the client's unapplied credit; an
-    // invoice left owing nothing is paid. Refused: periodLocked, notFound (no such invoice, or a
-    // draft or void one), invalidAmount, exceedsInvoice (above the invoice's gross total less its
-    // earlier credit notes and write-offs; payments do not count). The entry travels with the
-    // records in the next save, so the books file never holds one without the other.
-    ReceivablesResult<CreditNote> issueCreditNote(const Uuid& invoiceId, double amount, const std::string& reason,
-                                                  Date date);
-    // Writes off what the invoice still owes to Bad Debts (and Tax Payable by the invoice's tax
-    // share), memo "Bad debt written off — invoice INV-0001, Acme"; the invoice is then paid.
-    // Refused: notFound, nothingOwing, then as a credit note.
-    ReceivablesResult<CreditNote> writeOffBadDebt(const Uuid& invoiceId, const std::string& reason, Date date);
-    // Money a client paid before any invoice: an income transaction ("Client", notes "Prepayment
-    // PP-0001") posting Cash & Bank against Accounts Receivable, and a prepayment record of credit.
-    // Refused: periodLocked, invalidAmount.
-    ReceivablesResult<CreditNote> recordPrepayment(const std::string& clientName, double amount,
-                                                   const std::string& note, Date date);
-    // Sets credit against an invoice of the same client (names equal ignoring case): the least of
-    // the credit unapplied, `amount` (none: as much as possible) and what the invoice owes. No
-    // entry is posted. Refused: notFound (either id, another client, a draft or void invoice),
-    // periodLocked (today), invalidAmount (an amount that is not a number), nothingOwing.
-    ReceivablesResult<double> applyCredit(const Uuid& creditId, const Uuid& invoiceId, std::optional<double> amount);
-    // Pays unapplied credit back (none: all of it) as an expense transaction ("Refund", notes
-    // "Refund of PP-0001") posting Accounts Receivable against Cash & Bank. Refused: notFound,
-    // periodLocked, invalidAmount (a bad-debt record, or an amount not above 0), exceedsCredit.
-    ReceivablesResult<double> refundCredit(const Uuid& creditId, std::optional<double> amount, Date date);
-    // The client's credit not yet applied or refunded, over every record whose client name equals
-    // `clientName` ignoring case; a record used beyond its total counts 0.
-    double unappliedCredit(std::string_view clientName) const;
+    // ---- Receivables: receivables/ReceivablesOperations.h ------------------------------------
 
     // ---- Supplier bills (AccountingStoreBills.cpp; changes: bills/BillOperations.h) ----------
 
@@ -722,15 +671,9 @@ public:
     // Approved, sent or partially received orders.
     std::size_t pendingPOCount() const;
 
-    // Bank accounts, transfers and business switches (AccountingStoreBankAccounts.cpp).
+    // The business profile and its switches (AccountingStoreBusiness.cpp). Accounts, transfers and statement
+    // lines change through banking/BankingOperations.h.
 
-    StoreResult addFinancialAccount(const FinancialAccount& account);
-    StoreResult updateFinancialAccount(const FinancialAccount& account);
-    // Moves the amount, rounded to cents, between two of the user's own accounts and posts the
-    // transfer entry. Succeeds exactly when it was recorded.
-    StoreResult recordInternalTransfer(const Uuid& fromAccountId, const Uuid& toAccountId, double amount, Date date);
-    // Sets a statement line's state and its matched transaction (cleared when none is given).
-    StoreResult reconcileItem(const Uuid& itemId, ReconciliationState state, std::optional<Uuid> matchedTxId);
     // Replaces the business profile; its money settings pass the checks of updateFinancialSettings
     // and its dated tax rates must lie within 0…1.
     StoreResult updateBusiness(const Business& business);
@@ -782,10 +725,6 @@ public:
     std::optional<ReconciliationItem> bankLine(const Uuid& transactionId) const;
     // Unmatched lines of the same direction whose amount is within 0.01 (strictly) of `amount`.
     std::vector<ReconciliationItem> unmatchedBankLines(TransactionType type, double amount) const;
-    // Links an unmatched line to a transaction that has no line yet (confirmed by the person).
-    StoreResult matchBankLine(const Uuid& lineId, const Uuid& transactionId);
-    // Returns the line the person linked to the transaction to unmatched.
-    StoreResult unmatchBankLine(const Uuid& transactionId);
     // An existing entry to propose for a statement row: the first active transaction, in list
     // order, of that type, within a cent of `amount`, not itself imported from a statement, not
     // linked to any line nor in `excluding`, and at most 3 whole days (elapsed, not calendar days)
@@ -794,16 +733,6 @@ public:
     // transactions per row.
     std::optional<Transaction> bankMatchCandidate(Date date, double amount, TransactionType type,
                                                   const std::set<Uuid>& excluding) const;
-    // Appends a line for a statement row linked to `linkedTo` (confirmed by the person when
-    // `existing`, else made from the row), amount rounded to cents. The line belongs to the
-    // statement's account; without one, to the first bank account, or the all-zero id when the book
-    // has none. An account id that names no account of the book is refused (unknownId), an amount
-    // that is not a number (notFinite), beyond whole cents (outOfRange) or below 0 (notPositive).
-    Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
-                                              const Uuid& linkedTo, bool existing,
-                                              std::optional<Uuid> statementAccount = std::nullopt);
-    // Removes the lines with these ids, keeping the order of the rest; saves unless `ids` is empty.
-    StoreResult removeBankLines(const std::vector<Uuid>& ids);
     // Renames an expense category (the new name trimmed of spaces and tabs) through updateTransaction
     // for every expense in it that is not deleted, and moves its budget unless the new name has one.
     // Entries the update refuses (a closed period) keep the old name: the result is how many did,
@@ -866,17 +795,6 @@ private:
     // payment's transaction: the paid amount drops by it, the status follows, and an invoice owed
     // money again leaves the archive.
     Invoice withoutInvoicePayment(std::size_t position, const Uuid& paymentId) const;
-    // The position of the first credit record with that id.
-    std::optional<std::size_t> creditPosition(const Uuid& id) const;
-    // The number for a new credit record: the prefix, "-", and one more than the records whose
-    // number begins with it, at least four digits.
-    std::string nextCreditNumber(std::string_view prefix) const;
-    // Why a receivables change dated `date` cannot be made: readOnly, invalidDate, periodLocked.
-    std::optional<ReceivablesError> refuseReceivablesDate(Date date);
-    // The body of credit notes and write-offs.
-    ReceivablesResult<CreditNote> reduceInvoice(const Uuid& invoiceId, double amount, const std::string& reason,
-                                                Date date, CreditNoteKind kind);
-
     struct Life {
         AccountingStore* store;
     };

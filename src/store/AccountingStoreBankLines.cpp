@@ -1,6 +1,6 @@
-// Bank statement lines: proposing an entry for a statement row, recording and removing lines,
-// finding the line of an entry and the free lines that could be its line, and linking and
-// unlinking them. None of this posts to the journal or consults the closed period.
+// Bank statement lines: proposing an entry for a statement row, finding the line of an entry and
+// the free lines that could be its line, and unlinking the lines of a deleted entry. Recording,
+// removing and linking lines are operations of their own (banking/BankingOperations.h).
 #include "store/AccountingStore.h"
 
 #include "kit/Money.h"
@@ -16,9 +16,6 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kLinkedByHand = "Linked to an entry you had already recorded";
-constexpr std::string_view kUnmatchedByYou = "Unmatched by you";
-constexpr std::string_view kCreatedFromLine = "Created from this statement line";
 // How far apart, in whole days, a statement row and the entry proposed for it may be.
 constexpr int kCandidateDayWindow = 3;
 
@@ -72,50 +69,6 @@ std::vector<ReconciliationItem> AccountingStore::unmatchedBankLines(TransactionT
             withinOneCent(line.amount, amount))
             free.push_back(line);
     return free;
-}
-
-StoreResult AccountingStore::matchBankLine(const Uuid& lineId, const Uuid& transactionId) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto transaction = std::find_if(transactions().begin(), transactions().end(),
-                                          [&](const Transaction& t) { return t.id == transactionId; });
-    if (transaction == transactions().end()) return makeFailure(StoreRefusal::unknownId);
-    if (transaction->isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
-    // An entry is linked to at most one line by hand.
-    if (bankLine(transactionId)) return makeFailure(StoreRefusal::alreadyMatched);
-
-    const auto& lines = reconciliationItems();
-    const auto named = firstLineWhere(lines, [&](const ReconciliationItem& line) { return line.id == lineId; });
-    if (!named) return makeFailure(StoreRefusal::unknownId);
-    const auto at = firstLineWhere(lines, [&](const ReconciliationItem& line) {
-        return line.id == lineId && line.state == ReconciliationState::unmatched;
-    });
-    if (!at) return makeFailure(StoreRefusal::alreadyMatched);
-
-    auto& line = editable(reconciliationItems_)[*at];
-    line.state = ReconciliationState::manuallyConfirmed;
-    line.matchedTransactionId = transactionId;
-    line.matchExplanation = std::string(kLinkedByHand);
-    notify(StoreProperty::reconciliationItems);
-    saveData();
-    return {};
-}
-
-StoreResult AccountingStore::unmatchBankLine(const Uuid& transactionId) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    // Only a link the person made can be undone here; a line recorded from the statement row that
-    // made the entry stays linked.
-    const auto at = firstLineWhere(reconciliationItems(), [&](const ReconciliationItem& line) {
-        return line.matchedTransactionId == transactionId && line.state == ReconciliationState::manuallyConfirmed;
-    });
-    if (!at) return makeFailure(StoreRefusal::unknownId);
-
-    auto& line = editable(reconciliationItems_)[*at];
-    line.state = ReconciliationState::unmatched;
-    line.matchedTransactionId.reset();
-    line.matchExplanation = std::string(kUnmatchedByYou);
-    notify(StoreProperty::reconciliationItems);
-    saveData();
-    return {};
 }
 
 // The active transactions a statement row can be proposed, sorted by direction, amount (in
@@ -214,58 +167,6 @@ std::optional<Transaction> AccountingStore::bankMatchCandidate(Date date, double
     for (const std::size_t position : index.outsized) consider(position);
     if (!best) return std::nullopt;
     return active[*best];
-}
-
-Result<Uuid, StoreRefusal> AccountingStore::recordBankLine(Date date, std::string text, double amount,
-                                                           TransactionType type, const Uuid& linkedTo, bool existing,
-                                                           std::optional<Uuid> statementAccount) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    // A number that is not finite would make every later snapshot write fail. The amount is the
-    // size of the movement (the direction says which way), so it is never below 0.
-    if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
-    const auto cents = toCents(amount);
-    if (!cents) return makeFailure(StoreRefusal::outOfRange);
-    if (*cents < 0) return makeFailure(StoreRefusal::notPositive);
-    if (auto refused = refuseRecordDate(date)) return makeFailure(*refused);
-    if (anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
-    const auto& accounts = financialAccounts();
-    if (statementAccount && std::none_of(accounts.begin(), accounts.end(), [&](const FinancialAccount& account) {
-            return account.id == *statementAccount;
-        }))
-        return makeFailure(StoreRefusal::unknownId);
-
-    ReconciliationItem line;
-    line.id = Uuid::random();
-    // The statement's own account; a caller that knows none gets the first account of the book.
-    line.financialAccountId = statementAccount ? *statementAccount : accounts.empty() ? Uuid() : accounts.front().id;
-    line.externalTransactionId = Uuid::random().text();
-    line.date = date;
-    line.descriptionText = std::move(text);
-    line.amount = roundMoney(amount);
-    line.direction = type;
-    line.state = existing ? ReconciliationState::manuallyConfirmed : ReconciliationState::matched;
-    line.matchedTransactionId = linkedTo;
-    line.matchConfidence = 1.0;
-    line.matchExplanation = std::string(existing ? kLinkedByHand : kCreatedFromLine);
-    editable(reconciliationItems_).push_back(line);
-    notify(StoreProperty::reconciliationItems);
-    saveData();
-    return line.id;
-}
-
-StoreResult AccountingStore::removeBankLines(const std::vector<Uuid>& ids) {
-    if (ids.empty()) return {};
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const std::set<Uuid> gone(ids.begin(), ids.end());
-    const auto& current = reconciliationItems();
-    if (std::any_of(current.begin(), current.end(),
-                    [&](const ReconciliationItem& line) { return gone.contains(line.id); })) {
-        std::erase_if(editable(reconciliationItems_),
-                      [&](const ReconciliationItem& line) { return gone.contains(line.id); });
-        notify(StoreProperty::reconciliationItems);
-    }
-    saveData();
-    return {};
 }
 
 void AccountingStore::unlinkBankLines(const Uuid& deletedTransactionId) {

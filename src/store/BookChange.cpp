@@ -15,6 +15,7 @@ std::vector<StoreProperty> BookChange::properties() const {
     note(!invoices.empty(), StoreProperty::invoices);
     note(!bills.empty(), StoreProperty::bills);
     note(!people.empty(), StoreProperty::people);
+    note(!financialAccounts.empty(), StoreProperty::financialAccounts);
     note(!reconciliationItems.empty(), StoreProperty::reconciliationItems);
     note(!stockItems.empty(), StoreProperty::stockItems);
     note(!stockMovements.empty(), StoreProperty::stockMovements);

@@ -62,6 +62,7 @@ struct BookChange {
     RecordEdits<Invoice> invoices;
     RecordEdits<Bill> bills;
     RecordEdits<Person> people;
+    RecordEdits<FinancialAccount> financialAccounts;
     RecordEdits<ReconciliationItem> reconciliationItems;
     RecordEdits<StockItem> stockItems;
     RecordEdits<StockMovement> stockMovements;

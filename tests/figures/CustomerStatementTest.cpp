@@ -1,6 +1,7 @@
 #include "figures/CustomerStatement.h"
 
 #include "store/ReceivablesFixture.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -96,9 +97,9 @@ TEST_F(CustomerStatementTest, DraftsVoidInvoicesAndOtherClientsNeverAppear) {
 TEST_F(CustomerStatementTest, CreditsAndEachRefundOnItsOwnDate) {
     const Uuid inv = issued("INV-0001", 100, std::nullopt, "Acme", sydneyDay(2025, 6, 2));
     pay(inv, 100, sydneyDay(2025, 6, 3));
-    const Uuid note = store->issueCreditNote(inv, 40, "", sydneyDay(2025, 6, 10)).value().id;
-    ASSERT_TRUE(store->refundCredit(note, 15, sydneyDay(2025, 6, 20)).ok());
-    ASSERT_TRUE(store->refundCredit(note, std::nullopt, sydneyDay(2025, 6, 25)).ok());
+    const Uuid note = ReceivablesOperations(*store).issueCreditNote(inv, 40, "", sydneyDay(2025, 6, 10)).value().id;
+    ASSERT_TRUE(ReceivablesOperations(*store).refundCredit(note, 15, sydneyDay(2025, 6, 20)).ok());
+    ASSERT_TRUE(ReceivablesOperations(*store).refundCredit(note, std::nullopt, sydneyDay(2025, 6, 25)).ok());
     EXPECT_EQ(rows(june()), (std::vector<Row>{{"2025-06-02", "Invoice INV-0001", 100, 0, 100},
                                               {"2025-06-03", "Payment \u2014 INV-0001", 0, 100, 0},
                                               {"2025-06-10", "Credit note CN-0001", 0, 40, -40},
@@ -123,11 +124,12 @@ TEST_F(CustomerStatementTest, RefundedMoneyWithoutItsTransactionKeepsTheCreditsD
 }
 
 TEST_F(CustomerStatementTest, ApplyingCreditAddsNoLineAndWriteOffsAreCredits) {
-    const Uuid prepaid = store->recordPrepayment("Acme", 500, "", sydneyDay(2025, 6, 1)).value().id;
+    const Uuid prepaid =
+        ReceivablesOperations(*store).recordPrepayment("Acme", 500, "", sydneyDay(2025, 6, 1)).value().id;
     const Uuid inv = issued("INV-0001", 80, std::nullopt, "Acme", sydneyDay(2025, 6, 12));
-    ASSERT_TRUE(store->applyCredit(prepaid, inv, std::nullopt).ok());
+    ASSERT_TRUE(ReceivablesOperations(*store).applyCredit(prepaid, inv, std::nullopt).ok());
     const Uuid lost = issued("INV-0002", 200, 0.1, "Acme", sydneyDay(2025, 6, 14));
-    ASSERT_TRUE(store->writeOffBadDebt(lost, "", sydneyDay(2025, 6, 28)).ok());
+    ASSERT_TRUE(ReceivablesOperations(*store).writeOffBadDebt(lost, "", sydneyDay(2025, 6, 28)).ok());
     EXPECT_EQ(rows(june()), (std::vector<Row>{{"2025-06-01", "Prepayment PP-0001", 0, 500, -500},
                                               {"2025-06-12", "Invoice INV-0001", 80, 0, -420},
                                               {"2025-06-14", "Invoice INV-0002", 200, 0, -220},

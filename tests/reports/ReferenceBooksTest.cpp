@@ -7,6 +7,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/JournalLedgerCsv.h"
+#include "store/banking/BankingOperations.h"
 
 #include <cstdint>
 #include <map>
@@ -301,9 +302,9 @@ TEST_F(ReferenceBooksTest, BooksBuiltThroughTheStoreAgree) {
                                     "AUD", false);
     const FinancialAccount savings(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 0, "AUD",
                                    false);
-    ASSERT_TRUE(store->addFinancialAccount(everyday));
-    ASSERT_TRUE(store->addFinancialAccount(savings));
-    ASSERT_TRUE(store->recordInternalTransfer(everyday.id, savings.id, 75, at(2025, 7, 16)));
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
+    ASSERT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 75, at(2025, 7, 16)));
     clock->set(at(2025, 8, 21, 9));
     ASSERT_TRUE(store->deleteTransaction(paper.id));
     finishSaves();

@@ -1,5 +1,6 @@
 // Bank statement lines: finding, listing, linking and unlinking them.
 #include "StoreFixture.h"
+#include "store/banking/BankingOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ TEST_F(BankLinesTest, MatchingLinksAFreeLineAndKeepsItsConfidenceAndInvoice) {
     std::vector<StoreChange> changes;
     store->subscribe([&](StoreChange change) { changes.push_back(change); });
 
-    ASSERT_TRUE(store->matchBankLine(free.id, paper.id));
+    ASSERT_TRUE(BankingOperations(*store).matchBankLine(free.id, paper.id));
     const auto& linked = storedLine(free.id);
     EXPECT_EQ(linked.state, ReconciliationState::manuallyConfirmed);
     EXPECT_EQ(linked.matchedTransactionId, paper.id);
@@ -138,7 +139,7 @@ TEST_F(BankLinesTest, MatchingRefusesWhatCannotBeLinkedAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hold(lines, {paper, ink, voided});
-        const auto result = store->matchBankLine(c.lineId, c.transactionId);
+        const auto result = BankingOperations(*store).matchBankLine(c.lineId, c.transactionId);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.refusal);
         EXPECT_EQ(store->reconciliationItems(), lines);
@@ -152,7 +153,7 @@ TEST_F(BankLinesTest, UnmatchingFreesOnlyALineThePersonLinked) {
     const auto byHand = line(42, TransactionType::expense, ReconciliationState::manuallyConfirmed, paper.id);
     hold({fromStatement, byHand}, {paper});
 
-    ASSERT_TRUE(store->unmatchBankLine(paper.id));
+    ASSERT_TRUE(BankingOperations(*store).unmatchBankLine(paper.id));
     EXPECT_EQ(storedLine(fromStatement.id), fromStatement);
     const auto& freed = storedLine(byHand.id);
     EXPECT_EQ(freed.state, ReconciliationState::unmatched);
@@ -164,7 +165,7 @@ TEST_F(BankLinesTest, UnmatchingFreesOnlyALineThePersonLinked) {
     // The line recorded from the statement row is left alone, and nothing is saved.
     finishSaves();
     const auto before = store->reconciliationItems();
-    const auto again = store->unmatchBankLine(paper.id);
+    const auto again = BankingOperations(*store).unmatchBankLine(paper.id);
     ASSERT_FALSE(again);
     EXPECT_EQ(store->reconciliationItems(), before);
     EXPECT_FALSE(store->hasPendingSave());
@@ -174,9 +175,9 @@ TEST_F(BankLinesTest, MatchThenUnmatchMakesTheLineAvailableAgain) {
     const Transaction paper = expense("Paper", 42, day(-1));
     const auto free = line(42, TransactionType::expense);
     hold({free}, {paper});
-    ASSERT_TRUE(store->matchBankLine(free.id, paper.id));
+    ASSERT_TRUE(BankingOperations(*store).matchBankLine(free.id, paper.id));
     EXPECT_TRUE(store->unmatchedBankLines(TransactionType::expense, 42).empty());
-    ASSERT_TRUE(store->unmatchBankLine(paper.id));
+    ASSERT_TRUE(BankingOperations(*store).unmatchBankLine(paper.id));
     EXPECT_EQ(store->unmatchedBankLines(TransactionType::expense, 42).size(), 1u);
     EXPECT_FALSE(store->bankLine(paper.id).has_value());
 }
@@ -282,8 +283,8 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hold({existingLine}, {paper});
-        const auto id =
-            store->recordBankLine(day(-2), "  CARD 1234 ", c.amount, TransactionType::expense, paper.id, c.existing);
+        const auto id = BankingOperations(*store).recordBankLine(day(-2), "  CARD 1234 ", c.amount,
+                                                                 TransactionType::expense, paper.id, c.existing);
         ASSERT_TRUE(id);
         ASSERT_EQ(store->reconciliationItems().size(), 2u);
         EXPECT_EQ(store->reconciliationItems()[0], existingLine);
@@ -310,7 +311,8 @@ TEST_F(BankLinesTest, RecordedLineIsLinkedAndAppendedOnTheFirstAccount) {
     second.id = Uuid::random();
     second.isPrimary = true;
     StoreTestAccess{*store}.setFinancialAccounts({first, second});
-    const auto id = store->recordBankLine(day(-2), "row", 5, TransactionType::income, paper.id, false);
+    const auto id =
+        BankingOperations(*store).recordBankLine(day(-2), "row", 5, TransactionType::income, paper.id, false);
     ASSERT_TRUE(id);
     EXPECT_EQ(store->reconciliationItems().back().financialAccountId, first.id) << "the first, not the primary";
 }
@@ -339,16 +341,16 @@ TEST_F(BankLinesTest, ALineIsFiledUnderTheAccountItsStatementCameFrom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto id =
-            store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, c.statementAccount);
+        const auto id = BankingOperations(*store).recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id,
+                                                                 false, c.statementAccount);
         ASSERT_TRUE(id);
         EXPECT_EQ(storedLine(id.value()).financialAccountId, c.filedUnder);
     }
 
     finishSaves();
     const auto before = store->reconciliationItems();
-    const auto unknown =
-        store->recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id, false, Uuid::random());
+    const auto unknown = BankingOperations(*store).recordBankLine(day(-2), "row", 5, TransactionType::expense, paper.id,
+                                                                  false, Uuid::random());
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
     EXPECT_EQ(store->reconciliationItems(), before);
@@ -427,8 +429,8 @@ TEST_F(BankLinesTest, ProposalsForAWholeStatementAgreeWithAPlainScanOnRandomBook
 
 TEST_F(BankLinesTest, RecordingRefusesANumberTheBooksCannotHold) {
     hold({});
-    const auto result =
-        store->recordBankLine(day(0), "row", std::nan(""), TransactionType::expense, Uuid::random(), false);
+    const auto result = BankingOperations(*store).recordBankLine(day(0), "row", std::nan(""), TransactionType::expense,
+                                                                 Uuid::random(), false);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::notFinite);
     EXPECT_TRUE(store->reconciliationItems().empty());
@@ -440,17 +442,17 @@ TEST_F(BankLinesTest, RemovingLinesKeepsTheOrderOfTheRest) {
     const auto b = line(2, TransactionType::expense);
     const auto c = line(3, TransactionType::expense);
     hold({a, b, c});
-    ASSERT_TRUE(store->removeBankLines({b.id, Uuid::random()}));
+    ASSERT_TRUE(BankingOperations(*store).removeBankLines({b.id, Uuid::random()}));
     EXPECT_EQ(store->reconciliationItems(), (std::vector{a, c}));
     EXPECT_TRUE(store->hasPendingSave());
 
     finishSaves();
-    ASSERT_TRUE(store->removeBankLines({Uuid::random()}));
+    ASSERT_TRUE(BankingOperations(*store).removeBankLines({Uuid::random()}));
     EXPECT_EQ(store->reconciliationItems(), (std::vector{a, c}));
     EXPECT_TRUE(store->hasPendingSave()) << "a list naming no line still saves";
 
     finishSaves();
-    ASSERT_TRUE(store->removeBankLines({}));
+    ASSERT_TRUE(BankingOperations(*store).removeBankLines({}));
     EXPECT_FALSE(store->hasPendingSave()) << "an empty list does nothing at all";
 }
 
@@ -460,8 +462,8 @@ TEST_F(BankLinesTest, ReadOnlyBooksRefuseLinking) {
     const auto byHand = line(42, TransactionType::expense, ReconciliationState::manuallyConfirmed, Uuid::random());
     hold({free, byHand}, {paper});
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
-    EXPECT_EQ(store->matchBankLine(free.id, paper.id).error(), StoreRefusal::readOnly);
-    EXPECT_EQ(store->unmatchBankLine(*byHand.matchedTransactionId).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(BankingOperations(*store).matchBankLine(free.id, paper.id).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(BankingOperations(*store).unmatchBankLine(*byHand.matchedTransactionId).error(), StoreRefusal::readOnly);
     EXPECT_EQ(store->reconciliationItems(), (std::vector{free, byHand}));
 }
 

@@ -2,6 +2,7 @@
 // step of random sequences of additions, edits (a reversal and a new entry), deletions (a
 // reversal), manual journals and reloads from the books file.
 #include "StoreFixture.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
@@ -173,7 +174,9 @@ TEST_P(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
         } else if (pick < 80) {
             what = "manual journal";
             const double amount = anAmount();
-            ASSERT_TRUE(store->postManualJournal(day(-3), "Adjust", {{"6010", amount, 0}, {"1010", 0, amount}}).ok())
+            ASSERT_TRUE(ReceivablesOperations(*store)
+                            .postManualJournal(day(-3), "Adjust", {{"6010", amount, 0}, {"1010", 0, amount}})
+                            .ok())
                 << step;
         } else if (pick < 92) {
             what = "report";  // builds the index, which the following additions extend

@@ -1,5 +1,7 @@
 #include "ReceivablesFixture.h"
 
+#include "figures/CustomerStatement.h"
+#include "store/receivables/ReceivablesOperations.h"
 #include "support/LogCapture.h"
 
 #include <cmath>
@@ -72,7 +74,7 @@ protected:
 TEST_F(ReceivablesTest, ManualJournalPostsTheRealLinesInTypedOrderAndStoresThemAtOnce) {
     std::vector<ManualJournalLine> typed = {{"", 0, 0},     {"6100", 50, 0},  {"2020", -5, 0},
                                             {"1010", 0, 0}, {"1010", -3, 50}, {"4020", 0, 0}};
-    auto posted = store->postManualJournal(today(), "", typed);
+    auto posted = ReceivablesOperations(*store).postManualJournal(today(), "", typed);
     ASSERT_TRUE(posted.ok()) << caseName(posted.error());
     const JournalEntry& entry = posted.value();
     // The negative debit is ignored: that line is a credit line.
@@ -86,7 +88,8 @@ TEST_F(ReceivablesTest, ManualJournalPostsTheRealLinesInTypedOrderAndStoresThemA
     EXPECT_TRUE(store->hasPendingSave());
 
     // Amounts are rounded to cents; a memo of spaces stays as typed.
-    auto rounded = store->postManualJournal(today(), "  ", {{"6090", 100.004, 0}, {"1010", 0, 100}});
+    auto rounded =
+        ReceivablesOperations(*store).postManualJournal(today(), "  ", {{"6090", 100.004, 0}, {"1010", 0, 100}});
     ASSERT_TRUE(rounded.ok()) << caseName(rounded.error());
     EXPECT_EQ(lines(rounded.value()), (std::vector<Line>{{"6090", Dr, 100}, {"1010", Cr, 100}}));
     EXPECT_EQ(rounded.value().memo, "  ");
@@ -126,7 +129,8 @@ TEST_F(ReceivablesTest, ManualJournalRefusalsChangeNothing) {
         {"no date", Date::fromReferenceSeconds(kNotANumber), balanced(10), ReceivablesError::invalidDate},
     };
     for (const auto& c : cases)
-        expectRefused([&] { return store->postManualJournal(c.date, "Fix", c.lines); }, c.expected, c.label);
+        expectRefused([&] { return ReceivablesOperations(*store).postManualJournal(c.date, "Fix", c.lines); },
+                      c.expected, c.label);
     EXPECT_TRUE(storedJournal().empty());
 }
 
@@ -134,7 +138,7 @@ TEST_F(ReceivablesTest, ManualJournalTheBooksFileRefusesIsNotSavedNorKept) {
     finishSaves();
     LogCapture log;
     breakWrites();
-    auto result = store->postManualJournal(today(), "Fix", balanced(10));
+    auto result = ReceivablesOperations(*store).postManualJournal(today(), "Fix", balanced(10));
     mendWrites();
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), ReceivablesError::notSaved);
@@ -151,12 +155,18 @@ TEST_F(ReceivablesTest, ReadOnlyBooksRefuseEveryOperation) {
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     closeThrough(today());  // read-only wins over the closed period
     const auto readOnly = ReceivablesError::readOnly;
-    expectRefused([&] { return store->postManualJournal(today(), "", balanced(1)); }, readOnly, "journal");
-    expectRefused([&] { return store->issueCreditNote(inv, 10, "", today()); }, readOnly, "credit note");
-    expectRefused([&] { return store->writeOffBadDebt(inv, "", today()); }, readOnly, "write-off");
-    expectRefused([&] { return store->recordPrepayment("Acme", 10, "", today()); }, readOnly, "prepayment");
-    expectRefused([&] { return store->applyCredit(prepaid, inv, std::nullopt); }, readOnly, "apply");
-    expectRefused([&] { return store->refundCredit(prepaid, std::nullopt, today()); }, readOnly, "refund");
+    expectRefused([&] { return ReceivablesOperations(*store).postManualJournal(today(), "", balanced(1)); }, readOnly,
+                  "journal");
+    expectRefused([&] { return ReceivablesOperations(*store).issueCreditNote(inv, 10, "", today()); }, readOnly,
+                  "credit note");
+    expectRefused([&] { return ReceivablesOperations(*store).writeOffBadDebt(inv, "", today()); }, readOnly,
+                  "write-off");
+    expectRefused([&] { return ReceivablesOperations(*store).recordPrepayment("Acme", 10, "", today()); }, readOnly,
+                  "prepayment");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(prepaid, inv, std::nullopt); }, readOnly,
+                  "apply");
+    expectRefused([&] { return ReceivablesOperations(*store).refundCredit(prepaid, std::nullopt, today()); }, readOnly,
+                  "refund");
 }
 
 // ---- Credit notes ------------------------------------------------------------------------------
@@ -164,7 +174,7 @@ TEST_F(ReceivablesTest, ReadOnlyBooksRefuseEveryOperation) {
 TEST_F(ReceivablesTest, CreditNoteCarriesTheInvoicesTaxShareAndTravelsWithItsRecords) {
     const Uuid inv = issued("INV-0001", 110, 0.1);
     finishSaves();
-    auto issuedNote = store->issueCreditNote(inv, 55, "Late delivery", today());
+    auto issuedNote = ReceivablesOperations(*store).issueCreditNote(inv, 55, "Late delivery", today());
     ASSERT_TRUE(issuedNote.ok()) << caseName(issuedNote.error());
     const CreditNote note = issuedNote.value();
     EXPECT_EQ(note.number, "CN-0001");
@@ -198,7 +208,7 @@ TEST_F(ReceivablesTest, CreditNoteWhoseSaveFailsLeavesTheBooksFileWithoutEitherP
     finishSaves();
     LogCapture quiet;
     breakWrites();
-    auto note = store->issueCreditNote(inv, 20, "", today());
+    auto note = ReceivablesOperations(*store).issueCreditNote(inv, 20, "", today());
     ASSERT_TRUE(note.ok());
     finishSaves();
     mendWrites();
@@ -214,7 +224,7 @@ TEST_F(ReceivablesTest, CreditNoteWhoseSaveFailsLeavesTheBooksFileWithoutEitherP
 
 TEST_F(ReceivablesTest, CreditNoteWithoutTaxPostsTwoLines) {
     const Uuid inv = issued("INV-0001", 100);
-    auto note = store->issueCreditNote(inv, 30, "", today());
+    auto note = ReceivablesOperations(*store).issueCreditNote(inv, 30, "", today());
     ASSERT_TRUE(note.ok());
     EXPECT_EQ(note.value().taxAmount, 0);
     EXPECT_EQ(lines(entry(*note.value().journalEntryId)), (std::vector<Line>{{"4020", Dr, 30}, {"1020", Cr, 30}}));
@@ -233,9 +243,9 @@ TEST_F(ReceivablesTest, CreditNoteOnTaxOnTopIsLimitedByTheGrossTotal) {
     onTop.dueDate = sydneyDay(2025, 6, 16);
     onTop.status = InvoiceStatus::sent;
     ASSERT_TRUE(store->addInvoice(onTop).ok());
-    expectRefused([&] { return store->issueCreditNote(onTop.id, 110.01, "", today()); },
+    expectRefused([&] { return ReceivablesOperations(*store).issueCreditNote(onTop.id, 110.01, "", today()); },
                   ReceivablesError::exceedsInvoice);
-    auto note = store->issueCreditNote(onTop.id, 110, "", today());
+    auto note = ReceivablesOperations(*store).issueCreditNote(onTop.id, 110, "", today());
     ASSERT_TRUE(note.ok());
     EXPECT_EQ(lines(entry(*note.value().journalEntryId)),
               (std::vector<Line>{{"4020", Dr, 100}, {"2020", Dr, 10}, {"1020", Cr, 110}}));
@@ -245,26 +255,27 @@ TEST_F(ReceivablesTest, CreditNoteOnTaxOnTopIsLimitedByTheGrossTotal) {
 TEST_F(ReceivablesTest, CreditNoteOnAPaidInvoiceBecomesTheClientsCredit) {
     const Uuid inv = issued("INV-0001", 100);
     pay(inv, 100);
-    auto note = store->issueCreditNote(inv, 40, "", today());
+    auto note = ReceivablesOperations(*store).issueCreditNote(inv, 40, "", today());
     ASSERT_TRUE(note.ok());
     EXPECT_EQ(note.value().appliedAmount, 0);
     EXPECT_EQ(invoice(inv).creditedAmount, 0);
     EXPECT_EQ(invoice(inv).status, InvoiceStatus::paid);
-    EXPECT_EQ(store->unappliedCredit("acme"), 40);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("acme"), 40);
 }
 
 TEST_F(ReceivablesTest, CreditNotesAreLimitedByEarlierCreditsWhateverWasPaid) {
     const Uuid inv = issued("INV-0001", 100);
     pay(inv, 50);
-    ASSERT_TRUE(store->issueCreditNote(inv, 70, "", today()).ok());
-    expectRefused([&] { return store->issueCreditNote(inv, 30.01, "", today()); }, ReceivablesError::exceedsInvoice);
-    auto last = store->issueCreditNote(inv, 30, "", today());
+    ASSERT_TRUE(ReceivablesOperations(*store).issueCreditNote(inv, 70, "", today()).ok());
+    expectRefused([&] { return ReceivablesOperations(*store).issueCreditNote(inv, 30.01, "", today()); },
+                  ReceivablesError::exceedsInvoice);
+    auto last = ReceivablesOperations(*store).issueCreditNote(inv, 30, "", today());
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(last.value().number, "CN-0002");
     // 50 paid and 50 applied of the first note; the rest is credit.
     EXPECT_EQ(invoice(inv).creditedAmount, 50);
     EXPECT_EQ(invoice(inv).status, InvoiceStatus::paid);
-    EXPECT_EQ(store->unappliedCredit("Acme"), 50);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("Acme"), 50);
 }
 
 TEST_F(ReceivablesTest, CreditNoteRefusals) {
@@ -301,9 +312,12 @@ TEST_F(ReceivablesTest, CreditNoteRefusals) {
          ReceivablesError::periodLocked},
     };
     for (const auto& c : cases)
-        expectRefused([&] { return store->issueCreditNote(c.invoiceId, c.amount, "", c.date); }, c.expected, c.label);
-    expectRefused([&] { return store->writeOffBadDebt(draft.id, "", today()); }, ReceivablesError::notFound, "draft");
-    expectRefused([&] { return store->writeOffBadDebt(voided, "", today()); }, ReceivablesError::notFound, "void");
+        expectRefused([&] { return ReceivablesOperations(*store).issueCreditNote(c.invoiceId, c.amount, "", c.date); },
+                      c.expected, c.label);
+    expectRefused([&] { return ReceivablesOperations(*store).writeOffBadDebt(draft.id, "", today()); },
+                  ReceivablesError::notFound, "draft");
+    expectRefused([&] { return ReceivablesOperations(*store).writeOffBadDebt(voided, "", today()); },
+                  ReceivablesError::notFound, "void");
 }
 
 // ---- Write-offs and numbering ------------------------------------------------------------------
@@ -311,7 +325,7 @@ TEST_F(ReceivablesTest, CreditNoteRefusals) {
 TEST_F(ReceivablesTest, WriteOffClearsWhatIsOwingSplitByTheInvoicesTaxShare) {
     const Uuid inv = issued("INV-0001", 200, 0.1);  // 181.82 + 18.18 tax
     pay(inv, 50);
-    auto written = store->writeOffBadDebt(inv, "Client gone", today());
+    auto written = ReceivablesOperations(*store).writeOffBadDebt(inv, "Client gone", today());
     ASSERT_TRUE(written.ok()) << caseName(written.error());
     const CreditNote& record = written.value();
     EXPECT_EQ(record.number, "BD-0001");
@@ -326,17 +340,19 @@ TEST_F(ReceivablesTest, WriteOffClearsWhatIsOwingSplitByTheInvoicesTaxShare) {
 
     // Nothing is owing now: reported before the date is looked at.
     closeThrough(today());
-    expectRefused([&] { return store->writeOffBadDebt(inv, "", today()); }, ReceivablesError::nothingOwing);
-    expectRefused([&] { return store->writeOffBadDebt(Uuid::random(), "", today()); }, ReceivablesError::notFound);
+    expectRefused([&] { return ReceivablesOperations(*store).writeOffBadDebt(inv, "", today()); },
+                  ReceivablesError::nothingOwing);
+    expectRefused([&] { return ReceivablesOperations(*store).writeOffBadDebt(Uuid::random(), "", today()); },
+                  ReceivablesError::notFound);
 }
 
 TEST_F(ReceivablesTest, EachKindOfCreditIsNumberedOnItsOwn) {
     const Uuid first = issued("INV-0001", 100);
     const Uuid second = issued("INV-0002", 100);
-    EXPECT_EQ(store->issueCreditNote(first, 10, "", today()).value().number, "CN-0001");
-    EXPECT_EQ(store->writeOffBadDebt(second, "", today()).value().number, "BD-0001");
-    EXPECT_EQ(store->issueCreditNote(first, 10, "", today()).value().number, "CN-0002");
-    EXPECT_EQ(store->recordPrepayment("Acme", 5, "", today()).value().number, "PP-0001");
+    EXPECT_EQ(ReceivablesOperations(*store).issueCreditNote(first, 10, "", today()).value().number, "CN-0001");
+    EXPECT_EQ(ReceivablesOperations(*store).writeOffBadDebt(second, "", today()).value().number, "BD-0001");
+    EXPECT_EQ(ReceivablesOperations(*store).issueCreditNote(first, 10, "", today()).value().number, "CN-0002");
+    EXPECT_EQ(ReceivablesOperations(*store).recordPrepayment("Acme", 5, "", today()).value().number, "PP-0001");
     EXPECT_EQ(store->extras().creditNotes.size(), 4u);
     EXPECT_EQ(store->extras().creditNotes.front().number, "PP-0001");  // newest first
 }
@@ -345,7 +361,7 @@ TEST_F(ReceivablesTest, EachKindOfCreditIsNumberedOnItsOwn) {
 
 TEST_F(ReceivablesTest, PrepaymentBooksIncomeAndHoldsTheMoneyAsCredit) {
     issued("INV-0001", 100);  // makes Acme a contact
-    auto prepaid = store->recordPrepayment("Acme", 500, "Deposit", today());
+    auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 500, "Deposit", today());
     ASSERT_TRUE(prepaid.ok()) << caseName(prepaid.error());
     const CreditNote& record = prepaid.value();
     EXPECT_EQ(record.number, "PP-0001");
@@ -369,28 +385,30 @@ TEST_F(ReceivablesTest, PrepaymentBooksIncomeAndHoldsTheMoneyAsCredit) {
     EXPECT_EQ(posted.transactionId, income.id);
     EXPECT_EQ(lines(posted), (std::vector<Line>{{"1010", Dr, 500}, {"1020", Cr, 500}}));
     EXPECT_TRUE(inBooksFile(posted.id));
-    EXPECT_EQ(store->unappliedCredit("ACME"), 500);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("ACME"), 500);
 }
 
 TEST_F(ReceivablesTest, PrepaymentRefusals) {
     closeThrough(sydneyDay(2025, 6, 30));
-    expectRefused([&] { return store->recordPrepayment("Acme", 10, "", sydneyDay(2025, 6, 30)); },
-                  ReceivablesError::periodLocked);
+    expectRefused(
+        [&] { return ReceivablesOperations(*store).recordPrepayment("Acme", 10, "", sydneyDay(2025, 6, 30)); },
+        ReceivablesError::periodLocked);
     for (double amount : {0.0, 0.004, -5.0, kNotANumber, kInfinity, 1e300})
-        expectRefused([&] { return store->recordPrepayment("Acme", amount, "", today()); },
+        expectRefused([&] { return ReceivablesOperations(*store).recordPrepayment("Acme", amount, "", today()); },
                       ReceivablesError::invalidAmount, std::to_string(amount));
 }
 
 TEST_F(ReceivablesTest, RefundPaysBackUnappliedCredit) {
-    const Uuid prepaid = store->recordPrepayment("Acme", 500, "", sydneyDay(2025, 6, 10)).value().id;
-    auto part = store->refundCredit(prepaid, 200, sydneyDay(2025, 6, 20));
+    const Uuid prepaid =
+        ReceivablesOperations(*store).recordPrepayment("Acme", 500, "", sydneyDay(2025, 6, 10)).value().id;
+    auto part = ReceivablesOperations(*store).refundCredit(prepaid, 200, sydneyDay(2025, 6, 20));
     ASSERT_TRUE(part.ok()) << caseName(part.error());
     EXPECT_EQ(part.value(), 200);
-    auto rest = store->refundCredit(prepaid, std::nullopt, today());
+    auto rest = ReceivablesOperations(*store).refundCredit(prepaid, std::nullopt, today());
     ASSERT_TRUE(rest.ok());
     EXPECT_EQ(rest.value(), 300);
     EXPECT_EQ(credit(prepaid).refundedAmount, 500);
-    EXPECT_EQ(store->unappliedCredit("Acme"), 0);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("Acme"), 0);
 
     const Transaction& expense = store->transactions().front();
     EXPECT_EQ(expense.title, "Acme");
@@ -403,8 +421,8 @@ TEST_F(ReceivablesTest, RefundPaysBackUnappliedCredit) {
     EXPECT_EQ(posted.transactionId, expense.id);
     EXPECT_EQ(lines(posted), (std::vector<Line>{{"1020", Dr, 300}, {"1010", Cr, 300}}));
 
-    expectRefused([&] { return store->refundCredit(prepaid, std::nullopt, today()); }, ReceivablesError::invalidAmount,
-                  "nothing left");
+    expectRefused([&] { return ReceivablesOperations(*store).refundCredit(prepaid, std::nullopt, today()); },
+                  ReceivablesError::invalidAmount, "nothing left");
 }
 
 TEST_F(ReceivablesTest, RefundRefusals) {
@@ -427,7 +445,8 @@ TEST_F(ReceivablesTest, RefundRefusals) {
         {"not a number", fifty, kNotANumber, today(), ReceivablesError::invalidAmount},
     };
     for (const auto& c : cases)
-        expectRefused([&] { return store->refundCredit(c.creditId, c.amount, c.date); }, c.expected, c.label);
+        expectRefused([&] { return ReceivablesOperations(*store).refundCredit(c.creditId, c.amount, c.date); },
+                      c.expected, c.label);
 }
 
 // ---- Applying credit ---------------------------------------------------------------------------
@@ -446,7 +465,7 @@ TEST_F(ReceivablesTest, ApplyingCreditTakesTheLeastOfCreditAskedAndOwing) {
         const Uuid inv = issued(store->nextInvoiceNumber(), 100);
         pay(inv, 20);  // 80 owing
         const Uuid held = creditOf("Acme", c.unapplied);
-        auto applied = store->applyCredit(held, inv, c.asked);
+        auto applied = ReceivablesOperations(*store).applyCredit(held, inv, c.asked);
         ASSERT_TRUE(applied.ok()) << caseName(applied.error());
         EXPECT_EQ(applied.value(), c.applied);
         EXPECT_EQ(credit(held).appliedAmount, c.applied);
@@ -471,26 +490,31 @@ TEST_F(ReceivablesTest, CreditIsAppliedOnlyToAnInvoiceOfTheSameClientThatOwesSom
     StoreTestAccess{*store}.setInvoices(list);
     const Uuid held = creditOf("ACME", 200);
 
-    expectRefused([&] { return store->applyCredit(held, other, std::nullopt); }, ReceivablesError::notFound, "client");
-    expectRefused([&] { return store->applyCredit(Uuid::random(), acme, 5); }, ReceivablesError::notFound, "record");
-    expectRefused([&] { return store->applyCredit(held, Uuid::random(), 5); }, ReceivablesError::notFound, "invoice");
-    expectRefused([&] { return store->applyCredit(held, voided, std::nullopt); }, ReceivablesError::notFound, "void");
-    expectRefused([&] { return store->applyCredit(held, draft.id, std::nullopt); }, ReceivablesError::notFound,
-                  "draft");
-    expectRefused([&] { return store->applyCredit(held, settled, std::nullopt); }, ReceivablesError::nothingOwing,
-                  "paid");
-    expectRefused([&] { return store->applyCredit(held, acme, kInfinity); }, ReceivablesError::invalidAmount, "inf");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, other, std::nullopt); },
+                  ReceivablesError::notFound, "client");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(Uuid::random(), acme, 5); },
+                  ReceivablesError::notFound, "record");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, Uuid::random(), 5); },
+                  ReceivablesError::notFound, "invoice");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, voided, std::nullopt); },
+                  ReceivablesError::notFound, "void");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, draft.id, std::nullopt); },
+                  ReceivablesError::notFound, "draft");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, settled, std::nullopt); },
+                  ReceivablesError::nothingOwing, "paid");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, acme, kInfinity); },
+                  ReceivablesError::invalidAmount, "inf");
     closeThrough(today());
-    expectRefused([&] { return store->applyCredit(held, acme, std::nullopt); }, ReceivablesError::periodLocked,
-                  "today closed");
+    expectRefused([&] { return ReceivablesOperations(*store).applyCredit(held, acme, std::nullopt); },
+                  ReceivablesError::periodLocked, "today closed");
     closeThrough(sydneyDay(2025, 6, 30));
-    auto applied = store->applyCredit(held, acme, std::nullopt);
+    auto applied = ReceivablesOperations(*store).applyCredit(held, acme, std::nullopt);
     ASSERT_TRUE(applied.ok()) << caseName(applied.error());
     EXPECT_EQ(applied.value(), 80);
 }
 
 TEST_F(ReceivablesTest, UnappliedCreditCountsEveryKindAndNeverANegativeRecord) {
-    EXPECT_EQ(store->unappliedCredit("Nobody"), 0);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("Nobody"), 0);
     creditOf("Acme", 20);
     creditOf("acme", 5.5, CreditNoteKind::creditNote);
     creditOf("Acme ", 100);  // another client
@@ -502,8 +526,8 @@ TEST_F(ReceivablesTest, UnappliedCreditCountsEveryKindAndNeverANegativeRecord) {
     overUsed.refundedAmount = 5;
     extras.creditNotes.push_back(overUsed);
     StoreTestAccess{*store}.setExtras(extras);
-    EXPECT_EQ(store->unappliedCredit("ACME"), 25.5);
-    EXPECT_EQ(store->unappliedCredit("Nobody"), 0);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("ACME"), 25.5);
+    EXPECT_EQ(CustomerStatements(*store).unappliedCredit("Nobody"), 0);
 }
 
 }  // namespace

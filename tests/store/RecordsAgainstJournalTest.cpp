@@ -5,6 +5,7 @@
 // ordinary way (edits, deletes, transfers, another currency, invoices, bills, credits) open
 // writable.
 #include "StoreFixture.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
@@ -12,6 +13,7 @@
 #include "ledger/SqliteConnection.h"
 #include "model/Bill.h"
 #include "platform/SecretStore.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -74,9 +76,9 @@ protected:
                                         500, "AUD", false);
         const FinancialAccount savings(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20,
                                        "AUD", false);
-        EXPECT_TRUE(store->addFinancialAccount(everyday));
-        EXPECT_TRUE(store->addFinancialAccount(savings));
-        EXPECT_TRUE(store->recordInternalTransfer(everyday.id, savings.id, 50, day(-9)));
+        EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+        EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
+        EXPECT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 50, day(-9)));
 
         const auto add = [&](Transaction t) {
             EXPECT_TRUE(store->addTransaction(t)) << t.title;
@@ -116,10 +118,10 @@ protected:
         EXPECT_TRUE(store->addInvoice(invoice));
         EXPECT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(-1), std::nullopt));
         ids.payment = store->transactions().front().id;
-        auto prepaid = store->recordPrepayment("Acme", 500, "Deposit", day(-1));
+        auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 500, "Deposit", day(-1));
         EXPECT_TRUE(prepaid.ok());
         if (prepaid.ok()) {
-            EXPECT_TRUE(store->refundCredit(prepaid.value().id, 200, day(0)).ok());
+            EXPECT_TRUE(ReceivablesOperations(*store).refundCredit(prepaid.value().id, 200, day(0)).ok());
         }
 
         const Bill draft("B-1", "Paper Co", day(-20), day(10),

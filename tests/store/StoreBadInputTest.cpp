@@ -1,6 +1,7 @@
 // Every change that outside input reaches refuses bad figures, texts, dates and ids with a clear
 // refusal and leaves the books exactly as they were, in memory and in the books file.
 #include "StoreFixture.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "kit/JsonCoding.h"
 #include "model/Bill.h"
@@ -8,6 +9,7 @@
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "store/stock/StockOperations.h"
@@ -37,8 +39,8 @@ protected:
                                     "AUD", false);
         savings = FinancialAccount(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 20, "AUD",
                                    false);
-        ASSERT_TRUE(store->addFinancialAccount(everyday));
-        ASSERT_TRUE(store->addFinancialAccount(savings));
+        ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+        ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
         ASSERT_TRUE(store->addTransaction(expense("Paper", 12, day(-1))));
         store->saveDataNow();
     }
@@ -217,29 +219,36 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
          StoreRefusal::negativeSafetyBuffer},
         {"settings: NaN rate", [&] { return store->updateFinancialSettings({.customTaxRate = kNaN}); },
          StoreRefusal::notFinite},
-        {"transfer: NaN", [&] { return store->recordInternalTransfer(everyday.id, savings.id, kNaN, day(0)); },
+        {"transfer: NaN",
+         [&] { return BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, kNaN, day(0)); },
          StoreRefusal::notFinite},
-        {"transfer: 1e308", [&] { return store->recordInternalTransfer(everyday.id, savings.id, 1e308, day(0)); },
+        {"transfer: 1e308",
+         [&] { return BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 1e308, day(0)); },
          StoreRefusal::outOfRange},
-        {"transfer: negative", [&] { return store->recordInternalTransfer(everyday.id, savings.id, -5, day(0)); },
+        {"transfer: negative",
+         [&] { return BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, -5, day(0)); },
          StoreRefusal::notPositive},
-        {"transfer: unknown account", [&] { return store->recordInternalTransfer(unknown, savings.id, 5, day(0)); },
+        {"transfer: unknown account",
+         [&] { return BankingOperations(*store).recordInternalTransfer(unknown, savings.id, 5, day(0)); },
          StoreRefusal::unknownId},
         {"bank line: 1850",
          [&]() -> StoreResult {
-             auto line = store->recordBankLine(ancient, "row", 5, TransactionType::expense, Uuid::random(), false);
+             auto line = BankingOperations(*store).recordBankLine(ancient, "row", 5, TransactionType::expense,
+                                                                  Uuid::random(), false);
              if (line) return {};
              return makeFailure(line.error());
          },
          StoreRefusal::outOfRange},
         {"bank line: long text",
          [&]() -> StoreResult {
-             auto line = store->recordBankLine(day(0), longText, 5, TransactionType::expense, Uuid::random(), false);
+             auto line = BankingOperations(*store).recordBankLine(day(0), longText, 5, TransactionType::expense,
+                                                                  Uuid::random(), false);
              if (line) return {};
              return makeFailure(line.error());
          },
          StoreRefusal::textTooLong},
-        {"transfer: 1850", [&] { return store->recordInternalTransfer(everyday.id, savings.id, 5, ancient); },
+        {"transfer: 1850",
+         [&] { return BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 5, ancient); },
          StoreRefusal::outOfRange},
     };
 
@@ -258,7 +267,7 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
 TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
     // Records the amounts below work on, laid out before the books are compared.
     ASSERT_TRUE(store->setBudget(100, "Groceries"));
-    auto prepaid = store->recordPrepayment("Acme", 50, "deposit", day(0));
+    auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 50, "deposit", day(0));
     ASSERT_TRUE(prepaid.ok());
     const Uuid credit = prepaid->id;
     const Bill draftBill("B-9", "Paper Co", day(-1), day(20), {BillLine("Paper", 1, 100)});
@@ -294,13 +303,22 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
         {"updateInvoice", [&](double v) { return refused(store->updateInvoice(with(invoice, &Invoice::total, v))); }},
         {"recordInvoicePayment",
          [&](double v) { return refused(store->recordInvoicePayment(invoice.id, v, day(0), std::nullopt)); }},
-        {"issueCreditNote", [&](double v) { return refused(store->issueCreditNote(invoice.id, v, "Short", day(0))); }},
-        {"recordPrepayment", [&](double v) { return refused(store->recordPrepayment("Acme", v, "deposit", day(0))); }},
-        {"applyCredit", [&](double v) { return refused(store->applyCredit(credit, invoice.id, v)); }},
-        {"refundCredit", [&](double v) { return refused(store->refundCredit(credit, v, day(0))); }},
+        {"issueCreditNote",
+         [&](double v) {
+             return refused(ReceivablesOperations(*store).issueCreditNote(invoice.id, v, "Short", day(0)));
+         }},
+        {"recordPrepayment",
+         [&](double v) {
+             return refused(ReceivablesOperations(*store).recordPrepayment("Acme", v, "deposit", day(0)));
+         }},
+        {"applyCredit",
+         [&](double v) { return refused(ReceivablesOperations(*store).applyCredit(credit, invoice.id, v)); }},
+        {"refundCredit",
+         [&](double v) { return refused(ReceivablesOperations(*store).refundCredit(credit, v, day(0))); }},
         {"postManualJournal",
          [&](double v) {
-             return refused(store->postManualJournal(day(0), "Fix", {{"6090", v, 0}, {"1010", 0, v}}));
+             return refused(
+                 ReceivablesOperations(*store).postManualJournal(day(0), "Fix", {{"6090", v, 0}, {"1010", 0, v}}));
          }},
         {"saveBillDraft",
          [&](double v) {
@@ -313,10 +331,13 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
              return refused(BillOperations(*store).recordBillPayment(draftBill.id, v, day(0), "", "", ""));
          }},
         {"recordInternalTransfer",
-         [&](double v) { return refused(store->recordInternalTransfer(everyday.id, savings.id, v, day(0))); }},
+         [&](double v) {
+             return refused(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, v, day(0)));
+         }},
         {"recordBankLine",
          [&](double v) {
-             return refused(store->recordBankLine(day(0), "row", v, TransactionType::expense, lineFor, true));
+             return refused(
+                 BankingOperations(*store).recordBankLine(day(0), "row", v, TransactionType::expense, lineFor, true));
          }},
         {"setBudget", [&](double v) { return refused(store->setBudget(v, "Groceries")); }},
         {"updateFinancialSettings: buffer",
@@ -360,11 +381,14 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
                  {PurchaseOrderLineItem(Uuid::random(), widget.id, "Widget", 2, 0, v)}, std::nullopt, std::nullopt)));
          }},
         {"addFinancialAccount",
-         [&](double v) { return refused(store->addFinancialAccount(with(card, &FinancialAccount::balance, v))); },
+         [&](double v) {
+             return refused(BankingOperations(*store).addFinancialAccount(with(card, &FinancialAccount::balance, v)));
+         },
          true},
         {"updateFinancialAccount",
          [&](double v) {
-             return refused(store->updateFinancialAccount(with(everyday, &FinancialAccount::balance, v)));
+             return refused(
+                 BankingOperations(*store).updateFinancialAccount(with(everyday, &FinancialAccount::balance, v)));
          },
          true},
         {"saveQuote",

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/banking/BankingOperations.h"
 #include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -20,8 +21,8 @@ protected:
         StoreTestAccess{*store}.setCurrentBusiness(business);
         everyday = account("Everyday", FinancialAccountType::bankChecking, 500);
         savings = account("Savings", FinancialAccountType::bankSavings, 20);
-        ASSERT_TRUE(store->addFinancialAccount(everyday));
-        ASSERT_TRUE(store->addFinancialAccount(savings));
+        ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+        ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
     }
 
     static FinancialAccount account(std::string name, FinancialAccountType type, double balance) {
@@ -46,9 +47,9 @@ protected:
 TEST_F(StoreBankAccountsTest, ATransferMovesTheRoundedAmountAndPostsBothSidesOnCashAndBank) {
     // An archived account takes part like any other.
     savings.archivedAt = day(-1);
-    ASSERT_TRUE(store->updateFinancialAccount(savings));
+    ASSERT_TRUE(BankingOperations(*store).updateFinancialAccount(savings));
 
-    ASSERT_TRUE(store->recordInternalTransfer(everyday.id, savings.id, 100.004, day(0)));
+    ASSERT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 100.004, day(0)));
 
     EXPECT_DOUBLE_EQ(balanceOf(everyday.id), 400);
     EXPECT_DOUBLE_EQ(balanceOf(savings.id), 120);
@@ -97,7 +98,7 @@ TEST_F(StoreBankAccountsTest, RefusedTransfersChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = store->recordInternalTransfer(c.from, c.to, c.amount, c.date);
+        auto result = BankingOperations(*store).recordInternalTransfer(c.from, c.to, c.amount, c.date);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.refusal);
     }
@@ -106,23 +107,25 @@ TEST_F(StoreBankAccountsTest, RefusedTransfersChangeNothing) {
     EXPECT_TRUE(store->journalEntries().empty());
 
     // The day after the locked one is open.
-    EXPECT_TRUE(store->recordInternalTransfer(everyday.id, savings.id, 10, Calendar::utc().startOfDay(day(-9))));
+    EXPECT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 10,
+                                                                 Calendar::utc().startOfDay(day(-9))));
 }
 
 TEST_F(StoreBankAccountsTest, AccountsAreReplacedInPlaceByIdOnly) {
     FinancialAccount renamed = savings;
     renamed.name = "Rainy day";
-    ASSERT_TRUE(store->updateFinancialAccount(renamed));
+    ASSERT_TRUE(BankingOperations(*store).updateFinancialAccount(renamed));
     ASSERT_EQ(store->financialAccounts().size(), 2u);
     EXPECT_EQ(store->financialAccounts()[1].name, "Rainy day");
 
-    auto unknown = store->updateFinancialAccount(account("Stranger", FinancialAccountType::cashOnHand, 1));
+    auto unknown =
+        BankingOperations(*store).updateFinancialAccount(account("Stranger", FinancialAccountType::cashOnHand, 1));
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
     FinancialAccount broken = savings;
     broken.balance = std::nan("");
-    EXPECT_EQ(store->updateFinancialAccount(broken).error(), StoreRefusal::notFinite);
-    EXPECT_EQ(store->addFinancialAccount(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(BankingOperations(*store).updateFinancialAccount(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(BankingOperations(*store).addFinancialAccount(broken).error(), StoreRefusal::notFinite);
     EXPECT_EQ(store->financialAccounts().size(), 2u);
 }
 
@@ -133,17 +136,17 @@ TEST_F(StoreBankAccountsTest, ReconcilingSetsTheStateAndClearsAnEarlierMatch) {
                             ReconciliationState::unmatched, std::nullopt, std::nullopt, 0, std::nullopt);
     StoreTestAccess{*store}.setReconciliationItems({line});
 
-    ASSERT_TRUE(store->reconcileItem(line.id, ReconciliationState::matched, coffee.id));
+    ASSERT_TRUE(BankingOperations(*store).reconcileItem(line.id, ReconciliationState::matched, coffee.id));
     EXPECT_EQ(store->reconciliationItems()[0].state, ReconciliationState::matched);
     EXPECT_EQ(store->reconciliationItems()[0].matchedTransactionId, coffee.id);
 
-    ASSERT_TRUE(store->reconcileItem(line.id, ReconciliationState::excluded, std::nullopt));
+    ASSERT_TRUE(BankingOperations(*store).reconcileItem(line.id, ReconciliationState::excluded, std::nullopt));
     EXPECT_EQ(store->reconciliationItems()[0].state, ReconciliationState::excluded);
     EXPECT_FALSE(store->reconciliationItems()[0].matchedTransactionId);
 
-    EXPECT_EQ(store->reconcileItem(Uuid::random(), ReconciliationState::matched, coffee.id).error(),
+    EXPECT_EQ(BankingOperations(*store).reconcileItem(Uuid::random(), ReconciliationState::matched, coffee.id).error(),
               StoreRefusal::unknownId);
-    EXPECT_EQ(store->reconcileItem(line.id, ReconciliationState::matched, Uuid::random()).error(),
+    EXPECT_EQ(BankingOperations(*store).reconcileItem(line.id, ReconciliationState::matched, Uuid::random()).error(),
               StoreRefusal::unknownId);
     EXPECT_EQ(store->reconciliationItems()[0].state, ReconciliationState::excluded);
 }
@@ -239,8 +242,8 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
     flour.id = Uuid::random();
     flour.name = "Flour";
     const StoreResult results[] = {
-        store->recordInternalTransfer(everyday.id, savings.id, 10, day(0)),
-        store->addFinancialAccount(account("New", FinancialAccountType::cashOnHand, 0)),
+        BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 10, day(0)),
+        BankingOperations(*store).addFinancialAccount(account("New", FinancialAccountType::cashOnHand, 0)),
         store->toggleBankingCapability(false),
         store->updateBusiness(businessBefore),
         store->addPerson(dana),

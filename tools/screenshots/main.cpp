@@ -17,6 +17,7 @@
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
 #include "store/quotes/QuoteOperations.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -192,7 +193,9 @@ bool addReceivables(AccountingStore& store, const Calendar& sydney) {
     return store.addInvoice(invoice).ok() && store.addInvoice(later).ok() &&
            store.recordInvoicePayment(invoice.id, 1000, sydney.date({2025, 11, 3, 12, 0, 0}).value(), std::nullopt)
                .ok() &&
-           store.issueCreditNote(invoice.id, 140, "Goods returned", sydney.date({2025, 11, 10, 12, 0, 0}).value()).ok();
+           ReceivablesOperations(store)
+               .issueCreditNote(invoice.id, 140, "Goods returned", sydney.date({2025, 11, 10, 12, 0, 0}).value())
+               .ok();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/books/BooksFixture.h"
 
 #include "model/FinancialAccount.h"
+#include "store/banking/BankingOperations.h"
 
 #include <map>
 #include <string>
@@ -30,13 +31,13 @@ protected:
                              FinancialAccountType type = FinancialAccountType::bankChecking) {
         const FinancialAccount made(Uuid::random(), std::move(name), std::move(institution), type, "", balance, "AUD",
                                     false);
-        EXPECT_TRUE(store().addFinancialAccount(made).ok());
+        EXPECT_TRUE(BankingOperations(store()).addFinancialAccount(made).ok());
         processEvents();
         return made;
     }
     void archiveAccount(FinancialAccount account) {
         account.archivedAt = clock->now();
-        EXPECT_TRUE(store().updateFinancialAccount(account).ok());
+        EXPECT_TRUE(BankingOperations(store()).updateFinancialAccount(account).ok());
         processEvents();
     }
     const FinancialAccount* stored(const Uuid& id) {

@@ -5,6 +5,7 @@
 #include "accounts/AccountFormModel.h"
 #include "accounts/AccountsPageModel.h"
 #include "accounts/ArchivePageModel.h"
+#include "store/banking/BankingOperations.h"
 
 #include <QSignalSpy>
 
@@ -30,7 +31,7 @@ TEST_F(AccountsPageModelTest, RowsKeepTheOrderOfAddingAndShowTypeCaptionAndBalan
     account("Zeta cash", 1200, "Wallet", FinancialAccountType::cashOnHand);
     FinancialAccount card(Uuid::random(), "Amex", "American", FinancialAccountType::creditCard,
                           "\u2022\u2022\u2022\u2022 1234", -1234.5, "USD", false);
-    ASSERT_TRUE(store().addFinancialAccount(card).ok());
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(card).ok());
     account("Business", 0, "CommBank");
     processEvents();
 
@@ -194,7 +195,7 @@ TEST_F(AccountFormModelTest, TheMaskKeepsAtMostTheLastFourDigits) {
 TEST_F(AccountFormModelTest, EditingChangesTheDetailsButNeverTheBalance) {
     FinancialAccount original(Uuid::random(), "Everyday", "CommBank", FinancialAccountType::bankChecking,
                               "\u2022\u2022\u2022\u2022 1234", 250, "AUD", false);
-    ASSERT_TRUE(store().addFinancialAccount(original).ok());
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(original).ok());
     processEvents();
 
     AccountFormModel form(services, idOf(original));

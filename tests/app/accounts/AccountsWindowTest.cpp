@@ -5,6 +5,7 @@
 #include "app/DesktopAppFixture.h"
 
 #include "platform/AtomicFile.h"
+#include "store/banking/BankingOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -53,7 +54,7 @@ protected:
                   12450.8},
                  {"Tax savings", "ING", FinancialAccountType::bankSavings, "", 5000},
                  {"Company card", "Amex", FinancialAccountType::creditCard, "\u2022\u2022\u2022\u2022 9001", -1234.5}})
-            ASSERT_TRUE(books()
+            ASSERT_TRUE(BankingOperations(books())
                             .addFinancialAccount(
                                 FinancialAccount(Uuid::random(), name, institution, type, mask, balance, "AUD", false))
                             .ok());

@@ -1,6 +1,7 @@
 // The Journals tab's rows: every entry newest first, equal dates in journal order, the newest 300
 // with a line saying how many are left out, the reversal flag, total debits in the book's sign.
 #include "books/JournalsPageModel.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "BooksFixture.h"
 
@@ -62,8 +63,8 @@ TEST_F(JournalsPageModelTest, AnOlderJournalPostedPastTheLimitIsCounted) {
     setJournal(entries);
     JournalsPageModel model(services);
     EXPECT_EQ(model.notice(), "");
-    const auto posted =
-        store().postManualJournal(sydney(1, 9, 6), "Old adjustment", {{"1010", 25, 0}, {"3010", 0, 25}});
+    const auto posted = ReceivablesOperations(store()).postManualJournal(sydney(1, 9, 6), "Old adjustment",
+                                                                         {{"1010", 25, 0}, {"3010", 0, 25}});
     ASSERT_TRUE(posted.ok());
     processEvents();
     EXPECT_EQ(model.totalCount(), 301);

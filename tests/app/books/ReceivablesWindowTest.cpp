@@ -7,6 +7,7 @@
 // sizes, with screenshots.
 #include "app/AppFixture.h"
 #include "app/DesktopAppFixture.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "store/quotes/QuoteOperations.h"
 #include "support/StoreTestAccess.h"
@@ -184,7 +185,7 @@ TEST_F(ReceivablesWindowTest, TheStatementAppliesAndRefundsCredit) {
     startLocally();
     const Uuid first = issue("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
     ASSERT_TRUE(books().recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
-    ASSERT_TRUE(books().issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
+    ASSERT_TRUE(ReceivablesOperations(books()).issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
     issue("INV-0002", 500, "Acme", sydneyDay(2025, 12, 4));
     app->root().shell()->openStatement("Acme");
     ASSERT_TRUE(waitUntil([this] { return anywhere("statementSheet") != nullptr; }));
@@ -357,7 +358,7 @@ TEST_F(ReceivablesWindowTest, TheStatementSheetWorksWithTheKeyboard) {
     startLocally();
     const Uuid first = issue("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
     ASSERT_TRUE(books().recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
-    ASSERT_TRUE(books().issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
+    ASSERT_TRUE(ReceivablesOperations(books()).issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
     issue("INV-0002", 500, "Acme", sydneyDay(2025, 12, 4));
     const auto sheetOpen = [this] { return anywhere("statementSheet") != nullptr; };
     app->root().shell()->openStatement("Acme");

@@ -1,6 +1,7 @@
 // The customer statement sheet: its range, the lines as the person reads them, the balance owing,
 // and the unused credits with "Apply to …" and "Refund", a refusal of either said in red.
 #include "books/StatementSheetModel.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "BooksFixture.h"
 
@@ -11,7 +12,8 @@ class StatementSheetModelTest : public BooksFixture {
 protected:
     // A credit note of `amount` against the invoice, dated the 10th of December.
     Uuid credited(const Uuid& invoice, double amount) {
-        const auto note = store().issueCreditNote(invoice, amount, "Returned", sydneyDay(2025, 12, 10));
+        const auto note =
+            ReceivablesOperations(store()).issueCreditNote(invoice, amount, "Returned", sydneyDay(2025, 12, 10));
         EXPECT_TRUE(note.ok());
         processEvents();
         return note.ok() ? note.value().id : Uuid{};
@@ -73,7 +75,7 @@ TEST_F(StatementSheetModelTest, UnusedCreditOffersTheFirstOpenInvoiceAndARefund)
     // Over-credit a paid-down invoice: 30 of the 80 stays as credit.
     pay(other, 250, sydneyDay(2025, 12, 4));
     const Uuid writtenOff = issued("INV-0005", 60, "Acme", sydneyDay(2025, 12, 5));
-    ASSERT_TRUE(store().writeOffBadDebt(writtenOff, "Gone", sydneyDay(2025, 12, 11)).ok());
+    ASSERT_TRUE(ReceivablesOperations(store()).writeOffBadDebt(writtenOff, "Gone", sydneyDay(2025, 12, 11)).ok());
     const Uuid note = credited(other, 80);
     processEvents();
 
@@ -113,7 +115,7 @@ TEST_F(StatementSheetModelTest, WithNoOpenInvoiceOnlyARefundIsOfferedAndItPaysBa
 
 TEST_F(StatementSheetModelTest, AWriteOffIsNeverRefundable) {
     const Uuid invoice = issued("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
-    ASSERT_TRUE(store().writeOffBadDebt(invoice, "Gone", sydneyDay(2025, 12, 2)).ok());
+    ASSERT_TRUE(ReceivablesOperations(store()).writeOffBadDebt(invoice, "Gone", sydneyDay(2025, 12, 2)).ok());
     // A write-off used beyond what was owed is rare; make one with credit left to see the row.
     BookExtras extras = store().extras();
     extras.creditNotes.front().total = 150;

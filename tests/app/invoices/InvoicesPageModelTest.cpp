@@ -1,6 +1,7 @@
 // The invoices page's rules: what shows in empty and all-archived books, the order and paging, the
 // filters by status, month and search, the row menus and what they do, and "New invoice".
 #include "invoices/InvoicesPageModel.h"
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "InvoicesFixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(InvoicesPageModelTest, RowMenusFollowTheInvoice) {
 TEST_F(InvoicesPageModelTest, MarkAsPaidPaysWhatIsLeftAfterPaymentsAndCredits) {
     const Uuid id = issued("INV-0001", 100);
     pay(id, 30, sydney(5));
-    ASSERT_TRUE(store().issueCreditNote(id, 20, "Discount", sydney(6)).ok());
+    ASSERT_TRUE(ReceivablesOperations(store()).issueCreditNote(id, 20, "Discount", sydney(6)).ok());
     processEvents();
     InvoicesPageModel page(services);
     page.runMenuItem(idOf(id), "Mark as paid");

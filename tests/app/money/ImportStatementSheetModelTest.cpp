@@ -7,6 +7,7 @@
 #include "money/ImportStatementSheetModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
+#include "store/banking/BankingOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ protected:
     FinancialAccount account(const char* name) {
         FinancialAccount made(Uuid::random(), name, "Bank", FinancialAccountType::bankChecking, "1234", 0, "AUD",
                               false);
-        EXPECT_TRUE(store().addFinancialAccount(made));
+        EXPECT_TRUE(BankingOperations(store()).addFinancialAccount(made));
         return made;
     }
 

@@ -9,6 +9,7 @@
 // no results and of the empty books at the window's smallest and first sizes.
 #include "app/DesktopAppFixture.h"
 #include "assistant/AskVorstelModel.h"
+#include "store/banking/BankingOperations.h"
 
 #include <QFile>
 
@@ -27,7 +28,7 @@ protected:
     void addBooks() {
         FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234", 0,
                                   "AUD", false);
-        ASSERT_TRUE(app->session()->store().addFinancialAccount(everyday));
+        ASSERT_TRUE(BankingOperations(app->session()->store()).addFinancialAccount(everyday));
         ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks toner", 89));
         settle();
     }

@@ -10,6 +10,7 @@
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
 #include "shell/WindowLoader.h"
+#include "store/banking/BankingOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <QImage>
@@ -348,8 +349,8 @@ TEST_F(WorkbenchWindowTest, TheTransferTabMovesMoneyAndClosesTheWorkbench) {
                                 false);
     const FinancialAccount to(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "", 0, "AUD",
                               false);
-    ASSERT_TRUE(store().addFinancialAccount(from).ok());
-    ASSERT_TRUE(store().addFinancialAccount(to).ok());
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(from).ok());
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(to).ok());
     processEvents();
     open();
     showTab("Transfer");

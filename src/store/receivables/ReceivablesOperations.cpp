@@ -6,8 +6,9 @@
 // call returns. A credit note's or write-off's entry is only put first in the in-memory journal:
 // the next save stores it in the same write as the credit record and the invoice it reduces, so
 // the file never holds a reduced receivable without the record that explains it. Prepayments and
-// refunds are transactions and go through addTransaction, which stores their entry at once.
-#include "store/AccountingStore.h"
+// refunds are transactions: their entry is written at once, as addTransaction writes one, in the
+// same change as the credit record.
+#include "store/receivables/ReceivablesOperations.h"
 
 #include "kit/Log.h"
 #include "kit/Money.h"
@@ -23,7 +24,7 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::string_view kAccountingStoreReceivablesArea = "AccountingStore";
+constexpr std::string_view kReceivablesArea = "AccountingStore";
 constexpr std::string_view kManualJournalMemo = "Manual journal";
 // Two amounts match when they differ by less than a tenth of a cent.
 constexpr double kSettledWithin = 0.001;
@@ -68,6 +69,36 @@ ReceivablesError fromRefusal(StoreRefusal refused) {
     }
 }
 
+std::optional<std::size_t> invoicePosition(const AccountingStore& books, const Uuid& id) {
+    const auto& invoices = books.invoices();
+    for (std::size_t i = 0; i < invoices.size(); ++i)
+        if (invoices[i].id == id) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> creditPosition(const AccountingStore& books, const Uuid& id) {
+    const auto& notes = books.extras().creditNotes;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (notes[i].id == id) return i;
+    return std::nullopt;
+}
+
+// The number for a new credit record: the prefix, "-", and one more than the records whose number
+// begins with it, at least four digits.
+std::string nextCreditNumber(const AccountingStore& books, std::string_view prefix) {
+    const auto& notes = books.extras().creditNotes;
+    const auto used = std::count_if(notes.begin(), notes.end(),
+                                    [&](const CreditNote& note) { return note.number.starts_with(prefix); });
+    return fmt::format("{}-{:04d}", prefix, used + 1);
+}
+
+// The extras with the record put first among the credit records.
+BookExtras withCreditFirst(const AccountingStore& books, CreditNote record) {
+    BookExtras extras = books.extras();
+    extras.creditNotes.insert(extras.creditNotes.begin(), std::move(record));
+    return extras;
+}
+
 // A money transaction booked by a receivables operation: no tax, not deductible, a settlement.
 Transaction settlementTransaction(const std::string& title, double amount, TransactionType type, std::string category,
                                   Date date, std::string notes) {
@@ -87,36 +118,17 @@ Transaction settlementTransaction(const std::string& title, double amount, Trans
 
 }  // namespace
 
-std::optional<std::size_t> AccountingStore::creditPosition(const Uuid& id) const {
-    const auto& notes = extras().creditNotes;
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        if (notes[i].id == id) return i;
+std::optional<ReceivablesError> ReceivablesOperations::refuseDate(Date date) {
+    if (store_.refuseWhileReadOnly()) return ReceivablesError::readOnly;
+    const AccountingStore& books = store_;
+    if (books.refuseRecordDate(date)) return ReceivablesError::invalidDate;
+    if (books.isLocked(date)) return ReceivablesError::periodLocked;
     return std::nullopt;
 }
 
-std::string AccountingStore::nextCreditNumber(std::string_view prefix) const {
-    const auto used = std::count_if(extras().creditNotes.begin(), extras().creditNotes.end(),
-                                    [&](const CreditNote& note) { return note.number.starts_with(prefix); });
-    return fmt::format("{}-{:04d}", prefix, used + 1);
-}
-
-std::optional<ReceivablesError> AccountingStore::refuseReceivablesDate(Date date) {
-    if (refuseWhileReadOnly()) return ReceivablesError::readOnly;
-    if (refuseRecordDate(date)) return ReceivablesError::invalidDate;
-    if (isLocked(date)) return ReceivablesError::periodLocked;
-    return std::nullopt;
-}
-
-double AccountingStore::unappliedCredit(std::string_view clientName) const {
-    double total = 0;
-    for (const auto& note : extras().creditNotes)
-        if (text::equalsIgnoringCase(note.clientName, clientName)) total += note.unapplied();
-    return total;
-}
-
-AccountingStore::ReceivablesResult<JournalEntry> AccountingStore::postManualJournal(
+ReceivablesOperations::ReceivablesResult<JournalEntry> ReceivablesOperations::postManualJournal(
     Date date, const std::string& memo, const std::vector<ManualJournalLine>& lines) {
-    if (auto refused = refuseReceivablesDate(date)) return refusal(*refused);
+    if (auto refused = refuseDate(date)) return refusal(*refused);
 
     // Blank rows of the form (nothing above 0 on either side) are not lines.
     std::vector<const ManualJournalLine*> counted;
@@ -128,7 +140,7 @@ AccountingStore::ReceivablesResult<JournalEntry> AccountingStore::postManualJour
         if (!toCents(line->debit > 0 ? line->debit : line->credit)) return refusal(ReceivablesError::invalidAmount);
     }
 
-    const std::string code = currencyCode();
+    const std::string code = store_.currencyCode();
     std::vector<JournalPosting> postings;
     for (const auto* line : counted) {
         const auto account = CanonicalCOA::account(line->accountId);
@@ -145,43 +157,48 @@ AccountingStore::ReceivablesResult<JournalEntry> AccountingStore::postManualJour
         return refusal(checked.error().problem == JournalEntryProblem::unbalanced ? ReceivablesError::unbalanced
                                                                                   : ReceivablesError::invalidAmount);
 
-    if (auto stored = services_.database->saveJournalEntry(entry); !stored) {
-        log::error(kAccountingStoreReceivablesArea, "manual journal not stored: {}", stored.error().description());
-        return refusal(stored.error().kind == LedgerStorageError::Kind::immutableLedger ? ReceivablesError::readOnly
-                                                                                        : ReceivablesError::notSaved);
+    BookChange change;
+    change.journal.push_back(entry);
+    change.journalWrite = JournalWrite::nowOrRefuse;
+    if (auto made = store_.applyChange(std::move(change)); !made) {
+        log::error(kReceivablesArea, "manual journal not stored: {}", description(made.error()));
+        return refusal(made.error() == StoreRefusal::readOnly ? ReceivablesError::readOnly
+                                                              : ReceivablesError::notSaved);
     }
-    prependJournalEntries({entry});
-    saveData();
     return entry;
 }
 
-AccountingStore::ReceivablesResult<CreditNote> AccountingStore::issueCreditNote(const Uuid& invoiceId, double amount,
-                                                                                const std::string& reason, Date date) {
+ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::issueCreditNote(const Uuid& invoiceId,
+                                                                                            double amount,
+                                                                                            const std::string& reason,
+                                                                                            Date date) {
     return reduceInvoice(invoiceId, amount, reason, date, CreditNoteKind::creditNote);
 }
 
-AccountingStore::ReceivablesResult<CreditNote> AccountingStore::writeOffBadDebt(const Uuid& invoiceId,
-                                                                                const std::string& reason, Date date) {
-    if (refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
-    const auto position = invoicePosition(invoiceId);
+ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::writeOffBadDebt(const Uuid& invoiceId,
+                                                                                            const std::string& reason,
+                                                                                            Date date) {
+    if (store_.refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
+    const AccountingStore& books = store_;
+    const auto position = invoicePosition(books, invoiceId);
     if (!position) return refusal(ReceivablesError::notFound);
-    const double owing = invoices()[*position].balanceRemaining();
+    const double owing = books.invoices()[*position].balanceRemaining();
     if (!(owing > 0)) return refusal(ReceivablesError::nothingOwing);
     return reduceInvoice(invoiceId, owing, reason, date, CreditNoteKind::badDebt);
 }
 
-AccountingStore::ReceivablesResult<CreditNote> AccountingStore::reduceInvoice(const Uuid& invoiceId, double amount,
-                                                                              const std::string& reason, Date date,
-                                                                              CreditNoteKind kind) {
-    if (auto refused = refuseReceivablesDate(date)) return refusal(*refused);
-    const auto position = invoicePosition(invoiceId);
-    if (!position || !takesCredit(invoices()[*position])) return refusal(ReceivablesError::notFound);
-    const Invoice invoice = invoices()[*position];
+ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::reduceInvoice(
+    const Uuid& invoiceId, double amount, const std::string& reason, Date date, CreditNoteKind kind) {
+    if (auto refused = refuseDate(date)) return refusal(*refused);
+    const AccountingStore& books = store_;
+    const auto position = invoicePosition(books, invoiceId);
+    if (!position || !takesCredit(books.invoices()[*position])) return refusal(ReceivablesError::notFound);
+    const Invoice& invoice = books.invoices()[*position];
 
     // What may still be credited: the gross total less earlier credit notes and write-offs on it.
     // Payments do not count: a paid invoice can still be credited, which leaves the client credit.
     std::int64_t earlierCents = 0;
-    for (const auto& note : extras().creditNotes)
+    for (const auto& note : books.extras().creditNotes)
         if (note.invoiceId == invoice.id && note.kind != CreditNoteKind::prepayment)
             earlierCents += toCents(note.total).valueOr(0);
     const auto cents = toCents(amount);
@@ -197,18 +214,18 @@ AccountingStore::ReceivablesResult<CreditNote> AccountingStore::reduceInvoice(co
     const double tax = fromCents(taxCents);
 
     const bool badDebt = kind == CreditNoteKind::badDebt;
-    const std::string number = nextCreditNumber(badDebt ? "BD" : "CN");
+    const std::string number = nextCreditNumber(books, badDebt ? "BD" : "CN");
     const std::string memo = (badDebt ? std::string("Bad debt written off") : "Credit note " + number) +
                              " \u2014 invoice " + invoice.number + ", " + invoice.clientName;
-    const std::string code = currencyCode();
+    const std::string code = books.currencyCode();
     std::vector<JournalPosting> postings{posting(badDebt ? CanonicalCOA::badDebts() : CanonicalCOA::clientRevenue(),
                                                  BalanceDirection::debit, fromCents(*cents - taxCents), code)};
     if (taxCents > 0) postings.push_back(posting(CanonicalCOA::taxPayable(), BalanceDirection::debit, tax, code));
     postings.push_back(posting(CanonicalCOA::accountsReceivable(), BalanceDirection::credit, credited, code));
     JournalEntry entry = newEntry(std::nullopt, invoice.id, date, memo, std::move(postings));
     if (auto checked = entry.validate(); !checked) {
-        log::warning(kAccountingStoreReceivablesArea, "{} {} not posted: {}", badDebt ? "write-off" : "credit note",
-                     number, description(checked.error()));
+        log::warning(kReceivablesArea, "{} {} not posted: {}", badDebt ? "write-off" : "credit note", number,
+                     description(checked.error()));
         return refusal(ReceivablesError::invalidAmount);
     }
 
@@ -232,40 +249,39 @@ AccountingStore::ReceivablesResult<CreditNote> AccountingStore::reduceInvoice(co
                       .appliedAmount = applied,
                       .refundedAmount = 0};
 
-    prependJournalEntries({entry});
-    editable(invoices_)[*position] = std::move(reduced);
-    notify(StoreProperty::invoices);
-    auto& notes = editable(extras_).creditNotes;
-    notes.insert(notes.begin(), record);
-    notify(StoreProperty::extras);
-    saveData();
+    BookChange change;
+    change.journal.push_back(std::move(entry));
+    change.invoices.replaced.push_back(std::move(reduced));
+    change.extras = withCreditFirst(books, record);
+    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(fromRefusal(made.error()));
     return record;
 }
 
-AccountingStore::ReceivablesResult<CreditNote> AccountingStore::recordPrepayment(const std::string& clientName,
-                                                                                 double amount, const std::string& note,
-                                                                                 Date date) {
-    if (auto refused = refuseReceivablesDate(date)) return refusal(*refused);
+ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::recordPrepayment(
+    const std::string& clientName, double amount, const std::string& note, Date date) {
+    if (auto refused = refuseDate(date)) return refusal(*refused);
     const auto cents = toCents(amount);
     if (!cents || *cents <= 0) return refusal(ReceivablesError::invalidAmount);
+    const AccountingStore& books = store_;
     const double received = fromCents(*cents);
-    const std::string number = nextCreditNumber("PP");
+    const std::string number = nextCreditNumber(books, "PP");
 
     Transaction income =
         settlementTransaction(clientName, received, TransactionType::income, "Client", date, "Prepayment " + number);
-    const std::string code = currencyCode();
+    const std::string code = books.currencyCode();
     // Accounts Receivable in credit until the money is applied to an invoice or paid back.
     JournalEntry entry =
         newEntry(income.id, std::nullopt, date, "Prepayment " + number + " from " + clientName,
                  {posting(CanonicalCOA::cash(), BalanceDirection::debit, received, code),
                   posting(CanonicalCOA::accountsReceivable(), BalanceDirection::credit, received, code)});
-    if (auto added = addTransaction(income, entry); !added) {
-        log::warning(kAccountingStoreReceivablesArea, "prepayment {} not recorded: {}", number,
-                     description(added.error()));
-        return refusal(fromRefusal(added.error()));
+    const Uuid entryId = entry.id;
+    auto change = books.transactionAddition(income, std::move(entry));
+    if (!change) {
+        log::warning(kReceivablesArea, "prepayment {} not recorded: {}", number, description(change.error()));
+        return refusal(fromRefusal(change.error()));
     }
 
-    const auto person = findPerson(clientName);
+    const auto person = books.findPerson(clientName);
     CreditNote record{.id = Uuid::random(),
                       .number = number,
                       .kind = CreditNoteKind::prepayment,
@@ -276,28 +292,31 @@ AccountingStore::ReceivablesResult<CreditNote> AccountingStore::recordPrepayment
                       .taxAmount = 0,
                       .date = date,
                       .reason = note,
-                      .journalEntryId = entry.id,
+                      .journalEntryId = entryId,
                       .appliedAmount = 0,
                       .refundedAmount = 0};
-    auto& notes = editable(extras_).creditNotes;
-    notes.insert(notes.begin(), record);
-    notify(StoreProperty::extras);
-    saveData();
+    change->extras = withCreditFirst(books, record);
+    if (auto made = store_.applyChange(std::move(change).value()); !made) {
+        log::warning(kReceivablesArea, "prepayment {} not recorded: {}", number, description(made.error()));
+        return refusal(fromRefusal(made.error()));
+    }
     return record;
 }
 
-AccountingStore::ReceivablesResult<double> AccountingStore::applyCredit(const Uuid& creditId, const Uuid& invoiceId,
-                                                                        std::optional<double> amount) {
-    if (refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
-    const auto creditAt = creditPosition(creditId);
-    const auto invoiceAt = invoicePosition(invoiceId);
+ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::applyCredit(const Uuid& creditId,
+                                                                                    const Uuid& invoiceId,
+                                                                                    std::optional<double> amount) {
+    if (store_.refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
+    const AccountingStore& books = store_;
+    const auto creditAt = creditPosition(books, creditId);
+    const auto invoiceAt = invoicePosition(books, invoiceId);
     if (!creditAt || !invoiceAt) return refusal(ReceivablesError::notFound);
-    const CreditNote& credit = extras().creditNotes[*creditAt];
-    const Invoice& invoice = invoices()[*invoiceAt];
+    const CreditNote& credit = books.extras().creditNotes[*creditAt];
+    const Invoice& invoice = books.invoices()[*invoiceAt];
     // One client's credit pays only that client's invoices, and only invoices that owe something.
     if (!text::equalsIgnoringCase(credit.clientName, invoice.clientName) || !takesCredit(invoice))
         return refusal(ReceivablesError::notFound);
-    if (isLocked(services_.clock.now())) return refusal(ReceivablesError::periodLocked);
+    if (books.isLocked(books.clock().now())) return refusal(ReceivablesError::periodLocked);
     if (amount && !toCents(*amount)) return refusal(ReceivablesError::invalidAmount);
 
     double applied = std::min(credit.unapplied(), invoice.balanceRemaining());
@@ -305,24 +324,29 @@ AccountingStore::ReceivablesResult<double> AccountingStore::applyCredit(const Uu
     applied = roundMoney(applied);
     if (!(applied > 0)) return refusal(ReceivablesError::nothingOwing);
 
-    Invoice& settled = editable(invoices_)[*invoiceAt];
+    Invoice settled = invoice;
     settled.creditedAmount = roundMoney(settled.creditedAmount + applied);
     if (!(settled.balanceRemaining() > kSettledWithin)) settled.status = InvoiceStatus::paid;
-    notify(StoreProperty::invoices);
-    CreditNote& used = editable(extras_).creditNotes[*creditAt];
+    BookExtras extras = books.extras();
+    CreditNote& used = extras.creditNotes[*creditAt];
     used.appliedAmount = roundMoney(used.appliedAmount + applied);
-    notify(StoreProperty::extras);
-    saveData();
+
+    BookChange change;
+    change.invoices.replaced.push_back(std::move(settled));
+    change.extras = std::move(extras);
+    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(fromRefusal(made.error()));
     return applied;
 }
 
-AccountingStore::ReceivablesResult<double> AccountingStore::refundCredit(const Uuid& creditId,
-                                                                         std::optional<double> amount, Date date) {
-    if (refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
-    const auto creditAt = creditPosition(creditId);
+ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::refundCredit(const Uuid& creditId,
+                                                                                     std::optional<double> amount,
+                                                                                     Date date) {
+    if (store_.refuseWhileReadOnly()) return refusal(ReceivablesError::readOnly);
+    const AccountingStore& books = store_;
+    const auto creditAt = creditPosition(books, creditId);
     if (!creditAt) return refusal(ReceivablesError::notFound);
-    if (auto refused = refuseReceivablesDate(date)) return refusal(*refused);
-    const CreditNote credit = extras().creditNotes[*creditAt];
+    if (auto refused = refuseDate(date)) return refusal(*refused);
+    const CreditNote credit = books.extras().creditNotes[*creditAt];
     // A write-off is no money the client paid: there is nothing to give back.
     if (credit.kind == CreditNoteKind::badDebt) return refusal(ReceivablesError::invalidAmount);
     const double free = credit.unapplied();
@@ -333,21 +357,24 @@ AccountingStore::ReceivablesResult<double> AccountingStore::refundCredit(const U
 
     Transaction expense = settlementTransaction(credit.clientName, refund, TransactionType::expense, "Refund", date,
                                                 "Refund of " + credit.number);
-    const std::string code = currencyCode();
+    const std::string code = books.currencyCode();
     JournalEntry entry =
         newEntry(expense.id, std::nullopt, date, "Refund of " + credit.number + " to " + credit.clientName,
                  {posting(CanonicalCOA::accountsReceivable(), BalanceDirection::debit, refund, code),
                   posting(CanonicalCOA::cash(), BalanceDirection::credit, refund, code)});
-    if (auto added = addTransaction(expense, std::move(entry)); !added) {
-        log::warning(kAccountingStoreReceivablesArea, "refund of {} not recorded: {}", credit.number,
-                     description(added.error()));
-        return refusal(fromRefusal(added.error()));
+    auto change = books.transactionAddition(expense, std::move(entry));
+    if (!change) {
+        log::warning(kReceivablesArea, "refund of {} not recorded: {}", credit.number, description(change.error()));
+        return refusal(fromRefusal(change.error()));
     }
-
-    CreditNote& refunded = editable(extras_).creditNotes[*creditAt];
+    BookExtras extras = books.extras();
+    CreditNote& refunded = extras.creditNotes[*creditAt];
     refunded.refundedAmount = roundMoney(refunded.refundedAmount + refund);
-    notify(StoreProperty::extras);
-    saveData();
+    change->extras = std::move(extras);
+    if (auto made = store_.applyChange(std::move(change).value()); !made) {
+        log::warning(kReceivablesArea, "refund of {} not recorded: {}", credit.number, description(made.error()));
+        return refusal(fromRefusal(made.error()));
+    }
     return refund;
 }
 
