@@ -10,6 +10,8 @@ PressButton {
     property string trailingSymbol: ""
     property bool primary: false
     Layout.fillWidth: true
+    // Buttons side by side share the row equally.
+    Layout.preferredWidth: 1
     implicitHeight: primary ? 48 : 40
     focusRadius: 16
     Accessible.name: text

@@ -40,15 +40,14 @@ ColumnLayout {
                 text: chip.modelData
                 Accessible.name: chip.modelData
                 focusRadius: 18
-                implicitWidth: label.implicitWidth + 28
-                implicitHeight: label.implicitHeight + 16
+                implicitWidth: implicitContentWidth + 28
+                implicitHeight: implicitContentHeight + 16
                 onClicked: rules.period = chip.index
                 background: Rectangle {
                     radius: 16
                     color: chip.selected ? "black" : "#EBEBEF"
                 }
                 contentItem: Text {
-                    id: label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: chip.modelData
@@ -223,10 +222,9 @@ ColumnLayout {
                         Layout.fillWidth: true
                         focusGap: -2
                         Accessible.name: categoryRow.modelData.category
-                        implicitHeight: rowContent.implicitHeight + 24
+                        implicitHeight: implicitContentHeight + 24
                         onClicked: rules.toggleCategory(categoryRow.modelData.category)
                         contentItem: RowLayout {
-                            id: rowContent
                             spacing: 4
                             ColumnLayout {
                                 Layout.leftMargin: 16

@@ -11,7 +11,12 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
 #include <filesystem>
+#include <memory>
 
 namespace vorstel::testing {
 namespace {
@@ -107,6 +112,7 @@ TEST_F(InsightsWindowTest, FollowEachLinkSaveTheExportsAndFindTheMonthAgainAfter
     // A category row opens its entries; the year brings March's paper in.
     tap(visibleNamed("categoryRow").value(1));
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("categoryEntry").size() == 2; }));
+    platformShot("insights-reports-category-open");
     tap("periodChip_Year");
     ASSERT_TRUE(waitUntil([this] { return text("reportsMoneyOut") == "$1160"; }));
     EXPECT_EQ(texts("categoryName"), QStringList({"Rent", "Office", "Coffee"}));
@@ -218,6 +224,40 @@ TEST_F(InsightsWindowTest, TheHubsRowsOpenReportsTaxAndPatterns) {
     for (QQuickItem* at : visibleNamed("patternTitle")) titles << at->property("text").toString();
     EXPECT_EQ(titles, QStringList({"Most frequent", "Rent spending"}));
     platformShot("insights-patterns-in-hub");
+}
+
+// Nothing in the window opens "Where money came from" yet: it is a page for a page stack, made here
+// over the window's services as an opener would push it.
+TEST_F(InsightsWindowTest, WhereMoneyCameFromIsAPageThatSaysWhenItIsDone) {
+    start();
+    startLocally();
+    addBooks();
+    QQmlEngine* engine = qmlEngine(window);
+    ASSERT_NE(engine, nullptr);
+    QQmlComponent component(engine,
+                            QUrl(QStringLiteral("qrc:/vorstel/imports/Vorstel/Insights/WhereMoneyCameFromScreen.qml")));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(
+        {{QStringLiteral("services"), QVariant::fromValue(app->root().services())}}));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* page = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_NE(page, nullptr);
+    page->setParentItem(window->contentItem());
+    page->setZ(100);
+    page->setSize(QSizeF(480, window->height()));
+    settle();
+    const auto inPage = [page](const char* name) {
+        QQuickItem* found = page->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    };
+    EXPECT_EQ(inPage("insightsPageTitle"), "Where money came from");
+    EXPECT_EQ(inPage("monthTotal"), "$1200");
+    EXPECT_NE(findQuickItemByText(page, "TOP SOURCES"), nullptr);
+    EXPECT_EQ(findQuickItemByText(page, "No income recorded this month."), nullptr);
+    platformShot("insights-came-from");
+
+    QSignalSpy done(page, SIGNAL(done()));
+    tap(page->findChild<QQuickItem*>(QStringLiteral("insightsPageDone")));
+    EXPECT_EQ(done.count(), 1);
 }
 
 class InsightsLayoutWindowTest : public InsightsWindowTest, public ::testing::WithParamInterface<WindowSize> {};
