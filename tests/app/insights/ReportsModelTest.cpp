@@ -2,6 +2,7 @@
 // exports (made only when asked, the package off the GUI thread), and what a failed save or copy says.
 #include "app/insights/InsightsFixture.h"
 
+#include "capture/ReceiptStorageService.h"
 #include "insights/ReportsModel.h"
 #include "reports/RecordsCsv.h"
 
@@ -147,6 +148,34 @@ TEST_F(ReportsModelTest, ThePackageIsMadeOnlyWhenAskedOffTheGuiThreadIntoTheChos
     EXPECT_NE(zip.find("01_Itemized_Ledger_Month.csv"), std::string::npos);
     EXPECT_EQ(zip.find(".pdf"), std::string::npos);
     EXPECT_EQ(reports.notice(), "Saved to " + QString::fromStdString((folder() / "For the accountant.zip").string()));
+}
+
+TEST_F(ReportsModelTest, ThePackageCountsTheReceiptsItReadsAndHoldsThem) {
+    QTemporaryDir receiptsFolder;
+    ReceiptStorageService receipts(receiptsFolder.path().toStdString());
+    ScreenServices withReceipts(bridge, session->clock(), calendar(), "en_AU", session->settings(),
+                                session->learningMemory(), &receipts);
+    std::vector<Transaction> list;
+    for (int i = 0; i < 3; ++i) {
+        Transaction paid = out("Receipt " + std::to_string(i), 10 + i, "Supplies");
+        paid.documentAttachmentUrl = receipts.saveReceiptData("picture " + std::to_string(i), Uuid::random());
+        ASSERT_TRUE(paid.documentAttachmentUrl);
+        list.push_back(paid);
+    }
+    list.push_back(out("No receipt", 5, "Supplies"));
+    books(list);
+
+    ReportsModel reports(withReceipts);
+    QStringList seen;
+    QObject::connect(&reports, &ReportsModel::packagingChanged, &reports, [&] { seen << reports.packageProgress(); });
+    reports.buildPackage(fileIn("Package.zip"));
+    ASSERT_TRUE(packaged(reports));
+    EXPECT_EQ(seen.first(), "Reading receipts: 0 of 3");
+    EXPECT_TRUE(seen.contains("Reading receipts: 3 of 3")) << seen.join(" | ").toStdString();
+    EXPECT_EQ(seen.last(), "") << "done";
+    const std::string zip = contents(folder() / "Package.zip");
+    EXPECT_NE(zip.find("Receipts/"), std::string::npos);
+    EXPECT_NE(zip.find("Receipt_2"), std::string::npos);
 }
 
 TEST_F(ReportsModelTest, AFailedSaveOrCopySaysWhyAndChangesNothing) {
