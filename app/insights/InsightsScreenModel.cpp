@@ -1,7 +1,7 @@
 #include "insights/InsightsScreenModel.h"
 
+#include "insights/BookLedger.h"
 #include "platform/AtomicFile.h"
-#include "reports/RecordsCsv.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -84,11 +84,7 @@ void InsightsScreenModel::writeText(const QUrl& file, const std::string& text) {
 }
 
 std::string InsightsScreenModel::ledgerCsv() const {
-    if (!services_) return {};
-    const AccountingStore& store = services_->store();
-    const NewestFirstView<Transaction> active = store.activeTransactions();
-    return transactionsCsv(std::vector<Transaction>(active.begin(), active.end()), store.currencyCode(),
-                           store.calendar());
+    return services_ ? bookLedgerCsv(services_->store()) : std::string();
 }
 
 void InsightsScreenModel::copyText(const QString& what, const std::string& text) {
