@@ -1,8 +1,8 @@
 #include "business/CountryTaxModel.h"
 
 #include "figures/BookFigures.h"
+#include "insights/BookLedger.h"
 #include "platform/AtomicFile.h"
-#include "reports/RecordsCsv.h"
 #include "settings/CountryPanelModel.h"
 
 #include <QVariantMap>
@@ -103,11 +103,7 @@ QString CountryTaxModel::taxSummary() const {
 }
 
 std::string CountryTaxModel::taxRecordsText() const {
-    if (!services()) return {};
-    const AccountingStore& store = services()->store();
-    const NewestFirstView<Transaction> active = store.activeTransactions();
-    std::vector<Transaction> records(active.begin(), active.end());
-    return transactionsCsv(records, store.currencyCode(), store.calendar());
+    return services() ? bookLedgerCsv(services()->store()) : std::string();
 }
 
 void CountryTaxModel::exportTaxRecords() {

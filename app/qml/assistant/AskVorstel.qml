@@ -9,6 +9,7 @@ import Vorstel.Assistant
 import Vorstel.People
 import Vorstel.Schedule
 import Vorstel.Invoices
+import Vorstel.Insights
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -21,6 +22,10 @@ Item {
     // The linked pages built in the window; any other shows a placeholder under its title.
     readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
                                       || chat.topPage === "money_owed" || chat.topPage === "coming_up"
+                                      || view.reportPage
+    // The report pages.
+    readonly property bool reportPage: chat.topPage === "reports" || chat.topPage === "tax_summary"
+                                       || chat.topPage === "where_money_went"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 
@@ -283,7 +288,7 @@ Item {
             // The lists leave with "Done" too; like the back row it only pops the page.
             PressButton {
                 objectName: "chatPageDone"
-                visible: view.chat.topPage === "money_owed" || view.chat.topPage === "coming_up"
+                visible: view.chat.topPage === "money_owed" || view.chat.topPage === "coming_up" || view.reportPage
                 onClicked: chat.back()
                 contentItem: Text {
                     text: "Done"
@@ -332,6 +337,31 @@ Item {
             Layout.fillHeight: true
             visible: view.chat.topPage === "coming_up"
             services: visible ? view.services : null
+        }
+        // The report pages, which read the books only while shown and open afresh each time.
+        ReportsScreen {
+            objectName: "chatReports"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "reports"
+            services: visible ? view.services : null
+            showsHeader: false
+        }
+        TaxSummaryScreen {
+            objectName: "chatTaxSummary"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "tax_summary"
+            services: visible ? view.services : null
+            showsHeader: false
+        }
+        WhereMoneyWentScreen {
+            objectName: "chatWhereMoneyWent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "where_money_went"
+            services: visible ? view.services : null
+            showsHeader: false
         }
         Text {
             visible: !view.pageBuilt

@@ -6,6 +6,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
+import Vorstel.Insights
 
 // The business screens over the window, window-modal: the hub or the profile form first, and the
 // screens they open pushed on top (the type picker, country & tax; a screen not built here shows
@@ -25,6 +26,9 @@ Item {
         if (name === "profile") stack.push(profileScreen)
         else if (name === "type") stack.push(typeScreen)
         else if (name === "country") stack.push(countryScreen)
+        else if (name === "Reports") stack.push(reportsScreen)
+        else if (name === "Tax summary") stack.push(taxSummaryScreen)
+        else if (name === "Insights") stack.push(patternsScreen)
         else stack.push(placeholderScreen, { "title": name })
     }
     function back() {
@@ -68,6 +72,39 @@ Item {
         CountryTax {
             services: sheet.services
             onOpen: name => sheet.open(name)
+        }
+    }
+    // The report and insight screens the hub's rows open ("Insights" is the patterns screen).
+    Component {
+        id: reportsScreen
+        BusinessPage {
+            title: "Reports"
+            ReportsView {
+                Layout.fillWidth: true
+                services: sheet.services
+            }
+        }
+    }
+    Component {
+        id: taxSummaryScreen
+        BusinessPage {
+            title: "Tax summary"
+            background: "white"
+            TaxSummaryView {
+                Layout.fillWidth: true
+                services: sheet.services
+            }
+        }
+    }
+    Component {
+        id: patternsScreen
+        BusinessPage {
+            title: "Patterns"
+            background: "white"
+            PatternsView {
+                Layout.fillWidth: true
+                services: sheet.services
+            }
         }
     }
     Component {

@@ -1,0 +1,84 @@
+#include "insights/TaxSummaryModel.h"
+
+#include "engines/TaxEngine.h"
+#include "figures/BookFigures.h"
+#include "insights/InsightsText.h"
+#include "settings/CountryPanelModel.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace vorstel {
+
+TaxSummaryModel::TaxSummaryModel(QObject* parent)
+    : InsightsScreenModel(
+          {std::string(CountryPanelModel::kGstRegisteredKey), std::string(AccountingStore::kSelectedCountryKey)},
+          parent) {}
+
+TaxSummaryModel::TaxSummaryModel(ScreenServices& services, QObject* parent) : TaxSummaryModel(parent) {
+    setServices(&services);
+}
+
+TaxSummaryModel::Figures TaxSummaryModel::figures() const {
+    Figures figures;
+    if (!services()) return figures;
+    const AccountingStore& store = services()->store();
+    const BookFigures book(store);
+    const BookFigures::Totals totals = book.totals();
+    figures.income = totals.totalIncome();
+    figures.deductible = AccountingStore::roundMoney(totals.deductible);
+    figures.taxableProfit = std::max(0.0, figures.income - figures.deductible);
+    figures.reserveRate = book.incomeTaxReserveRate();
+    figures.incomeTaxReserve = book.taxReserveFrom(totals);
+
+    const bool registered = services()->settings().boolValue(CountryPanelModel::kGstRegisteredKey).value_or(true);
+    const double rate = book.currentTaxRate();
+    if (registered && rate > 0) {
+        const CountryTaxSystem system = TaxEngine::currentSystem(
+            services()->settings().textValue(AccountingStore::kSelectedCountryKey).value_or("Australia"));
+        const double collected = TaxEngine::calculateTax(figures.income, rate, true, system).taxAmount;
+        const double paid = TaxEngine::calculateTax(figures.deductible, rate, true, system).taxAmount;
+        figures.salesTax = std::max(0.0, AccountingStore::roundMoney(collected - paid));
+    }
+    return figures;
+}
+
+QString TaxSummaryModel::total() const {
+    if (!services()) return {};
+    return QString::fromStdString(services()->store().formatMoney(figures().total(), false));
+}
+
+bool TaxSummaryModel::showsRateWarning() const {
+    if (!services()) return false;
+    const std::string country =
+        services()->settings().textValue(AccountingStore::kSelectedCountryKey).value_or("Australia");
+    return requiresCustomRate(TaxEngine::currentSystem(country)) &&
+           !services()->store().currentBusiness().customTaxRate.has_value();
+}
+
+QVariantList TaxSummaryModel::rows() const {
+    if (!services()) return {};
+    const AccountingStore& store = services()->store();
+    const Figures f = figures();
+    const auto row = [&](const std::string& title, double amount, bool bold = false) {
+        return QVariantMap{{"title", QString::fromStdString(title)},
+                           {"amount", QString::fromStdString(store.formatMoney(amount, false))},
+                           {"bold", bold}};
+    };
+    QVariantList rows{row("Total Money In", f.income), row("Tax Deductible Expenses", f.deductible),
+                      row("Taxable Net Profit", f.taxableProfit, true),
+                      row(insightstext::incomeTaxTitle(f.reserveRate), f.incomeTaxReserve)};
+    if (f.salesTax > 0) rows << row("Net GST / Sales Tax Payable", f.salesTax);
+    return rows;
+}
+
+void TaxSummaryModel::saveLedger() {
+    saveTextAs(QStringLiteral("Save the tax ledger"),
+               QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())), QStringLiteral("CSV file (*.csv)"),
+               [this] { return ledgerCsv(); });
+}
+
+void TaxSummaryModel::copyLedger() { copyText(QStringLiteral("The tax ledger"), ledgerCsv()); }
+
+}  // namespace vorstel
