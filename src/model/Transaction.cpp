@@ -97,4 +97,22 @@ bool Transaction::isOperatingRevenue() const { return type == TransactionType::i
 
 bool Transaction::isOperatingExpense() const { return type == TransactionType::expense && !isOwnerDraw(); }
 
+Transaction duplicateOf(const Transaction& original, Date now) {
+    Transaction copy = original;
+    copy.id = Uuid::random();
+    copy.date = now;
+    copy.journalEntryId.reset();
+    copy.reversalJournalEntryId.reset();
+    copy.isDeleted = false;
+    copy.documentAttachmentUrl.reset();
+    copy.reviewedAt.reset();
+    copy.previousAmount.reset();
+    copy.originalAmount.reset();
+    copy.editHistory.reset();
+    copy.correctedFromTransactionId.reset();
+    copy.isCorrected = false;
+    copy.splitMembers.reset();
+    return copy;
+}
+
 }  // namespace vorstel
