@@ -357,13 +357,13 @@ TEST(TransactionClassification, EveryEntryIsExactlyOneKind) {
 
 // An entry with every field set: reviewed, corrected twice, split, receipted, voided with a reversal.
 Transaction everyFieldSet() {
-    Transaction t(id(kId), "Officeworks", 45.5, TransactionType::expense, "Supplies", Date::fromReferenceSeconds(700),
-                  true, "Paid by card", TransactionSource::scan, id(kOtherId), 4.14, 0.1, true, true, Uuid::random(),
-                  "receipt.jpg", 40.0, 38.0,
-                  std::vector<TransactionEditRecord>{{Uuid::random(), Date::fromReferenceSeconds(800), 38, 40, {}}},
-                  true, Uuid::random(),
-                  std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, Date::fromReferenceSeconds(900)}},
-                  "NZD", AppUsageMode::business, PaymentSource::card);
+    Transaction t(
+        id(kId), "Officeworks", 45.5, TransactionType::expense, "Supplies", Date::fromReferenceSeconds(700), true,
+        "Paid by card", TransactionSource::scan, id(kOtherId), 4.14, 0.1, true, true, Uuid::random(), "receipt.jpg",
+        40.0, 38.0, std::vector<TransactionEditRecord>{{Uuid::random(), Date::fromReferenceSeconds(800), 38, 40, {}}},
+        true, Uuid::random(),
+        std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, Date::fromReferenceSeconds(900)}}, "NZD",
+        AppUsageMode::business, PaymentSource::card);
     t.reviewedAt = Date::fromReferenceSeconds(1000);
     return t;
 }
@@ -377,8 +377,8 @@ TEST(TransactionDuplicate, KeepsWhatIsRecordedAgainAndDropsWhatBelongedToTheOrig
     EXPECT_EQ(copy.date, now);
     struct Field {
         const char* name;
-        bool kept;      // the copy carries the original's value
-        bool sameNow;   // what the copy holds equals the original's
+        bool kept;     // the copy carries the original's value
+        bool sameNow;  // what the copy holds equals the original's
     };
     const Field fields[] = {
         {"title", true, copy.title == original.title},

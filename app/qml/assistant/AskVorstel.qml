@@ -9,6 +9,7 @@ import Vorstel.Assistant
 import Vorstel.People
 import Vorstel.Schedule
 import Vorstel.Invoices
+import Vorstel.Activity
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -21,6 +22,7 @@ Item {
     // The linked pages built in the window; any other shows a placeholder under its title.
     readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
                                       || chat.topPage === "money_owed" || chat.topPage === "coming_up"
+                                      || chat.topPage === "activity"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 
@@ -311,7 +313,7 @@ Item {
         }
         Text {
             objectName: "chatPageTitle"
-            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices" && chat.topPage !== "activity"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -332,6 +334,17 @@ Item {
             Layout.fillHeight: true
             visible: view.chat.topPage === "coming_up"
             services: visible ? view.services : null
+        }
+        // The activity list, with its own title and "Done"; "Ask Vorstel" comes back here too.
+        ActivityPage {
+            id: activityPage
+            objectName: "activityPage"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "activity"
+            services: visible ? view.services : null
+            onDone: view.chat.back()
+            onAskRequested: view.chat.back()
         }
         Text {
             visible: !view.pageBuilt
@@ -357,6 +370,8 @@ Item {
                 contactsView.reset()
             else if (view.chat.topPage === "invoices")
                 invoiceList.reset()
+            else if (view.chat.topPage === "activity")
+                activityPage.reset()
         }
     }
     EvidenceSheet {
