@@ -2,6 +2,7 @@
 
 #include "activity/ActivityText.h"
 #include "kit/LocaleFormat.h"
+#include "model/TransactionDuplicate.h"
 
 #include <QVariantMap>
 

@@ -2,6 +2,7 @@
 
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
+#include "model/TransactionDuplicate.h"
 #include "kit/Money.h"
 #include "shell/MoneyText.h"
 

@@ -5,6 +5,7 @@
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
+#include "model/TransactionDuplicate.h"
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
 #include "shell/MoneyText.h"

@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TransactionDuplicate.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "model/AppUsageMode.h"
 #include "model/Transaction.h"
+#include "model/TransactionDuplicate.h"
 
 #include "kit/JsonCoding.h"
 #include "support/RecordCoding.h"
