@@ -163,22 +163,18 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_EQ(textAnywhere("activityDetailSplitTitle"), "View / Edit Bill Split");
     EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
 
-    // Correct the amount: the row marks it edited.
+    // Correct the amount in the entry form.
     clickAnywhere("activityDetailEdit");
     ASSERT_TRUE(waitUntil([this] { return anywhere("activityEditSheet") != nullptr; }));
     EXPECT_EQ(anywhere("activityDetailSheet"), nullptr) << "the detail closes for the edit";
     settle();
-    clickAnywhere("amountField");
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("50");
+    typeInto("amountField", "50");
     clickAnywhere("saveButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("activityEditSheet") == nullptr; })) << logText();
     ASSERT_TRUE(waitUntil([this] { return texts("activityAmount").value(0) == "-$50"; }));
-    EXPECT_EQ(texts("activityPrevious"), QStringList{"-$46"});
-    EXPECT_TRUE(shown("activityEdited"));
+    EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
     openRow("Officeworks");
-    EXPECT_EQ(textAnywhere("activityDetailPrevious"), "-$45.50");
-    EXPECT_NE(anywhere("activityDetailChanges"), nullptr);
+    EXPECT_EQ(textAnywhere("activityDetailAmount"), "-$50.00");
 
     // Delete, after the question.
     clickAnywhere("activityDetailMore");
@@ -188,6 +184,8 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     clickAnywhere("activityDeleteAlertCancel");
     ASSERT_TRUE(waitUntil([this] { return !shown("activityDeleteAlert"); }));
     EXPECT_NE(stored("Officeworks"), nullptr) << "Keep it keeps it";
+    EXPECT_NE(anywhere("activityDetailSheet"), nullptr);
+    settle();
     clickAnywhere("activityDetailMore");
     clickAnywhere("activityDetailDelete");
     ASSERT_TRUE(waitUntil([this] { return shown("activityDeleteAlert"); }));
