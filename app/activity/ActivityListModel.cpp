@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace vorstel {
@@ -82,12 +83,6 @@ void ActivityListModel::setScope(const QString& scope) {
     if (chosen == scope_) return;
     scope_ = chosen;
     refresh();
-}
-
-QStringList ActivityListModel::scopes() {
-    QStringList names{QStringLiteral("All Time")};
-    for (const auto& c : EnumRaw<AccountingTimeScope>::cases) names.append(QString::fromUtf8(c.raw));
-    return names;
 }
 
 bool ActivityListModel::searching() const { return !text::trimmedSpaces(searchText_.toStdString()).empty(); }

@@ -29,7 +29,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -45,7 +44,6 @@ class ActivityListModel : public QObject {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY listChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY listChanged)
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY listChanged)
-    Q_PROPERTY(QStringList scopes READ scopes CONSTANT)
     Q_PROPERTY(vorstel::RowListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString summary READ summary NOTIFY listChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY listChanged)
@@ -65,7 +63,6 @@ public:
     // "All Time", or a scope's name ("Day", "Week", "Fortnight", "Month", "Year").
     QString scope() const;
     void setScope(const QString& scope);
-    static QStringList scopes();
     RowListModel* rows() const { return rows_; }
     QString summary() const { return summary_; }
     bool empty() const { return rows_->count() == 0; }

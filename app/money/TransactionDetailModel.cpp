@@ -2,8 +2,8 @@
 
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
-#include "model/TransactionDuplicate.h"
 #include "kit/Money.h"
+#include "model/TransactionDuplicate.h"
 #include "shell/MoneyText.h"
 
 #include <QCoreApplication>

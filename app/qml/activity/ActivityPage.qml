@@ -1,5 +1,4 @@
 import QtQuick
-import QtQml.Models
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
@@ -369,6 +368,12 @@ Item {
         }
     }
 
+    // A time scope of the menu, ticked while it is in force.
+    component ScopeItem: ScopeMenuItem {
+        objectName: "activityScope_" + text
+        checkedMark: list.scope === text
+        onTriggered: list.scope = text
+    }
     Menu {
         id: scopeMenu
         objectName: "activityScopeMenu"
@@ -380,18 +385,12 @@ Item {
             font: Theme.fontCaption
             color: Theme.textSecondary
         }
-    }
-    Instantiator {
-        model: list.scopes
-        delegate: ScopeMenuItem {
-            required property string modelData
-            objectName: "activityScope_" + modelData
-            text: modelData
-            checkedMark: list.scope === modelData
-            onTriggered: list.scope = modelData
-        }
-        onObjectAdded: (index, object) => scopeMenu.insertItem(index + 1, object)
-        onObjectRemoved: (index, object) => scopeMenu.removeItem(object)
+        ScopeItem { text: "All Time" }
+        ScopeItem { text: "Day" }
+        ScopeItem { text: "Week" }
+        ScopeItem { text: "Fortnight" }
+        ScopeItem { text: "Month" }
+        ScopeItem { text: "Year" }
     }
 
     // The detail sheet of the entry chosen, made anew for every entry.

@@ -145,19 +145,21 @@ ColumnLayout {
                         font.strikeout: true
                         color: "#8E8E93"
                     }
-                    Rectangle {
-                        implicitWidth: editedText.implicitWidth + 8
-                        implicitHeight: editedText.implicitHeight + 2
-                        radius: 4
-                        color: "#F4F4F6"
-                        Text {
-                            id: editedText
-                            objectName: "activityEdited"
-                            anchors.centerIn: parent
-                            text: "EDITED"
-                            font.pixelSize: 9
-                            font.weight: Font.Bold
-                            color: "#8E8E93"
+                    Text {
+                        objectName: "activityEdited"
+                        leftPadding: 4
+                        rightPadding: 4
+                        topPadding: 1
+                        bottomPadding: 1
+                        text: "EDITED"
+                        font.pixelSize: 9
+                        font.weight: Font.Bold
+                        color: "#8E8E93"
+                        Rectangle {
+                            anchors.fill: parent
+                            z: -1
+                            radius: 4
+                            color: "#F4F4F6"
                         }
                     }
                 }

@@ -258,7 +258,6 @@ Item {
                                     }
                                 }
                                 ColumnLayout {
-                                    Layout.fillWidth: true
                                     spacing: 1
                                     Text {
                                         objectName: "billSplitName"
@@ -273,6 +272,9 @@ Item {
                                         font.pixelSize: 12
                                         color: member.paid ? "#34C759" : "#8E8E93"
                                     }
+                                }
+                                Item {
+                                    Layout.fillWidth: true
                                 }
                                 Text {
                                     objectName: "billSplitShare"
