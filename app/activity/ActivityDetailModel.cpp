@@ -32,13 +32,9 @@ void ActivityDetailModel::setKey(const QString& key) {
 }
 
 void ActivityDetailModel::read() {
-    shown_.reset();
+    shown_ = services_ ? activitytext::activeEntry(services_->store(), key_) : std::nullopt;
     setProblem(QString());
     std::vector<QVariantMap> rows;
-    if (services_) {
-        for (const Transaction& t : services_->store().activeTransactions())
-            if (QString::fromStdString(t.id.text()) == key_) shown_ = t;
-    }
     if (shown_ && shown_->editHistory) {
         const std::string zone = services_->calendar().timeZoneId();
         for (const TransactionEditRecord& record : *shown_->editHistory) {

@@ -25,6 +25,12 @@ bool isEdited(const Transaction& transaction) {
 
 QString sourceLabel(TransactionSource source) { return QString::fromUtf8(rawValue(source)); }
 
+std::optional<Transaction> activeEntry(const AccountingStore& store, const QString& key) {
+    for (const Transaction& t : store.activeTransactions())
+        if (QString::fromStdString(t.id.text()) == key) return t;
+    return std::nullopt;
+}
+
 QString refusalSentence(StoreRefusal refusal, const AccountingStore& store) {
     switch (refusal) {
         case StoreRefusal::lockedPeriod: return QStringLiteral("That date is in a closed period. Nothing was saved.");

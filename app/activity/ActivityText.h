@@ -1,7 +1,7 @@
 #pragma once
-// The texts the activity list, the entry detail and the bill split share: the amount forms (a "$"
-// whatever the books' currency), the corrected-amount mark, the source labels and the sentence for
-// a change the books refused.
+// What the activity list, the entry detail and the bill split share: the amount forms (a "$"
+// whatever the books' currency), the corrected-amount mark, the source labels, the entry a sheet
+// shows and the sentence for a change the books refused.
 //
 // Thread-safety: plain functions, any thread.
 
@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace vorstel::activitytext {
@@ -27,6 +28,8 @@ bool isEdited(const Transaction& transaction);
 // "Manual", "Voice", "Receipt Scan", "Invoice Settlement", "Recurring", "Statement Import",
 // "Bill Payment".
 QString sourceLabel(TransactionSource source);
+// The active entry whose id reads `key`, as the books hold it now; none once it is deleted.
+std::optional<Transaction> activeEntry(const AccountingStore& store, const QString& key);
 // Why the books refused a change to an entry, ending "Nothing was saved.".
 QString refusalSentence(StoreRefusal refusal, const AccountingStore& store);
 

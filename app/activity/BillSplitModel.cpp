@@ -8,16 +8,6 @@
 #include <algorithm>
 
 namespace vorstel {
-namespace {
-
-std::optional<Transaction> activeEntry(const AccountingStore& store, const QString& key) {
-    for (const Transaction& t : store.activeTransactions())
-        if (QString::fromStdString(t.id.text()) == key) return t;
-    return std::nullopt;
-}
-
-}  // namespace
-
 BillSplitModel::BillSplitModel(QObject* parent)
     : QObject(parent), members_(new RowListModel({"row", "name", "share", "paid"}, this)) {}
 
@@ -39,7 +29,7 @@ void BillSplitModel::setKey(const QString& key) {
 }
 
 void BillSplitModel::read() {
-    opened_ = services_ ? activeEntry(services_->store(), key_) : std::nullopt;
+    opened_ = services_ ? activitytext::activeEntry(services_->store(), key_) : std::nullopt;
     split_.clear();
     if (opened_) {
         if (opened_->splitMembers && !opened_->splitMembers->empty()) split_ = *opened_->splitMembers;
@@ -115,7 +105,7 @@ bool BillSplitModel::save() {
     if (!opened_ || !services_) return false;
     AccountingStore& store = services_->store();
     // The entry as the books hold it now: a change made while the sheet was open stays.
-    std::optional<Transaction> current = activeEntry(store, key_);
+    std::optional<Transaction> current = activitytext::activeEntry(store, key_);
     if (!current) {
         setProblem(QStringLiteral("This entry no longer exists. Nothing was saved."));
         return false;
