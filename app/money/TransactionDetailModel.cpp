@@ -3,6 +3,7 @@
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
+#include "model/TransactionDuplicate.h"
 #include "shell/MoneyText.h"
 #include "store/banking/BankingOperations.h"
 
@@ -181,16 +182,7 @@ void TransactionDetailModel::refreshBank(const Transaction& t) {
 
 void TransactionDetailModel::duplicate() {
     if (!transaction_ || !services_) return;
-    Transaction copy = *transaction_;
-    copy.id = Uuid::random();
-    copy.date = services_->clock().now();
-    copy.journalEntryId.reset();
-    copy.documentAttachmentUrl.reset();
-    // The store posts the copy afresh; a copy of a voided entry must not arrive already voided with
-    // the original's reversal, or its new posting would stand in the journal with no entry for it.
-    copy.isDeleted = false;
-    copy.reversalJournalEntryId.reset();
-    (void)store()->addTransaction(copy);
+    (void)store()->addTransaction(duplicateOf(*transaction_, services_->clock().now()));
 }
 
 void TransactionDetailModel::voidEntry() {

@@ -5,6 +5,7 @@
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
+#include "model/TransactionDuplicate.h"
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
 #include "shell/MoneyText.h"
@@ -476,12 +477,8 @@ void TransactionsPageModel::duplicate(const QString& id) {
         if (found == active.end()) return;
         copy = *found;
     }
-    copy->id = Uuid::random();
-    copy->journalEntryId.reset();
-    copy->documentAttachmentUrl.reset();
-    copy->date = services_->clock().now();
     // A refusal (locked period, amount not above 0) leaves the lists as they are.
-    (void)store.addTransaction(*copy);
+    (void)store.addTransaction(duplicateOf(*copy, services_->clock().now()));
 }
 
 void TransactionsPageModel::voidEntry(const QString& id) {

@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TransactionDuplicate.h"
 
 #include <initializer_list>
 #include <utility>
@@ -96,5 +97,23 @@ bool Transaction::isOwnerDraw() const {
 bool Transaction::isOperatingRevenue() const { return type == TransactionType::income && !isOwnerContribution(); }
 
 bool Transaction::isOperatingExpense() const { return type == TransactionType::expense && !isOwnerDraw(); }
+
+Transaction duplicateOf(const Transaction& original, Date now) {
+    Transaction copy = original;
+    copy.id = Uuid::random();
+    copy.date = now;
+    copy.journalEntryId.reset();
+    copy.reversalJournalEntryId.reset();
+    copy.isDeleted = false;
+    copy.documentAttachmentUrl.reset();
+    copy.reviewedAt.reset();
+    copy.previousAmount.reset();
+    copy.originalAmount.reset();
+    copy.editHistory.reset();
+    copy.correctedFromTransactionId.reset();
+    copy.isCorrected = false;
+    copy.splitMembers.reset();
+    return copy;
+}
 
 }  // namespace vorstel

@@ -1,5 +1,6 @@
 #include "model/AppUsageMode.h"
 #include "model/Transaction.h"
+#include "model/TransactionDuplicate.h"
 
 #include "kit/JsonCoding.h"
 #include "support/RecordCoding.h"
@@ -351,6 +352,75 @@ TEST(TransactionClassification, EveryEntryIsExactlyOneKind) {
                           int(t.isOwnerDraw());
         EXPECT_EQ(kinds, 1) << c.category;
     }
+}
+
+// ---- Duplicating ---------------------------------------------------------------------------------
+
+// An entry with every field set: reviewed, corrected twice, split, receipted, voided with a reversal.
+Transaction everyFieldSet() {
+    Transaction t(
+        id(kId), "Officeworks", 45.5, TransactionType::expense, "Supplies", Date::fromReferenceSeconds(700), true,
+        "Paid by card", TransactionSource::scan, id(kOtherId), 4.14, 0.1, true, true, Uuid::random(), "receipt.jpg",
+        40.0, 38.0, std::vector<TransactionEditRecord>{{Uuid::random(), Date::fromReferenceSeconds(800), 38, 40, {}}},
+        true, Uuid::random(),
+        std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, Date::fromReferenceSeconds(900)}}, "NZD",
+        AppUsageMode::business, PaymentSource::card);
+    t.reviewedAt = Date::fromReferenceSeconds(1000);
+    return t;
+}
+
+TEST(TransactionDuplicate, KeepsWhatIsRecordedAgainAndDropsWhatBelongedToTheOriginal) {
+    const Transaction original = everyFieldSet();
+    const Date now = Date::fromReferenceSeconds(787'273'200);
+    const Transaction copy = duplicateOf(original, now);
+
+    EXPECT_NE(copy.id, original.id);
+    EXPECT_EQ(copy.date, now);
+    struct Field {
+        const char* name;
+        bool kept;     // the copy carries the original's value
+        bool sameNow;  // what the copy holds equals the original's
+    };
+    const Field fields[] = {
+        {"title", true, copy.title == original.title},
+        {"amount", true, copy.amount == original.amount},
+        {"type", true, copy.type == original.type},
+        {"category", true, copy.category == original.category},
+        {"isTaxDeductible", true, copy.isTaxDeductible == original.isTaxDeductible},
+        {"notes", true, copy.notes == original.notes},
+        {"source", true, copy.source == original.source},
+        {"taxAmount", true, copy.taxAmount == original.taxAmount},
+        {"taxRate", true, copy.taxRate == original.taxRate},
+        {"taxInclusive", true, copy.taxInclusive == original.taxInclusive},
+        {"paymentSource", true, copy.paymentSource == original.paymentSource},
+        {"currencyCode", true, copy.currencyCode == original.currencyCode},
+        {"usageMode", true, copy.usageMode == original.usageMode},
+        {"journalEntryId", false, copy.journalEntryId == original.journalEntryId},
+        {"reversalJournalEntryId", false, copy.reversalJournalEntryId == original.reversalJournalEntryId},
+        {"isDeleted", false, copy.isDeleted == original.isDeleted},
+        {"documentAttachmentUrl", false, copy.documentAttachmentUrl == original.documentAttachmentUrl},
+        {"reviewedAt", false, copy.reviewedAt == original.reviewedAt},
+        {"previousAmount", false, copy.previousAmount == original.previousAmount},
+        {"originalAmount", false, copy.originalAmount == original.originalAmount},
+        {"editHistory", false, copy.editHistory == original.editHistory},
+        {"correctedFromTransactionId", false, copy.correctedFromTransactionId == original.correctedFromTransactionId},
+        {"isCorrected", false, copy.isCorrected == original.isCorrected},
+        {"splitMembers", false, copy.splitMembers == original.splitMembers},
+    };
+    for (const Field& field : fields) EXPECT_EQ(field.sameNow, field.kept) << field.name;
+
+    // What is dropped is gone, not merely different.
+    EXPECT_FALSE(copy.journalEntryId || copy.reversalJournalEntryId || copy.documentAttachmentUrl || copy.reviewedAt ||
+                 copy.previousAmount || copy.originalAmount || copy.editHistory || copy.correctedFromTransactionId ||
+                 copy.splitMembers);
+    EXPECT_FALSE(copy.isDeleted);
+    EXPECT_FALSE(copy.isCorrected);
+}
+
+TEST(TransactionDuplicate, EveryCopyIsANewEntry) {
+    const Transaction original = everyFieldSet();
+    const Date now = Date::fromReferenceSeconds(5);
+    EXPECT_NE(duplicateOf(original, now).id, duplicateOf(original, now).id);
 }
 
 }  // namespace

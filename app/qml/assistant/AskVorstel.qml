@@ -10,6 +10,7 @@ import Vorstel.People
 import Vorstel.Schedule
 import Vorstel.Invoices
 import Vorstel.Insights
+import Vorstel.Activity
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -23,6 +24,7 @@ Item {
     readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
                                       || chat.topPage === "money_owed" || chat.topPage === "coming_up"
                                       || view.reportPage
+                                      || chat.topPage === "activity"
     // The report pages.
     readonly property bool reportPage: chat.topPage === "reports" || chat.topPage === "tax_summary"
                                        || chat.topPage === "where_money_went"
@@ -316,7 +318,7 @@ Item {
         }
         Text {
             objectName: "chatPageTitle"
-            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices" && chat.topPage !== "activity"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -363,6 +365,17 @@ Item {
             services: visible ? view.services : null
             showsHeader: false
         }
+        // The activity list, with its own title and "Done"; "Ask Vorstel" comes back here too.
+        ActivityPage {
+            id: activityPage
+            objectName: "activityPage"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "activity"
+            services: visible ? view.services : null
+            onDone: view.chat.back()
+            onAskRequested: view.chat.back()
+        }
         Text {
             visible: !view.pageBuilt
             Layout.fillWidth: true
@@ -387,6 +400,8 @@ Item {
                 contactsView.reset()
             else if (view.chat.topPage === "invoices")
                 invoiceList.reset()
+            else if (view.chat.topPage === "activity")
+                activityPage.reset()
         }
     }
     EvidenceSheet {

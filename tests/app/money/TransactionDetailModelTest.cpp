@@ -307,6 +307,11 @@ TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDra
     t.taxAmount = 4.14;
     t.reviewedAt = sydney(3);
     t.documentAttachmentUrl = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.pdf";
+    t.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, sydney(4)}};
+    t.previousAmount = 40;
+    t.originalAmount = 40;
+    t.isCorrected = true;
+    t.editHistory = std::vector<TransactionEditRecord>{{Uuid::random(), sydney(3), 40, 45.5, "Price correction"}};
     const Uuid id = show(t);
     const auto before = store().transactions().size();
     const auto originalPosting = stored(id)->journalEntryId;
@@ -320,7 +325,11 @@ TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDra
     EXPECT_EQ(copy.title, "Officeworks");
     EXPECT_EQ(copy.notes, t.notes);
     EXPECT_EQ(copy.taxAmount, t.taxAmount);
-    EXPECT_EQ(copy.reviewedAt, t.reviewedAt);
+    // The review mark, the corrections and the friends' shares stay with the original.
+    EXPECT_FALSE(copy.reviewedAt.has_value());
+    EXPECT_FALSE(copy.splitMembers.has_value());
+    EXPECT_FALSE(copy.isCorrected);
+    EXPECT_FALSE(copy.previousAmount || copy.originalAmount || copy.editHistory);
     EXPECT_FALSE(copy.documentAttachmentUrl.has_value());
     ASSERT_TRUE(copy.journalEntryId.has_value());
     EXPECT_NE(copy.journalEntryId, originalPosting);

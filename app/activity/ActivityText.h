@@ -1,0 +1,36 @@
+#pragma once
+// What the activity list, the entry detail and the bill split share: the amount forms (a "$"
+// whatever the books' currency), the corrected-amount mark, the source labels, the entry a sheet
+// shows and the sentence for a change the books refused.
+//
+// Thread-safety: plain functions, any thread.
+
+#ifndef Q_MOC_RUN
+#include "model/Transaction.h"
+#include "store/AccountingStore.h"
+#endif
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace vorstel::activitytext {
+
+// A row's amount: "+" or "-", "$" and whole units grouped in the locale, halves to even ("+$1,235").
+QString rowAmount(double amount, TransactionType type, const std::string& localeId);
+// The detail's amount: "+$" or "-$" and two decimals, no grouping ("-$1234.50").
+QString detailAmount(double amount, TransactionType type);
+// "$" and two decimals, no grouping and no sign ("$4.50").
+QString cents(double amount);
+// The amount was corrected: a previous amount more than 0.001 away from the amount.
+bool isEdited(const Transaction& transaction);
+// "Manual", "Voice", "Receipt Scan", "Invoice Settlement", "Recurring", "Statement Import",
+// "Bill Payment".
+QString sourceLabel(TransactionSource source);
+// The active entry whose id reads `key`, as the books hold it now; none once it is deleted.
+std::optional<Transaction> activeEntry(const AccountingStore& store, const QString& key);
+// Why the books refused a change to an entry, ending "Nothing was saved.".
+QString refusalSentence(StoreRefusal refusal, const AccountingStore& store);
+
+}  // namespace vorstel::activitytext
