@@ -47,7 +47,11 @@ QString sentenceFor(const SetAsideRequest& entry) {
 
 AgentsPanelModel::AgentsPanelModel(QObject* parent)
     : SettingsPanelModel({std::string(kPathKey), std::string(AgentRequestPoll::kAccessKey)}, parent) {
-    connect(this, &SettingsPanelModel::changed, this, &AgentsPanelModel::commandsChanged);
+    connect(this, &SettingsPanelModel::changed, this, [this] {
+        if (path() == shownPath_) return;
+        shownPath_ = path();
+        emit commandsChanged();
+    });
 }
 
 AgentsPanelModel::AgentsPanelModel(ScreenServices& services, const std::filesystem::path& applicationSupport,
@@ -66,6 +70,7 @@ void AgentsPanelModel::servicesSet() {
     setAside_.clear();
     billsSetAside_ = 0;
     if (!services()) return;
+    shownPath_ = path();
     std::optional<std::filesystem::path> folder = folder_;
     if (!folder && session() && session()->paths()) folder = session()->paths()->applicationSupport;
     // Books in memory have no folder to read: the queue stays empty.
@@ -90,13 +95,11 @@ void AgentsPanelModel::scheduleReload() {
 QString AgentsPanelModel::access() const { return text(AgentRequestPoll::kAccessKey, "off"); }
 
 QVariantList AgentsPanelModel::accessLevels() const {
-    const QString chosen = access();
     QVariantList list;
     for (const AccessLevel& level : kAccessLevels)
         list << QVariantMap{{QStringLiteral("key"), QString::fromUtf8(level.key)},
                             {QStringLiteral("title"), QString::fromUtf8(level.title)},
-                            {QStringLiteral("description"), QString::fromUtf8(level.description)},
-                            {QStringLiteral("checked"), chosen == QLatin1String(level.key)}};
+                            {QStringLiteral("description"), QString::fromUtf8(level.description)}};
     return list;
 }
 
@@ -163,10 +166,7 @@ std::vector<std::pair<QString, QString>> AgentsPanelModel::commandTexts(const QS
 QVariantList AgentsPanelModel::commands() const {
     QVariantList list;
     for (const auto& [name, command] : commandTexts(path()))
-        list << QVariantMap{
-            {QStringLiteral("name"), name},
-            {QStringLiteral("text"), command},
-            {QStringLiteral("copyTitle"), name == copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy")}};
+        list << QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("text"), command}};
     return list;
 }
 
@@ -176,7 +176,7 @@ void AgentsPanelModel::copy(const QString& name) {
         if (entry != name) continue;
         // "Copied" only says so when the clipboard took the text.
         copied_ = services()->clipboard().copy(command) ? name : QString();
-        emit commandsChanged();
+        emit copiedChanged();
         return;
     }
 }

@@ -13,7 +13,8 @@
 //
 // Set aside: the refused requests of both folders ("Quarantine") and the payments that failed
 // ("Failed"), each "Couldn't read this request: <reason>" or "Couldn't record this payment:
-// <reason>", with "Remove", which deletes the file and its reason.
+// <reason>", with "Remove", which deletes the file and its reason. A reload that finds the folders
+// as they were changes nothing on screen.
 //
 // Access (`vorstel_mcp_access`): "off", "figures" or "auto", stored at once when a row is chosen;
 // "full", which earlier versions stored, is rewritten "auto" when the panel is shown; any other
@@ -53,12 +54,15 @@ namespace vorstel {
 class AgentsPanelModel : public vorstel::SettingsPanelModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each {key, title, description, checked}, in table order.
-    Q_PROPERTY(QVariantList accessLevels READ accessLevels NOTIFY changed)
+    // Each {key, title, description}, in table order; the row whose key is `access` is checked.
+    Q_PROPERTY(QVariantList accessLevels READ accessLevels CONSTANT)
     Q_PROPERTY(QString access READ access NOTIFY changed)
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY changed)
-    // Each {name, text, copyTitle}: "Claude Code", "OpenAI Codex", "Claude Desktop (config JSON)".
+    // Each {name, text}: "Claude Code", "OpenAI Codex", "Claude Desktop (config JSON)". The lists
+    // change only with what they show, so the rows (and the keys' place among them) stay.
     Q_PROPERTY(QVariantList commands READ commands NOTIFY commandsChanged)
+    // The name of the command copied last, whose button reads "Copied"; empty for none.
+    Q_PROPERTY(QString copied READ copied NOTIFY copiedChanged)
     // Each {id, supplier, title, amount}.
     Q_PROPERTY(QVariantList requests READ requests NOTIFY queueChanged)
     Q_PROPERTY(QString note READ note NOTIFY queueChanged)
@@ -85,6 +89,7 @@ public:
     void setPath(const QString& path);
 
     QVariantList commands() const;
+    QString copied() const { return copied_; }
     Q_INVOKABLE void copy(const QString& name);
     // The (name, text) pairs for a typed path.
     static std::vector<std::pair<QString, QString>> commandTexts(const QString& path);
@@ -105,6 +110,7 @@ public:
 
 signals:
     void commandsChanged();
+    void copiedChanged();
     void queueChanged();
 
 private:
@@ -121,6 +127,7 @@ private:
     std::size_t billsSetAside_ = 0;
     std::optional<QString> note_;
     QString copied_;
+    QString shownPath_;  // the path the commands were last announced with
     TimerHandle nextReload_;
 };
 

@@ -52,6 +52,7 @@ ColumnLayout {
                 actionable: false
                 topPadding: 8
                 bottomPadding: 8
+                implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
                 contentItem: RowLayout {
                     spacing: 8
                     ColumnLayout {
@@ -113,6 +114,7 @@ ColumnLayout {
                 actionable: false
                 topPadding: 8
                 bottomPadding: 8
+                implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
                 contentItem: RowLayout {
                     spacing: 8
                     ColumnLayout {
@@ -130,7 +132,7 @@ ColumnLayout {
                             text: setAsideRow.modelData.place
                             font.pixelSize: 12
                             color: Theme.textSecondary
-                            elide: Text.ElideMiddle
+                            wrapMode: Text.WrapAnywhere
                         }
                     }
                     SecondaryButton {
@@ -162,9 +164,10 @@ ColumnLayout {
                 Layout.fillWidth: true
                 topPadding: 8
                 bottomPadding: 8
+                implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
                 Accessible.name: modelData.title
                 Accessible.checkable: true
-                Accessible.checked: modelData.checked
+                Accessible.checked: rules.access === modelData.key
                 onActivated: rules.chooseAccess(modelData.key)
                 contentItem: RowLayout {
                     spacing: 8
@@ -187,7 +190,7 @@ ColumnLayout {
                     }
                     Symbol {
                         objectName: "accessCheck"
-                        visible: levelRow.modelData.checked
+                        visible: rules.access === levelRow.modelData.key
                         symbol: "checkmark"
                         size: 12
                     }
@@ -226,6 +229,7 @@ ColumnLayout {
             actionable: false
             topPadding: 10
             bottomPadding: 10
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: ColumnLayout {
                 spacing: 8
                 RowLayout {
@@ -239,7 +243,7 @@ ColumnLayout {
                     }
                     SecondaryButton {
                         objectName: "copyCommand"
-                        text: commandRow.modelData.copyTitle
+                        text: rules.copied === commandRow.modelData.name ? "Copied" : "Copy"
                         onClicked: rules.copy(commandRow.modelData.name)
                     }
                 }

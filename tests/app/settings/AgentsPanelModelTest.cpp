@@ -78,10 +78,9 @@ TEST_F(AgentsPanelModelTest, AccessRowsCheckTheStoredLevelAndAClickStoresItsKey)
                   QStringList({"Agents get nothing.", "Cash, safe to spend, tax, bills, owed, runway.",
                                "Figures and transaction search. To add a bill or record a payment, the agent asks "
                                "you in its own chat first."}));
-        QStringList checked;
-        for (const QVariant& row : rows)
-            if (row.toMap().value("checked").toBool()) checked << row.toMap().value("key").toString();
-        EXPECT_EQ(checked, c.checked.isEmpty() ? QStringList() : QStringList{c.checked});
+        EXPECT_EQ(field(rows, "key"), QStringList({"off", "figures", "auto"}));
+        EXPECT_EQ(field(rows, "key").contains(panel->access()) ? panel->access() : QString(), c.checked)
+            << "the row carrying the check";
     }
 
     auto panel = makePanel();
@@ -280,19 +279,21 @@ TEST_F(AgentsPanelModelTest, CommandsCarryThePathQuotedForTheShellAndEscapedForJ
 TEST_F(AgentsPanelModelTest, CopyPutsTheCommandOnTheClipboardAndMarksThatEntryOnly) {
     auto panel = makePanel();
     panel->setPath("/usr/local/bin/vorstel-mcp");
-    EXPECT_EQ(field(panel->commands(), "copyTitle"), QStringList({"Copy", "Copy", "Copy"}));
+    EXPECT_EQ(panel->copied(), "");
     panel->copy("OpenAI Codex");
     EXPECT_EQ(clipboard.copied, QStringList{"codex mcp add vorstel -- '/usr/local/bin/vorstel-mcp'"});
-    EXPECT_EQ(field(panel->commands(), "copyTitle"), QStringList({"Copy", "Copied", "Copy"}));
+    EXPECT_EQ(panel->copied(), "OpenAI Codex");
     panel->copy("Claude Desktop (config JSON)");
-    EXPECT_EQ(field(panel->commands(), "copyTitle"), QStringList({"Copy", "Copy", "Copied"}));
+    EXPECT_EQ(panel->copied(), "Claude Desktop (config JSON)");
     EXPECT_EQ(clipboard.copied.last(),
               "{ \"mcpServers\": { \"vorstel\": { \"command\": \"/usr/local/bin/vorstel-mcp\" } } }");
 
     // A clipboard that does not take the text is not said to have it.
     clipboard.refuses = true;
     panel->copy("Claude Code");
-    EXPECT_EQ(field(panel->commands(), "copyTitle"), QStringList({"Copy", "Copy", "Copy"}));
+    EXPECT_EQ(panel->copied(), "");
+    panel->copy("Nobody");  // not an entry: nothing copied
+    EXPECT_EQ(clipboard.copied.size(), 2);
 }
 
 }  // namespace
