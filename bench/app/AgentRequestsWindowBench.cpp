@@ -2,7 +2,8 @@
 // files waiting in each folder: the AI agents panel opening (every file read) and its two-second
 // reload (the files it read before are not read again), and one pass of the shell's poll under
 // "auto" (the oldest 20 of each kind booked; the files taken are put back, untimed). The booking
-// alone is bench_AgentRequestBench's. Targets: a reload under 10 ms, a pass well under 100 ms.
+// alone is bench_AgentRequestBench's. Targets: a reload under 10 ms; the opening and a pass well under
+// 100 ms.
 //
 // Runs offscreen: bench/bench_AgentRequestsWindowBench
 #include "app/GuiBenchmarks.h"
@@ -57,7 +58,7 @@ void BM_AgentsPanelReload(benchmark::State& state) {
     AgentsPanelModel panel(*b.books.services, b.support.path());
     for (auto _ : state) {
         panel.reload();
-        benchmark::DoNotOptimize(panel.requests().size());
+        benchmark::DoNotOptimize(panel.queueShown());
     }
     state.counters["rows"] = double(panel.requests().size());
 }
