@@ -54,6 +54,8 @@ void RootModel::attach(DesktopSession& session) {
 void RootModel::dropScreenModels() {
     // The screens hold these through QML bindings until the route change has been handled, so
     // they go with the next turn of the event loop rather than at once.
+    // The shell leaving the screen books no more agent requests, even before it is deleted.
+    if (shell_) shell_->stopAgentRequests();
     for (QObject* model :
          std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_, services_, lockScreen_})
         if (model) model->deleteLater();
@@ -98,6 +100,9 @@ void RootModel::updateRoute() {
         // A backup picked in the window takes the way of one handed over from outside.
         connect(shell_, &ShellModel::backupFileChosen, this, &RootModel::openArgument);
         showEntryInShell();
+        // While the shell shows, it books what outside agents ask for (with the access set to "auto").
+        if (const auto& paths = session_->paths())
+            shell_->followAgentRequests(services_->mainQueue(), paths->applicationSupport);
         // Each time the shell comes on screen, the recurring invoices that have come due are raised.
         const int raised = QuoteOperations(session_->store()).runRecurringInvoices(session_->clock().now());
         if (raised > 0) log::info("Root", "raised {} recurring {}", raised, raised == 1 ? "invoice" : "invoices");

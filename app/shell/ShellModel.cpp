@@ -1,6 +1,7 @@
 #include "shell/ShellModel.h"
 
 #include "model/DesktopPage.h"
+#include "shell/AgentRequestPoll.h"
 
 namespace vorstel {
 
@@ -348,6 +349,15 @@ std::optional<ShellModel::Banner> ShellModel::bannerFor(bool readOnlyForIntegrit
 void ShellModel::followBackups(BackupArchive* archive) {
     archive_ = archive;
     if (archive_) archive_->onPausedChange([this] { emit storeStateChanged(); });
+}
+
+void ShellModel::followAgentRequests(MainQueue& queue, const std::filesystem::path& applicationSupport) {
+    agentRequests_ = std::make_unique<AgentRequestPoll>(bridge_.store(), settings_, queue, applicationSupport);
+    agentRequests_->start();
+}
+
+void ShellModel::stopAgentRequests() {
+    if (agentRequests_) agentRequests_->stop();
 }
 
 std::optional<ShellModel::Banner> ShellModel::banner() const {

@@ -23,6 +23,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
+
+class AgentRequestPoll;
+class MainQueue;
 
 class ShellModel : public QObject {
     Q_OBJECT
@@ -214,6 +219,12 @@ public:
                                            const std::optional<std::string>& backupsPaused = std::nullopt);
     // Follows the archive's notice about automatic backups (none for books in memory).
     void followBackups(BackupArchive* archive);
+    // Starts booking the outside agents' requests from that application-support folder, a pass at
+    // once and then every two seconds on `queue` (AgentRequestPoll), until stopAgentRequests() or
+    // the shell goes.
+    void followAgentRequests(MainQueue& queue, const std::filesystem::path& applicationSupport);
+    void stopAgentRequests();
+    AgentRequestPoll* agentRequests() const { return agentRequests_.get(); }
 
 signals:
     void sectionChanged();
@@ -233,6 +244,7 @@ private:
     StoreBridge& bridge_;
     Settings& settings_;
     BackupArchive* archive_ = nullptr;
+    std::unique_ptr<AgentRequestPoll> agentRequests_;
     AppIntentCoordinator& coordinator_;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
     QString section_ = QStringLiteral("Overview");

@@ -60,6 +60,19 @@ std::optional<std::string> AgentRequestBooking::bookAgentBill(const PendingReque
     return std::nullopt;
 }
 
+std::optional<std::string> AgentRequestBooking::approveAgentBill(const PendingRequest<AgentBillRequest>& pending) {
+    std::error_code error;
+    const bool waiting = std::filesystem::is_regular_file(std::filesystem::symlink_status(pending.file, error));
+    const Uuid billId = billIdFor(pending.request);
+    const bool inBooks = std::any_of(store_.bills().begin(), store_.bills().end(),
+                                     [&billId](const Bill& bill) { return bill.id == billId; });
+    if (!waiting || inBooks) {
+        if (waiting) deleteFile(pending.file);
+        return std::string(kAlreadyBooked);
+    }
+    return bookAgentBill(pending);
+}
+
 const Bill* AgentRequestBooking::postedBill(const AccountingStore& store, std::string_view number,
                                             std::optional<std::string_view> supplier) {
     const std::string wanted = text::trimmedSpaces(number);

@@ -15,6 +15,10 @@
 // refused one moves into the folder's "Failed" sub-folder with its reason.
 // Every reason is the bill's own sentence (BillMessages).
 //
+// The person's approval of a listed bill request (`approveAgentBill`) may come after the window's
+// poll booked it, or after the request was withdrawn: a request whose file is gone, or whose bill
+// is in the books already, books nothing and reads "Already booked".
+//
 // Thread-safety: main thread only, like the store; the file work is synchronous.
 
 #include "agent/AgentRequestFiles.h"
@@ -36,6 +40,10 @@ public:
 
     // No text: booked and posted. Otherwise what went wrong.
     std::optional<std::string> bookAgentBill(const PendingRequest<AgentBillRequest>& pending);
+    static constexpr std::string_view kAlreadyBooked = "Already booked";
+    // A bill request the person approved as it was listed: kAlreadyBooked when its file is gone or
+    // its bill is in the books (the file is then deleted), otherwise as bookAgentBill.
+    std::optional<std::string> approveAgentBill(const PendingRequest<AgentBillRequest>& pending);
     // No text: the payment stands recorded (now or before). Otherwise why not.
     std::optional<std::string> bookAgentPayment(const PendingRequest<AgentPaymentRequest>& pending);
 

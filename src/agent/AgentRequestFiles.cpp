@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace vorstel {
@@ -23,6 +25,9 @@ constexpr std::string_view kAgentRequestFilesArea = "AgentRequests";
 constexpr double kLargestAmount = 10'000'000;
 constexpr std::size_t kShortText = 100;
 constexpr std::size_t kLongText = 500;
+constexpr std::string_view kReasonSuffix = ".reason.txt";
+constexpr std::size_t kLargestReasonFile = 4096;
+constexpr std::size_t kLongestReason = 300;
 const json::CodingOptions kFileDates{.dates = json::DateStrategy::iso8601, .now = std::nullopt};
 
 // The moment with the fraction of a second dropped, as the file keeps it.
@@ -126,6 +131,44 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     return out;
 }
 
+// A skipped file is logged the first time any folder object meets it as it now is: the window's
+// poll and its settings panel list the same folder every two seconds. The memory of what was
+// logged is dropped whole if it grows large, which at worst logs a file again.
+void logSkippedOnce(const std::filesystem::path& directory, const std::string& name, const struct stat& info,
+                    std::string_view reason) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    const std::string key = directory.string() + '/' + name + ':' + std::to_string(info.st_dev) + ':' +
+                            std::to_string(info.st_ino) + ':' + std::to_string(info.st_size) + ':' +
+                            std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
+    {
+        std::lock_guard lock(mutex);
+        if (logged.size() >= 10'000) logged.clear();
+        if (!logged.insert(key).second) return;
+    }
+    log::warning(kAgentRequestFilesArea, "{} is skipped: {}", printable(name), reason);
+}
+
+// The first line of a set-aside file's reason, as it may be shown: control characters as spaces,
+// at most kLongestReason characters; empty when the reason file is missing or not text.
+std::string reasonBeside(const std::filesystem::path& file) {
+    const auto bytes = readSmallFile(file.string() + std::string(kReasonSuffix), kLargestReasonFile);
+    if (!bytes) return {};
+    std::string line = bytes->substr(0, bytes->find('\n'));
+    if (!text::isValidUtf8(line)) return {};
+    std::string out;
+    std::size_t characters = 0;
+    const auto length = static_cast<std::int32_t>(line.size());
+    for (std::int32_t at = 0; at < length && characters < kLongestReason; ++characters) {
+        const std::int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(line.data(), at, length, c);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) out += ' ';
+        else out.append(line, static_cast<std::size_t>(start), static_cast<std::size_t>(at - start));
+    }
+    return text::trimmedSpaces(out);
+}
+
 }  // namespace
 
 AgentBillRequest::AgentBillRequest(std::string supplier_, std::string detail_, double amount_,
@@ -218,9 +261,15 @@ std::vector<PendingRequest<Request>> AgentRequestFolder<Request>::pending() cons
         const std::string name = path.filename().string();
         if (name.empty() || name.front() == '.' || name.size() <= 5 || !name.ends_with(".json")) continue;
         struct stat info {};
-        if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-            static_cast<std::uint64_t>(info.st_size) > kLargestFile)
+        if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        if (!S_ISREG(info.st_mode)) {
+            logSkippedOnce(directory_, name, info, "it is a link or not a regular file");
             continue;
+        }
+        if (static_cast<std::uint64_t>(info.st_size) > kLargestFile) {
+            logSkippedOnce(directory_, name, info, "it is larger than 64 KiB");
+            continue;
+        }
         const FileKey key{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                           static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
                           static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
@@ -229,11 +278,15 @@ std::vector<PendingRequest<Request>> AgentRequestFolder<Request>::pending() cons
             reading = known->second.reading;
         } else {
             const auto bytes = readSmallFile(path, kLargestFile);
-            if (!bytes) continue;
+            if (!bytes) {
+                logSkippedOnce(directory_, name, info, "it cannot be read");
+                continue;
+            }
             reading = read(*bytes, name);
         }
         switch (reading.outcome) {
             case RequestReading<Request>::Outcome::unreadable:  // left for whoever wrote it
+                logSkippedOnce(directory_, name, info, reading.reason);
                 seen.emplace(name, Seen{key, std::move(reading)});
                 break;
             case RequestReading<Request>::Outcome::refused: setAside(path, kQuarantine, reading.reason); break;
@@ -260,7 +313,9 @@ void AgentRequestFolder<Request>::setAside(const std::filesystem::path& file, st
     if (ensureDirectory(folder, 0700)) {
         std::filesystem::rename(file, folder / name, error);
         if (!error) {
-            if (auto noted = writeFileAtomically(folder / (name + ".reason.txt"), std::string(reason) + "\n"); !noted)
+            if (auto noted =
+                    writeFileAtomically(folder / (name + std::string(kReasonSuffix)), std::string(reason) + "\n");
+                !noted)
                 log::warning(kAgentRequestFilesArea, "The reason for {} was not written: {}", printable(name),
                              noted.error().message);
             log::warning(kAgentRequestFilesArea, "{} moved into {}: {}", printable(name), subfolder, reason);
@@ -270,6 +325,57 @@ void AgentRequestFolder<Request>::setAside(const std::filesystem::path& file, st
     std::filesystem::remove(file, error);
     log::warning(kAgentRequestFilesArea, "{} could not be moved into {}, so it was deleted: {}", printable(name),
                  subfolder, reason);
+}
+
+template <class Request>
+std::vector<SetAsideRequest> AgentRequestFolder<Request>::setAsideFiles() const {
+    struct Found {
+        SetAsideRequest entry;
+        std::int64_t seconds;
+        std::int64_t nanoseconds;
+    };
+    std::vector<Found> found;
+    for (const std::string_view subfolder : {kQuarantine, kFailed}) {
+        std::error_code error;
+        std::filesystem::directory_iterator entries(directory_ / std::string(subfolder), error);
+        if (error) continue;
+        for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+            if (error) break;
+            const std::filesystem::path path = entries->path();
+            const std::string name = path.filename().string();
+            if (name.empty() || name.front() == '.' || name.ends_with(kReasonSuffix)) continue;
+            struct stat info {};
+            if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+            found.push_back({{path, std::string(subfolder), reasonBeside(path)},
+                             static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                             static_cast<std::int64_t>(info.st_mtim.tv_nsec)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.seconds != b.seconds) return a.seconds < b.seconds;
+        if (a.nanoseconds != b.nanoseconds) return a.nanoseconds < b.nanoseconds;
+        return a.entry.file < b.entry.file;
+    });
+    std::vector<SetAsideRequest> out;
+    out.reserve(found.size());
+    for (Found& one : found) out.push_back(std::move(one.entry));
+    return out;
+}
+
+template <class Request>
+bool AgentRequestFolder<Request>::removeSetAside(const std::filesystem::path& file) const {
+    const std::string name = file.filename().string();
+    if (name.empty() || name.front() == '.' || name.ends_with(kReasonSuffix)) return false;
+    const std::filesystem::path folder = file.parent_path();
+    if (folder != directory_ / std::string(kQuarantine) && folder != directory_ / std::string(kFailed)) return false;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    if (error) {
+        log::warning(kAgentRequestFilesArea, "{} could not be removed: {}", printable(name), error.message());
+        return false;
+    }
+    std::filesystem::remove(folder / (name + std::string(kReasonSuffix)), error);
+    return true;
 }
 
 template class AgentRequestFolder<AgentBillRequest>;

@@ -13,10 +13,15 @@
 // Listing (`pending`) reads only regular files named "*.json" in lower case, not hidden, not
 // through a link, of at most 64 KiB; unreadable files are skipped and left where they are. A
 // readable request is refused, moved into the folder's "Quarantine" sub-folder with its reason
-// beside it and logged, when its file is not named after its id, when its amount is not a finite
+// beside it ("<name>.reason.txt", the reason and a line break) and logged, when its file is not named after its id, when its amount is not a finite
 // number from 0 to 10,000,000, or when a text holds a control character or a line break or runs
 // past its limit (supplier, number, reference: 100 characters; detail: 500). Listed requests have
 // their texts trimmed of spaces and tabs and their amount rounded to cents, and come oldest first.
+// A "*.json" file that is skipped (a link, not a regular file, larger than 64 KiB, not a request)
+// is logged once, by whichever folder object meets it first, until it changes.
+//
+// Set-aside files stay in "Quarantine" and "Failed" until the person removes them
+// (`setAsideFiles`, `removeSetAside`); nothing else reads them again.
 //
 // A listing remembers how each file read, by name, device, inode, size and modification time, so
 // a pass over a thousand waiting files reads only the new ones.
@@ -109,6 +114,15 @@ template <class Request>
 struct PendingRequest {
     Request request;
     std::filesystem::path file;
+    bool operator==(const PendingRequest&) const = default;
+};
+
+// A request file set aside, and why.
+struct SetAsideRequest {
+    std::filesystem::path file;
+    std::string subfolder;  // "Quarantine" or "Failed"
+    std::string reason;     // the first line of its reason file, at most 300 characters; may be empty
+    bool operator==(const SetAsideRequest&) const = default;
 };
 
 // How a request file's bytes read: the request with its texts trimmed and amount rounded to
@@ -149,6 +163,13 @@ public:
     // holding `reason` beside it, and logs one line. When the move fails the file is deleted, so
     // it is never offered again.
     void setAside(const std::filesystem::path& file, std::string_view subfolder, std::string_view reason) const;
+
+    // The files set aside in "Quarantine" and "Failed" (regular files, not hidden, not the reason
+    // files), in the order they were set aside; a missing sub-folder lists nothing.
+    std::vector<SetAsideRequest> setAsideFiles() const;
+    // Deletes a set-aside file and its reason file. False, deleting nothing, when `file` is not
+    // directly inside this folder's "Quarantine" or "Failed" or is a reason file.
+    bool removeSetAside(const std::filesystem::path& file) const;
 
     // Reads a file's bytes (fuzzed): JSON, the whole-second dates, then the checks above; `name`
     // is the file's name, which must be the id's.

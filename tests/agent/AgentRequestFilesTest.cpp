@@ -8,6 +8,7 @@
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "support/LogCapture.h"
+#include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <sys/stat.h>
@@ -155,6 +156,55 @@ TEST_F(AgentRequestFilesTest, FilesThatCannotBeReadAreNeverListedAndStayWhereThe
     EXPECT_TRUE(booking.billFolder().pending().empty());
     EXPECT_EQ(names(billFolder()).size(), files.size() + 1) << "nothing moved or deleted";
     EXPECT_FALSE(fs::exists(billFolder() / "Quarantine"));
+
+    // One line for each skipped request file (not the upper-case or hidden names), once: neither
+    // the next pass nor another folder object over the same files logs them again.
+    const std::size_t skipped = files.size() - 2 + 1;
+    EXPECT_EQ(log.lines().size(), skipped);
+    EXPECT_TRUE(log.contains("larger than 64 KiB"));
+    EXPECT_TRUE(log.contains("link or not a regular file"));
+    EXPECT_TRUE(log.contains("not a JSON object"));
+    booking.billFolder().pending();
+    AgentRequestFolder<AgentBillRequest>(support.path()).pending();
+    EXPECT_EQ(log.lines().size(), skipped);
+    write(billFolder() / ("E" + name.substr(1)), "[1, 2]");
+    booking.billFolder().pending();
+    EXPECT_EQ(log.lines().size(), skipped + 1) << "a file that changed is logged again";
+}
+
+TEST_F(AgentRequestFilesTest, OddValuesAndHugeFilesAreSkippedOrSetAsideAndNeverBooked) {
+    LogCapture log;
+    struct Case {
+        std::string label;
+        std::string bytes;  // "%ID%" stands for the id
+        bool setAside;
+    };
+    const std::vector<Case> cases = {
+        {"NaN", R"({"id":"%ID%","supplier":"A","detail":"","amount":NaN,"requestedAt":"2026-05-01T09:30:00Z"})", false},
+        {"a trillion", R"({"id":"%ID%","supplier":"A","detail":"","amount":1e12,"requestedAt":"2026-05-01T09:30:00Z"})",
+         true},
+        {"a megabyte",
+         R"({"id":"%ID%","supplier":"A","detail":")" + std::string(1 << 20, 'x') +
+             R"(","amount":1,"requestedAt":"2026-05-01T09:30:00Z"})",
+         false},
+        {"not ISO 8601", R"({"id":"%ID%","supplier":"A","detail":"","amount":1,"requestedAt":"01/05/2026 09:30"})",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(billFolder());
+        log.clear();
+        const Uuid id = Uuid::random();
+        std::string bytes = c.bytes;
+        bytes.replace(bytes.find("%ID%"), 4, id.text());
+        write(billFolder() / (id.text() + ".json"), bytes);
+        const auto pass = booking.bookPending();
+        EXPECT_EQ(pass.bills, 0u);
+        EXPECT_TRUE(store->bills().empty());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(fs::exists(billFolder() / "Quarantine" / (id.text() + ".json")), c.setAside);
+        EXPECT_EQ(fs::exists(billFolder() / (id.text() + ".json")), !c.setAside);
+    }
 }
 
 // ---- Requests refused before they reach the books --------------------------------------------------
@@ -203,6 +253,65 @@ TEST_F(AgentRequestFilesTest, RefusedRequestsAreMovedIntoQuarantineWithOneLogLin
             EXPECT_TRUE(fs::exists(billFolder() / bystander)) << "another request is untouched";
         }
     }
+}
+
+TEST_F(AgentRequestFilesTest, SetAsideFilesAreListedWithTheirReasonsUntilRemoved) {
+    EXPECT_TRUE(booking.billFolder().setAsideFiles().empty()) << "no folders yet";
+    const Uuid refused = Uuid::random();
+    std::string bytes = billJson(refused);
+    bytes.insert(bytes.find(R"("requestedAt")"), R"("amount":-5,)");
+    write(billFolder() / (refused.text() + ".json"), bytes);
+    EXPECT_TRUE(booking.billFolder().pending().empty());
+    const auto unpaid = paymentRequest("NONE-1", std::nullopt, 10);
+    EXPECT_TRUE(book(unpaid));
+
+    const auto bills = booking.billFolder().setAsideFiles();
+    ASSERT_EQ(bills.size(), 1u);
+    EXPECT_EQ(bills[0].file, billFolder() / "Quarantine" / (refused.text() + ".json"));
+    EXPECT_EQ(bills[0].subfolder, "Quarantine");
+    EXPECT_EQ(bills[0].reason, "the amount is not a number from 0 to 10,000,000");
+    const auto payments = booking.paymentFolder().setAsideFiles();
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0].subfolder, "Failed");
+    EXPECT_EQ(payments[0].reason, "No single posted bill numbered NONE-1");
+
+    // A reason file holding more than a line, control characters and too much text.
+    write(billFolder() / "Quarantine" / (refused.text() + ".json.reason.txt"),
+          "first\tline " + std::string(400, 'r') + "\nsecond line\n");
+    EXPECT_EQ(booking.billFolder().setAsideFiles()[0].reason, "first line " + std::string(289, 'r'));
+
+    // Only a set-aside file of this folder goes, with its reason.
+    const auto waiting = billRequest("Acme", "Paper", 5);
+    ASSERT_TRUE(booking.billFolder().save(waiting).ok());
+    for (const fs::path& other :
+         {booking.billFolder().file(waiting), billFolder() / "Quarantine" / (refused.text() + ".json.reason.txt"),
+          billFolder() / "Quarantine" / ".." / (waiting.id.text() + ".json"), payments[0].file})
+        EXPECT_FALSE(booking.billFolder().removeSetAside(other)) << other;
+    EXPECT_TRUE(fs::exists(booking.billFolder().file(waiting)));
+    EXPECT_TRUE(fs::exists(payments[0].file));
+    EXPECT_TRUE(booking.billFolder().removeSetAside(bills[0].file));
+    EXPECT_EQ(names(billFolder() / "Quarantine"), std::vector<std::string>{});
+    EXPECT_TRUE(booking.paymentFolder().removeSetAside(payments[0].file));
+    EXPECT_TRUE(booking.paymentFolder().setAsideFiles().empty());
+}
+
+TEST_F(AgentRequestFilesTest, ARefusedRequestWhoseQuarantineCannotBeMadeIsDeletedWithOneLine) {
+    LogCapture log;
+    write(billFolder() / "Quarantine", "a file where the folder would go");
+    const Uuid refused = Uuid::random();
+    std::string bytes = billJson(refused);
+    bytes.insert(bytes.find(R"("requestedAt")"), R"("amount":-5,)");
+    write(billFolder() / (refused.text() + ".json"), bytes);
+    const auto good = billRequest("Acme", "Paper", 5);
+    ASSERT_TRUE(booking.billFolder().save(good).ok());
+
+    const auto pass = booking.bookPending();
+    EXPECT_EQ(pass.bills, 1u);
+    ASSERT_EQ(store->bills().size(), 1u);
+    EXPECT_EQ(store->bills().front().supplier, "Acme");
+    EXPECT_FALSE(fs::exists(billFolder() / (refused.text() + ".json")));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("could not be moved into Quarantine"), std::string::npos);
 }
 
 TEST_F(AgentRequestFilesTest, TextsAreTrimmedOfSpacesAndAmountsRoundedToCents) {
@@ -267,6 +376,42 @@ TEST_F(AgentRequestFilesTest, ARefusedPostingLeavesADraftWithTheBillsOwnSentence
     EXPECT_EQ(book(undated), "Saved as a draft in Bills, not posted: Couldn\u2019t save this bill.");
     EXPECT_EQ(store->bills().front().lifecycle, BillLifecycle::draft);
     EXPECT_EQ(store->bills().front().dueDate, clock->now()) << "due at the booking, not at the request";
+}
+
+TEST_F(AgentRequestFilesTest, AnApprovalAfterThePollOrAWithdrawalBooksNothing) {
+    struct Case {
+        std::string label;
+        bool bookedFirst;  // the poll booked it after it was listed
+        bool fileLeft;     // its file is still there (written again, or not deleted)
+        std::optional<std::string> outcome;
+        std::size_t bills;
+    };
+    const std::vector<Case> cases = {
+        {"still waiting", false, true, std::nullopt, 1},
+        {"booked by the poll", true, false, "Already booked", 1},
+        {"booked, file left behind", true, true, "Already booked", 1},
+        {"withdrawn", false, false, "Already booked", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreTestAccess{*store}.setBills({});
+        const auto request = billRequest("Acme", "Paper", 55.5);
+        ASSERT_TRUE(booking.billFolder().save(request).ok());
+        const auto listed = booking.billFolder().pending();
+        ASSERT_EQ(listed.size(), 1u);
+        if (c.bookedFirst) {
+            EXPECT_FALSE(booking.bookAgentBill(listed.front()));
+        }
+        if (c.fileLeft) {
+            ASSERT_TRUE(booking.billFolder().save(request).ok());
+        } else {
+            booking.billFolder().remove(request);
+        }
+
+        EXPECT_EQ(booking.approveAgentBill(listed.front()), c.outcome);
+        EXPECT_EQ(store->bills().size(), c.bills);
+        EXPECT_FALSE(fs::exists(listed.front().file));
+    }
 }
 
 TEST_F(AgentRequestFilesTest, APassBooksTwentyOfAKindOldestFirstAndLeavesTheRest) {

@@ -21,6 +21,7 @@ Loader {
         case "Preferences": return preferences
         case "Companion": return companion
         case "Assistant model": return assistantModel
+        case "AI agents": return agents
         case "Privacy & app lock": return appLock
         case "Backup & export": return backup
         case "Close the books": return books
@@ -49,6 +50,10 @@ Loader {
     Component {
         id: assistantModel
         AssistantModelPanel { services: host.services }
+    }
+    Component {
+        id: agents
+        AgentsPanel { services: host.services }
     }
     Component {
         id: appLock

@@ -90,7 +90,7 @@ TEST_F(SettingsPagesQmlTest, EveryPanelLoadsCleanly) {
         ASSERT_NE(drawer, nullptr) << title.toStdString();
         EXPECT_EQ(drawer->property("title").toString(), title);
         const bool notBuilt = find("panelNotBuilt") != nullptr && find("panelNotBuilt")->isVisible();
-        const bool expectNotBuilt = title == "Categories" || title == "AI agents";
+        const bool expectNotBuilt = title == "Categories";
         EXPECT_EQ(notBuilt, expectNotBuilt) << title.toStdString();
     }
     EXPECT_FALSE(find("backupTip")->isVisible());  // Backup & export was opened
