@@ -9,7 +9,7 @@ namespace vorstel {
 
 namespace {
 
-QString title(TransactionType type) {
+QString kindTitle(TransactionType type) {
     return type == TransactionType::income ? QStringLiteral("Monthly Income") : QStringLiteral("Monthly Expense");
 }
 
@@ -26,13 +26,13 @@ void AddRecurringModel::setName(const QString& name) {
     edited();
 }
 
-QStringList AddRecurringModel::kinds() { return {title(TransactionType::expense), title(TransactionType::income)}; }
+QStringList AddRecurringModel::kinds() { return {kindTitle(TransactionType::expense), kindTitle(TransactionType::income)}; }
 
-QString AddRecurringModel::kind() const { return title(type_); }
+QString AddRecurringModel::kind() const { return kindTitle(type_); }
 
 void AddRecurringModel::setKind(const QString& kind) {
     for (TransactionType type : {TransactionType::expense, TransactionType::income}) {
-        if (title(type) != kind || type == type_) continue;
+        if (kindTitle(type) != kind || type == type_) continue;
         type_ = type;
         emit formChanged();
     }

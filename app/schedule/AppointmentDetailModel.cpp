@@ -71,7 +71,7 @@ QString AppointmentDetailModel::pillColor(const QString& pill, const QString& cu
 
 bool AppointmentDetailModel::convertShown() const {
     if (!shown_ || shown_->status != AppointmentStatus::done || shown_->linkedInvoiceId) return false;
-    const std::optional<std::int64_t> cents = toCents(shown_->price);
+    const auto cents = toCents(shown_->price);
     return cents && *cents > 0;  // a free appointment has nothing to invoice
 }
 
@@ -152,7 +152,14 @@ bool AppointmentDetailModel::convert() {
 }
 
 void AppointmentDetailModel::remove() {
-    if (shown_ && services_) AppointmentOperations(services_->store()).deleteAppointment(shown_->id);
+    if (shown_ && services_) {
+        const StoreResult result = AppointmentOperations(services_->store()).deleteAppointment(shown_->id);
+        if (!result && result.error() != StoreRefusal::unknownId) {  // gone already is as good as deleted
+            problem_ = ScheduleEntryForm::refusalSentence(result.error(), services_->store());
+            emit shownChanged();
+            return;
+        }
+    }
     emit removed();
 }
 

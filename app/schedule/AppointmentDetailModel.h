@@ -18,7 +18,8 @@
 //   "Invoice INV-0003 · $79.60"), never a form that would make a second one. A linked appointment
 //   shows its invoice whatever its status.
 // - `notes` show when they are not empty (spaces count). `remove()` deletes the appointment and
-//   emits `removed`, also when the books no longer held it.
+//   emits `removed`, also when the books no longer held it; a refusal (read-only books) keeps the
+//   detail open with the reason.
 // - A refused change is said in `problem` until the next action.
 //
 // Thread-safety: GUI thread only.

@@ -6,6 +6,7 @@
 #include "store/appointments/AppointmentOperations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 
 namespace vorstel {

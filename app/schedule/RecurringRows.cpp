@@ -3,6 +3,7 @@
 #include "kit/MoneyText.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vorstel::recurringrows {
 

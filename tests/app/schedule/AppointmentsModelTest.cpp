@@ -4,6 +4,8 @@
 
 #include "schedule/AppointmentsModel.h"
 
+#include <algorithm>
+
 namespace vorstel::testing {
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(AppointmentsModelTest, CompletedKeepsTheFiveLatestLatestFirstAndEmptyGrou
 }
 
 TEST_F(AppointmentsModelTest, OneStartKeepsTheBooksOrderAndCompletedReversesIt) {
-    const Date start = at(20, 9, 0);
+    const Date start = at(21, 9, 0);
     const std::vector<Appointment> all{
         appointment("First", start), appointment("Second", start),
         appointment("Done first", at(1, 9, 0), 80, "Acme", AppointmentStatus::done),

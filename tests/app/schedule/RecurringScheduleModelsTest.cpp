@@ -9,7 +9,7 @@
 namespace vorstel::testing {
 namespace {
 
-class RecurringModelsTest : public ScheduleFixture {
+class RecurringScheduleModelsTest : public ScheduleFixture {
 protected:
     static QStringList column(RowListModel* rows, const char* role) {
         QStringList values;
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(RecurringModelsTest, TheListKeepsTheBooksOrderAndTheScheduleSortsByDay) {
+TEST_F(RecurringScheduleModelsTest, TheListKeepsTheBooksOrderAndTheScheduleSortsByDay) {
     setRecurring({expense("A", 10, 12), expense("B", 10, 3), income("Retainer", 500, 20), expense("C", 10, 3)});
     RecurringModel list(services);
     ScheduleModel schedule(services);
@@ -34,7 +34,7 @@ TEST_F(RecurringModelsTest, TheListKeepsTheBooksOrderAndTheScheduleSortsByDay) {
     EXPECT_EQ(column(schedule.incoming(), "name"), QStringList({"Retainer"}));
 }
 
-TEST_F(RecurringModelsTest, RowsShowTheMonthlyAmountInWholeUnits) {
+TEST_F(RecurringScheduleModelsTest, RowsShowTheMonthlyAmountInWholeUnits) {
     RecurringItem software = expense("Figma", 12.5, 5, "Weekly");
     software.category = "Software & Subscriptions";
     setRecurring({expense("Half down", 12.5), expense("Half up", 13.5), expense("Cents", 9.99),
@@ -54,7 +54,7 @@ TEST_F(RecurringModelsTest, RowsShowTheMonthlyAmountInWholeUnits) {
     EXPECT_EQ(list.cards()->value(6, "line").toString(), QString::fromUtf8("Day 1 \u00B7 "));
 }
 
-TEST_F(RecurringModelsTest, TotalsCountMonthlyEquivalentsAndLeaveOneTimeItemsOut) {
+TEST_F(RecurringScheduleModelsTest, TotalsCountMonthlyEquivalentsAndLeaveOneTimeItemsOut) {
     setRecurring({expense("Rent", 1500), expense("Coffee", 20, 1, "Weekly"), expense("Domain", 120, 1, "Yearly"),
                   expense("Laptop", 2400, 1, "One time"), income("Retainer", 1000), income("Bonus", 5000, 1)});
     StoreTestAccess{store()}.setRecurringItems([&] {
@@ -72,7 +72,7 @@ TEST_F(RecurringModelsTest, TotalsCountMonthlyEquivalentsAndLeaveOneTimeItemsOut
     EXPECT_FALSE(schedule.netPositive());
 }
 
-TEST_F(RecurringModelsTest, TheNetTakesItsSignFromTheUnroundedFigure) {
+TEST_F(RecurringScheduleModelsTest, TheNetTakesItsSignFromTheUnroundedFigure) {
     const struct {
         const char* name;
         std::vector<double> out;
@@ -100,7 +100,7 @@ TEST_F(RecurringModelsTest, TheNetTakesItsSignFromTheUnroundedFigure) {
     }
 }
 
-TEST_F(RecurringModelsTest, AnEmptyBookHasNothingScheduledAndNoTotals) {
+TEST_F(RecurringScheduleModelsTest, AnEmptyBookHasNothingScheduledAndNoTotals) {
     RecurringModel list(services);
     ScheduleModel schedule(services);
     EXPECT_TRUE(list.empty());
@@ -108,7 +108,7 @@ TEST_F(RecurringModelsTest, AnEmptyBookHasNothingScheduledAndNoTotals) {
     EXPECT_TRUE(schedule.nothing());
 }
 
-TEST_F(RecurringModelsTest, DeletingARowIsOneChangeOfTheBooks) {
+TEST_F(RecurringScheduleModelsTest, DeletingARowIsOneChangeOfTheBooks) {
     const RecurringItem rent = expense("Rent", 1500);
     const RecurringItem retainer = income("Retainer", 1000);
     setRecurring({rent, retainer});
