@@ -39,9 +39,10 @@ FormSheet {
         id: scroller
         objectName: "bookAppointmentScroller"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(form.implicitHeight, Math.max(160, (sheet.Window.height || 700) - 260))
+        // Room round the form for the fields' focus rings, which the clip would cut.
+        Layout.preferredHeight: Math.min(form.implicitHeight + 20, Math.max(160, (sheet.Window.height || 700) - 240))
         contentWidth: width
-        contentHeight: form.implicitHeight
+        contentHeight: form.implicitHeight + 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
@@ -49,7 +50,9 @@ FormSheet {
 
         ColumnLayout {
             id: form
-            width: scroller.width
+            x: 10
+            y: 10
+            width: scroller.width - 20
             spacing: 16
 
             FormSection {

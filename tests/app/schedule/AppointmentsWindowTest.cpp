@@ -93,6 +93,8 @@ protected:
     void push(const char* page, const QString& name) {
         QMetaObject::invokeMethod(host.get(), "push", Q_ARG(QVariant, QString::fromLatin1(page)));
         ASSERT_TRUE(waitUntil([&] { return shown(name); }));
+        // The push slides the page in; clicks land once it stands still.
+        ASSERT_TRUE(waitUntil([&] { return !item("pageStack")->property("busy").toBool(); }));
         settle(500);
     }
     void closeHost() { host.reset(); }
@@ -175,6 +177,7 @@ TEST_F(AppointmentsWindowTest, BookEditCompleteConvertAddASubscriptionDeleteARow
     EXPECT_FALSE(shown("revenueCard"));
 
     // Book: the keys start in the service; a chip picks the client.
+    platformShot("appointments-empty");
     click("bookAppointment");
     ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") != nullptr; }));
     settle();
