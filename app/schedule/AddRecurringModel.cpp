@@ -26,7 +26,9 @@ void AddRecurringModel::setName(const QString& name) {
     edited();
 }
 
-QStringList AddRecurringModel::kinds() { return {kindTitle(TransactionType::expense), kindTitle(TransactionType::income)}; }
+QStringList AddRecurringModel::kinds() {
+    return {kindTitle(TransactionType::expense), kindTitle(TransactionType::income)};
+}
 
 QString AddRecurringModel::kind() const { return kindTitle(type_); }
 

@@ -6,27 +6,28 @@
 #include "store/appointments/AppointmentOperations.h"
 
 #include <algorithm>
-#include <iterator>
 #include <array>
+#include <iterator>
 
 namespace vorstel {
 
 AppointmentsModel::AppointmentsModel(QObject* parent)
-    : ScheduleListModel({"key", "time", "duration", "title", "client", "price", "done", "group", "groupStart",
-                         "groupEnd"},
-                        {StoreProperty::appointments, StoreProperty::currentBusiness}, parent) {}
+    : ScheduleListModel(
+          {"key", "time", "duration", "title", "client", "price", "done", "group", "groupStart", "groupEnd"},
+          {StoreProperty::appointments, StoreProperty::currentBusiness}, parent) {}
 
 AppointmentsModel::AppointmentsModel(ScreenServices& services, QObject* parent) : AppointmentsModel(parent) {
     setServices(&services);
 }
 
-std::vector<AppointmentsModel::Group> AppointmentsModel::grouped(const std::vector<Appointment>& appointments,
-                                                                 Date now, const Calendar& calendar) {
+std::vector<AppointmentsModel::Group> AppointmentsModel::grouped(const std::vector<Appointment>& appointments, Date now,
+                                                                 const Calendar& calendar) {
     std::vector<Appointment> listed;
     std::copy_if(appointments.begin(), appointments.end(), std::back_inserter(listed), [](const Appointment& a) {
         return a.status == AppointmentStatus::upcoming || a.status == AppointmentStatus::done;
     });
-    std::stable_sort(listed.begin(), listed.end(), [](const Appointment& a, const Appointment& b) { return a.date < b.date; });
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Appointment& a, const Appointment& b) { return a.date < b.date; });
 
     std::array<Group, 5> groups{Group{"TODAY", {}}, Group{"TOMORROW", {}}, Group{"THIS WEEK", {}}, Group{"LATER", {}},
                                 Group{"COMPLETED", {}}};
@@ -55,7 +56,8 @@ std::vector<QVariantMap> AppointmentsModel::rows() const {
     const std::string sign = store.moneySign();
     const std::string zone = services()->calendar().timeZoneId();
     std::vector<QVariantMap> rows;
-    for (const auto& [label, items] : grouped(store.appointments(), services()->clock().now(), services()->calendar())) {
+    for (const auto& [label, items] :
+         grouped(store.appointments(), services()->clock().now(), services()->calendar())) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Appointment& a = items[i];
             rows.push_back(QVariantMap{

@@ -3,8 +3,8 @@
 #include "controls/QtDate.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
-#include "model/AppointmentStart.h"
 #include "kit/Text.h"
+#include "model/AppointmentStart.h"
 #include "schedule/ScheduleEntryForm.h"
 #include "store/appointments/AppointmentOperations.h"
 
@@ -143,8 +143,8 @@ void BookAppointmentModel::showNotes() {
 }
 
 bool BookAppointmentModel::canSave() const {
-    return services_ && !saving_ && !text::isBlank(title_.toStdString()) &&
-           !text::isBlank(clientName_.toStdString()) && readPrice(price_).has_value();
+    return services_ && !saving_ && !text::isBlank(title_.toStdString()) && !text::isBlank(clientName_.toStdString()) &&
+           readPrice(price_).has_value();
 }
 
 void BookAppointmentModel::open(const QString& key) {

@@ -49,9 +49,12 @@ TEST(Appointment, NextHalfHourKeepsTheSecondsAndCarriesIntoTheNextDay) {
         Date now;
         Date expected;
     } cases[] = {
-        {second(13, 10, 7, 42), second(13, 10, 30, 42)},  {second(13, 10, 30, 15), second(13, 10, 30, 15)},
-        {second(13, 10, 31, 5), second(13, 11, 0, 5)},    {second(13, 10, 59, 30), second(13, 11, 0, 30)},
-        {second(13, 10, 0, 20), second(13, 10, 30, 20)},  {second(13, 23, 45, 10), second(14, 0, 0, 10)},
+        {second(13, 10, 7, 42), second(13, 10, 30, 42)},
+        {second(13, 10, 30, 15), second(13, 10, 30, 15)},
+        {second(13, 10, 31, 5), second(13, 11, 0, 5)},
+        {second(13, 10, 59, 30), second(13, 11, 0, 30)},
+        {second(13, 10, 0, 20), second(13, 10, 30, 20)},
+        {second(13, 23, 45, 10), second(14, 0, 0, 10)},
         {second(31, 23, 59, 59), calendar.date({2026, 1, 1, 0, 0, 59}).value().addingSeconds(0.25)},
     };
     for (const auto& c : cases) {

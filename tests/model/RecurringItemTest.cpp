@@ -354,14 +354,16 @@ TEST(RecurringItem, MonthlyAmountCountsAnAverageMonthByFrequency) {
         double amount;
         std::optional<double> monthly;
     } cases[] = {
-        {"Monthly", 1500, 1500},     {"Weekly", 20, 20.0 * 52 / 12}, {"Fortnightly", 120, 260},
-        {"Yearly", 120, 10},         {"One time", 900, std::nullopt}, {"Quarterly", 45, 45},
+        {"Monthly", 1500, 1500}, {"Weekly", 20, 20.0 * 52 / 12},  {"Fortnightly", 120, 260},
+        {"Yearly", 120, 10},     {"One time", 900, std::nullopt}, {"Quarterly", 45, 45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frequency);
         const auto monthly = monthlyAmount(item(c.frequency, 5, std::nullopt, c.amount));
         ASSERT_EQ(monthly.has_value(), c.monthly.has_value());
-        if (monthly) EXPECT_DOUBLE_EQ(*monthly, *c.monthly);
+        if (monthly) {
+            EXPECT_DOUBLE_EQ(*monthly, *c.monthly);
+        }
     }
     // 1500 monthly, 20 weekly and 120 yearly come to 1596.67 a month, not 1640.
     EXPECT_NEAR(*monthlyAmount(item("Monthly", 1, std::nullopt, 1500)) +

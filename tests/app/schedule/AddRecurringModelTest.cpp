@@ -29,9 +29,10 @@ TEST_F(AddRecurringModelTest, AmountsAreRoundedToCentsAndRefusedOutsideTheRange)
         const char* typed;
         std::optional<double> saved;
     } cases[] = {
-        {"1,250.50", 1250.5},     {" 49.999 ", 50},         {"0.125", 0.13},          {"10,000,000", 10'000'000},
-        {"0.004", std::nullopt},  {"1e400", std::nullopt},  {"50000000", std::nullopt}, {"0", std::nullopt},
-        {"-3", std::nullopt},     {"abc", std::nullopt},    {"$5", std::nullopt},
+        {"1,250.50", 1250.5},       {" 49.999 ", 50},        {"0.125", 0.13},
+        {"10,000,000", 10'000'000}, {"0.004", std::nullopt}, {"1e400", std::nullopt},
+        {"50000000", std::nullopt}, {"0", std::nullopt},     {"-3", std::nullopt},
+        {"abc", std::nullopt},      {"$5", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -39,8 +40,7 @@ TEST_F(AddRecurringModelTest, AmountsAreRoundedToCentsAndRefusedOutsideTheRange)
         typed.setName("Figma");
         typed.setAmount(c.typed);
         EXPECT_EQ(typed.canSave(), c.saved.has_value());
-        EXPECT_EQ(typed.amountProblem(),
-                  c.saved ? QString() : QString("Enter an amount from $0.01 to $10,000,000."));
+        EXPECT_EQ(typed.amountProblem(), c.saved ? QString() : QString("Enter an amount from $0.01 to $10,000,000."));
         if (!c.saved) {
             EXPECT_FALSE(typed.save()) << "the sheet stays open";
             continue;

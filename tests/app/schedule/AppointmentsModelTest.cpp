@@ -57,10 +57,9 @@ TEST_F(AppointmentsModelTest, CompletedKeepsTheFiveLatestLatestFirstAndEmptyGrou
 
 TEST_F(AppointmentsModelTest, OneStartKeepsTheBooksOrderAndCompletedReversesIt) {
     const Date start = at(21, 9, 0);
-    const std::vector<Appointment> all{
-        appointment("First", start), appointment("Second", start),
-        appointment("Done first", at(1, 9, 0), 80, "Acme", AppointmentStatus::done),
-        appointment("Done second", at(1, 9, 0), 80, "Acme", AppointmentStatus::done)};
+    const std::vector<Appointment> all{appointment("First", start), appointment("Second", start),
+                                       appointment("Done first", at(1, 9, 0), 80, "Acme", AppointmentStatus::done),
+                                       appointment("Done second", at(1, 9, 0), 80, "Acme", AppointmentStatus::done)};
     const decltype(groups(all)) expected{{"LATER", {"First", "Second"}}, {"COMPLETED", {"Done second", "Done first"}}};
     EXPECT_EQ(groups(all), expected);
 }

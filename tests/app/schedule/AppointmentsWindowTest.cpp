@@ -325,18 +325,18 @@ TEST_F(AppointmentsWindowTest, TheKeyboardReachesChipsFieldsRowsAndButtons) {
 
     item("appointmentsDone")->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_TRUE(ringOnFocus());
-    EXPECT_EQ(tabWalk(5), QStringList({"appointmentRow", "appointmentRow", "appointmentRow", "appointmentRow",
-                                       "bookAppointment"}));
+    EXPECT_EQ(tabWalk(5),
+              QStringList({"appointmentRow", "appointmentRow", "appointmentRow", "appointmentRow", "bookAppointment"}));
     EXPECT_TRUE(ringOnFocus());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") != nullptr; }));
     settle();
     EXPECT_EQ(focusedName(), "serviceField");
     type("Consultation");
-    EXPECT_EQ(tabWalk(14), QStringList({"personChip", "otherChip", "clientField", "appointmentDay", "timeEarlier",
-                                        "timeLater", "duration_30 min", "duration_1 hr", "duration_1.5 hr",
-                                        "duration_2 hr", "duration_Custom", "amountInput", "addNote",
-                                        "bookAppointmentSheetCancel"}))
+    EXPECT_EQ(tabWalk(14),
+              QStringList({"personChip", "otherChip", "clientField", "appointmentDay", "timeEarlier", "timeLater",
+                           "duration_30 min", "duration_1 hr", "duration_1.5 hr", "duration_2 hr", "duration_Custom",
+                           "amountInput", "addNote", "bookAppointmentSheetCancel"}))
         << "Book is passed by while there is no client";
     EXPECT_TRUE(ringOnFocus());
     key(Qt::Key_Escape);
@@ -394,8 +394,7 @@ TEST_F(AppointmentsWindowTest, TheKeyboardReachesChipsFieldsRowsAndButtons) {
     closeHost();
 }
 
-class AppointmentsLayoutWindowTest : public AppointmentsWindowTest,
-                                     public ::testing::WithParamInterface<WindowSize> {};
+class AppointmentsLayoutWindowTest : public AppointmentsWindowTest, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(AppointmentsLayoutWindowTest, TheAppointmentsListTheScheduleAndTheBookingSheet) {
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));

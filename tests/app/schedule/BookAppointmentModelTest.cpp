@@ -88,10 +88,20 @@ TEST_F(BookAppointmentModelTest, PricesAreReadFromZeroToTenMillionInCents) {
         const char* typed;
         std::optional<double> price;
     } cases[] = {
-        {"", 0.0},           {"1,250.50", 1250.5},      {" 49.999 ", 50.0},         {"0.125", 0.13},
-        {"0.004", 0.0},      {"0", 0.0},                {"10,000,000", 10'000'000}, {"-20", std::nullopt},
-        {"12abc", std::nullopt}, {"1e307", std::nullopt}, {"10000000.01", std::nullopt}, {"inf", std::nullopt},
-        {"nan", std::nullopt}, {"$80", std::nullopt},
+        {"", 0.0},
+        {"1,250.50", 1250.5},
+        {" 49.999 ", 50.0},
+        {"0.125", 0.13},
+        {"0.004", 0.0},
+        {"0", 0.0},
+        {"10,000,000", 10'000'000},
+        {"-20", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1e307", std::nullopt},
+        {"10000000.01", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"$80", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -37,9 +37,8 @@ TEST_F(RecurringScheduleModelsTest, TheListKeepsTheBooksOrderAndTheScheduleSorts
 TEST_F(RecurringScheduleModelsTest, RowsShowTheMonthlyAmountInWholeUnits) {
     RecurringItem software = expense("Figma", 12.5, 5, "Weekly");
     software.category = "Software & Subscriptions";
-    setRecurring({expense("Half down", 12.5), expense("Half up", 13.5), expense("Cents", 9.99),
-                  expense("Rent", 1500), software, expense("Insurance", 900, 1, "One time"),
-                  expense("Empty category", 5)});
+    setRecurring({expense("Half down", 12.5), expense("Half up", 13.5), expense("Cents", 9.99), expense("Rent", 1500),
+                  software, expense("Insurance", 900, 1, "One time"), expense("Empty category", 5)});
     StoreTestAccess{store()}.setRecurringItems([&] {
         auto items = store().recurringItems();
         items.back().category.clear();
