@@ -23,7 +23,9 @@ void ScheduleListModel::setServices(ScreenServices* services) {
 void ScheduleListModel::refresh() {
     const bool wasEmpty = empty();
     cards_->setRows(services_ ? rows() : std::vector<QVariantMap>{});
+    afterRefresh();
     if (wasEmpty != empty()) emit cardsChanged();
+    emit refreshed();
 }
 
 }  // namespace vorstel

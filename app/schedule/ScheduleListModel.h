@@ -38,6 +38,8 @@ public:
 signals:
     void servicesChanged();
     void cardsChanged();
+    // The cards were made afresh: figures a list shows beside them may have changed too.
+    void refreshed();
 
 protected:
     ScheduleListModel(QStringList roles, std::initializer_list<StoreProperty> watched, QObject* parent);
@@ -45,6 +47,9 @@ protected:
     virtual std::vector<QVariantMap> rows() const { return {}; }
     // The list was given other services (or none): what it kept of the last ones goes.
     virtual void forget() {}
+    // Runs after the cards were made afresh, before `refreshed`: a list with more than one set of
+    // rows fills the others here (with services or without).
+    virtual void afterRefresh() {}
 
 private:
     ScreenServices* services_ = nullptr;

@@ -1,4 +1,5 @@
 #include "model/Appointment.h"
+#include "model/AppointmentStart.h"
 
 #include "kit/Calendar.h"
 #include "support/RecordCoding.h"
@@ -36,6 +37,29 @@ TEST(Appointment, DurationLabelReadsMinutesAndHours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minutes);
         EXPECT_EQ(booking(Date{}, c.minutes).durationLabel(), c.expected);
+    }
+}
+
+TEST(Appointment, NextHalfHourKeepsTheSecondsAndCarriesIntoTheNextDay) {
+    const Calendar calendar = sydney();
+    const auto second = [&](int day, int hour, int minute, int seconds) {
+        return calendar.date({2025, 12, day, hour, minute, seconds}).value().addingSeconds(0.25);
+    };
+    const struct {
+        Date now;
+        Date expected;
+    } cases[] = {
+        {second(13, 10, 7, 42), second(13, 10, 30, 42)},
+        {second(13, 10, 30, 15), second(13, 10, 30, 15)},
+        {second(13, 10, 31, 5), second(13, 11, 0, 5)},
+        {second(13, 10, 59, 30), second(13, 11, 0, 30)},
+        {second(13, 10, 0, 20), second(13, 10, 30, 20)},
+        {second(13, 23, 45, 10), second(14, 0, 0, 10)},
+        {second(31, 23, 59, 59), calendar.date({2026, 1, 1, 0, 0, 59}).value().addingSeconds(0.25)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(calendar.dayText(c.now));
+        EXPECT_EQ(nextHalfHour(c.now, calendar), c.expected);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "model/RecurringItem.h"
+#include "model/RecurringMonthly.h"
 
 #include "kit/Calendar.h"
 #include "kit/Money.h"
@@ -345,6 +346,30 @@ TEST(RecurringItem, TotalDueIsTheAmountTimesTheOccurrencesInCents) {
     // Anchored on Saturday 1 March: nine Saturdays to the end of April.
     EXPECT_EQ(toCents(item("Weekly", 1, at(calendar, {2025, 3, 1})).totalDue(from, to, calendar)).value(), 17991);
     EXPECT_EQ(toCents(item("Weekly", 1).totalDue(to, from, calendar)).value(), 0);
+}
+
+TEST(RecurringItem, MonthlyAmountCountsAnAverageMonthByFrequency) {
+    const struct {
+        const char* frequency;
+        double amount;
+        std::optional<double> monthly;
+    } cases[] = {
+        {"Monthly", 1500, 1500}, {"Weekly", 20, 20.0 * 52 / 12},  {"Fortnightly", 120, 260},
+        {"Yearly", 120, 10},     {"One time", 900, std::nullopt}, {"Quarterly", 45, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        const auto monthly = monthlyAmount(item(c.frequency, 5, std::nullopt, c.amount));
+        ASSERT_EQ(monthly.has_value(), c.monthly.has_value());
+        if (monthly) {
+            EXPECT_DOUBLE_EQ(*monthly, *c.monthly);
+        }
+    }
+    // 1500 monthly, 20 weekly and 120 yearly come to 1596.67 a month, not 1640.
+    EXPECT_NEAR(*monthlyAmount(item("Monthly", 1, std::nullopt, 1500)) +
+                    *monthlyAmount(item("Weekly", 1, std::nullopt, 20)) +
+                    *monthlyAmount(item("Yearly", 1, std::nullopt, 120)),
+                1596.67, 0.005);
 }
 
 TEST(RecurringItem, RepeatFrequencyReadsTheExactStoredText) {

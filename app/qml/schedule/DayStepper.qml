@@ -3,12 +3,18 @@ import QtQuick.Layouts
 import Vorstel.Controls
 
 // The day of the month for a monthly entry: "−" and "+" step it between 1 and 31; each button
-// stops at its end (disabled there) so the day never leaves the month's range.
+// stops at its end (disabled there) so the day never leaves the month's range. Other counts (the
+// minutes of an appointment) set their own range, step and button names.
 RowLayout {
     id: stepper
     property int day: 1
     property int first: 1
     property int last: 31
+    property int step: 1
+    property string downName: "dayDown"
+    property string upName: "dayUp"
+    property string downText: "One day earlier"
+    property string upText: "One day later"
     signal stepped(int day)
     spacing: 0
 
@@ -33,18 +39,18 @@ RowLayout {
     }
 
     StepButton {
-        objectName: "dayDown"
+        objectName: stepper.downName
         glyph: "\u2212"
-        Accessible.name: "One day earlier"
+        Accessible.name: stepper.downText
         enabled: stepper.day > stepper.first
-        onClicked: stepper.stepped(stepper.day - 1)
+        onClicked: stepper.stepped(Math.max(stepper.first, stepper.day - stepper.step))
     }
     Item { implicitWidth: 6 }
     StepButton {
-        objectName: "dayUp"
+        objectName: stepper.upName
         glyph: "+"
-        Accessible.name: "One day later"
+        Accessible.name: stepper.upText
         enabled: stepper.day < stepper.last
-        onClicked: stepper.stepped(stepper.day + 1)
+        onClicked: stepper.stepped(Math.min(stepper.last, stepper.day + stepper.step))
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Vorstel.Shell
 import Vorstel.Schedule
 
-// The entry sheet of a list ("moneyOwed" or "comingUp"), made anew at every opening: `open()`
+// The entry sheet of a list ("moneyOwed", "comingUp" or "subscription"), made anew at every opening: `open()`
 // shows it, and it goes when it closes. Its own file: Qt 6.4's Loader cannot make a component of a
 // file that binds its components.
 Loader {
@@ -11,7 +11,8 @@ Loader {
     required property string kind
     function open() { host.active = true }
     active: false
-    sourceComponent: host.kind === "moneyOwed" ? moneyOwedSheet : comingUpSheet
+    sourceComponent: host.kind === "moneyOwed" ? moneyOwedSheet
+                   : host.kind === "subscription" ? subscriptionSheet : comingUpSheet
 
     Component {
         id: moneyOwedSheet
@@ -23,6 +24,13 @@ Loader {
     Component {
         id: comingUpSheet
         AddComingUpSheet {
+            services: host.services
+            onClosed: host.active = false
+        }
+    }
+    Component {
+        id: subscriptionSheet
+        AddRecurringSheet {
             services: host.services
             onClosed: host.active = false
         }
