@@ -9,6 +9,7 @@ import Vorstel.Assistant
 import Vorstel.People
 import Vorstel.Schedule
 import Vorstel.Invoices
+import Vorstel.Stock
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -21,6 +22,7 @@ Item {
     // The linked pages built in the window; any other shows a placeholder under its title.
     readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
                                       || chat.topPage === "money_owed" || chat.topPage === "coming_up"
+                                      || chat.topPage === "stock"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
 
@@ -311,7 +313,7 @@ Item {
         }
         Text {
             objectName: "chatPageTitle"
-            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices"
+            visible: chat.topPage !== "contacts" && chat.topPage !== "invoices" && chat.topPage !== "stock"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -332,6 +334,15 @@ Item {
             Layout.fillHeight: true
             visible: view.chat.topPage === "coming_up"
             services: visible ? view.services : null
+        }
+        // Stock & Purchasing, under its own title with "Done"; it reads the books only while shown.
+        StockView {
+            objectName: "stockView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "stock"
+            services: visible ? view.services : null
+            onDone: view.chat.back()
         }
         Text {
             visible: !view.pageBuilt
