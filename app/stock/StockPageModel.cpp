@@ -164,7 +164,10 @@ bool StockPageModel::receive(const QString& key) {
     const auto& orders = store.purchaseOrders();
     const auto order =
         std::find_if(orders.begin(), orders.end(), [&](const PurchaseOrder& o) { return id && o.id == *id; });
-    if (order == orders.end()) return false;
+    // Only what the screen offers to receive: sent and partly received orders.
+    if (order == orders.end() ||
+        (order->status != PurchaseOrderStatus::sent && order->status != PurchaseOrderStatus::partiallyReceived))
+        return false;
     std::map<Uuid, double> outstanding;
     for (const PurchaseOrderLineItem& line : order->lineItems) {
         const double left = line.quantityOrdered - line.quantityReceived;

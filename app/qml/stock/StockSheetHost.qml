@@ -11,10 +11,10 @@ Loader {
     required property ScreenServices services
     property string kind
     property string itemKey
-    function open(kind, itemKey) {
+    function open(kind: string, itemKey: string) {
         host.active = false
         host.kind = kind
-        host.itemKey = itemKey ?? ""
+        host.itemKey = itemKey
         host.active = true
     }
     active: false

@@ -54,7 +54,7 @@ Item {
         }
         Text {
             objectName: figure.valueName
-            text: figure.value
+            text: figure.value.toString()
             font.pixelSize: 15
             font.weight: Font.Bold
             color: figure.valueColor
@@ -185,7 +185,7 @@ Item {
                                 id: addItem
                                 objectName: "stockAddItem"
                                 focusRadius: 20
-                                onClicked: sheets.open("addItem")
+                                onClicked: sheets.open("addItem", "")
                                 background: Rectangle {
                                     radius: 20
                                     color: "black"
@@ -253,7 +253,7 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             focusRadius: 12
-                            onClicked: sheets.open(action.modelData[3])
+                            onClicked: sheets.open(action.modelData[3], "")
                             background: CardFrame { radius: 12 }
                             contentItem: Item {
                                 implicitHeight: actionLabel.implicitHeight + 20
@@ -301,15 +301,15 @@ Item {
                                 id: chip
                                 required property int index
                                 required property string modelData
-                                readonly property bool selected: stock.tab === index
+                                readonly property bool selected: stock.tab === chip.index
                                 objectName: "stockTab" + index
                                 // Only the selected tab is on the Tab walk; the arrows move along.
-                                focusPolicy: selected ? Qt.TabFocus : Qt.NoFocus
+                                focusPolicy: chip.selected ? Qt.TabFocus : Qt.NoFocus
                                 focusRadius: 14
-                                onClicked: stock.tab = index
-                                onActiveFocusChanged: if (activeFocus) tabScroller.show(chip)
-                                Keys.onLeftPressed: tabScroller.select(index - 1)
-                                Keys.onRightPressed: tabScroller.select(index + 1)
+                                onClicked: stock.tab = chip.index
+                                onActiveFocusChanged: if (chip.activeFocus) tabScroller.show(chip)
+                                Keys.onLeftPressed: tabScroller.select(chip.index - 1)
+                                Keys.onRightPressed: tabScroller.select(chip.index + 1)
                                 background: Rectangle {
                                     radius: 14
                                     color: chip.selected ? "black" : "white"
@@ -329,7 +329,7 @@ Item {
                             }
                         }
                     }
-                    function show(chip) {
+                    function show(chip: Item) {
                         const left = chip.x + tabRow.x - 4
                         const right = chip.x + tabRow.x + chip.width + 4
                         if (left < contentX)
@@ -337,7 +337,7 @@ Item {
                         else if (right > contentX + width)
                             contentX = Math.min(contentWidth - width, right - width)
                     }
-                    function select(index) {
+                    function select(index: int) {
                         if (index < 0 || index >= tabs.count)
                             return
                         stock.tab = index
@@ -517,7 +517,7 @@ Item {
                     symbol: "shippingbox.fill"
                     message: stock.tab === 0 ? "No stock items added yet" : "All stock levels are healthy"
                     buttonText: stock.tab === 0 ? "Add first product" : ""
-                    onPressed: sheets.open("addItem")
+                    onPressed: sheets.open("addItem", "")
                 }
 
                 // Tab 2: a card per purchase order, or why there are none.
@@ -636,7 +636,7 @@ Item {
                     symbol: "doc.plaintext.fill"
                     message: "No purchase orders created yet"
                     buttonText: "Create Purchase Order"
-                    onPressed: sheets.open("newOrder")
+                    onPressed: sheets.open("newOrder", "")
                 }
 
                 // Tab 3: each product's sales, best gross profit first; an empty card without any.

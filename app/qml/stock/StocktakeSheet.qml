@@ -21,7 +21,7 @@ FormSheet {
     confirmEnabled: rules.canSave
     busy: rules.saving
     problem: rules.error
-    firstFocus: counts.count > 0 ? counts.itemAt(0).input : null
+    firstFocus: counts.count > 0 ? counts.itemAt(0) : null
     onConfirm: rules.save()
 
     StocktakeModel {
@@ -65,7 +65,8 @@ FormSheet {
                 Repeater {
                     id: counts
                     model: rules.rows
-                    delegate: ColumnLayout {
+                    // A focus scope: focusing the row puts the keys in its count.
+                    delegate: FocusScope {
                         id: row
                         required property int index
                         required property string key
@@ -73,9 +74,13 @@ FormSheet {
                         required property string expected
                         required property string count
                         required property string problem
-                        readonly property alias input: countField.input
                         objectName: "stocktakeRow"
                         Layout.fillWidth: true
+                        implicitHeight: rowColumn.implicitHeight
+                        Component.onCompleted: countField.input.focus = true
+                        ColumnLayout {
+                        id: rowColumn
+                        width: row.width
                         spacing: 0
                         RowLayout {
                             Layout.fillWidth: true
@@ -123,6 +128,7 @@ FormSheet {
                             Layout.fillWidth: true
                             Layout.preferredHeight: 1
                             color: "#EBEBEF"
+                        }
                         }
                     }
                 }

@@ -66,7 +66,9 @@ TEST_F(StockPageModelTest, BadgesAndTheLowCount) {
     for (int row = 0; row < int(std::size(cases)); ++row) {
         SCOPED_TRACE(cases[row].name);
         EXPECT_EQ(itemRole(row, "badge"), cases[row].badge);
-        if (*cases[row].badge) EXPECT_EQ(itemRole(row, "badgeColor"), cases[row].colour);
+        if (*cases[row].badge) {
+            EXPECT_EQ(itemRole(row, "badgeColor"), cases[row].colour);
+        }
     }
     EXPECT_EQ(page.lowStock(), 4);
     EXPECT_EQ(page.lowStockTab(), "Low Stock (4)");
@@ -170,8 +172,19 @@ TEST_F(StockPageModelTest, ReceivingBooksWhatIsOutstandingIntoStockAndOwesTheSup
     EXPECT_EQ(page.problem(), "");
 
     EXPECT_FALSE(page.receive(key(order.id))) << "a received order cannot be received again";
-    EXPECT_NE(page.problem(), "");
     EXPECT_DOUBLE_EQ(stored(beans.id).quantityOnHand, 8);
+    EXPECT_EQ(store().journalEntries().size(), 1u);
+}
+
+TEST_F(StockPageModelTest, ARefusedDeliveryIsSaidAndChangesNothing) {
+    StockItem beans = added(product("Beans", 2, 10));
+    const PurchaseOrder order = raised("1001", {{beans, 10, 0, 12.5}});
+    closeThrough(clock->now());
+    EXPECT_FALSE(page.receive(key(order.id)));
+    EXPECT_EQ(page.problem(), "That date is in a closed period; nothing was saved.");
+    EXPECT_DOUBLE_EQ(stored(beans.id).quantityOnHand, 2);
+    EXPECT_EQ(orderRole(0, "status"), "SENT");
+    EXPECT_TRUE(page.orders()->value(0, "receivable").toBool());
 }
 
 TEST_F(StockPageModelTest, StockThatCostNothingIsReceivedWithoutAnEntry) {

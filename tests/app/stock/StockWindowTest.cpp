@@ -57,6 +57,18 @@ protected:
                                               {{store().purchaseOrders().back().lineItems[0].id, 4}})
                         .ok());
     }
+    // Scrolls the screen's list so that `target` shows, as a person scrolls to it, and clicks it.
+    void scrollAndClick(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QQuickItem* scroller = item("stockScroller");
+        const QRectF at = target->mapRectToItem(scroller->property("contentItem").value<QQuickItem*>(),
+                                                QRectF(0, 0, target->width(), target->height()));
+        const double viewport = scroller->height();
+        if (at.bottom() > scroller->property("contentY").toDouble() + viewport)
+            scroller->setProperty("contentY", at.bottom() - viewport + 8);
+        settle();
+        click(target);
+    }
     int shownCount(const char* name) const { return int(visibleNamed(name).size()); }
     QString textOf(QQuickItem* at) const { return at ? at->property("text").toString() : QString(); }
     QStringList textsOf(const char* name) const {
@@ -97,7 +109,7 @@ TEST_F(StockWindowTest, FollowTheLinkAddTwoProductsOrderReceiveCountAndFindThemA
     EXPECT_EQ(item("stockLowStock")->property("color").value<QColor>(), QColor("black"));
 
     // The first product from the empty list's button, typed field by field; Return saves.
-    click(visibleNamed("stockEmptyButton").first());
+    scrollAndClick(visibleNamed("stockEmptyButton").first());
     waitForSheet("addStockItemSheet");
     EXPECT_EQ(focusedName(), "stockField_nameInput");
     EXPECT_FALSE(anywhere("addStockItemSheetConfirm")->isEnabled());
@@ -152,7 +164,7 @@ TEST_F(StockWindowTest, FollowTheLinkAddTwoProductsOrderReceiveCountAndFindThemA
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockOrderRow") == 1; }));
     EXPECT_EQ(textsOf("orderNumber"), QStringList({"PO #1001"}));
     EXPECT_EQ(textsOf("orderStatus"), QStringList({"SENT"}));
-    click(visibleNamed("receiveOrder").first());
+    scrollAndClick(visibleNamed("receiveOrder").first());
     ASSERT_TRUE(waitUntil([this] { return textsOf("orderStatus") == QStringList({"RECEIVED"}); }));
     EXPECT_EQ(textsOf("orderUnits"), QStringList({"6 / 6 units received"}));
     EXPECT_EQ(shownCount("receiveOrder"), 0);
@@ -175,7 +187,7 @@ TEST_F(StockWindowTest, FollowTheLinkAddTwoProductsOrderReceiveCountAndFindThemA
     // The beans' history, newest first.
     click("stockTab0");
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockItemRow") == 2; }));
-    click(visibleNamed("stockItemRow").first());
+    scrollAndClick(visibleNamed("stockItemRow").first());
     waitForSheet("stockDetailSheet");
     EXPECT_EQ(textOf(anywhere("detailOnHand")), "16 Bags");
     EXPECT_EQ(textsOf("movementType"), QStringList({"Spoilage / Wastage", "Purchase Receipt", "Opening Stock"}));
