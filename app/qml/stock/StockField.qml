@@ -31,6 +31,8 @@ ColumnLayout {
         id: input
         objectName: field.objectName + "Input"
         Layout.fillWidth: true
+        Layout.minimumWidth: 40
+        implicitWidth: 80
         leftPadding: 10
         rightPadding: 10
         topPadding: 7

@@ -296,15 +296,13 @@ Item {
                         spacing: 8
                         Repeater {
                             id: tabs
-                            model: [stock.itemsTab, stock.lowStockTab, "Purchase Orders", "Profitability"]
+                            model: 4
                             delegate: PressButton {
                                 id: chip
                                 required property int index
-                                required property string modelData
                                 readonly property bool selected: stock.tab === chip.index
                                 objectName: "stockTab" + index
-                                // Only the selected tab is on the Tab walk; the arrows move along.
-                                focusPolicy: chip.selected ? Qt.TabFocus : Qt.NoFocus
+                                // Tab walks the chips; the arrows move along them and choose.
                                 focusRadius: 14
                                 onClicked: stock.tab = chip.index
                                 onActiveFocusChanged: if (chip.activeFocus) tabScroller.show(chip)
@@ -321,7 +319,7 @@ Item {
                                     rightPadding: 10
                                     topPadding: 6
                                     bottomPadding: 6
-                                    text: chip.modelData
+                                    text: [stock.itemsTab, stock.lowStockTab, "Purchase Orders", "Profitability"][chip.index]
                                     font.pixelSize: 12
                                     font.weight: chip.selected ? Font.Bold : Font.Medium
                                     color: chip.selected ? "white" : "black"

@@ -114,6 +114,7 @@ FormSheet {
                                 id: countField
                                 objectName: "stocktakeCount"
                                 Layout.preferredWidth: row.problem !== "" ? 150 : 80
+                                Layout.maximumWidth: Layout.preferredWidth
                                 Layout.alignment: Qt.AlignTop
                                 placeholder: "Count"
                                 alignment: TextInput.AlignRight

@@ -217,8 +217,9 @@ TEST_F(StockWindowTest, TheKeyboardWalksTheTabsRowsAndSheets) {
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockItemRow") == 3; }));
 
     item("chatBack")->forceActiveFocus(Qt::TabFocusReason);
-    EXPECT_EQ(tabWalk(8), QStringList({"stockDone", "stockAddItem", "stockNewOrder", "stockStocktake", "stockTab0",
-                                       "stockSearch", "stockItemRow", "stockItemRow"}));
+    EXPECT_EQ(tabWalk(11),
+              QStringList({"stockDone", "stockAddItem", "stockNewOrder", "stockStocktake", "stockTab0", "stockTab1",
+                           "stockTab2", "stockTab3", "stockSearch", "stockItemRow", "stockItemRow"}));
     // Back to the tabs: the arrows move between them.
     item("stockTab0")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Right);
@@ -235,7 +236,7 @@ TEST_F(StockWindowTest, TheKeyboardWalksTheTabsRowsAndSheets) {
     EXPECT_EQ(focusedName(), "stockTab0");
 
     // Return on a row opens its details; Escape closes them and gives the keys back.
-    tabWalk(2);
+    tabWalk(5);
     EXPECT_EQ(focusedName(), "stockItemRow");
     key(Qt::Key_Return);
     waitForSheet("stockDetailSheet");
@@ -268,9 +269,17 @@ TEST_P(StockLayoutWindowTest, TheStockScreenAndTheStocktakeSheet) {
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockItemRow") == 3; }));
     expectTextsWhole(item("stockView"), inWindow(item("stockView")), "stock screen");
     platformShot(QString::fromStdString("stock-" + size));
+    // Scrolled down to the rows, as a person scrolls under the chat's own card.
+    QQuickItem* scroller = item("stockScroller");
+    scroller->setProperty("contentY",
+                          std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+    platformShot(QString::fromStdString("stock-rows-" + size));
+    scroller->setProperty("contentY", 0.0);
     click("stockTab2");
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockOrderRow") == 2; }));
-    expectTextsWhole(item("stockView"), inWindow(item("stockView")), "stock orders");
+    // The orders run on below the fold: the list scrolls, so only the sides must hold every text.
+    const QRectF page = inWindow(item("stockView"));
+    expectTextsWhole(item("stockView"), QRectF(page.left(), page.top(), page.width(), 1e6), "stock orders");
     platformShot(QString::fromStdString("stock-orders-" + size));
 
     click("stockStocktake");
