@@ -22,8 +22,9 @@ namespace vorstel {
 class AddStockItemModel : public vorstel::StockSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap fields READ fields NOTIFY formChanged)
-    Q_PROPERTY(QVariantMap problems READ problems NOTIFY formChanged)
+    // Both maps from a field's name, given to QML untyped so that it reads them by name.
+    Q_PROPERTY(QVariant fields READ fieldsForQml NOTIFY formChanged)
+    Q_PROPERTY(QVariant problems READ problemsForQml NOTIFY formChanged)
 
 public:
     explicit AddStockItemModel(QObject* parent = nullptr);
@@ -33,6 +34,8 @@ public:
     // targetLevel.
     QVariantMap fields() const { return fields_; }
     QVariantMap problems() const;
+    QVariant fieldsForQml() const { return fields_; }
+    QVariant problemsForQml() const { return problems(); }
     Q_INVOKABLE void setField(const QString& field, const QString& text);
     QString field(const QString& name) const { return fields_.value(name).toString(); }
 

@@ -51,6 +51,12 @@ QStringList NewPurchaseOrderModel::products() const {
     return rows;
 }
 
+QVariantList NewPurchaseOrderModel::productChoices() const {
+    QVariantList choices;
+    for (int row = 0; row < products().size(); ++row) choices.append(row);
+    return choices;
+}
+
 int NewPurchaseOrderModel::productIndex() const {
     if (!services() || !chosenId_) return 0;
     const auto& items = services()->store().stockItems();

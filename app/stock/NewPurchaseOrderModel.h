@@ -24,6 +24,7 @@
 #endif
 
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace vorstel {
@@ -31,9 +32,11 @@ namespace vorstel {
 class NewPurchaseOrderModel : public vorstel::StockSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap fields READ fields NOTIFY formChanged)
-    Q_PROPERTY(QVariantMap problems READ problems NOTIFY formChanged)
+    // Both maps from a field's name, given to QML untyped so that it reads them by name.
+    Q_PROPERTY(QVariant fields READ fieldsForQml NOTIFY formChanged)
+    Q_PROPERTY(QVariant problems READ problemsForQml NOTIFY formChanged)
     Q_PROPERTY(QStringList products READ products NOTIFY formChanged)
+    Q_PROPERTY(QVariantList productChoices READ productChoices NOTIFY formChanged)
     Q_PROPERTY(int productIndex READ productIndex WRITE setProductIndex NOTIFY formChanged)
     Q_PROPERTY(bool hasProducts READ hasProducts NOTIFY formChanged)
 
@@ -43,10 +46,14 @@ public:
 
     QVariantMap fields() const { return fields_; }
     QVariantMap problems() const;
+    QVariant fieldsForQml() const { return fields_; }
+    QVariant problemsForQml() const { return problems(); }
     Q_INVOKABLE void setField(const QString& field, const QString& text);
     QString field(const QString& name) const { return fields_.value(name).toString(); }
 
     QStringList products() const;
+    // The rows' indexes, 0 to the number of products: what the picker chooses among.
+    QVariantList productChoices() const;
     // 0 for "Select a product...", else the product's place in the books plus one; 0 too when the
     // chosen product has left the books.
     int productIndex() const;

@@ -40,8 +40,8 @@ FormSheet {
             objectName: "stockField_name"
             Layout.fillWidth: true
             placeholder: "Product Name (e.g. 1kg Espresso Beans)"
-            text: rules.fields.name ?? ""
-            problem: rules.problems.name ?? ""
+            text: rules.fields["name"] ?? ""
+            problem: rules.problems["name"] ?? ""
             onEdited: text => rules.setField("name", text)
             onSubmitted: sheet.submit()
         }
@@ -49,8 +49,8 @@ FormSheet {
             objectName: "stockField_sku"
             Layout.fillWidth: true
             placeholder: "SKU / Barcode (Optional)"
-            text: rules.fields.sku ?? ""
-            problem: rules.problems.sku ?? ""
+            text: rules.fields["sku"] ?? ""
+            problem: rules.problems["sku"] ?? ""
             onEdited: text => rules.setField("sku", text)
             onSubmitted: sheet.submit()
         }
@@ -58,8 +58,8 @@ FormSheet {
             objectName: "stockField_category"
             Layout.fillWidth: true
             placeholder: "Category (e.g. Coffee Beans, Merchandise)"
-            text: rules.fields.category ?? ""
-            problem: rules.problems.category ?? ""
+            text: rules.fields["category"] ?? ""
+            problem: rules.problems["category"] ?? ""
             onEdited: text => rules.setField("category", text)
             onSubmitted: sheet.submit()
         }
@@ -67,8 +67,8 @@ FormSheet {
             objectName: "stockField_unit"
             Layout.fillWidth: true
             placeholder: "Unit of Measure (e.g. Bags, Bottles, Units)"
-            text: rules.fields.unit ?? ""
-            problem: rules.problems.unit ?? ""
+            text: rules.fields["unit"] ?? ""
+            problem: rules.problems["unit"] ?? ""
             onEdited: text => rules.setField("unit", text)
             onSubmitted: sheet.submit()
         }
@@ -85,8 +85,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Selling Price (" + rules.sign + ")"
                 placeholder: "0.00"
-                text: rules.fields.salesPrice ?? ""
-                problem: rules.problems.salesPrice ?? ""
+                text: rules.fields["salesPrice"] ?? ""
+                problem: rules.problems["salesPrice"] ?? ""
                 onEdited: text => rules.setField("salesPrice", text)
                 onSubmitted: sheet.submit()
             }
@@ -97,8 +97,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Purchase / Cost Price (" + rules.sign + ")"
                 placeholder: "0.00"
-                text: rules.fields.purchaseCost ?? ""
-                problem: rules.problems.purchaseCost ?? ""
+                text: rules.fields["purchaseCost"] ?? ""
+                problem: rules.problems["purchaseCost"] ?? ""
                 onEdited: text => rules.setField("purchaseCost", text)
                 onSubmitted: sheet.submit()
             }
@@ -117,8 +117,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Starting Quantity on Hand"
                 placeholder: "0"
-                text: rules.fields.quantity ?? ""
-                problem: rules.problems.quantity ?? ""
+                text: rules.fields["quantity"] ?? ""
+                problem: rules.problems["quantity"] ?? ""
                 onEdited: text => rules.setField("quantity", text)
                 onSubmitted: sheet.submit()
             }
@@ -129,8 +129,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Reorder Point (Minimum threshold)"
                 placeholder: "5"
-                text: rules.fields.reorderPoint ?? ""
-                problem: rules.problems.reorderPoint ?? ""
+                text: rules.fields["reorderPoint"] ?? ""
+                problem: rules.problems["reorderPoint"] ?? ""
                 onEdited: text => rules.setField("reorderPoint", text)
                 onSubmitted: sheet.submit()
             }
@@ -141,8 +141,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Target Stock Level"
                 placeholder: "20"
-                text: rules.fields.targetLevel ?? ""
-                problem: rules.problems.targetLevel ?? ""
+                text: rules.fields["targetLevel"] ?? ""
+                problem: rules.problems["targetLevel"] ?? ""
                 onEdited: text => rules.setField("targetLevel", text)
                 onSubmitted: sheet.submit()
             }

@@ -41,7 +41,7 @@ FormSheet {
             objectName: "orderSupplierField"
             Layout.fillWidth: true
             placeholder: "Supplier Name (e.g. Harbour Coffee Supply Co.)"
-            text: rules.fields.supplier ?? ""
+            text: rules.fields["supplier"] ?? ""
             onEdited: text => rules.setField("supplier", text)
             onSubmitted: sheet.submit()
         }
@@ -71,7 +71,7 @@ FormSheet {
             Item { Layout.fillWidth: true }
             MenuPicker {
                 objectName: "orderProductPicker"
-                options: rules.products.map((title, index) => index)
+                options: rules.productChoices
                 titles: rules.products
                 selection: rules.productIndex
                 onChosen: option => rules.productIndex = option
@@ -87,8 +87,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Quantity to Order"
                 placeholder: "10"
-                text: rules.fields.quantity ?? ""
-                problem: rules.problems.quantity ?? ""
+                text: rules.fields["quantity"] ?? ""
+                problem: rules.problems["quantity"] ?? ""
                 onEdited: text => rules.setField("quantity", text)
                 onSubmitted: sheet.submit()
             }
@@ -99,8 +99,8 @@ FormSheet {
                 Layout.alignment: Qt.AlignTop
                 caption: "Unit Cost (" + rules.sign + ")"
                 placeholder: "0.00"
-                text: rules.fields.unitCost ?? ""
-                problem: rules.problems.unitCost ?? ""
+                text: rules.fields["unitCost"] ?? ""
+                problem: rules.problems["unitCost"] ?? ""
                 onEdited: text => rules.setField("unitCost", text)
                 onSubmitted: sheet.submit()
             }

@@ -255,23 +255,22 @@ Item {
                             focusRadius: 12
                             onClicked: sheets.open(action.modelData[3], "")
                             background: CardFrame { radius: 12 }
-                            contentItem: Item {
-                                implicitHeight: actionLabel.implicitHeight + 20
-                                RowLayout {
-                                    id: actionLabel
-                                    anchors.centerIn: parent
-                                    spacing: 6
-                                    Symbol {
-                                        symbol: action.modelData[1]
-                                        size: 12
-                                    }
-                                    Text {
-                                        text: action.modelData[2]
-                                        font.pixelSize: 13
-                                        font.weight: Font.DemiBold
-                                        color: "black"
-                                    }
+                            contentItem: RowLayout {
+                                spacing: 6
+                                Item { Layout.fillWidth: true }
+                                Symbol {
+                                    symbol: action.modelData[1]
+                                    size: 12
                                 }
+                                Text {
+                                    Layout.topMargin: 10
+                                    Layout.bottomMargin: 10
+                                    text: action.modelData[2]
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: "black"
+                                }
+                                Item { Layout.fillWidth: true }
                             }
                         }
                     }
@@ -448,21 +447,23 @@ Item {
                                                     color: "black"
                                                     elide: Text.ElideRight
                                                 }
-                                                Rectangle {
-                                                    objectName: "stockBadge"
+                                                // The badge: its text on its colour at 10 %.
+                                                Text {
+                                                    objectName: "stockBadgeText"
                                                     visible: itemRow.badge !== ""
-                                                    implicitWidth: badgeText.implicitWidth + 12
-                                                    implicitHeight: badgeText.implicitHeight + 4
-                                                    radius: 6
-                                                    color: itemRow.badgeFill
-                                                    Text {
-                                                        id: badgeText
-                                                        objectName: "stockBadgeText"
-                                                        anchors.centerIn: parent
-                                                        text: itemRow.badge
-                                                        font.pixelSize: 9
-                                                        font.weight: Font.Bold
-                                                        color: itemRow.badgeColor
+                                                    leftPadding: 6
+                                                    rightPadding: 6
+                                                    topPadding: 2
+                                                    bottomPadding: 2
+                                                    text: itemRow.badge
+                                                    font.pixelSize: 9
+                                                    font.weight: Font.Bold
+                                                    color: itemRow.badgeColor
+                                                    Rectangle {
+                                                        anchors.fill: parent
+                                                        z: -1
+                                                        radius: 6
+                                                        color: itemRow.badgeFill
                                                     }
                                                 }
                                                 Item { Layout.fillWidth: true }

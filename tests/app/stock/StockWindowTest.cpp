@@ -267,18 +267,20 @@ TEST_P(StockLayoutWindowTest, TheStockScreenAndTheStocktakeSheet) {
     openDrawer();
     openStock();
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockItemRow") == 3; }));
-    expectTextsWhole(item("stockView"), inWindow(item("stockView")), "stock screen");
+    // The rows run on below the fold under the chat's own card: the list scrolls, so only the sides
+    // must hold every text until it is scrolled to its end.
+    const QRectF page = inWindow(item("stockView"));
+    expectTextsWhole(item("stockView"), QRectF(page.left(), page.top(), page.width(), 1e6), "stock screen");
     platformShot(QString::fromStdString("stock-" + size));
-    // Scrolled down to the rows, as a person scrolls under the chat's own card.
     QQuickItem* scroller = item("stockScroller");
     scroller->setProperty("contentY",
                           std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+    settle();
+    expectTextsWhole(item("stockView"), page, "stock rows");
     platformShot(QString::fromStdString("stock-rows-" + size));
     scroller->setProperty("contentY", 0.0);
     click("stockTab2");
     ASSERT_TRUE(waitUntil([this] { return shownCount("stockOrderRow") == 2; }));
-    // The orders run on below the fold: the list scrolls, so only the sides must hold every text.
-    const QRectF page = inWindow(item("stockView"));
     expectTextsWhole(item("stockView"), QRectF(page.left(), page.top(), page.width(), 1e6), "stock orders");
     platformShot(QString::fromStdString("stock-orders-" + size));
 
