@@ -51,12 +51,6 @@ QVariantMap AddStockItemModel::problems() const {
             {"targetLevel", f.targetLevel.problem}};
 }
 
-void AddStockItemModel::setField(const QString& field, const QString& text) {
-    if (!fields_.contains(field) || fields_.value(field).toString() == text) return;
-    fields_.insert(field, text);
-    edited();
-}
-
 bool AddStockItemModel::ready() const { return !text::isBlank(field("name").toStdString()) && figures().usable(); }
 
 bool AddStockItemModel::save() {

@@ -22,9 +22,6 @@ namespace vorstel {
 class AddStockItemModel : public vorstel::StockSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    // Both maps from a field's name, given to QML untyped so that it reads them by name.
-    Q_PROPERTY(QVariant fields READ fieldsForQml NOTIFY formChanged)
-    Q_PROPERTY(QVariant problems READ problemsForQml NOTIFY formChanged)
 
 public:
     explicit AddStockItemModel(QObject* parent = nullptr);
@@ -32,12 +29,7 @@ public:
 
     // The field names: name, sku, category, unit, salesPrice, purchaseCost, quantity, reorderPoint,
     // targetLevel.
-    QVariantMap fields() const { return fields_; }
-    QVariantMap problems() const;
-    QVariant fieldsForQml() const { return fields_; }
-    QVariant problemsForQml() const { return problems(); }
-    Q_INVOKABLE void setField(const QString& field, const QString& text);
-    QString field(const QString& name) const { return fields_.value(name).toString(); }
+    QVariantMap problems() const override;
 
     // Adds the product; true when the store took it.
     Q_INVOKABLE bool save();
@@ -49,8 +41,6 @@ protected:
 private:
     struct Figures;
     Figures figures() const;
-
-    QVariantMap fields_;
 };
 
 }  // namespace vorstel

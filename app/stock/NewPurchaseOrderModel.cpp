@@ -36,12 +36,6 @@ QVariantMap NewPurchaseOrderModel::problems() const {
             {"unitCost", read(field("unitCost"), Figure::cost, item ? item->purchaseCost : 0).problem}};
 }
 
-void NewPurchaseOrderModel::setField(const QString& field, const QString& text) {
-    if (!fields_.contains(field) || fields_.value(field).toString() == text) return;
-    fields_.insert(field, text);
-    edited();
-}
-
 QStringList NewPurchaseOrderModel::products() const {
     QStringList rows{QStringLiteral("Select a product...")};
     if (!services()) return rows;

@@ -32,9 +32,6 @@ namespace vorstel {
 class NewPurchaseOrderModel : public vorstel::StockSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    // Both maps from a field's name, given to QML untyped so that it reads them by name.
-    Q_PROPERTY(QVariant fields READ fieldsForQml NOTIFY formChanged)
-    Q_PROPERTY(QVariant problems READ problemsForQml NOTIFY formChanged)
     Q_PROPERTY(QStringList products READ products NOTIFY formChanged)
     Q_PROPERTY(QVariantList productChoices READ productChoices NOTIFY formChanged)
     Q_PROPERTY(int productIndex READ productIndex WRITE setProductIndex NOTIFY formChanged)
@@ -44,12 +41,7 @@ public:
     explicit NewPurchaseOrderModel(QObject* parent = nullptr);
     explicit NewPurchaseOrderModel(ScreenServices& services, QObject* parent = nullptr);
 
-    QVariantMap fields() const { return fields_; }
-    QVariantMap problems() const;
-    QVariant fieldsForQml() const { return fields_; }
-    QVariant problemsForQml() const { return problems(); }
-    Q_INVOKABLE void setField(const QString& field, const QString& text);
-    QString field(const QString& name) const { return fields_.value(name).toString(); }
+    QVariantMap problems() const override;
 
     QStringList products() const;
     // The rows' indexes, 0 to the number of products: what the picker chooses among.
@@ -70,8 +62,6 @@ protected:
 
 private:
     const StockItem* chosen() const;
-
-    QVariantMap fields_;
     std::optional<Uuid> chosenId_;
 };
 

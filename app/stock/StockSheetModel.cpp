@@ -51,6 +51,12 @@ QString StockSheetModel::sign() const {
     return services_ ? QString::fromStdString(services_->store().moneySign()) : QStringLiteral("$");
 }
 
+void StockSheetModel::setField(const QString& name, const QString& text) {
+    if (!fields_.contains(name) || fields_.value(name).toString() == text) return;
+    fields_.insert(name, text);
+    edited();
+}
+
 void StockSheetModel::edited() {
     error_.clear();
     emit formChanged();

@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 #include <vector>
@@ -38,6 +39,10 @@ class StockSheetModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY formChanged)
     Q_PROPERTY(QString error READ error NOTIFY formChanged)
+    // The typed fields and the sentences under them, both maps from a field's name, given to QML
+    // untyped so that it reads them by name.
+    Q_PROPERTY(QVariant fields READ fieldsForQml NOTIFY formChanged)
+    Q_PROPERTY(QVariant problems READ problemsForQml NOTIFY formChanged)
     // The book's money sign, for the fields' titles ("Selling Price ($)").
     Q_PROPERTY(QString sign READ sign NOTIFY servicesChanged)
 
@@ -61,6 +66,14 @@ public:
     bool saving() const { return saving_; }
     QString error() const { return error_; }
     QString sign() const;
+
+    QVariantMap fields() const { return fields_; }
+    QString field(const QString& name) const { return fields_.value(name).toString(); }
+    // The text typed into the field `name`; a name the sheet does not have changes nothing.
+    Q_INVOKABLE void setField(const QString& name, const QString& text);
+    virtual QVariantMap problems() const { return {}; }
+    QVariant fieldsForQml() const { return fields_; }
+    QVariant problemsForQml() const { return problems(); }
 
 signals:
     void servicesChanged();
@@ -97,6 +110,8 @@ protected:
     // A field changed: an old refusal no longer speaks for the sheet.
     void edited();
     void clearSaving();
+
+    QVariantMap fields_;
 
 private:
     QString refusal(StoreRefusal refused) const;
