@@ -91,6 +91,11 @@ std::optional<double> parseDecimal(std::string_view text) {
     return value;
 }
 
+std::optional<double> readWholeDouble(std::string_view text) {
+    if (text.empty() || isCSpace(text.front()) || isCSpace(text.back())) return std::nullopt;
+    return parseDecimal(text);
+}
+
 std::optional<double> readAmount(std::string_view text) {
     std::string plain;
     plain.reserve(text.size());

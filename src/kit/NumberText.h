@@ -33,6 +33,12 @@ std::string shortest(double value);
 // "nan", "inf", trailing characters, or a value too large for a double. The result is always finite.
 std::optional<double> parseDecimal(std::string_view text);
 
+// A number typed into a field that takes the whole text as it stands: `parseDecimal` with nothing
+// around the number, so " 12", "12 " and "" give nothing, as do "1,5", "12abc", hex, "inf", "nan"
+// and "1e400". Signs, fractions and exponents read ("-3", "2.5", "1e2"). The result is finite, so a
+// figure made from it (a stock valuation, an average cost) never turns into "inf" or "nan".
+std::optional<double> readWholeDouble(std::string_view text);
+
 // An amount of money as a person types it into a form: commas are dropped ("1,250.50"), the rest
 // must read as `parseDecimal` reads it, and the value must be above 0 and at most 10,000,000 before
 // it is rounded to cents and still above 0 after ("0.004" is no amount, "99.999" gives 100). The

@@ -220,6 +220,39 @@ TEST(NumberText, ReadAmountTakesWhatAPersonTypesForMoney) {
     for (const Case& c : cases) EXPECT_EQ(readAmount(c.text), c.amount) << '"' << c.text << '"';
 }
 
+TEST(NumberText, ReadWholeDoubleTakesOnlyTheWholeTextAsANumber) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"12", 12.0},
+        {"12.50", 12.5},
+        {"-3", -3.0},
+        {"+4", 4.0},
+        {".5", 0.5},
+        {"1e2", 100.0},
+        {"0.0005", 0.0005},
+        {"", std::nullopt},
+        {" 12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"\t12", std::nullopt},
+        {"12\n", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1,200", std::nullopt},
+        {"12abc", std::nullopt},
+        {"$12", std::nullopt},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0x10", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readWholeDouble(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(NumberText, FixedIsPrintfInTheCLocale) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     for (double value : printfProbeValues()) {

@@ -283,6 +283,60 @@ TEST_F(StoreStockTest, RefusedDeliveriesChangeNothing) {
     EXPECT_TRUE(store->journalEntries().empty());
 }
 
+TEST_F(StoreStockTest, OrdersForNothingAndNegativeCountsAreRefused) {
+    StockItem flour = addedItem("Flour", 5, 2.50);
+    struct OrderCase {
+        const char* name;
+        double quantity;
+        double unitCost;
+        StoreRefusal refusal;
+    };
+    const OrderCase orders[] = {
+        {"nothing ordered", 0, 2, StoreRefusal::notPositive},
+        {"less than nothing", -5, 2, StoreRefusal::notPositive},
+        {"negative cost", 3, -1, StoreRefusal::notPositive},
+    };
+    for (const auto& c : orders) {
+        SCOPED_TRACE(c.name);
+        auto result = StockOperations(*store).createPurchaseOrder(order({line(flour, c.quantity, c.unitCost)}));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), c.refusal);
+    }
+    EXPECT_TRUE(store->purchaseOrders().empty());
+    EXPECT_TRUE(StockOperations(*store).createPurchaseOrder(order({line(flour, 0.5, 0)})))
+        << "half a kilo at no cost is an order";
+
+    // One line below 0 refuses the whole count, the good lines with it.
+    StockItem sugar = addedItem("Sugar", 2, 1.0);
+    const auto movementsBefore = store->stockMovements();
+    auto counted = StockOperations(*store).recordStocktake(
+        StocktakeRecord(Uuid::random(), day(0),
+                        {StocktakeItemRecord(Uuid::random(), flour.id, "Flour", 5, 4, 2.5, "Physical Stocktake"),
+                         StocktakeItemRecord(Uuid::random(), sugar.id, "Sugar", 2, -1, 1.0, "Physical Stocktake")},
+                        std::nullopt));
+    ASSERT_FALSE(counted);
+    EXPECT_EQ(counted.error(), StoreRefusal::notPositive);
+    EXPECT_TRUE(store->stocktakeRecords().empty());
+    EXPECT_EQ(store->stockMovements(), movementsBefore);
+    EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 5);
+    EXPECT_DOUBLE_EQ(storedItem(sugar.id).quantityOnHand, 2);
+}
+
+TEST_F(StoreStockTest, OrderNumbersRunOnFromTheHighest) {
+    EXPECT_EQ(StockOperations(*store).nextPurchaseOrderNumber(), "1001");
+    StockItem flour = addedItem("Flour", 5, 2.50);
+    auto numbered = [&](std::string number) {
+        PurchaseOrder po = order({line(flour, 1, 1)});
+        po.poNumber = std::move(number);
+        ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
+    };
+    numbered("0999");
+    EXPECT_EQ(StockOperations(*store).nextPurchaseOrderNumber(), "1001") << "below the first number";
+    for (const char* number : {"1001", "4520", "PO-9000", "1002", "12a99", "99999999999999999999999"}) numbered(number);
+    EXPECT_EQ(StockOperations(*store).nextPurchaseOrderNumber(), "4521")
+        << "the highest plain number, whatever the order; other forms passed over";
+}
+
 TEST_F(StoreStockTest, AStocktakeSetsCountedQuantitiesAndRecordsTheDifferences) {
     StockItem flour = addedItem("Flour", 10, 2.0);
     StockItem sugar = addedItem("Sugar", 10, 1.0);

@@ -11,6 +11,7 @@ import Vorstel.Schedule
 import Vorstel.Invoices
 import Vorstel.Insights
 import Vorstel.Activity
+import Vorstel.Stock
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -25,6 +26,7 @@ Item {
                                       || chat.topPage === "money_owed" || chat.topPage === "coming_up"
                                       || view.reportPage
                                       || chat.topPage === "activity"
+                                      || chat.topPage === "stock"
     // The report pages.
     readonly property bool reportPage: chat.topPage === "reports" || chat.topPage === "tax_summary"
                                        || chat.topPage === "where_money_went"
@@ -319,6 +321,7 @@ Item {
         Text {
             objectName: "chatPageTitle"
             visible: chat.topPage !== "contacts" && chat.topPage !== "invoices" && chat.topPage !== "activity"
+                     && chat.topPage !== "stock"
             Layout.leftMargin: 24
             Layout.topMargin: 16
             text: chat.pages.length > 0 ? chat.pages[chat.pages.length - 1] : ""
@@ -375,6 +378,15 @@ Item {
             services: visible ? view.services : null
             onDone: view.chat.back()
             onAskRequested: view.chat.back()
+        }
+        // Stock & Purchasing, under its own title with "Done"; it reads the books only while shown.
+        StockView {
+            objectName: "stockView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: view.chat.topPage === "stock"
+            services: visible ? view.services : null
+            onDone: view.chat.back()
         }
         Text {
             visible: !view.pageBuilt

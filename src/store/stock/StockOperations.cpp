@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <string>
 
 namespace vorstel {
 
@@ -187,11 +189,27 @@ StoreResult StockOperations::deleteStockItem(const Uuid& id) {
 StoreResult StockOperations::createPurchaseOrder(const PurchaseOrder& order) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     if (auto finite = order.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
-    for (const auto& line : order.lineItems)
+    for (const auto& line : order.lineItems) {
+        if (!(line.quantityOrdered > 0)) return makeFailure(StoreRefusal::notPositive);
         if (auto refused = refuseStockAmount(line.unitCost)) return makeFailure(*refused);
+    }
     BookChange change;
     change.purchaseOrders.putFirst.push_back(order);
     return store_.applyChange(std::move(change));
+}
+
+std::string StockOperations::nextPurchaseOrderNumber() const {
+    const AccountingStore& books = store_;
+    std::uint64_t highest = 1000;
+    for (const auto& order : books.purchaseOrders()) {
+        const std::string& number = order.poNumber;
+        // Up to 18 digits fit the count; a longer run of digits is no number a person gave out.
+        if (number.empty() || number.size() > 18 ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max<std::uint64_t>(highest, std::stoull(number));
+    }
+    return std::to_string(highest + 1);
 }
 
 StoreResult StockOperations::receivePurchaseOrder(const Uuid& poId, const std::map<Uuid, double>& receivedQuantities) {
@@ -271,6 +289,8 @@ StoreResult StockOperations::recordStocktake(const StocktakeRecord& record) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     const AccountingStore& books = store_;
     if (auto finite = record.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
+    for (const auto& line : record.items)
+        if (line.countedQuantity < 0) return makeFailure(StoreRefusal::notPositive);
 
     BookChange change;
     change.stocktakeRecords.putFirst.push_back(record);

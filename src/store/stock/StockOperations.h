@@ -23,13 +23,18 @@ public:
     StoreResult recordStockMovement(const StockMovement& movement, bool postToLedger);
     StoreResult updateStockItem(const StockItem& item);
     StoreResult deleteStockItem(const Uuid& id);
+    // Puts the order first. A line must order more than 0 at a cost of at least 0.
     StoreResult createPurchaseOrder(const PurchaseOrder& order);
+    // The number for a new order: one above the highest order number written in plain digits,
+    // 1001 for the first ("1001", "1002", …); numbers in another form ("PO-7") are passed over.
+    std::string nextPurchaseOrderNumber() const;
     // Books a delivery against the order: `receivedQuantities` maps the id of an order *line* to
     // the quantity arriving now (two lines of one item are received separately). Draft and
     // cancelled orders cannot be received; a key naming no line of the order refuses the whole
     // delivery.
     StoreResult receivePurchaseOrder(const Uuid& poId, const std::map<Uuid, double>& receivedQuantities);
-    // Stores the count and sets each counted item to its counted quantity.
+    // Stores the count and sets each counted item to its counted quantity. A count below 0 refuses
+    // the whole stocktake: nothing can be on the shelf less than none.
     StoreResult recordStocktake(const StocktakeRecord& record);
 
 private:
