@@ -10,7 +10,8 @@ void FloatingTabBarModel::setRoot(RootModel* root) {
     if (root_ == root) return;
     disconnect(following_);
     root_ = root;
-    if (root_) following_ = connect(root_, &RootModel::selectedTabChanged, this, &FloatingTabBarModel::selectedTabChanged);
+    if (root_)
+        following_ = connect(root_, &RootModel::selectedTabChanged, this, &FloatingTabBarModel::selectedTabChanged);
     emit rootChanged();
     emit selectedTabChanged();
 }

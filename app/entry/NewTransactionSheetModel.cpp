@@ -3,9 +3,9 @@
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
 #include "entry/EntryRules.h"
+#include "figures/BookFigures.h"
 #include "kit/Text.h"
 #include "money/AddTransactionPanelModel.h"
-#include "figures/BookFigures.h"
 #include "money/GSTChoice.h"
 
 namespace vorstel {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorstel.Design
@@ -6,7 +7,8 @@ import Vorstel.Shell
 import Vorstel.Entry
 
 // The Activity tab of the compact view, until the activity list takes its place: its title, a
-// line that says the list is not here yet, and "Add" (the add-money chooser and what it opens).
+// line that says the list is not here yet, "Add" (the add-money chooser and what it opens) and
+// "Ask Vorstel" (the chat in the main window).
 ColumnLayout {
     id: tab
     required property ScreenServices services
@@ -55,6 +57,27 @@ ColumnLayout {
         font: Theme.fontBody
         color: Theme.textSecondary
         wrapMode: Text.WordWrap
+    }
+    PressButton {
+        objectName: "activityAskVorstel"
+        Layout.leftMargin: 20
+        focusRadius: 18
+        onClicked: tab.chatRequested()
+        contentItem: Text {
+            text: "Ask Vorstel"
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 8
+            bottomPadding: 8
+            font: Theme.fontBodyBold
+            color: Theme.textPrimary
+        }
+        background: Rectangle {
+            radius: 18
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
+        }
     }
     Item { Layout.fillHeight: true }
 

@@ -51,10 +51,11 @@ Item {
         objectName: "newTransactionLoader"
         active: false
         sourceComponent: NewTransactionSheet {
+            id: formSheet
             services: flow.services
             Component.onCompleted: {
                 if (flow.readingPhoto)
-                    rules.chooseDocument()
+                    formSheet.rules.chooseDocument()
                 flow.readingPhoto = false
             }
             onClosed: formLoader.active = false

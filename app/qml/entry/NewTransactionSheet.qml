@@ -17,7 +17,7 @@ EntrySheet {
     readonly property alias rules: rules
     cardName: "newTransactionSheet"
     title: "Add transaction"
-    firstFocus: kindPicker
+    firstFocus: descriptionField
     onAccept: rules.save(false)
 
     NewTransactionSheetModel {
@@ -30,16 +30,9 @@ EntrySheet {
     PillPicker {
         id: kindPicker
         objectName: "kindPicker"
-        activeFocusOnTab: true
         options: rules.kinds
         selection: rules.kind
         onChosen: option => rules.kind = option
-        FocusRing {
-            shown: kindPicker.activeFocus
-            radius: 20
-        }
-        Keys.onLeftPressed: rules.kind = rules.kinds[Math.max(0, rules.kinds.indexOf(rules.kind) - 1)]
-        Keys.onRightPressed: rules.kind = rules.kinds[Math.min(rules.kinds.length - 1, rules.kinds.indexOf(rules.kind) + 1)]
     }
 
     Text {
@@ -58,6 +51,7 @@ EntrySheet {
         label: "Description"
         hint: "required"
         Field {
+            id: descriptionField
             objectName: "descriptionField"
             Layout.fillWidth: true
             placeholderText: "e.g. Software subscription"

@@ -21,7 +21,7 @@ EntrySheet {
     confirmEnabled: rules.canSave
     sheetWidth: 420
     pageColor: "#F4F4F6"
-    firstFocus: directionPicker
+    firstFocus: descriptionField
     onAccept: rules.save()
 
     SimpleEntrySheetModel {
@@ -41,16 +41,9 @@ EntrySheet {
             id: directionPicker
             objectName: "directionPicker"
             anchors.centerIn: parent
-            activeFocusOnTab: true
             options: rules.directions
             selection: rules.direction
             onChosen: option => rules.direction = option
-            Keys.onLeftPressed: rules.direction = "Outflow"
-            Keys.onRightPressed: rules.direction = "Inflow"
-            FocusRing {
-                shown: directionPicker.activeFocus
-                radius: 20
-            }
         }
     }
 
@@ -74,6 +67,7 @@ EntrySheet {
             width: parent.width - 24
             spacing: 10
             Field {
+                id: descriptionField
                 objectName: "simpleDescriptionField"
                 Layout.fillWidth: true
                 placeholderText: "Description (e.g. Uber, Adobe)"

@@ -58,7 +58,8 @@ protected:
         painter.drawImage(at, front);
         painter.end();
         const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
-        ASSERT_TRUE(both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
+        ASSERT_TRUE(
+            both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
     }
     void startWithMainWindow() {
         ASSERT_NO_FATAL_FAILURE(start());
@@ -113,11 +114,13 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_EQ(anywhere("addMoneyChooser"), nullptr) << "the chooser closed first";
     settle();
 
-    // The form with the keys: the kind picker first, then the fields.
-    EXPECT_EQ(focusedName(), "kindPicker");
+    // The form with the keys: the description first; Shift+Tab reaches the kinds.
+    EXPECT_EQ(focusedName(), "descriptionField");
     EXPECT_TRUE(ringOnFocus());
-    const QStringList walked = tabWalk(2);
-    EXPECT_EQ(walked, QStringList({"descriptionField", "amountField"}));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focusedName(), "pill_Transfer");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(tabWalk(2), QStringList({"descriptionField", "amountField"}));
     type(" 12");
     EXPECT_FALSE(anywhere("saveTransaction")->isEnabled());
     ASSERT_NE(anywhere("amountProblem"), nullptr);
@@ -146,6 +149,13 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_TRUE(saved.isTaxDeductible);
     EXPECT_EQ(saved.notes, "Ref: INV-7");
 
+    // "Ask Vorstel" brings the main window's chat forward, its drawer open.
+    EXPECT_FALSE(app->root().shell()->showAI());
+    click("activityAskVorstel");
+    ASSERT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); }));
+    window->requestActivate();
+    settle();
+
     // Escape closes a sheet without saving.
     click("activityAdd");
     clickAnywhere("addMoney_type");
@@ -171,7 +181,8 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     click("workspaceRow_money_owed");
     ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
     EXPECT_EQ(text("workspacePageTitle"), "Money Owed");
-    ASSERT_TRUE(waitUntil([this] { return shown("moneyOwedView") || item("workspacePageLoader")->property("status").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return shown("moneyOwedView") || item("workspacePageLoader")->property("status").toInt() == 1; }));
     platformShot("compact-money-owed");
     click("workspacePageDone");
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
@@ -209,12 +220,12 @@ TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) 
     ASSERT_NO_FATAL_FAILURE(menu("&File", "menuNewEntry"));
     ASSERT_TRUE(waitUntil([this] { return anywhere("simpleEntrySheet") != nullptr; }));
     settle();
-    EXPECT_EQ(focusedName(), "directionPicker");
+    EXPECT_EQ(focusedName(), "simpleDescriptionField");
     EXPECT_TRUE(ringOnFocus());
     for (const char* shownText : {"New Entry", "Outflow", "Inflow", "DETAILS", "Done", "Tax Deductible Write-Off"})
         EXPECT_NE(findQuickItemByText(window->contentItem()->parentItem(), shownText), nullptr) << shownText;
     EXPECT_FALSE(anywhere("simpleEntrySheetConfirm")->isEnabled());
-    EXPECT_EQ(tabWalk(2), QStringList({"simpleDescriptionField", "simpleAmountField"}));
+    EXPECT_EQ(tabWalk(1), QStringList({"simpleAmountField"}));
     type("inf");
     ASSERT_NE(anywhere("simpleAmountProblem"), nullptr);
     key(Qt::Key_Return);
@@ -250,7 +261,8 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     click("tab_Workspace");
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     expectTextsWhole(window->contentItem(), QRectF(0, 0, window->width(), window->height()), "compact workspace");
-    ASSERT_NO_FATAL_FAILURE(shotOfBoth(QStringLiteral("compact-over-main-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    ASSERT_NO_FATAL_FAILURE(
+        shotOfBoth(QStringLiteral("compact-over-main-%1").arg(QString::fromStdString(sizeName(GetParam())))));
     window->resize(360, 640);
     settle();
     click("tab_Activity");

@@ -34,15 +34,14 @@ TEST_F(SimpleEntrySheetModelTest, OpensOnSoftwareOrSalesAndAmountsReadTrimmedInC
         const char* typed;
         std::optional<double> value;
     };
-    for (const Case& c : {Case{"1,234.50", 1234.5}, Case{" 12 ", 12.0}, Case{"12,5", 125.0}, Case{"$12", std::nullopt},
-                          Case{"12 50", std::nullopt}, Case{"", std::nullopt}, Case{"0.004", std::nullopt},
-                          Case{"inf", std::nullopt}, Case{"nan", std::nullopt}, Case{"1e309", std::nullopt},
-                          Case{"20000000", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"1,234.50", 1234.5}, Case{" 12 ", 12.0}, Case{"12,5", 125.0}, Case{"$12", std::nullopt},
+          Case{"12 50", std::nullopt}, Case{"", std::nullopt}, Case{"0.004", std::nullopt}, Case{"inf", std::nullopt},
+          Case{"nan", std::nullopt}, Case{"1e309", std::nullopt}, Case{"20000000", std::nullopt}}) {
         sheet.setAmount(c.typed);
         EXPECT_EQ(sheet.value(), c.value) << c.typed;
         EXPECT_EQ(sheet.canSave(), c.value.has_value()) << c.typed;
-        EXPECT_EQ(sheet.amountProblem().isEmpty(), c.value.has_value() || std::string_view(c.typed).empty())
-            << c.typed;
+        EXPECT_EQ(sheet.amountProblem().isEmpty(), c.value.has_value() || std::string_view(c.typed).empty()) << c.typed;
     }
     SimpleEntrySheetModel income;
     income.setServices(&services);
@@ -57,7 +56,8 @@ TEST_F(SimpleEntrySheetModelTest, OtherWithACustomTextSavesItCapitalisedAndCount
         const char* saved;
         int counted;
     };
-    for (const Case& c : {Case{" car insurance ", "Car Insurance", 1}, Case{"", "Other", 0}, Case{"other", "Other", 0}}) {
+    for (const Case& c :
+         {Case{" car insurance ", "Car Insurance", 1}, Case{"", "Other", 0}, Case{"other", "Other", 0}}) {
         SimpleEntrySheetModel entry;
         entry.setServices(&services);
         entry.start("Outflow");
