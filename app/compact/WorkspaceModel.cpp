@@ -13,7 +13,7 @@ const std::vector<WorkspaceRow>& WorkspaceModel::table() {
     static const std::vector<WorkspaceRow> rows{
         {"money_owed", "Money Owed", "Who owes you, and how much", "person.2",
          "qrc:/vorstel/imports/Vorstel/Schedule/MoneyOwedView.qml"},
-        {"coming_up", "Coming Up", "Regular bills and income by day of the month", "calendar",
+        {"coming_up", "Coming Up", "Bills and income due each month", "calendar",
          "qrc:/vorstel/imports/Vorstel/Schedule/ComingUpView.qml"},
     };
     return rows;

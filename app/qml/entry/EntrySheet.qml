@@ -134,7 +134,8 @@ Item {
                 height: parent.height - y - footerColumn.height - 16
                 contentWidth: width
                 contentHeight: column.implicitHeight + 8
-                clip: true
+                // Clipped only while it scrolls, so a drop-down list near the foot can show whole.
+                clip: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
                 Basic.ScrollBar.vertical: Basic.ScrollBar { policy: Basic.ScrollBar.AsNeeded }
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace vorstel::testing {
 namespace {
@@ -41,11 +42,23 @@ TEST_F(CompactViewModelsTest, OneCompactViewWhileSignedInCoveredByTheLockClosedB
     processEvents();
     ASSERT_EQ(root.route(), "locked");
     EXPECT_TRUE(root.compactViewOpen()) << "the lock covers it; it stays";
+}
 
-    ASSERT_TRUE(session->auth().logOut(session->workspaceBooks()));
+TEST_F(CompactViewModelsTest, SigningOutClosesTheCompactView) {
+    // Logging out writes a safety backup first: books on disk.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DesktopSession books(onDiskOptions(folder.path().toStdString(), clock));
+    RootModel onDisk;
+    onDisk.attach(books);
+    onDisk.onboarding()->startLocallyPressed();
     processEvents();
-    ASSERT_EQ(root.route(), "onboarding");
-    EXPECT_FALSE(root.compactViewOpen()) << "signing out closes it";
+    onDisk.openCompactView();
+    ASSERT_TRUE(onDisk.compactViewOpen());
+    ASSERT_TRUE(books.auth().logOut(books.workspaceBooks()));
+    processEvents();
+    ASSERT_EQ(onDisk.route(), "onboarding");
+    EXPECT_FALSE(onDisk.compactViewOpen());
 }
 
 TEST_F(CompactViewModelsTest, TheTabBarSelectsWithFeedbackAndFollowsAHomeLinkWithout) {

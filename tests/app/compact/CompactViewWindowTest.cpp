@@ -61,6 +61,15 @@ protected:
         ASSERT_TRUE(
             both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
     }
+    // A visible text in the window or in one of its popups.
+    bool textShown(const QString& shownText) const {
+        if (!window) return false;
+        if (findQuickItemByText(window->contentItem(), shownText)) return true;
+        if (QQuickItem* top = window->contentItem()->parentItem())
+            for (QQuickItem* child : top->childItems())
+                if (findQuickItemByText(child, shownText)) return true;
+        return false;
+    }
     void startWithMainWindow() {
         ASSERT_NO_FATAL_FAILURE(start());
         mainWindow = window;
@@ -100,9 +109,8 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     click("activityAdd");
     ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyChooser") != nullptr; }));
     settle();
-    EXPECT_NE(findQuickItemByText(window->contentItem()->parentItem(), "Add money in or out"), nullptr);
-    EXPECT_NE(findQuickItemByText(window->contentItem()->parentItem(), "Screenshots of your banking app work too."),
-              nullptr);
+    EXPECT_TRUE(textShown("Add money in or out"));
+    EXPECT_TRUE(textShown("Screenshots of your banking app work too."));
     EXPECT_NE(anywhere("addMoney_photo"), nullptr);
     EXPECT_NE(anywhere("addMoney_file"), nullptr);
     EXPECT_EQ(anywhere("addMoney_say"), nullptr) << "no dictation engine here";
@@ -223,7 +231,7 @@ TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) 
     EXPECT_EQ(focusedName(), "simpleDescriptionField");
     EXPECT_TRUE(ringOnFocus());
     for (const char* shownText : {"New Entry", "Outflow", "Inflow", "DETAILS", "Done", "Tax Deductible Write-Off"})
-        EXPECT_NE(findQuickItemByText(window->contentItem()->parentItem(), shownText), nullptr) << shownText;
+        EXPECT_TRUE(textShown(shownText)) << shownText;
     EXPECT_FALSE(anywhere("simpleEntrySheetConfirm")->isEnabled());
     EXPECT_EQ(tabWalk(1), QStringList({"simpleAmountField"}));
     type("inf");
