@@ -91,6 +91,7 @@ Item {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Text {
+                                        Layout.fillWidth: true
                                         text: row.modelData.title
                                         font: Theme.fontBodyBold
                                         color: Theme.textPrimary

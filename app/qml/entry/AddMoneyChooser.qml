@@ -124,11 +124,13 @@ Item {
                                         Layout.fillWidth: true
                                         spacing: 2
                                         Text {
+                                            Layout.fillWidth: true
                                             text: row.modelData.title
                                             font: Theme.fontBodyBold
                                             color: Theme.textPrimary
                                         }
                                         Text {
+                                            Layout.fillWidth: true
                                             text: row.modelData.subtitle
                                             font: Theme.fontCaption
                                             color: Theme.textSecondary

@@ -27,8 +27,27 @@ Window {
         id: menuBar
         objectName: "menuBar"
         visible: window.root.route === "shell"
-        height: visible ? implicitHeight : 0
+        height: visible ? 24 : 0
         width: parent.width
+        // A slim strip, so the pages keep their room; the menus open with the mouse or Alt and
+        // the letter, and Tab passes the strip by.
+        delegate: Basic.MenuBarItem {
+            focusPolicy: Qt.NoFocus
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 3
+            bottomPadding: 3
+            font.pixelSize: 12
+        }
+        background: Rectangle {
+            color: Theme.surfaceSecondary
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.border
+            }
+        }
         Menu {
             title: "&File"
             MenuItem {

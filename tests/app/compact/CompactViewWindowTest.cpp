@@ -269,6 +269,7 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     click("tab_Workspace");
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     expectTextsWhole(window->contentItem(), QRectF(0, 0, window->width(), window->height()), "compact workspace");
+    window->resize(390, std::min(780, GetParam().height - 40));  // beside the main window on its screen
     ASSERT_NO_FATAL_FAILURE(
         shotOfBoth(QStringLiteral("compact-over-main-%1").arg(QString::fromStdString(sizeName(GetParam())))));
     window->resize(360, 640);
