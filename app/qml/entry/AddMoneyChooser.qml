@@ -66,7 +66,8 @@ Item {
             border.color: Theme.border
         }
 
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 14
             Text {
                 text: "Add money in or out"

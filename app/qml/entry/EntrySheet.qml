@@ -75,8 +75,10 @@ Item {
             }
         }
 
-        contentItem: FocusScope {
+        FocusScope {
             id: frame
+            anchors.fill: parent
+            focus: true
             implicitHeight: header.implicitHeight + body.contentHeight + footerColumn.implicitHeight + 48
             Keys.onReturnPressed: sheet.accept()
             Keys.onEnterPressed: sheet.accept()
