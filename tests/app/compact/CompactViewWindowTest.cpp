@@ -8,7 +8,10 @@
 
 #include "shell/RootModel.h"
 
+#include <QFile>
 #include <QPainter>
+
+#include <filesystem>
 
 namespace vorstel::testing {
 namespace {
@@ -253,6 +256,35 @@ TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) 
     ASSERT_EQ(store().transactions().size(), 1u);
     EXPECT_EQ(store().transactions().front().category, "Car Insurance");
     EXPECT_TRUE(store().transactions().front().isTaxDeductible);
+}
+
+TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
+    const QString picture = home.filePath("receipt.png");
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()),
+        picture));
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    click("activityAdd");
+    clickAnywhere("addMoney_photo");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    // The window's file dialog (the main window's, without a desktop dialog).
+    window = mainWindow;
+    chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "receipt.png");
+    window = compactWindow();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("amountField")->property("text").toString() == "119.00"; }, 60000))
+        << "the receipt was not read\n"
+        << logText();
+    EXPECT_EQ(anywhere("descriptionField")->property("text").toString(), "Corner Bakery");
+    clickAnywhere("categorySelect");
+    clickAnywhere("option Expenses");
+    clickAnywhere("saveTransaction");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().title, "Corner Bakery");
+    EXPECT_DOUBLE_EQ(store().transactions().front().amount, 119.0);
 }
 
 class CompactViewLayoutTest : public CompactViewWindowTest, public ::testing::WithParamInterface<WindowSize> {};
