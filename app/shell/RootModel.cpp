@@ -75,6 +75,8 @@ void RootModel::updateRoute() {
     if (next == route_) return;
     dropScreenModels();
     route_ = next;
+    // Signing out closes the compact view; the lock only covers it.
+    if (route_ == QLatin1String("onboarding")) closeCompactView();
     const AccountingStore& store = session_->store();
     log::info("Root", "showing the {} over books of {} {} and {} {}",
               route_ == QLatin1String("onboarding") ? "start screen"
@@ -200,10 +202,35 @@ void RootModel::openArgument(const QString& argument) {
     if (host == QLatin1String("safe-to-spend") || host == QLatin1String("home")) {
         log::info("Root", "link {}: the overview", argument.toStdString());
         if (shell_) shell_->selectSection(QStringLiteral("Overview"));
+        setSelectedTab(0);
         emit homeRequested();
         return;
     }
     log::info("Root", "link {} names nothing this window shows: ignored", argument.toStdString());
+}
+
+void RootModel::setSelectedTab(int tab) {
+    if (tab < 0 || tab > 3 || tab == selectedTab_) return;
+    selectedTab_ = tab;
+    emit selectedTabChanged();
+}
+
+void RootModel::openCompactView() {
+    if (!session_ || !session_->auth().isAuthenticated()) return;
+    if (compactViewOpen_) {
+        emit compactViewRaised();
+        return;
+    }
+    compactViewOpen_ = true;
+    log::info("Root", "compact view opened");
+    emit compactViewChanged();
+}
+
+void RootModel::closeCompactView() {
+    if (!compactViewOpen_) return;
+    compactViewOpen_ = false;
+    log::info("Root", "compact view closed");
+    emit compactViewChanged();
 }
 
 PasswordPrompt* RootModel::passwordPrompt() const { return session_ ? &session_->passwordPrompt() : nullptr; }

@@ -61,6 +61,11 @@ class RootModel : public QObject {
     Q_PROPERTY(bool showingAddExpense READ showingAddExpense NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingAddIncome READ showingAddIncome NOTIFY entryFlagsChanged)
     Q_PROPERTY(bool showingScanExpense READ showingScanExpense NOTIFY entryFlagsChanged)
+    // The tab of the compact view's tab layout (0 home, 1 workspace, 2 activity, 3 profile); links
+    // to the home page select home.
+    Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
+    // Whether the compact view, the window's second window over the same books, is open.
+    Q_PROPERTY(bool compactViewOpen READ compactViewOpen NOTIFY compactViewChanged)
 public:
     static constexpr int kMinimumWidth = 1180;
     static constexpr int kMinimumHeight = 700;
@@ -109,6 +114,15 @@ public:
     // is ignored and logged. Arguments that come before the books are open wait for them.
     Q_INVOKABLE void openArgument(const QString& argument);
 
+    int selectedTab() const { return selectedTab_; }
+    // Any value but the four tabs changes nothing.
+    void setSelectedTab(int tab);
+    bool compactViewOpen() const { return compactViewOpen_; }
+    // Opens the compact view while someone is signed in; one only: when it is open already it is
+    // asked to come forward (compactViewRaised). Signing out closes it.
+    Q_INVOKABLE void openCompactView();
+    Q_INVOKABLE void closeCompactView();
+
     // The window's quit command (Ctrl+Q): whoever runs the application saves and ends.
     Q_INVOKABLE void quit() { emit quitRequested(); }
 
@@ -121,6 +135,10 @@ signals:
     // A link asked for the home page.
     void homeRequested();
     void quitRequested();
+    void selectedTabChanged();
+    void compactViewChanged();
+    // The open compact view should come forward.
+    void compactViewRaised();
 
 private:
     void updateRoute();
@@ -150,6 +168,8 @@ private:
     bool showingAddExpense_ = false;
     bool showingAddIncome_ = false;
     bool showingScanExpense_ = false;
+    int selectedTab_ = 0;
+    bool compactViewOpen_ = false;
 };
 
 }  // namespace vorstel

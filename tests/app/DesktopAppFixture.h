@@ -232,12 +232,18 @@ protected:
     }
     // Every visible text under `root` lies inside `bounds` and is not cut, but those whose object
     // name is in `cutOnPurpose` (a long memo or name elided on purpose). A text a clipping ancestor
-    // hides whole (a row scrolled out of its list) is not on screen and is passed over.
+    // hides whole (a row scrolled out of its list) is not on screen and is passed over; so is the
+    // foot of one that runs on past the end of an area that scrolls (the rest is a scroll away).
     void expectTextsWhole(QQuickItem* root, const QRectF& bounds, const QString& where,
                           const QStringList& cutOnPurpose = {}) {
-        const std::function<void(QQuickItem*, QRectF)> walk = [&](QQuickItem* at, QRectF shown) {
+        const std::function<void(QQuickItem*, QRectF, bool)> walk = [&](QQuickItem* at, QRectF shown, bool scrolls) {
             if (!at->isVisible() || at->opacity() == 0) return;
-            if (at->clip()) shown = shown.intersected(inWindow(at));
+            if (at->clip()) {
+                shown = shown.intersected(inWindow(at));
+                const QVariant contentHeight = at->property("contentHeight");
+                scrolls = at->property("contentY").isValid() && contentHeight.isValid() &&
+                          contentHeight.toReal() > at->height() + 0.5;
+            }
             if (at->property("truncated").isValid() && at->property("elide").isValid() &&
                 inWindow(at).intersects(shown)) {
                 const QString shown = at->property("text").toString();
@@ -247,12 +253,14 @@ protected:
                     const QRectF r = inWindow(at);
                     EXPECT_GE(r.left(), bounds.left() - 0.5) << label;
                     EXPECT_LE(r.right(), bounds.right() + 0.5) << label;
-                    EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << label;
+                    if (!scrolls) {
+                        EXPECT_LE(r.bottom(), bounds.bottom() + 0.5) << label;
+                    }
                 }
             }
-            for (QQuickItem* child : at->childItems()) walk(child, shown);
+            for (QQuickItem* child : at->childItems()) walk(child, shown, scrolls);
         };
-        walk(root, QRectF(-1e9, -1e9, 2e9, 2e9));
+        walk(root, QRectF(-1e9, -1e9, 2e9, 2e9), false);
     }
 
     // The object name of the item that has the keyboard focus, or of its nearest named ancestor.

@@ -1,11 +1,16 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
+import Vorstel.Controls
 import Vorstel.Shell
+import Vorstel.Entry
+import Vorstel.Compact
 
 // The one window. What fills it is the root view's choice; the window only sets its title and
 // sizes (it opens at 1360 × 820 and cannot be made smaller than 1180 × 700). Whoever loads it
-// hands it the root model.
+// hands it the root model. While the workspace is open a menu bar runs along its top: File › New
+// Entry… (the plain entry sheet) and Window › Compact View (the second window).
 Window {
     id: window
     required property RootModel root
@@ -18,9 +23,81 @@ Window {
     visible: true
     color: Theme.surface
 
+    Basic.MenuBar {
+        id: menuBar
+        objectName: "menuBar"
+        visible: window.root.route === "shell"
+        height: visible ? 24 : 0
+        width: parent.width
+        // A slim strip, so the pages keep their room; the menus open with the mouse or Alt and
+        // the letter, and Tab passes the strip by.
+        delegate: Basic.MenuBarItem {
+            focusPolicy: Qt.NoFocus
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 3
+            bottomPadding: 3
+            font.pixelSize: 12
+        }
+        background: Rectangle {
+            color: Theme.surfaceSecondary
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.border
+            }
+        }
+        Menu {
+            title: "&File"
+            MenuItem {
+                objectName: "menuNewEntry"
+                text: "New Entry\u2026"
+                onTriggered: newEntryLoader.active = true
+            }
+        }
+        Menu {
+            title: "&Window"
+            MenuItem {
+                objectName: "menuCompactView"
+                text: "Compact View"
+                onTriggered: window.root.openCompactView()
+            }
+        }
+    }
+
     Root {
-        anchors.fill: parent
+        anchors.top: menuBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         root: window.root
+    }
+
+    // File › New Entry…: the plain entry sheet over the window, made anew at every opening.
+    Loader {
+        id: newEntryLoader
+        objectName: "newEntryLoader"
+        active: false
+        sourceComponent: SimpleEntrySheet {
+            services: window.root.services
+            onClosed: newEntryLoader.active = false
+        }
+    }
+
+    // Window › Compact View: the second window, while the root says it is open.
+    Loader {
+        objectName: "compactViewLoader"
+        active: window.root.compactViewOpen
+        sourceComponent: CompactWindow {
+            root: window.root
+            onChatRequested: {
+                if (window.root.shell)
+                    window.root.shell.showAI = true
+                window.raise()
+                window.requestActivate()
+            }
+        }
     }
 
     // Quit from anywhere in the window; whoever runs the application saves the books first.

@@ -1,0 +1,39 @@
+#pragma once
+// EntryRules: what the plain entry sheets share: how a typed amount is read, the sentence under an
+// amount that cannot be saved, and the sentence when the store refused an entry.
+//
+// Thread-safe: plain functions.
+
+#ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "kit/NumberText.h"
+#include "store/AccountingStore.h"
+#endif
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorstel::entry {
+
+// Under an amount typed but not usable: unreadable, not finite, 0 once in cents, or too large.
+inline constexpr std::string_view kAmountProblem = "Enter an amount above 0 and no more than 10,000,000.";
+
+// The amount as the form sheet reads it: the whole text must be the number (a space before or
+// after it, or a currency sign, makes it unreadable); commas are dropped; the value is rounded to
+// cents, above 0 and at most 10,000,000.
+inline std::optional<double> wholeAmount(std::string_view typed) {
+    if (typed.empty()) return std::nullopt;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    if (blank(typed.front()) || blank(typed.back())) return std::nullopt;
+    return numbertext::readAmount(typed);
+}
+
+// The sentence shown when the store refused an entry: its reason, then that nothing was kept.
+inline QString refusalSentence(StoreRefusal refusal) {
+    const std::string_view reason = description(refusal);
+    return QString::fromUtf8(reason.data(), qsizetype(reason.size())) + QStringLiteral(" Nothing was saved.");
+}
+
+}  // namespace vorstel::entry

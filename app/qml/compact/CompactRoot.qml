@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Vorstel.Shell
+import Vorstel.Compact
+
+// What the compact view shows while the workspace is open: the tab chosen in the floating tab bar
+// (Home, Workspace, Activity, Profile), with the bar floating over the foot of the window.
+Item {
+    id: view
+    required property RootModel root
+    required property ScreenServices services
+    // The chat should come forward (the main window's, with its drawer open).
+    signal chatRequested()
+
+    StackLayout {
+        objectName: "compactTabs"
+        anchors.fill: parent
+        anchors.bottomMargin: tabBar.height + 24
+        currentIndex: view.root.selectedTab
+
+        PlaceholderTab {
+            objectName: "homeTab"
+            title: "Home"
+        }
+        WorkspaceTab {
+            objectName: "workspaceTab"
+            services: view.services
+        }
+        ActivityTab {
+            objectName: "activityTab"
+            services: view.services
+            onChatRequested: view.chatRequested()
+        }
+        PlaceholderTab {
+            objectName: "profileTab"
+            title: "Profile"
+        }
+    }
+
+    FloatingTabBar {
+        id: tabBar
+        objectName: "floatingTabBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        root: view.root
+        services: view.services
+    }
+}

@@ -1,0 +1,321 @@
+// The compact view in the real application, driven as a new user drives it (offscreen, and in the
+// Xvfb run on a real display with Qt's default render loop): Window › Compact View opens the second
+// window; the chooser and the form sheet record an entry there with the keys; the tabs switch,
+// the workspace opens its pages; closing the compact view leaves the application running, and the
+// entry is there after a restart. File › New Entry… records through the plain sheet. Screenshots
+// of the main window with the compact view over it, and of the compact view alone.
+#include "app/DesktopAppFixture.h"
+
+#include "shell/RootModel.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <filesystem>
+
+namespace vorstel::testing {
+namespace {
+
+class CompactViewWindowTest : public DesktopAppFixture {
+protected:
+    AccountingStore& store() const { return app->session()->store(); }
+
+    static QQuickWindow* compactWindow() {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->objectName() == QLatin1String("compactWindow") && w->isVisible())
+                return qobject_cast<QQuickWindow*>(w);
+        return nullptr;
+    }
+    // Picks a menu of the window's menu bar, then one of its items, with the mouse.
+    void menu(const QString& title, const QString& itemName) {
+        QQuickItem* bar = item("menuBar");
+        ASSERT_NE(bar, nullptr);
+        QQuickItem* heading = findQuickItemByText(bar, title);
+        ASSERT_NE(heading, nullptr) << title.toStdString();
+        click(heading);
+        clickAnywhere(itemName);
+        settle();
+    }
+    // Opens the compact view through Window › Compact View and drives it from now on.
+    void openCompactView() {
+        window = mainWindow;
+        ASSERT_NO_FATAL_FAILURE(menu("&Window", "menuCompactView"));
+        ASSERT_TRUE(waitUntil([] { return compactWindow() != nullptr; })) << logText();
+        window = compactWindow();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
+        settle();
+    }
+    // The main window with the compact view drawn over its right-hand side, as they stand on screen.
+    void shotOfBoth(const QString& what) {
+        settle();
+        const QImage back = mainWindow->grabWindow();
+        const QImage front = compactWindow()->grabWindow();
+        ASSERT_FALSE(back.isNull());
+        ASSERT_FALSE(front.isNull());
+        QImage both = back.convertToFormat(QImage::Format_ARGB32);
+        QPainter painter(&both);
+        const QPoint at(both.width() - front.width() - 24, std::max(0, (both.height() - front.height()) / 2));
+        painter.fillRect(QRect(at - QPoint(1, 1), front.size() + QSize(2, 2)), QColor("#C7C7CC"));
+        painter.drawImage(at, front);
+        painter.end();
+        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
+        ASSERT_TRUE(
+            both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
+    }
+    // A visible text in the window or in one of its popups.
+    bool textShown(const QString& shownText) const {
+        if (!window) return false;
+        if (findQuickItemByText(window->contentItem(), shownText)) return true;
+        if (QQuickItem* top = window->contentItem()->parentItem())
+            for (QQuickItem* child : top->childItems())
+                if (findQuickItemByText(child, shownText)) return true;
+        return false;
+    }
+    void startWithMainWindow() {
+        ASSERT_NO_FATAL_FAILURE(start());
+        mainWindow = window;
+    }
+
+    QQuickWindow* mainWindow = nullptr;
+};
+
+TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheEntryAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    EXPECT_FALSE(shown("menuBar")) << "no menu bar on the start screen";
+    startLocally();
+    EXPECT_TRUE(shown("menuBar"));
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    EXPECT_EQ(window->title(), "Vorstel Compact");
+    EXPECT_EQ(window->width(), 390);
+    EXPECT_EQ(window->height(), 780);
+    EXPECT_EQ(window->minimumSize(), QSize(360, 640));
+    EXPECT_EQ(window->maximumWidth(), 600);
+    EXPECT_EQ(app->root().selectedTab(), 0);
+    EXPECT_TRUE(shown("homeTab"));
+    platformShot("compact-home");
+
+    // A second Window › Compact View opens no second window.
+    window = mainWindow;
+    ASSERT_NO_FATAL_FAILURE(menu("&Window", "menuCompactView"));
+    int compacts = 0;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->objectName() == QLatin1String("compactWindow")) ++compacts;
+    EXPECT_EQ(compacts, 1);
+    window = compactWindow();
+
+    // Activity: "Add", then "Type it in" in the chooser.
+    click("tab_Activity");
+    ASSERT_TRUE(waitUntil([this] { return shown("activityTab"); }));
+    EXPECT_EQ(app->root().selectedTab(), 2);
+    click("activityAdd");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyChooser") != nullptr; }));
+    settle();
+    EXPECT_TRUE(textShown("Add money in or out"));
+    EXPECT_TRUE(textShown("Screenshots of your banking app work too."));
+    EXPECT_NE(anywhere("addMoney_photo"), nullptr);
+    EXPECT_NE(anywhere("addMoney_file"), nullptr);
+    EXPECT_EQ(anywhere("addMoney_say"), nullptr) << "no dictation engine here";
+    EXPECT_EQ(focusedName(), "addMoney_photo");
+    EXPECT_TRUE(ringOnFocus());
+    platformShot("compact-chooser");
+    clickAnywhere("addMoney_type");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    EXPECT_EQ(anywhere("addMoneyChooser"), nullptr) << "the chooser closed first";
+    settle();
+
+    // The form with the keys: the description first; Shift+Tab reaches the kinds.
+    EXPECT_EQ(focusedName(), "descriptionField");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focusedName(), "pill_Transfer");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_EQ(tabWalk(2), QStringList({"descriptionField", "amountField"}));
+    type(" 12");
+    EXPECT_FALSE(anywhere("saveTransaction")->isEnabled());
+    ASSERT_NE(anywhere("amountProblem"), nullptr);
+    EXPECT_EQ(anywhere("amountProblem")->property("text").toString(),
+              "Enter an amount above 0 and no more than 10,000,000.");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("45.50");
+    EXPECT_EQ(anywhere("amountProblem"), nullptr);
+    clickAnywhere("descriptionField");
+    type("Officeworks");
+    clickAnywhere("gstSelect");
+    clickAnywhere("option Includes GST");
+    clickAnywhere("categorySelect");
+    clickAnywhere("option Expenses");
+    clickAnywhere("referenceField");
+    type("INV-7");
+    EXPECT_TRUE(anywhere("saveTransaction")->isEnabled());
+    platformShot("compact-form-sheet");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    const Transaction saved = store().transactions().front();
+    EXPECT_EQ(saved.title, "Officeworks");
+    EXPECT_DOUBLE_EQ(saved.amount, 45.5);
+    EXPECT_EQ(saved.taxAmount, 4.14);
+    EXPECT_TRUE(saved.isTaxDeductible);
+    EXPECT_EQ(saved.notes, "Ref: INV-7");
+
+    // "Ask Vorstel" brings the main window's chat forward, its drawer open.
+    EXPECT_FALSE(app->root().shell()->showAI());
+    click("activityAskVorstel");
+    ASSERT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); }));
+    window->requestActivate();
+    settle();
+
+    // Escape closes a sheet without saving.
+    click("activityAdd");
+    clickAnywhere("addMoney_type");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    settle();
+    type("Lost");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
+    EXPECT_EQ(store().transactions().size(), 1u);
+
+    // The tab bar with the keys: each button shows its ring; Space selects.
+    item("tab_Home")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "tab_Workspace");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    EXPECT_EQ(app->root().selectedTab(), 1);
+    platformShot("compact-workspace");
+
+    // The workspace opens its pages; "Done" goes back.
+    click("workspaceRow_money_owed");
+    ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
+    EXPECT_EQ(text("workspacePageTitle"), "Money Owed");
+    ASSERT_TRUE(waitUntil(
+        [this] { return shown("moneyOwedView") || item("workspacePageLoader")->property("status").toInt() == 1; }));
+    platformShot("compact-money-owed");
+    click("workspacePageDone");
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    click("workspaceRow_coming_up");
+    ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
+    EXPECT_EQ(text("workspacePageTitle"), "Coming Up");
+    click("workspacePageDone");
+
+    // A link to the home page selects Home.
+    app->root().openArgument("vorstel://home");
+    ASSERT_TRUE(waitUntil([this] { return shown("homeTab"); }));
+
+    // Closing the compact view leaves the application running.
+    window->close();
+    ASSERT_TRUE(waitUntil([] { return compactWindow() == nullptr; }));
+    settle();
+    EXPECT_FALSE(app->root().compactViewOpen());
+    EXPECT_FALSE(app->leaving());
+    EXPECT_TRUE(mainWindow->isVisible());
+    window = mainWindow;
+
+    // It opens again, and the entry survives a restart.
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    window = mainWindow;
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    mainWindow = window;
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().title, "Officeworks");
+    EXPECT_FALSE(app->root().compactViewOpen()) << "a new start opens the main window only";
+}
+
+TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    ASSERT_NO_FATAL_FAILURE(menu("&File", "menuNewEntry"));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("simpleEntrySheet") != nullptr; }));
+    settle();
+    EXPECT_EQ(focusedName(), "simpleDescriptionField");
+    EXPECT_TRUE(ringOnFocus());
+    for (const char* shownText : {"New Entry", "Outflow", "Inflow", "DETAILS", "Done", "Tax Deductible Write-Off"})
+        EXPECT_TRUE(textShown(shownText)) << shownText;
+    EXPECT_FALSE(anywhere("simpleEntrySheetConfirm")->isEnabled());
+    EXPECT_EQ(tabWalk(1), QStringList({"simpleAmountField"}));
+    type("inf");
+    ASSERT_NE(anywhere("simpleAmountProblem"), nullptr);
+    key(Qt::Key_Return);
+    EXPECT_NE(anywhere("simpleEntrySheet"), nullptr) << "an amount that cannot be saved keeps the sheet";
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("30");
+    clickAnywhere("simpleDescriptionField");
+    type("Adobe");
+    clickAnywhere("simpleCategorySelect");
+    clickAnywhere("option Other");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("customCategoryField") != nullptr; }));
+    clickAnywhere("customCategoryField");
+    type(" car insurance ");
+    platformShot("simple-entry-sheet");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("simpleEntrySheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().category, "Car Insurance");
+    EXPECT_TRUE(store().transactions().front().isTaxDeductible);
+}
+
+TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
+    const QString picture = home.filePath("receipt.png");
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()),
+        picture));
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    click("activityAdd");
+    clickAnywhere("addMoney_photo");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    // The window's file dialog (the main window's, without a desktop dialog).
+    window = mainWindow;
+    chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "receipt.png");
+    window = compactWindow();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("amountField")->property("text").toString() == "119.00"; }, 60000))
+        << "the receipt was not read\n"
+        << logText();
+    EXPECT_EQ(anywhere("descriptionField")->property("text").toString(), "Corner Bakery");
+    clickAnywhere("categorySelect");
+    clickAnywhere("option Expenses");
+    clickAnywhere("saveTransaction");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().title, "Corner Bakery");
+    EXPECT_DOUBLE_EQ(store().transactions().front().amount, 119.0);
+}
+
+class CompactViewLayoutTest : public CompactViewWindowTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    mainWindow = window;
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    addExpense();
+    app->root().shell()->setShowAI(true);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Workspace");
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    expectTextsWhole(window->contentItem(), QRectF(0, 0, window->width(), window->height()), "compact workspace");
+    window->resize(390, std::min(780, GetParam().height - 40));  // beside the main window on its screen
+    ASSERT_NO_FATAL_FAILURE(
+        shotOfBoth(QStringLiteral("compact-over-main-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    window->resize(360, 640);
+    settle();
+    click("tab_Activity");
+    expectTextsWhole(window->contentItem(), QRectF(0, 0, 360, 640), "compact activity at its smallest");
+    const QRectF bar = inWindow(item("floatingTabBar"));
+    EXPECT_GE(bar.left(), 0);
+    EXPECT_LE(bar.right(), 360);
+    platformShot("compact-smallest");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompactViewLayoutTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace vorstel::testing
