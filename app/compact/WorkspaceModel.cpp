@@ -15,6 +15,18 @@ const std::vector<WorkspaceRow>& WorkspaceModel::table() {
          "qrc:/vorstel/imports/Vorstel/Schedule/MoneyOwedView.qml"},
         {"coming_up", "Coming Up", "Bills and income due each month", "calendar",
          "qrc:/vorstel/imports/Vorstel/Schedule/ComingUpView.qml"},
+        {"appointments", "Appointments", "Book, complete and invoice client visits", "calendar.badge.clock",
+         "qrc:/vorstel/imports/Vorstel/Schedule/AppointmentsView.qml", true},
+        {"recurring", "Recurring", "Subscriptions and regular income", "arrow.triangle.2.circlepath",
+         "qrc:/vorstel/imports/Vorstel/Schedule/RecurringView.qml", true},
+        {"schedule", "Schedule", "Each month's recurring money and the net", "clock",
+         "qrc:/vorstel/imports/Vorstel/Schedule/ScheduleView.qml", true},
+        {"stock", "Stock & Purchasing", "Stock on hand, orders and counts", "shippingbox.fill",
+         "qrc:/vorstel/imports/Vorstel/Stock/StockView.qml", true},
+        {"insights", "Insights", "Patterns in your spending", "sparkles",
+         "qrc:/vorstel/imports/Vorstel/Insights/PatternsScreen.qml", true},
+        {"where_money_came_from", "Where money came from", "This month's income by source", "arrow.down.left",
+         "qrc:/vorstel/imports/Vorstel/Insights/WhereMoneyCameFromScreen.qml", true},
     };
     return rows;
 }
@@ -43,6 +55,11 @@ QString WorkspaceModel::topTitle() const {
 QUrl WorkspaceModel::topPage() const {
     const WorkspaceRow* top = pages_.isEmpty() ? nullptr : row(pages_.back());
     return top ? QUrl(qs(top->page)) : QUrl();
+}
+
+bool WorkspaceModel::topHasOwnHeader() const {
+    const WorkspaceRow* top = pages_.isEmpty() ? nullptr : row(pages_.back());
+    return top && top->ownHeader;
 }
 
 void WorkspaceModel::open(const QString& key) {

@@ -2,7 +2,7 @@
 // WorkspaceModel: the compact view's Workspace tab: the rows of the pages it opens, and the page
 // stack they are opened on ("Done" pops). A page joins by one line in the row table
 // (WorkspaceModel.cpp): its key, title, subtitle, symbol and the QML page, which is made with the
-// screen services as its `services`.
+// screen services as its `services`; a page with a title row of its own emits `done()` to go back.
 //
 // Thread-safety: GUI thread only.
 
@@ -24,6 +24,9 @@ struct WorkspaceRow {
     std::string_view subtitle;
     std::string_view symbol;
     std::string_view page;  // the page's QML file, by its resource address
+    // The page draws its own title row with "Done" and says `done()` when it is left; the tab then
+    // shows no title row of its own over it.
+    bool ownHeader = false;
 };
 
 class WorkspaceModel : public QObject {
@@ -35,6 +38,7 @@ class WorkspaceModel : public QObject {
     Q_PROPERTY(QStringList pages READ pages NOTIFY pagesChanged)
     Q_PROPERTY(QString topTitle READ topTitle NOTIFY pagesChanged)
     Q_PROPERTY(QUrl topPage READ topPage NOTIFY pagesChanged)
+    Q_PROPERTY(bool topHasOwnHeader READ topHasOwnHeader NOTIFY pagesChanged)
 
 public:
     explicit WorkspaceModel(QObject* parent = nullptr) : QObject(parent) {}
@@ -45,6 +49,7 @@ public:
     QStringList pages() const { return pages_; }
     QString topTitle() const;
     QUrl topPage() const;
+    bool topHasOwnHeader() const;
 
     // Opens the row's page over the others; an unknown key does nothing.
     Q_INVOKABLE void open(const QString& key);

@@ -7,6 +7,7 @@
 #include "kit/Text.h"
 #include "money/AddTransactionPanelModel.h"
 #include "money/GSTChoice.h"
+#include "store/banking/BankingOperations.h"
 
 namespace vorstel {
 
@@ -177,8 +178,8 @@ bool NewTransactionSheetModel::save(bool addAnother) {
     const double value = *amount();
     StoreResult result;
     if (isTransfer()) {
-        result = store.recordInternalTransfer(*Uuid::parse(fromId_.toStdString()), *Uuid::parse(toId_.toStdString()),
-                                              value, date_);
+        result = BankingOperations(store).recordInternalTransfer(*Uuid::parse(fromId_.toStdString()),
+                                                                 *Uuid::parse(toId_.toStdString()), value, date_);
     } else {
         const TransactionType entryType = type();
         const bool business = !personal();

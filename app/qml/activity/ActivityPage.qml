@@ -151,12 +151,19 @@ Item {
                     placeholderText: "Search activity by merchant, category, amount\u2026"
                     placeholderTextColor: "#8E8E93"
                     color: "black"
-                    font.pixelSize: 15
+                    // The hint stays whole in a narrow window: the type shrinks (not below 12) before
+                    // the hint would be cut.
+                    font.pixelSize: Math.max(12, Math.min(15, Math.floor(15 * width / Math.max(1, hintMetrics.advanceWidth))))
                     background: null
                     leftPadding: 0
                     rightPadding: 0
                     text: list.searchText
                     onTextEdited: list.searchText = text
+                    TextMetrics {
+                        id: hintMetrics
+                        font.pixelSize: 15
+                        text: searchField.placeholderText
+                    }
                     FocusRing {
                         shown: searchField.activeFocus
                         radius: 8

@@ -12,6 +12,7 @@ import Vorstel.Invoices
 import Vorstel.Insights
 import Vorstel.Activity
 import Vorstel.Stock
+import Vorstel.Entry
 
 // The assistant chat in the drawer: the conversation (or the starter), the thinking indicator or
 // the answer as it is written, and the composer; its menu, the history and evidence sheets, the
@@ -376,8 +377,17 @@ Item {
             Layout.fillHeight: true
             visible: view.chat.topPage === "activity"
             services: visible ? view.services : null
+            canAdd: true
             onDone: view.chat.back()
             onAskRequested: view.chat.back()
+            onAddRequested: chatAddFlow.open()
+        }
+        // Adding money from the activity list: the chooser and what it opens, over the window.
+        AddMoneyFlow {
+            id: chatAddFlow
+            services: view.services
+            onChatRequested: view.chat.back()
+            onImported: message => view.statementImported(message)
         }
         // Stock & Purchasing, under its own title with "Done"; it reads the books only while shown.
         StockView {

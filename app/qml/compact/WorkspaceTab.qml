@@ -124,6 +124,7 @@ Item {
         visible: workspace.pages.length > 0
         spacing: 0
         RowLayout {
+            visible: !workspace.topHasOwnHeader
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 16
@@ -151,6 +152,12 @@ Item {
             objectName: "workspacePageLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true
+        }
+        // A page with its own title row says when it is left.
+        Connections {
+            target: workspace.topHasOwnHeader ? pageLoader.item : null
+            ignoreUnknownSignals: true
+            function onDone() { workspace.done() }
         }
     }
 }

@@ -162,7 +162,7 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
 
     // "Ask Vorstel" brings the main window's chat forward, its drawer open.
     EXPECT_FALSE(app->root().shell()->showAI());
-    click("activityAskVorstel");
+    click("activityAsk");
     ASSERT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); }));
     window->requestActivate();
     settle();
