@@ -6,10 +6,13 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
+import Vorstel.Statements
+import Vorstel.Categories
 
 // The business screens over the window, window-modal: the hub or the profile form first, and the
-// screens they open pushed on top (the type picker, country & tax; a screen not built here shows
-// the placeholder). The header holds the back control while there is a screen to go back to, the
+// screens they open pushed on top (the type picker, country & tax, the financial statements and
+// the money categories, which carry their own title and "Done"; a screen not built here shows the
+// placeholder). The header holds the back control while there is a screen to go back to, the
 // title of the screen on top and the close control. Escape goes back one screen, or closes the
 // sheet on the first; an alert or dialog open on a screen takes Escape first.
 Item {
@@ -25,6 +28,8 @@ Item {
         if (name === "profile") stack.push(profileScreen)
         else if (name === "type") stack.push(typeScreen)
         else if (name === "country") stack.push(countryScreen)
+        else if (name === "Financials") stack.push(statementsScreen)
+        else if (name === "Categories") stack.push(categoriesScreen)
         else stack.push(placeholderScreen, { "title": name })
     }
     function back() {
@@ -68,6 +73,20 @@ Item {
         CountryTax {
             services: sheet.services
             onOpen: name => sheet.open(name)
+        }
+    }
+    Component {
+        id: statementsScreen
+        FinancialStatements {
+            services: sheet.services
+            onDone: sheet.back()
+        }
+    }
+    Component {
+        id: categoriesScreen
+        MoneyCategories {
+            services: sheet.services
+            onDone: sheet.back()
         }
     }
     Component {
