@@ -1,6 +1,11 @@
 #include "statements/FinancialStatementsModel.h"
 
+// The statements' category table names a variable `slots`, which Qt keeps as a keyword macro.
+#pragma push_macro("slots")
+#undef slots
+#include "figures/FinancialStatements.h"
 #include "figures/QuickStatements.h"
+#pragma pop_macro("slots")
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
 
@@ -12,16 +17,25 @@ namespace {
 
 using Line = FinancialStatementsModel::Line;
 
+Line made(const char* kind, QString label = {}, std::optional<double> amount = std::nullopt) {
+    Line line;
+    line.kind = QString::fromLatin1(kind);
+    line.label = std::move(label);
+    line.amount = amount;
+    return line;
+}
+
 Line caption(const char* text, bool spaced = false) {
-    Line line{QStringLiteral("caption"), QString::fromUtf8(text)};
+    Line line = made("caption", QString::fromUtf8(text));
     line.spaced = spaced;
     return line;
 }
 
-Line divider() { return Line{QStringLiteral("divider")}; }
+Line divider() { return made("divider"); }
 
 Line row(QString label, double amount, bool bold = false, QString subtitle = {}) {
-    Line line{QStringLiteral("row"), std::move(label), std::move(subtitle), amount};
+    Line line = made("row", std::move(label), amount);
+    line.subtitle = std::move(subtitle);
     line.bold = bold;
     return line;
 }
@@ -121,7 +135,7 @@ std::vector<Line> FinancialStatementsModel::profitAndLossLines(const ProfitAndLo
         lines.push_back(row(QString::fromStdString(expense.category), -expense.amount, false,
                             shareOfExpenses(expense.percentageOfTotal)));
     if (s.operatingExpenses.empty())
-        lines.push_back(Line{QStringLiteral("note"), QStringLiteral("No operating expenses recorded in this period.")});
+        lines.push_back(made("note", QStringLiteral("No operating expenses recorded in this period.")));
     lines.push_back(
         row(worded(accounting, "Total Running Expenses", "Total Operating Expenses"), -s.totalOperatingExpenses, true));
     return lines;

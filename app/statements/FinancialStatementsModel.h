@@ -20,7 +20,6 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "figures/FinancialStatements.h"
 #include "model/AccountingTimeScope.h"
 #endif
 #include "shell/RowListModel.h"
@@ -37,6 +36,11 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
+
+// figures/FinancialStatements.h: its text table cannot be read where Qt's keywords are macros.
+struct ProfitAndLossStatement;
+struct BalanceSheetStatement;
+struct CashFlowStatement;
 
 class FinancialStatementsModel : public QObject {
     Q_OBJECT

@@ -98,7 +98,7 @@ TEST_F(CategoriesWindowTest, SetABudgetRenameACategoryAndFindBothAfterARestart) 
     waitGone("categoryNameField");
     waitFor("categoryRow_Petrol");
     EXPECT_EQ(rowText("Petrol", "categoryFigure"), "$180 / $201");
-    EXPECT_EQ(books().transactions().front().category, "Petrol");
+    for (const Transaction& t : books().transactions()) EXPECT_EQ(t.category, "Petrol") << t.title;
 
     tap("categoriesDone");
     waitFor("businessHubPage");
