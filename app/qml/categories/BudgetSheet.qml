@@ -54,11 +54,11 @@ BookSheet {
         leftText: sheet.budget.leftText
         rightText: "Save"
         rightEnabled: sheet.budget.canSave
-        onLeft: {
+        onLeftClicked: {
             sheet.budget.leave()
             if (!sheet.budget.shown)
                 sheet.close()
         }
-        onRight: sheet.save()
+        onRightClicked: sheet.save()
     }
 }

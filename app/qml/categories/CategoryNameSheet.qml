@@ -45,7 +45,7 @@ BookSheet {
         name: "categorySheet"
         rightText: sheet.rules.sheetConfirmText
         rightEnabled: sheet.rules.sheetCanConfirm
-        onLeft: sheet.close()
-        onRight: sheet.confirm()
+        onLeftClicked: sheet.close()
+        onRightClicked: sheet.confirm()
     }
 }

@@ -10,8 +10,8 @@ RowLayout {
     property string leftText: "Cancel"
     property string rightText
     property bool rightEnabled: true
-    signal left()
-    signal right()
+    signal leftClicked()
+    signal rightClicked()
 
     Layout.fillWidth: true
     Layout.topMargin: 8
@@ -24,9 +24,10 @@ RowLayout {
         Layout.preferredWidth: 1
         implicitHeight: 48
         focusRadius: 27
-        onClicked: pills.left()
+        text: pills.leftText
+        onClicked: pills.leftClicked()
         contentItem: Text {
-            text: pills.leftText
+            text: leftButton.text
             font.pixelSize: 15
             font.weight: Font.Medium
             color: "black"
@@ -47,9 +48,10 @@ RowLayout {
         focusRadius: 27
         enabled: pills.rightEnabled
         restingOpacity: 1
-        onClicked: pills.right()
+        text: pills.rightText
+        onClicked: pills.rightClicked()
         contentItem: Text {
-            text: pills.rightText
+            text: rightButton.text
             font.pixelSize: 15
             font.bold: true
             color: "white"

@@ -97,7 +97,7 @@ FocusScope {
                     Layout.fillWidth: true
                     spacing: 12
                     PillPicker {
-                        objectName: "periodPicker"
+                        objectName: "statementPeriodPicker"
                         Accessible.name: "Period"
                         visible: rules.periodShown
                         options: rules.periods

@@ -70,18 +70,18 @@ TEST_F(StatementsWindowTest, OpenFromTheHubChooseStatementsAndWordingThenDoneGoe
     EXPECT_EQ(cardRows(), QStringList({"Sales Revenue=$300", "Total Money In=$300", "Product / Ingredient Costs=-$120",
                                        "Gross Profit (60%)=$180", "Rent=-$100", "Total Running Expenses=-$100"}));
     EXPECT_EQ(anywhere("statementHeadline")->property("text").toString(), "$80");
-    EXPECT_NE(anywhere("periodPicker"), nullptr);
+    EXPECT_NE(anywhere("statementPeriodPicker"), nullptr);
 
     // The balance sheet hides the periods; the badge says the journal balances.
     tap("pill_Balance Sheet");
-    waitGone("periodPicker");
+    waitGone("statementPeriodPicker");
     EXPECT_NE(anywhere("balancedBadge"), nullptr);
     tap("accountingModeToggle");
     ASSERT_TRUE(waitUntil([this] { return findQuickItemByText(anywhere("statementCard"), "ASSETS (1000s)"); }));
 
     // Cash flow: the period pills are back, with the wording kept.
     tap("pill_Cash Flow");
-    waitFor("periodPicker");
+    waitFor("statementPeriodPicker");
     EXPECT_NE(findQuickItemByText(anywhere("statementCard"), "STATEMENT OF CASH FLOWS"), nullptr);
     tap("pill_Day");
     EXPECT_EQ(cardRows().last(), "Net Cash Flow=$80");
@@ -112,7 +112,7 @@ TEST_F(StatementsWindowTest, TheKeyboardReachesEveryPillAndTheToggleWithItsRing)
     // Space on a focused pill chooses it.
     anywhere("pill_Balance Sheet")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
-    waitGone("periodPicker");
+    waitGone("statementPeriodPicker");
     // Return on "Done" pops the page.
     anywhere("statementsDone")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
@@ -139,7 +139,7 @@ TEST_P(StatementsLayoutWindowTest, TheProfitAndLossFitsTheWindow) {
                      "statements");
     platformShot("I-statements-pl-" + size);
     tap("pill_Balance Sheet");
-    waitGone("periodPicker");
+    waitGone("statementPeriodPicker");
     expectTextsWhole(anywhere("financialStatementsPage"), QRectF(bounds.left(), -1e9, bounds.width(), 2e9),
                      "balance sheet");
     platformShot("I-statements-balance-" + size);
