@@ -3,7 +3,7 @@
 // from a row's menu with the keyboard, a category renamed, everything still there after a restart;
 // Escape closing a sheet and giving the keys back; and the screen with two budgets at the window's
 // smallest and first sizes, with screenshots.
-#include "app/DesktopAppFixture.h"
+#include "app/ScreenSteps.h"
 
 #include "figures/PeriodFigures.h"
 #include "shell/RootModel.h"
@@ -12,35 +12,11 @@
 namespace vorstel::testing {
 namespace {
 
-class CategoriesWindowTest : public DesktopAppFixture {
+class CategoriesWindowTest : public ScreenStepsFixture {
 protected:
     AccountingStore& books() { return app->session()->store(); }
-    void waitFor(const QString& name) {
-        ASSERT_TRUE(waitUntil([this, name] { return anywhere(name) != nullptr; }))
-            << "not shown: " << name.toStdString() << "\n"
-            << logText();
-        settle(100);
-    }
-    void waitGone(const QString& name) {
-        ASSERT_TRUE(waitUntil([this, name] { return anywhere(name) == nullptr; }))
-            << "still shown: " << name.toStdString();
-        settle(100);
-    }
-    void tap(const QString& name) {
-        waitFor(name);
-        anywhere(name)->forceActiveFocus(Qt::TabFocusReason);
-        settle(150);
-        click(anywhere(name));
-    }
     void spend(const char* title, double amount, const char* category) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.title = title;
-        t.amount = amount;
-        t.type = TransactionType::expense;
-        t.category = category;
-        t.date = app->session()->clock().now();
-        ASSERT_TRUE(books().addTransaction(t));
+        record(title, amount, TransactionType::expense, category);
     }
     void openCategories() {
         app->root().shell()->openBusinessScreen(QStringLiteral("hub"));

@@ -2,7 +2,7 @@
 // render loop), opened as a new owner opens them: from the business hub's "Financials" row. The
 // statement and period pills, "Accounting GL Mode", the keyboard's walk with its ring, "Done", and
 // the profit and loss at the window's smallest and first sizes, with screenshots.
-#include "app/DesktopAppFixture.h"
+#include "app/ScreenSteps.h"
 
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
@@ -10,36 +10,9 @@
 namespace vorstel::testing {
 namespace {
 
-class StatementsWindowTest : public DesktopAppFixture {
+class StatementsWindowTest : public ScreenStepsFixture {
 protected:
     AccountingStore& books() { return app->session()->store(); }
-    void waitFor(const char* name) {
-        ASSERT_TRUE(waitUntil([this, name] { return anywhere(QString::fromLatin1(name)) != nullptr; }))
-            << "not shown: " << name << "\n"
-            << logText();
-        settle(100);
-    }
-    void waitGone(const char* name) {
-        ASSERT_TRUE(waitUntil([this, name] { return anywhere(QString::fromLatin1(name)) == nullptr; }))
-            << "still shown: " << name;
-        settle(100);
-    }
-    void tap(const char* name) {
-        waitFor(name);
-        anywhere(QString::fromLatin1(name))->forceActiveFocus(Qt::TabFocusReason);
-        settle(150);
-        click(anywhere(QString::fromLatin1(name)));
-    }
-    void record(const char* title, double amount, TransactionType type, const char* category) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.title = title;
-        t.amount = amount;
-        t.type = type;
-        t.category = category;
-        t.date = app->session()->clock().now();
-        ASSERT_TRUE(books().addTransaction(t));
-    }
     void openStatements() {
         app->root().shell()->openBusinessScreen(QStringLiteral("hub"));
         waitFor("businessHubPage");
