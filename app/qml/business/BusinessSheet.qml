@@ -7,10 +7,13 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
 import Vorstel.Insights
+import Vorstel.Statements
+import Vorstel.Categories
 
 // The business screens over the window, window-modal: the hub or the profile form first, and the
-// screens they open pushed on top (the type picker, country & tax; a screen not built here shows
-// the placeholder). The header holds the back control while there is a screen to go back to, the
+// screens they open pushed on top (the type picker, country & tax, the financial statements and
+// the money categories, which carry their own title and "Done"; a screen not built here shows the
+// placeholder). The header holds the back control while there is a screen to go back to, the
 // title of the screen on top and the close control. Escape goes back one screen, or closes the
 // sheet on the first; an alert or dialog open on a screen takes Escape first.
 Item {
@@ -29,6 +32,8 @@ Item {
         else if (name === "Reports") stack.push(reportsScreen)
         else if (name === "Tax summary") stack.push(taxSummaryScreen)
         else if (name === "Insights") stack.push(patternsScreen)
+        else if (name === "Financials") stack.push(statementsScreen)
+        else if (name === "Categories") stack.push(categoriesScreen)
         else stack.push(placeholderScreen, { "title": name })
     }
     function back() {
@@ -105,6 +110,20 @@ Item {
                 Layout.fillWidth: true
                 services: sheet.services
             }
+        }
+    }
+    Component {
+        id: statementsScreen
+        FinancialStatements {
+            services: sheet.services
+            onDone: sheet.back()
+        }
+    }
+    Component {
+        id: categoriesScreen
+        MoneyCategories {
+            services: sheet.services
+            onDone: sheet.back()
         }
     }
     Component {

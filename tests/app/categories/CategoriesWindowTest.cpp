@@ -1,0 +1,153 @@
+// The money categories in the real window (offscreen, and in the Xvfb run with Qt's default render
+// loop), as a new owner uses them: opened from the business hub's "Categories" row, a budget set
+// from a row's menu with the keyboard, a category renamed, everything still there after a restart;
+// Escape closing a sheet and giving the keys back; and the screen with two budgets at the window's
+// smallest and first sizes, with screenshots.
+#include "app/ScreenSteps.h"
+
+#include "figures/PeriodFigures.h"
+#include "shell/RootModel.h"
+#include "shell/ShellModel.h"
+
+namespace vorstel::testing {
+namespace {
+
+class CategoriesWindowTest : public ScreenStepsFixture {
+protected:
+    AccountingStore& books() { return app->session()->store(); }
+    void spend(const char* title, double amount, const char* category) {
+        record(title, amount, TransactionType::expense, category);
+    }
+    void openCategories() {
+        app->root().shell()->openBusinessScreen(QStringLiteral("hub"));
+        waitFor("businessHubPage");
+        tap("hubRow_Categories");
+        waitFor("moneyCategoriesPage");
+    }
+    // Opens a row's menu and picks an item.
+    void choose(const char* row, const char* item) {
+        tap(QStringLiteral("categoryMenu_") + QString::fromLatin1(row));
+        tap(QStringLiteral("categoryMenu_") + QString::fromLatin1(item));
+    }
+    QString rowText(const char* row, const char* part) {
+        QQuickItem* found = anywhere(QStringLiteral("categoryRow_") + QString::fromLatin1(row));
+        QQuickItem* inner = found ? findQuickItem(found, QString::fromLatin1(part)) : nullptr;
+        return inner ? inner->property("text").toString() : QString();
+    }
+};
+
+TEST_F(CategoriesWindowTest, SetABudgetRenameACategoryAndFindBothAfterARestart) {
+    start();
+    startLocally();
+    spend("Shell", 180.40, "Fuel");
+    openCategories();
+    EXPECT_EQ(text("categoriesTitle"), "Money categories");
+    EXPECT_EQ(anywhere("moneyOutHeader")->property("text").toString(), "MONEY OUT (1)");
+    EXPECT_EQ(rowText("Fuel", "categoryFigure"), "") << "no budget yet";
+
+    // "Set budget": the keys start in the field, Return saves.
+    choose("Fuel", "Set budget");
+    waitFor("budgetField");
+    EXPECT_EQ(anywhere("budgetSheetTitle")->property("text").toString(), "Monthly budget for Fuel");
+    EXPECT_EQ(anywhere("budgetSpent")->property("text").toString(), "Spent this month: $180");
+    EXPECT_EQ(focusedName(), "budgetField");
+    EXPECT_FALSE(anywhere("budgetSheetRight")->isEnabled());
+    type("1,200");
+    EXPECT_FALSE(anywhere("budgetSheetRight")->isEnabled()) << "a grouping comma is no budget";
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("200.5");
+    EXPECT_TRUE(anywhere("budgetSheetRight")->isEnabled());
+    key(Qt::Key_Return);
+    waitGone("budgetField");
+    EXPECT_EQ(PeriodFigures(books()).budgetFor("Fuel"), 200.5);
+    ASSERT_TRUE(waitUntil([this] { return rowText("Fuel", "categoryFigure") == "$180 / $201"; }))
+        << rowText("Fuel", "categoryFigure").toStdString();
+    EXPECT_EQ(focusedName(), "categoryMenu_Fuel") << "the keys go back to the row";
+
+    // Rename: Fuel becomes Petrol, its entry and its budget with it.
+    choose("Fuel", "Rename");
+    waitFor("categoryNameField");
+    EXPECT_EQ(anywhere("categoryNameField")->property("text").toString(), "Fuel");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("petrol");
+    key(Qt::Key_Return);
+    waitGone("categoryNameField");
+    waitFor("categoryRow_Petrol");
+    EXPECT_EQ(rowText("Petrol", "categoryFigure"), "$180 / $201");
+    for (const Transaction& t : books().transactions()) EXPECT_EQ(t.category, "Petrol") << t.title;
+
+    tap("categoriesDone");
+    waitFor("businessHubPage");
+
+    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    openCategories();
+    waitFor("categoryRow_Petrol");
+    EXPECT_EQ(anywhere("categoryRow_Fuel"), nullptr);
+    EXPECT_EQ(rowText("Petrol", "categoryFigure"), "$180 / $201");
+    // Reopened, the budget keeps its cents.
+    choose("Petrol", "Edit budget");
+    waitFor("budgetField");
+    EXPECT_EQ(anywhere("budgetField")->property("text").toString(), "200.50");
+    EXPECT_EQ(anywhere("budgetSheetLeft")->property("text").toString(), "Remove");
+}
+
+TEST_F(CategoriesWindowTest, EscapeClosesTheSheetOnlyAndTheAddButtonsWorkFromTheKeyboard) {
+    start();
+    startLocally();
+    openCategories();
+    anywhere("addMoneyOut")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    waitFor("categoryNameField");
+    EXPECT_EQ(anywhere("categorySheetTitle")->property("text").toString(), "New Money Out category");
+    type("   ");
+    EXPECT_FALSE(anywhere("categorySheetRight")->isEnabled());
+    key(Qt::Key_Return);
+    EXPECT_NE(anywhere("categoryNameField"), nullptr) << "a name of spaces adds nothing";
+    key(Qt::Key_Escape);
+    waitGone("categoryNameField");
+    EXPECT_NE(anywhere("moneyCategoriesPage"), nullptr) << "Escape closed the sheet, not the screen";
+    EXPECT_EQ(focusedName(), "addMoneyOut");
+
+    key(Qt::Key_Return);
+    waitFor("categoryNameField");
+    type("coffee beans");
+    key(Qt::Key_Return);
+    waitFor("categoryRow_Coffee Beans");
+
+    // From "Done", Tab reaches the rows' menus and the add buttons, each with its ring.
+    anywhere("categoriesDone")->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList stops = tabWalk(6);
+    for (const char* name : {"categoryMenu_Sales", "addMoneyIn", "categoryMenu_Coffee Beans", "addMoneyOut"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(name))) << name << " in " << stops.join(", ").toStdString();
+}
+
+class CategoriesLayoutWindowTest : public CategoriesWindowTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(CategoriesLayoutWindowTest, TheScreenWithTwoBudgetsFitsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    const QString size = QString::fromStdString(sizeName(GetParam()));
+    spend("Shell", 180.40, "Fuel");
+    spend("Landlord", 250, "Rent");
+    spend("Cafe", 42, "Meals");
+    ASSERT_TRUE(books().setBudget(200, "Fuel"));
+    ASSERT_TRUE(books().setBudget(200, "Rent"));
+    openCategories();
+    waitFor("categoryRow_Rent");
+    EXPECT_EQ(rowText("Rent", "categoryFigure"), "$250 / $200");
+    QQuickItem* sheet = anywhere("businessSheet");
+    ASSERT_NE(sheet, nullptr);
+    const QRectF bounds = inWindow(sheet);
+    EXPECT_LE(bounds.bottom(), window->height());
+    expectTextsWhole(anywhere("moneyCategoriesPage"), QRectF(bounds.left(), -1e9, bounds.width(), 2e9), "categories");
+    platformShot("I-categories-" + size);
+    choose("Fuel", "Edit budget");
+    waitFor("budgetField");
+    platformShot("I-categories-budget-" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CategoriesLayoutWindowTest,
+                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace vorstel::testing
