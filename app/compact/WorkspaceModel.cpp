@@ -23,10 +23,14 @@ const std::vector<WorkspaceRow>& WorkspaceModel::table() {
          "qrc:/vorstel/imports/Vorstel/Schedule/ScheduleView.qml", true},
         {"stock", "Stock & Purchasing", "Stock on hand, orders and counts", "shippingbox.fill",
          "qrc:/vorstel/imports/Vorstel/Stock/StockView.qml", true},
+        {"financials", "Financials", "Profit and loss, balance sheet, cash flow", "chart.pie.fill",
+         "qrc:/vorstel/imports/Vorstel/Statements/FinancialStatements.qml", true},
         {"insights", "Insights", "Patterns in your spending", "sparkles",
          "qrc:/vorstel/imports/Vorstel/Insights/PatternsScreen.qml", true},
         {"where_money_came_from", "Where money came from", "This month's income by source", "arrow.down.left",
          "qrc:/vorstel/imports/Vorstel/Insights/WhereMoneyCameFromScreen.qml", true},
+        {"categories", "Categories", "Money in and out, with monthly budgets", "tag.fill",
+         "qrc:/vorstel/imports/Vorstel/Categories/MoneyCategories.qml", true},
     };
     return rows;
 }

@@ -25,89 +25,103 @@ Item {
         }
     }
 
-    ColumnLayout {
-        objectName: "workspaceRows"
+    // The rows scroll in a short window; the row with the keys stays in sight.
+    Flickable {
+        id: rowsScroller
+        objectName: "workspaceRowsScroller"
         anchors.fill: parent
         visible: workspace.pages.length === 0
-        spacing: 12
+        clip: true
+        contentWidth: width
+        contentHeight: rowsColumn.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+        FocusInView { flickable: rowsScroller }
 
-        Text {
-            Layout.leftMargin: 20
-            Layout.topMargin: 24
-            text: "Workspace"
-            font: Theme.fontTitle
-            color: Theme.textPrimary
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            implicitHeight: rowColumn.implicitHeight
-            radius: 14
-            color: Theme.surface
-            border.width: 1
-            border.color: "#EBEBEF"
-            ColumnLayout {
-                id: rowColumn
-                width: parent.width
-                spacing: 0
-                Repeater {
-                    model: workspace.rows
-                    delegate: PressButton {
-                        id: row
-                        required property var modelData
-                        required property int index
-                        objectName: "workspaceRow_" + modelData.key
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 60
-                        focusRadius: 12
-                        focusGap: -2
-                        onClicked: workspace.open(row.modelData.key)
-                        contentItem: Item {
-                            Rectangle {
-                                visible: row.index > 0
-                                x: 14
-                                width: parent.width - 14
-                                height: 1
-                                color: "#EBEBEF"
-                            }
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: 14
-                                anchors.rightMargin: 14
-                                spacing: 12
+        ColumnLayout {
+            id: rowsColumn
+            objectName: "workspaceRows"
+            width: rowsScroller.width
+            visible: workspace.pages.length === 0
+            spacing: 12
+
+            Text {
+                Layout.leftMargin: 20
+                Layout.topMargin: 24
+                text: "Workspace"
+                font: Theme.fontTitle
+                color: Theme.textPrimary
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                implicitHeight: rowColumn.implicitHeight
+                radius: 14
+                color: Theme.surface
+                border.width: 1
+                border.color: "#EBEBEF"
+                ColumnLayout {
+                    id: rowColumn
+                    width: parent.width
+                    spacing: 0
+                    Repeater {
+                        model: workspace.rows
+                        delegate: PressButton {
+                            id: row
+                            required property var modelData
+                            required property int index
+                            objectName: "workspaceRow_" + modelData.key
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 60
+                            focusRadius: 12
+                            focusGap: -2
+                            onClicked: workspace.open(row.modelData.key)
+                            contentItem: Item {
                                 Rectangle {
-                                    implicitWidth: 34
-                                    implicitHeight: 34
-                                    radius: 17
-                                    color: "#F4F4F6"
+                                    visible: row.index > 0
+                                    x: 14
+                                    width: parent.width - 14
+                                    height: 1
+                                    color: "#EBEBEF"
+                                }
+                                RowLayout {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 14
+                                    anchors.rightMargin: 14
+                                    spacing: 12
+                                    Rectangle {
+                                        implicitWidth: 34
+                                        implicitHeight: 34
+                                        radius: 17
+                                        color: "#F4F4F6"
+                                        Symbol {
+                                            anchors.centerIn: parent
+                                            symbol: row.modelData.symbol
+                                            size: 13
+                                        }
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: row.modelData.title
+                                            font: Theme.fontBodyBold
+                                            color: Theme.textPrimary
+                                        }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: row.modelData.subtitle
+                                            font: Theme.fontCaption
+                                            color: "#8E8E93"
+                                            elide: Text.ElideRight
+                                        }
+                                    }
                                     Symbol {
-                                        anchors.centerIn: parent
-                                        symbol: row.modelData.symbol
-                                        size: 13
+                                        symbol: "chevron.right"
+                                        tint: "textTertiary"
+                                        size: 11
                                     }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.modelData.title
-                                        font: Theme.fontBodyBold
-                                        color: Theme.textPrimary
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.modelData.subtitle
-                                        font: Theme.fontCaption
-                                        color: "#8E8E93"
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                                Symbol {
-                                    symbol: "chevron.right"
-                                    tint: "textTertiary"
-                                    size: 11
                                 }
                             }
                         }
@@ -115,7 +129,6 @@ Item {
                 }
             }
         }
-        Item { Layout.fillHeight: true }
     }
 
     ColumnLayout {

@@ -93,7 +93,8 @@ TEST_F(CompactViewModelsTest, WorkspaceRowsOpenTheirPagesOnAStackThatDonePops) {
     WorkspaceModel workspace;
     QStringList keys;
     for (const QVariant& row : workspace.rows()) keys << row.toMap().value("key").toString();
-    EXPECT_EQ(keys, QStringList({"money_owed", "coming_up"}));
+    EXPECT_EQ(keys, QStringList({"money_owed", "coming_up", "appointments", "recurring", "schedule", "stock",
+                                 "financials", "insights", "where_money_came_from", "categories"}));
     for (const WorkspaceRow& row : WorkspaceModel::table()) {
         const QUrl page(QString::fromUtf8(row.page.data(), qsizetype(row.page.size())));
         EXPECT_TRUE(QFile::exists(QLatin1Char(':') + page.path())) << "no page at " << row.page;
@@ -104,6 +105,7 @@ TEST_F(CompactViewModelsTest, WorkspaceRowsOpenTheirPagesOnAStackThatDonePops) {
     workspace.open("nowhere");
     EXPECT_EQ(workspace.pages(), QStringList({"coming_up", "money_owed"}));
     EXPECT_EQ(workspace.topTitle(), "Money Owed");
+    EXPECT_FALSE(workspace.topHasOwnHeader()) << "the tab's title row and \"Done\" stand over the list";
     EXPECT_EQ(workspace.topPage().toString(), "qrc:/vorstel/imports/Vorstel/Schedule/MoneyOwedView.qml");
     workspace.done();
     EXPECT_EQ(workspace.topTitle(), "Coming Up");

@@ -225,6 +225,30 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_FALSE(app->root().compactViewOpen()) << "a new start opens the main window only";
 }
 
+// The pages that carry their own title row open from the workspace under that row alone, and their
+// own "Done" goes back to the rows.
+TEST_F(CompactViewWindowTest, EveryWorkspacePageOpensAndItsOwnDoneGoesBack) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    app->root().setSelectedTab(1);
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    for (const char* key : {"appointments", "recurring", "schedule", "stock", "financials", "insights",
+                            "where_money_came_from", "categories"}) {
+        SCOPED_TRACE(key);
+        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
+        ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
+        QQuickItem* loader = item("workspacePageLoader");
+        ASSERT_TRUE(waitUntil([loader] { return loader->property("status").toInt() == 1; })) << logText();
+        EXPECT_FALSE(shown("workspacePageTitle")) << "the page's own title row stands alone";
+        platformShot(QStringLiteral("compact-workspace-") + QLatin1String(key));
+        QQuickItem* done = findQuickItemByText(loader, "Done");
+        ASSERT_NE(done, nullptr);
+        click(done);
+        ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    }
+}
+
 TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) {
     ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
     startLocally();
