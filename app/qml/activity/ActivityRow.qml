@@ -108,13 +108,21 @@ ColumnLayout {
                     spacing: 4
                     Layout.fillWidth: true
                     Text {
+                        id: detailText
                         objectName: "activityDetail"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        // As wide as the whole text, so the paperclip follows it; measured apart from
+                        // the text item, whose own width follows an earlier, shorter layout.
+                        Layout.maximumWidth: Math.ceil(detailMetrics.advanceWidth) + 1
                         text: row.detail
                         font.pixelSize: 12
                         color: "#8E8E93"
                         elide: Text.ElideRight
+                    }
+                    TextMetrics {
+                        id: detailMetrics
+                        font: detailText.font
+                        text: row.detail
                     }
                     Text {
                         visible: row.receipt

@@ -93,10 +93,16 @@ FocusScope {
                     onChosen: option => rules.statement = option
                 }
 
-                RowLayout {
+                // The periods and the switch share a row where they fit, else the switch goes under.
+                GridLayout {
+                    id: periodRow
+                    readonly property bool oneRow: width >= periodPicker.implicitWidth + modeToggle.implicitWidth + 36
                     Layout.fillWidth: true
-                    spacing: 12
+                    columns: oneRow ? 3 : 1
+                    columnSpacing: 12
+                    rowSpacing: 10
                     PillPicker {
+                        id: periodPicker
                         objectName: "statementPeriodPicker"
                         Accessible.name: "Period"
                         visible: rules.periodShown
@@ -106,8 +112,12 @@ FocusScope {
                         pillPadding: 12
                         onChosen: option => rules.period = option
                     }
-                    Item { Layout.fillWidth: true }
+                    Item {
+                        visible: periodRow.oneRow
+                        Layout.fillWidth: true
+                    }
                     ToggleSwitch {
+                        id: modeToggle
                         objectName: "accountingModeToggle"
                         Layout.maximumWidth: 190
                         text: "Accounting GL Mode"

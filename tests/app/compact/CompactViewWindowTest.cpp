@@ -5,6 +5,7 @@
 // entry is there after a restart. File › New Entry… records through the plain sheet. Screenshots
 // of the main window with the compact view over it, and of the compact view alone.
 #include "app/DesktopAppFixture.h"
+#include "app/schedule/ScheduleBooks.h"
 
 #include "shell/RootModel.h"
 
@@ -328,6 +329,35 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     window->resize(390, std::min(780, GetParam().height - 40));  // beside the main window on its screen
     ASSERT_NO_FATAL_FAILURE(
         shotOfBoth(QStringLiteral("compact-over-main-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+
+    // The workspace's pages over the main window, on books with appointments, recurring items, two
+    // spending categories and their budgets.
+    AccountingStore& books = store();
+    ASSERT_NO_FATAL_FAILURE(seedAppointmentsAndRecurring(books));
+    addExpense("Shell Coles Express", 180);
+    addExpense("Harbour lease", 250);
+    std::vector<Transaction> spent(books.transactions().begin(), books.transactions().begin() + 2);
+    spent[0].category = "Fuel";
+    spent[1].category = "Rent";
+    for (const Transaction& t : spent) ASSERT_TRUE(books.updateTransaction(t).ok());
+    ASSERT_TRUE(books.setBudget(200, "Fuel").ok());
+    ASSERT_TRUE(books.setBudget(200, "Rent").ok());
+    for (const char* key : {"appointments", "schedule", "financials", "categories"}) {
+        SCOPED_TRACE(key);
+        // The keys bring a row scrolled out of sight back into it.
+        item(QStringLiteral("workspaceRow_") + QLatin1String(key))->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
+        QQuickItem* loader = item("workspacePageLoader");
+        ASSERT_TRUE(waitUntil([loader] { return loader->property("status").toInt() == 1; }));
+        expectTextsWhole(window->contentItem(), QRectF(0, 0, window->width(), window->height()), key);
+        ASSERT_NO_FATAL_FAILURE(shotOfBoth(
+            QStringLiteral("compact-over-main-%1-%2").arg(key, QString::fromStdString(sizeName(GetParam())))));
+        QQuickItem* done = findQuickItemByText(loader, "Done");
+        ASSERT_NE(done, nullptr);
+        click(done);
+        ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    }
     window->resize(360, 640);
     settle();
     click("tab_Activity");
