@@ -22,6 +22,14 @@ ColumnLayout {
     signal chosen(string key)
     spacing: 0
 
+    // The category line's whole width, so the paperclip follows it: measured apart from the line
+    // itself, whose own width follows an earlier, shorter layout.
+    TextMetrics {
+        id: detailMetrics
+        font.pixelSize: 12
+        text: row.detail
+    }
+
     Caption {
         objectName: "activityGroup"
         visible: row.first
@@ -108,21 +116,13 @@ ColumnLayout {
                     spacing: 4
                     Layout.fillWidth: true
                     Text {
-                        id: detailText
                         objectName: "activityDetail"
                         Layout.fillWidth: true
-                        // As wide as the whole text, so the paperclip follows it; measured apart from
-                        // the text item, whose own width follows an earlier, shorter layout.
                         Layout.maximumWidth: Math.ceil(detailMetrics.advanceWidth) + 1
                         text: row.detail
                         font.pixelSize: 12
                         color: "#8E8E93"
                         elide: Text.ElideRight
-                    }
-                    TextMetrics {
-                        id: detailMetrics
-                        font: detailText.font
-                        text: row.detail
                     }
                     Text {
                         visible: row.receipt
