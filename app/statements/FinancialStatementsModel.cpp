@@ -6,6 +6,7 @@
 #include "figures/FinancialStatements.h"
 #include "figures/QuickStatements.h"
 #pragma pop_macro("slots")
+#include "insights/InsightsText.h"
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
 
@@ -109,7 +110,7 @@ QString FinancialStatementsModel::grossProfitLabel(double marginPercentage, bool
 }
 
 QString FinancialStatementsModel::shareOfExpenses(double percentage) {
-    return QString::fromStdString(numbertext::fixed(percentage, 1)) + QStringLiteral("% of expenses");
+    return QString::fromStdString(insightstext::shareOfExpenses(percentage));
 }
 
 std::vector<Line> FinancialStatementsModel::profitAndLossLines(const ProfitAndLossStatement& s, bool accounting) {
