@@ -1,6 +1,7 @@
 // Fuzz target for the request files outside agents leave: the bytes as a bill request and as a
 // payment request, through the reader and its checks, then through a folder listing. A file is
-// listed, left where it is (unreadable) or moved into "Quarantine" with one log line; whatever is
+// listed, left where it is (unreadable or too large, with at most one log line: a skipped file is
+// logged once a process) or moved into "Quarantine" with one log line; whatever is
 // listed has finite amounts in whole cents, texts without control characters, and writes back to
 // a file that lists as the same request.
 
@@ -62,7 +63,7 @@ void check(std::string_view bytes, const fuzzing::ScratchFolder& scratch) {
     const bool inPlace = std::filesystem::exists(folder.directory() / name);
     const bool quarantined = std::filesystem::exists(folder.directory() / "Quarantine" / name);
     if (bytes.size() > AgentRequestFolder<Request>::kLargestFile) {
-        VORSTEL_FUZZ_CHECK(listed.empty() && inPlace && loggedLines == 0);  // never read
+        VORSTEL_FUZZ_CHECK(listed.empty() && inPlace && loggedLines <= 1);  // never read
         return;
     }
     switch (reading.outcome) {
@@ -81,7 +82,7 @@ void check(std::string_view bytes, const fuzzing::ScratchFolder& scratch) {
                 VORSTEL_FUZZ_CHECK(again.front().request == reading.request);
             }
             break;
-        case Outcome::unreadable: VORSTEL_FUZZ_CHECK(listed.empty() && inPlace && loggedLines == 0); break;
+        case Outcome::unreadable: VORSTEL_FUZZ_CHECK(listed.empty() && inPlace && loggedLines <= 1); break;
         case Outcome::refused: VORSTEL_FUZZ_CHECK(listed.empty() && !inPlace && quarantined && loggedLines == 1); break;
     }
 }
