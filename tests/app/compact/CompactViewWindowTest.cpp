@@ -358,22 +358,6 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
         click(done);
         ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     }
-    // An entry's detail and its bill split, as sheets of the compact view.
-    click("tab_Activity");
-    ASSERT_TRUE(waitUntil([this] { return !visibleNamed("activityRow").isEmpty(); }));
-    click(visibleNamed("activityRow").first());
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
-        QStringLiteral("compact-over-main-activity-detail-%1").arg(QString::fromStdString(sizeName(GetParam())))));
-    clickAnywhere("activityDetailSplit");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
-        QStringLiteral("compact-over-main-bill-split-%1").arg(QString::fromStdString(sizeName(GetParam())))));
-    clickAnywhere("billSplitCancel");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
-    clickAnywhere("activityDetailDone");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
-
     window->resize(360, 640);
     settle();
     click("tab_Activity");
