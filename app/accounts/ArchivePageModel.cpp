@@ -5,6 +5,7 @@
 #include "shell/MoneyText.h"
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 
@@ -130,7 +131,7 @@ void ArchivePageModel::restore(const QString& recordId) {
     switch (kind_) {
         case ArchiveKind::invoices: (void)store.setInvoiceArchived(false, *id); break;
         case ArchiveKind::bills: BillOperations(store).unarchiveBill(*id); break;
-        case ArchiveKind::customers: (void)store.setArchived(false, *id); break;
+        case ArchiveKind::customers: (void)ContactOperations(store).setArchived(false, *id); break;
         case ArchiveKind::accounts:
             for (const FinancialAccount& account : store.financialAccounts()) {
                 if (account.id != *id) continue;

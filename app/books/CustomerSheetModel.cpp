@@ -2,6 +2,7 @@
 
 #include "books/BooksFormat.h"
 #include "kit/Text.h"
+#include "store/contacts/ContactActivity.h"
 
 namespace vorstel {
 
@@ -39,7 +40,7 @@ std::string CustomerSheetModel::customerName() const { return text::trimmedSpace
 
 std::optional<Uuid> CustomerSheetModel::contactFor(const std::string& name) const {
     if (!services_) return std::nullopt;
-    if (const std::optional<Person> contact = services_->store().findPerson(name)) return contact->id;
+    if (const std::optional<Person> contact = ContactActivity(services_->store()).findPerson(name)) return contact->id;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -213,7 +214,7 @@ void InvoiceBuilderModel::saveCustomer() {
     const Date now = services_->clock().now();
     Person person(Uuid::random(), name, cleanOrNone(newBusiness_), cleanOrNone(newEmail_), cleanOrNone(newPhone_),
                   cleanOrNone(newAddress_), {PersonRole::customer}, std::nullopt, std::nullopt, std::nullopt, now, now);
-    if (!services_->store().addPerson(person)) return;
+    if (!ContactOperations(services_->store()).addPerson(person)) return;
     person_ = person;
     addingNew_ = false;
     newName_.clear();

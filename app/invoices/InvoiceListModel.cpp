@@ -5,6 +5,7 @@
 #include "figures/PeriodFigures.h"
 #include "invoices/InvoiceTexts.h"
 #include "kit/MoneyText.h"
+#include "store/contacts/ContactActivity.h"
 
 #include <algorithm>
 #include <array>
@@ -177,7 +178,7 @@ void InvoiceListModel::openPreview(const QString& invoiceId) {
     if (!services_) return;
     const Invoice* invoice = InvoiceTexts::findInvoice(services_->store().invoices(), invoiceId);
     if (!invoice) return;
-    preview_.showStored(services_, *invoice, services_->store().findPerson(invoice->clientName));
+    preview_.showStored(services_, *invoice, ContactActivity(services_->store()).findPerson(invoice->clientName));
     previewing_ = true;
     emit sheetsChanged();
 }

@@ -4,6 +4,7 @@
 #include "accounts/HapticsService.h"
 #include "kit/EnumRaw.h"
 #include "people/PersonFace.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel {
 
@@ -58,7 +59,7 @@ bool AddPersonSheetModel::add() {
     person.avatarData = avatar_;
     person.createdAt = person.updatedAt = now;
 
-    const StoreResult saved = saver_ ? saver_(person) : services_->store().addPerson(person);
+    const StoreResult saved = saver_ ? saver_(person) : ContactOperations(services_->store()).addPerson(person);
     if (!saved) {
         setError(QString::fromStdString(std::string(description(saved.error()))));
         return false;

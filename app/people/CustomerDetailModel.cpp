@@ -6,6 +6,8 @@
 #include "kit/EnumRaw.h"
 #include "people/PersonFace.h"
 #include "shell/MoneyText.h"
+#include "store/contacts/ContactActivity.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +61,7 @@ void CustomerDetailModel::refresh() {
     }
     std::vector<QVariantMap> rows;
     if (person_) {
-        invoices_ = services_->store().invoicesFor(*person_);
+        invoices_ = ContactActivity(services_->store()).invoicesFor(*person_);
         std::stable_sort(invoices_.begin(), invoices_.end(),
                          [](const Invoice& a, const Invoice& b) { return a.issueDate > b.issueDate; });
         for (std::size_t i = 0; i < invoices_.size() && i < kInvoicesShown; ++i) {
@@ -96,10 +98,12 @@ QString CustomerDetailModel::money(double amount) const {
 QString CustomerDetailModel::owedText() const { return money(owedOn(invoices_)); }
 
 QString CustomerDetailModel::receivedText() const {
-    return person_ ? money(services_->store().receivedFrom(*person_)) : money(0);
+    return person_ ? money(ContactActivity(services_->store()).receivedFrom(*person_)) : money(0);
 }
 
-bool CustomerDetailModel::hasHistory() const { return person_ && services_->store().hasActivity(*person_); }
+bool CustomerDetailModel::hasHistory() const {
+    return person_ && ContactActivity(services_->store()).hasActivity(*person_);
+}
 
 QString CustomerDetailModel::deleteQuestion() const {
     return person_ ? QStringLiteral("Delete ") + toQString(person_->displayName) + QStringLiteral("?") : QString();
@@ -146,7 +150,7 @@ bool CustomerDetailModel::save() {
         edited.roles.front() = role_;
         edited.roles.erase(std::remove(edited.roles.begin() + 1, edited.roles.end(), role_), edited.roles.end());
     }
-    if (refused(services_->store().updatePerson(edited))) return false;
+    if (refused(ContactOperations(services_->store()).updatePerson(edited))) return false;
     refresh();
     HapticsService(services_->settings()).tap(HapticType::success);
     return true;
@@ -155,14 +159,14 @@ bool CustomerDetailModel::save() {
 void CustomerDetailModel::archiveOrRestore() {
     if (!person_) return;
     const bool archive = !person_->archivedAt.has_value();
-    if (refused(services_->store().setArchived(archive, person_->id))) return;
+    if (refused(ContactOperations(services_->store()).setArchived(archive, person_->id))) return;
     refresh();
     if (archive) emit closeRequested();
 }
 
 void CustomerDetailModel::deleteContact() {
     if (!person_) return;
-    if (refused(services_->store().deletePerson(person_->id))) return;
+    if (refused(ContactOperations(services_->store()).deletePerson(person_->id))) return;
     refresh();
     emit closeRequested();
 }

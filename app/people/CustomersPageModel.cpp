@@ -5,6 +5,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
 #include "people/PersonFace.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -155,7 +156,7 @@ bool CustomersPageModel::save() {
     person.roles = {role_};
     person.createdAt = services_->clock().now();
     person.updatedAt = services_->clock().now();
-    if (const StoreResult added = services_->store().addPerson(person); !added) {
+    if (const StoreResult added = ContactOperations(services_->store()).addPerson(person); !added) {
         formError_ = toQString(description(added.error()));
         emit formChanged();
         return false;
@@ -263,7 +264,7 @@ void CustomersPageModel::confirmImport() {
     importResult_.reset();
     importProblem_.clear();
     emit importChanged();
-    for (const Person& person : people) static_cast<void>(services_->store().addPerson(person));
+    for (const Person& person : people) static_cast<void>(ContactOperations(services_->store()).addPerson(person));
 }
 
 void CustomersPageModel::dismissImport() {

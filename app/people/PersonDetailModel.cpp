@@ -7,7 +7,8 @@
 #include "people/PersonFace.h"
 #include "people/PersonPhoto.h"
 #include "store/AccountingStore.h"
-#include "store/ContactMoney.h"
+#include "store/contacts/ContactActivity.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 
@@ -112,9 +113,9 @@ void PersonDetailModel::refresh() {
         const Date yearStart = calendar.startOfYear(services_->clock().now());
         const ContactWindow thisYear{yearStart, calendar.addingYears(yearStart, 1)};
 
-        const double received = receivedFrom(store, person_, thisYear);
-        const double owed = store.moneyOwedBy(person_);
-        const double spent = spentAt(store, person_, thisYear);
+        const double received = ContactActivity(store).receivedFrom(person_, thisYear);
+        const double owed = ContactActivity(store).moneyOwedBy(person_);
+        const double spent = ContactActivity(store).spentAt(person_, thisYear);
         showsCustomerMoney_ = person_.isCustomer() || received > 0 || owed > 0;
         showsSupplierMoney_ = person_.isSupplier() || spent > 0;
         receivedText_ = PersonFace::wholeAmount(sign, received);
@@ -123,7 +124,7 @@ void PersonDetailModel::refresh() {
         spentText_ = PersonFace::wholeAmount(sign, spent);
 
         const DateFormatter days = BooksFormat::dayFormatter(calendar, services_->localeId());
-        const auto invoices = store.invoicesFor(person_);
+        const auto invoices = ContactActivity(store).invoicesFor(person_);
         for (std::size_t i = 0; i < invoices.size(); ++i) {
             const Invoice& invoice = invoices[i];
             const std::string item = invoice.item.empty() ? std::string("Invoice") : invoice.item;
@@ -137,7 +138,7 @@ void PersonDetailModel::refresh() {
                  {"paid", invoice.status == InvoiceStatus::paid},
                  {"divider", i + 1 < invoices.size()}});
         }
-        const auto transactions = store.recentTransactionsFor(person_);
+        const auto transactions = ContactActivity(store).recentTransactionsFor(person_);
         const std::size_t shown = std::min(transactions.size(), kShownActivity);
         for (std::size_t i = 0; i < shown; ++i) {
             const Transaction& t = transactions[i];
@@ -173,7 +174,7 @@ QString PersonDetailModel::changeStored(const std::function<void(Person&)>& chan
     auto stored = storedPerson(services_->store(), personId_);
     if (!stored) return QString::fromLatin1(kGone);
     change(*stored);
-    const StoreResult result = services_->store().updatePerson(*stored);
+    const StoreResult result = ContactOperations(services_->store()).updatePerson(*stored);
     if (!result) return qtext(description(result.error()));
     return QString();
 }

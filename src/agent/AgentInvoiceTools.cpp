@@ -5,6 +5,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,7 +91,7 @@ std::optional<Uuid> contactFor(const std::string& name, std::string_view personI
     const Date now = store.clock().now();
     const Person customer(newId, name, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {PersonRole::customer},
                           std::nullopt, std::nullopt, std::nullopt, now, now);
-    if (!store.addPerson(customer)) return std::nullopt;
+    if (!ContactOperations(store).addPerson(customer)) return std::nullopt;
     return newId;
 }
 

@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "platform/Crypto.h"
 #include "store/AccountingStore.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +71,7 @@ AgentToolOutcome commitCustomer(const AgentToolArguments& arguments, AccountingS
                         std::nullopt, now, now);
     // The id comes from the proposal, so a repeated commit replaces this contact rather than
     // adding a second one.
-    if (auto added = store.addPerson(person); !added) return failure(description(added.error()));
+    if (auto added = ContactOperations(store).addPerson(person); !added) return failure(description(added.error()));
     return AgentToolOutcome(name + " is added as a customer.");
 }
 

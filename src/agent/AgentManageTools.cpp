@@ -6,6 +6,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <algorithm>
 #include <cassert>
@@ -153,7 +154,7 @@ AgentToolOutcome commitCustomerEdit(const AgentToolArguments& arguments, Account
         else if (key == "address") edited.address = value;
         else edited.notes = value;
     }
-    if (auto done = store.updatePerson(edited); !done)
+    if (auto done = ContactOperations(store).updatePerson(edited); !done)
         return refused(done.error(), AgentManageTools::kCustomerNotFound);
     return AgentToolOutcome("Updated " + edited.displayName + ".");
 }
@@ -168,7 +169,7 @@ AgentToolResult archiveCustomer(const AgentToolArguments& arguments, const Agent
 AgentToolOutcome commitCustomerArchive(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = idOf(arguments);
     if (!id) return failure(AgentManageTools::kCustomerNotFound);
-    if (auto done = store.setArchived(true, *id); !done)
+    if (auto done = ContactOperations(store).setArchived(true, *id); !done)
         return refused(done.error(), AgentManageTools::kCustomerNotFound);
     return AgentToolOutcome("Archived.");
 }

@@ -636,33 +636,8 @@ public:
 
     // ---- Contacts, stock and purchasing, bank accounts and transfers, appointments -------------
 
-    // Contacts (AccountingStoreContacts.cpp). A contact is tied to a transaction when its name (or
-    // business name) appears as whole words in the title or notes: "al" is not found in "Salary".
-    // Invoices and appointments that carry a contact id belong to that contact alone; only those
-    // without one are matched by name.
-
-    // Appends the contact, or replaces the one with the same id in place.
-    StoreResult addPerson(const Person& person);
-    // Replaces the contact with the same id, stamped updated now.
-    StoreResult updatePerson(const Person& person);
-    // Archives a contact with activity (hasActivity) instead of removing it.
-    StoreResult deletePerson(const Uuid& id);
-    // The first contact, in list order and archived ones included, whose name or business name
-    // holds the trimmed text as whole words, ignoring case; nothing for a blank text.
-    std::optional<Person> findPerson(std::string_view name) const;
-    // Invoices or supplier bills for the contact, or money received from or spent at it.
-    bool hasActivity(const Person& person) const;
-    // Sets (true) or clears the contact's archivedAt through updatePerson.
-    StoreResult setArchived(bool archived, const Uuid& personId);
-    double receivedFrom(const Person& person) const;
-    double spentAt(const Person& person) const;
-    // Active transactions that mention the contact, in the order of activeTransactions().
-    std::vector<Transaction> recentTransactionsFor(const Person& person) const;
-    std::vector<Invoice> invoicesFor(const Person& person) const;
-    // What is left to pay on the contact's invoices that are owed (Invoice::isOwed).
-    double moneyOwedBy(const Person& person) const;
-    // Latest first; every status.
-    std::vector<Appointment> appointmentsFor(const Person& person) const;
+    // Contacts change through contacts/ContactOperations.h; what the books hold for one contact
+    // is read through contacts/ContactActivity.h.
 
     // Stock and purchasing (AccountingStoreStock.cpp; changes: stock/StockOperations.h).
 

@@ -6,6 +6,7 @@
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "kit/NumberText.h"
+#include "store/contacts/ContactActivity.h"
 #include "support/StoreTestAccess.h"
 
 #include <functional>
@@ -82,7 +83,7 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                   appointment("same b", tomorrow, AppointmentStatus::cancelled, person.id),
                   appointment("newest", day(3), AppointmentStatus::upcoming, person.id)});
              std::vector<std::string> out;
-             for (const auto& a : s.appointmentsFor(person)) out.push_back(a.title);
+             for (const auto& a : ContactActivity(s).appointmentsFor(person)) out.push_back(a.title);
              return out;
          },
          {"newest", "same a", "same b", "old"}},

@@ -1,6 +1,7 @@
 #include "ReceivablesFixture.h"
 
 #include "figures/CustomerStatement.h"
+#include "store/contacts/ContactActivity.h"
 #include "store/receivables/ReceivablesOperations.h"
 #include "support/LogCapture.h"
 
@@ -367,7 +368,7 @@ TEST_F(ReceivablesTest, PrepaymentBooksIncomeAndHoldsTheMoneyAsCredit) {
     EXPECT_EQ(record.number, "PP-0001");
     EXPECT_EQ(record.kind, CreditNoteKind::prepayment);
     EXPECT_FALSE(record.invoiceId);
-    EXPECT_EQ(record.clientPersonId, store->findPerson("Acme")->id);
+    EXPECT_EQ(record.clientPersonId, ContactActivity(*store).findPerson("Acme")->id);
     EXPECT_EQ(record.reason, "Deposit");
     EXPECT_EQ(record.total, 500);
 

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ TEST_F(StoreAppointmentsTest, CompletingIssuesAndStoresTheInvoice) {
     Person dana;
     dana.id = Uuid::random();
     dana.displayName = "Dana";
-    ASSERT_TRUE(store->addPerson(dana));
+    ASSERT_TRUE(ContactOperations(*store).addPerson(dana));
     Appointment session = booking("Colour consult", day(-1), 99.999);
     session.clientPersonId = dana.id;
     session.notes = "Bring swatches";

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "store/banking/BankingOperations.h"
+#include "store/contacts/ContactOperations.h"
 #include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -233,7 +234,7 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
     Person dana;
     dana.id = Uuid::random();
     dana.displayName = "Dana";
-    ASSERT_TRUE(store->addPerson(dana));
+    ASSERT_TRUE(ContactOperations(*store).addPerson(dana));
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const auto accountsBefore = store->financialAccounts();
     const auto businessBefore = store->currentBusiness();
@@ -246,8 +247,8 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
         BankingOperations(*store).addFinancialAccount(account("New", FinancialAccountType::cashOnHand, 0)),
         store->toggleBankingCapability(false),
         store->updateBusiness(businessBefore),
-        store->addPerson(dana),
-        store->deletePerson(dana.id),
+        ContactOperations(*store).addPerson(dana),
+        ContactOperations(*store).deletePerson(dana.id),
         StockOperations(*store).addStockItem(flour),
     };
     for (const auto& result : results) {

@@ -1,7 +1,7 @@
 #include "StoreFixture.h"
+#include "store/contacts/ContactActivity.h"
+#include "store/contacts/ContactOperations.h"
 #include "support/StoreTestAccess.h"
-
-#include "store/ContactMoney.h"
 
 namespace vorstel::testing {
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
     Person added(std::string name, std::optional<std::string> business = std::nullopt) {
         Person p = contact(std::move(name), std::move(business));
-        EXPECT_TRUE(store->addPerson(p));
+        EXPECT_TRUE(ContactOperations(*store).addPerson(p));
         return p;
     }
     static Transaction income(std::string title, double amount, std::optional<std::string> notes = std::nullopt) {
@@ -57,7 +57,7 @@ TEST_F(StoreContactsTest, BlankNamesAreRefusedAndChangeNothing) {
     added("Existing");
     for (const char* blank : {"", "   ", "\n\t ", "\u00a0"}) {
         SCOPED_TRACE(blank);
-        auto result = store->addPerson(contact(blank));
+        auto result = ContactOperations(*store).addPerson(contact(blank));
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), StoreRefusal::blankName);
     }
@@ -68,7 +68,7 @@ TEST_F(StoreContactsTest, AddAppendsOrReplacesInPlaceKeepingTheGivenName) {
     Person first = added("  First  ");
     added("Second");
     first.displayName = "First renamed";
-    ASSERT_TRUE(store->addPerson(first));
+    ASSERT_TRUE(ContactOperations(*store).addPerson(first));
     EXPECT_EQ(names(), (std::vector<std::string>{"First renamed", "Second"}));
 
     // The name is stored as given, untrimmed, and the book is saved.
@@ -84,16 +84,16 @@ TEST_F(StoreContactsTest, UpdateStampsUpdatedAtAndRefusesUnknownIds) {
     Person p = added("Dana");
     clock->advance(60);
     p.email = "dana@example.com";
-    ASSERT_TRUE(store->updatePerson(p));
+    ASSERT_TRUE(ContactOperations(*store).updatePerson(p));
     EXPECT_EQ(store->people()[0].email, "dana@example.com");
     EXPECT_EQ(store->people()[0].updatedAt, clock->now());
 
     Person blanked = p;
     blanked.displayName = " ";
-    EXPECT_EQ(store->updatePerson(blanked).error(), StoreRefusal::blankName);
+    EXPECT_EQ(ContactOperations(*store).updatePerson(blanked).error(), StoreRefusal::blankName);
     EXPECT_EQ(store->people()[0].displayName, "Dana");
 
-    auto unknown = store->updatePerson(contact("Stranger"));
+    auto unknown = ContactOperations(*store).updatePerson(contact("Stranger"));
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
     EXPECT_EQ(store->people().size(), 1u);
@@ -105,15 +105,15 @@ TEST_F(StoreContactsTest, FindPersonTakesTheFirstWholeWordMatchInListOrder) {
     added("Sam", "Bakery Supplies");
     Person archived = contact("Archived Al");
     archived.archivedAt = day(-1);
-    ASSERT_TRUE(store->addPerson(archived));
+    ASSERT_TRUE(ContactOperations(*store).addPerson(archived));
 
-    auto found = store->findPerson(" bakery ");
+    auto found = ContactActivity(*store).findPerson(" bakery ");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->displayName, "Corner Bakery");
 
     // Without the first, the business name of the next one matches.
-    ASSERT_TRUE(store->deletePerson(store->people()[1].id));
-    found = store->findPerson("BAKERY\n");
+    ASSERT_TRUE(ContactOperations(*store).deletePerson(store->people()[1].id));
+    found = ContactActivity(*store).findPerson("BAKERY\n");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->displayName, "Sam");
 
@@ -128,7 +128,7 @@ TEST_F(StoreContactsTest, FindPersonTakesTheFirstWholeWordMatchInListOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto result = store->findPerson(c.text);
+        auto result = ContactActivity(*store).findPerson(c.text);
         EXPECT_EQ(result ? std::optional<std::string>(result->displayName) : std::nullopt, c.expected);
     }
 }
@@ -143,17 +143,17 @@ TEST_F(StoreContactsTest, MentionsMatchWholeWordsOfTitleOrNotes) {
     Transaction spend = expense("Lunch with AL", 12.5, Date::fromReferenceSeconds(799'000'000));
     ASSERT_TRUE(store->addTransaction(spend));
 
-    EXPECT_DOUBLE_EQ(store->receivedFrom(al), 120.0);
-    EXPECT_DOUBLE_EQ(store->spentAt(al), 12.5);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al), 120.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).spentAt(al), 12.5);
     std::vector<std::string> titles;
-    for (const auto& t : store->recentTransactionsFor(al)) titles.push_back(t.title);
+    for (const auto& t : ContactActivity(*store).recentTransactionsFor(al)) titles.push_back(t.title);
     // In the order of the active list: newest added first.
     EXPECT_EQ(titles, (std::vector<std::string>{"Lunch with AL", "Cash sale", "Paid by Al"}));
 
-    EXPECT_DOUBLE_EQ(store->receivedFrom(shop), 30.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(shop), 30.0);
     // An empty business name never matches anything.
     Person noBusiness = contact("Nobody here", "");
-    EXPECT_DOUBLE_EQ(store->receivedFrom(noBusiness), 0.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(noBusiness), 0.0);
 }
 
 TEST_F(StoreContactsTest, AWindowKeepsOnlyMoneyDatedInsideIt) {
@@ -173,11 +173,11 @@ TEST_F(StoreContactsTest, AWindowKeepsOnlyMoneyDatedInsideIt) {
     for (const auto& t : {before, first, last, after, spent, spentBefore}) ASSERT_TRUE(store->addTransaction(t));
 
     const ContactWindow window{since, until};
-    EXPECT_DOUBLE_EQ(receivedFrom(*store, al, window), 23.0);
-    EXPECT_DOUBLE_EQ(spentAt(*store, al, window), 7.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al, window), 23.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).spentAt(al, window), 7.0);
     // Without a window every date counts.
-    EXPECT_DOUBLE_EQ(store->receivedFrom(al), 4123.0);
-    EXPECT_DOUBLE_EQ(store->spentAt(al), 57.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al), 4123.0);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).spentAt(al), 57.0);
 }
 
 TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
@@ -195,10 +195,10 @@ TEST_F(StoreContactsTest, InvoicesBelongToTheLinkedContactFirstThenByName) {
     list[5].creditedAmount = 45;
     StoreTestAccess{*store}.setInvoices(list);
 
-    EXPECT_EQ(store->invoicesFor(dana).size(), 5u);
-    EXPECT_DOUBLE_EQ(store->moneyOwedBy(dana), 60.0);
-    ASSERT_EQ(store->invoicesFor(otherDana).size(), 4u);
-    EXPECT_DOUBLE_EQ(store->moneyOwedBy(otherDana), 999.0);
+    EXPECT_EQ(ContactActivity(*store).invoicesFor(dana).size(), 5u);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).moneyOwedBy(dana), 60.0);
+    ASSERT_EQ(ContactActivity(*store).invoicesFor(otherDana).size(), 4u);
+    EXPECT_DOUBLE_EQ(ContactActivity(*store).moneyOwedBy(otherDana), 999.0);
 }
 
 TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout) {
@@ -214,7 +214,7 @@ TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout
     StoreTestAccess{*store}.setBills({Bill("B-1", " flour mill ", day(-3), day(10), {})});
 
     clock->advance(10);
-    for (const auto& id : {mentioned.id, supplier.id, idle.id}) ASSERT_TRUE(store->deletePerson(id));
+    for (const auto& id : {mentioned.id, supplier.id, idle.id}) ASSERT_TRUE(ContactOperations(*store).deletePerson(id));
 
     EXPECT_EQ(names(), (std::vector<std::string>{"Mira", "Flour Mill", "Last"}));
     for (std::size_t i = 0; i < 2; ++i) {
@@ -223,12 +223,12 @@ TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout
     }
     EXPECT_FALSE(store->people()[2].archivedAt);
 
-    auto unknown = store->deletePerson(Uuid::random());
+    auto unknown = ContactOperations(*store).deletePerson(Uuid::random());
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), StoreRefusal::unknownId);
     EXPECT_EQ(store->people().size(), 3u);
 
-    ASSERT_TRUE(store->setArchived(false, mentioned.id));
+    ASSERT_TRUE(ContactOperations(*store).setArchived(false, mentioned.id));
     EXPECT_FALSE(store->people()[0].archivedAt);
 }
 
@@ -247,7 +247,7 @@ TEST_F(StoreContactsTest, AppointmentsForAContactAreLatestFirstAndLinkedOnesStay
                                              booking("Anyone", 7, dana.id), booking("Dana", 9, Uuid::random()),
                                              booking(" DANA ", 1)});
     std::vector<std::string> titles;
-    for (const auto& a : store->appointmentsFor(dana)) titles.push_back(a.title);
+    for (const auto& a : ContactActivity(*store).appointmentsFor(dana)) titles.push_back(a.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Session 7", "Session 1", "Session -5"}));
 }
 

@@ -14,6 +14,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
+#include "store/contacts/ContactActivity.h"
 
 #include <fmt/format.h>
 
@@ -281,7 +282,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::reco
         return refusal(fromRefusal(change.error()));
     }
 
-    const auto person = books.findPerson(clientName);
+    const auto person = ContactActivity(books).findPerson(clientName);
     CreditNote record{.id = Uuid::random(),
                       .number = number,
                       .kind = CreditNoteKind::prepayment,

@@ -10,6 +10,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/contacts/ContactOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <string>
@@ -79,7 +80,7 @@ protected:
     Person contact(std::string displayName, std::optional<std::string> businessName = std::nullopt) {
         const Person person(Uuid::random(), std::move(displayName), std::move(businessName), std::nullopt, std::nullopt,
                             std::nullopt, {}, std::nullopt, std::nullopt, std::nullopt, clock->now(), clock->now());
-        EXPECT_TRUE(store().addPerson(person).ok());
+        EXPECT_TRUE(ContactOperations(store()).addPerson(person).ok());
         processEvents();
         return person;
     }

@@ -7,6 +7,7 @@
 
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -118,7 +119,7 @@ TEST_P(InvoiceBuilderWindowTest, TabReachesEveryControlAndEscapeClosesSheetThenB
     // Escape closes the preview first, then the builder.
     const Person acme(Uuid::random(), "Acme", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt,
                       std::nullopt, std::nullopt, app->session()->clock().now(), app->session()->clock().now());
-    ASSERT_TRUE(books().addPerson(acme).ok());
+    ASSERT_TRUE(ContactOperations(books()).addPerson(acme).ok());
     clickAnywhere("invoiceBuilderMatch");
     ASSERT_TRUE(waitUntil([this] { return shown("invoiceBuilderPersonName"); }));
     typeIntoRow("invoiceLinePrice", 0, "50");

@@ -3,6 +3,7 @@
 #include "invoices/InvoiceDocumentModel.h"
 
 #include "InvoicesFixture.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -106,7 +107,7 @@ TEST_F(InvoiceDocumentModelTest, NotesEqualToTheCustomersEmailAreLeftOff) {
     Person customer = contact("Acme");
     customer.email = "pay@acme.test";
     customer.address = "2 Low Rd";
-    ASSERT_TRUE(store().updatePerson(customer).ok());
+    ASSERT_TRUE(ContactOperations(store()).updatePerson(customer).ok());
     Invoice billed = invoice(100);
     billed.clientPersonId = customer.id;
     billed.notes = "pay@acme.test";

@@ -6,6 +6,7 @@
 
 #include "figures/PeriodFigures.h"
 #include "kit/MoneyText.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -22,7 +23,7 @@ protected:
                     std::vector<PersonRole> roles = {PersonRole::customer}) {
         Person p(Uuid::random(), std::move(name), std::move(business), std::move(email), std::nullopt, std::nullopt,
                  std::move(roles), std::nullopt, std::nullopt, std::nullopt, clock->now(), clock->now());
-        EXPECT_TRUE(store().addPerson(p).ok());
+        EXPECT_TRUE(ContactOperations(store()).addPerson(p).ok());
         processEvents();
         return p;
     }

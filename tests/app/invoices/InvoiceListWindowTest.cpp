@@ -10,6 +10,8 @@
 #include "shell/ShellModel.h"
 
 #include "app/NotingMailComposer.h"
+#include "store/contacts/ContactActivity.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -69,7 +71,7 @@ TEST_F(InvoiceListWindowTest, RecordAPaymentAndMakeAnInvoiceThenFindThemAfterARe
     ben.displayName = "Ben Ng";
     ben.email = "ben@ng.example";
     ben.roles = {PersonRole::customer};
-    ASSERT_TRUE(store().addPerson(ben));
+    ASSERT_TRUE(ContactOperations(store()).addPerson(ben));
     app->root().services()->setMailComposer(&mail);
     openInvoices();
     EXPECT_EQ(textAnywhere("invoiceRowDue"), "#INV-0001 \u00B7 2 days late");
@@ -115,7 +117,7 @@ TEST_F(InvoiceListWindowTest, RecordAPaymentAndMakeAnInvoiceThenFindThemAfterARe
     type("Cara Diaz");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return textAnywhere("newInvoiceRecipientName") == "Cara Diaz"; }));
-    EXPECT_TRUE(store().findPerson("Cara Diaz").has_value());
+    EXPECT_TRUE(ContactActivity(store()).findPerson("Cara Diaz").has_value());
     clickAnywhere("newInvoiceChange");
     ASSERT_TRUE(waitUntil([this] { return anywhere("newInvoiceHeading") != nullptr; }));
     settle();

@@ -6,6 +6,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QSignalSpy>
 
@@ -627,7 +628,7 @@ TEST_F(TransactionsPageModelTest, EveryFilterChangeAndOnlyTransactionChangesRefr
     Person person;
     person.id = Uuid::random();
     person.displayName = "Ann";
-    ASSERT_TRUE(store().addPerson(person));
+    ASSERT_TRUE(ContactOperations(store()).addPerson(person));
     processEvents();
     EXPECT_EQ(refreshes.count(), 0);
 

@@ -3,6 +3,7 @@
 #include "people/CustomerDetailModel.h"
 
 #include "app/invoices/InvoicesFixture.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QSignalSpy>
 
@@ -118,7 +119,7 @@ TEST_F(CustomerDetailModelTest, TypedTextOutlivesChangesToTheBooks) {
     open(bo);
     drawer.setName("Bo Typed");
     drawer.setPhone("0400");
-    ASSERT_TRUE(store().setArchived(true, bo.id));
+    ASSERT_TRUE(ContactOperations(store()).setArchived(true, bo.id));
     processEvents();
     EXPECT_TRUE(drawer.archived());
     EXPECT_EQ(drawer.name(), "Bo Typed");

@@ -7,6 +7,7 @@
 
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QFile>
 
@@ -166,7 +167,7 @@ TEST_F(CustomersWindowTest, TheKeyboardReachesSearchRowsAndTheDrawer) {
         p.id = Uuid::random();
         p.displayName = name;
         p.roles = {PersonRole::customer};
-        ASSERT_TRUE(store().addPerson(p));
+        ASSERT_TRUE(ContactOperations(store()).addPerson(p));
     }
     openCustomers();
     ASSERT_TRUE(waitUntil([this] { return rowCount() == 2; }));
@@ -228,7 +229,7 @@ TEST_P(CustomersLayoutWindowTest, ThePageWithTheDrawerAndTheAddPanel) {
     lee.email.reset();
     lee.phone.reset();
     lee.roles = {PersonRole::other};
-    for (const Person& p : {acme, mill, lee}) ASSERT_TRUE(store().addPerson(p));
+    for (const Person& p : {acme, mill, lee}) ASSERT_TRUE(ContactOperations(store()).addPerson(p));
     issueFor("Acme Pty Ltd");
 
     openCustomers();

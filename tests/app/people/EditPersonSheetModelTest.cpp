@@ -4,6 +4,7 @@
 #include "people/EditPersonSheetModel.h"
 
 #include "PeopleFixture.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(EditPersonSheetModelTest, APhotoPickedAndCancelledChangesNothingStored) {
     Person p = added(full());
     sheet.setServices(&services);
     sheet.begin(p, [this](const Person&, const Person& edited) {
-        EXPECT_TRUE(store().updatePerson(edited));
+        EXPECT_TRUE(ContactOperations(store()).updatePerson(edited));
         return QString();
     });
     sheet.usePhoto(pictureFile());

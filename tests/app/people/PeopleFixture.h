@@ -6,6 +6,7 @@
 
 #include "model/Person.h"
 #include "shell/RowListModel.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -29,7 +30,7 @@ protected:
         return p;
     }
     Person added(Person p) {
-        EXPECT_TRUE(store().addPerson(p));
+        EXPECT_TRUE(ContactOperations(store()).addPerson(p));
         processEvents();
         return p;
     }

@@ -2,6 +2,7 @@
 #include "people/PeopleModel.h"
 
 #include "PeopleFixture.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(PeopleModelTest, TheListFollowsTheBooksAndKeepsItsChipAndSearch) {
     Person later = added(person("Will Wu"));
     EXPECT_EQ(names(), (QStringList{"Mia Wong", "Will Wu"}));  // the new one last
     later.displayName = "Walt Wu";
-    ASSERT_TRUE(store().updatePerson(later));
+    ASSERT_TRUE(ContactOperations(store()).updatePerson(later));
     processEvents();
     EXPECT_EQ(names(), (QStringList{"Mia Wong", "Walt Wu"}));
     EXPECT_EQ(list.chosenChip(), 1);

@@ -9,6 +9,7 @@
 #include "people/PersonDetailModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PeopleWindowTest, TheKeyboardReachesChipsSearchRowsAndSheetFields) {
         p.id = Uuid::random();
         p.displayName = name;
         p.roles = {PersonRole::customer};
-        ASSERT_TRUE(store().addPerson(p));
+        ASSERT_TRUE(ContactOperations(store()).addPerson(p));
     }
     openContacts();
     ASSERT_TRUE(waitUntil([this] { return rowCount() == 2; }));
@@ -170,7 +171,7 @@ TEST_P(PeopleLayoutWindowTest, TheListTheDetailAndBothSheets) {
     lee.displayName = "Lee Park";
     lee.roles = {PersonRole::customer, PersonRole::team};
     lee.teamAccess = TeamAccessRole::notInvited;
-    for (const Person& p : {ana, mill, lee}) ASSERT_TRUE(store().addPerson(p));
+    for (const Person& p : {ana, mill, lee}) ASSERT_TRUE(ContactOperations(store()).addPerson(p));
     for (auto [title, amount, type, days] : {std::tuple{"Ana Lima website", 1500.0, TransactionType::income, -3},
                                              std::tuple{"Coffee with Ana Lima", 12.40, TransactionType::expense, -2}}) {
         Transaction t;

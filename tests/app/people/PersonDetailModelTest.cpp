@@ -3,6 +3,7 @@
 #include "people/PersonDetailModel.h"
 
 #include "PeopleFixture.h"
+#include "store/contacts/ContactOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -163,8 +164,8 @@ TEST_F(PersonDetailModelTest, ChangesTouchOnlyTheirOwnFieldsOfTheStoredContact) 
     Person elsewhere = *stored(p.id);
     elsewhere.notes = "Prefers e-mail";
     elsewhere.roles = {PersonRole::customer, PersonRole::team, PersonRole::supplier};
-    ASSERT_TRUE(store().updatePerson(elsewhere));
-    ASSERT_TRUE(store().setArchived(true, p.id));
+    ASSERT_TRUE(ContactOperations(store()).updatePerson(elsewhere));
+    ASSERT_TRUE(ContactOperations(store()).setArchived(true, p.id));
     processEvents();
 
     // The invite.
@@ -196,7 +197,7 @@ TEST_F(PersonDetailModelTest, ChangesTouchOnlyTheirOwnFieldsOfTheStoredContact) 
     ASSERT_TRUE(detail->editing());
     Person later = *stored(p.id);
     later.notes = "Changed while editing";
-    ASSERT_TRUE(store().updatePerson(later));
+    ASSERT_TRUE(ContactOperations(store()).updatePerson(later));
     detail->editor()->setDisplayName("Ana Lima-Wong ");
     ASSERT_TRUE(detail->editor()->save());
     processEvents();
@@ -218,7 +219,7 @@ TEST_F(PersonDetailModelTest, AnOwnerIsNotInvitedAndAGoneContactTakesNoChange) {
 
     Person gone = added(person("Gone Soon"));
     auto goneDetail = detailOf(gone);
-    ASSERT_TRUE(store().deletePerson(gone.id));
+    ASSERT_TRUE(ContactOperations(store()).deletePerson(gone.id));
     processEvents();
     EXPECT_FALSE(goneDetail->found());
     EXPECT_EQ(goneDetail->name(), "Gone Soon");  // the page still shows whom it was about

@@ -5,6 +5,7 @@
 #include "app/schedule/ScheduleFixture.h"
 
 #include "store/appointments/AppointmentOperations.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <string>
 
@@ -33,7 +34,7 @@ protected:
     Person withRole(std::string name, PersonRole role) {
         const Person person(Uuid::random(), std::move(name), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                             {role}, std::nullopt, std::nullopt, std::nullopt, clock->now(), clock->now());
-        EXPECT_TRUE(store().addPerson(person).ok());
+        EXPECT_TRUE(ContactOperations(store()).addPerson(person).ok());
         processEvents();
         return person;
     }

@@ -10,6 +10,7 @@
 
 #include "shell/RootModel.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/contacts/ContactOperations.h"
 
 #include <QColor>
 #include <QQmlComponent>
@@ -123,7 +124,7 @@ TEST_F(AppointmentsWindowTest, BookEditCompleteConvertAddASubscriptionDeleteARow
     for (const char* name : {"Acme Studio", "Blue Door Cafe"}) {
         const Person person(Uuid::random(), name, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {},
                             std::nullopt, std::nullopt, std::nullopt, now(), now());
-        ASSERT_TRUE(store().addPerson(person).ok());
+        ASSERT_TRUE(ContactOperations(store()).addPerson(person).ok());
     }
     ASSERT_NO_FATAL_FAILURE(openHost());
     ASSERT_NO_FATAL_FAILURE(push("appointments", "appointmentsView"));
@@ -273,7 +274,7 @@ TEST_F(AppointmentsWindowTest, TheKeyboardReachesChipsFieldsRowsAndButtons) {
     seedBooks();
     const Person customer(Uuid::random(), "Acme Studio", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {},
                           std::nullopt, std::nullopt, std::nullopt, now(), now());
-    ASSERT_TRUE(store().addPerson(customer).ok());
+    ASSERT_TRUE(ContactOperations(store()).addPerson(customer).ok());
     ASSERT_NO_FATAL_FAILURE(openHost());
     ASSERT_NO_FATAL_FAILURE(push("appointments", "appointmentsView"));
 

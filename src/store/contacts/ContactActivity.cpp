@@ -1,13 +1,12 @@
-// Contacts: adding, changing, finding and removing them, and the figures shown for one contact.
+// Finding a contact and what the books hold for it.
 //
-// Names are compared in lower case (the text's own lower-case form, never the process locale).
 // A contact is tied to money in or out when its name appears as whole words in the title or the
 // notes: a plain substring test would give a contact called "Al" every "Salary" and "Rental".
-#include "store/AccountingStore.h"
-#include "store/ContactMoney.h"
+#include "store/contacts/ContactActivity.h"
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "store/AccountingStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,108 +73,54 @@ double sumMentioned(const NewestFirstView<Transaction>& active, const Person& pe
     return roundMoney(sum);
 }
 
-std::optional<std::size_t> positionOfPerson(const std::vector<Person>& people, const Uuid& id) {
-    for (std::size_t i = 0; i < people.size(); ++i)
-        if (people[i].id == id) return i;
-    return std::nullopt;
-}
-
 }  // namespace
 
-StoreResult AccountingStore::addPerson(const Person& person) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    if (text::isBlank(person.displayName)) return makeFailure(StoreRefusal::blankName);
-    auto& list = editable(people_);
-    if (auto position = positionOfPerson(list, person.id)) list[*position] = person;
-    else list.push_back(person);
-    notify(StoreProperty::people);
-    saveData();
-    return {};
-}
-
-StoreResult AccountingStore::updatePerson(const Person& person) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = positionOfPerson(people(), person.id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    // A contact without a name could no longer be found or matched to anything. (One stored
-    // nameless by an earlier version can still be archived.)
-    if (text::isBlank(person.displayName) && !text::isBlank(people()[*position].displayName))
-        return makeFailure(StoreRefusal::blankName);
-    Person updated = person;
-    updated.updatedAt = services_.clock.now();
-    editable(people_)[*position] = std::move(updated);
-    notify(StoreProperty::people);
-    saveData();
-    return {};
-}
-
-StoreResult AccountingStore::deletePerson(const Uuid& id) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = positionOfPerson(people(), id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    // Invoices, bills and payments still name the contact: keep it, out of the way.
-    if (hasActivity(people()[*position])) return setArchived(true, id);
-    auto& list = editable(people_);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(*position));
-    notify(StoreProperty::people);
-    saveData();
-    return {};
-}
-
-std::optional<Person> AccountingStore::findPerson(std::string_view name) const {
+std::optional<Person> ContactActivity::findPerson(std::string_view name) const {
     const std::string wanted = text::lowercased(text::trimmed(name));
     if (wanted.empty()) return std::nullopt;
-    for (const auto& person : people()) {
+    for (const auto& person : books_.people()) {
         if (containsWholeWords(text::lowercased(person.displayName), wanted)) return person;
         if (person.businessName && containsWholeWords(text::lowercased(*person.businessName), wanted)) return person;
     }
     return std::nullopt;
 }
 
-bool AccountingStore::hasActivity(const Person& person) const {
+bool ContactActivity::hasActivity(const Person& person) const {
     if (!invoicesFor(person).empty()) return true;
     const ContactNames names(person);
-    for (const auto& bill : bills())
+    for (const auto& bill : books_.bills())
         if (names.isNamed(bill.supplier, true)) return true;
     return receivedFrom(person) > 0 || spentAt(person) > 0;
 }
 
-StoreResult AccountingStore::setArchived(bool archived, const Uuid& personId) {
-    const auto position = positionOfPerson(people(), personId);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    Person person = people()[*position];
-    person.archivedAt = archived ? std::optional<Date>(services_.clock.now()) : std::nullopt;
-    return updatePerson(person);
+double ContactActivity::receivedFrom(const Person& person) const {
+    return sumMentioned(books_.activeTransactions(), person, TransactionType::income, std::nullopt);
 }
 
-double AccountingStore::receivedFrom(const Person& person) const {
-    return sumMentioned(activeTransactions(), person, TransactionType::income, std::nullopt);
+double ContactActivity::spentAt(const Person& person) const {
+    return sumMentioned(books_.activeTransactions(), person, TransactionType::expense, std::nullopt);
 }
 
-double AccountingStore::spentAt(const Person& person) const {
-    return sumMentioned(activeTransactions(), person, TransactionType::expense, std::nullopt);
+double ContactActivity::receivedFrom(const Person& person, ContactWindow within) const {
+    return sumMentioned(books_.activeTransactions(), person, TransactionType::income, within);
 }
 
-double receivedFrom(const AccountingStore& store, const Person& person, ContactWindow within) {
-    return sumMentioned(store.activeTransactions(), person, TransactionType::income, within);
+double ContactActivity::spentAt(const Person& person, ContactWindow within) const {
+    return sumMentioned(books_.activeTransactions(), person, TransactionType::expense, within);
 }
 
-double spentAt(const AccountingStore& store, const Person& person, ContactWindow within) {
-    return sumMentioned(store.activeTransactions(), person, TransactionType::expense, within);
-}
-
-std::vector<Transaction> AccountingStore::recentTransactionsFor(const Person& person) const {
+std::vector<Transaction> ContactActivity::recentTransactionsFor(const Person& person) const {
     const ContactNames names(person);
     std::vector<Transaction> found;
-    for (const auto& t : activeTransactions())
+    for (const auto& t : books_.activeTransactions())
         if (mentions(names, t)) found.push_back(t);
     return found;
 }
 
-std::vector<Invoice> AccountingStore::invoicesFor(const Person& person) const {
+std::vector<Invoice> ContactActivity::invoicesFor(const Person& person) const {
     const ContactNames names(person);
     std::vector<Invoice> found;
-    for (const auto& invoice : invoices()) {
+    for (const auto& invoice : books_.invoices()) {
         // An invoice made out to another contact is that contact's, even under the same name.
         const bool matches =
             invoice.clientPersonId ? *invoice.clientPersonId == person.id : names.isNamed(invoice.clientName, true);
@@ -184,17 +129,17 @@ std::vector<Invoice> AccountingStore::invoicesFor(const Person& person) const {
     return found;
 }
 
-double AccountingStore::moneyOwedBy(const Person& person) const {
+double ContactActivity::moneyOwedBy(const Person& person) const {
     double owed = 0;
     for (const auto& invoice : invoicesFor(person))
         if (invoice.isOwed()) owed += invoice.balanceRemaining();
     return roundMoney(owed);
 }
 
-std::vector<Appointment> AccountingStore::appointmentsFor(const Person& person) const {
+std::vector<Appointment> ContactActivity::appointmentsFor(const Person& person) const {
     const ContactNames names(person);
     std::vector<Appointment> found;
-    for (const auto& appointment : appointments()) {
+    for (const auto& appointment : books_.appointments()) {
         const bool matches = appointment.clientPersonId ? *appointment.clientPersonId == person.id
                                                         : names.isNamed(appointment.clientName, false);
         if (matches) found.push_back(appointment);
