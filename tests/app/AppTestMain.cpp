@@ -1,10 +1,55 @@
 // The view-model tests need a QGuiApplication (for the event loop and fonts), offscreen.
+//
+// A crash in the window program kills every test of its share at once, and a crash that comes
+// only now and then under load leaves nothing to go on: the program prints the test that was
+// running and the stack before it dies, so the log of the run that crashed tells where.
 #include <gtest/gtest.h>
 #include <QGuiApplication>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORSTEL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VORSTEL_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+void writeText(const char* text) {
+    if (text) (void)!write(STDERR_FILENO, text, std::strlen(text));
+}
+
+void reportCrash(int signal) {
+    writeText("\n*** the test program crashed (");
+    writeText(strsignal(signal));
+    writeText(") in ");
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        writeText(test->test_suite_name());
+        writeText(".");
+        writeText(test->name());
+    }
+    writeText("\n");
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+#ifndef VORSTEL_SANITIZED  // a sanitizer reports a crash better itself
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
+#endif
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
