@@ -5,6 +5,7 @@
 #include "people/PersonPhoto.h"
 #include "settings/BusinessCardModel.h"
 #include "shell/DesktopSession.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QTimer>
 
@@ -99,7 +100,8 @@ void BusinessProfileModel::edit(const QString& field, const QString& typed) {
 
 void BusinessProfileModel::chooseMode(bool personal) {
     if (!services()) return;
-    (void)services()->store().setUsageMode(personal ? AppUsageMode::personal : AppUsageMode::business);
+    (void)SettingsOperations(services()->store())
+        .setUsageMode(personal ? AppUsageMode::personal : AppUsageMode::business);
     if (personal) services()->settings().setText(businesstype::kSettingKey, std::string(businesstype::kDefaultText));
     adoptStoreBusiness();
 }
@@ -112,7 +114,7 @@ void BusinessProfileModel::save() {
     if (!businessName().isEmpty()) business.name = businessName().toStdString();
     business.country = country().toStdString();
     business.businessType = businessType().toStdString();
-    if (!store.updateBusiness(business)) return;
+    if (!SettingsOperations(store).updateBusiness(business)) return;
     adoptStoreBusiness();
     saved_ = true;
     const int save = ++saves_;

@@ -1,6 +1,7 @@
 #include "business/BusinessTypeModel.h"
 
 #include "business/BusinessType.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QVariantMap>
 
@@ -40,7 +41,7 @@ void BusinessTypeModel::choose(int row) {
     const BusinessType type = businesstype::kAll[std::size_t(row)];
     // Written even when it is the stored text already, and the store saves again.
     services()->settings().setText(businesstype::kSettingKey, std::string(businesstype::text(type)));
-    (void)services()->store().setUsageMode(businesstype::usageMode(type));
+    (void)SettingsOperations(services()->store()).setUsageMode(businesstype::usageMode(type));
     adoptStoreBusiness();
 }
 

@@ -3,6 +3,7 @@
 #include "figures/PeriodFigures.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel {
 
@@ -70,7 +71,7 @@ void BudgetSheetModel::open(const QString& category) {
 void BudgetSheetModel::save() {
     const std::optional<double> amount = readBudget(text_.toStdString());
     if (!amount || !services_ || category_.isEmpty()) return;
-    if (auto done = services_->store().setBudget(*amount, category_.toStdString()); !done)
+    if (auto done = SettingsOperations(services_->store()).setBudget(*amount, category_.toStdString()); !done)
         return refused(description(done.error()));
     close();
 }
@@ -78,7 +79,7 @@ void BudgetSheetModel::save() {
 void BudgetSheetModel::leave() {
     if (!services_ || category_.isEmpty()) return;
     if (storedBudget())
-        if (auto done = services_->store().setBudget(std::nullopt, category_.toStdString()); !done)
+        if (auto done = SettingsOperations(services_->store()).setBudget(std::nullopt, category_.toStdString()); !done)
             return refused(description(done.error()));
     close();
 }

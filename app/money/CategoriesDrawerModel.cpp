@@ -4,6 +4,7 @@
 #include "controls/QtText.h"
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <fmt/format.h>
 
@@ -123,7 +124,7 @@ void CategoriesDrawerModel::commitBudget(const QString& name) {
         return;
     }
     unreadable_.erase(name);
-    (void)services_->store().setBudget(*budget, name.toStdString());
+    (void)SettingsOperations(services_->store()).setBudget(*budget, name.toStdString());
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "kit/Money.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormat.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QFileInfo>
 
@@ -356,7 +357,7 @@ SavedReport ReportPageModel::savedReport(const std::string& name) const {
 bool ReportPageModel::save() {
     const std::string name = trimmedName(saveName_);
     if (name.empty()) return false;
-    if (const auto stored = services_.store().saveReport(savedReport(name)); !stored.ok()) {
+    if (const auto stored = SettingsOperations(services_.store()).saveReport(savedReport(name)); !stored.ok()) {
         // Read-only books: the sheet stays, and says why.
         setError(QStringLiteral("Couldn't save the report: %1").arg(text(description(stored.error()))));
         return false;

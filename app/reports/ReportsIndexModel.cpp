@@ -1,6 +1,7 @@
 #include "reports/ReportsIndexModel.h"
 
 #include "reports/ReportKind.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QQmlEngine>
 
@@ -131,7 +132,7 @@ void ReportsIndexModel::removeSaved(const QString& reportId) {
         if (QString::fromStdString(report.id.text()) != reportId) continue;
         const Uuid id = report.id;
         // Refused only while the books are read-only; the row then stays.
-        (void)services_->store().deleteSavedReport(id);
+        (void)SettingsOperations(services_->store()).deleteSavedReport(id);
         rebuildSaved();
         return;
     }

@@ -1,4 +1,5 @@
 #include "settings/CountryPanelModel.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QVariantMap>
 
@@ -84,7 +85,7 @@ void CountryPanelModel::switchCountry(ScreenServices& services, const QString& n
     AccountingStore& store = services.store();
     Business business = store.currentBusiness();
     business.country = name.toStdString();
-    (void)store.updateBusiness(business);
+    (void)SettingsOperations(store).updateBusiness(business);
 }
 
 }  // namespace vorstel

@@ -1,4 +1,5 @@
 #include "settings/ProfilePanelModel.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <optional>
 #include <string>
@@ -73,7 +74,7 @@ void ProfilePanelModel::finish() {
         changed = changed || *fields[i] != cleaned;
         *fields[i] = std::move(cleaned);
     }
-    if (changed) (void)store.updateBusiness(business);
+    if (changed) (void)SettingsOperations(store).updateBusiness(business);
 }
 
 BusinessCardData ProfilePanelModel::card() const {

@@ -4,6 +4,7 @@
 #include "kit/LocaleFormat.h"
 #include "shell/DesktopSession.h"
 #include "shell/OnboardingModel.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel {
 
@@ -70,7 +71,7 @@ void FirstRunModel::continueFromName() {
     business.name = name;
     // A refusal (read-only books, a name past the longest text) is the store's to report; the
     // flow goes on regardless.
-    if (store.updateBusiness(business)) {
+    if (SettingsOperations(store).updateBusiness(business)) {
         // The account keeps its own record of the signed-in business (its id is the one its
         // membership names): that record takes the name and is stored, so a restart keeps it.
         if (DesktopSession* session = services_->session()) {

@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "model/RepeatFrequency.h"
 #include "store/banking/BankingOperations.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -187,7 +188,7 @@ AgentToolOutcome commitBudget(const AgentToolArguments& arguments, AccountingSto
     if (!amount) return failure(description(StoreRefusal::notFinite));
     // The store takes an amount of 0 or less as removing the budget; that is not what was confirmed.
     if (!(roundMoney(*amount) > 0)) return failure(description(StoreRefusal::notPositive));
-    if (auto done = store.setBudget(*amount, arg(arguments, "category")); !done)
+    if (auto done = SettingsOperations(store).setBudget(*amount, arg(arguments, "category")); !done)
         return failure(description(done.error()));
     return AgentToolOutcome("Budget set.");
 }
@@ -200,7 +201,7 @@ AgentToolResult removeBudget(const AgentToolArguments& arguments, const AgentToo
 }
 
 AgentToolOutcome commitBudgetRemoval(const AgentToolArguments& arguments, AccountingStore& store) {
-    if (auto done = store.setBudget(std::nullopt, arg(arguments, "category")); !done)
+    if (auto done = SettingsOperations(store).setBudget(std::nullopt, arg(arguments, "category")); !done)
         return failure(description(done.error()));
     return AgentToolOutcome("Budget removed.");
 }

@@ -3,6 +3,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <cmath>
 
@@ -92,7 +93,7 @@ AgentToolOutcome AgentSettingTools::commit(const AgentToolArguments& arguments, 
     const std::string value = given == arguments.end() ? std::string() : given->second;
     Business changed = store.currentBusiness();
     if (!entry->apply(changed, value)) return failure();
-    if (auto stored = store.updateBusiness(changed); !stored)
+    if (auto stored = SettingsOperations(store).updateBusiness(changed); !stored)
         return makeFailure(AgentToolFailure{std::string(description(stored.error()))});
     return "The " + std::string(entry->name) + " is now " + value + ".";
 }

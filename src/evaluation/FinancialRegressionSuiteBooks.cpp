@@ -7,6 +7,7 @@
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <cmath>
 
@@ -69,13 +70,13 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSafeToSpendInvariants()
 
     Business business = store->currentBusiness();
     business.country = "Australia";
-    static_cast<void>(store->updateBusiness(business));
+    static_cast<void>(SettingsOperations(*store).updateBusiness(business));
     business = store->currentBusiness();
     business.incomeTaxReserveRate = 0.1;
-    static_cast<void>(store->updateBusiness(business));
+    static_cast<void>(SettingsOperations(*store).updateBusiness(business));
     business = store->currentBusiness();
     business.safetyBuffer = 200;
-    static_cast<void>(store->updateBusiness(business));
+    static_cast<void>(SettingsOperations(*store).updateBusiness(business));
 
     static_cast<void>(store->addTransaction(
         Transaction(Uuid::random(), "Client Project", 5000, TransactionType::income, "Sales", now)));

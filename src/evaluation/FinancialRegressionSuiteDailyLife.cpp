@@ -8,6 +8,7 @@
 #include "model/AppUsageMode.h"
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
     auto store = makeStore();
     EvaluationTally tally;
 
-    static_cast<void>(store->setUsageMode(AppUsageMode::personal));
+    static_cast<void>(SettingsOperations(*store).setUsageMode(AppUsageMode::personal));
     Transaction groceries(Uuid::random(), "Supermarket Groceries", 50, TransactionType::expense, "Groceries", now);
     static_cast<void>(store->addTransaction(groceries));
 

@@ -335,12 +335,22 @@ void AccountingStore::setStocktakeRecords(std::vector<StocktakeRecord> value) {
 }
 
 void AccountingStore::setCurrentBusiness(Business value) {
+    takeBusiness(std::move(value));
+    notify(StoreProperty::currentBusiness);
+}
+
+void AccountingStore::adoptOpenedBusiness(Business business) {
+    setCurrentBusiness(std::move(business));
+    if (!readOnlyReason()) saveData();
+}
+
+void AccountingStore::takeBusiness(Business value) {
     currentBusiness_ = share(std::move(value));
+    // Which transactions count depends on the book's use: the views are worked out again.
     foreignEntries_.reset();
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();
-    notify(StoreProperty::currentBusiness);
 }
 
 void AccountingStore::setIsSyncing(bool value) {

@@ -546,44 +546,8 @@ public:
     // be carried out.
     void setAgentTools(AgentToolCommits* tools) { agentTools_ = tools; }
 
-    // ---- The book's use, money settings and budgets (AccountingStoreSettings.cpp) --------------
-    // The figures they bend (totals, safe to spend, period figures, statements, insights) are the
-    // read side's, in figures/: functions over this store's const accessors.
-
-    // Switches the book between personal and business use and saves.
-    StoreResult setUsageMode(AppUsageMode mode);
-
-    // The business profile's money settings. Every field left empty keeps the stored value;
-    // `clear…` removes it. A negative buffer, a rate outside 0…1 and any value that is not a
-    // finite number are refused and nothing changes.
-    struct FinancialSettingsChange {
-        std::optional<double> safetyBuffer{};
-        std::optional<double> openingBalance{};
-        std::optional<double> customTaxRate{};
-        std::optional<double> incomeTaxReserveRate{};
-        bool clearSafetyBuffer = false;
-        bool clearOpeningBalance = false;
-        bool clearCustomTaxRate = false;
-        bool clearIncomeTaxReserveRate = false;
-    };
-    StoreResult updateFinancialSettings(const FinancialSettingsChange& change);
-    // The checks of the money settings, shared by every operation that can set them.
-    static std::optional<StoreRefusal> refuseMoneySettings(const std::optional<double>& safetyBuffer,
-                                                           const std::optional<double>& openingBalance,
-                                                           const std::optional<double>& customTaxRate,
-                                                           const std::optional<double>& incomeTaxReserveRate);
-    // Sets (amount above 0, rounded to cents) or removes (none or 0) a category's monthly budget
-    // and saves. Refused, keeping the budget as it was: notFinite (NaN, infinite), notPositive (below
-    // 0), outOfRange (more than whole cents can hold).
-    StoreResult setBudget(std::optional<double> limit, std::string_view category);
-
-    // Saved report definitions live in the business record, in the order they were saved. Saving
-    // replaces every definition of the same name ignoring case (taken as given, untrimmed), the new
-    // one going to the end; deleting removes every definition with the id, and saves even when
-    // none had it. Both copy the list onto the account service's current business, when one is
-    // signed in, and save.
-    StoreResult saveReport(const SavedReport& report);
-    StoreResult deleteSavedReport(const Uuid& id);
+    // ---- Settings: the book's use, money settings, budgets, saved reports and feature switches
+    // change through settings/SettingsOperations.h.
 
     // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
     static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
@@ -646,20 +610,12 @@ public:
     // Approved, sent or partially received orders.
     std::size_t pendingPOCount() const;
 
-    // The business profile and its switches (AccountingStoreBusiness.cpp). Accounts, transfers and statement
-    // lines change through banking/BankingOperations.h.
+    // Accounts, transfers and statement lines change through banking/BankingOperations.h.
 
-    // Replaces the business profile; its money settings pass the checks of updateFinancialSettings
-    // and its dated tax rates must lie within 0…1.
-    StoreResult updateBusiness(const Business& business);
     // The business a workspace change opened these books under, taken as the accounts keep it: set
     // even while the books are read-only (it names whose books they are and changes none of them),
     // and saved when the books can be saved.
     void adoptOpenedBusiness(Business business);
-    StoreResult toggleStockCapability(bool enabled);
-    StoreResult toggleInvoicesCapability(bool enabled);
-    StoreResult toggleBillsCapability(bool enabled);
-    StoreResult toggleBankingCapability(bool enabled);
 
     // Appointments (AccountingStoreAppointments.cpp; changes: appointments/AppointmentOperations.h).
     // Only upcoming appointments count in the lists and the expected revenue.
@@ -739,6 +695,8 @@ private:
     void setPurchaseOrders(std::vector<PurchaseOrder> value);
     void setStocktakeRecords(std::vector<StocktakeRecord> value);
     void setCurrentBusiness(Business value);
+    // setCurrentBusiness without telling observers, for a change that tells them itself.
+    void takeBusiness(Business value);
     void setIsSyncing(bool value);
     void setLastSyncedAt(std::optional<Date> value);
     void setAppointments(std::vector<Appointment> value);
@@ -759,8 +717,6 @@ private:
     // Remembers the proposal as carried out in this session and writes its "confirmed" row.
     void markConfirmed(const Uuid& proposalId);
     std::optional<std::size_t> invoicePosition(const Uuid& id) const;
-    // Replaces the business and saves.
-    StoreResult storeBusiness(Business business);
     // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
     // lines freed and the save.
     StoreResult voidTransaction(const Uuid& id);
@@ -833,9 +789,6 @@ private:
     void noteSave(std::uint64_t generation, const std::optional<std::string>& message);
     void parkPendingSave();
     void updateWidgetSnapshot();
-    // Stores the business with its saved reports changed, copies the list to the account service
-    // and saves.
-    void storeSavedReports(std::vector<SavedReport> reports);
     bool mayPush() const;
     // Puts the entries, given newest first, ahead of the journal as it is read (appended to its
     // storage, so the cost does not grow with the journal).

@@ -3,6 +3,7 @@
 // Review marks and receipt links are bookkeeping about an entry, not money: they go straight into
 // the transaction list with no journal entry, no edit history and no closed-period test.
 #include "store/AccountingStore.h"
+#include "store/settings/SettingsOperations.h"
 
 #include "engines/TaxEngine.h"
 #include "kit/Money.h"
@@ -138,10 +139,10 @@ Result<std::size_t, StoreRefusal> AccountingStore::renameCategory(const std::str
     }
 
     if (const auto limit = currentBusiness().categoryBudget(oldName)) {
-        (void)setBudget(std::nullopt, oldName);
+        (void)SettingsOperations(*this).setBudget(std::nullopt, oldName);
         // A name that already had a budget keeps its own; budgets are keyed by the lower-cased
         // name, so a rename that only changes capitals keeps the budget.
-        if (!currentBusiness().categoryBudget(renamed)) (void)setBudget(limit, renamed);
+        if (!currentBusiness().categoryBudget(renamed)) (void)SettingsOperations(*this).setBudget(limit, renamed);
     }
     return kept;
 }

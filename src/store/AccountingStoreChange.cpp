@@ -8,7 +8,8 @@
 //                 indexes extended entry by entry
 //   lists         each list touched is edited once, in place unless a save still holds it; the
 //                 transactions' views and lookups follow each record, never rebuilt
-//   observers     the books revision moves once, then each property touched is told once
+//   observers     the books revision moves once, then each property touched is told once (saved
+//                 report definitions are copied to the account service when the change asks)
 //   afterwards    the learning memory takes the new transactions, released receipt files no record
 //                 names are deleted, and one save is asked for (which refreshes the widget figures
 //                 and pushes to the cloud as every save does)
@@ -87,6 +88,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     if (!change.stocktakeRecords.empty()) applyEdits(editable(stocktakeRecords_), change.stocktakeRecords);
     if (!change.appointments.empty()) applyEdits(editable(appointments_), change.appointments);
     if (change.extras) editable(extras_) = std::move(*change.extras);
+    if (change.business) takeBusiness(std::move(*change.business));
 
     const auto touched = change.properties();
     if (!touched.empty()) {
@@ -96,6 +98,8 @@ StoreResult AccountingStore::applyChange(BookChange change) {
         --booksRevisionHeld_;
     }
 
+    if (change.mirrorSavedReports && services_.accounts)
+        services_.accounts->mirrorSavedReports(currentBusiness().savedReports);
     if (services_.learning)
         for (const Transaction& added : change.transactions.putFirst) services_.learning->learn(added, std::nullopt);
     for (const std::string& name : change.releasedReceipts)

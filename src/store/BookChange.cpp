@@ -23,6 +23,7 @@ std::vector<StoreProperty> BookChange::properties() const {
     note(!stocktakeRecords.empty(), StoreProperty::stocktakeRecords);
     note(!appointments.empty(), StoreProperty::appointments);
     note(extras.has_value(), StoreProperty::extras);
+    note(business.has_value(), StoreProperty::currentBusiness);
     return touched;
 }
 

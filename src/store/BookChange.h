@@ -8,6 +8,7 @@
 #include "model/Appointment.h"
 #include "model/Bill.h"
 #include "model/BookExtras.h"
+#include "model/Business.h"
 #include "model/FinancialAccount.h"
 #include "model/Invoice.h"
 #include "model/JournalEntry.h"
@@ -69,7 +70,11 @@ struct BookChange {
     RecordEdits<PurchaseOrder> purchaseOrders;
     RecordEdits<StocktakeRecord> stocktakeRecords;
     RecordEdits<Appointment> appointments;
-    std::optional<BookExtras> extras;   // the extras as the change leaves them
+    std::optional<BookExtras> extras;  // the extras as the change leaves them
+    // The business profile (the book's settings) as the change leaves it.
+    std::optional<Business> business;
+    // The account service's copy of the saved report definitions is refreshed from the profile.
+    bool mirrorSavedReports = false;
     std::vector<JournalEntry> journal;  // in posting order: the newest last
     JournalWrite journalWrite = JournalWrite::withNextSave;
     // Receipt files a record stopped naming: each is deleted once no transaction or bill names it.

@@ -2,6 +2,7 @@
 #include "agent/AgentFixture.h"
 #include "agent/AgentManageTools.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -206,7 +207,7 @@ TEST_F(AgentAccountToolsTest, RenameCategoryMovesTheBudgetButOnlyExactlyNamedEnt
     Transaction fuel = expense("BP", 60, day(-3));
     fuel.category = "Fuel";
     ASSERT_TRUE(store->addTransaction(fuel).ok());
-    ASSERT_TRUE(store->setBudget(200, "Fuel").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(200, "Fuel").ok());
     EXPECT_EQ(outcome(run("renameCategory", {{"from", "fuel"}})), "ask: Which category, and what should it be called?");
 
     EXPECT_EQ(

@@ -3,6 +3,7 @@
 #include "agent/AgentFixture.h"
 #include "agent/AgentSettingTools.h"
 #include "kit/Text.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -25,14 +26,14 @@ TEST_F(AgentSettingToolsTest, GetSettingsWritesTheRateWithoutFloatingPointNoise)
     business.hasInvoicesEnabled = false;
     business.hasBillsEnabled = true;
     business.hasBankingEnabled = false;
-    ASSERT_TRUE(store->updateBusiness(business).ok());
+    ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business).ok());
     EXPECT_EQ(textOf(run("getSettings", {})),
               "Business Harbour Print, country Australia, tax rate default, stock on, invoices off, bills on, banking "
               "off.");
     for (const auto& [rate, written] :
          std::vector<std::pair<double, std::string>>{{0.125, "12.5%"}, {0.07, "7.0%"}, {0.1, "10.0%"}, {1, "100.0%"}}) {
         business.customTaxRate = rate;
-        ASSERT_TRUE(store->updateBusiness(business).ok());
+        ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business).ok());
         EXPECT_NE(textOf(run("getSettings", {})).find("tax rate " + written + ","), std::string::npos) << rate;
     }
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "shell/RootModel.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ TEST_F(RootAndOnboardingTest, AReportSavedInTheBooksReachesTheSignedInBusiness) 
     SavedReport report;
     report.name = "Quarter GST";
     report.kind = "GST Report";
-    ASSERT_TRUE(store().saveReport(report));
+    ASSERT_TRUE(SettingsOperations(store()).saveReport(report));
     ASSERT_TRUE(session->auth().currentBusiness());
     EXPECT_EQ(session->auth().currentBusiness()->savedReports, std::vector<SavedReport>{report});
     EXPECT_EQ(session->auth().currentBusiness()->name, "My Business");

@@ -5,6 +5,7 @@
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/PlainPdf.h"
 #include "support/TempFolder.h"
 
@@ -100,7 +101,7 @@ TEST_F(StatementImportTest, AmbiguousDatesFollowTheBooksCountryNotThePersonsLoca
         SCOPED_TRACE(c.country);
         Business business = store->currentBusiness();
         business.country = c.country;
-        ASSERT_TRUE(store->updateBusiness(business));
+        ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
         BankStatementParser ownParser(categories, Calendar::utc(), c.locale);
         StatementImport import(
             StatementImport::Services{*store, settings, *clock, ownParser, nullptr, nullptr, c.locale});

@@ -1,5 +1,6 @@
 #include "FiguresFixture.h"
 #include "figures/BookFigures.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
@@ -14,10 +15,10 @@ protected:
     // bills of 2500.
     void makeWorkedExample() {
         StoreTestAccess{*store}.setTransactions({income(4000, "Sales")});
-        AccountingStore::FinancialSettingsChange change;
+        FinancialSettingsChange change;
         change.safetyBuffer = 500;
         change.openingBalance = 1000;
-        ASSERT_TRUE(store->updateFinancialSettings(change).ok());
+        ASSERT_TRUE(SettingsOperations(*store).updateFinancialSettings(change).ok());
     }
 };
 
@@ -287,7 +288,7 @@ TEST_F(BookFiguresTest, SwitchingUseChangesWhichTransactionsCountAndSaves) {
     StoreTestAccess{*store}.setTransactions({personal, business, income(30, "Other")});
     EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 530);
 
-    ASSERT_TRUE(store->setUsageMode(AppUsageMode::personal).ok());
+    ASSERT_TRUE(SettingsOperations(*store).setUsageMode(AppUsageMode::personal).ok());
     EXPECT_TRUE(BookFigures(*store).isPersonalMode());
     EXPECT_DOUBLE_EQ(BookFigures(*store).totalIncome(), 100);
     EXPECT_DOUBLE_EQ(BookFigures(*store).taxReserved(), 0);
@@ -302,7 +303,7 @@ TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
-        AccountingStore::FinancialSettingsChange change;
+        FinancialSettingsChange change;
         StoreRefusal refusal;
     };
     const Case cases[] = {
@@ -319,7 +320,7 @@ TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     };
     const Business before = store->currentBusiness();
     for (const Case& c : cases) {
-        const auto result = store->updateFinancialSettings(c.change);
+        const auto result = SettingsOperations(*store).updateFinancialSettings(c.change);
         ASSERT_FALSE(result.ok()) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
         EXPECT_EQ(store->currentBusiness(), before) << c.name;
@@ -327,14 +328,14 @@ TEST_F(BookFiguresTest, FinancialSettingsRefuseWhatWouldBendTheFigures) {
     EXPECT_FALSE(store->hasPendingSave());
 
     ASSERT_TRUE(
-        store
-            ->updateFinancialSettings(
+        SettingsOperations(*store)
+            .updateFinancialSettings(
                 {.safetyBuffer = 250.456, .openingBalance = 1000, .customTaxRate = 0, .incomeTaxReserveRate = 1})
             .ok());
     EXPECT_EQ(store->currentBusiness().safetyBuffer, 250.46);
     EXPECT_EQ(store->currentBusiness().incomeTaxReserveRate, 1.0);
     EXPECT_TRUE(store->hasPendingSave());
-    ASSERT_TRUE(store->updateFinancialSettings({.clearSafetyBuffer = true}).ok());
+    ASSERT_TRUE(SettingsOperations(*store).updateFinancialSettings({.clearSafetyBuffer = true}).ok());
     EXPECT_FALSE(store->currentBusiness().safetyBuffer.has_value());
     EXPECT_EQ(store->currentBusiness().openingBalance, 1000.0);
 }

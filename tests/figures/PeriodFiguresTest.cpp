@@ -1,6 +1,7 @@
 #include "FiguresFixture.h"
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <algorithm>
@@ -143,26 +144,26 @@ TEST_F(PeriodFiguresTest, TheJournalsProfitAgreesWithTheFiguresWhenOwnersPutMone
 }
 
 TEST_F(PeriodFiguresTest, BudgetsAreKeptByLowerCasedCategoryRoundedToCents) {
-    ASSERT_TRUE(store->setBudget(120.456, "Software").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(120.456, "Software").ok());
     EXPECT_EQ(store->currentBusiness().categoryBudgets, (std::map<std::string, double>{{"software", 120.46}}));
     EXPECT_EQ(PeriodFigures(*store).budgetFor("SOFTWARE"), 120.46);
     EXPECT_TRUE(store->hasPendingSave());
     finishSaves();
 
-    ASSERT_TRUE(store->setBudget(0, "SoftWare").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(0, "SoftWare").ok());
     EXPECT_TRUE(store->currentBusiness().categoryBudgets.empty());
     EXPECT_FALSE(PeriodFigures(*store).budgetFor("software").has_value());
     finishSaves();
     // Removing a budget that is not there still saves.
-    ASSERT_TRUE(store->setBudget(std::nullopt, "Travel").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(std::nullopt, "Travel").ok());
     EXPECT_TRUE(store->hasPendingSave());
 }
 
 TEST_F(PeriodFiguresTest, BudgetStatusesPutTheMostUsedFirstAndSkipEmptyLimits) {
     StoreTestAccess{*store}.setTransactions({spend(42, "Software", at(2026, 5, 2)), spend(10, "FUEL", at(2026, 5, 3))});
-    ASSERT_TRUE(store->setBudget(100, "software").ok());
-    ASSERT_TRUE(store->setBudget(20, "Fuel").ok());
-    ASSERT_TRUE(store->setBudget(50, "Travel").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "software").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(20, "Fuel").ok());
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(50, "Travel").ok());
     changeBusiness([](Business& b) {
         b.categoryBudgets["meals"] = 0;
         b.categoryBudgets["gifts"] = std::numeric_limits<double>::quiet_NaN();

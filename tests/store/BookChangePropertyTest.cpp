@@ -1,6 +1,6 @@
 // Random sequences of operations of every area that changes the books through one change each
-// (bills, quotes and recurring invoices, stock and purchasing, appointments, closing) mixed with
-// transactions and invoices, checking after every step: the rules across records, the trial
+// (bills, quotes and recurring invoices, stock and purchasing, appointments, closing, contacts,
+// settings, bank accounts and transfers) mixed with transactions and invoices, checking after every step: the rules across records, the trial
 // balance against a walk over the journal, and that a refused operation left the books byte for
 // byte as they were.
 #include "StoreFixture.h"
@@ -13,9 +13,12 @@
 #include "model/RecurringInvoice.h"
 #include "model/Stocktake.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/contacts/ContactOperations.h"
 #include "store/quotes/QuoteOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
 #include "support/WalkedTrialBalance.h"
 
@@ -64,11 +67,14 @@ protected:
         AppointmentOperations appointments(*store);
         QuoteOperations quotes(*store);
         PeriodCloseOperations closing(*store);
+        ContactOperations contacts(*store);
+        SettingsOperations settings(*store);
+        BankingOperations banking(*store);
         auto outcome = [](const auto& result) -> std::optional<std::string> {
             if (result) return std::nullopt;
             return std::string("refused");
         };
-        switch (pick(19)) {
+        switch (pick(25)) {
             case 0: {
                 name = "record a transaction";
                 Transaction t = expense("Shop " + std::to_string(pick(5)), amount(), date());
@@ -195,6 +201,40 @@ protected:
             case 17: {
                 name = "close the books";
                 return outcome(closing.lockBooks(day(-5 - pick(30))));
+            }
+            case 18: {
+                name = "add a contact";
+                Person person;
+                person.id = Uuid::random();
+                person.displayName = chance(5) ? "  " : "Client " + std::to_string(pick(3));
+                return outcome(contacts.addPerson(person));
+            }
+            case 19: {
+                name = "remove a contact";
+                const Person* person = any(store->people());
+                if (!person) return std::nullopt;
+                return outcome(contacts.deletePerson(person->id));
+            }
+            case 20: {
+                name = "set a budget";
+                return outcome(settings.setBudget(amount(), "Supplies"));
+            }
+            case 21: {
+                name = "switch a feature";
+                return outcome(settings.toggleStockCapability(chance(50)));
+            }
+            case 22: {
+                name = "open a bank account";
+                FinancialAccount account(Uuid::random(), "Account " + std::to_string(pick(100)), "Bank",
+                                         FinancialAccountType::bankChecking, "1234", amount(), "AUD", false);
+                return outcome(banking.addFinancialAccount(account));
+            }
+            case 23: {
+                name = "move money between accounts";
+                const FinancialAccount* from = any(store->financialAccounts());
+                const FinancialAccount* to = any(store->financialAccounts());
+                if (!from || !to) return std::nullopt;
+                return outcome(banking.recordInternalTransfer(from->id, to->id, amount(), date()));
             }
             default: {
                 name = "reopen the books";

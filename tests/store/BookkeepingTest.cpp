@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 
 #include "figures/PeriodFigures.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
@@ -257,7 +258,7 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     BookExtras extras = store->extras();
     extras.lockedThrough = day(-10);
     StoreTestAccess{*store}.setExtras(extras);
-    ASSERT_TRUE(store->setBudget(100, "Meals"));
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
     finishSaves();
 
     const auto renamed = store->renameCategory("Meals", "  Travel ");
@@ -295,8 +296,8 @@ TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldNam
 }
 
 TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
-    ASSERT_TRUE(store->setBudget(100, "Meals"));
-    ASSERT_TRUE(store->setBudget(50, "Travel"));
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(50, "Travel"));
     ASSERT_TRUE(store->renameCategory("Meals", "Travel"));
     EXPECT_FALSE(PeriodFigures(*store).budgetFor("Meals").has_value());
     EXPECT_EQ(PeriodFigures(*store).budgetFor("Travel"), 50);
@@ -309,7 +310,7 @@ TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
 TEST_F(BookkeepingTest, RenamingToABlankOrTheSameNameChangesNothing) {
     const Transaction lunch = entry("Lunch", 20, TransactionType::expense, "Meals", day(-1));
     ASSERT_TRUE(store->addTransaction(lunch));
-    ASSERT_TRUE(store->setBudget(100, "Meals"));
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
     finishSaves();
     const auto journalBefore = store->journalEntries().size();
     for (const char* name : {"", "   ", "\t ", "Meals"}) {

@@ -12,6 +12,7 @@
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/quotes/QuoteOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
 
 #include <cmath>
@@ -198,26 +199,42 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
          },
          StoreRefusal::outOfRange},
         {"business: NaN buffer",
-         [&] { return store->updateBusiness(businessWith([](Business& b) { b.safetyBuffer = kNaN; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(businessWith([](Business& b) { b.safetyBuffer = kNaN; }));
+         },
          StoreRefusal::notFinite},
         {"business: infinite buffer",
-         [&] { return store->updateBusiness(businessWith([](Business& b) { b.safetyBuffer = kInf; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(businessWith([](Business& b) { b.safetyBuffer = kInf; }));
+         },
          StoreRefusal::notFinite},
         {"business: negative buffer",
-         [&] { return store->updateBusiness(businessWith([](Business& b) { b.safetyBuffer = -1; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(businessWith([](Business& b) { b.safetyBuffer = -1; }));
+         },
          StoreRefusal::negativeSafetyBuffer},
         {"business: 1e308 opening balance",
-         [&] { return store->updateBusiness(businessWith([](Business& b) { b.openingBalance = 1e308; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(
+                 businessWith([](Business& b) { b.openingBalance = 1e308; }));
+         },
          StoreRefusal::outOfRange},
         {"business: reserve rate 1.5",
-         [&] { return store->updateBusiness(businessWith([](Business& b) { b.incomeTaxReserveRate = 1.5; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(
+                 businessWith([](Business& b) { b.incomeTaxReserveRate = 1.5; }));
+         },
          StoreRefusal::rateOutOfRange},
         {"business: long name",
-         [&] { return store->updateBusiness(businessWith([&](Business& b) { b.name = longText; })); },
+         [&] {
+             return SettingsOperations(*store).updateBusiness(businessWith([&](Business& b) { b.name = longText; }));
+         },
          StoreRefusal::textTooLong},
-        {"settings: negative buffer", [&] { return store->updateFinancialSettings({.safetyBuffer = -20}); },
+        {"settings: negative buffer",
+         [&] { return SettingsOperations(*store).updateFinancialSettings({.safetyBuffer = -20}); },
          StoreRefusal::negativeSafetyBuffer},
-        {"settings: NaN rate", [&] { return store->updateFinancialSettings({.customTaxRate = kNaN}); },
+        {"settings: NaN rate",
+         [&] { return SettingsOperations(*store).updateFinancialSettings({.customTaxRate = kNaN}); },
          StoreRefusal::notFinite},
         {"transfer: NaN",
          [&] { return BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, kNaN, day(0)); },
@@ -266,7 +283,7 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
 
 TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
     // Records the amounts below work on, laid out before the books are compared.
-    ASSERT_TRUE(store->setBudget(100, "Groceries"));
+    ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Groceries"));
     auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 50, "deposit", day(0));
     ASSERT_TRUE(prepaid.ok());
     const Uuid credit = prepaid->id;
@@ -339,18 +356,21 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
              return refused(
                  BankingOperations(*store).recordBankLine(day(0), "row", v, TransactionType::expense, lineFor, true));
          }},
-        {"setBudget", [&](double v) { return refused(store->setBudget(v, "Groceries")); }},
+        {"setBudget", [&](double v) { return refused(SettingsOperations(*store).setBudget(v, "Groceries")); }},
         {"updateFinancialSettings: buffer",
-         [&](double v) { return refused(store->updateFinancialSettings({.safetyBuffer = v})); }},
+         [&](double v) { return refused(SettingsOperations(*store).updateFinancialSettings({.safetyBuffer = v})); }},
         {"updateFinancialSettings: opening balance",
-         [&](double v) { return refused(store->updateFinancialSettings({.openingBalance = v})); }, true},
+         [&](double v) { return refused(SettingsOperations(*store).updateFinancialSettings({.openingBalance = v})); },
+         true},
         {"updateBusiness: buffer",
          [&](double v) {
-             return refused(store->updateBusiness(businessWith([&](Business& b) { b.safetyBuffer = v; })));
+             return refused(
+                 SettingsOperations(*store).updateBusiness(businessWith([&](Business& b) { b.safetyBuffer = v; })));
          }},
         {"updateBusiness: opening balance",
          [&](double v) {
-             return refused(store->updateBusiness(businessWith([&](Business& b) { b.openingBalance = v; })));
+             return refused(
+                 SettingsOperations(*store).updateBusiness(businessWith([&](Business& b) { b.openingBalance = v; })));
          },
          true},
         {"addAppointment",

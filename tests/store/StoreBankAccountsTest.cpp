@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "store/banking/BankingOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -161,16 +162,16 @@ TEST_F(StoreBankAccountsTest, SwitchesChangeOneFlagAndNothingElse) {
     const auto items = store->stockItems();
     const auto movements = store->stockMovements();
 
-    ASSERT_TRUE(store->toggleStockCapability(false));
+    ASSERT_TRUE(SettingsOperations(*store).toggleStockCapability(false));
     EXPECT_FALSE(store->currentBusiness().hasStockEnabled);
     EXPECT_TRUE(store->currentBusiness().hasInvoicesEnabled);
-    ASSERT_TRUE(store->toggleStockCapability(true));
+    ASSERT_TRUE(SettingsOperations(*store).toggleStockCapability(true));
     EXPECT_EQ(store->stockItems(), items);
     EXPECT_EQ(store->stockMovements(), movements);
 
-    ASSERT_TRUE(store->toggleInvoicesCapability(false));
-    ASSERT_TRUE(store->toggleBillsCapability(false));
-    ASSERT_TRUE(store->toggleBankingCapability(false));
+    ASSERT_TRUE(SettingsOperations(*store).toggleInvoicesCapability(false));
+    ASSERT_TRUE(SettingsOperations(*store).toggleBillsCapability(false));
+    ASSERT_TRUE(SettingsOperations(*store).toggleBankingCapability(false));
     const Business& business = store->currentBusiness();
     EXPECT_TRUE(business.hasStockEnabled);
     EXPECT_FALSE(business.hasInvoicesEnabled);
@@ -186,16 +187,16 @@ TEST_F(StoreBankAccountsTest, SwitchesChangeOneFlagAndNothingElse) {
 TEST_F(StoreBankAccountsTest, UpdateBusinessRefusesNumbersTheBooksCannotHold) {
     Business business = store->currentBusiness();
     business.name = "Corner Bakery";
-    ASSERT_TRUE(store->updateBusiness(business));
+    ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
     EXPECT_EQ(store->currentBusiness().name, "Corner Bakery");
 
     Business broken = business;
     broken.name = "Broken";
     broken.safetyBuffer = std::nan("");
-    EXPECT_EQ(store->updateBusiness(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(SettingsOperations(*store).updateBusiness(broken).error(), StoreRefusal::notFinite);
     broken.safetyBuffer = std::nullopt;
     broken.categoryBudgets["rent"] = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(store->updateBusiness(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(SettingsOperations(*store).updateBusiness(broken).error(), StoreRefusal::notFinite);
     EXPECT_EQ(store->currentBusiness().name, "Corner Bakery");
 }
 
@@ -223,7 +224,7 @@ TEST_F(StoreBankAccountsTest, UpdateBusinessHoldsTheSameLimitsAsTheMoneySettings
     for (const Case& c : cases) {
         Business changed = before;
         c.change(changed);
-        auto result = store->updateBusiness(changed);
+        auto result = SettingsOperations(*store).updateBusiness(changed);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
         EXPECT_EQ(store->currentBusiness(), before) << c.name;
@@ -245,8 +246,8 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
     const StoreResult results[] = {
         BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 10, day(0)),
         BankingOperations(*store).addFinancialAccount(account("New", FinancialAccountType::cashOnHand, 0)),
-        store->toggleBankingCapability(false),
-        store->updateBusiness(businessBefore),
+        SettingsOperations(*store).toggleBankingCapability(false),
+        SettingsOperations(*store).updateBusiness(businessBefore),
         ContactOperations(*store).addPerson(dana),
         ContactOperations(*store).deletePerson(dana.id),
         StockOperations(*store).addStockItem(flour),

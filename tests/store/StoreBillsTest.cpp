@@ -2,6 +2,7 @@
 
 #include "figures/BookFigures.h"
 #include "store/bills/BillOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/LogCapture.h"
 
 #include <limits>
@@ -361,7 +362,7 @@ TEST_F(StoreBillsTest, ABillKeepsTheRateItWasPostedAtWhenTheBookRateChanges) {
     ASSERT_TRUE(BillOperations(*store).payBillInFull(paid.id).ok());
     const Bill open = posted(draft("B-2", "Paper Co", {line(200)}));
     Bill waiting = draft("D-1", "Paper Co", {line(100)});
-    ASSERT_TRUE(store->updateFinancialSettings({.customTaxRate = 0.15}).ok());
+    ASSERT_TRUE(SettingsOperations(*store).updateFinancialSettings({.customTaxRate = 0.15}).ok());
     ASSERT_EQ(store->billRate(), 0.15);
 
     const Bill& paidNow = stored(paid.id);

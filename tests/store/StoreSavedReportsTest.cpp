@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +39,10 @@ protected:
 };
 
 TEST_F(StoreSavedReportsTest, ASameNameInAnyCaseReplacesTheOldAndGoesToTheEnd) {
-    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(store->saveReport(report(name)));
+    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(SettingsOperations(*store).saveReport(report(name)));
     SavedReport lower = report("b", "Balance Sheet");
     lower.compare = ReportCompare::previousYear;
-    ASSERT_TRUE(store->saveReport(lower));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(lower));
 
     const auto& saved = store->currentBusiness().savedReports;
     EXPECT_EQ(names(saved), (std::vector<std::string>{"A", "C", "b"}));
@@ -53,43 +54,44 @@ TEST_F(StoreSavedReportsTest, ASameNameInAnyCaseReplacesTheOldAndGoesToTheEnd) {
     EXPECT_EQ(accounts.business->name, "Signed-in copy") << "only the list is replaced";
 
     // The name is taken as given: a space makes it another name.
-    ASSERT_TRUE(store->saveReport(report(" A")));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(report(" A")));
     EXPECT_EQ(names(store->currentBusiness().savedReports), (std::vector<std::string>{"A", "C", "b", " A"}));
 }
 
 TEST_F(StoreSavedReportsTest, DeletingRemovesByIdAndAnUnknownIdStillMirrorsAndSaves) {
     const SavedReport first = report("Monthly P&L");
-    ASSERT_TRUE(store->saveReport(first));
-    ASSERT_TRUE(store->saveReport(report("GST")));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(first));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(report("GST")));
     finishSaves();
     const int mirrorsBefore = accounts.mirrors;
 
-    ASSERT_TRUE(store->deleteSavedReport(Uuid::random()));
+    ASSERT_TRUE(SettingsOperations(*store).deleteSavedReport(Uuid::random()));
     EXPECT_EQ(names(store->currentBusiness().savedReports), (std::vector<std::string>{"Monthly P&L", "GST"}));
     EXPECT_EQ(accounts.mirrors, mirrorsBefore + 1);
     EXPECT_TRUE(store->hasPendingSave());
 
-    ASSERT_TRUE(store->deleteSavedReport(first.id));
+    ASSERT_TRUE(SettingsOperations(*store).deleteSavedReport(first.id));
     EXPECT_EQ(storedNames(), std::vector<std::string>{"GST"});
     EXPECT_EQ(names(accounts.business->savedReports), std::vector<std::string>{"GST"});
 }
 
 TEST_F(StoreSavedReportsTest, WithNoBusinessSignedInOnlyTheBooksListChanges) {
     accounts.business.reset();
-    ASSERT_TRUE(store->saveReport(report("Cash")));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(report("Cash")));
     EXPECT_EQ(storedNames(), std::vector<std::string>{"Cash"});
     EXPECT_FALSE(accounts.business);
 }
 
 TEST_F(StoreSavedReportsTest, ReadOnlyBooksRefuseBothAndNothingChanges) {
-    ASSERT_TRUE(store->saveReport(report("Kept")));
+    ASSERT_TRUE(SettingsOperations(*store).saveReport(report("Kept")));
     finishSaves();
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const auto before = store->currentBusiness();
     const int mirrorsBefore = accounts.mirrors;
 
-    EXPECT_EQ(store->saveReport(report("New")).error(), StoreRefusal::readOnly);
-    EXPECT_EQ(store->deleteSavedReport(before.savedReports.front().id).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(SettingsOperations(*store).saveReport(report("New")).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(SettingsOperations(*store).deleteSavedReport(before.savedReports.front().id).error(),
+              StoreRefusal::readOnly);
     EXPECT_EQ(store->currentBusiness(), before);
     EXPECT_EQ(accounts.mirrors, mirrorsBefore);
     EXPECT_FALSE(store->hasPendingSave());

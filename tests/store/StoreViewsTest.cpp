@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <atomic>
@@ -332,7 +333,7 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
         {"delete", [&] { return store->deleteTransaction(added[0]); }},
         {"receipt on a deleted one", [&] { return store->setReceipt("r.jpg", voided.id); }},
         {"receipt on an active one", [&] { return store->setReceipt("s.jpg", shared.id); }},
-        {"personal mode", [&] { return store->setUsageMode(AppUsageMode::personal); }},
+        {"personal mode", [&] { return SettingsOperations(*store).setUsageMode(AppUsageMode::personal); }},
         {"add in personal mode", [&] { return record(expense("Coffee", 12, day(-4))); }},
         {"edit in personal mode",
          [&] {
@@ -340,7 +341,7 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
              t.amount = 13;
              return store->updateTransaction(t);
          }},
-        {"business mode again", [&] { return store->setUsageMode(AppUsageMode::business); }},
+        {"business mode again", [&] { return SettingsOperations(*store).setUsageMode(AppUsageMode::business); }},
         {"add after", [&] { return record(expense("Coffee", 14, day(-3))); }},
         {"delete the newest", [&] { return store->deleteTransaction(added.back()); }},
     };

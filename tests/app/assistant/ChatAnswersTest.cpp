@@ -5,6 +5,7 @@
 
 #include "kit/MoneyText.h"
 #include "reports/ReportEngine.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <chrono>
 
@@ -101,7 +102,7 @@ TEST_F(ChatAnswersTest, PersonalBooksHaveNoGSTPositionToAnswer) {
     purchase("Officeworks", 110, 10, sydney(12));
     Business personal = store().currentBusiness();
     personal.usageMode = AppUsageMode::personal;
-    ASSERT_TRUE(store().updateBusiness(personal));
+    ASSERT_TRUE(SettingsOperations(store()).updateBusiness(personal));
     processEvents();
 
     const QVariantMap row = answer("how much GST do I owe this quarter");

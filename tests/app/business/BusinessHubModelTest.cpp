@@ -5,6 +5,7 @@
 #include "business/BusinessHubModel.h"
 
 #include "app/business/BusinessFixture.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/TempFolder.h"
 
 #include <QSignalSpy>
@@ -15,7 +16,7 @@ namespace {
 class BusinessHubModelTest : public BusinessFixture {
 protected:
     void setMode(AppUsageMode mode) {
-        ASSERT_TRUE(store().setUsageMode(mode));
+        ASSERT_TRUE(SettingsOperations(store()).setUsageMode(mode));
         processEvents();
     }
     // A local owner whose account is linked to a cloud account.

@@ -7,6 +7,7 @@
 #include "app/business/BusinessFixture.h"
 #include "kit/JsonCoding.h"
 #include "settings/BusinessCardModel.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/TempFolder.h"
 
 #include <QImage>
@@ -20,7 +21,7 @@ namespace {
 class BusinessProfileModelTest : public BusinessFixture {
 protected:
     void setMode(AppUsageMode mode) {
-        ASSERT_TRUE(store().setUsageMode(mode));
+        ASSERT_TRUE(SettingsOperations(store()).setUsageMode(mode));
         processEvents();
     }
     static std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -104,7 +105,7 @@ TEST_F(BusinessProfileModelTest, TheThirdContactFieldFollowsTheCountryExactly) {
 TEST_F(BusinessProfileModelTest, AnEmptyNameKeepsTheStoredNameAndTheNoticeLastsTwoSeconds) {
     Business business = store().currentBusiness();
     business.name = "Harbour Bakery";
-    ASSERT_TRUE(store().updateBusiness(business));
+    ASSERT_TRUE(SettingsOperations(store()).updateBusiness(business));
     settings().setText("vorstel_selected_country", "Nepal");
     settings().setText("vorstel_selected_business_type", "Cafe / Restaurant");
     BusinessProfileModel form(services);

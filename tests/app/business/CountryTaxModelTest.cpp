@@ -4,6 +4,7 @@
 #include "business/CountryTaxModel.h"
 
 #include "app/business/BusinessFixture.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
@@ -83,7 +84,7 @@ TEST_F(CountryTaxModelTest, TheMarkedRowAgainWritesAndSaves) {
 TEST_F(CountryTaxModelTest, TheTaxSummaryIsTheSetAsideInWholeUnits) {
     Business business = store().currentBusiness();
     business.usageMode = AppUsageMode::business;
-    ASSERT_TRUE(store().updateBusiness(business));
+    ASSERT_TRUE(SettingsOperations(store()).updateBusiness(business));
     // 10,000 of income, 2,000 of it the owner's own money.
     add("Sales", 8'000, TransactionType::income, "Sales");
     add("Owner money", 2'000, TransactionType::income, "Owner Contribution");

@@ -8,6 +8,7 @@
 #include "figures/PeriodFigures.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -129,8 +130,8 @@ TEST_P(CategoriesLayoutWindowTest, TheScreenWithTwoBudgetsFitsTheWindow) {
     spend("Shell", 180.40, "Fuel");
     spend("Landlord", 250, "Rent");
     spend("Cafe", 42, "Meals");
-    ASSERT_TRUE(books().setBudget(200, "Fuel"));
-    ASSERT_TRUE(books().setBudget(200, "Rent"));
+    ASSERT_TRUE(SettingsOperations(books()).setBudget(200, "Fuel"));
+    ASSERT_TRUE(SettingsOperations(books()).setBudget(200, "Rent"));
     openCategories();
     waitFor("categoryRow_Rent");
     EXPECT_EQ(rowText("Rent", "categoryFigure"), "$250 / $200");

@@ -6,6 +6,7 @@
 #include "categories/MoneyCategoriesModel.h"
 #include "figures/PeriodFigures.h"
 #include "language/LearningMemoryEngine.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -95,9 +96,9 @@ TEST_F(MoneyCategoriesModelTest, MoneyOutRowsCompareThisMonthsSpendingWithTheBud
     spend(250, "Rent", sydney(1));
     spend(200, "Meals", sydney(2));
     spend(5, "Coffee", sydney(2));
-    ASSERT_TRUE(store().setBudget(200, "Fuel"));
-    ASSERT_TRUE(store().setBudget(200, "rent"));
-    ASSERT_TRUE(store().setBudget(200, "Meals"));
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(200, "Fuel"));
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(200, "rent"));
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(200, "Meals"));
     processEvents();
     MoneyCategoriesModel screen(services);
 
@@ -214,7 +215,7 @@ TEST_F(MoneyCategoriesModelTest, RenamingReFilesEntriesInAnyCaseThroughTheStoreA
     const Transaction capital = spend(50, "Fuel", sydney(4));
     const Transaction income = entry("Fuel rebate", 25, TransactionType::income, "Fuel", sydney(4));
     ASSERT_TRUE(store().addTransaction(income));
-    ASSERT_TRUE(store().setBudget(200, "Fuel"));
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(200, "Fuel"));
     closeThrough(sydneyDay(2025, 11, 30));
     const auto journalBefore = store().journalEntries().size();
     MoneyCategoriesModel screen(services);
@@ -269,7 +270,7 @@ TEST_F(MoneyCategoriesModelTest, RenamingMoneyInMovesOnlyIncome) {
 
 TEST_F(MoneyCategoriesModelTest, DeleteColumnDropsTheNameOnlyUntilItsNextUse) {
     const Transaction fuel = spend(40, "Fuel", sydney(3));
-    ASSERT_TRUE(store().setBudget(100, "Fuel"));
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(100, "Fuel"));
     MoneyCategoriesModel screen(services);
     screen.remove("Fuel", false);
     EXPECT_EQ(names(screen.moneyOut()), QStringList{"Expenses"});

@@ -8,6 +8,7 @@
 #include "app/schedule/ScheduleBooks.h"
 
 #include "shell/RootModel.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QFile>
 #include <QPainter>
@@ -340,8 +341,8 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     spent[0].category = "Fuel";
     spent[1].category = "Rent";
     for (const Transaction& t : spent) ASSERT_TRUE(books.updateTransaction(t).ok());
-    ASSERT_TRUE(books.setBudget(200, "Fuel").ok());
-    ASSERT_TRUE(books.setBudget(200, "Rent").ok());
+    ASSERT_TRUE(SettingsOperations(books).setBudget(200, "Fuel").ok());
+    ASSERT_TRUE(SettingsOperations(books).setBudget(200, "Rent").ok());
     for (const char* key : {"appointments", "schedule", "financials", "categories"}) {
         SCOPED_TRACE(key);
         // The keys bring a row scrolled out of sight back into it.

@@ -6,6 +6,7 @@
 #include "entry/EntryRules.h"
 #include "entry/NewTransactionSheetModel.h"
 #include "figures/BookFigures.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QSignalSpy>
 
@@ -22,7 +23,7 @@ protected:
         sheet.setCategory(category);
     }
     void setMode(AppUsageMode mode) {
-        ASSERT_TRUE(store().setUsageMode(mode).ok());
+        ASSERT_TRUE(SettingsOperations(store()).setUsageMode(mode).ok());
         processEvents();
     }
     const Transaction& newest() { return store().transactions().front(); }

@@ -3,6 +3,7 @@
 #include "app/books/BooksFixture.h"
 
 #include "money/CategoriesDrawerModel.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(CategoriesDrawerModelTest, ListsBuiltInsThenUsedNamesThenOtherWithCountsA
 TEST_F(CategoriesDrawerModelTest, RenamingOntoAnExistingNameMergesAndMovesTheBudget) {
     expense("Garage", 40, "Parking", sydney(5));
     expense("Meter", 4, "Parking", sydney(6));
-    ASSERT_TRUE(store().setBudget(80, "Parking").ok());
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(80, "Parking").ok());
     CategoriesDrawerModel drawer(services);
     drawer.setRenameText("Parking", " Travel ");
     EXPECT_EQ(row(drawer, "Parking").value("renameText"), " Travel ");
@@ -98,7 +99,7 @@ TEST_F(CategoriesDrawerModelTest, BudgetsReadTheTypedTextAndShowTheStoredOneNext
         EXPECT_EQ(budget("meals"), c.stored) << "one budget for meals and Meals";
         EXPECT_EQ(row(drawer, "Meals").value("budgetText"), QString::fromUtf8(c.typed)) << "kept as typed";
     }
-    ASSERT_TRUE(store().setBudget(1200, "Meals").ok());
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(1200, "Meals").ok());
     CategoriesDrawerModel next(services);
     EXPECT_EQ(row(next, "Meals").value("budgetText"), "1200.00");
     EXPECT_EQ(row(next, "meals").value("budgetText"), "1200.00");
@@ -106,7 +107,7 @@ TEST_F(CategoriesDrawerModelTest, BudgetsReadTheTypedTextAndShowTheStoredOneNext
 
 // An unreadable budget deleted the stored one when the drawer closed.
 TEST_F(CategoriesDrawerModelTest, AnUnreadableBudgetKeepsTheStoredOneAndMarksTheField) {
-    ASSERT_TRUE(store().setBudget(1200, "Travel").ok());
+    ASSERT_TRUE(SettingsOperations(store()).setBudget(1200, "Travel").ok());
     for (const char* typed : {"abc", "$1,200", "inf", " 12"}) {
         SCOPED_TRACE(typed);
         CategoriesDrawerModel drawer(services);
@@ -117,7 +118,7 @@ TEST_F(CategoriesDrawerModelTest, AnUnreadableBudgetKeepsTheStoredOneAndMarksThe
         drawer.setBudgetText("Travel", "900");
         drawer.commitBudget("Travel");
         EXPECT_EQ(row(drawer, "Travel").value("budgetProblem"), "");
-        ASSERT_TRUE(store().setBudget(1200, "Travel").ok());
+        ASSERT_TRUE(SettingsOperations(store()).setBudget(1200, "Travel").ok());
     }
 }
 

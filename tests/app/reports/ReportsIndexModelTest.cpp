@@ -3,6 +3,7 @@
 #include "app/reports/ReportsAppFixture.h"
 
 #include "reports/ReportsIndexModel.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -56,8 +57,8 @@ TEST_F(ReportsIndexModelTest, SavedReportsAreListedOpenedAndRemoved) {
     EXPECT_FALSE(index.hasSaved());
     SavedReport sales = saved("Quarter sales", "Sales", ReportPeriod::thisQuarter);
     sales.group = "Customer";
-    ASSERT_TRUE(store().saveReport(sales).ok());
-    ASSERT_TRUE(store().saveReport(saved("Old one", "Profit and Loss")).ok());
+    ASSERT_TRUE(SettingsOperations(store()).saveReport(sales).ok());
+    ASSERT_TRUE(SettingsOperations(store()).saveReport(saved("Old one", "Profit and Loss")).ok());
     processEvents();
     ASSERT_TRUE(index.hasSaved());
     ASSERT_EQ(index.savedList()->count(), 2);

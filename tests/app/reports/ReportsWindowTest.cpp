@@ -8,6 +8,7 @@
 #include "reports/ReportOutput.h"
 #include "shell/FileChooser.h"
 #include "shell/RootModel.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QPrinter>
 
@@ -58,13 +59,13 @@ protected:
         monthly.name = "Monthly profit";
         monthly.kind = "Profit & Loss";
         monthly.compare = ReportCompare::previousPeriod;
-        ASSERT_TRUE(books().saveReport(monthly).ok());
+        ASSERT_TRUE(SettingsOperations(books()).saveReport(monthly).ok());
         SavedReport sales;
         sales.name = "Sales by customer";
         sales.kind = "Sales";
         sales.period = ReportPeriod::thisQuarter;
         sales.group = "Customer";
-        ASSERT_TRUE(books().saveReport(sales).ok());
+        ASSERT_TRUE(SettingsOperations(books()).saveReport(sales).ok());
         settle();
     }
     void openReports() {

@@ -5,6 +5,7 @@
 #include "settings/ProfilePanelModel.h"
 
 #include "app/books/BooksFixture.h"
+#include "store/settings/SettingsOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -19,7 +20,7 @@ protected:
         business.email = "hello@harbour.example";
         business.phone = "02 9000 0000";
         business.address = "1 Wharf Rd, Sydney";
-        EXPECT_TRUE(store().updateBusiness(business).ok());
+        EXPECT_TRUE(SettingsOperations(store()).updateBusiness(business).ok());
         // The settings of another workspace.
         Settings& s = session->settings();
         s.setText("vorstel_biz_name", "Other Co");

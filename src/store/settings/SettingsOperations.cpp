@@ -1,0 +1,155 @@
+// The changes to the book's use, its money settings, budgets, saved reports and feature switches.
+#include "store/settings/SettingsOperations.h"
+
+#include "kit/Money.h"
+#include "kit/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorstel {
+
+namespace {
+
+std::optional<StoreRefusal> refusalForRate(const std::optional<double>& rate) {
+    if (!rate) return std::nullopt;
+    if (!std::isfinite(*rate)) return StoreRefusal::notFinite;
+    if (*rate < 0 || *rate > 1) return StoreRefusal::rateOutOfRange;
+    return std::nullopt;
+}
+
+bool finite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
+
+// Every number of the profile can be written to the books.
+bool hasOnlyFiniteNumbers(const Business& business) {
+    if (!finite(business.customTaxRate) || !finite(business.incomeTaxReserveRate) || !finite(business.safetyBuffer) ||
+        !finite(business.openingBalance))
+        return false;
+    return std::all_of(business.categoryBudgets.begin(), business.categoryBudgets.end(),
+                       [](const auto& budget) { return std::isfinite(budget.second); });
+}
+
+}  // namespace
+
+StoreResult SettingsOperations::store(Business business, bool mirrorSavedReports) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    BookChange change;
+    change.business = std::move(business);
+    change.mirrorSavedReports = mirrorSavedReports;
+    return store_.applyChange(std::move(change));
+}
+
+StoreResult SettingsOperations::setUsageMode(AppUsageMode mode) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    Business business = store_.currentBusiness();
+    business.usageMode = mode;
+    return store(std::move(business));
+}
+
+std::optional<StoreRefusal> SettingsOperations::refuseMoneySettings(const std::optional<double>& safetyBuffer,
+                                                                    const std::optional<double>& openingBalance,
+                                                                    const std::optional<double>& customTaxRate,
+                                                                    const std::optional<double>& incomeTaxReserveRate) {
+    if (safetyBuffer) {
+        if (!std::isfinite(*safetyBuffer)) return StoreRefusal::notFinite;
+        if (*safetyBuffer < 0) return StoreRefusal::negativeSafetyBuffer;
+        if (!toCents(*safetyBuffer)) return StoreRefusal::outOfRange;
+    }
+    if (openingBalance) {
+        if (!std::isfinite(*openingBalance)) return StoreRefusal::notFinite;
+        if (!toCents(*openingBalance)) return StoreRefusal::outOfRange;
+    }
+    if (auto refused = refusalForRate(customTaxRate)) return refused;
+    if (auto refused = refusalForRate(incomeTaxReserveRate)) return refused;
+    return std::nullopt;
+}
+
+StoreResult SettingsOperations::updateFinancialSettings(const FinancialSettingsChange& change) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    if (auto refused = refuseMoneySettings(change.safetyBuffer, change.openingBalance, change.customTaxRate,
+                                           change.incomeTaxReserveRate))
+        return makeFailure(*refused);
+
+    Business business = store_.currentBusiness();
+    auto apply = [](std::optional<double>& field, const std::optional<double>& value, bool clear, bool money) {
+        if (clear) field.reset();
+        else if (value) field = money ? roundMoney(*value) : *value;
+    };
+    apply(business.safetyBuffer, change.safetyBuffer, change.clearSafetyBuffer, true);
+    apply(business.openingBalance, change.openingBalance, change.clearOpeningBalance, true);
+    apply(business.customTaxRate, change.customTaxRate, change.clearCustomTaxRate, false);
+    apply(business.incomeTaxReserveRate, change.incomeTaxReserveRate, change.clearIncomeTaxReserveRate, false);
+    return store(std::move(business));
+}
+
+StoreResult SettingsOperations::setBudget(std::optional<double> limit, std::string_view category) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    // A figure that is no amount is refused, never read as "no budget": the budget stays.
+    if (limit) {
+        if (!std::isfinite(*limit)) return makeFailure(StoreRefusal::notFinite);
+        if (*limit < 0) return makeFailure(StoreRefusal::notPositive);
+        if (!toCents(*limit)) return makeFailure(StoreRefusal::outOfRange);
+    }
+    Business business = store_.currentBusiness();
+    // Stored under the lower-cased name, rounded to cents; none or 0 removes it.
+    business.setCategoryBudget(category, limit);
+    return store(std::move(business));
+}
+
+StoreResult SettingsOperations::saveReport(const SavedReport& report) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    Business business = store_.currentBusiness();
+    std::erase_if(business.savedReports,
+                  [&](const SavedReport& saved) { return text::equalsIgnoringCase(saved.name, report.name); });
+    business.savedReports.push_back(report);
+    return store(std::move(business), true);
+}
+
+StoreResult SettingsOperations::deleteSavedReport(const Uuid& id) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    Business business = store_.currentBusiness();
+    std::erase_if(business.savedReports, [&](const SavedReport& saved) { return saved.id == id; });
+    return store(std::move(business), true);
+}
+
+StoreResult SettingsOperations::updateBusiness(const Business& business) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    if (!hasOnlyFiniteNumbers(business)) return makeFailure(StoreRefusal::notFinite);
+    // The same limits as updateFinancialSettings: a profile handed in whole cannot get round them.
+    if (auto refused = refuseMoneySettings(business.safetyBuffer, business.openingBalance, business.customTaxRate,
+                                           business.incomeTaxReserveRate))
+        return makeFailure(*refused);
+    for (const auto& entry : business.taxRateHistory) {
+        if (!std::isfinite(entry.rate)) return makeFailure(StoreRefusal::notFinite);
+        if (entry.rate < 0 || entry.rate > 1) return makeFailure(StoreRefusal::rateOutOfRange);
+    }
+    if (AccountingStore::anyTooLong({business.name, business.country, business.businessType}))
+        return makeFailure(StoreRefusal::textTooLong);
+    return store(business);
+}
+
+StoreResult SettingsOperations::toggleStockCapability(bool enabled) {
+    Business business = store_.currentBusiness();
+    business.hasStockEnabled = enabled;
+    return store(std::move(business));
+}
+
+StoreResult SettingsOperations::toggleInvoicesCapability(bool enabled) {
+    Business business = store_.currentBusiness();
+    business.hasInvoicesEnabled = enabled;
+    return store(std::move(business));
+}
+
+StoreResult SettingsOperations::toggleBillsCapability(bool enabled) {
+    Business business = store_.currentBusiness();
+    business.hasBillsEnabled = enabled;
+    return store(std::move(business));
+}
+
+StoreResult SettingsOperations::toggleBankingCapability(bool enabled) {
+    Business business = store_.currentBusiness();
+    business.hasBankingEnabled = enabled;
+    return store(std::move(business));
+}
+
+}  // namespace vorstel
