@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Layouts
+import QtTest
+import Vorstel.Design
+import Vorstel.Controls
+
+// The design components placed by the design gallery, driven as a host drives them: the host owns
+// every value, so the tests bind them and watch what the components report.
+Item {
+    id: root
+    width: 900
+    height: 700
+
+    Component {
+        id: segmentsPage
+        SegmentedControl {
+            id: control
+            property var reported: []
+            width: 400
+            options: ["Week", "Month", "Year"]
+            selectedIndex: 1
+            onSelected: index => reported.push(index)
+        }
+    }
+    Component {
+        id: composerPage
+        AskComposer {
+            property var asked: []
+            property var edits: []
+            width: 500
+            onEdited: text => edits.push(text)
+            onSubmitted: question => asked.push(question)
+        }
+    }
+    Component {
+        id: searchPage
+        SearchInputField {
+            width: 300
+            onEdited: t => text = t
+        }
+    }
+    Component {
+        id: currencyPage
+        CurrencyInputField {
+            onEdited: t => text = t
+        }
+    }
+
+    TestCase {
+        name: "DesignComponents"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function highlighted(control) {
+            const on = []
+            for (let i = 0; i < control.options.length; ++i) {
+                const segment = findNamed(control, "segment_" + i)
+                if (segment && segment.current)
+                    on.push(i)
+            }
+            return on
+        }
+
+        function test_statusRawValues_data() {
+            return [
+                { tag: "Overdue", status: "Overdue", known: true },
+                { tag: "Draft", status: "Draft", known: true },
+                { tag: "lower case", status: "overdue", known: false },
+                { tag: "Cancelled", status: "Cancelled", known: false },
+                { tag: "empty", status: "", known: false }
+            ]
+        }
+        function test_statusRawValues(data) {
+            const badge = createTemporaryQmlObject('import Vorstel.Controls; StatusBadge {}', root)
+            badge.status = data.status
+            compare(badge.known, data.known)
+            compare(badge.visible, data.known)
+            if (data.known)
+                compare(findNamed(badge, "statusBadgeText").text, data.status)
+        }
+
+        function test_emptyStateButtonNeedsBothParts_data() {
+            return [
+                { tag: "both", title: "Add", has: true, shows: true },
+                { tag: "title only", title: "Add", has: false, shows: false },
+                { tag: "action only", title: "", has: true, shows: false }
+            ]
+        }
+        function test_emptyStateButtonNeedsBothParts(data) {
+            const view = createTemporaryQmlObject(
+                'import Vorstel.Controls; EmptyStateView { title: "Nothing"; message: "Yet" }', root)
+            view.actionTitle = data.title
+            view.hasAction = data.has
+            compare(findNamed(view, "emptyStateAction").visible, data.shows)
+            compare(view.icon, "tray")
+        }
+
+        function test_figures_data() {
+            return [
+                { tag: "1234.5 half to even", got: DesignText.dollars(1234.5), want: "$1,234" },
+                { tag: "80", got: DesignText.dollars(80), want: "$80" },
+                { tag: "1154.5", got: DesignText.dollars(1154.5), want: "$1,154" },
+                { tag: "minus 250", got: DesignText.dollars(-250), want: "$-250" },
+                { tag: "zero", got: DesignText.dollars(0), want: "$0" },
+                { tag: "income 1250.4", got: DesignText.signedDollars(1250.4, true), want: "+$1,250" },
+                { tag: "expense 7", got: DesignText.signedDollars(7, false), want: "-$7" },
+                { tag: "2.5", got: DesignText.signedDollars(2.5, true), want: "+$2" },
+                { tag: "3.5", got: DesignText.signedDollars(3.5, false), want: "-$4" },
+                { tag: "émile", got: DesignText.initial("émile"), want: "É" },
+                { tag: "sharp s", got: DesignText.initial("\u00DFtrand"), want: "SS" },
+                { tag: "empty name", got: DesignText.initial(""), want: "" },
+                { tag: "combining mark stays whole", got: DesignText.initial("e\u0301mile"), want: "E\u0301" }
+            ]
+        }
+        function test_figures(data) {
+            compare(data.got, data.want)
+        }
+
+        function test_summaryCardShowsItsFigures() {
+            const card = createTemporaryQmlObject(
+                'import Vorstel.Controls; SummaryCard { income: 1234.5; expenses: 80; net: -250 }', root)
+            const texts = []
+            const walk = item => {
+                if (item.objectName === "summaryFigure")
+                    texts.push(item.text)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(card)
+            compare(texts, ["$1,234", "$80", "$-250"])
+        }
+
+        function test_segmentsReportAndWaitForTheHost() {
+            const control = createTemporaryObject(segmentsPage, root)
+            waitForRendering(control)
+            compare(highlighted(control), [1])
+            mouseClick(findNamed(control, "segment_0"))
+            compare(control.reported, [0])
+            compare(highlighted(control), [1], "the highlight waits for the host")
+            mouseClick(findNamed(control, "segment_1"))
+            compare(control.reported, [0, 1])
+            control.selectedIndex = 0
+            compare(highlighted(control), [0])
+            control.selectedIndex = -1
+            compare(highlighted(control), [])
+            control.selectedIndex = 3
+            compare(highlighted(control), [])
+            control.options = ["Same", "Same"]
+            mouseClick(findNamed(control, "segment_1"))
+            compare(control.reported, [0, 1, 1])
+        }
+
+        function test_composerTrimsWhatItSubmitsAndKeepsTheField() {
+            const composer = createTemporaryObject(composerPage, root)
+            const send = findNamed(composer, "composerSend")
+            const circle = findNamed(composer, "composerSendCircle")
+            composer.text = "  \n \t"
+            verify(!send.enabled)
+            compare(circle.color, Qt.color("#C7C7CC"))
+            findNamed(composer, "composerInput").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(composer.asked, [], "Return asks nothing for blank text")
+            composer.text = "  word \n"
+            verify(send.enabled)
+            mouseClick(send)
+            compare(composer.asked, ["word"])
+            compare(composer.text, "  word \n", "the field keeps what was typed")
+        }
+
+        function test_composerChipSubmitsItsTextUntrimmed() {
+            const composer = createTemporaryObject(composerPage, root, { suggestions: [" spaced ", "Upcoming bills"] })
+            composer.text = "something else"
+            const chips = []
+            const walk = item => {
+                if (item.objectName === "composerChip")
+                    chips.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(composer)
+            compare(chips.length, 2)
+            mouseClick(chips[0])
+            compare(composer.asked, [" spaced "])
+            compare(composer.edits, [" spaced "])
+            composer.suggestions = []
+            compare(composer.children[1].visible, false, "no suggestion row when there are none")
+        }
+
+        function test_avatarInitialSizeAndBrokenPicture_data() {
+            return [
+                { tag: "40", size: 40, pixels: 16.8 },
+                { tag: "100", size: 100, pixels: 42 }
+            ]
+        }
+        function test_avatarInitialSizeAndBrokenPicture(data) {
+            const avatar = createTemporaryQmlObject(
+                'import Vorstel.Controls; AvatarImageView { fallbackText: "dana"; pictureData: "no picture at all" }', root)
+            avatar.size = data.size
+            const initial = findNamed(avatar, "avatarInitial")
+            compare(initial.text, "D")
+            fuzzyCompare(initial.font.pixelSize * initial.scale, data.pixels, 0.001)
+            verify(initial.visible, "bytes that are no picture show the initial")
+            verify(!findNamed(avatar, "avatarPicture").hasPicture)
+        }
+
+        function test_menuRowBadgeHidesTheDetail() {
+            const row = createTemporaryQmlObject(
+                'import Vorstel.Controls; BusinessMenuRow { title: "Tax"; detail: "Australia"; badgeText: "Set up"; width: 400 }', root)
+            verify(findNamed(row, "menuRowBadge").visible)
+            verify(!findNamed(row, "menuRowDetail").visible)
+            compare(findNamed(row, "menuRowBadgeText").color, Qt.color("#6C6C70"))
+            row.badgeText = ""
+            verify(findNamed(row, "menuRowDetail").visible)
+        }
+
+        function test_styledButtonsShrinkTo98WhilePressed_data() {
+            return [ { tag: "glow", style: "glow" }, { tag: "secondary", style: "secondary" } ]
+        }
+        function test_styledButtonsShrinkTo98WhilePressed(data) {
+            const button = createTemporaryQmlObject(
+                'import Vorstel.Controls; StyledButton { width: 300; text: "Go" }', root)
+            button.buttonStyle = data.style
+            waitForRendering(button)
+            mousePress(button)
+            tryCompare(button, "scale", 0.98)
+            compare(button.opacity, 1)
+            mouseRelease(button)
+            tryCompare(button, "scale", 1)
+        }
+
+        function test_currencySignGreyUntilTheFirstCharacter() {
+            const field = createTemporaryObject(currencyPage, root)
+            const sign = findNamed(field, "currencySign")
+            compare(sign.color, Theme.textTertiary)
+            compare(Theme.textTertiary, Qt.color("#AEAEB2"))
+            findNamed(field, "currencyInput").forceActiveFocus()
+            keyClick(Qt.Key_A)
+            compare(field.text, "a", "letters are taken as typed")
+            compare(sign.color, Theme.textPrimary)
+        }
+
+        function test_searchClearShowsForOneSpace() {
+            const search = createTemporaryObject(searchPage, root)
+            const clear = findNamed(search, "searchClear")
+            verify(!clear.visible)
+            findNamed(search, "searchInputText").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(search.text, " ")
+            verify(clear.visible)
+            mouseClick(clear)
+            compare(search.text, "")
+            verify(!clear.visible)
+        }
+    }
+}
