@@ -4,13 +4,13 @@ import Vorstel.Design
 import Vorstel.Controls
 
 // A content-sized pill for one choice among several: dark with light text when `selected`, grey
-// otherwise, with an optional symbol before the title. A click emits `clicked`; the chip never
+// otherwise, with an optional `symbol` before the title. A click emits `clicked`; the chip never
 // changes its own selection, the host decides `selected` again.
 PressButton {
     id: chip
     property string title
     property bool selected: false
-    property string icon
+    property string symbol
 
     text: title
     leftPadding: 14
@@ -21,8 +21,8 @@ PressButton {
     contentItem: RowLayout {
         spacing: 4
         Symbol {
-            visible: chip.icon !== ""
-            symbol: chip.icon
+            visible: chip.symbol !== ""
+            symbol: chip.symbol
             tint: chip.selected ? "textInverted" : "textPrimary"
             size: 11
         }

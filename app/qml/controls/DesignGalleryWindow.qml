@@ -44,13 +44,13 @@ Basic.ApplicationWindow {
         id: scroller
         objectName: "galleryScroll"
         anchors.fill: parent
-        contentWidth: Math.max(availableWidth, page.implicitWidth)
+        contentWidth: page.implicitWidth
         contentHeight: page.implicitHeight
         clip: true
 
         ColumnLayout {
             id: page
-            width: Math.max(scroller.availableWidth, implicitWidth)
+            width: implicitWidth
             spacing: 0
 
             ControlsGallery {
@@ -61,7 +61,7 @@ Basic.ApplicationWindow {
             GridLayout {
                 Layout.margins: 24
                 Layout.fillWidth: true
-                columns: 4
+                columns: 3
                 columnSpacing: 24
                 rowSpacing: 14
 
@@ -73,8 +73,8 @@ Basic.ApplicationWindow {
                     spacing: 14
 
                     Caption { text: "THINKING ORBS" }
-                    Flow {
-                        Layout.fillWidth: true
+                    Grid {
+                        columns: 5
                         spacing: 12
                         Repeater {
                             model: ["working", "searching", "solving", "listening", "connecting", "weaving", "composing",
@@ -286,7 +286,7 @@ Basic.ApplicationWindow {
                         MetricTile {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            icon: "banknote"
+                            symbol: "banknote"
                             title: "Owed to you"
                             detail: "$2,340"
                         }
@@ -311,7 +311,7 @@ Basic.ApplicationWindow {
                             spacing: 0
                             SelectionRow {
                                 Layout.fillWidth: true
-                                icon: "person.2"
+                                symbol: "person.2"
                                 title: "Team"
                                 detail: "3 people"
                             }

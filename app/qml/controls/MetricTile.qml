@@ -6,7 +6,7 @@ import Vorstel.Controls
 // A small card of a symbol tile, a chevron, a caption and a value; a click emits `clicked`.
 PressButton {
     id: tile
-    property string icon
+    property string symbol
     property string title
     property string detail
 
@@ -23,7 +23,7 @@ PressButton {
                 color: Theme.surfaceSecondary
                 Symbol {
                     anchors.centerIn: parent
-                    symbol: tile.icon
+                    symbol: tile.symbol
                     size: 14
                 }
             }

@@ -7,7 +7,7 @@ import Vorstel.Controls
 // too) and a chevron. The whole row is one button.
 PressButton {
     id: row
-    property string icon
+    property string symbol
     property string title
     property string detail
     property bool hasDetail: detail !== ""
@@ -27,7 +27,7 @@ PressButton {
             color: Theme.surfaceSecondary
             Symbol {
                 anchors.centerIn: parent
-                symbol: row.icon
+                symbol: row.symbol
                 size: 14
             }
         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Vorstel.Design
 import Vorstel.Controls
 
@@ -22,7 +23,7 @@ Basic.Popup {
     property string orbTheme: "auto"
     signal done()
 
-    parent: Basic.Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     focus: true
     closePolicy: Basic.Popup.CloseOnEscape
@@ -215,15 +216,18 @@ Basic.Popup {
                                 }
                             }
                             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.border }
-                            ToggleSwitch {
-                                objectName: "labFreeze"
+                            RowLayout {
                                 Layout.fillWidth: true
-                                text: "Freeze Animation"
-                                font.pixelSize: 14
-                                font.weight: Font.Medium
-                                LayoutMirroring.enabled: true
-                                checked: lab.isPaused
-                                onToggled: lab.isPaused = checked
+                                RowText {
+                                    Layout.fillWidth: true
+                                    text: "Freeze Animation"
+                                }
+                                ToggleSwitch {
+                                    objectName: "labFreeze"
+                                    checked: lab.isPaused
+                                    onToggled: lab.isPaused = checked
+                                    Accessible.name: "Freeze Animation"
+                                }
                             }
                         }
                     }

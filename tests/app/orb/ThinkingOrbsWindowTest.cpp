@@ -14,6 +14,8 @@
 #include <QAccessible>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vorstel::testing {
 namespace {
 
@@ -40,6 +42,19 @@ protected:
     }
     static ThinkingOrbCanvas* canvasOf(QQuickItem* view) {
         return view ? view->findChild<ThinkingOrbCanvas*>("orbCanvas") : nullptr;
+    }
+    // Scrolls the Lab so that `target` is in view, as the wheel would.
+    void scrollLabTo(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QQuickItem* scroll = anywhere("labScroll");
+        ASSERT_NE(scroll, nullptr);
+        auto* flick = scroll->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(flick, nullptr);
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp(top - 40, 0.0, most));
+        settle(100);
     }
     ThinkingOrbCanvas* largeOrb() const { return canvasOf(anywhere("labLargeOrb")); }
     QString shownText(const QString& name) const {
@@ -75,7 +90,7 @@ TEST_F(ThinkingOrbsWindowTest, TheLabShowsEveryStateAndItsControlsChangeOnlyTheL
     EXPECT_EQ(preview->property("color").value<QColor>(), QColor("#F7F7F8"));
     EXPECT_EQ(shownText("labStateName"), "Working");
     EXPECT_EQ(shownText("labStateLabel"), QString::fromUtf8("Working\u2026"));
-    QQuickItem* overlay = window->contentItem()->parentItem();
+    QQuickItem* overlay = window->contentItem();
     for (const char* words : {"CONTROLS", "Size Preset", "Freeze Animation", "ALL 9 AGENT STATES"})
         EXPECT_NE(findQuickItemByText(overlay, words), nullptr) << words;
     for (const char* pill : {"pill_Inline (20pt)", "pill_Hero (64pt)", "pill_Large (96pt)"})
@@ -117,12 +132,14 @@ TEST_F(ThinkingOrbsWindowTest, TheLabShowsEveryStateAndItsControlsChangeOnlyTheL
     EXPECT_DOUBLE_EQ(large->speed(), 0.2);
     for (int i = 0; i < 30; ++i) key(Qt::Key_Right);
     EXPECT_EQ(shownText("labSpeedText"), "Speed (2.5x)");
+    ASSERT_NO_FATAL_FAILURE(scrollLabTo(tiles[2]));
     click(tiles[2]);
     EXPECT_EQ(shownText("labStateName"), "Solving");
     EXPECT_EQ(shownText("labStateLabel"), QString::fromUtf8("Solving\u2026"));
     EXPECT_EQ(large->orbState(), "solving");
 
     // Freezing stops the large orb only.
+    ASSERT_NO_FATAL_FAILURE(scrollLabTo(anywhere("labFreeze")));
     clickAnywhere("labFreeze");
     EXPECT_FALSE(large->running());
     const QList<QQuickItem*> tileOrbs = visibleNamed("labTileOrb");
@@ -164,6 +181,7 @@ TEST_F(ThinkingOrbsWindowTest, TheOrbStillsUnderReduceMotionAndReadsItsLabel) {
     EXPECT_TRUE(large->running());
 
     // Accessible name: the state's label, with the one ellipsis character.
+    ASSERT_NO_FATAL_FAILURE(scrollLabTo(anywhere("labTile_breathing")));
     click(anywhere("labTile_breathing"));
     QQuickItem* view = anywhere("labLargeOrb");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
@@ -207,11 +225,12 @@ TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAn
     // About: the name and the version.
     ASSERT_NO_FATAL_FAILURE(menu("&Help", "menuAbout"));
     ASSERT_TRUE(waitUntil([this] { return anywhere("aboutVorstelCard") != nullptr || shown("aboutVorstel"); }));
-    QQuickItem* overlay = window->contentItem()->parentItem();
+    QQuickItem* overlay = window->contentItem();
     EXPECT_NE(findQuickItemByText(overlay, "About Vorstel"), nullptr);
     EXPECT_NE(findQuickItemByText(overlay, "Vorstel " + QCoreApplication::applicationVersion()), nullptr);
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !shown("aboutVorstel"); }));
+    settle();
 
     // The design gallery: its own scrolling window, with still orbs for the screenshots.
     ASSERT_NO_FATAL_FAILURE(menu("&Help", "menuDesignGallery"));
