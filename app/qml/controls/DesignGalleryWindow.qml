@@ -19,6 +19,11 @@ Basic.ApplicationWindow {
     minimumHeight: 500
     visible: true
     color: Theme.background
+    // Brought to the front whenever it is shown again.
+    onVisibleChanged: if (visible) {
+        raise()
+        requestActivate()
+    }
 
     property bool orbsPaused: false
     property int segment: 1

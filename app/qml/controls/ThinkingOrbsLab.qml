@@ -52,7 +52,8 @@ Basic.Popup {
         color: Theme.textPrimary
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 0
 
         // The title bar: the title centred, "Done" at the end.

@@ -13,6 +13,7 @@ PressButton {
     property real amount
     property bool income: false
     property string category
+    readonly property string amountText: DesignText.signedDollars(amount, income)
 
     text: title
     leftPadding: 16
@@ -20,7 +21,7 @@ PressButton {
     topPadding: 12
     bottomPadding: 12
     focusGap: -2
-    Accessible.name: title + ", " + amountText.text
+    Accessible.name: title + ", " + amountText
     contentItem: RowLayout {
         spacing: 12
         RowIcon {
@@ -47,9 +48,8 @@ PressButton {
             }
         }
         Text {
-            id: amountText
             objectName: "transactionAmount"
-            text: DesignText.signedDollars(row.amount, row.income)
+            text: row.amountText
             font: Theme.fontMonospacedNumber
             color: Theme.textPrimary
         }

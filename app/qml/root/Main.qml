@@ -23,6 +23,8 @@ Window {
     minimumHeight: 700
     visible: true
     color: Theme.surface
+    // Whether Help › Design gallery's window is shown.
+    property bool galleryShown: false
 
     Basic.MenuBar {
         id: menuBar
@@ -76,10 +78,8 @@ Window {
                 objectName: "menuDesignGallery"
                 text: "Design gallery"
                 onTriggered: {
+                    window.galleryShown = true
                     designGalleryLoader.active = true
-                    designGalleryLoader.item.show()
-                    designGalleryLoader.item.raise()
-                    designGalleryLoader.item.requestActivate()
                 }
             }
             MenuItem {
@@ -141,7 +141,10 @@ Window {
         objectName: "designGalleryLoader"
         active: false
         // Closing only hides it (its orbs then stop); the menu shows it again.
-        sourceComponent: DesignGalleryWindow {}
+        sourceComponent: DesignGalleryWindow {
+            visible: window.galleryShown
+            onClosing: window.galleryShown = false
+        }
     }
 
     // Help › About Vorstel: the name and the version.
