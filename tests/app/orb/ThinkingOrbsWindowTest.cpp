@@ -26,15 +26,6 @@ protected:
         ReduceMotion::instance()->setOn(false);
     }
 
-    void menu(const QString& title, const QString& itemName) {
-        QQuickItem* bar = item("menuBar");
-        ASSERT_NE(bar, nullptr);
-        QQuickItem* heading = findQuickItemByText(bar, title);
-        ASSERT_NE(heading, nullptr) << title.toStdString();
-        click(heading);
-        clickAnywhere(itemName);
-        settle();
-    }
     void openLab() {
         ASSERT_NO_FATAL_FAILURE(menu("&Help", "menuOrbsLab"));
         ASSERT_TRUE(waitUntil([this] { return anywhere("labTitle") != nullptr; })) << logText();
@@ -238,6 +229,15 @@ TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAn
     QQuickWindow* shown = gallery();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     EXPECT_EQ(shown->title(), "Design gallery");
+    // Tab walks the gallery's controls, each with its ring.
+    QQuickWindow* main = window;
+    window = shown;
+    shown->requestActivate();
+    settle();
+    const QStringList galleryWalk = tabWalk(12);
+    EXPECT_TRUE(galleryWalk.contains("pill_Invoices") && galleryWalk.contains("searchInput"))
+        << galleryWalk.join(",").toStdString();
+    window = main;
     shown->setProperty("orbsPaused", true);
     shotOf(shown, "design-gallery-1360");
     shown->resize(1180, 700);

@@ -248,6 +248,58 @@ Item {
             compare(sign.color, Theme.textPrimary)
         }
 
+        // Every visible text of `item`, mapped into it.
+        function textRects(item) {
+            const rects = []
+            const walk = at => {
+                if (!at.visible)
+                    return
+                if (at.text !== undefined && at.elide !== undefined && at.text !== "") {
+                    const r = at.mapToItem(item, 0, 0)
+                    rects.push({ text: at.text, x: r.x, y: r.y, w: at.width, h: at.height })
+                }
+                for (let i = 0; i < at.children.length; ++i)
+                    walk(at.children[i])
+            }
+            walk(item)
+            return rects
+        }
+
+        function test_longEmptyAndRightToLeftTextsStayApart_data() {
+            const longText = "Quarterly reconciliation of the equipment lease and the maintenance contract for the warehouse"
+            const rtl = "תשלום לספק עבור ציוד משרדי ושירותים"
+            const rows = []
+            for (const [tag, text] of [["long", longText], ["right to left", rtl], ["empty", ""]]) {
+                rows.push({ tag: "transaction " + tag, qml: 'TransactionRow { amount: 1250000.4; income: true }', props: { title: text, subtitle: text } })
+                rows.push({ tag: "person " + tag, qml: 'PersonRow {}', props: { name: text, businessName: text, roleDescription: text } })
+                rows.push({ tag: "selection " + tag, qml: 'SelectionRow { symbol: "person.2" }', props: { title: text, detail: text } })
+                rows.push({ tag: "menu row " + tag, qml: 'BusinessMenuRow { icon: "globe" }', props: { title: text, detail: text } })
+                rows.push({ tag: "summary " + tag, qml: 'SummaryCard { income: 123456789; expenses: 80; net: -250 }', props: { labelIn: text, labelOut: text, labelNet: text } })
+                rows.push({ tag: "section header " + tag, qml: 'SectionHeader { actionTitle: "See all"; hasAction: true }', props: { title: text } })
+            }
+            return rows
+        }
+        function test_longEmptyAndRightToLeftTextsStayApart(data) {
+            const item = createTemporaryQmlObject('import Vorstel.Controls; ' + data.qml, root)
+            item.width = 360
+            for (const key in data.props)
+                item[key] = data.props[key]
+            waitForRendering(item)
+            const rects = textRects(item)
+            if (data.tag.indexOf("empty") < 0)
+                verify(rects.length >= 2, "the texts are found")
+            for (const r of rects) {
+                verify(r.x >= -0.5 && r.x + r.w <= item.width + 0.5, "inside the row: " + r.text)
+                for (const other of rects) {
+                    if (other === r)
+                        continue
+                    const apart = r.x + r.w <= other.x + 0.5 || other.x + other.w <= r.x + 0.5
+                                  || r.y + r.h <= other.y + 0.5 || other.y + other.h <= r.y + 0.5
+                    verify(apart, "\"" + r.text + "\" overlaps \"" + other.text + "\"")
+                }
+            }
+        }
+
         function test_searchClearShowsForOneSpace() {
             const search = createTemporaryObject(searchPage, root)
             const clear = findNamed(search, "searchClear")
