@@ -274,5 +274,28 @@ TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAn
     EXPECT_EQ(shownText("labStateName"), "Working");
 }
 
+TEST_F(ThinkingOrbsWindowTest, TheChatShowsTheRealOrbWhileItThinks) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+    app->root().shell()->setShowAI(true);
+    ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
+    settle();
+    typeInto("chatComposer", "What is my cash?");
+    key(Qt::Key_Return);
+    // The indicator stays at least a moment from the turn's start.
+    ASSERT_TRUE(waitUntil([this] { return shown("typingIndicator"); }, 2000)) << logText();
+    ThinkingOrbCanvas* thinking = item("typingIndicator")->findChild<ThinkingOrbCanvas*>();
+    ASSERT_NE(thinking, nullptr);
+    EXPECT_TRUE(thinking->running());
+    EXPECT_TRUE(thinking->isInline());
+    EXPECT_FALSE(thinking->currentFrame().dots.empty());
+    EXPECT_TRUE(thinking->label().endsWith(QChar(0x2026))) << thinking->label().toStdString();
+    platformShot("chat-thinking-orb");
+    // When the answer comes the indicator goes, and its orb stops drawing.
+    ASSERT_TRUE(waitUntil([this] { return !shown("typingIndicator"); }, 15000)) << logText();
+    for (ThinkingOrbCanvas* orb : item("typingIndicator")->findChildren<ThinkingOrbCanvas*>())
+        EXPECT_FALSE(orb->running());
+}
+
 }  // namespace
 }  // namespace vorstel::testing
