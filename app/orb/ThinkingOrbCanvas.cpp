@@ -4,7 +4,9 @@
 #include "orb/ReduceMotion.h"
 
 #include <QAbstractAnimation>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QQuickWindow>
 #include <cmath>
 
@@ -31,6 +33,8 @@ ThinkingOrbCanvas::ThinkingOrbCanvas(QQuickItem* parent)
     : QQuickPaintedItem(parent), ticker_(std::make_unique<OrbTicker>(this)) {
     setAntialiasing(true);
     setOpaquePainting(false);
+    // The desktop's colours are dark when its window colour is.
+    systemDark_ = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     connect(ReduceMotion::instance(), &ReduceMotion::changed, this, [this] {
         updateRunning();
         update();

@@ -248,18 +248,19 @@ TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAn
     ASSERT_NE(flick, nullptr);
     flick->setProperty("contentY", flick->property("contentHeight").toReal() - scroll->height());
     shotOf(shown, "design-gallery-1180-components");
-    for (QQuickItem* orb : [&] {
-             QList<QQuickItem*> orbs;
-             const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-                 if (at->objectName() == "galleryOrb") orbs << at;
-                 for (QQuickItem* child : at->childItems()) walk(child);
-             };
-             walk(shown->contentItem());
-             return orbs;
-         }())
-        EXPECT_FALSE(canvasOf(orb)->running());
+    QList<ThinkingOrbCanvas*> galleryOrbs;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+        if (at->objectName() == "galleryOrb") galleryOrbs << canvasOf(at);
+        for (QQuickItem* child : at->childItems()) walk(child);
+    };
+    walk(shown->contentItem());
+    ASSERT_EQ(galleryOrbs.size(), 9);
+    for (ThinkingOrbCanvas* orb : galleryOrbs) EXPECT_FALSE(orb->running()) << "paused for the screenshots";
+    shown->setProperty("orbsPaused", false);
+    EXPECT_TRUE(galleryOrbs.front()->running());
     shown->close();
     ASSERT_TRUE(waitUntil([] { return gallery() == nullptr; }));
+    for (ThinkingOrbCanvas* orb : galleryOrbs) EXPECT_FALSE(orb->running()) << "a closed gallery stays idle";
 
     // The chat's starter orb is the real orb.
     app->root().shell()->setShowAI(true);

@@ -300,6 +300,16 @@ Item {
             }
         }
 
+        function test_agentBadgeTextIsTheStatesLabelUnlessGiven() {
+            const badge = createTemporaryQmlObject('import Vorstel.Controls; AgentStatusBadge { orbState: "breathing" }', root)
+            const text = findNamed(badge, "agentStatusText")
+            compare(text.text, "Thinking\u2026")
+            badge.hasText = true
+            compare(text.text, "", "an empty text given stays empty")
+            badge.text = "Reading receipts"
+            compare(text.text, "Reading receipts")
+        }
+
         function test_searchClearShowsForOneSpace() {
             const search = createTemporaryObject(searchPage, root)
             const clear = findNamed(search, "searchClear")
