@@ -10,9 +10,11 @@
 #include "orb/ThinkingOrbCanvas.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "shell/WindowLoader.h"
 
 #include <QAccessible>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -129,6 +131,13 @@ TEST_F(ThinkingOrbsWindowTest, TheLabShowsEveryStateAndItsControlsChangeOnlyTheL
     EXPECT_EQ(shownText("labStateLabel"), QString::fromUtf8("Solving\u2026"));
     EXPECT_EQ(large->orbState(), "solving");
 
+    // Space on a focused tile chooses it, as a click does.
+    ASSERT_NO_FATAL_FAILURE(scrollLabTo(tiles[4]));
+    tiles[4]->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(shownText("labStateName"), "Connecting");
+    EXPECT_TRUE(ringOnFocus());
+
     // Freezing stops the large orb only.
     ASSERT_NO_FATAL_FAILURE(scrollLabTo(anywhere("labFreeze")));
     clickAnywhere("labFreeze");
@@ -191,6 +200,7 @@ TEST_F(ThinkingOrbsWindowTest, TheOrbStillsUnderReduceMotionAndReadsItsLabel) {
 }
 
 TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAndKeys) {
+    WindowLoader::prepareProcess();
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(startLocally());
     OrbClock::freezeAt(12.5);
@@ -218,6 +228,7 @@ TEST_F(ThinkingOrbsWindowTest, TheHelpMenuOpensTheLabTheGalleryAndAboutByMouseAn
     ASSERT_TRUE(waitUntil([this] { return anywhere("aboutVorstelCard") != nullptr || shown("aboutVorstel"); }));
     QQuickItem* overlay = window->contentItem();
     EXPECT_NE(findQuickItemByText(overlay, "About Vorstel"), nullptr);
+    EXPECT_TRUE(QRegularExpression(R"(^\d+\.\d+\.\d+$)").match(QCoreApplication::applicationVersion()).hasMatch());
     EXPECT_NE(findQuickItemByText(overlay, "Vorstel " + QCoreApplication::applicationVersion()), nullptr);
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !shown("aboutVorstel"); }));
