@@ -300,6 +300,19 @@ Item {
             }
         }
 
+        function test_chipReportsAClickAndKeepsItsSelectionForTheHost() {
+            const chip = createTemporaryQmlObject(
+                'import Vorstel.Controls; CategoryChip { property int clicks: 0; title: "Food"; selected: true; onClicked: clicks += 1 }', root)
+            waitForRendering(chip)
+            mouseClick(chip)
+            compare(chip.clicks, 1)
+            verify(chip.selected, "stays selected until the host says otherwise")
+            chip.selected = false
+            mouseClick(chip)
+            compare(chip.clicks, 2)
+            verify(!chip.selected)
+        }
+
         function test_agentBadgeTextIsTheStatesLabelUnlessGiven() {
             const badge = createTemporaryQmlObject('import Vorstel.Controls; AgentStatusBadge { orbState: "breathing" }', root)
             const text = findNamed(badge, "agentStatusText")
