@@ -87,6 +87,7 @@ const std::vector<IconNames::Entry>& IconNames::table() {
         {"square.grid.2x2.fill", "filled-grid-four"},
         {"keyboard", "keyboard"},
         {"doc", "file-text"},
+        {"tray", "inbox"},
         {"tray.and.arrow.down", "inbox"},
         {"sparkles", "sparkles"},
         {"banknote", "cash-banknote"},

@@ -12,6 +12,7 @@ void WindowLoader::prepareProcess() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vorstel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorstel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORSTEL_VERSION));
 }
 
 WindowLoader::WindowLoader(RootModel& root) {

@@ -219,6 +219,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << "not shown: " << name.toStdString();
         click(anywhere(name));
     }
+    // Picks a menu of the window's menu bar, then one of its items, with the mouse.
+    void menu(const QString& title, const QString& itemName) {
+        QQuickItem* bar = item("menuBar");
+        ASSERT_NE(bar, nullptr);
+        QQuickItem* heading = findQuickItemByText(bar, title);
+        ASSERT_NE(heading, nullptr) << title.toStdString();
+        click(heading);
+        clickAnywhere(itemName);
+        settle();
+    }
     // Replaces the field's text with `typed`, as the keyboard does.
     void typeInto(const QString& field, const QString& typed) {
         clickAnywhere(field);

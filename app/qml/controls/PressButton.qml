@@ -18,16 +18,21 @@ Basic.AbstractButton {
     // for buttons in a clipped list).
     property real focusRadius: 8
     property real focusGap: 3
+    // The press feedback; a shared button style sets its own.
+    property real pressedScale: 0.96
+    property real pressedOpacity: 0.6
+    property int pressDuration: 100
+    property int pressEasing: Easing.OutQuad
 
     padding: 0
     hoverEnabled: enabled
     focusPolicy: Qt.TabFocus
     background: null
-    opacity: restingOpacity * (pressed ? 0.6 : 1)
-    scale: pressed ? 0.96 : 1
+    opacity: restingOpacity * (pressed ? pressedOpacity : 1)
+    scale: pressed ? pressedScale : 1
 
-    Behavior on opacity { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
-    Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+    Behavior on opacity { NumberAnimation { duration: button.pressDuration; easing.type: button.pressEasing } }
+    Behavior on scale { NumberAnimation { duration: button.pressDuration; easing.type: button.pressEasing } }
 
     // Space is the platform's own key for a focused button; Return and Enter press it too.
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) button.clicked() }

@@ -10,7 +10,8 @@ import Vorstel.Compact
 // The one window. What fills it is the root view's choice; the window only sets its title and
 // sizes (it opens at 1360 × 820 and cannot be made smaller than 1180 × 700). Whoever loads it
 // hands it the root model. While the workspace is open a menu bar runs along its top: File › New
-// Entry… (the plain entry sheet) and Window › Compact View (the second window).
+// Entry… (the plain entry sheet), Window › Compact View (the second window) and Help › Thinking Orbs
+// Lab, Design gallery and About Vorstel.
 Window {
     id: window
     required property RootModel root
@@ -22,6 +23,8 @@ Window {
     minimumHeight: 700
     visible: true
     color: Theme.surface
+    // Whether Help › Design gallery's window is shown.
+    property bool galleryShown: false
 
     Basic.MenuBar {
         id: menuBar
@@ -64,6 +67,27 @@ Window {
                 onTriggered: window.root.openCompactView()
             }
         }
+        Menu {
+            title: "&Help"
+            MenuItem {
+                objectName: "menuOrbsLab"
+                text: "Thinking Orbs Lab"
+                onTriggered: orbsLabLoader.active = true
+            }
+            MenuItem {
+                objectName: "menuDesignGallery"
+                text: "Design gallery"
+                onTriggered: {
+                    window.galleryShown = true
+                    designGalleryLoader.active = true
+                }
+            }
+            MenuItem {
+                objectName: "menuAbout"
+                text: "About Vorstel"
+                onTriggered: about.shown = true
+            }
+        }
     }
 
     Root {
@@ -98,6 +122,41 @@ Window {
                 window.requestActivate()
             }
         }
+    }
+
+    // Help › Thinking Orbs Lab: a sheet over the window, made anew at every opening.
+    Loader {
+        id: orbsLabLoader
+        objectName: "orbsLabLoader"
+        active: false
+        sourceComponent: ThinkingOrbsLab {
+            Component.onCompleted: open()
+            onDone: orbsLabLoader.active = false
+        }
+    }
+
+    // Help › Design gallery: every design component in one scrolling window of its own.
+    Loader {
+        id: designGalleryLoader
+        objectName: "designGalleryLoader"
+        active: false
+        // Closing only hides it (its orbs then stop); the menu shows it again.
+        sourceComponent: DesignGalleryWindow {
+            visible: window.galleryShown
+            onClosing: window.galleryShown = false
+        }
+    }
+
+    // Help › About Vorstel: the name and the version.
+    Alert {
+        id: about
+        objectName: "aboutVorstel"
+        title: "About Vorstel"
+        message: "Vorstel " + Qt.application.version
+        primaryText: "OK"
+        cancelText: ""
+        onPrimary: shown = false
+        onCancel: shown = false
     }
 
     // Quit from anywhere in the window; whoever runs the application saves the books first.

@@ -28,16 +28,6 @@ protected:
                 return qobject_cast<QQuickWindow*>(w);
         return nullptr;
     }
-    // Picks a menu of the window's menu bar, then one of its items, with the mouse.
-    void menu(const QString& title, const QString& itemName) {
-        QQuickItem* bar = item("menuBar");
-        ASSERT_NE(bar, nullptr);
-        QQuickItem* heading = findQuickItemByText(bar, title);
-        ASSERT_NE(heading, nullptr) << title.toStdString();
-        click(heading);
-        clickAnywhere(itemName);
-        settle();
-    }
     // Opens the compact view through Window › Compact View and drives it from now on.
     void openCompactView() {
         window = mainWindow;
