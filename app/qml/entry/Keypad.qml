@@ -11,6 +11,8 @@ import Vorstel.Controls
 // no keyboard focus: the keyboard's own digits, point and Backspace do the same on the sheet.
 Rectangle {
     id: pad
+    // Rounds the foot's corners, for a pad at the bottom of a card; the top stays square.
+    property real footRadius: 0
     signal keyPressed(string id)
 
     readonly property var rows: [
@@ -21,7 +23,17 @@ Rectangle {
     ]
 
     implicitHeight: grid.implicitHeight + 16
-    color: Qt.rgba(228 / 255, 228 / 255, 232 / 255, 0.85)
+    // E4E4E8 at 0.85 over the white sheet, made opaque so the square top below blends the same.
+    color: "#E8E8EB"
+    radius: footRadius
+
+    Rectangle {
+        z: -1
+        visible: pad.footRadius > 0
+        width: parent.width
+        height: pad.footRadius
+        color: pad.color
+    }
 
     ColumnLayout {
         id: grid

@@ -532,6 +532,7 @@ Item {
                 Keypad {
                     objectName: "keypad"
                     Layout.fillWidth: true
+                    footRadius: 14
                     visible: !sheet.typing
                     onKeyPressed: id => rules.pressKey(id)
                 }

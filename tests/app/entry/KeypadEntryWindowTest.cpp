@@ -39,6 +39,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return anywhere("keypadEntryTitle") != nullptr; })) << logText();
         settle(200);
     }
+    // Brings the named control into view as the keyboard does (the form scrolls to it), then clicks it.
+    void tapInForm(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << name.toStdString();
+        anywhere(name)->forceActiveFocus(Qt::TabFocusReason);
+        settle(150);
+        click(anywhere(name));
+    }
     QString textOf(const QString& name) const {
         QQuickItem* found = anywhere(name);
         return found ? found->property("text").toString() : QString();
@@ -248,19 +255,19 @@ TEST_F(KeypadEntryWindowTest, TheCorrectingFormAsksBeforeDeleting) {
     EXPECT_EQ(textOf("noteField"), "for the Smith job");
     EXPECT_EQ(textOf("keypadSaveText"), "Save changes");
 
-    clickAnywhere("deleteTransactionButton");
-    ASSERT_TRUE(waitUntil([&] { return findQuickItemByText(window->contentItem()->parentItem(), "Keep it"); }));
-    EXPECT_NE(findQuickItemByText(window->contentItem()->parentItem(), "Delete this transaction?"), nullptr);
+    tapInForm("deleteTransactionButton");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("keypadDeleteAlertCancel") != nullptr; }));
+    EXPECT_EQ(textOf("alertTitle"), "Delete this transaction?");
+    EXPECT_EQ(textOf("keypadDeleteAlertCancel"), "Keep it");
+    EXPECT_EQ(textOf("keypadDeleteAlertPrimary"), "Delete");
     EXPECT_FALSE(app->session()->store().transactions().front().isDeleted) << "nothing is voided before the answer";
-    click(findQuickItemByText(window->contentItem()->parentItem(), "Keep it"));
-    settle();
+    clickAnywhere("keypadDeleteAlertCancel");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("keypadDeleteAlertCancel") == nullptr; }));
     EXPECT_FALSE(app->session()->store().transactions().front().isDeleted);
     ASSERT_NE(anywhere("keypadEntryTitle"), nullptr) << "the sheet stays";
 
-    clickAnywhere("deleteTransactionButton");
-    QQuickItem* confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (confirm = findQuickItemByText(window->contentItem()->parentItem(), "Delete")); }));
-    click(confirm);
+    tapInForm("deleteTransactionButton");
+    clickAnywhere("keypadDeleteAlertPrimary");
     ASSERT_TRUE(waitUntil([&] { return anywhere("keypadEntryTitle") == nullptr; }));
     EXPECT_TRUE(app->session()->store().transactions().front().isDeleted);
 }
