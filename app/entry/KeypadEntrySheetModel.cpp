@@ -33,6 +33,13 @@ std::optional<double> taxAfterCorrection(const Transaction& stored, double amoun
     return roundMoney(*stored.taxAmount * amount / stored.amount);
 }
 
+// Why the store refused a change to the entry being corrected: gone, or the store's reason.
+QString refusalOfStored(StoreRefusal why) {
+    return why == StoreRefusal::unknownId || why == StoreRefusal::alreadyDeleted
+               ? toQString(KeypadEntrySheetModel::kGone)
+               : entry::refusalSentence(why);
+}
+
 }  // namespace
 
 KeypadEntrySheetModel::KeypadEntrySheetModel(QObject* parent) : QObject(parent) {}
@@ -85,7 +92,9 @@ void KeypadEntrySheetModel::begin() {
     } else {
         const auto active = services_->learning().getActiveCategories(type_);
         if (!active.empty() && active.front() != kOther) selectedCategory_ = toQString(active.front());
-        else selectedCategory_ = type_ == TransactionType::expense ? QStringLiteral("Software") : QStringLiteral("Salary / Wages");
+        else
+            selectedCategory_ =
+                type_ == TransactionType::expense ? QStringLiteral("Software") : QStringLiteral("Salary / Wages");
     }
     if (!chips().contains(selectedCategory_)) selectedCategory_ = chips().value(0);
     emit openerChanged();
@@ -338,10 +347,7 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
     record.isDeleted = false;
     record.reversalJournalEntryId = std::nullopt;
     if (const StoreResult updated = store.updateTransaction(record); !updated.ok()) {
-        const StoreRefusal why = updated.error();
-        return refuse(why == StoreRefusal::unknownId || why == StoreRefusal::alreadyDeleted
-                          ? toQString(kGone)
-                          : entry::refusalSentence(why));
+        return refuse(refusalOfStored(updated.error()));
     }
     if (record.category != kOther) store.recordCategoryUsage(record.category, type_);
     // The receipt taken off goes now; its file only when nothing else names it.
@@ -357,10 +363,7 @@ bool KeypadEntrySheetModel::deleteEntry() {
     const auto id = Uuid::parse(editingId_.toStdString());
     if (!id || !storedRecord()) return refuse(toQString(kGone));
     if (const StoreResult deleted = services_->store().deleteTransaction(*id); !deleted.ok()) {
-        const StoreRefusal why = deleted.error();
-        return refuse(why == StoreRefusal::unknownId || why == StoreRefusal::alreadyDeleted
-                          ? toQString(kGone)
-                          : entry::refusalSentence(why));
+        return refuse(refusalOfStored(deleted.error()));
     }
     emit closeRequested();
     return true;
@@ -381,7 +384,8 @@ void KeypadEntrySheetModel::applyScan(const ParsedDocument& document) {
 void KeypadEntrySheetModel::applyScan(const QVariantMap& result) {
     ParsedDocument document;
     if (result.value("amount").isValid()) document.amount = result.value("amount").toDouble();
-    if (result.value("merchant").isValid()) document.merchantOrPayer = result.value("merchant").toString().toStdString();
+    if (result.value("merchant").isValid())
+        document.merchantOrPayer = result.value("merchant").toString().toStdString();
     if (result.value("category").isValid()) document.category = result.value("category").toString().toStdString();
     if (result.value("date").isValid()) document.date = toDate(result.value("date").toDateTime());
     document.isTaxDeductible = result.value("deductible").toBool();

@@ -6,8 +6,8 @@
 #include "capture/ReceiptTextParser.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
-#include "kit/Log.h"
 #include "engines/TaxEngine.h"
+#include "kit/Log.h"
 
 #include <filesystem>
 
@@ -42,15 +42,15 @@ void ReceiptScanModel::pressed() {
 
 void ReceiptScanModel::choose() {
     if (!services_ || reading_) return;
-    services_->files().chooseFile(
-        this,
-        {FileKind::receipts, QStringLiteral("Choose a receipt"),
-         {QStringLiteral("Photo or PDF (*.png *.jpg *.jpeg *.pdf)")},
-         {}},
-        [this](const QUrl& file) {
-            emit picked();
-            read(file);
-        });
+    services_->files().chooseFile(this,
+                                  {FileKind::receipts,
+                                   QStringLiteral("Choose a receipt"),
+                                   {QStringLiteral("Photo or PDF (*.png *.jpg *.jpeg *.pdf)")},
+                                   {}},
+                                  [this](const QUrl& file) {
+                                      emit picked();
+                                      read(file);
+                                  });
 }
 
 void ReceiptScanModel::read(const QUrl& file) {

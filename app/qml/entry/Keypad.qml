@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Vorstel.Design
 import Vorstel.Controls
 
 // The on-screen number pad: four rows of three white keys (1 to 9 with their letter groups, then

@@ -206,7 +206,6 @@ Item {
                                         color: rules.amountEmpty ? "#C7C7CC" : "black"
                                     }
                                     Rectangle {
-                                        id: cursor
                                         objectName: "amountCursor"
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 2
@@ -215,7 +214,7 @@ Item {
                                         visible: !sheet.typing
                                         // Blinks only while it can be seen.
                                         SequentialAnimation on opacity {
-                                            running: cursor.visible && popup.visible &&
+                                            running: !sheet.typing && popup.visible &&
                                                      sheet.Window.visibility !== Window.Minimized &&
                                                      sheet.Window.visibility !== Window.Hidden
                                             loops: Animation.Infinite

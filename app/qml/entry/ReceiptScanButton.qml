@@ -1,5 +1,4 @@
 import QtQuick
-import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
@@ -28,7 +27,11 @@ Item {
         services: button.services
         type: button.type
         onScanned: result => button.scanned(result)
-        onPicked: if (scannerHost.item) scannerHost.item.close()
+        onPicked: {
+            const scanner = scannerHost.item as ScannerSheet
+            if (scanner)
+                scanner.close()
+        }
     }
 
     PressButton {

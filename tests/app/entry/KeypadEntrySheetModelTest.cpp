@@ -142,7 +142,9 @@ TEST_F(KeypadEntrySheetModelTest, ChipsHoldAtMostFiveAndOtherWithTheChosenFirst)
 
 TEST_F(KeypadEntrySheetModelTest, AChipChosenWithANoteTeachesTheMemoryOtherNever) {
     auto suggested = [&](const char* merchant) {
-        return services.learning().suggestCategory(merchant, TransactionType::expense, store().activeTransactions()).category;
+        return services.learning()
+            .suggestCategory(merchant, TransactionType::expense, store().activeTransactions())
+            .category;
     };
     auto form = sheet();
     const std::string before = suggested("Zanzibar Deli");

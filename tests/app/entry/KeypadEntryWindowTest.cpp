@@ -179,8 +179,7 @@ TEST_F(KeypadEntryWindowTest, TheScanLinkOpensTheChooserAndADrawnReceiptFillsThe
 
     ASSERT_NO_FATAL_FAILURE(launchWith("vorstel://scan"));
     EXPECT_EQ(textOf("keypadEntryTitle"), "Money Out");
-    ASSERT_TRUE(waitUntil([&] { return anywhere("scannerChooseButton") != nullptr; }))
-        << "the scanner opens by itself";
+    ASSERT_TRUE(waitUntil([&] { return anywhere("scannerChooseButton") != nullptr; })) << "the scanner opens by itself";
     EXPECT_EQ(textOf("scannerTitle"), "Scan Document");
     // "Cancel" in the scanner asks for nothing and changes nothing.
     clickAnywhere("scannerCancel");
@@ -244,10 +243,10 @@ TEST_F(KeypadEntryWindowTest, TheCorrectingFormAsksBeforeDeleting) {
 
     QQmlComponent component(qmlEngine(window));
     component.setData("import Vorstel.Entry\nKeypadEntrySheet {}", QUrl());
-    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
-        {{"services", QVariant::fromValue(app->root().services())},
-         {"parent", QVariant::fromValue(window->contentItem())},
-         {"editingId", QString::fromStdString(t.id.text())}}));
+    std::unique_ptr<QObject> sheet(
+        component.createWithInitialProperties({{"services", QVariant::fromValue(app->root().services())},
+                                               {"parent", QVariant::fromValue(window->contentItem())},
+                                               {"editingId", QString::fromStdString(t.id.text())}}));
     ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return anywhere("deleteTransactionButton") != nullptr; }));
     EXPECT_EQ(textOf("amountText"), "42.00");
@@ -291,14 +290,16 @@ TEST_P(KeypadEntryLayoutTest, TheSheetAndTheScannerShowWhole) {
         ASSERT_NE(part, nullptr) << name;
         EXPECT_TRUE(bounds.contains(inWindow(part))) << name;
     }
-    ASSERT_NO_FATAL_FAILURE(platformShot(QStringLiteral("keypad-entry-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    ASSERT_NO_FATAL_FAILURE(
+        platformShot(QStringLiteral("keypad-entry-%1").arg(QString::fromStdString(sizeName(GetParam())))));
 
     clickAnywhere("scanButton");
     ASSERT_TRUE(waitUntil([&] { return anywhere("scannerChooseButton") != nullptr; }));
     QQuickItem* scanner = anywhere("scannerSheet");
     ASSERT_NE(scanner, nullptr);
     expectTextsWhole(scanner->parentItem(), inWindow(scanner), "scanner");
-    ASSERT_NO_FATAL_FAILURE(platformShot(QStringLiteral("scanner-sheet-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    ASSERT_NO_FATAL_FAILURE(
+        platformShot(QStringLiteral("scanner-sheet-%1").arg(QString::fromStdString(sizeName(GetParam())))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KeypadEntryLayoutTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
