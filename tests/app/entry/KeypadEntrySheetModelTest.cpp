@@ -4,9 +4,12 @@
 #include "app/books/BooksFixture.h"
 
 #include "entry/KeypadEntrySheetModel.h"
+#include "entry/ReceiptScanModel.h"
 #include "support/TempFolder.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -348,6 +351,29 @@ TEST_F(KeypadEntrySheetModelTest, AScanFillsAmountNoteCategoryDateAndDeductibili
     EXPECT_EQ(nothing->amountText(), "");
     EXPECT_EQ(nothing->selectedCategory(), "Expenses");
     EXPECT_EQ(nothing->dateLabel(), "Today");
+}
+
+// A file the scan cannot decode (not a picture, whatever its name) says so and fills nothing.
+TEST_F(KeypadEntrySheetModelTest, AnUndecodableFileSaysSoAndHandsNothingOver) {
+    TempFolder folder;
+    const std::filesystem::path bad = folder.path() / "receipt.png";
+    std::ofstream(bad) << "not a picture at all";
+    ReceiptScanModel scan;
+    scan.setServices(&services);
+    EXPECT_EQ(scan.accessibleName(), "Scan expense receipt");
+    scan.setType("income");
+    EXPECT_EQ(scan.accessibleName(), "Scan income document");
+    QSignalSpy scanned(&scan, &ReceiptScanModel::scanned);
+    scan.read(QUrl::fromLocalFile(QString::fromStdString(bad.string())));
+    EXPECT_TRUE(scan.reading());
+    QElapsedTimer timer;
+    timer.start();
+    while (scan.reading() && timer.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(scan.reading());
+    EXPECT_EQ(scan.message(), "Couldn't read enough. Enter manually.");
+    EXPECT_EQ(scanned.count(), 0);
+    scan.pressed();
+    EXPECT_EQ(scan.message(), "") << "a new press clears the message";
 }
 
 // Receipts on disk: taking one off the form deletes its file only when the correction is saved, and
