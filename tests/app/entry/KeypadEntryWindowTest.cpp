@@ -206,6 +206,7 @@ TEST_F(KeypadEntryWindowTest, TheScanLinkOpensTheChooserAndADrawnReceiptFillsThe
     EXPECT_TRUE(textOf("noteField").contains("CORNER", Qt::CaseInsensitive)) << textOf("noteField").toStdString();
     EXPECT_EQ(textOf("dateLabel"), "Dec 11");
     EXPECT_EQ(textOf("scanMessage"), "");
+    ASSERT_NO_FATAL_FAILURE(platformShot("keypad-entry-scanned"));
 
     ASSERT_NO_FATAL_FAILURE(scan(blank));
     ASSERT_TRUE(waitUntil([&] { return textOf("scanMessage") == "Couldn't read enough. Enter manually."; }, 60000))
