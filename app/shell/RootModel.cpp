@@ -98,10 +98,8 @@ void RootModel::updateRoute() {
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));
         });
-        connect(shell_, &ShellModel::overlaysChanged, this, &RootModel::clearEntryFlagsWhenClosed);
         // A backup picked in the window takes the way of one handed over from outside.
         connect(shell_, &ShellModel::backupFileChosen, this, &RootModel::openArgument);
-        showEntryInShell();
         // While the shell shows, it books what outside agents ask for (with the access set to "auto").
         if (const auto& paths = session_->paths())
             shell_->followAgentRequests(services_->mainQueue(), paths->applicationSupport);
@@ -137,7 +135,7 @@ void RootModel::takeDestination() {
 
 void RootModel::openEntry(bool income, bool scanning) {
     // The other entry sheet closes first; the new one opens one turn of the event loop later.
-    if (income) showingAddExpense_ = false;
+    if (income) showingAddExpense_ = showingScanExpense_ = false;
     else showingAddIncome_ = false;
     emit entryFlagsChanged();
     QTimer::singleShot(0, this, [this, income, scanning] {
@@ -145,20 +143,10 @@ void RootModel::openEntry(bool income, bool scanning) {
         else if (scanning) showingScanExpense_ = true;
         else showingAddExpense_ = true;
         emit entryFlagsChanged();
-        showEntryInShell();
     });
 }
 
-void RootModel::showEntryInShell() {
-    if (!shell_) return;
-    if (showingAddIncome_) shell_->openWorkbench(QStringLiteral("Money in"));
-    else if (showingAddExpense_ || showingScanExpense_) shell_->openWorkbench(QStringLiteral("Money out"));
-}
-
-void RootModel::clearEntryFlagsWhenClosed() {
-    // The workbench is where the entry flags show: closing it by any way puts them down, as
-    // closing an entry sheet does.
-    if (!shell_ || shell_->addingTx()) return;
+void RootModel::closeEntry() {
     if (!showingAddIncome_ && !showingAddExpense_ && !showingScanExpense_) return;
     showingAddIncome_ = showingAddExpense_ = showingScanExpense_ = false;
     emit entryFlagsChanged();

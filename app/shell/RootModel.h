@@ -108,11 +108,14 @@ public:
 
     // A link or a file handed to the application. A file whose extension is "vorstel" (any case)
     // is a backup to import: backupFileOpened, which the backup import flow takes (this is the one
-    // entry of a backup file, also for screens where the person chooses one); a vorstel:// link names an entry screen, which the shell shows as the
-    // new-entry workbench on "Money in" or "Money out" (a scan opens "Money out": this window has
-    // no camera); the hosts "home" and "safe-to-spend" bring the overview forward. Anything else
+    // entry of a backup file, also for screens where the person chooses one); a vorstel:// link names an entry screen, which shows as
+    // the keypad entry sheet over the shell, "Money In" or "Money Out" (a scan opens "Money Out"
+    // with its picture chooser: this window has no camera); the hosts "home" and "safe-to-spend"
+    // bring the overview forward. Anything else
     // is ignored and logged. Arguments that come before the books are open wait for them.
     Q_INVOKABLE void openArgument(const QString& argument);
+    // The entry sheet closed (saved or cancelled): its flag goes down.
+    Q_INVOKABLE void closeEntry();
 
     int selectedTab() const { return selectedTab_; }
     // Any value but the four tabs changes nothing.
@@ -144,9 +147,6 @@ private:
     void updateRoute();
     void takeDestination();
     void openEntry(bool income, bool scanning);
-    // Shows the raised entry flag in the shell; clears the flags once the workbench is closed.
-    void showEntryInShell();
-    void clearEntryFlagsWhenClosed();
     void dropScreenModels();
 
     DesktopSession* session_ = nullptr;

@@ -112,22 +112,26 @@ TEST_F(DesktopAppTest, LinksOpenWhatTheyNameThroughTheSingleInstanceHandOver) {
     ShellModel* shell = app->root().shell();
     ASSERT_NE(shell, nullptr);
 
+    const auto entrySheet = [&] {
+        QQuickItem* title = anywhere("keypadEntryTitle");
+        return title ? title->property("text").toString() : QString();
+    };
     struct Case {
         const char* link;
-        const char* panel;    // the workbench form that shows, or empty
+        const char* sheet;    // the entry sheet that shows, or empty
         const char* section;  // the page shown afterwards
     };
     const std::vector<Case> cases{
-        {"vorstel://add-income", "moneyInPanel", "Transactions"},
-        {"VORSTEL://Add-Income", "moneyInPanel", "Transactions"},
-        {"vorstel://money-in", "moneyInPanel", "Transactions"},
-        {"vorstel://in", "moneyInPanel", "Transactions"},
-        {"vorstel://add-expense", "moneyOutPanel", "Transactions"},
-        {"vorstel://ADD-EXPENSE", "moneyOutPanel", "Transactions"},
-        {"vorstel://money-out", "moneyOutPanel", "Transactions"},
-        {"vorstel://out", "moneyOutPanel", "Transactions"},
-        {"vorstel://scan", "moneyOutPanel", "Transactions"},
-        {"vorstel:///receipt/", "moneyOutPanel", "Transactions"},
+        {"vorstel://add-income", "Money In", "Transactions"},
+        {"VORSTEL://Add-Income", "Money In", "Transactions"},
+        {"vorstel://money-in", "Money In", "Transactions"},
+        {"vorstel://in", "Money In", "Transactions"},
+        {"vorstel://add-expense", "Money Out", "Transactions"},
+        {"vorstel://ADD-EXPENSE", "Money Out", "Transactions"},
+        {"vorstel://money-out", "Money Out", "Transactions"},
+        {"vorstel://out", "Money Out", "Transactions"},
+        {"vorstel://scan", "Money Out", "Transactions"},
+        {"vorstel:///receipt/", "Money Out", "Transactions"},
         {"vorstel://home", "", "Overview"},
         {"vorstel://safe-to-spend", "", "Overview"},
         {"vorstel://frobnicate?amount=12", "", "Transactions"},
@@ -135,26 +139,23 @@ TEST_F(DesktopAppTest, LinksOpenWhatTheyNameThroughTheSingleInstanceHandOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
-        shell->setAddingTx(false);
+        app->root().closeEntry();
+        ASSERT_TRUE(waitUntil([&] { return entrySheet().isEmpty() && !anywhere("scannerSheet"); }));
         shell->selectSection("Transactions");
         handOver(key, c.link);
-        if (*c.panel) {
-            EXPECT_TRUE(shown(c.panel));
-            EXPECT_TRUE(shell->addingTx());
-        } else {
-            EXPECT_FALSE(shell->addingTx());
-        }
+        EXPECT_TRUE(waitUntil([&] { return entrySheet() == c.sheet; }));
+        EXPECT_FALSE(shell->addingTx()) << "links open the entry sheets, not the workbench";
         EXPECT_EQ(shell->section(), c.section);
     }
 
-    // A money-in link while the workbench shows money out turns it to money in.
-    shell->setAddingTx(false);
+    // A money-in link while the money-out sheet shows closes it and opens money in.
+    app->root().closeEntry();
     settle(100);
     handOver(key, "vorstel://add-expense");
-    EXPECT_TRUE(shown("moneyOutPanel"));
+    EXPECT_TRUE(waitUntil([&] { return entrySheet() == "Money Out"; }));
     handOver(key, "vorstel://add-income");
-    EXPECT_TRUE(shown("moneyInPanel"));
-    EXPECT_FALSE(shown("moneyOutPanel"));
+    EXPECT_TRUE(waitUntil([&] { return entrySheet() == "Money In"; }));
+    EXPECT_EQ(visibleNamed("keypadEntryTitle").size(), 1);
 }
 
 TEST_F(DesktopAppTest, ALinkGivenAtAColdStartOpensItsFormOnceSomeoneIsSignedIn) {
@@ -167,9 +168,12 @@ TEST_F(DesktopAppTest, ALinkGivenAtAColdStartOpensItsFormOnceSomeoneIsSignedIn) 
     ASSERT_TRUE(waitUntil([this] { return app->session() != nullptr; }, 15000));
     settle();
     EXPECT_TRUE(shown("startLocallyButton"));  // nobody is signed in: the link waits
-    EXPECT_FALSE(shown("moneyInPanel"));
+    EXPECT_EQ(anywhere("keypadEntryTitle"), nullptr);
     startLocally();
-    EXPECT_TRUE(waitUntil([this] { return shown("moneyInPanel"); }));
+    EXPECT_TRUE(waitUntil([this] {
+        QQuickItem* title = anywhere("keypadEntryTitle");
+        return title && title->property("text").toString() == "Money In";
+    }));
 }
 
 }  // namespace

@@ -108,23 +108,18 @@ TEST_F(RootAndOnboardingTest, AMoneyInLinkWaitsForTheSignInAndIsHandledOnce) {
     processEvents();
     EXPECT_TRUE(root.showingAddIncome());
     EXPECT_FALSE(session->coordinator().activeDestination().has_value());
-    // The shell shows the raised flag as the workbench on that tab.
     ASSERT_NE(root.shell(), nullptr);
-    EXPECT_TRUE(root.shell()->addingTx());
-    EXPECT_EQ(root.shell()->workbenchTab(), "Money in");
+    EXPECT_FALSE(root.shell()->addingTx()) << "links open the entry sheets, not the workbench";
 
-    // Money out next closes the money-in sheet first, and turns the open workbench.
-    QSignalSpy turned(root.shell(), &ShellModel::workbenchTabRequested);
+    // Money out next closes the money-in sheet first, then opens its own a turn later.
     root.openArgument("vorstel://add-expense");
     EXPECT_FALSE(root.showingAddIncome());
+    EXPECT_FALSE(root.showingAddExpense());
     processEvents();
     EXPECT_TRUE(root.showingAddExpense());
-    EXPECT_EQ(root.shell()->workbenchTab(), "Money out");
-    ASSERT_EQ(turned.count(), 1);
-    EXPECT_EQ(turned.at(0).at(0).toString(), "Money out");
 
-    // Closing the workbench puts the flag down, as closing the sheet would.
-    root.shell()->setAddingTx(false);
+    // Closing the sheet puts the flag down.
+    root.closeEntry();
     EXPECT_FALSE(root.showingAddExpense());
     EXPECT_FALSE(root.showingAddIncome());
 }

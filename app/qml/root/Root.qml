@@ -3,6 +3,7 @@ import Vorstel.Design
 import Vorstel.Lock
 import Vorstel.Onboarding
 import Vorstel.Shell
+import Vorstel.Entry
 
 // Routes the window between the start screen, the lock screen and the desktop shell. While the books are still
 // being opened it shows the plain surface.
@@ -74,6 +75,20 @@ Item {
         sourceComponent: FirstRunSheet {
             services: view.root.services
             shell: view.root.shell
+        }
+    }
+
+    // The money-out and money-in entry sheets that links, intents and the widgets ask for, over the
+    // shell. Made anew at every opening; a scan opens money out with its picture chooser.
+    Loader {
+        objectName: "keypadEntryLoader"
+        active: view.root.route === "shell" && view.root.services !== null &&
+                (view.root.showingAddExpense || view.root.showingAddIncome || view.root.showingScanExpense)
+        sourceComponent: KeypadEntrySheet {
+            services: view.root.services
+            type: view.root.showingAddIncome ? "income" : "expense"
+            opensChooserOnAppear: view.root.showingScanExpense
+            onClosed: view.root.closeEntry()
         }
     }
 

@@ -107,14 +107,20 @@ TEST_P(WidgetsEndToEndTest, TheTileFollowsTheBooksAndEachTileOpensItsScreen) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks paper", 45.5));
     ASSERT_TRUE(waitUntil([&] { return amount() != "$1235"; }, 5000)) << logText();
 
+    const auto entrySheet = [&] {
+        QQuickItem* title = anywhere("keypadEntryTitle");
+        return title ? title->property("text").toString() : QString();
+    };
     ASSERT_NO_FATAL_FAILURE(clickTile("VorstelQuickMoneyInWidget"));
-    EXPECT_TRUE(waitUntil([&] { return shown("moneyInPanel"); })) << logText();
+    EXPECT_TRUE(waitUntil([&] { return entrySheet() == "Money In"; })) << logText();
     ASSERT_NO_FATAL_FAILURE(clickTile("VorstelQuickMoneyOutWidget"));
-    EXPECT_TRUE(waitUntil([&] { return shown("moneyOutPanel") && !shown("moneyInPanel"); })) << logText();
+    EXPECT_TRUE(waitUntil([&] { return entrySheet() == "Money Out"; })) << logText();
     ASSERT_NO_FATAL_FAILURE(clickTile("VorstelScanWidget"));
     EXPECT_TRUE(waitUntil([&] { return logCount("link vorstel://scan: an entry screen is asked for") == 1; }))
         << logText();
-    EXPECT_TRUE(shown("moneyOutPanel")) << "a scan opens money out: this window has no camera";
+    EXPECT_TRUE(waitUntil([&] { return anywhere("scannerChooseButton") != nullptr; }))
+        << "a scan opens money out with its picture chooser: this window has no camera";
+    EXPECT_EQ(entrySheet(), "Money Out");
     ASSERT_NO_FATAL_FAILURE(clickTile("VorstelLockScreenWidget"));
     EXPECT_TRUE(waitUntil([&] { return logCount("link vorstel://home: the overview") == 1; })) << logText();
     EXPECT_TRUE(shown("overviewLoader"));
