@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Templates as T
-import Vorstel.Design
 import Vorstel.Controls
 
 // The frame of the two entry review sheets: a window-modal card over the window it is made in

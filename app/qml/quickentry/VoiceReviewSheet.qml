@@ -21,7 +21,7 @@ ReviewFrame {
     signal changeRequested(var values)
     cardName: "voiceReviewSheet"
     sheetWidth: 460
-    firstFocus: rules.isAmountUncertain ? amountField : cancelButton
+    firstFocus: rules.isAmountUncertain ? amountField as Item : cancelButton as Item
     onAccept: rules.save()
     onClosed: rules.dismissed()
 
