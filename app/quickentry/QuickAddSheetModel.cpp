@@ -5,7 +5,6 @@
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "quickentry/QuickEntryText.h"
-#include "shell/DesktopSession.h"
 
 #include <cmath>
 
@@ -27,11 +26,10 @@ void QuickAddSheetModel::setEntry(const QuickAddResult& entry) {
 }
 
 bool QuickAddSheetModel::read(const QString& line) {
-    if (!services_ || !services_->session()) return false;
-    DesktopSession& session = *services_->session();
-    const EntryParser parser({session.learningMemory(), session.merchantMemory(), services_->clock(),
-                              services_->calendar(), EntryParser::tiersOf(session.language())});
-    auto entry = parser.parseQuickEntry(line.toStdString(), services_->store().activeTransactions());
+    if (!services_) return false;
+    const auto parser = quickentry::sessionParser(*services_);
+    if (!parser) return false;
+    auto entry = parser->parseQuickEntry(line.toStdString(), services_->store().activeTransactions());
     if (!entry) return false;
     setEntry(*entry);
     return true;

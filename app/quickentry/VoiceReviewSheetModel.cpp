@@ -9,7 +9,6 @@
 #include "kit/Text.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "quickentry/QuickEntryText.h"
-#include "shell/DesktopSession.h"
 
 #include <algorithm>
 
@@ -50,12 +49,11 @@ void VoiceReviewSheetModel::start(const VoiceReviewEntry& entry) {
 }
 
 bool VoiceReviewSheetModel::hear(const QString& transcript, bool moneyIn) {
-    if (!services_ || !services_->session()) return false;
-    DesktopSession& session = *services_->session();
-    const EntryParser parser({session.learningMemory(), session.merchantMemory(), services_->clock(),
-                              services_->calendar(), EntryParser::tiersOf(session.language())});
+    if (!services_) return false;
+    const auto parser = quickentry::sessionParser(*services_);
+    if (!parser) return false;
     const TransactionType type = moneyIn ? TransactionType::income : TransactionType::expense;
-    const auto heard = parser.parseVoiceEntry(transcript.toStdString(), type, services_->store().activeTransactions());
+    const auto heard = parser->parseVoiceEntry(transcript.toStdString(), type, services_->store().activeTransactions());
     if (!heard || heard->isIncrementalEdit) return false;
     VoiceReviewEntry entry;
     entry.type = type;
