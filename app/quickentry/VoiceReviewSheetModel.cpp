@@ -46,6 +46,7 @@ void VoiceReviewSheetModel::start(const VoiceReviewEntry& entry) {
     }
     amountString_ = entry.amount > 0 ? toQString(numbertext::fixed(entry.amount, 2)) : QString();
     emit sheetChanged();
+    emit entryStarted();
 }
 
 bool VoiceReviewSheetModel::hear(const QString& transcript, bool moneyIn) {

@@ -148,6 +148,8 @@ public:
 
 signals:
     void sheetChanged();
+    // A new entry is under review (start); the sheet puts the keys on the amount when it is uncertain.
+    void entryStarted();
     void closeRequested();
     // {"type": "expense"|"income", "amount", "category", "frequency" (raw value), "date" (date and
     // time), "merchantTitle", "isTaxDeductible"}

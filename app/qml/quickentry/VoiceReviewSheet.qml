@@ -32,6 +32,7 @@ ReviewFrame {
         Component.onCompleted: if (sheet.transcript !== "") hear(sheet.transcript, sheet.moneyIn)
         onCloseRequested: sheet.close()
         onChangeRequested: values => sheet.changeRequested(values)
+        onEntryStarted: if (isAmountUncertain) amountField.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Item {

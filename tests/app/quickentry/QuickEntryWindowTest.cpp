@@ -108,6 +108,8 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     ASSERT_EQ(offered.size(), 2) << "the quick entry's category, then Other";
     EXPECT_EQ(anywhere("voiceReviewCategory")->property("text").toString(), "Car Wash");
     EXPECT_EQ(anywhere("voiceReviewAccounts")->property("text").toString(), "1010 Cash \u2192 5010 Car Wash");
+    EXPECT_EQ(focusedName(), "voiceReviewAmountField") << "the keys start on the amount to check";
+    EXPECT_TRUE(ringOnFocus());
     anywhere("voiceReviewCancel")->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_EQ(tabWalk(6), QStringList({"voiceReviewAmountField", "chip_" + offered.first(), "chip_Other",
                                        "voiceReviewCustomField", "voiceReviewChange", "voiceReviewSave"}));
