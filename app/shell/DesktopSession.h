@@ -124,6 +124,8 @@ public:
     // The language service's learning memory and the merchant memory it teaches.
     LearningMemoryEngine& learningMemory() { return *learningMemory_; }
     NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
+    // The books file, for the proposal audit log the voice review settles.
+    AccountingDatabase& database() { return *database_; }
     Settings& settings() { return *settings_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }

@@ -12,4 +12,24 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
     session_ = &session;
 }
 
+LearningMemoryEngine* ScreenServices::teachableLearning() const {
+    return session_ ? &session_->learningMemory() : nullptr;
+}
+
+AccountingDatabase* ScreenServices::ledger() const { return session_ ? &session_->database() : nullptr; }
+
+SpeechRecognitionService& ScreenServices::dictation() {
+    if (dictationInUse_) return *dictationInUse_;
+    if (!dictation_) {
+        SpeechRecognitionService::Dependencies d{.mainQueue = mainQueue()};
+        d.recognizer = &noRecognizer_;
+        d.localeId = localeId_;
+        const LearningMemoryEngine* memory = &learning_;
+        d.contextualWords = [memory](std::size_t limit) { return memory->topMerchantNames(limit); };
+        // No microphone without a recogniser that can use it.
+        dictation_ = std::make_unique<SpeechRecognitionService>(std::move(d));
+    }
+    return *dictation_;
+}
+
 }  // namespace vorstel

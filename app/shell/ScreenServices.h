@@ -24,6 +24,7 @@
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptStorageService.h"
+#include "capture/SpeechRecognitionService.h"
 #include "kit/Calendar.h"
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
@@ -49,6 +50,7 @@
 
 namespace vorstel {
 
+class AccountingDatabase;
 class AuthService;
 class DesktopSession;
 
@@ -85,6 +87,17 @@ public:
     Settings& settings() const { return settings_; }
     // Suggests the category of a new title (the assistant's learning memory).
     const LearningMemoryEngine& learning() const { return learning_; }
+    // The same memory to teach (a category the person picked, an entry's repeat frequency): the
+    // session's; none in services made over books of their own, which teach only through the store.
+    LearningMemoryEngine* teachableLearning() const;
+    // The books file's proposal audit log: the session's; none in services made over books of their
+    // own, where no proposal is recorded.
+    AccountingDatabase* ledger() const;
+    // Dictation on this computer, made on first use over the session's learnt merchants. No offline
+    // recogniser is installed, so it reports that offline dictation is not available and screens
+    // show no microphone (canDictate() is false). Tests put their own in place.
+    SpeechRecognitionService& dictation();
+    void setDictation(SpeechRecognitionService* dictation) { dictationInUse_ = dictation; }
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receipts() const { return receipts_; }
     // The session's language service; none in services made without one.
@@ -161,6 +174,9 @@ private:
     InProcessNotifications* notifications_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;
+    OfflineDictationUnavailable noRecognizer_;
+    std::unique_ptr<SpeechRecognitionService> dictation_;
+    SpeechRecognitionService* dictationInUse_ = nullptr;
     // The queue first: the service is stopped before the queue its completions go to.
     std::unique_ptr<QtMainQueue> recognitionQueue_;
     std::unique_ptr<ReceiptOCRService> recognition_;

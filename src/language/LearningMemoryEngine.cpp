@@ -202,6 +202,13 @@ void LearningMemoryEngine::learn(const Transaction& transaction, std::optional<R
     save();
 }
 
+void LearningMemoryEngine::learnFrequency(std::string_view title, RepeatFrequency frequency) {
+    const std::string key = merchantKey(title);
+    if (key.empty() || merchantKeys_.find(key) == merchantKeys_.end()) return;
+    frequencies_.set(key, frequency);
+    save();
+}
+
 void LearningMemoryEngine::learnIfMemoryEmpty(const NewestFirst<Transaction>& transactions) {
     if (!categories_->empty()) return;
     std::unordered_set<std::string> seen;

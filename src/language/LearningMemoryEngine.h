@@ -84,6 +84,10 @@ public:
     // "Other" or empty; hands the title as typed to the merchant memory. A blank title teaches
     // nothing.
     void learn(const Transaction& transaction, std::optional<RepeatFrequency> frequency) override;
+    // The repeat frequency of a transaction the store has already learnt from (its add learns
+    // without one): remembered for the title's merchant with nothing counted again, so an entry
+    // saved with a frequency is learnt once. A blank title or a merchant not learnt does nothing.
+    void learnFrequency(std::string_view title, RepeatFrequency frequency);
     // When no merchant is known yet: learns the first transaction of each merchant, skipping blank
     // titles and categories that are empty or "Other". Saved once.
     void learnIfMemoryEmpty(const NewestFirst<Transaction>& transactions) override;

@@ -83,6 +83,20 @@ TEST_F(LearningMemoryTest, LearnsAMerchantFromATransaction) {
     EXPECT_EQ(memory->getActiveCategories(TransactionType::expense), (std::vector<std::string>{"Supplies", "Other"}));
 }
 
+TEST_F(LearningMemoryTest, AFrequencyLearntAfterTheAddCountsNothingAgainAndIsStored) {
+    memory->learnFrequency("Gym Co", RepeatFrequency::weekly);
+    EXPECT_TRUE(memory->merchantFrequencyMemory().empty()) << "a merchant not learnt yet";
+    memory->learn(entry("Gym Co", "Fitness"), std::nullopt);
+    memory->learnFrequency("  gym co ", RepeatFrequency::weekly);
+    memory->learnFrequency("   ", RepeatFrequency::monthly);
+    EXPECT_EQ(memory->merchantFrequencyMemory(),
+              (LearningDictionary<RepeatFrequency>{{"gym co", RepeatFrequency::weekly}}));
+    EXPECT_EQ(memory->merchantUsageCount().at("gym co"), 1);
+    EXPECT_EQ(memory->customExpenseCategories().at("Fitness"), 1);
+    flush();
+    EXPECT_EQ(stored(memFreqKey), (nlohmann::json{{"gym co", "Weekly"}}));
+}
+
 TEST_F(LearningMemoryTest, OtherAndBlankTitlesAreHandledAsTheRulesSay) {
     memory->learn(entry("Corner Shop", "Other"), std::nullopt);
     EXPECT_EQ(memory->merchantCategoryMemory().at("corner shop"), "Other");

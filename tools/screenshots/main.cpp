@@ -7,12 +7,16 @@
 // invoices area's pages over a few quotes and recurring invoices), screenshot-I-credit-sheet.png and
 // screenshot-J-statement.png (the credit note sheet and a customer's statement with unused credit, over
 // the shell), screenshot-K-assistant-thread.png (the chat with an answer's calculation open and a card
-// waiting) and screenshot-L-assistant-evidence.png (the records behind an answer), in the folder given
-// as the first argument (default: the build folder). The chat's answers there are canned.
+// waiting), screenshot-L-assistant-evidence.png (the records behind an answer), and
+// screenshot-M-quick-add.png and screenshot-N-voice-review.png (the two entry review sheets over the
+// overview), in the folder given as the first argument (default: the build folder). The chat's
+// answers there are canned.
 
 #include "assistant/AskVorstelModel.h"
 #include "controls/ControlsEnvironment.h"
 #include "kit/Log.h"
+#include "quickentry/SheetPresenter.h"
+#include "quickentry/VoiceReviewSheetModel.h"
 #include "shell/DesktopSession.h"
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
@@ -290,5 +294,33 @@ int main(int argc, char** argv) {
     written = save(window, folder, "screenshot-L-assistant-evidence.png") && written;
     chat->closeEvidence();
     chat->services()->setAssistant(&session.chatAssistant());
+
+    // The two entry review sheets over the shell, as their presenter will show them.
+    root.shell()->setShowAI(false);
+    root.shell()->selectSection(QStringLiteral("Overview"));
+    if (QQuickItem* quickAdd =
+            quickentry::present(*window, *root.services(), QStringLiteral("QuickAddSheet"),
+                                {{QStringLiteral("line"), QStringLiteral("Netflix 15.99 monthly on the 15th")}})) {
+        written = save(window, folder, "screenshot-M-quick-add.png") && written;
+        QMetaObject::invokeMethod(quickAdd, "close");
+    } else {
+        written = false;
+    }
+    if (QQuickItem* voice = quickentry::present(*window, *root.services(), QStringLiteral("VoiceReviewSheet"))) {
+        auto* rules = qobject_cast<VoiceReviewSheetModel*>(voice->property("rules").value<QObject*>());
+        VoiceReviewEntry heard;
+        heard.merchantTitle = "Sparkle";
+        heard.amount = 40;
+        heard.category = "car wash";
+        heard.frequency = RepeatFrequency::weekly;
+        heard.date = session.clock().now();
+        heard.isTaxDeductible = true;
+        heard.isAmountUncertain = true;
+        if (rules) rules->start(heard);
+        written = save(window, folder, "screenshot-N-voice-review.png") && written;
+        QMetaObject::invokeMethod(voice, "close");
+    } else {
+        written = false;
+    }
     return written ? 0 : 1;
 }
