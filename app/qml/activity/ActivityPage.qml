@@ -5,6 +5,7 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Money
+import Vorstel.Entry
 import Vorstel.Activity
 
 // The activity list, "Transactions": the entries of the books by day, the newest first, under the
@@ -417,15 +418,15 @@ Item {
             }
         }
     }
-    // Correcting an entry: the entry form over the window.
+    // Correcting an entry: the keypad entry sheet in its correcting form, over the window.
     Loader {
         id: editHost
         objectName: "activityEditLoader"
         property string key
         active: key !== ""
-        sourceComponent: ActivityEditSheet {
+        sourceComponent: KeypadEntrySheet {
             services: page.services
-            key: editHost.key
+            editingId: editHost.key
             onClosed: editHost.key = ""
         }
     }

@@ -163,14 +163,18 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_EQ(textAnywhere("activityDetailSplitTitle"), "View / Edit Bill Split");
     EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
 
-    // Correct the amount in the entry form.
+    // Correct the amount in the keypad sheet's correcting form.
     clickAnywhere("activityDetailEdit");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityEditSheet") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; }));
     EXPECT_EQ(anywhere("activityDetailSheet"), nullptr) << "the detail closes for the edit";
     settle();
-    typeInto("amountField", "50");
-    clickAnywhere("saveButton");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityEditSheet") == nullptr; })) << logText();
+    EXPECT_EQ(textAnywhere("keypadSaveText"), "Save changes");
+    clickAnywhere("amountBlock");
+    for (int i = 0; i < 8; ++i) key(Qt::Key_Backspace);
+    type("50");
+    EXPECT_EQ(textAnywhere("amountText"), "50");
+    clickAnywhere("keypadSaveButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; })) << logText();
     ASSERT_TRUE(waitUntil([this] { return texts("activityAmount").value(0) == "-$50"; }));
     EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
     openRow("Officeworks");
