@@ -245,6 +245,9 @@ public:
     bool lastRestoreFailedOnKey() const { return lastRestoreFailedOnKey_; }
     // Makes the sync key when this computer has none; a failure is logged.
     void enrollSyncKey();
+    // Before the store goes: the pending push is called off, the exchange in flight is waited out
+    // and its outcome dropped.
+    void stopCloudWork();
 
     // ---- Cloud operations (CloudSync) ----
     // Replaces a pending push with one after `delaySeconds` on the main queue's clock.

@@ -173,6 +173,13 @@ void CloudSyncService::enrollSyncKey() {
         log::error(kArea, "The sync key could not be made: {}", enrolled.error().description());
 }
 
+void CloudSyncService::stopCloudWork() {
+    debounceTimer_.cancel();
+    // Completions already posted hold the old pointer's weak handle, which now expires.
+    self_ = std::make_shared<CloudSyncService*>(this);
+    if (worker_) worker_->waitUntilIdle();
+}
+
 // ---- Push ----
 
 struct CloudSyncService::PushSent {
