@@ -6,7 +6,8 @@
 //   - one whole push against a worker that answers at once: the time the main thread spends (the
 //     books shared, the payload's parts taken, the reply handled with its audit record) against the
 //     whole push, reported as main_ms and main_share. The main thread's part should stay under
-//     0.05 s; sealing and opening should each stay under 2 s.
+//     0.05 s whatever the size of the book; sealing and opening run on the worker, where their
+//     seconds keep no screen waiting.
 #include "books/BenchStore.h"
 #include "books/SyntheticBooks.h"
 #include "store/SharedSyncPayload.h"
@@ -125,6 +126,7 @@ void BM_CloudCopyOpen(benchmark::State& state) {
     if (!sealed) return state.SkipWithError("sealing failed");
     SerialQueue worker("com.vorstel.cloud-sync");
     std::size_t transactions = 0;
+    std::string failure;
     for (auto _ : state) {
         worker.async([&] {
             auto opened = SyncCrypto::openWith(h.key, sealed.value());
@@ -133,10 +135,12 @@ void BM_CloudCopyOpen(benchmark::State& state) {
             auto decoded = CloudSyncService::decodeLedger(
                 std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()), benchNow());
             if (decoded) transactions = decoded.value().transactions.size();
+            else failure = decoded.error().description();
         });
         worker.waitUntilIdle();
     }
-    if (transactions != static_cast<std::size_t>(kTransactions)) state.SkipWithError("the copy did not open whole");
+    if (!failure.empty()) return state.SkipWithError(failure.c_str());
+    if (transactions != h.store->transactions().size()) state.SkipWithError("the copy did not open whole");
     state.counters["transactions"] = static_cast<double>(transactions);
 }
 BENCHMARK(BM_CloudCopyOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

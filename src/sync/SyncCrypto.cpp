@@ -103,17 +103,25 @@ Result<crypto::Bytes, SyncCryptoError> SyncCrypto::openWith(const crypto::Symmet
 }
 
 std::string EncryptedSyncEnvelope::encode() const {
-    nlohmann::ordered_json body;
-    body["businessId"] = businessId.text();
-    body["userId"] = userId.text();
-    body["ciphertext"] = json::base64Encode(ciphertext);
-    body["encryption"] = encryption;
-    body["clientTimestamp"] = clientTimestamp.secondsSinceReference;
-    body["appVersion"] = appVersion;
-    body["deviceId"] = deviceId;
-    body["knownVersion"] = knownVersion;
-    body["keyId"] = keyId;
-    return body.dump();
+    // Written by hand: the ciphertext is the whole book, and a JSON value of it would be one more
+    // copy of it and a character-by-character escape check of text that needs none.
+    const auto quoted = [](std::string_view text) { return nlohmann::json(std::string(text)).dump(); };
+    std::string out;
+    out.reserve((ciphertext.size() + 2) / 3 * 4 + 512);
+    out += "{\"businessId\":" + quoted(businessId.text());
+    out += ",\"userId\":" + quoted(userId.text());
+    out += ",\"ciphertext\":\"";
+    const std::size_t at = out.size();
+    out.resize(at + (ciphertext.size() + 2) / 3 * 4);
+    json::base64EncodeTo(ciphertext.data(), ciphertext.size(), out.data() + at);
+    out += "\",\"encryption\":" + quoted(encryption);
+    out += ",\"clientTimestamp\":" + nlohmann::json(clientTimestamp.secondsSinceReference).dump();
+    out += ",\"appVersion\":" + quoted(appVersion);
+    out += ",\"deviceId\":" + quoted(deviceId);
+    out += ",\"knownVersion\":" + std::to_string(knownVersion);
+    out += ",\"keyId\":" + quoted(keyId);
+    out += "}";
+    return out;
 }
 
 }  // namespace vorstel
