@@ -85,18 +85,9 @@ struct Harness : bench::BenchStore {
     std::string sealedEnvelope() const {
         const auto payload = SharedSyncPayload::of(store->sharedBook(), Uuid::random(), Uuid::random(), benchNow(),
                                                    std::nullopt, SyncDeviceState{"D", 4});
-        auto text = payload.encode(SyncPayloadForm::sealedLedger);
-        if (!text) throw std::runtime_error("the payload does not encode");
-        auto sealed = SyncCrypto::sealWith(key, crypto::bytesOf(*text));
-        if (!sealed) throw std::runtime_error("the payload does not seal");
-        EncryptedSyncEnvelope envelope{.businessId = payload.businessId,
-                                       .userId = payload.userId,
-                                       .ciphertext = std::move(sealed.value()),
-                                       .clientTimestamp = payload.clientTimestamp,
-                                       .deviceId = payload.deviceId,
-                                       .knownVersion = payload.knownVersion,
-                                       .keyId = SyncCrypto::fingerprint(key)};
-        return envelope.encode();
+        auto body = CloudSyncService::sealedEnvelope(payload, key);
+        if (!body) throw std::runtime_error(body.error());
+        return std::move(body.value());
     }
 };
 

@@ -69,6 +69,8 @@
 
 namespace vorstel {
 
+struct SharedSyncPayload;
+
 // The signed-in account as the cloud side sees it; the window implements it over the account
 // service.
 class CloudAccount {
@@ -248,6 +250,11 @@ public:
     // Before the store goes: the pending push is called off, the exchange in flight is waited out
     // and its outcome dropped.
     void stopCloudWork();
+
+    // The push's body for `payload`: written in the cloud form, sealed with `key` and wrapped in the
+    // envelope; why not otherwise. Any thread (the push's worker runs it).
+    static Result<std::string, std::string> sealedEnvelope(const SharedSyncPayload& payload,
+                                                           const crypto::SymmetricKey& key);
 
     // ---- Cloud operations (CloudSync) ----
     // Replaces a pending push with one after `delaySeconds` on the main queue's clock.

@@ -192,6 +192,23 @@ struct CloudSyncService::PushSent {
     std::string failedCounts;
 };
 
+Result<std::string, std::string> CloudSyncService::sealedEnvelope(const SharedSyncPayload& payload,
+                                                                  const crypto::SymmetricKey& key) {
+    auto text = payload.encode(SyncPayloadForm::sealedLedger);
+    if (!text) return makeFailure(text.error().description());
+    auto sealed = SyncCrypto::sealWith(key, crypto::bytesOf(text.value()));
+    if (!sealed) return makeFailure(sealed.error().description());
+    return EncryptedSyncEnvelope{.businessId = payload.businessId,
+                                 .userId = payload.userId,
+                                 .ciphertext = std::move(sealed.value()),
+                                 .clientTimestamp = payload.clientTimestamp,
+                                 .appVersion = payload.appVersion,
+                                 .deviceId = payload.deviceId,
+                                 .knownVersion = payload.knownVersion,
+                                 .keyId = SyncCrypto::fingerprint(key)}
+        .encode();
+}
+
 void CloudSyncService::triggerDebouncedSync(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
                                             double delaySeconds) {
     if (!cloud_) {
@@ -247,25 +264,14 @@ void CloudSyncService::push(AccountingStore& store, const Uuid& businessId, cons
                  timeout]() -> PushSent {
         auto key = SyncCrypto(secrets).deviceKey();
         if (!key) return PushSent{PushSent::Kind::noKey, {}, std::nullopt, {}, {}};
-        auto text = payload.encode(SyncPayloadForm::sealedLedger);
-        if (!text) return PushSent{PushSent::Kind::encryptionFailed, text.error().description(), std::nullopt, {}, {}};
-        auto sealed = SyncCrypto::sealWith(key.value(), crypto::bytesOf(text.value()));
-        if (!sealed)
-            return PushSent{PushSent::Kind::encryptionFailed, sealed.error().description(), std::nullopt, {}, {}};
-        EncryptedSyncEnvelope envelope{.businessId = payload.businessId,
-                                       .userId = payload.userId,
-                                       .ciphertext = std::move(sealed.value()),
-                                       .clientTimestamp = payload.clientTimestamp,
-                                       .appVersion = payload.appVersion,
-                                       .deviceId = payload.deviceId,
-                                       .knownVersion = payload.knownVersion,
-                                       .keyId = SyncCrypto::fingerprint(key.value())};
+        auto body = sealedEnvelope(payload, key.value());
+        if (!body) return PushSent{PushSent::Kind::encryptionFailed, body.error(), std::nullopt, {}, {}};
         HttpRequest request{.method = "POST",
                             .url = url,
                             .headers = {{"Content-Type", "application/json"},
                                         {"Authorization", bearer},
                                         {"X-Idempotency-Key", Uuid::random().text()}},
-                            .body = envelope.encode(),
+                            .body = std::move(body.value()),
                             .timeout = timeout};
         return PushSent{PushSent::Kind::sent, {}, http.send(request), {}, {}};
     };
