@@ -215,6 +215,9 @@ void CloudSyncService::triggerDebouncedSync(AccountingStore& store, const Uuid& 
         store.cloudSyncEnded();
         return;
     }
+    // Without a session token the push will only log its refusal: the books are not shown as
+    // syncing while it waits.
+    if (const auto token = cloud_->account.authToken(); !token || token->empty()) store.cloudSyncEnded();
     std::weak_ptr<CloudSyncService*> weak = self_;
     cloud_->mainQueue.post([weak, &store, businessId, userId, delaySeconds] {
         auto self = weak.lock();

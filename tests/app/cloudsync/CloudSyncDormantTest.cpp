@@ -34,6 +34,8 @@ TEST(CloudSyncDormant, ANewWorkspaceGetsItsSyncKeyAndEveryPushIsRefusedWithoutAT
     flour.category = "Supplies";
     flour.date = options.clock->now();
     ASSERT_TRUE(session.store().addTransaction(flour));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(session.store().isSyncing()) << "nothing will be sent, so the books are not shown as syncing";
 
     const std::string refusal = "[CloudSyncService] No stored auth token — refusing to sync.";
     QElapsedTimer waited;
