@@ -30,19 +30,44 @@ private:
 };
 
 // What the account service asks of the rest of the application when it makes or ends a
-// workspace. Cloud sync is not part of this window yet, so there is no sync key to enrol; the
-// last-synced time lives in the settings; the learning memory empties itself and the merchant
-// memory. (Ending a workspace keeps the saved conversations and remembered facts.)
+// workspace. A new local workspace gets the sync key (the cloud service is set once it is made,
+// after the account service); the last-synced time lives in the settings; the learning memory
+// empties itself and the merchant memory. (Ending a workspace keeps the saved conversations and
+// remembered facts.)
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
     Workspaces(Settings& settings, LearningMemoryEngine& memory) : settings_(settings), memory_(memory) {}
-    void enrollSyncKey() override {}
+    void setCloud(CloudSyncService* cloud) { cloud_ = cloud; }
+    void enrollSyncKey() override {
+        if (cloud_) cloud_->enrollSyncKey();
+    }
     void clearLastSyncedAt() override { settings_.remove(AccountingStore::kLastSyncedAtKey); }
     void resetLearningMemory() override { memory_.resetMemory(); }
 
 private:
     Settings& settings_;
     LearningMemoryEngine& memory_;
+    CloudSyncService* cloud_ = nullptr;
+};
+
+// The account service as the cloud side sees it.
+class DesktopSession::CloudAccounts final : public CloudAccount {
+public:
+    explicit CloudAccounts(AuthService& auth) : auth_(auth) {}
+    std::optional<std::string> authToken() const override { return auth_.getAuthToken(); }
+    std::optional<User> currentUser() const override { return auth_.currentUser(); }
+    std::optional<Business> currentBusiness() const override { return auth_.currentBusiness(); }
+    std::vector<Uuid> cloudBusinessIds() const override { return auth_.cloudBusinessIds(); }
+    void adoptRestoredWorkspace(const Business& business, const User& user) override {
+        auth_.adoptRestoredWorkspace(business, user.id,
+                                     AuthService::CloudIdentity{.userId = user.cloudUserId.value_or(""),
+                                                                .email = user.email,
+                                                                .name = user.name,
+                                                                .identityToken = std::nullopt});
+    }
+
+private:
+    AuthService& auth_;
 };
 
 namespace {
@@ -162,20 +187,29 @@ void DesktopSession::prepare(const Options& options) {
         AuthService::Dependencies{*settings_, *secrets_, *clock_, *http_, mainQueue_, *workspaces_, *widgets_},
         authOptions);
     accounts_ = std::make_unique<Accounts>(*auth_);
-    if (receipts_ && paths_ && !paths_->backups.empty()) {
+    cloudAccounts_ = std::make_unique<CloudAccounts>(*auth_);
+    const CloudSyncService::CloudServices cloudServices{.clock = *clock_,
+                                                        .mainQueue = mainQueue_,
+                                                        .http = *http_,
+                                                        .secrets = *secrets_,
+                                                        .account = *cloudAccounts_};
+    hasBackupFiles_ = receipts_ && paths_ && !paths_->backups.empty();
+    if (!hasBackupFiles_) backupFiles_ = std::make_unique<CloudSyncService>(*settings_, std::nullopt, cloudServices);
+    if (hasBackupFiles_) {
         // Carried settings are written back over what the memories hold: their pending writes go
         // first, and they read the restored values again after.
         backupFiles_ = std::make_unique<CloudSyncService>(
             *settings_,
-            CloudSyncService::BackupFileServices{.clock = *clock_,
-                                                 .calendar = calendar_,
-                                                 .accounts = accounts_.get(),
-                                                 .receipts = receipts_.get(),
-                                                 .keys = nullptr,
-                                                 .beforeSettingsRestore = [this] { memoryWriter_->flush(); },
-                                                 .reloads = {[this] { learningMemory_->reloadMemoryFromDisk(); },
-                                                             [this] { needsReview_->reloadFromDisk(); },
-                                                             [this] { merchantMemory_->reloadFromDisk(); }}});
+            CloudSyncService::BackupFileServices{
+                .clock = *clock_,
+                .calendar = calendar_,
+                .accounts = accounts_.get(),
+                .receipts = receipts_.get(),
+                .keys = nullptr,
+                .beforeSettingsRestore = [this] { memoryWriter_->flush(); },
+                .reloads = {[this] { learningMemory_->reloadMemoryFromDisk(); },
+                            [this] { needsReview_->reloadFromDisk(); }, [this] { merchantMemory_->reloadFromDisk(); }}},
+            cloudServices);
         archive_ = std::make_unique<BackupArchive>(BackupArchive::Services{.files = *backupFiles_,
                                                                            .settings = *settings_,
                                                                            .clock = *clock_,
@@ -183,6 +217,7 @@ void DesktopSession::prepare(const Options& options) {
                                                                            .mainQueue = mainQueue_,
                                                                            .directory = paths_->backups});
     }
+    workspaces_->setCloud(backupFiles_.get());
 
     // The assistant's memory lives beside the books, and in memory when they do. Starting or
     // switching a conversation forgets what the agent loop waited for in the one before.
@@ -259,7 +294,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                        .saveQueue = saveQueue_,
                                        .localeId = localeId_,
                                        .accounts = accounts_.get(),
-                                       .cloud = nullptr,
+                                       .cloud = backupFiles_.get(),
                                        .backups = archive_.get(),
                                        .learning = learningMemory_.get(),
                                        .receipts = receipts_.get(),
@@ -269,13 +304,12 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
     workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
-    if (backupFiles_) backupWork_ = std::make_unique<BackupFileWorker>(*backupFiles_, archive_.get(), mainQueue_);
+    if (backupFiles()) backupWork_ = std::make_unique<BackupFileWorker>(*backupFiles_, archive_.get(), mainQueue_);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
     // Made here, after the key place is chosen: the lock reads its PIN state from the same store.
     passwordPrompt_ = std::make_unique<PasswordPrompt>();
     if (!authenticator_) authenticator_ = std::make_shared<PamAuthenticator>(*passwordPrompt_);
     appLock_ = std::make_unique<AppLockService>(*settings_, *secrets_, *authenticator_);
-    // The store is given no cloud service, so no copy of the books leaves this computer.
     assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
                                                                                    .learning = *learningMemory_,
                                                                                    .merchants = *merchantMemory_,
@@ -313,7 +347,8 @@ DesktopSession::~DesktopSession() {
     assistant_.reset();
     conversations_.reset();
     workspaceBooks_.reset();
-    backupWork_.reset();  // its steps hold the store
+    backupWork_.reset();            // its steps hold the store
+    backupFiles_->stopCloudWork();  // a push in flight holds the store
     store_.reset();
 }
 

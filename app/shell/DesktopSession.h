@@ -139,7 +139,11 @@ public:
     // Backup files of these books (export, read, import) and the archive of daily and safety
     // copies in the backups folder, which guards every replacement of the books and the log-out;
     // books in memory have neither, so nothing can replace them there.
-    CloudSyncService* backupFiles() { return backupFiles_.get(); }
+    CloudSyncService* backupFiles() { return hasBackupFiles_ ? backupFiles_.get() : nullptr; }
+    // The same service's cloud side: the store's debounced push, the manual sync and the restore.
+    // Without a cloud sign-in there is no session token, so every push is refused before anything
+    // is sent (the refusal is logged).
+    CloudSyncService& cloudSync() { return *backupFiles_; }
     BackupArchive* archive() { return archive_.get(); }
     // The same export, read and import with their long part off the main thread; what a window
     // that exports or restores calls.
@@ -155,6 +159,7 @@ public:
 private:
     class Accounts;
     class Workspaces;
+    class CloudAccounts;
     struct Deferred {};
 
     DesktopSession(Options options, Deferred);
@@ -191,7 +196,10 @@ private:
     std::unique_ptr<ReceiptStorageService> receipts_;  // none in memory
     std::unique_ptr<NeedsReviewManager> needsReview_;
     std::shared_ptr<AccountingDatabase> database_;
+    std::unique_ptr<CloudAccounts> cloudAccounts_;
+    // Always made (its cloud side needs no folder); it has backup files only with hasBackupFiles_.
     std::unique_ptr<CloudSyncService> backupFiles_;
+    bool hasBackupFiles_ = false;
     std::unique_ptr<BackupArchive> archive_;
     std::unique_ptr<AccountingStore> store_;
     std::unique_ptr<BackupFileWorker> backupWork_;  // after the store its steps use

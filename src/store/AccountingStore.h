@@ -406,6 +406,12 @@ public:
     };
     // Explicit push; `done` runs on the main thread.
     void syncWithCloud(std::function<void(CloudSyncStatus)> done);
+    // The cloud service's side of the syncing flag and the last-synced time: a restore raises the
+    // flag before it pulls, every push and failed restore lowers it when it ends, and an accepted
+    // push sets the time (a refused sign-in clears it).
+    void cloudSyncStarted() { setIsSyncing(true); }
+    void cloudSyncEnded() { setIsSyncing(false); }
+    void cloudSynced(std::optional<Date> at) { setLastSyncedAt(at); }
 
     // One snapshot write, as the save queue runs it: the snapshot's document (or why it could not
     // be made) and the journal's entries, any not yet in the file added. Nothing on success, else

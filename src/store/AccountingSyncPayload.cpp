@@ -1,7 +1,10 @@
 #include "store/AccountingSyncPayload.h"
 
+#include "kit/DateCoding.h"
 #include "kit/ParallelJsonCoding.h"
 #include "kit/TextFieldWriter.h"
+
+#include <nlohmann/json.hpp>
 
 #include <unordered_set>
 
@@ -137,6 +140,49 @@ void AccountingRestoreResponse::overlay(LedgerSnapshot& onto) const {
     replaceWhenPresent(onto.invoices, invoices);
     replaceWhenPresent(onto.people, people);
     if (business) onto.currentBusiness = business;
+}
+
+Result<AccountingRestoreResponse, std::string> AccountingRestoreResponse::fromJson(std::string_view text) {
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return makeFailure(std::string("not a JSON object"));
+    const auto present = [&](const char* key) -> const nlohmann::json* {
+        auto found = document.find(key);
+        return found == document.end() || found->is_null() ? nullptr : &*found;
+    };
+    AccountingRestoreResponse reply;
+    const auto* success = present("success");
+    if (!success || !success->is_boolean()) return makeFailure(std::string("no boolean success"));
+    reply.success = success->get<bool>();
+    if (const auto* exists = present("exists")) {
+        if (!exists->is_boolean()) return makeFailure(std::string("exists is not a boolean"));
+        reply.exists = exists->get<bool>();
+    }
+    if (const auto* id = present("businessId")) {
+        auto parsed = id->is_string() ? Uuid::parse(id->get_ref<const std::string&>()) : std::nullopt;
+        if (!parsed) return makeFailure(std::string("businessId is not a UUID"));
+        reply.businessId = *parsed;
+    }
+    if (const auto* sealed = present("ciphertext")) {
+        auto bytes = sealed->is_string() ? json::base64Decode(sealed->get_ref<const std::string&>()) : std::nullopt;
+        if (!bytes) return makeFailure(std::string("ciphertext is not base64 text"));
+        reply.ciphertext = std::move(*bytes);
+    }
+    if (const auto* stamp = present("serverTimestamp")) {
+        auto parsed = stamp->is_string() ? parseIso8601(stamp->get_ref<const std::string&>()) : std::nullopt;
+        if (!parsed) return makeFailure(std::string("serverTimestamp is not an ISO 8601 date"));
+        reply.serverTimestamp = *parsed;
+    }
+    if (const auto* message = present("message")) {
+        if (!message->is_string()) return makeFailure(std::string("message is not text"));
+        reply.message = message->get<std::string>();
+    }
+    if (const auto* version = present("serverVersion")) {
+        if (!version->is_number_integer()) return makeFailure(std::string("serverVersion is not an integer"));
+        if (version->is_number_unsigned() && version->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+            return makeFailure(std::string("serverVersion is out of range"));
+        reply.serverVersion = version->get<std::int64_t>();
+    }
+    return reply;
 }
 
 }  // namespace vorstel

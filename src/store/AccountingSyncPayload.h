@@ -183,7 +183,19 @@ private:
         const std::function<void(json::TextFieldWriter&)>& fields, SyncPayloadForm form);
 };
 
+// The cloud worker's reply to a restore: JSON with the keys below (only `success` required; a
+// missing or null key is absent), dates as ISO 8601 text, bytes as base64 text. The books are read
+// only from `ciphertext`, the sealed copy: fromJson leaves plain record lists and a plain `ledger`
+// unread, since whoever answers could write anything into them; the pull fills `ledger` and the
+// lists from the opened copy.
 struct AccountingRestoreResponse {
+    bool success = false;
+    std::optional<bool> exists{};  // false: the worker holds no copy for the business
+    std::optional<Uuid> businessId{};
+    std::optional<std::vector<std::uint8_t>> ciphertext{};
+    std::optional<Date> serverTimestamp{};
+    std::optional<std::string> message{};
+    std::optional<std::int64_t> serverVersion{};
     std::optional<AccountingSyncPayload> ledger{};  // the decrypted ledger, when the reply had one
     std::optional<std::vector<Transaction>> transactions{};
     std::optional<std::vector<RecurringItem>> recurringItems{};
@@ -195,6 +207,10 @@ struct AccountingRestoreResponse {
     // The ledger's overlay when there is a ledger; otherwise the plain lists and the business,
     // each only when present.
     void overlay(LedgerSnapshot& onto) const;
+
+    // The reply's own keys; why the text is not a reply (not a JSON object, no boolean `success`, a
+    // key of the wrong type) otherwise.
+    static Result<AccountingRestoreResponse, std::string> fromJson(std::string_view text);
 };
 
 }  // namespace vorstel

@@ -10,6 +10,19 @@ CloudSyncService::CloudSyncService(Settings& settings) : settings_(settings) {}
 CloudSyncService::CloudSyncService(Settings& settings, BackupFileServices files)
     : settings_(settings), files_(std::move(files)) {}
 
+CloudSyncService::CloudSyncService(Settings& settings, std::optional<BackupFileServices> files, CloudServices cloud)
+    : settings_(settings),
+      files_(std::move(files)),
+      cloud_(cloud),
+      self_(std::make_shared<CloudSyncService*>(this)),
+      worker_(std::make_unique<SerialQueue>("com.vorstel.cloud-sync")) {}
+
+CloudSyncService::~CloudSyncService() {
+    debounceTimer_.cancel();
+    self_.reset();
+    worker_.reset();
+}
+
 std::string CloudSyncService::stableDeviceId() {
     if (auto stored = settings_.textValue(deviceIdKey); stored && !stored->empty()) return *stored;
     std::string made = Uuid::random().text();

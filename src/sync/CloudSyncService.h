@@ -18,6 +18,22 @@
 // and removed again when it refuses; a file that differs from one already here is replaced only by
 // an accepted replacing import.
 //
+// Cloud copies (CloudSyncServiceCloud.cpp), present when the service is made with CloudServices:
+// the debounced and the explicit push of the sealed books to the cloud worker, the pull of the
+// sealed copy back and the restore of it into the store. The sealing, opening and the exchange run
+// on the service's own worker ("com.vorstel.cloud-sync"); every outcome is handled on the main
+// queue. A cloud copy is accepted only as a ciphertext that opens with this computer's sync key
+// (SyncCrypto.h) and names the business asked for; plain records in a reply are never applied.
+// Only https addresses are sent to (plain http to a loopback address only when the services say
+// so, for tests); without a stored session token nothing is sent.
+//
+// More settings:
+//   vorstel_cloud_backend_url    text     the worker's base address; absent or empty: the built-in
+//   vorstel_cloud_sync_enabled   Bool     pushes allowed; absent means on, only false turns it off
+//   vorstel_last_synced_at       number   seconds since 1970 of the last accepted push or pull;
+//                                         absent, 0 or below: never
+//   vorstel_sync_audit_log_v1    data     JSON array of SyncAuditRecord, newest first, at most 50
+//
 // Thread-safety: main thread only (the settings, the store and the receipt folder are used there).
 // The ledger coders, writePreparedExport, readPrepared and readBackupBytes are plain functions of
 // their arguments and may run on any thread; BackupFileWorker runs them on its worker.
@@ -29,12 +45,19 @@
 #include "kit/Result.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/MainQueue.h"
+#include "platform/SecretStore.h"
+#include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 #include "store/AccountingSyncPayload.h"
+#include "store/StoreServices.h"
 #include "sync/BackupPreferences.h"
 #include "sync/EncryptedBackup.h"
+#include "sync/SyncCrypto.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,7 +69,37 @@
 
 namespace vorstel {
 
-class CloudSyncService {
+struct SharedSyncPayload;
+
+// The signed-in account as the cloud side sees it; the window implements it over the account
+// service.
+class CloudAccount {
+public:
+    virtual ~CloudAccount() = default;
+    // The cloud worker's session token; nothing without a cloud sign-in.
+    virtual std::optional<std::string> authToken() const = 0;
+    virtual std::optional<User> currentUser() const = 0;
+    virtual std::optional<Business> currentBusiness() const = 0;
+    // The businesses the worker knows for this account, newest first.
+    virtual std::vector<Uuid> cloudBusinessIds() const = 0;
+    // Makes a restored business the signed-in workspace of `user`.
+    virtual void adoptRestoredWorkspace(const Business& business, const User& user) = 0;
+};
+
+// One push, as the audit log keeps it (JSON keys as the fields, ids as upper-case text, the time as
+// seconds since 2001-01-01 UTC).
+struct SyncAuditRecord {
+    Uuid id{};
+    Uuid businessId{};
+    Uuid userId{};
+    Date timestamp{};
+    std::string action{"PUSH"};
+    std::string recordCounts;
+    bool success = false;
+    friend bool operator==(const SyncAuditRecord&, const SyncAuditRecord&) = default;
+};
+
+class CloudSyncService final : public CloudSync {
 public:
     static constexpr std::string_view deviceIdKey = "vorstel_device_id";
     static constexpr std::string_view serverVersionKey = "vorstel_sync_server_version";
@@ -143,8 +196,79 @@ public:
         "it anyway?";
     static constexpr std::string_view integrityFailure = "the ledger failed its integrity check";
 
+    // What the cloud operations use besides the settings.
+    struct CloudServices {
+        const Clock& clock;
+        MainQueue& mainQueue;
+        HttpClient& http;
+        SecretStore& secrets;
+        CloudAccount& account;
+        // Tests: plain http to 127.0.0.1, localhost or [::1] is allowed too.
+        bool allowLoopbackHttp = false;
+        std::chrono::milliseconds timeout{10'000};
+    };
+
+    static constexpr std::string_view defaultBackendURL = "https://cloud.vorstel.app";
+    static constexpr std::string_view customBackendKey = "vorstel_cloud_backend_url";
+    static constexpr std::string_view syncEnabledKey = "vorstel_cloud_sync_enabled";
+    static constexpr std::string_view lastSyncKey = "vorstel_last_synced_at";
+    static constexpr std::string_view syncAuditLogKey = "vorstel_sync_audit_log_v1";
+    static constexpr std::size_t auditLogLimit = 50;
+    static constexpr std::string_view syncPath = "/api/accounting/sync";
+    static constexpr std::string_view restorePath = "/api/accounting/restore";
+
+    static constexpr std::string_view restoreConnectSentence =
+        "Please connect your cloud account first to restore cloud backups.";
+    static constexpr std::string_view restoreNoBackupsSentence = "No cloud backups found for your cloud account.";
+    static constexpr std::string_view restoreOtherKeySentence =
+        "The cloud backup was sealed by a different key. Cloud copies open only on the computer that made them.";
+    static constexpr std::string_view restoreConnectionSentence =
+        "Could not retrieve backup from the cloud. Please check your internet connection.";
+
     explicit CloudSyncService(Settings& settings);
     CloudSyncService(Settings& settings, BackupFileServices files);
+    CloudSyncService(Settings& settings, std::optional<BackupFileServices> files, CloudServices cloud);
+    ~CloudSyncService() override;
+    CloudSyncService(const CloudSyncService&) = delete;
+    CloudSyncService& operator=(const CloudSyncService&) = delete;
+
+    // ---- Cloud state ----
+    // The stored address when there is one (checked for https only when used), else the built-in.
+    std::string backendURL() const;
+    bool isCloudSyncEnabled() const;
+    void setCloudSyncEnabled(bool enabled);
+    std::optional<Date> lastSyncedAt() const;
+    void setLastSyncedAt(std::optional<Date> at);
+    std::vector<SyncAuditRecord> getAuditLog() const;
+    // First in the log, which keeps the newest auditLogLimit records.
+    void appendAuditRecord(const SyncAuditRecord& record);
+    bool hasKeyMismatch() const override { return hasKeyMismatch_; }
+    bool isKeyUnavailable() const override { return isKeyUnavailable_; }
+    bool lastRestoreFailedOnKey() const { return lastRestoreFailedOnKey_; }
+    // Makes the sync key when this computer has none; a failure is logged.
+    void enrollSyncKey();
+    // Before the store goes: the pending push is called off, the exchange in flight is waited out
+    // and its outcome dropped.
+    void stopCloudWork();
+
+    // The push's body for `payload`: written in the cloud form, sealed with `key` and wrapped in the
+    // envelope; why not otherwise. Any thread (the push's worker runs it).
+    static Result<std::string, std::string> sealedEnvelope(const SharedSyncPayload& payload,
+                                                           const crypto::SymmetricKey& key);
+
+    // ---- Cloud operations (CloudSync) ----
+    // Replaces a pending push with one after `delaySeconds` on the main queue's clock.
+    void triggerDebouncedSync(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
+                              double delaySeconds) override;
+    // Pushes now (and once more after a version conflict); `done(accepted)` on the main queue.
+    void pushBackup(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
+                    std::function<void(bool accepted)> done) override;
+    // Pulls and opens the cloud copy; `done` gets nothing when no usable copy came back.
+    void pullRestore(const Uuid& businessId, const Uuid& userId,
+                     std::function<void(std::optional<AccountingRestoreResponse>)> done) override;
+    // Pulls the latest copy of the account's business and lays it over the books; the workspace is
+    // adopted and success reported only after the store took it.
+    void restoreLatestCloudBackup(AccountingStore& store, std::function<void(bool success, std::string message)> done);
 
     // The text under vorstel_device_id, as stored. When there is none, a new random UUID in
     // upper-case text is stored there and returned.
@@ -249,8 +373,28 @@ public:
 private:
     std::shared_ptr<LocalKeyStore> keyStore() const;
 
+    // The endpoint's address, or nothing (logged) when the base address may not be sent to.
+    std::optional<std::string> endpoint(std::string_view path) const;
+    void push(AccountingStore& store, const Uuid& businessId, const Uuid& userId, bool isRetry,
+              std::function<void(bool)> done);
+    struct PushSent;
+    void handlePushReply(AccountingStore& store, const Uuid& businessId, const Uuid& userId, bool isRetry,
+                         PushSent sent, std::function<void(bool)> done);
+    void resolveConflict(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
+                         std::function<void(bool)> done);
+    void storeServerVersion(std::int64_t version);
+
     Settings& settings_;
     std::optional<BackupFileServices> files_;
+    std::optional<CloudServices> cloud_;
+    bool hasKeyMismatch_ = false;
+    bool isKeyUnavailable_ = false;
+    bool lastRestoreFailedOnKey_ = false;
+    TimerHandle debounceTimer_;
+    // Completions posted to the main queue check this before touching the service.
+    std::shared_ptr<CloudSyncService*> self_;
+    // Last, so it goes first: its destructor waits for a running exchange.
+    std::unique_ptr<SerialQueue> worker_;
 };
 
 }  // namespace vorstel

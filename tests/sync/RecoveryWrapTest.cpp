@@ -16,7 +16,7 @@ using Wrap = EncryptedBackup::Wrap;
 using Failure = EncryptedBackup::Failure;
 
 // Few rounds, for every test that does not check the stored round count itself.
-constexpr std::uint32_t kQuickRounds = 1000;
+constexpr std::uint32_t kQuickWrapRounds = 1000;
 
 crypto::SymmetricKey sampleBackupKey() {
     crypto::SymmetricKey key{};
@@ -24,8 +24,8 @@ crypto::SymmetricKey sampleBackupKey() {
     return key;
 }
 
-Wrap quickWrap(std::string_view recoveryKey, std::string_view keyId = "mk1") {
-    auto wrap = EncryptedBackup::makeRecoveryWrap(recoveryKey, sampleBackupKey(), keyId, kQuickRounds);
+Wrap wrapWithFewRounds(std::string_view recoveryKey, std::string_view keyId = "mk1") {
+    auto wrap = EncryptedBackup::makeRecoveryWrap(recoveryKey, sampleBackupKey(), keyId, kQuickWrapRounds);
     EXPECT_TRUE(wrap.ok()) << (wrap.ok() ? "" : wrap.error().message);
     return *wrap;
 }
@@ -90,7 +90,7 @@ TEST(RecoveryWrap, AFullStrengthWrapRecordsItsDerivationAndOpensWithTheRecoveryK
 
 TEST(RecoveryWrap, TheRecoveryKeyMayBeTypedInAnyCaseWithOrWithoutSeparators) {
     const std::string written = "ABCD-EFGH-JKLM-NPQR-STUV-WXYZ-2345-6789-ABCD-EFGH-JKLM-NPQR-STUV";
-    const Wrap wrap = quickWrap(written);
+    const Wrap wrap = wrapWithFewRounds(written);
     struct Case {
         const char* name;
         std::string typed;
@@ -127,7 +127,7 @@ TEST(RecoveryWrap, TheWrapKeyIsPbkdf2OfTheNormalisedKey) {
 
 TEST(RecoveryWrap, TheKeyIdIsBoundIntoTheWrap) {
     const std::string recoveryKey = "AAAA-BBBB-CCCC";
-    const Wrap wrap = quickWrap(recoveryKey, "mk1");
+    const Wrap wrap = wrapWithFewRounds(recoveryKey, "mk1");
 
     Wrap otherId = wrap;
     otherId.keyId = "mk2";
@@ -148,7 +148,7 @@ TEST(RecoveryWrap, TheKeyIdIsBoundIntoTheWrap) {
 
 TEST(RecoveryWrap, DamagedOrUnusableWrapsDoNotOpen) {
     const std::string recoveryKey = "AAAA-BBBB-CCCC";
-    const Wrap good = quickWrap(recoveryKey);
+    const Wrap good = wrapWithFewRounds(recoveryKey);
     struct Case {
         const char* name;
         void (*change)(Wrap&);
@@ -158,7 +158,7 @@ TEST(RecoveryWrap, DamagedOrUnusableWrapsDoNotOpen) {
         {"sealed byte flipped", [](Wrap& w) { w.ciphertext[0] ^= 0x01; }, Failure::wrongKey},
         {"tag byte flipped", [](Wrap& w) { w.tag[15] ^= 0x01; }, Failure::wrongKey},
         {"other salt", [](Wrap& w) { (*w.salt)[0] ^= 0x01; }, Failure::wrongKey},
-        {"other round count", [](Wrap& w) { w.iterations = kQuickRounds + 1; }, Failure::wrongKey},
+        {"other round count", [](Wrap& w) { w.iterations = kQuickWrapRounds + 1; }, Failure::wrongKey},
         {"kind device", [](Wrap& w) { w.kind = "device"; }, Failure::corrupt},
         {"no salt", [](Wrap& w) { w.salt.reset(); }, Failure::corrupt},
         {"empty salt", [](Wrap& w) { w.salt = Bytes{}; }, Failure::corrupt},
@@ -189,13 +189,13 @@ TEST(RecoveryWrap, DamagedOrUnusableWrapsDoNotOpen) {
 // ---- JSON form --------------------------------------------------------------------------------
 
 TEST(RecoveryWrap, JsonUsesTheFieldNamesInOrderWithBase64Bytes) {
-    const Wrap wrap = quickWrap("AAAA-BBBB");
+    const Wrap wrap = wrapWithFewRounds("AAAA-BBBB");
     const auto text = wrap.jsonText();
     auto document = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(keysOf(document),
               (std::vector<std::string>{"kind", "keyId", "kdf", "iterations", "salt", "nonce", "ciphertext", "tag"}));
     EXPECT_TRUE(document["iterations"].is_number_integer());
-    EXPECT_EQ(document["iterations"], kQuickRounds);
+    EXPECT_EQ(document["iterations"], kQuickWrapRounds);
     EXPECT_EQ(document["salt"].get<std::string>().size(), 24u);        // 16 bytes in base64
     EXPECT_EQ(document["nonce"].get<std::string>().size(), 16u);       // 12 bytes
     EXPECT_EQ(document["ciphertext"].get<std::string>().size(), 44u);  // 32 bytes
