@@ -128,28 +128,26 @@ StoreResult SettingsOperations::updateBusiness(const Business& business) {
     return store(business);
 }
 
-StoreResult SettingsOperations::toggleStockCapability(bool enabled) {
+StoreResult SettingsOperations::switchFeature(bool Business::*feature, bool enabled) {
     Business business = store_.currentBusiness();
-    business.hasStockEnabled = enabled;
+    business.*feature = enabled;
     return store(std::move(business));
+}
+
+StoreResult SettingsOperations::toggleStockCapability(bool enabled) {
+    return switchFeature(&Business::hasStockEnabled, enabled);
 }
 
 StoreResult SettingsOperations::toggleInvoicesCapability(bool enabled) {
-    Business business = store_.currentBusiness();
-    business.hasInvoicesEnabled = enabled;
-    return store(std::move(business));
+    return switchFeature(&Business::hasInvoicesEnabled, enabled);
 }
 
 StoreResult SettingsOperations::toggleBillsCapability(bool enabled) {
-    Business business = store_.currentBusiness();
-    business.hasBillsEnabled = enabled;
-    return store(std::move(business));
+    return switchFeature(&Business::hasBillsEnabled, enabled);
 }
 
 StoreResult SettingsOperations::toggleBankingCapability(bool enabled) {
-    Business business = store_.currentBusiness();
-    business.hasBankingEnabled = enabled;
-    return store(std::move(business));
+    return switchFeature(&Business::hasBankingEnabled, enabled);
 }
 
 }  // namespace vorstel

@@ -62,6 +62,7 @@ private:
     // Hands the store the profile as it becomes; the saved reports are copied to the account
     // service when asked.
     StoreResult store(Business business, bool mirrorSavedReports = false);
+    StoreResult switchFeature(bool Business::*feature, bool enabled);
 
     AccountingStore& store_;
 };
