@@ -12,6 +12,7 @@
 #include "llm/LocalModelBackend.h"
 #include "platform/SerialQueue.h"
 #include "store/AccountingStore.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/stock/StockOperations.h"
 
 #include <cstddef>
@@ -58,7 +59,7 @@ public:
         invoice.issueDate = clock.now().addingSeconds(-20 * day);
         invoice.dueDate = clock.now().addingSeconds(-5 * day);
         invoice.status = InvoiceStatus::sent;
-        static_cast<void>(store_.addInvoice(invoice));
+        static_cast<void>(InvoiceOperations(store_).addInvoice(invoice));
         static_cast<void>(StockOperations(store_).addStockItem(
             StockItem(Uuid::random(), "Bolts", "B-1", "Parts", 1, 0.5, 5, 5, 20, "each", std::nullopt, std::nullopt,
                       true, clock.now(), clock.now())));

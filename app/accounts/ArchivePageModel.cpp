@@ -6,6 +6,7 @@
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 
@@ -129,7 +130,7 @@ void ArchivePageModel::restore(const QString& recordId) {
     if (!id) return;
     AccountingStore& store = services_->store();
     switch (kind_) {
-        case ArchiveKind::invoices: (void)store.setInvoiceArchived(false, *id); break;
+        case ArchiveKind::invoices: (void)InvoiceOperations(store).setInvoiceArchived(false, *id); break;
         case ArchiveKind::bills: BillOperations(store).unarchiveBill(*id); break;
         case ArchiveKind::customers: (void)ContactOperations(store).setArchived(false, *id); break;
         case ArchiveKind::accounts:

@@ -1,6 +1,7 @@
 #include "invoices/InvoiceDetailModel.h"
 
 #include "invoices/InvoiceTexts.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 
@@ -130,7 +131,7 @@ void InvoiceDetailModel::runMenuItem(const QString& item) {
         emit sheetChanged();
     } else if (item == QLatin1String("Archive")) {
         // The drawer closes whether or not the store archived it; the page shows what it holds.
-        static_cast<void>(services_->store().setInvoiceArchived(true, invoice_->id));
+        static_cast<void>(InvoiceOperations(services_->store()).setInvoiceArchived(true, invoice_->id));
         close();
     }
 }
@@ -151,7 +152,7 @@ void InvoiceDetailModel::dismissQuestion() {
 // either way.
 void InvoiceDetailModel::cancel() {
     if (!invoice_ || !services_) return;
-    static_cast<void>(services_->store().deleteInvoice(invoice_->id));
+    static_cast<void>(InvoiceOperations(services_->store()).deleteInvoice(invoice_->id));
     close();
 }
 
@@ -160,7 +161,7 @@ void InvoiceDetailModel::markSent() {
     Invoice sent = *invoice_;
     sent.status = InvoiceStatus::sent;
     // A copy of a stored invoice with only its status changed: nothing the store would refuse.
-    static_cast<void>(services_->store().updateInvoice(sent));
+    static_cast<void>(InvoiceOperations(services_->store()).updateInvoice(sent));
 }
 
 void InvoiceDetailModel::close() {

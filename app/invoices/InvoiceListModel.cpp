@@ -6,6 +6,7 @@
 #include "invoices/InvoiceTexts.h"
 #include "kit/MoneyText.h"
 #include "store/contacts/ContactActivity.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +172,7 @@ void InvoiceListModel::markPaid(const QString& invoiceId) {
     const Invoice* invoice = InvoiceTexts::findInvoice(services_->store().invoices(), invoiceId);
     if (!invoice || invoice->status == InvoiceStatus::paid || invoice->status == InvoiceStatus::voided) return;
     HapticsService(services_->settings()).tap(HapticType::light);
-    static_cast<void>(services_->store().markInvoicePaid(*invoice));
+    static_cast<void>(InvoiceOperations(services_->store()).markInvoicePaid(*invoice));
 }
 
 void InvoiceListModel::openPreview(const QString& invoiceId) {

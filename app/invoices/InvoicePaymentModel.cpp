@@ -2,6 +2,7 @@
 
 #include "controls/QtDate.h"
 #include "invoices/InvoiceTexts.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel {
 
@@ -71,7 +72,8 @@ QString InvoicePaymentModel::refusalSentence(StoreRefusal refusal) {
 bool InvoicePaymentModel::save() {
     const std::optional<double> amount = value();
     if (!amount || !services_ || !date_) return false;
-    const StoreResult booked = services_->store().recordInvoicePayment(invoice_->id, *amount, *date_, std::nullopt);
+    const StoreResult booked =
+        InvoiceOperations(services_->store()).recordInvoicePayment(invoice_->id, *amount, *date_, std::nullopt);
     if (!booked) {
         error_ = refusalSentence(booked.error());
         emit formChanged();

@@ -5,6 +5,7 @@
 #include "invoices/InvoicePaymentModel.h"
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 
@@ -50,7 +51,9 @@ bool InvoicePaymentSheetModel::save() {
     AccountingStore& store = services_->store();
     // More than is owed pays what is owed.
     const double amount = std::min(*typed, store.invoiceBalanceRemaining(invoice_->id).value_or(*typed));
-    if (const StoreResult booked = store.recordInvoicePayment(invoice_->id, amount, date_, std::nullopt); !booked) {
+    if (const StoreResult booked =
+            InvoiceOperations(store).recordInvoicePayment(invoice_->id, amount, date_, std::nullopt);
+        !booked) {
         error_ = InvoicePaymentModel::refusalSentence(booked.error());
         emit sheetChanged();
         return false;

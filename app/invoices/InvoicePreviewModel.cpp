@@ -5,6 +5,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <QByteArray>
 
@@ -180,8 +181,8 @@ void InvoicePreviewModel::recordSent() {
         sent.status = InvoiceStatus::sent;
     }
     const bool draft = held && held->status == InvoiceStatus::draft;
-    const StoreResult added = !stored_ ? services_->store().addInvoice(sent)
-                              : draft  ? services_->store().updateInvoice(sent)
+    const StoreResult added = !stored_ ? InvoiceOperations(services_->store()).addInvoice(sent)
+                              : draft  ? InvoiceOperations(services_->store()).updateInvoice(sent)
                                        : StoreResult{};
     if (!added) {
         error_ = QStringLiteral("The invoice was sent but not saved: ") +

@@ -4,6 +4,7 @@
 #include "controls/MonthRange.h"
 #include "invoices/InvoiceTexts.h"
 #include "kit/Text.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 
@@ -225,7 +226,7 @@ void InvoicesPageModel::runMenuItem(const QString& id, const QString& item) {
     if (!found) return refused(makeFailure(StoreRefusal::unknownId));
     const Invoice invoice = *found;
     if (item == QLatin1String("Mark as paid")) {
-        refused(store.markInvoicePaid(invoice));
+        refused(InvoiceOperations(store).markInvoicePaid(invoice));
     } else if (item == QLatin1String("Cancel invoice")) {
         const QString question = InvoiceTexts::cancelQuestion(invoice);
         if (question.isEmpty()) return cancel(id);
@@ -233,7 +234,7 @@ void InvoicesPageModel::runMenuItem(const QString& id, const QString& item) {
         cancelQuestion_ = question;
         emit questionChanged();
     } else if (item == QLatin1String("Archive")) {
-        refused(store.setInvoiceArchived(true, invoice.id));
+        refused(InvoiceOperations(store).setInvoiceArchived(true, invoice.id));
         closeDrawerOn(id);
     }
 }
@@ -247,7 +248,7 @@ void InvoicesPageModel::confirmCancel() {
 void InvoicesPageModel::cancel(const QString& id) {
     const auto uuid = Uuid::parse(id.toStdString());
     if (!services_ || !uuid) return;
-    refused(services_->store().deleteInvoice(*uuid));
+    refused(InvoiceOperations(services_->store()).deleteInvoice(*uuid));
     closeDrawerOn(id);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/QtDate.h"
 #include "kit/Text.h"
 #include "model/Invoice.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel {
 
@@ -58,7 +59,7 @@ bool AddMoneyOwedModel::save() {
         invoice.issueDate = services()->clock().now();
         invoice.dueDate = due_;
         invoice.status = InvoiceStatus::sent;
-        return store.addInvoice(invoice);
+        return InvoiceOperations(store).addInvoice(invoice);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/MoneyText.h"
 #include "schedule/ScheduleEntryForm.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel {
 
@@ -51,7 +52,7 @@ bool MoneyOwedModel::markPaid(const QString& key) {
         if (QString::fromStdString(invoice.id.text()) != key) continue;
         if (standing(invoice) != QLatin1String("open")) return false;
         const Invoice shown = invoice;  // the payment changes the store's list under the reference
-        const StoreResult result = store.markInvoicePaid(shown);
+        const StoreResult result = InvoiceOperations(store).markInvoicePaid(shown);
         if (result) problems_.erase(key);
         else problems_[key] = ScheduleEntryForm::refusalSentence(result.error(), store);
         refresh();

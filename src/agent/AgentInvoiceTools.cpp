@@ -6,6 +6,7 @@
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 #include <charconv>
@@ -175,7 +176,8 @@ AgentToolOutcome commitInvoice(const AgentToolArguments& arguments, AccountingSt
     const Uuid id = recordId(arguments, "invoice/0/0");
     const Invoice* made = findInvoice(store, id);  // made by this proposal's earlier commit
     if (!made) {
-        if (!store.addInvoice(makeInvoice(id, customer, contact, itemOf(arguments), *amount, *due, store)))
+        if (!InvoiceOperations(store).addInvoice(
+                makeInvoice(id, customer, contact, itemOf(arguments), *amount, *due, store)))
             return makeFailure(AgentToolFailure{"The invoice could not be saved."});
         made = findInvoice(store, id);
     }
@@ -273,7 +275,7 @@ AgentToolOutcome commitInvoices(const AgentToolArguments& arguments, AccountingS
             // Each invoice's id comes from the proposal: one a repeated commit finds is not made again.
             const Uuid id = recordId(arguments, "invoice/" + position + "/" + std::to_string(k));
             if (findInvoice(store, id) ||
-                store.addInvoice(makeInvoice(id, names[i], contact, item, *amount, *due, store)))
+                InvoiceOperations(store).addInvoice(makeInvoice(id, names[i], contact, item, *amount, *due, store)))
                 ++addedHere;
         }
         added += addedHere;

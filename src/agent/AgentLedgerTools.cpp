@@ -9,6 +9,7 @@
 #include "platform/Crypto.h"
 #include "store/AccountingStore.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -144,7 +145,8 @@ AgentToolOutcome commitInvoicePayment(const AgentToolArguments& arguments, Accou
     // owed is recorded, never more (the store refuses an overpayment outright).
     const double pay = roundMoney(std::min(*amount, *owed));
     if (!(pay > 0)) return failure(kNotRecorded);
-    if (!store.recordInvoicePayment(*id, pay, store.clock().now(), std::nullopt)) return failure(kNotRecorded);
+    if (!InvoiceOperations(store).recordInvoicePayment(*id, pay, store.clock().now(), std::nullopt))
+        return failure(kNotRecorded);
 
     const auto& invoices = store.invoices();
     const auto paid = std::find_if(invoices.begin(), invoices.end(), [&](const Invoice& i) { return i.id == *id; });

@@ -7,6 +7,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 #include <cassert>
@@ -236,7 +237,8 @@ AgentToolOutcome commitInvoiceDelete(const AgentToolArguments& arguments, Accoun
     if (voids && !store.readOnlyReason() && store.isLocked(before->issueDate))
         return failure(description(StoreRefusal::lockedPeriod));
 
-    if (auto done = store.deleteInvoice(*id); !done) return refused(done.error(), AgentManageTools::kInvoiceNotFound);
+    if (auto done = InvoiceOperations(store).deleteInvoice(*id); !done)
+        return refused(done.error(), AgentManageTools::kInvoiceNotFound);
     const Invoice* after = invoiceWithId(store, *id);
     if (!after) return AgentToolOutcome("Invoice " + number + " deleted.");
     if (after->status == InvoiceStatus::voided)

@@ -15,6 +15,7 @@
 #include "model/Invoice.h"
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,9 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSemanticToolSelection()
 
     addEntry(*store, "Client A", 2000, TransactionType::income, "Sales", now);
     addEntry(*store, "Cloud Hosting", 150, TransactionType::expense, "Software", now);
-    static_cast<void>(store->addInvoice(Invoice(Uuid::random(), "1001", "Acme Corp", std::nullopt, "Consulting", {},
-                                                1200, true, std::nullopt, now, now.addingSeconds(-432'000),
-                                                InvoiceStatus::sent, std::nullopt, 0, {}, std::nullopt)));
+    static_cast<void>(InvoiceOperations(*store).addInvoice(
+        Invoice(Uuid::random(), "1001", "Acme Corp", std::nullopt, "Consulting", {}, 1200, true, std::nullopt, now,
+                now.addingSeconds(-432'000), InvoiceStatus::sent, std::nullopt, 0, {}, std::nullopt)));
 
     tally.check(calls(ask("How much can I safely spend?", *store), "getSafeToSpend"),
                 "PASS: Safe to spend query selected getSafeToSpend", "FAIL: getSafeToSpend was not called");

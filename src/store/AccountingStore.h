@@ -555,43 +555,18 @@ public:
     // ---- Settings: the book's use, money settings, budgets, saved reports and feature switches
     // change through settings/SettingsOperations.h.
 
-    // ---- Invoices and payments (AccountingStoreInvoices.cpp); proposal commit above --------------
+    // ---- Invoices (AccountingStoreInvoices.cpp; changes: invoices/InvoiceOperations.h) --------------
     static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
     static constexpr std::string_view kCompanionCheerLineKey = "line";
     static constexpr std::string_view kInvoicePaidCheer = "Invoice paid in full!";
 
     // Where the companion's cheer is posted; none means nobody listens.
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
+    InProcessNotifications* notifications() const { return notifications_; }
 
     // "INV-" and one more than the largest number made of the digits in any invoice's number,
     // at least four digits ("INV-0001" for none).
     std::string nextInvoiceNumber() const;
-    // Issues the invoice: posts Accounts Receivable against revenue (and tax), puts it first in
-    // invoices() and adds the client as a customer when no contact has that name. Refused for a
-    // total not above 0, a locked issue date, a number another invoice already has, or an unusable
-    // line or figure.
-    StoreResult addInvoice(const Invoice& invoice);
-    // Replaces the invoice with the same id as it is given; no journal entry. Refused for an
-    // unknown id, a figure that is not a number, or a number another invoice already has.
-    StoreResult updateInvoice(const Invoice& invoice);
-    // Voids an invoice with nothing paid or credited, reversing its issue entry at once. True when
-    // the invoice is now void.
-    bool voidInvoice(const Uuid& id);
-    StoreResult voidInvoiceWithResult(const Uuid& id);
-    // Archiving is allowed for draft, paid and void invoices; un-archiving always.
-    StoreResult setInvoiceArchived(bool archived, const Uuid& id);
-    // Removes an invoice never posted or paid; voids (when nothing was paid) and archives any other.
-    // A partly paid invoice stays as it is.
-    StoreResult deleteInvoice(const Uuid& id);
-    // deleteInvoice for the invoices at these positions of invoices() as they stand now.
-    void deleteInvoices(const std::vector<std::size_t>& positions);
-    // Records money received: an income transaction with the settlement entry, a payment record,
-    // and the status partly paid or paid. A payment above the remaining balance is refused (the
-    // most it may be is invoiceBalanceRemaining()).
-    StoreResult recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
-                                     std::optional<std::string> note);
-    // Pays the remaining balance (of `invoice`, never more than the stored invoice's), dated now.
-    StoreResult markInvoicePaid(const Invoice& invoice);
     // What is still owed on the invoice; nothing for an unknown id.
     std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
 

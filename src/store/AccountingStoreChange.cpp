@@ -49,14 +49,16 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     }
 
     if (!change.journal.empty() && change.journalWrite != JournalWrite::withNextSave) {
-        auto stored = change.journal.size() == 1 ? services_.database->saveJournalEntry(change.journal.front())
-                                                 : services_.database->saveJournalEntries(change.journal);
+        auto stored = change.storedAfter           ? storeAfter(*change.storedAfter, change.journal)
+                      : change.journal.size() == 1 ? services_.database->saveJournalEntry(change.journal.front())
+                                                   : services_.database->saveJournalEntries(change.journal);
         if (!stored && change.journalWrite == JournalWrite::nowOrKeep) {
             log::error(kAccountingStoreChangeArea, "SQLite journal persistence error: {}",
                        stored.error().description());
         } else if (!stored) {
             // A reversal not stored would leave the books file counting what memory has undone.
-            log::error(kAccountingStoreChangeArea, "SQLite append-only reversal error: {}",
+            log::error(kAccountingStoreChangeArea, "{} error: {}",
+                       change.journalFailureLog.empty() ? "SQLite append-only reversal" : change.journalFailureLog,
                        stored.error().description());
             return makeFailure(StoreRefusal::journalWriteFailed);
         }

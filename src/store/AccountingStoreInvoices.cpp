@@ -1,50 +1,19 @@
-// Sales invoices: numbering, issuing, editing, voiding, archiving, removal and customer payments.
-//
-// Journal entries made here are in the book's currency. Issuing only puts the Accounts Receivable
-// entry first in journalEntries (the next save stores it); a payment's settlement entry is stored
-// at once with its income transaction; a void stores its reversal at once and is not done when
-// that write fails.
-//
-// A payment is never more than what is still owed: a larger one is refused whole, so no money
-// received goes unrecorded. Deleting a payment's transaction takes the payment off again.
+// What the store keeps of sales invoices: their numbering, what is still owed, and the payment a
+// transaction records (deleting a payment's transaction takes the payment off again). Invoices
+// change through invoices/InvoiceOperations.h.
 #include "store/AccountingStore.h"
 
-#include "kit/Log.h"
 #include "kit/Money.h"
-#include "kit/Text.h"
-#include "model/AccountingLedger.h"
 #include "store/invoices/InvoiceIssue.h"
 
-#include <fmt/format.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <set>
 
 namespace vorstel {
-
-namespace {
-
-constexpr std::string_view kAccountingStoreInvoicesArea = "AccountingStore";
-
-// The figures of an invoice that its journal entry and balance follow.
-bool sameFigures(const Invoice& a, const Invoice& b) {
-    return a.total == b.total && a.isTaxIncluded == b.isTaxIncluded && a.taxRate == b.taxRate &&
-           a.issueDate == b.issueDate && a.lineItems == b.lineItems && a.paidAmount == b.paidAmount &&
-           a.creditedAmount == b.creditedAmount && a.payments == b.payments;
-}
-
-// Whether money has been taken against the invoice (an unreadable figure counts as money).
-bool holdsMoney(double amount) {
-    auto cents = toCents(amount);
-    return !cents || *cents != 0;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> AccountingStore::numberInDigits(std::string_view number) {
     std::string digits;
@@ -80,194 +49,6 @@ std::optional<double> AccountingStore::invoiceBalanceRemaining(const Uuid& invoi
     return invoices()[*position].balanceRemaining();
 }
 
-StoreResult AccountingStore::addInvoice(const Invoice& invoice) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    BookChange change;
-    if (auto refused = issueInvoice(change, *this, invoice)) return makeFailure(*refused);
-    return applyChange(std::move(change));
-}
-
-StoreResult AccountingStore::updateInvoice(const Invoice& invoice) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = invoicePosition(invoice.id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    if (auto refused = refuseInvoiceFigures(invoice)) return makeFailure(*refused);
-    const Invoice stored = invoices()[*position];
-    // Books from before numbers were checked may hold a repeated number; only a change clashes.
-    const bool renumbered = text::trimmed(stored.number) != text::trimmed(invoice.number);
-    if (renumbered && invoiceNumberTaken(invoices(), invoice.number, invoice.id))
-        return makeFailure(StoreRefusal::duplicateInvoiceNumber);
-
-    Invoice updated = invoice;
-    std::vector<JournalEntry> reposted;  // in storing order: the reversal, then the new issue entry
-    if (!sameFigures(stored, invoice)) {
-        // A closed period keeps its figures: an invoice can be neither changed in one nor moved into one.
-        if (isLocked(stored.issueDate) || isLocked(invoice.issueDate)) return makeFailure(StoreRefusal::lockedPeriod);
-        if (auto refused = refuseRecordDate(invoice.issueDate)) return makeFailure(*refused);
-        if (auto refused = refuseRecordDate(invoice.dueDate)) return makeFailure(*refused);
-        updated.total = roundMoney(invoice.total);
-        const auto oldGross = toCents(stored.grossTotal());
-        const auto newGross = toCents(updated.grossTotal());
-        if (!newGross || !oldGross) return makeFailure(StoreRefusal::outOfRange);
-        // A posted invoice's receivable follows its figures: its issue entry is reversed and the
-        // invoice posted again, so the journal moves by the difference (a void later reverses
-        // the entry posted last).
-        if (stored.journalEntryId && stored.status != InvoiceStatus::voided && *oldGross != *newGross) {
-            if (*newGross <= 0) return makeFailure(StoreRefusal::notPositive);
-            auto original = findJournalEntry(*stored.journalEntryId);
-            if (!original) return makeFailure(StoreRefusal::invalidEntry);
-            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Amended invoice " + stored.number, original->date);
-            auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(
-                updated.id, updated.number, updated.clientName, updated.grossTotal(), updated.calculatedTaxAmount(),
-                updated.issueDate, currencyCode());
-            if (!reversal || !entry) return makeFailure(StoreRefusal::invalidEntry);
-            updated.journalEntryId = entry->id;
-            reposted = {std::move(reversal).value(), std::move(entry).value()};
-            if (auto written = storeAfter(*original, reposted); !written) {
-                log::error(kAccountingStoreInvoicesArea, "invoice amendment error: {}", written.error().description());
-                return makeFailure(StoreRefusal::journalWriteFailed);
-            }
-        }
-    }
-
-    if (!reposted.empty()) prependJournalEntries({reposted[1], reposted[0]});
-    editable(invoices_)[*position] = std::move(updated);
-    notify(StoreProperty::invoices);
-    saveData();
-    return {};
-}
-
-bool AccountingStore::voidInvoice(const Uuid& id) { return voidInvoiceWithResult(id).ok(); }
-
-StoreResult AccountingStore::voidInvoiceWithResult(const Uuid& id) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = invoicePosition(id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    const Invoice& invoice = invoices()[*position];
-    if (invoice.status == InvoiceStatus::voided) return makeFailure(StoreRefusal::invoiceClosed);
-    if (holdsMoney(invoice.paidAmount) || holdsMoney(invoice.creditedAmount))
-        return makeFailure(StoreRefusal::invoiceHasMoney);
-    if (isLocked(invoice.issueDate)) return makeFailure(StoreRefusal::lockedPeriod);
-
-    if (invoice.journalEntryId) {
-        if (auto original = findJournalEntry(*invoice.journalEntryId)) {
-            auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Voided invoice " + invoice.number, correctionDate());
-            if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
-            // An invoice issued since the last save has its entry only in memory; it is stored
-            // ahead of its reversal so the journal never holds a reversal of nothing.
-            if (auto written = storeAfter(*original, {*reversal}); !written) {
-                log::error(kAccountingStoreInvoicesArea, "invoice reversal error: {}", written.error().description());
-                return makeFailure(StoreRefusal::journalWriteFailed);
-            }
-            prependJournalEntries({*reversal});
-        }
-    }
-
-    editable(invoices_)[*position].status = InvoiceStatus::voided;
-    notify(StoreProperty::invoices);
-    saveData();
-    return {};
-}
-
-StoreResult AccountingStore::setInvoiceArchived(bool archived, const Uuid& id) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = invoicePosition(id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    const InvoiceStatus status = invoices()[*position].status;
-    // An invoice still waiting for money stays in the open lists.
-    if (archived && status != InvoiceStatus::draft && status != InvoiceStatus::paid && status != InvoiceStatus::voided)
-        return makeFailure(StoreRefusal::invoiceNotArchivable);
-    editable(invoices_)[*position].archived = archived;
-    notify(StoreProperty::invoices);
-    saveData();
-    return {};
-}
-
-StoreResult AccountingStore::deleteInvoice(const Uuid& id) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = invoicePosition(id);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    const Invoice& invoice = invoices()[*position];
-
-    if (!invoice.journalEntryId && invoice.payments.empty() && !holdsMoney(invoice.paidAmount)) {
-        auto& list = editable(invoices_);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(*position));
-        notify(StoreProperty::invoices);
-        saveData();
-        return {};
-    }
-    // A posted invoice stays in the books: void it when nothing was paid, then hide it. A fully
-    // paid one is only hidden; a partly paid one is still owed money and stays as it is.
-    if (!holdsMoney(invoice.paidAmount)) (void)voidInvoiceWithResult(id);
-    auto archived = setInvoiceArchived(true, id);
-    if (!archived && archived.error() == StoreRefusal::invoiceNotArchivable &&
-        holdsMoney(invoices()[*position].paidAmount))
-        return makeFailure(StoreRefusal::invoiceHasMoney);
-    return archived;
-}
-
-void AccountingStore::deleteInvoices(const std::vector<std::size_t>& positions) {
-    const std::set<std::size_t> wanted(positions.begin(), positions.end());
-    std::vector<Uuid> ids;
-    for (std::size_t position : wanted)
-        if (position < invoices().size()) ids.push_back(invoices()[position].id);
-    for (const auto& id : ids) (void)deleteInvoice(id);
-}
-
-StoreResult AccountingStore::recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
-                                                  std::optional<std::string> note) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto position = invoicePosition(invoiceId);
-    if (!position) return makeFailure(StoreRefusal::unknownId);
-    const Invoice invoice = invoices()[*position];
-    if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::voided)
-        return makeFailure(StoreRefusal::invoiceClosed);
-    if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
-    if (auto refused = refuseRecordDate(paymentDate)) return makeFailure(*refused);
-    if (note && anyTooLong({*note})) return makeFailure(StoreRefusal::textTooLong);
-    if (isLocked(paymentDate)) return makeFailure(StoreRefusal::lockedPeriod);
-    const auto cents = toCents(amount);
-    if (!cents) return makeFailure(StoreRefusal::outOfRange);
-    if (*cents <= 0) return makeFailure(StoreRefusal::notPositive);
-    const auto owedCents = toCents(invoice.balanceRemaining());
-    if (!owedCents || *cents > *owedCents) return makeFailure(StoreRefusal::overpayment);
-    const double received = fromCents(*cents);
-
-    Transaction income;
-    income.id = Uuid::random();
-    income.title = invoice.clientName;
-    income.amount = received;
-    income.type = TransactionType::income;
-    income.category = "Client";
-    income.date = paymentDate;
-    income.isTaxDeductible = false;
-    income.notes = "Invoice #" + invoice.number + " payment: " + invoice.item;
-    income.source = TransactionSource::invoiceSettlement;
-    income.taxInclusive = true;
-
-    auto entry = AccountingLedger::tryMakeInvoiceSettlementJournalEntry(invoice.id, invoice.number, invoice.clientName,
-                                                                        received, paymentDate, currencyCode());
-    if (!entry) return makeFailure(StoreRefusal::invalidEntry);
-    // The transaction first: when the store refuses it, the invoice must not show money received.
-    if (auto added = addTransaction(income, std::move(entry).value()); !added) return added;
-
-    Invoice paid = invoice;
-    paid.paidAmount = roundMoney(invoice.paidAmount + received);
-    paid.payments.emplace_back(Uuid::random(), received, paymentDate, income.id, std::move(note));
-    const bool settled = !(paid.balanceRemaining() > 0.001);
-    paid.status = settled ? InvoiceStatus::paid : InvoiceStatus::partiallyPaid;
-    editable(invoices_)[*position] = std::move(paid);
-    notify(StoreProperty::invoices);
-
-    if (settled && notifications_)
-        notifications_->post(kCompanionCheerNotification,
-                             {{std::string(kCompanionCheerLineKey), std::string(kInvoicePaidCheer)}});
-    saveData();
-    return {};
-}
-
 std::optional<std::pair<std::size_t, Uuid>> AccountingStore::invoicePaymentRecordedBy(const Uuid& transactionId) const {
     const auto& list = invoices();
     for (std::size_t position = 0; position < list.size(); ++position)
@@ -290,14 +71,6 @@ Invoice AccountingStore::withoutInvoicePayment(std::size_t position, const Uuid&
     }
     if (invoice.isOwed()) invoice.archived = false;
     return invoice;
-}
-
-StoreResult AccountingStore::markInvoicePaid(const Invoice& invoice) {
-    const auto owed = invoiceBalanceRemaining(invoice.id);
-    if (!owed) return makeFailure(StoreRefusal::unknownId);
-    // The balance of the copy the screen shows, but never more than the books say is owed.
-    return recordInvoicePayment(invoice.id, std::min(invoice.balanceRemaining(), *owed), services_.clock.now(),
-                                std::nullopt);
 }
 
 }  // namespace vorstel

@@ -77,6 +77,12 @@ struct BookChange {
     bool mirrorSavedReports = false;
     std::vector<JournalEntry> journal;  // in posting order: the newest last
     JournalWrite journalWrite = JournalWrite::withNextSave;
+    // The entry the journal entries reverse, when it may still be only in memory (an invoice
+    // issued since the last save): written at once ahead of them when the books file lacks it.
+    std::optional<JournalEntry> storedAfter;
+    // What a failed write of the entries is logged as ("invoice reversal"); the store's own words
+    // when empty.
+    std::string journalFailureLog;
     // Receipt files a record stopped naming: each is deleted once no transaction or bill names it.
     std::vector<std::string> releasedReceipts;
     bool save = true;  // false: the change reaches the books file with the next save

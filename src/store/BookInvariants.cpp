@@ -176,8 +176,16 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
     eachWritten(change.transactions, [&](const Transaction& t) {
         linksHold = linksHold && linked(t.journalEntryId) && linked(t.reversalJournalEntryId);
     });
-    eachWritten(change.invoices,
-                [&](const Invoice& invoice) { linksHold = linksHold && linked(invoice.journalEntryId); });
+    // An invoice keeping the link it was stored with is not the change's doing (books from before
+    // links were checked may hold a draft linked to nothing; archiving it must still work).
+    auto keepsItsLink = [&](const Invoice& invoice) {
+        return std::any_of(books.invoices().begin(), books.invoices().end(), [&](const Invoice& kept) {
+            return kept.id == invoice.id && kept.journalEntryId == invoice.journalEntryId;
+        });
+    };
+    eachWritten(change.invoices, [&](const Invoice& invoice) {
+        linksHold = linksHold && (linked(invoice.journalEntryId) || keepsItsLink(invoice));
+    });
     eachWritten(change.bills, [&](const Bill& bill) { linksHold = linksHold && linked(bill.journalEntryId); });
     if (!linksHold) return StoreRefusal::recordsDisagree;
 

@@ -1,6 +1,7 @@
 // The customer, invoice-list, payment and account tools over the fixture's in-memory books.
 #include "agent/AgentFixture.h"
 #include "agent/AgentLedgerTools.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -31,7 +32,7 @@ protected:
     // Issues the invoice through the store, so payments post against a real receivable.
     Invoice issued(std::string client, std::string number, double total) {
         const Invoice made = invoice(std::move(client), std::move(number), total);
-        EXPECT_TRUE(store->addInvoice(made).ok());
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(made).ok());
         return made;
     }
     std::string dayText(Date date) const { return AgentTools::day(date, Calendar::utc(), "en_AU"); }

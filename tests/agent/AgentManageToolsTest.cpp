@@ -2,6 +2,7 @@
 #include "agent/AgentFixture.h"
 #include "agent/AgentManageTools.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -260,9 +261,9 @@ TEST_F(AgentManageToolsTest, DeleteInvoiceSaysWhatTheStoreDid) {
     const Invoice paid = invoice("Bolt", "INV-0012", 60);
     const Invoice partly = invoice("Cara", "INV-0013", 80);
     StoreTestAccess(*store).setInvoices({draft});
-    for (const auto& made : {posted, paid, partly}) ASSERT_TRUE(store->addInvoice(made).ok());
-    ASSERT_TRUE(store->recordInvoicePayment(paid.id, 60, clock->now(), std::nullopt).ok());
-    ASSERT_TRUE(store->recordInvoicePayment(partly.id, 30, clock->now(), std::nullopt).ok());
+    for (const auto& made : {posted, paid, partly}) ASSERT_TRUE(InvoiceOperations(*store).addInvoice(made).ok());
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(paid.id, 60, clock->now(), std::nullopt).ok());
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(partly.id, 30, clock->now(), std::nullopt).ok());
     auto find = [&](const Uuid& id) -> const Invoice* {
         for (const auto& i : store->invoices())
             if (i.id == id) return &i;
@@ -288,7 +289,7 @@ TEST_F(AgentManageToolsTest, DeleteInvoiceSaysWhatTheStoreDid) {
 
 TEST_F(AgentManageToolsTest, DeleteInvoiceInAClosedPeriodSaysSo) {
     const Invoice posted = invoice("Acme", "INV-0011", 100);
-    ASSERT_TRUE(store->addInvoice(posted).ok());
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(posted).ok());
     ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(clock->now()).ok());
     EXPECT_EQ(outcome(commit("deleteInvoice", {{"id", posted.id.text()}})), "failed: That date is in a closed period.");
     EXPECT_EQ(store->invoices().front().status, InvoiceStatus::sent);

@@ -7,6 +7,7 @@
 #include "shell/BackupImportCoordinator.h"
 #include "shell/FirstRunModel.h"
 #include "shell/RootModel.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -175,7 +176,7 @@ TEST_F(BackupImportFlowTest, ReplaceAsksWithBothCountsThenRestoresTheFileAfterAS
 TEST_F(BackupImportFlowTest, AddBringsInOnlyTheRowsTheBooksDoNotHave) {
     signIn();
     ASSERT_TRUE(store().addTransaction(expense("Paper", 12.5, paperId)));
-    ASSERT_TRUE(store().addInvoice(invoice(invoiceId)));
+    ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice(invoiceId)));
     hand(ownFile("acme.vorstel", acme()));
     ASSERT_TRUE(flow().confirming());
     flow().confirm(true);

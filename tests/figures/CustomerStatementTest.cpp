@@ -1,6 +1,7 @@
 #include "figures/CustomerStatement.h"
 
 #include "store/ReceivablesFixture.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
 
 namespace vorstel::testing {
@@ -79,7 +80,7 @@ TEST_F(CustomerStatementTest, DraftsVoidInvoicesAndOtherClientsNeverAppear) {
     issued("INV-0001", 100, std::nullopt, "ACME", sydneyDay(2025, 6, 2));
     issued("INV-0002", 30, std::nullopt, "Acme ", sydneyDay(2025, 6, 3));
     const Uuid voided = issued("INV-0003", 50, std::nullopt, "Acme", sydneyDay(2025, 6, 4));
-    ASSERT_TRUE(store->voidInvoice(voided));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(voided));
     Invoice draft = invoice(voided);
     draft.id = Uuid::random();
     draft.number = "INV-0004";

@@ -3,6 +3,7 @@
 #include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -140,7 +141,7 @@ TEST_F(QuickStatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) 
     Invoice sent = invoice(220, at(2026, 5, 20));
     sent.taxRate = 0.1;  // 20 of GST in the total
     sent.status = InvoiceStatus::sent;
-    ASSERT_TRUE(books->addInvoice(sent));
+    ASSERT_TRUE(InvoiceOperations(*books).addInvoice(sent));
 
     const auto sheet = QuickStatements(*books).generateBalanceSheet();
     EXPECT_DOUBLE_EQ(sheet.taxReceivable, 10) << "the GST actually paid, not 10 % of all deductible spending";

@@ -8,6 +8,7 @@
 
 #include "reports/JournalLedgerCsv.h"
 #include "store/banking/BankingOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <cstdint>
 #include <map>
@@ -296,8 +297,8 @@ TEST_F(ReferenceBooksTest, BooksBuiltThroughTheStoreAgree) {
     hosting.currencyCode = "USD";
     ASSERT_TRUE(store->addTransaction(hosting));
     const Invoice invoice = sentInvoice("INV-0001", 330);
-    ASSERT_TRUE(store->addInvoice(invoice));
-    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 330, at(2025, 7, 15), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 330, at(2025, 7, 15), std::nullopt));
     const FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1", 500,
                                     "AUD", false);
     const FinancialAccount savings(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "2", 0, "AUD",

@@ -17,6 +17,7 @@
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
@@ -92,13 +93,14 @@ protected:
                 Invoice invoice = sentInvoice(store->nextInvoiceNumber(), amount());
                 invoice.clientName = "Client " + std::to_string(pick(3));
                 invoice.issueDate = date();
-                return outcome(store->addInvoice(invoice));
+                return outcome(InvoiceOperations(*store).addInvoice(invoice));
             }
             case 3: {
                 name = "record an invoice payment";
                 const Invoice* invoice = any(store->invoices());
                 if (!invoice) return std::nullopt;
-                return outcome(store->recordInvoicePayment(invoice->id, amount() / 4, date(), std::nullopt));
+                return outcome(
+                    InvoiceOperations(*store).recordInvoicePayment(invoice->id, amount() / 4, date(), std::nullopt));
             }
             case 4: {
                 name = "post a bill";

@@ -5,6 +5,7 @@
 #include "model/Bill.h"
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <functional>
 #include <limits>
@@ -19,8 +20,8 @@ protected:
         store = makeStore();
         // An invoice half paid, a posted bill, books closed through ten days ago.
         invoice = sentInvoice("INV-0001", 100);
-        ASSERT_TRUE(store->addInvoice(invoice));
-        ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+        ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
+        ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
         Bill made("B-1", "Paper Co", day(-1), day(13),
                   {BillLine("Paper", 2, 11, 0, "Supplies", BillTax::gstInclusive)});
         ASSERT_TRUE(BillOperations(*store).saveBillDraft(made));
@@ -170,7 +171,7 @@ TEST_F(BookChangeTest, AChangeIsMadeInOneStepWithOneNotificationPerProperty) {
 }
 
 TEST_F(BookChangeTest, DeletingAnInvoicePaymentsTransactionNeverLeavesTheInvoicePaid) {
-    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 60, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 60, day(0), std::nullopt));
     ASSERT_EQ(storedInvoice().status, InvoiceStatus::paid);
     const Uuid paid = paymentTransaction().id;  // the first payment, of 40
 

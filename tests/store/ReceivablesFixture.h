@@ -7,6 +7,7 @@
 
 #include "kit/DateCoding.h"
 #include "store/ReceivablesError.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <ostream>
 #include <string>
@@ -47,13 +48,14 @@ protected:
         invoice.issueDate = issueDate.value_or(sydneyDay(2025, 6, 2));
         invoice.dueDate = invoice.issueDate.addingSeconds(14 * 86'400.0);
         invoice.status = InvoiceStatus::sent;
-        auto added = store->addInvoice(invoice);
+        auto added = InvoiceOperations(*store).addInvoice(invoice);
         EXPECT_TRUE(added.ok()) << description(added.error());
         return invoice.id;
     }
 
     void pay(const Uuid& invoiceId, double amount, std::optional<Date> date = std::nullopt) {
-        auto paid = store->recordInvoicePayment(invoiceId, amount, date.value_or(sydneyDay(2025, 6, 20)), std::nullopt);
+        auto paid = InvoiceOperations(*store).recordInvoicePayment(invoiceId, amount,
+                                                                   date.value_or(sydneyDay(2025, 6, 20)), std::nullopt);
         ASSERT_TRUE(paid.ok()) << description(paid.error());
     }
 

@@ -2,6 +2,7 @@
 
 #include "figures/CustomerStatement.h"
 #include "store/contacts/ContactActivity.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
 #include "support/LogCapture.h"
 
@@ -243,7 +244,7 @@ TEST_F(ReceivablesTest, CreditNoteOnTaxOnTopIsLimitedByTheGrossTotal) {
     onTop.issueDate = sydneyDay(2025, 6, 2);
     onTop.dueDate = sydneyDay(2025, 6, 16);
     onTop.status = InvoiceStatus::sent;
-    ASSERT_TRUE(store->addInvoice(onTop).ok());
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(onTop).ok());
     expectRefused([&] { return ReceivablesOperations(*store).issueCreditNote(onTop.id, 110.01, "", today()); },
                   ReceivablesError::exceedsInvoice);
     auto note = ReceivablesOperations(*store).issueCreditNote(onTop.id, 110, "", today());
@@ -282,7 +283,7 @@ TEST_F(ReceivablesTest, CreditNotesAreLimitedByEarlierCreditsWhateverWasPaid) {
 TEST_F(ReceivablesTest, CreditNoteRefusals) {
     const Uuid inv = issued("INV-0001", 100);
     const Uuid voided = issued("INV-0002", 100);
-    ASSERT_TRUE(store->voidInvoice(voided));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(voided));
     Invoice draft = invoice(inv);
     draft.id = Uuid::random();
     draft.number = "INV-0003";
@@ -482,7 +483,7 @@ TEST_F(ReceivablesTest, CreditIsAppliedOnlyToAnInvoiceOfTheSameClientThatOwesSom
     const Uuid settled = issued("INV-0003", 80, std::nullopt, "acme");
     pay(settled, 80);
     const Uuid voided = issued("INV-0004", 80, std::nullopt, "acme");
-    ASSERT_TRUE(store->voidInvoice(voided));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(voided));
     Invoice draft = invoice(acme);
     draft.id = Uuid::random();
     draft.status = InvoiceStatus::draft;

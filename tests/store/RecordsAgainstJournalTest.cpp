@@ -15,6 +15,7 @@
 #include "platform/SecretStore.h"
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -115,8 +116,8 @@ protected:
         EXPECT_TRUE(store->updateTransaction(tape));
 
         const Invoice invoice = sentInvoice("INV-1", 100);
-        EXPECT_TRUE(store->addInvoice(invoice));
-        EXPECT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(-1), std::nullopt));
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
+        EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(-1), std::nullopt));
         ids.payment = store->transactions().front().id;
         auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 500, "Deposit", day(-1));
         EXPECT_TRUE(prepaid.ok());

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "store/SharedSyncPayload.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
             many.push_back(expense("Café \"" + std::to_string(i) + "\" \\ line\nbreak 🧾", 1 + i * 0.01, day(-i)));
         StoreTestAccess{*store}.setTransactions(std::move(many));
         EXPECT_TRUE(store->addTransaction(expense("Newest", 4.2, day(0))));
-        EXPECT_TRUE(store->addInvoice(sentInvoice("INV-0001", 100)));
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(sentInvoice("INV-0001", 100)));
         Business business = AccountingStore::placeholderBusiness(day(-30));
         business.name = "Corner Shop";
         StoreTestAccess{*store}.setCurrentBusiness(business);

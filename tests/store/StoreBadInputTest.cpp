@@ -11,6 +11,7 @@
 #include "store/appointments/AppointmentOperations.h"
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         store = makeStore();
         invoice = sentInvoice("INV-0001", 100);
-        ASSERT_TRUE(store->addInvoice(invoice));
+        ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
         appointment = Appointment(Uuid::random(), "Fitting", std::nullopt, "Dana", day(2), 60, 80, std::nullopt,
                                   AppointmentStatus::upcoming, std::nullopt, day(0), day(0));
         ASSERT_TRUE(AppointmentOperations(*store).addAppointment(appointment));
@@ -127,25 +128,38 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         {"recurring: day 0", [&] { return store->addRecurring(recurring(10, 0)); }, StoreRefusal::dayOfMonthOutOfRange},
         {"recurring: long name", [&] { return store->addRecurring(recurring(10, 5, longText)); },
          StoreRefusal::textTooLong},
-        {"invoice: NaN", [&] { return store->addInvoice(invoiceOf(kNaN)); }, StoreRefusal::notFinite},
-        {"invoice: infinite", [&] { return store->addInvoice(invoiceOf(kInf)); }, StoreRefusal::notFinite},
-        {"invoice: 1e308", [&] { return store->addInvoice(invoiceOf(1e308)); }, StoreRefusal::outOfRange},
-        {"invoice: negative", [&] { return store->addInvoice(invoiceOf(-10)); }, StoreRefusal::notPositive},
-        {"invoice: long client", [&] { return store->addInvoice(invoiceOf(10, longText)); }, StoreRefusal::textTooLong},
-        {"invoice: unknown id", [&] { return store->updateInvoice(invoiceOf(10)); }, StoreRefusal::unknownId},
-        {"payment: NaN", [&] { return store->recordInvoicePayment(invoice.id, kNaN, day(0), std::nullopt); },
+        {"invoice: NaN", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(kNaN)); },
          StoreRefusal::notFinite},
-        {"payment: infinite", [&] { return store->recordInvoicePayment(invoice.id, kInf, day(0), std::nullopt); },
+        {"invoice: infinite", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(kInf)); },
          StoreRefusal::notFinite},
-        {"payment: 1e308", [&] { return store->recordInvoicePayment(invoice.id, 1e308, day(0), std::nullopt); },
+        {"invoice: 1e308", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(1e308)); },
          StoreRefusal::outOfRange},
-        {"payment: negative", [&] { return store->recordInvoicePayment(invoice.id, -5, day(0), std::nullopt); },
+        {"invoice: negative", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(-10)); },
          StoreRefusal::notPositive},
-        {"payment: long note", [&] { return store->recordInvoicePayment(invoice.id, 5, day(0), longText); },
+        {"invoice: long client", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(10, longText)); },
          StoreRefusal::textTooLong},
-        {"payment: unknown invoice", [&] { return store->recordInvoicePayment(unknown, 5, day(0), std::nullopt); },
+        {"invoice: unknown id", [&] { return InvoiceOperations(*store).updateInvoice(invoiceOf(10)); },
          StoreRefusal::unknownId},
-        {"void: unknown invoice", [&] { return store->voidInvoiceWithResult(unknown); }, StoreRefusal::unknownId},
+        {"payment: NaN",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(invoice.id, kNaN, day(0), std::nullopt); },
+         StoreRefusal::notFinite},
+        {"payment: infinite",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(invoice.id, kInf, day(0), std::nullopt); },
+         StoreRefusal::notFinite},
+        {"payment: 1e308",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(invoice.id, 1e308, day(0), std::nullopt); },
+         StoreRefusal::outOfRange},
+        {"payment: negative",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(invoice.id, -5, day(0), std::nullopt); },
+         StoreRefusal::notPositive},
+        {"payment: long note",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(invoice.id, 5, day(0), longText); },
+         StoreRefusal::textTooLong},
+        {"payment: unknown invoice",
+         [&] { return InvoiceOperations(*store).recordInvoicePayment(unknown, 5, day(0), std::nullopt); },
+         StoreRefusal::unknownId},
+        {"void: unknown invoice", [&] { return InvoiceOperations(*store).voidInvoiceWithResult(unknown); },
+         StoreRefusal::unknownId},
         {"appointment: empty title",
          [&] { return AppointmentOperations(*store).addAppointment(appointmentOf("", 10)); }, StoreRefusal::blankTitle},
         {"appointment: long title",
@@ -316,10 +330,13 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
         {"updateTransaction",
          [&](double v) { return refused(store->updateTransaction(with(paper, &Transaction::amount, v))); }},
         {"addRecurring", [&](double v) { return refused(store->addRecurring(recurring(v))); }},
-        {"addInvoice", [&](double v) { return refused(store->addInvoice(invoiceOf(v))); }},
-        {"updateInvoice", [&](double v) { return refused(store->updateInvoice(with(invoice, &Invoice::total, v))); }},
+        {"addInvoice", [&](double v) { return refused(InvoiceOperations(*store).addInvoice(invoiceOf(v))); }},
+        {"updateInvoice",
+         [&](double v) { return refused(InvoiceOperations(*store).updateInvoice(with(invoice, &Invoice::total, v))); }},
         {"recordInvoicePayment",
-         [&](double v) { return refused(store->recordInvoicePayment(invoice.id, v, day(0), std::nullopt)); }},
+         [&](double v) {
+             return refused(InvoiceOperations(*store).recordInvoicePayment(invoice.id, v, day(0), std::nullopt));
+         }},
         {"issueCreditNote",
          [&](double v) {
              return refused(ReceivablesOperations(*store).issueCreditNote(invoice.id, v, "Short", day(0)));

@@ -11,6 +11,7 @@
 #include "model/ChartOfAccounts.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -398,9 +399,9 @@ TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
 TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceivableAgreeing) {
     auto store = openDoomed();
     const Invoice invoice = sentInvoice("INV-0001", 100);
-    ASSERT_TRUE(store->addInvoice(invoice));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
     saveDoomed();
-    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
     LogCapture log;
     store = killAndReopen(std::move(store));
     std::int64_t receivableCents = 0;
@@ -416,7 +417,7 @@ TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceiv
     EXPECT_TRUE(database->verifyLedgerBalance().value().isBalanced);
 
     // Paid again, it is all there, and a second opening finds nothing more to put right.
-    ASSERT_TRUE(store->recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
     saveDoomed();
     const auto journalSize = storedJournal().size();
     store = killAndReopen(std::move(store));

@@ -2,6 +2,7 @@
 
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
@@ -42,7 +43,7 @@ protected:
     // Issues an invoice and returns its stored form.
     Invoice issued(std::string number, double total, std::string client = "Acme") {
         Invoice i = invoice(std::move(number), total, std::move(client));
-        EXPECT_TRUE(store->addInvoice(i));
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(i));
         return stored(i.id);
     }
 
@@ -111,9 +112,9 @@ TEST_F(StoreInvoicesTest, IssuingPostsReceivableTaxAndRevenueInTheBookCurrency) 
     draft.taxRate = 0.1;
     draft.status = InvoiceStatus::draft;
     Invoice earlier = invoice("INV-0000", 50);
-    ASSERT_TRUE(store->addInvoice(earlier));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(earlier));
 
-    ASSERT_TRUE(store->addInvoice(draft));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(draft));
 
     ASSERT_EQ(store->invoices().size(), 2u);
     const Invoice& kept = store->invoices()[0];
@@ -183,12 +184,13 @@ TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalInclud
         Invoice draft = invoice("INV-10" + std::to_string(++n), c.total);
         draft.isTaxIncluded = c.taxIncluded;
         draft.taxRate = c.rate;
-        ASSERT_TRUE(store->addInvoice(draft));
+        ASSERT_TRUE(InvoiceOperations(*store).addInvoice(draft));
         EXPECT_EQ(lines(store->journalEntries().at(0)), c.issue);
         EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), c.owed);
         EXPECT_DOUBLE_EQ(store->invoiceBalanceRemaining(draft.id).value(), c.owed);
 
-        ASSERT_TRUE(store->recordInvoicePayment(draft.id, c.owed, day(0), std::nullopt)) << "the whole amount is owed";
+        ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(draft.id, c.owed, day(0), std::nullopt))
+            << "the whole amount is owed";
         EXPECT_EQ(stored(draft.id).status, InvoiceStatus::paid);
         EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), 0);
     }
@@ -229,7 +231,7 @@ TEST_F(StoreInvoicesTest, RefusedInvoicesChangeNothing) {
         {"number already used", invoice(" inv-0001 ", 100, "Repeat"), StoreRefusal::duplicateInvoiceNumber},
     };
     for (const Case& c : cases) {
-        auto result = store->addInvoice(c.invoice);
+        auto result = InvoiceOperations(*store).addInvoice(c.invoice);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
     }
@@ -249,36 +251,37 @@ TEST_F(StoreInvoicesTest, AClosedPeriodKeepsAnInvoicesFigures) {
 
     Invoice raised = early;
     raised.total = 150;
-    EXPECT_EQ(store->updateInvoice(raised).error(), StoreRefusal::lockedPeriod);
+    EXPECT_EQ(InvoiceOperations(*store).updateInvoice(raised).error(), StoreRefusal::lockedPeriod);
     Invoice moved = early;
     moved.issueDate = day(-2);
-    EXPECT_EQ(store->updateInvoice(moved).error(), StoreRefusal::lockedPeriod);
+    EXPECT_EQ(InvoiceOperations(*store).updateInvoice(moved).error(), StoreRefusal::lockedPeriod);
     EXPECT_EQ(stored(early.id), early);
     EXPECT_EQ(store->journalEntries().size(), journalBefore);
 
     Invoice noted = early;
     noted.notes = "Thanks!";
-    EXPECT_TRUE(store->updateInvoice(noted)) << "words are not figures";
+    EXPECT_TRUE(InvoiceOperations(*store).updateInvoice(noted)) << "words are not figures";
 }
 
 TEST_F(StoreInvoicesTest, ChangingAPostedInvoicesAmountMovesItsReceivableByTheDifference) {
     Invoice sent = issued("INV-0001", 100);
     Invoice raised = sent;
     raised.total = 130;
-    ASSERT_TRUE(store->updateInvoice(raised));
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(raised));
     EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 130);
     EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("4020").netBalance, -130);
     EXPECT_DOUBLE_EQ(stored(sent.id).balanceRemaining(), 130);
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 130, day(0), std::nullopt)) << "the new amount is owed";
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 130, day(0), std::nullopt))
+        << "the new amount is owed";
     EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
 
     // A void after the change reverses what is posted now: nothing stays receivable.
     Invoice other = issued("INV-0002", 100);
     Invoice lowered = other;
     lowered.total = 60;
-    ASSERT_TRUE(store->updateInvoice(lowered));
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(lowered));
     EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 60);
-    ASSERT_TRUE(store->voidInvoice(other.id));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(other.id));
     EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
     finishSaves();
     EXPECT_EQ(storedJournal().size(), store->journalEntries().size()) << "every entry reached the books file";
@@ -287,9 +290,9 @@ TEST_F(StoreInvoicesTest, ChangingAPostedInvoicesAmountMovesItsReceivableByTheDi
 TEST_F(StoreInvoicesTest, AVoidsReversalIsDatedOnTheFirstOpenDay) {
     Invoice later = invoice("INV-0002", 100);
     later.issueDate = day(3);
-    ASSERT_TRUE(store->addInvoice(later));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(later));
     lockThrough(day(1));  // today is closed, the later invoice is not
-    ASSERT_TRUE(store->voidInvoice(later.id));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(later.id));
     EXPECT_EQ(store->journalEntries()[0].memo, "Voided invoice INV-0002");
     EXPECT_EQ(store->journalEntries()[0].date, Calendar::utc().startOfDay(day(2)));
 }
@@ -322,11 +325,11 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
     Invoice sent = issued("INV-0007", 100);
     finishSaves();
 
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
     EXPECT_EQ(stored(sent.id).status, InvoiceStatus::partiallyPaid);
     EXPECT_TRUE(notifications.posted.empty());
 
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
 
     const Invoice paid = stored(sent.id);
     EXPECT_EQ(paid.status, InvoiceStatus::paid);
@@ -367,9 +370,9 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
 
 TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoice) {
     const Invoice sent = issued("INV-0008", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
-    ASSERT_TRUE(store->setInvoiceArchived(true, sent.id));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 30, day(-1), std::string("deposit")));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).setInvoiceArchived(true, sent.id));
     const Invoice paid = stored(sent.id);
     ASSERT_EQ(paid.status, InvoiceStatus::paid);
     // What the journal says the client still owes.
@@ -404,14 +407,14 @@ TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoi
     EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
     EXPECT_EQ(store->invoices(), invoices);
     // The invoice can be paid again as it now stands.
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 100, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 100, day(0), std::nullopt));
     EXPECT_EQ(stored(sent.id).status, InvoiceStatus::paid);
     EXPECT_EQ(receivable(), 0);
 }
 
 TEST_F(StoreInvoicesTest, APaymentInTheClosedPeriodKeepsItsTransaction) {
     const Invoice sent = issued("INV-0009", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 100, day(-2), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 100, day(-2), std::nullopt));
     const Invoice paid = stored(sent.id);
     lockThrough(day(-1));
     const auto deleted = store->deleteTransaction(*paid.payments[0].transactionId);
@@ -422,10 +425,10 @@ TEST_F(StoreInvoicesTest, APaymentInTheClosedPeriodKeepsItsTransaction) {
 
 TEST_F(StoreInvoicesTest, APaymentAboveTheBalanceIsRefusedWhole) {
     Invoice sent = issued("INV-0001", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 30, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 30, day(0), std::nullopt));
     const auto transactionsBefore = store->transactions().size();
 
-    auto result = store->recordInvoicePayment(sent.id, 150, day(0), std::nullopt);
+    auto result = InvoiceOperations(*store).recordInvoicePayment(sent.id, 150, day(0), std::nullopt);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::overpayment);
     EXPECT_EQ(cents(stored(sent.id).paidAmount), 3000);
@@ -434,7 +437,7 @@ TEST_F(StoreInvoicesTest, APaymentAboveTheBalanceIsRefusedWhole) {
     EXPECT_FALSE(store->invoiceBalanceRemaining(Uuid::random()).has_value());
 
     // Exactly the balance is fine.
-    EXPECT_TRUE(store->recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
+    EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 70, day(0), std::nullopt));
 }
 
 TEST_F(StoreInvoicesTest, RefusedPaymentsChangeNothing) {
@@ -442,12 +445,12 @@ TEST_F(StoreInvoicesTest, RefusedPaymentsChangeNothing) {
     Invoice open = issued("INV-0001", 100);
     Invoice credited = issued("INV-0002", 100);
     Invoice voided = issued("INV-0003", 100);
-    ASSERT_TRUE(store->voidInvoice(voided.id));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(voided.id));
     Invoice settled = issued("INV-0004", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(settled.id, 100, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(settled.id, 100, day(0), std::nullopt));
     Invoice withCredit = stored(credited.id);
     withCredit.creditedAmount = 100;
-    ASSERT_TRUE(store->updateInvoice(withCredit));
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(withCredit));
     finishSaves();
     notifications.posted.clear();
     const auto invoicesBefore = store->invoices();
@@ -473,7 +476,7 @@ TEST_F(StoreInvoicesTest, RefusedPaymentsChangeNothing) {
         {"fully credited", credited.id, 10, day(0), StoreRefusal::overpayment},
     };
     for (const Case& c : cases) {
-        auto result = store->recordInvoicePayment(c.id, c.amount, c.date, std::nullopt);
+        auto result = InvoiceOperations(*store).recordInvoicePayment(c.id, c.amount, c.date, std::nullopt);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
     }
@@ -486,16 +489,16 @@ TEST_F(StoreInvoicesTest, RefusedPaymentsChangeNothing) {
 TEST_F(StoreInvoicesTest, MarkPaidPaysWhatIsStillOwedAtMost) {
     Invoice sent = issued("INV-0001", 100);
     const Invoice staleCopy = stored(sent.id);  // shows 100 owed
-    ASSERT_TRUE(store->recordInvoicePayment(sent.id, 40, day(-1), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 40, day(-1), std::nullopt));
 
-    ASSERT_TRUE(store->markInvoicePaid(staleCopy));
+    ASSERT_TRUE(InvoiceOperations(*store).markInvoicePaid(staleCopy));
 
     const Invoice paid = stored(sent.id);
     EXPECT_EQ(paid.status, InvoiceStatus::paid);
     EXPECT_EQ(cents(paid.paidAmount), 10000);
     EXPECT_EQ(cents(paid.payments.back().amount), 6000);
     EXPECT_EQ(paid.payments.back().date, clock->now());
-    EXPECT_FALSE(store->markInvoicePaid(paid)) << "nothing is owed any more";
+    EXPECT_FALSE(InvoiceOperations(*store).markInvoicePaid(paid)) << "nothing is owed any more";
 }
 
 TEST_F(StoreInvoicesTest, VoidingReversesTheIssueEntryOnce) {
@@ -503,7 +506,7 @@ TEST_F(StoreInvoicesTest, VoidingReversesTheIssueEntryOnce) {
     finishSaves();
     clock->advance(600);
 
-    EXPECT_TRUE(store->voidInvoice(sent.id));
+    EXPECT_TRUE(InvoiceOperations(*store).voidInvoice(sent.id));
 
     EXPECT_EQ(stored(sent.id).status, InvoiceStatus::voided);
     EXPECT_EQ(stored(sent.id).journalEntryId, sent.journalEntryId) << "the link to the issue entry stays";
@@ -515,7 +518,7 @@ TEST_F(StoreInvoicesTest, VoidingReversesTheIssueEntryOnce) {
               (std::vector<Line>{{"1020", BalanceDirection::credit, 10000}, {"4020", BalanceDirection::debit, 10000}}));
     EXPECT_EQ(storedJournal().size(), 2u) << "written at once";
 
-    EXPECT_FALSE(store->voidInvoice(sent.id));
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(sent.id));
     EXPECT_EQ(store->journalEntries().size(), 2u);
     EXPECT_EQ(storedJournal().size(), 2u);
 }
@@ -524,7 +527,7 @@ TEST_F(StoreInvoicesTest, VoidingBeforeTheIssueEntryWasSavedStoresBoth) {
     Invoice sent = issued("INV-0001", 100);
     ASSERT_TRUE(storedJournal().empty());
 
-    EXPECT_TRUE(store->voidInvoice(sent.id));
+    EXPECT_TRUE(InvoiceOperations(*store).voidInvoice(sent.id));
 
     const auto journal = storedJournal();
     ASSERT_EQ(journal.size(), 2u);
@@ -535,11 +538,11 @@ TEST_F(StoreInvoicesTest, VoidingBeforeTheIssueEntryWasSavedStoresBoth) {
 TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
     lockThrough(day(-10));
     Invoice part = issued("INV-0001", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(part.id, 10, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(part.id, 10, day(0), std::nullopt));
     Invoice credited = issued("INV-0002", 100);
     Invoice withCredit = stored(credited.id);
     withCredit.creditedAmount = 5;
-    ASSERT_TRUE(store->updateInvoice(withCredit));
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(withCredit));
     Invoice old = invoice("INV-0003", 100);
     old.issueDate = day(-20);
     old.journalEntryId = Uuid::random();
@@ -549,17 +552,17 @@ TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
         return list;
     }());
 
-    EXPECT_FALSE(store->voidInvoice(part.id));
-    EXPECT_FALSE(store->voidInvoice(credited.id));
-    EXPECT_FALSE(store->voidInvoice(old.id)) << "issued in the locked period";
-    EXPECT_FALSE(store->voidInvoice(Uuid::random()));
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(part.id));
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(credited.id));
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(old.id)) << "issued in the locked period";
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(Uuid::random()));
 
     Invoice sent = issued("INV-0004", 100);
     finishSaves();
     const auto journalBefore = store->journalEntries().size();
     LogCapture log;
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
-    EXPECT_FALSE(store->voidInvoice(sent.id));
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(sent.id));
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
     EXPECT_TRUE(log.contains("[AccountingStore] invoice reversal error: "));
     EXPECT_EQ(stored(sent.id).status, InvoiceStatus::sent);
@@ -569,7 +572,7 @@ TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
 TEST_F(StoreInvoicesTest, VoidingAnInvoiceWithoutAnIssueEntryOnlySetsTheStatus) {
     Invoice imported = invoice("INV-0001", 100);
     StoreTestAccess{*store}.setInvoices({imported});
-    EXPECT_TRUE(store->voidInvoice(imported.id));
+    EXPECT_TRUE(InvoiceOperations(*store).voidInvoice(imported.id));
     EXPECT_EQ(stored(imported.id).status, InvoiceStatus::voided);
     EXPECT_TRUE(store->journalEntries().empty());
 }
@@ -579,9 +582,9 @@ TEST_F(StoreInvoicesTest, DeletingFollowsWhatTheInvoiceHasBeenThrough) {
     Invoice neverPosted = invoice("INV-0001", 100);
     Invoice unpaid = issued("INV-0002", 100);
     Invoice paid = issued("INV-0003", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(paid.id, 100, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(paid.id, 100, day(0), std::nullopt));
     Invoice part = issued("INV-0004", 100);
-    ASSERT_TRUE(store->recordInvoicePayment(part.id, 40, day(0), std::nullopt));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(part.id, 40, day(0), std::nullopt));
     Invoice lockedDraft = invoice("INV-0005", 100);
     lockedDraft.status = InvoiceStatus::draft;
     lockedDraft.issueDate = day(-20);
@@ -594,32 +597,32 @@ TEST_F(StoreInvoicesTest, DeletingFollowsWhatTheInvoiceHasBeenThrough) {
     list.insert(list.end(), {neverPosted, lockedDraft, lockedSent});
     StoreTestAccess{*store}.setInvoices(list);
 
-    EXPECT_TRUE(store->deleteInvoice(neverPosted.id));
+    EXPECT_TRUE(InvoiceOperations(*store).deleteInvoice(neverPosted.id));
     EXPECT_TRUE(std::none_of(store->invoices().begin(), store->invoices().end(),
                              [&](const Invoice& i) { return i.id == neverPosted.id; }));
 
-    EXPECT_TRUE(store->deleteInvoice(unpaid.id));
+    EXPECT_TRUE(InvoiceOperations(*store).deleteInvoice(unpaid.id));
     EXPECT_EQ(stored(unpaid.id).status, InvoiceStatus::voided);
     EXPECT_TRUE(stored(unpaid.id).archived);
 
-    EXPECT_TRUE(store->deleteInvoice(paid.id));
+    EXPECT_TRUE(InvoiceOperations(*store).deleteInvoice(paid.id));
     EXPECT_EQ(stored(paid.id).status, InvoiceStatus::paid) << "a paid invoice is archived, never voided";
     EXPECT_TRUE(stored(paid.id).archived);
 
     const Invoice partBefore = stored(part.id);
-    auto partResult = store->deleteInvoice(part.id);
+    auto partResult = InvoiceOperations(*store).deleteInvoice(part.id);
     ASSERT_FALSE(partResult);
     EXPECT_EQ(partResult.error(), StoreRefusal::invoiceHasMoney);
     EXPECT_EQ(stored(part.id), partBefore);
 
-    EXPECT_TRUE(store->deleteInvoice(lockedDraft.id));
+    EXPECT_TRUE(InvoiceOperations(*store).deleteInvoice(lockedDraft.id));
     EXPECT_EQ(stored(lockedDraft.id).status, InvoiceStatus::draft);
     EXPECT_TRUE(stored(lockedDraft.id).archived);
 
-    EXPECT_FALSE(store->deleteInvoice(lockedSent.id));
+    EXPECT_FALSE(InvoiceOperations(*store).deleteInvoice(lockedSent.id));
     EXPECT_EQ(stored(lockedSent.id), lockedSent);
 
-    EXPECT_FALSE(store->deleteInvoice(Uuid::random()));
+    EXPECT_FALSE(InvoiceOperations(*store).deleteInvoice(Uuid::random()));
 }
 
 TEST_F(StoreInvoicesTest, DeletingByPositionUsesThePositionsAsTheyStoodBefore) {
@@ -627,14 +630,14 @@ TEST_F(StoreInvoicesTest, DeletingByPositionUsesThePositionsAsTheyStoodBefore) {
     Invoice b = invoice("INV-0002", 20);
     Invoice c = invoice("INV-0003", 30);
     StoreTestAccess{*store}.setInvoices({a, b, c});
-    store->deleteInvoices({0, 1, 7});
+    InvoiceOperations(*store).deleteInvoices({0, 1, 7});
     ASSERT_EQ(store->invoices().size(), 1u);
     EXPECT_EQ(store->invoices()[0].id, c.id);
 }
 
 TEST_F(StoreInvoicesTest, ArchivingIsForInvoicesNoLongerWaitingForMoney) {
     Invoice sent = issued("INV-0001", 100);
-    auto refused = store->setInvoiceArchived(true, sent.id);
+    auto refused = InvoiceOperations(*store).setInvoiceArchived(true, sent.id);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), StoreRefusal::invoiceNotArchivable);
     EXPECT_FALSE(stored(sent.id).archived);
@@ -642,13 +645,13 @@ TEST_F(StoreInvoicesTest, ArchivingIsForInvoicesNoLongerWaitingForMoney) {
     Invoice draft = invoice("INV-0002", 50);
     draft.status = InvoiceStatus::draft;
     draft.archived = true;
-    ASSERT_TRUE(store->addInvoice(draft));
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(draft));
     Invoice overdue = stored(draft.id);
     overdue.status = InvoiceStatus::overdue;
-    ASSERT_TRUE(store->updateInvoice(overdue));
-    EXPECT_TRUE(store->setInvoiceArchived(false, draft.id)) << "un-archiving is always allowed";
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(overdue));
+    EXPECT_TRUE(InvoiceOperations(*store).setInvoiceArchived(false, draft.id)) << "un-archiving is always allowed";
     EXPECT_FALSE(stored(draft.id).archived);
-    EXPECT_FALSE(store->setInvoiceArchived(true, Uuid::random()));
+    EXPECT_FALSE(InvoiceOperations(*store).setInvoiceArchived(true, Uuid::random()));
 }
 
 TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
@@ -658,7 +661,7 @@ TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
 
     Invoice edited = stored(first.id);
     edited.notes = "Thanks!";
-    ASSERT_TRUE(store->updateInvoice(edited));
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(edited));
     EXPECT_EQ(store->invoices()[1], edited) << "same position";
     EXPECT_EQ(store->journalEntries().size(), journalBefore);
 
@@ -667,9 +670,9 @@ TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
     Invoice broken = stored(second.id);
     broken.paidAmount = std::nan("");
     Invoice stranger = invoice("INV-0099", 10);
-    EXPECT_EQ(store->updateInvoice(clash).error(), StoreRefusal::duplicateInvoiceNumber);
-    EXPECT_EQ(store->updateInvoice(broken).error(), StoreRefusal::notFinite);
-    EXPECT_EQ(store->updateInvoice(stranger).error(), StoreRefusal::unknownId);
+    EXPECT_EQ(InvoiceOperations(*store).updateInvoice(clash).error(), StoreRefusal::duplicateInvoiceNumber);
+    EXPECT_EQ(InvoiceOperations(*store).updateInvoice(broken).error(), StoreRefusal::notFinite);
+    EXPECT_EQ(InvoiceOperations(*store).updateInvoice(stranger).error(), StoreRefusal::unknownId);
     EXPECT_EQ(stored(second.id).number, "INV-0002");
 
     // Books that already hold a repeated number can still edit those invoices.
@@ -679,7 +682,7 @@ TEST_F(StoreInvoicesTest, UpdatingReplacesInPlaceButKeepsNumbersApart) {
     list.push_back(twin);
     StoreTestAccess{*store}.setInvoices(list);
     twin.notes = "second copy";
-    EXPECT_TRUE(store->updateInvoice(twin));
+    EXPECT_TRUE(InvoiceOperations(*store).updateInvoice(twin));
 }
 
 TEST_F(StoreInvoicesTest, ReadOnlyBooksRefuseEveryInvoiceChange) {
@@ -687,10 +690,11 @@ TEST_F(StoreInvoicesTest, ReadOnlyBooksRefuseEveryInvoiceChange) {
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const auto before = store->invoices();
 
-    EXPECT_EQ(store->addInvoice(invoice("INV-0002", 10)).error(), StoreRefusal::readOnly);
-    EXPECT_EQ(store->recordInvoicePayment(sent.id, 10, day(0), std::nullopt).error(), StoreRefusal::readOnly);
-    EXPECT_FALSE(store->voidInvoice(sent.id));
-    EXPECT_EQ(store->deleteInvoice(sent.id).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(InvoiceOperations(*store).addInvoice(invoice("INV-0002", 10)).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(InvoiceOperations(*store).recordInvoicePayment(sent.id, 10, day(0), std::nullopt).error(),
+              StoreRefusal::readOnly);
+    EXPECT_FALSE(InvoiceOperations(*store).voidInvoice(sent.id));
+    EXPECT_EQ(InvoiceOperations(*store).deleteInvoice(sent.id).error(), StoreRefusal::readOnly);
     EXPECT_EQ(store->invoices(), before);
 }
 
@@ -724,7 +728,7 @@ TEST_F(VoidDuringSaveTest, VoidingWhileASlowSaveIsOpenStoresTheIssueEntryOnce) {
     finishSaves();
 
     const Invoice sent = sentInvoice("INV-0001", 100);
-    ASSERT_TRUE(store->addInvoice(sent));  // its issue entry is only in memory
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(sent));  // its issue entry is only in memory
 
     holdNextSave = true;
     mainQueue.advance(std::chrono::milliseconds(300));  // the write starts and stays open
@@ -733,7 +737,7 @@ TEST_F(VoidDuringSaveTest, VoidingWhileASlowSaveIsOpenStoresTheIssueEntryOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         letGo.set_value();
     });
-    const StoreResult voided = store->voidInvoiceWithResult(sent.id);
+    const StoreResult voided = InvoiceOperations(*store).voidInvoiceWithResult(sent.id);
     releaser.join();
     EXPECT_TRUE(voided) << (voided ? "" : std::string(description(voided.error())));
 

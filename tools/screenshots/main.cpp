@@ -20,6 +20,7 @@
 #include "shell/DesktopSession.h"
 #include "shell/RootModel.h"
 #include "shell/WindowLoader.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
 
@@ -194,8 +195,9 @@ bool addReceivables(AccountingStore& store, const Calendar& sydney) {
     later.total = 450;
     later.issueDate = sydney.date({2025, 12, 2, 12, 0, 0}).value();
     later.dueDate = sydney.addingDays(later.issueDate, 14);
-    return store.addInvoice(invoice).ok() && store.addInvoice(later).ok() &&
-           store.recordInvoicePayment(invoice.id, 1000, sydney.date({2025, 11, 3, 12, 0, 0}).value(), std::nullopt)
+    return InvoiceOperations(store).addInvoice(invoice).ok() && InvoiceOperations(store).addInvoice(later).ok() &&
+           InvoiceOperations(store)
+               .recordInvoicePayment(invoice.id, 1000, sydney.date({2025, 11, 3, 12, 0, 0}).value(), std::nullopt)
                .ok() &&
            ReceivablesOperations(store)
                .issueCreditNote(invoice.id, 140, "Goods returned", sydney.date({2025, 11, 10, 12, 0, 0}).value())

@@ -11,6 +11,7 @@
 #include "shell/StoreBridge.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <string>
@@ -61,13 +62,13 @@ protected:
         invoice.issueDate = issueDate.value_or(sydneyDay(2025, 12, 1));
         invoice.dueDate = invoice.issueDate.addingSeconds(14 * 86'400.0);
         invoice.status = InvoiceStatus::sent;
-        const auto added = store().addInvoice(invoice);
+        const auto added = InvoiceOperations(store()).addInvoice(invoice);
         EXPECT_TRUE(added.ok());
         processEvents();
         return invoice.id;
     }
     void pay(const Uuid& invoiceId, double amount, Date date) {
-        ASSERT_TRUE(store().recordInvoicePayment(invoiceId, amount, date, std::nullopt).ok());
+        ASSERT_TRUE(InvoiceOperations(store()).recordInvoicePayment(invoiceId, amount, date, std::nullopt).ok());
         processEvents();
     }
     const Invoice* invoiceWith(const Uuid& id) {

@@ -9,6 +9,7 @@
 #include "app/DesktopAppFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
 
+#include "store/invoices/InvoiceOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -51,7 +52,7 @@ protected:
         invoice.issueDate = issued;
         invoice.dueDate = issued.addingSeconds(14 * 86'400.0);
         invoice.status = InvoiceStatus::sent;
-        EXPECT_TRUE(books().addInvoice(invoice).ok());
+        EXPECT_TRUE(InvoiceOperations(books()).addInvoice(invoice).ok());
         return invoice.id;
     }
 };
@@ -184,7 +185,7 @@ TEST_F(ReceivablesWindowTest, TheStatementAppliesAndRefundsCredit) {
     start();
     startLocally();
     const Uuid first = issue("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
-    ASSERT_TRUE(books().recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
+    ASSERT_TRUE(InvoiceOperations(books()).recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
     ASSERT_TRUE(ReceivablesOperations(books()).issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
     issue("INV-0002", 500, "Acme", sydneyDay(2025, 12, 4));
     app->root().shell()->openStatement("Acme");
@@ -357,7 +358,7 @@ TEST_F(ReceivablesWindowTest, TheStatementSheetWorksWithTheKeyboard) {
     start();
     startLocally();
     const Uuid first = issue("INV-0001", 100, "Acme", sydneyDay(2025, 12, 1));
-    ASSERT_TRUE(books().recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
+    ASSERT_TRUE(InvoiceOperations(books()).recordInvoicePayment(first, 60, sydneyDay(2025, 12, 2), std::nullopt).ok());
     ASSERT_TRUE(ReceivablesOperations(books()).issueCreditNote(first, 100, "Returned", sydneyDay(2025, 12, 3)).ok());
     issue("INV-0002", 500, "Acme", sydneyDay(2025, 12, 4));
     const auto sheetOpen = [this] { return anywhere("statementSheet") != nullptr; };
@@ -508,7 +509,8 @@ TEST_P(ReceivablesLayoutWindowTest, ThePagesAndSheetsFitTheWindow) {
 
     // The credit sheet with a refusal showing, and the statement with unused credit.
     const Uuid invoice = issue("INV-0007", 1100, "Acme Pty Ltd", sydneyDay(2025, 11, 20));
-    ASSERT_TRUE(books().recordInvoicePayment(invoice, 1000, sydneyDay(2025, 11, 25), std::nullopt).ok());
+    ASSERT_TRUE(
+        InvoiceOperations(books()).recordInvoicePayment(invoice, 1000, sydneyDay(2025, 11, 25), std::nullopt).ok());
     app->root().shell()->openCreditSheet(QString::fromStdString(invoice.text()), false);
     ASSERT_TRUE(waitUntil([this] { return anywhere("creditSheet") != nullptr; }));
     settle();

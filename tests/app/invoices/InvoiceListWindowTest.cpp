@@ -12,6 +12,7 @@
 #include "app/NotingMailComposer.h"
 #include "store/contacts/ContactActivity.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -52,7 +53,7 @@ protected:
         invoice.issueDate = store().calendar().addingDays(now, -issuedDaysAgo);
         invoice.dueDate = store().calendar().addingDays(now, dueInDays);
         invoice.status = InvoiceStatus::sent;
-        ASSERT_TRUE(store().addInvoice(invoice).ok());
+        ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice).ok());
     }
     void tabTo(const QString& name) {
         for (int i = 0; i < 80 && focusedName() != name; ++i) key(Qt::Key_Tab);
@@ -207,7 +208,9 @@ TEST_P(InvoiceListLayoutWindowTest, TheListAndThePaymentSheet) {
     issue("INV-0003", "Lima Studio", 300, 4, 1);
     for (const Invoice& inv : store().invoices()) {
         if (inv.number == "INV-0003") {
-            ASSERT_TRUE(store().recordInvoicePayment(inv.id, 100, app->session()->clock().now(), std::nullopt).ok());
+            ASSERT_TRUE(InvoiceOperations(store())
+                            .recordInvoicePayment(inv.id, 100, app->session()->clock().now(), std::nullopt)
+                            .ok());
         }
     }
     openInvoices();

@@ -4,6 +4,7 @@
 
 #include "InvoicesFixture.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(InvoicePaymentModelTest, ARefusalKeepsTheFormOpenAndSaysWhy) {
     EXPECT_DOUBLE_EQ(invoiceWith(id)->paidAmount, 50.0);
 
     ASSERT_TRUE(PeriodCloseOperations(store()).unlockBooks());
-    ASSERT_TRUE(store().markInvoicePaid(*invoiceWith(id)));  // paid meanwhile elsewhere
+    ASSERT_TRUE(InvoiceOperations(store()).markInvoicePaid(*invoiceWith(id)));  // paid meanwhile elsewhere
     processEvents();
     form.setAmount("10");
     EXPECT_FALSE(form.save());

@@ -14,6 +14,7 @@
 #include "invoices/InvoiceDocumentModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -44,7 +45,7 @@ protected:
         invoice.issueDate = daysFromNow(-issuedDaysAgo);
         invoice.dueDate = daysFromNow(dueInDays);
         invoice.status = status;
-        EXPECT_TRUE(books().addInvoice(invoice).ok()) << number;
+        EXPECT_TRUE(InvoiceOperations(books()).addInvoice(invoice).ok()) << number;
         return invoice.id;
     }
     // Eight invoices of every status, the oldest on page 2; the part-paid one is returned.
@@ -53,11 +54,11 @@ protected:
         issue("INV-0002", "Bolt and Nut", 1200, 2, 12);
         issue("INV-0003", "Cedar Studio", 330, 20, -6);
         const Uuid part = issue("INV-0004", "Dune Cafe", 150, 4, 10);
-        EXPECT_TRUE(books().recordInvoicePayment(part, 60, daysFromNow(-1), std::nullopt).ok());
+        EXPECT_TRUE(InvoiceOperations(books()).recordInvoicePayment(part, 60, daysFromNow(-1), std::nullopt).ok());
         const Uuid paid = issue("INV-0005", "Echo Media", 495, 5, 9);
-        EXPECT_TRUE(books().recordInvoicePayment(paid, 495, daysFromNow(-1), std::nullopt).ok());
+        EXPECT_TRUE(InvoiceOperations(books()).recordInvoicePayment(paid, 495, daysFromNow(-1), std::nullopt).ok());
         const Uuid cancelled = issue("INV-0006", "Fern Florists", 75, 6, 8);
-        EXPECT_TRUE(books().voidInvoiceWithResult(cancelled).ok());
+        EXPECT_TRUE(InvoiceOperations(books()).voidInvoiceWithResult(cancelled).ok());
         issue("INV-0007", "Invicta Supplies and Logistics of the Southern States Pty Ltd", 9'876'543.21, 7, 7,
               InvoiceStatus::overdue);
         issue("INV-0008", "Harbour Hire", 220, 40, -26);

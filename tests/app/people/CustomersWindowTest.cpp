@@ -8,6 +8,7 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ protected:
         invoice.issueDate = store().calendar().addingDays(app->session()->clock().now(), -3);
         invoice.dueDate = store().calendar().addingDays(app->session()->clock().now(), 11);
         invoice.status = InvoiceStatus::sent;
-        EXPECT_TRUE(store().addInvoice(invoice).ok());
+        EXPECT_TRUE(InvoiceOperations(store()).addInvoice(invoice).ok());
         return invoice.id;
     }
 };

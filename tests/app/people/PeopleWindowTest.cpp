@@ -10,6 +10,7 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -192,7 +193,7 @@ TEST_P(PeopleLayoutWindowTest, TheListTheDetailAndBothSheets) {
     invoice.issueDate = calendar.addingDays(now, -5);
     invoice.dueDate = calendar.addingDays(now, 9);
     invoice.status = InvoiceStatus::sent;
-    ASSERT_TRUE(store().addInvoice(invoice).ok());
+    ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice).ok());
 
     openContacts();
     ASSERT_TRUE(waitUntil([this] { return rowCount() == 3; }));

@@ -4,6 +4,7 @@
 #include "app/schedule/ScheduleFixture.h"
 
 #include "schedule/MoneyOwedModel.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(MoneyOwedModelTest, EveryInvoiceIsACardInTheStoresOrder) {
 
 TEST_F(MoneyOwedModelTest, MarkPaidOnAPartlyPaidInvoicePaysWhatIsLeftDatedNow) {
     const Uuid id = issued("INV-0001", 500, "Acme");
-    ASSERT_TRUE(store().recordInvoicePayment(id, 200, sydney(5), std::nullopt).ok());
+    ASSERT_TRUE(InvoiceOperations(store()).recordInvoicePayment(id, 200, sydney(5), std::nullopt).ok());
     processEvents();
     ASSERT_EQ(card(0, "standing"), "open");
 

@@ -8,6 +8,7 @@
 #include "assistant/AskVorstelModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <QColor>
 
@@ -35,7 +36,7 @@ protected:
             invoice.issueDate = calendar.addingDays(now, -12);
             invoice.dueDate = calendar.addingDays(now, days);
             invoice.status = InvoiceStatus::sent;
-            ASSERT_TRUE(store().addInvoice(invoice).ok());
+            ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice).ok());
         }
     }
     void openDrawer() {
