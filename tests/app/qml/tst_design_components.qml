@@ -279,25 +279,36 @@ Item {
             }
             return rows
         }
+        // The first text found outside the row or over another, as a sentence; "" when none is.
+        function layoutProblem(item) {
+            const rects = textRects(item)
+            for (const r of rects) {
+                if (!(r.x >= -0.5 && r.x + r.w <= item.width + 0.5))
+                    return "outside the row: " + r.text
+                for (const other of rects) {
+                    if (other === r)
+                        continue
+                    const apart = r.x + r.w <= other.x + 0.5 || other.x + other.w <= r.x + 0.5
+                                  || r.y + r.h <= other.y + 0.5 || other.y + other.h <= r.y + 0.5
+                    if (!apart)
+                        return "\"" + r.text + "\" overlaps \"" + other.text + "\""
+                }
+            }
+            return ""
+        }
         function test_longEmptyAndRightToLeftTextsStayApart(data) {
             const item = createTemporaryQmlObject('import Vorstel.Controls; ' + data.qml, root)
             item.width = 360
             for (const key in data.props)
                 item[key] = data.props[key]
             waitForRendering(item)
-            const rects = textRects(item)
             if (data.tag.indexOf("empty") < 0)
-                verify(rects.length >= 2, "the texts are found")
-            for (const r of rects) {
-                verify(r.x >= -0.5 && r.x + r.w <= item.width + 0.5, "inside the row: " + r.text)
-                for (const other of rects) {
-                    if (other === r)
-                        continue
-                    const apart = r.x + r.w <= other.x + 0.5 || other.x + other.w <= r.x + 0.5
-                                  || r.y + r.h <= other.y + 0.5 || other.y + other.h <= r.y + 0.5
-                    verify(apart, "\"" + r.text + "\" overlaps \"" + other.text + "\"")
-                }
-            }
+                verify(textRects(item).length >= 2, "the texts are found")
+            // Layouts settle over a few polish passes (more of them on a busy machine): the row is
+            // judged once it has settled, for at most five seconds.
+            for (let i = 0; i < 50 && layoutProblem(item) !== ""; ++i)
+                wait(100)
+            compare(layoutProblem(item), "")
         }
 
         function test_chipReportsAClickAndKeepsItsSelectionForTheHost() {
