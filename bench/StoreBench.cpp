@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {
@@ -177,7 +178,8 @@ void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        if (!book.store.addTransaction(book.harness.recorded(++i))) state.SkipWithError("refused");
+        if (!TransactionOperations(book.store).addTransaction(book.harness.recorded(++i)))
+            state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -193,7 +195,7 @@ void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
         edited.amount += 1;
         edited.title += " (edited)";
         state.ResumeTiming();
-        if (!book.store.updateTransaction(edited)) state.SkipWithError("refused");
+        if (!TransactionOperations(book.store).updateTransaction(edited)) state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
@@ -204,7 +206,7 @@ void BM_VoidTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     std::size_t next = book.ids.size() - 1000;
     for (auto _ : state)
-        if (!book.store.deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
+        if (!TransactionOperations(book.store).deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
@@ -214,7 +216,7 @@ void BM_VoidOldTransactionOnTheMainThread(benchmark::State& state) {
     RecordingBook book(static_cast<int>(state.range(0)));
     std::size_t next = 0;
     for (auto _ : state)
-        if (!book.store.deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
+        if (!TransactionOperations(book.store).deleteTransaction(book.ids[next++])) state.SkipWithError("refused");
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
@@ -255,7 +257,7 @@ void BM_AddTransactionWithWidgetFigures(benchmark::State& state) {
     benchmark::DoNotOptimize(store.activeTransactions().size());
     int i = 0;
     for (auto _ : state) {
-        if (!store.addTransaction(harness.recorded(++i))) state.SkipWithError("refused");
+        if (!TransactionOperations(store).addTransaction(harness.recorded(++i))) state.SkipWithError("refused");
     }
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::fuzzing {
 
@@ -50,7 +51,7 @@ public:
         subscription.dayOfMonth = 12;
         subscription.category = "Subscriptions";
         subscription.frequency = "Weekly";
-        static_cast<void>(store_.addRecurring(subscription));
+        static_cast<void>(TransactionOperations(store_).addRecurring(subscription));
         Invoice invoice;
         invoice.id = Uuid::random();
         invoice.number = "1001";
@@ -75,7 +76,7 @@ private:
     void add(std::string title, double amount, TransactionType type, std::string category, double offset) {
         const Transaction t(Uuid::random(), std::move(title), amount, type, std::move(category),
                             clock.now().addingSeconds(offset));
-        if (!store_.addTransaction(t).ok()) fail("the books refused a fixture transaction");
+        if (!TransactionOperations(store_).addTransaction(t).ok()) fail("the books refused a fixture transaction");
     }
 
     InMemorySettings booksSettings_;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::fuzzing {
 
@@ -84,7 +85,7 @@ public:
             t.amount = 12.5;
             t.category = "Supplies";
             t.date = clock.now();
-            static_cast<void>(store.addTransaction(t));
+            static_cast<void>(TransactionOperations(store).addTransaction(t));
         }
         settle();
     }

@@ -12,6 +12,7 @@
 #include "finance/ToolSchemas.h"
 #include "ledger/AccountingDatabase.h"
 #include "platform/SerialQueue.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ public:
         subscription.dayOfMonth = 12;
         subscription.category = "Subscriptions";
         subscription.frequency = "monthly";
-        static_cast<void>(store_.addRecurring(subscription));
+        static_cast<void>(TransactionOperations(store_).addRecurring(subscription));
     }
 
     const AccountingStore& store() const { return store_; }
@@ -70,7 +71,8 @@ private:
         t.type = type;
         t.category = std::move(category);
         t.date = clock_->now().addingSeconds(offset);
-        if (!store_.addTransaction(t).ok()) fuzzing::fail("the books refused a fixture transaction");
+        if (!TransactionOperations(store_).addTransaction(t).ok())
+            fuzzing::fail("the books refused a fixture transaction");
     }
 
     std::shared_ptr<FakeClock> clock_;

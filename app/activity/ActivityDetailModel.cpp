@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -109,7 +110,8 @@ bool ActivityDetailModel::allRepaid() const {
 bool ActivityDetailModel::duplicate() {
     if (!shown_ || !services_) return false;
     AccountingStore& store = services_->store();
-    const StoreResult result = store.addTransaction(duplicateOf(*shown_, services_->clock().now()));
+    const StoreResult result =
+        TransactionOperations(store).addTransaction(duplicateOf(*shown_, services_->clock().now()));
     if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
     return bool(result);
 }
@@ -117,7 +119,7 @@ bool ActivityDetailModel::duplicate() {
 bool ActivityDetailModel::remove() {
     if (!shown_ || !services_) return false;
     AccountingStore& store = services_->store();
-    const StoreResult result = store.deleteTransaction(shown_->id);
+    const StoreResult result = TransactionOperations(store).deleteTransaction(shown_->id);
     if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
     return bool(result);
 }

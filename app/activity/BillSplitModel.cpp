@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 BillSplitModel::BillSplitModel(QObject* parent)
@@ -111,7 +112,7 @@ bool BillSplitModel::save() {
         return false;
     }
     current->splitMembers = split_;
-    const StoreResult result = store.updateTransaction(*current);
+    const StoreResult result = TransactionOperations(store).updateTransaction(*current);
     if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
     return bool(result);
 }

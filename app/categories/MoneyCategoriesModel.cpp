@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -185,7 +186,7 @@ Result<std::size_t, StoreRefusal> MoneyCategoriesModel::refile(AccountingStore& 
     // Money in has no budget: each entry is an ordinary edit, and a closed period keeps its own.
     for (Transaction& t : income) {
         t.category = newName;
-        if (auto done = store.updateTransaction(t); !done) {
+        if (auto done = TransactionOperations(store).updateTransaction(t); !done) {
             if (done.error() != StoreRefusal::lockedPeriod) return makeFailure(done.error());
             ++kept;
         }

@@ -14,6 +14,7 @@
 #include "shell/DesktopSession.h"
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -315,7 +316,7 @@ bool KeypadEntrySheetModel::saveNew(const Transaction& typed) {
     Transaction entry = typed;
     entry.id = Uuid::random();
     entry.source = TransactionSource::manual;
-    if (const StoreResult added = store.addTransaction(entry); !added.ok())
+    if (const StoreResult added = TransactionOperations(store).addTransaction(entry); !added.ok())
         return refuse(entry::refusalSentence(added.error()));
     if (entry.category != kOther) store.recordCategoryUsage(entry.category, type_);
     // The repeat goes into the books only once the entry is there.
@@ -323,7 +324,7 @@ bool KeypadEntrySheetModel::saveNew(const Transaction& typed) {
         const int day = services_->calendar().components(entry.date).day;
         const auto item = RecurringItem::make(Uuid::random(), entry.title, entry.amount, type_, day, entry.category,
                                               std::string(rawValue(frequency_)), std::nullopt);
-        if (!item.ok() || !store.addRecurring(item.value()).ok())
+        if (!item.ok() || !TransactionOperations(store).addRecurring(item.value()).ok())
             log::warning("Entry", "the entry was saved but its repeat could not be added");
     }
     emit closeRequested();
@@ -346,7 +347,7 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
     }
     record.isDeleted = false;
     record.reversalJournalEntryId = std::nullopt;
-    if (const StoreResult updated = store.updateTransaction(record); !updated.ok()) {
+    if (const StoreResult updated = TransactionOperations(store).updateTransaction(record); !updated.ok()) {
         return refuse(refusalOfStored(updated.error()));
     }
     if (record.category != kOther) store.recordCategoryUsage(record.category, type_);
@@ -362,7 +363,7 @@ bool KeypadEntrySheetModel::deleteEntry() {
     feedback(HapticType::warning);
     const auto id = Uuid::parse(editingId_.toStdString());
     if (!id || !storedRecord()) return refuse(toQString(kGone));
-    if (const StoreResult deleted = services_->store().deleteTransaction(*id); !deleted.ok()) {
+    if (const StoreResult deleted = TransactionOperations(services_->store()).deleteTransaction(*id); !deleted.ok()) {
         return refuse(refusalOfStored(deleted.error()));
     }
     emit closeRequested();

@@ -8,6 +8,7 @@
 #include "money/AddTransactionPanelModel.h"
 #include "money/GSTChoice.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -194,7 +195,7 @@ bool NewTransactionSheetModel::save(bool addAnother) {
         const Transaction entry(Uuid::random(), text::trimmedSpaces(title_.toStdString()), value, entryType, category,
                                 date_, business && entryType == TransactionType::expense, composedNotes(),
                                 TransactionSource::manual, std::nullopt, tax, rate, true);
-        result = store.addTransaction(entry);
+        result = TransactionOperations(store).addTransaction(entry);
         // The use is counted once the entry is in the books, so a refused save teaches nothing.
         if (result.ok()) store.recordCategoryUsage(category, entryType);
     }

@@ -3,6 +3,7 @@
 #include "controls/QtText.h"
 #include "entry/EntryRules.h"
 #include "kit/Text.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -111,7 +112,7 @@ bool SimpleEntrySheetModel::save() {
     const std::string category = finalCategory().toStdString();
     const Transaction entry(Uuid::random(), text::trimmed(title_.toStdString()), *value(), type_, category,
                             services_->clock().now(), type_ == TransactionType::expense && deductible_);
-    const StoreResult result = store.addTransaction(entry);
+    const StoreResult result = TransactionOperations(store).addTransaction(entry);
     if (!result.ok()) {
         // Nothing was recorded: the sheet stays open as typed, and "Done" may be pressed again.
         saving_ = false;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -536,7 +537,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveCorrection()
     record.taxInclusive = true;
     record.paymentSource = type_ == TransactionType::expense ? std::optional<PaymentSource>(paidFrom_) : std::nullopt;
 
-    if (auto stored = services_->store().updateTransaction(record); !stored) {
+    if (auto stored = TransactionOperations(services_->store()).updateTransaction(record); !stored) {
         saveError_ = toQString(description(stored.error()));
         emit formChanged();
         return SaveOutcome::refused;
@@ -586,7 +587,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
 
     const bool recordsNewCategory = addingCategory() && !splitOn_;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        if (auto added = store.addTransaction(records[k]); !added) {
+        if (auto added = TransactionOperations(store).addTransaction(records[k]); !added) {
             if (k == 0) {
                 saveError_ = toQString(description(added.error()));
             } else {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -182,11 +183,11 @@ void TransactionDetailModel::refreshBank(const Transaction& t) {
 
 void TransactionDetailModel::duplicate() {
     if (!transaction_ || !services_) return;
-    (void)store()->addTransaction(duplicateOf(*transaction_, services_->clock().now()));
+    (void)TransactionOperations(*store()).addTransaction(duplicateOf(*transaction_, services_->clock().now()));
 }
 
 void TransactionDetailModel::voidEntry() {
-    if (const auto id = selectedId(); id && store()) (void)store()->deleteTransaction(*id);
+    if (const auto id = selectedId(); id && store()) (void)TransactionOperations(*store()).deleteTransaction(*id);
     emit closeRequested();
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -478,14 +479,14 @@ void TransactionsPageModel::duplicate(const QString& id) {
         copy = *found;
     }
     // A refusal (locked period, amount not above 0) leaves the lists as they are.
-    (void)store.addTransaction(duplicateOf(*copy, services_->clock().now()));
+    (void)TransactionOperations(store).addTransaction(duplicateOf(*copy, services_->clock().now()));
 }
 
 void TransactionsPageModel::voidEntry(const QString& id) {
     const auto uuid = uuidOf(id);
     if (!services_ || !uuid) return;
     // A refusal (a locked period, an entry voided already) keeps the row; the store says nothing.
-    (void)services_->store().deleteTransaction(*uuid);
+    (void)TransactionOperations(services_->store()).deleteTransaction(*uuid);
     if (shell_ && shell_->selectedTx() == id) shell_->setSelectedTx(QString());
 }
 
@@ -505,7 +506,7 @@ void TransactionsPageModel::voidChecked() {
     for (const Transaction& t : store.activeTransactions()) active.insert(t.id);
     const std::set<Uuid> ids = checked_.take();
     for (const Uuid& id : ids)
-        if (active.count(id) > 0) (void)store.deleteTransaction(id);
+        if (active.count(id) > 0) (void)TransactionOperations(store).deleteTransaction(id);
     rebuildPageRows();
     emit checksChanged();
 }

@@ -7,6 +7,7 @@
 #include "quickentry/QuickEntryText.h"
 
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -85,11 +86,11 @@ bool QuickAddSheetModel::save() {
         item.dayOfMonth = entry.dayOfMonth;
         item.category = entry.category;
         item.frequency = std::string(rawValue(entry.repeatFrequency));
-        written = store.addRecurring(item);
+        written = TransactionOperations(store).addRecurring(item);
     } else {
         const Transaction transaction(Uuid::random(), entry.title, roundMoney(entry.amount), entry.type, entry.category,
                                       entry.date, entry.isTaxDeductible);
-        written = store.addTransaction(transaction);
+        written = TransactionOperations(store).addTransaction(transaction);
     }
     if (!written.ok()) {
         // Nothing was written: the sheet stays open with the reason, and may be saved again.

@@ -11,6 +11,7 @@
 #include "quickentry/QuickEntryText.h"
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -191,7 +192,7 @@ bool VoiceReviewSheetModel::save() {
                             entry_.type == TransactionType::expense && entry_.isTaxDeductible);
     if (!entry_.merchantTitle.empty()) transaction.notes = entry_.merchantTitle;
     AccountingStore& store = services_->store();
-    const StoreResult added = store.addTransaction(transaction);
+    const StoreResult added = TransactionOperations(store).addTransaction(transaction);
     if (!added.ok()) {
         // Nothing was written: the proposal stays undecided, no recurring item is added, and the
         // person may change the date's period or cancel.
@@ -220,7 +221,7 @@ bool VoiceReviewSheetModel::save() {
         item.dayOfMonth = services_->calendar().components(entry_.date).day;
         item.category = category;
         item.frequency = std::string(rawValue(entry_.frequency));
-        (void)store.addRecurring(item);
+        (void)TransactionOperations(store).addRecurring(item);
     }
     emit sheetChanged();
     emit closeRequested();

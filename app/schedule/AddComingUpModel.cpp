@@ -6,6 +6,7 @@
 #include "model/RecurringItem.h"
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -113,7 +114,7 @@ bool AddComingUpModel::save() {
             item.dayOfMonth = services()->calendar().components(due_).day;
             item.dueDate = due_;
         }
-        return services()->store().addRecurring(item);
+        return TransactionOperations(services()->store()).addRecurring(item);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "model/RecurringItem.h"
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -69,7 +70,7 @@ bool AddRecurringModel::save() {
         item.dayOfMonth = day_;
         item.category = kCategory;
         item.setRepeatFrequency(RepeatFrequency::monthly);
-        return services()->store().addRecurring(item);
+        return TransactionOperations(services()->store()).addRecurring(item);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "schedule/ScheduleEntryForm.h"
 
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -50,7 +51,7 @@ bool ScheduleModel::remove(const QString& key) {
     const auto id = Uuid::parse(key.toStdString());
     if (!id) return false;
     AccountingStore& store = services()->store();
-    const StoreResult result = store.deleteRecurring(*id);
+    const StoreResult result = TransactionOperations(store).deleteRecurring(*id);
     problem_ = result ? QString() : ScheduleEntryForm::refusalSentence(result.error(), store);
     refresh();
     return bool(result);

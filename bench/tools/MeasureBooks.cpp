@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 
@@ -129,7 +130,7 @@ int measureFigures(const std::filesystem::path& folder) {
         t.category = "Supplies";
         t.date = books.clock->now();
         return millisecondsOf([&] {
-            if (!store.addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
+            if (!TransactionOperations(store).addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
         });
     };
     constexpr int kRecorded = 20;

@@ -50,6 +50,7 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 
@@ -89,7 +90,7 @@ bool saveRepeatedly(bench::BenchStore& parts, AccountingStore& store, const std:
         added.type = TransactionType::expense;
         added.category = "Office Supplies";
         added.date = parts.clock->now();
-        if (!store.addTransaction(added)) return false;
+        if (!TransactionOperations(store).addTransaction(added)) return false;
         const auto started = std::chrono::steady_clock::now();
         store.saveDataNow();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

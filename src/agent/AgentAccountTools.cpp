@@ -14,6 +14,7 @@
 #include <array>
 #include <cassert>
 #include <functional>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -278,7 +279,8 @@ AgentToolOutcome commitRecurring(const AgentToolArguments& arguments, Accounting
     const auto& items = store.recurringItems();
     // A repeated commit under the same proposal finds the item it made.
     if (std::none_of(items.begin(), items.end(), [&](const RecurringItem& i) { return i.id == item.id; }))
-        if (auto done = store.addRecurring(item); !done) return failure(description(done.error()));
+        if (auto done = TransactionOperations(store).addRecurring(item); !done)
+            return failure(description(done.error()));
     return AgentToolOutcome(item.name + " will repeat.");
 }
 
@@ -298,7 +300,8 @@ AgentToolOutcome commitRecurringDelete(const AgentToolArguments& arguments, Acco
     const auto& items = store.recurringItems();
     if (std::none_of(items.begin(), items.end(), [&](const RecurringItem& i) { return i.id == *id; }))
         return failure(AgentManageTools::kNotFound);
-    if (auto done = store.deleteRecurring(*id); !done) return refused(done.error(), AgentManageTools::kNotFound);
+    if (auto done = TransactionOperations(store).deleteRecurring(*id); !done)
+        return refused(done.error(), AgentManageTools::kNotFound);
     return AgentToolOutcome("Stopped.");
 }
 

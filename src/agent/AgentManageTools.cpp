@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -93,7 +94,7 @@ AgentToolOutcome commitTransactionEdit(const AgentToolArguments& arguments, Acco
     if (auto date = AgentTools::fromISO(AgentTools::argument(arguments, "date"))) edited.date = *date;
     if (auto amount = AgentTools::number(AgentTools::argument(arguments, "amount"))) edited.amount = *amount;
 
-    if (auto done = store.updateTransaction(edited); !done)
+    if (auto done = TransactionOperations(store).updateTransaction(edited); !done)
         return refused(done.error(), AgentManageTools::kTransactionNotFound);
     return AgentToolOutcome("Updated " + edited.title + ".");
 }
@@ -109,7 +110,7 @@ AgentToolResult deleteTransaction(const AgentToolArguments& arguments, const Age
 AgentToolOutcome commitTransactionDelete(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = idOf(arguments);
     if (!id) return failure(AgentManageTools::kTransactionNotFound);
-    if (auto done = store.deleteTransaction(*id); !done)
+    if (auto done = TransactionOperations(store).deleteTransaction(*id); !done)
         return refused(done.error(), AgentManageTools::kTransactionNotFound);
     return AgentToolOutcome("Deleted.");
 }

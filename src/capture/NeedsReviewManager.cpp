@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -61,7 +62,7 @@ StoreResult NeedsReviewManager::resolveItem(const Uuid& id, const std::optional<
     if (approvedTransaction) {
         // The store teaches the learning memory when it books the entry; a refused entry stays
         // waiting here so what the person reviewed is not lost.
-        if (auto booked = store.addTransaction(*approvedTransaction); !booked) {
+        if (auto booked = TransactionOperations(store).addTransaction(*approvedTransaction); !booked) {
             log::warning(kNeedsReviewManagerArea, "The approved entry was not booked: {}", description(booked.error()));
             return booked;
         }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {
@@ -463,7 +464,7 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         entry.taxInclusive = true;
         entries.push_back(std::move(entry));
     }
-    const std::vector<StoreResult> added = store.addTransactions(entries);
+    const std::vector<StoreResult> added = TransactionOperations(store).addTransactions(entries);
 
     ImportOutcome outcome;
     std::vector<Uuid> created;
@@ -536,7 +537,7 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
     std::vector<Uuid> kept;
     std::map<StoreRefusal, int> refusals;
     for (const Uuid& id : batch->ids) {
-        const StoreResult deleted = store.deleteTransaction(id);
+        const StoreResult deleted = TransactionOperations(store).deleteTransaction(id);
         if (deleted || deleted.error() == StoreRefusal::alreadyDeleted || deleted.error() == StoreRefusal::unknownId) {
             ++outcome.undone;
         } else {

@@ -10,6 +10,7 @@
 #include "store/settings/SettingsOperations.h"
 
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -78,16 +79,16 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSafeToSpendInvariants()
     business.safetyBuffer = 200;
     static_cast<void>(SettingsOperations(*store).updateBusiness(business));
 
-    static_cast<void>(store->addTransaction(
+    static_cast<void>(TransactionOperations(*store).addTransaction(
         Transaction(Uuid::random(), "Client Project", 5000, TransactionType::income, "Sales", now)));
-    static_cast<void>(store->addTransaction(
+    static_cast<void>(TransactionOperations(*store).addTransaction(
         Transaction(Uuid::random(), "Supplies", 1000, TransactionType::expense, "Supplies", now, true)));
     // Due ten days from today: once in the 30-day window on every day of the year, since the next
     // time falls at least 28 days later and the one before at least 18 days ago. A fixed day of the
     // month would leave the window on the day after it in 31-day months.
     const int dueDay = services_.calendar.components(services_.calendar.addingDays(now, 10)).day;
-    static_cast<void>(
-        store->addRecurring(recurringExpense("Software Sub", 500, dueDay, RepeatFrequency::monthly, "Other")));
+    static_cast<void>(TransactionOperations(*store).addRecurring(
+        recurringExpense("Software Sub", 500, dueDay, RepeatFrequency::monthly, "Other")));
 
     const SafeToSpendBreakdown breakdown = BookFigures(*store).safeToSpendBreakdown(30);
 
@@ -110,8 +111,8 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateEquitySeparation() {
     const Transaction injection(Uuid::random(), "Owner Injection", 2000, TransactionType::income, "Owner Contribution",
                                 now);
     const Transaction draw(Uuid::random(), "Owner Draw", 500, TransactionType::expense, "Owner Draw", now);
-    static_cast<void>(store->addTransaction(injection));
-    static_cast<void>(store->addTransaction(draw));
+    static_cast<void>(TransactionOperations(*store).addTransaction(injection));
+    static_cast<void>(TransactionOperations(*store).addTransaction(draw));
 
     // The values as built are asked, not the store's copies.
     tally.check(injection.isOwnerContribution() && !injection.isOperatingRevenue(),

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -34,8 +35,8 @@ bool says(const AgentExecutionResult& result, std::string_view words) {
 
 void addEntry(AccountingStore& store, std::string title, double amount, TransactionType type, std::string category,
               Date date) {
-    static_cast<void>(
-        store.addTransaction(Transaction(Uuid::random(), std::move(title), amount, type, std::move(category), date)));
+    static_cast<void>(TransactionOperations(store).addTransaction(
+        Transaction(Uuid::random(), std::move(title), amount, type, std::move(category), date)));
 }
 
 std::string_view intentName(TurnIntent::Kind kind) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -23,7 +24,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
 
     static_cast<void>(SettingsOperations(*store).setUsageMode(AppUsageMode::personal));
     Transaction groceries(Uuid::random(), "Supermarket Groceries", 50, TransactionType::expense, "Groceries", now);
-    static_cast<void>(store->addTransaction(groceries));
+    static_cast<void>(TransactionOperations(*store).addTransaction(groceries));
 
     Transaction edited = groceries;
     edited.amount = 45;
@@ -32,7 +33,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
     edited.isCorrected = true;
     edited.editHistory =
         std::vector<TransactionEditRecord>{TransactionEditRecord(Uuid::random(), now, 50, 45, "Coupon applied")};
-    static_cast<void>(store->updateTransaction(edited));
+    static_cast<void>(TransactionOperations(*store).updateTransaction(edited));
 
     const auto& stored = store->transactions();
     const auto found =
@@ -43,7 +44,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
     tally.check(editKept, "PASS: Price edit integrity preserved (previous: $50.00 -> new: $45.00 with audit record)",
                 "FAIL: Price edit integrity failed to preserve previousAmount or history");
 
-    static_cast<void>(store->deleteTransaction(groceries.id));
+    static_cast<void>(TransactionOperations(*store).deleteTransaction(groceries.id));
 
     const double got = BookFigures(*store).dailyPocketMoney();
     const double safe = BookFigures(*store).safeToSpendBreakdown(30).estimatedSafeToSpend;

@@ -485,38 +485,7 @@ public:
     // Bank lines matched to a deleted transaction go back to unmatched; saves when any changed.
     void unlinkBankLines(const Uuid& deletedTransactionId);
 
-    // ---- Transaction changes (AccountingStoreTransactions.cpp) --------------------------------
-
-    // Posts one journal entry (the prepared one, when given) and puts the transaction first.
-    StoreResult addTransaction(const Transaction& transaction, std::optional<JournalEntry> journalEntry = std::nullopt);
-    // addTransaction for many new transactions at once (a statement's rows): each is checked and
-    // posted as addTransaction would, in the order given, so the last comes first in the list, but
-    // the journal is written in one database transaction and the lists, their watchers and the save
-    // are touched once. One result a transaction, in the order given.
-    std::vector<StoreResult> addTransactions(const std::vector<Transaction>& transactions);
-    // Reposts an ordinary transaction (reversal dated now, then the new entry); a bill payment or
-    // invoice settlement takes only changes that leave its amount, date and type alone.
-    StoreResult updateTransaction(const Transaction& edited);
-    // Posts the reversal, marks the transaction deleted and frees matched bank lines. The
-    // transaction of a bill or invoice payment takes its payment with it, as reversing the payment
-    // does: the bill's payment is reversed (reverseBillPayment), the invoice's payment is taken off
-    // and its paid amount and status follow, so the record owes that money again.
-    StoreResult deleteTransaction(const Uuid& id);
-    // The change addTransaction makes, for an operation that records a transaction among other
-    // changes: its checks but the read-only one, then its journal entry (the prepared one, when
-    // given) written at once (JournalWrite::nowOrKeep) and the transaction put first.
-    Result<BookChange, StoreRefusal> transactionAddition(const Transaction& transaction,
-                                                         std::optional<JournalEntry> journalEntry) const;
-    // The change that deletes a transaction without looking for a payment, as an operation that
-    // deletes one among other changes needs it: its checks but the read-only one (unknownId,
-    // alreadyDeleted, lockedPeriod, invalidEntry), the reversal written at once or the change
-    // refused (JournalWrite::nowOrRefuse), the deleted mark and the statement lines it frees.
-    Result<BookChange, StoreRefusal> transactionDeletion(const Uuid& id) const;
-    // Deletes the transactions at these positions of activeTransactions() as they stand now.
-    void deleteTransactions(const std::vector<std::size_t>& activePositions);
-    StoreResult addRecurring(const RecurringItem& item);
-    StoreResult deleteRecurring(const Uuid& id);
-    StoreResult deleteRecurring(const std::vector<std::size_t>& positions);
+    // ---- Transactions and recurring items change through transactions/TransactionOperations.h.
 
     // ---- Whole-book replacement and reset (AccountingStoreReplacement.cpp) ---------------------
 
@@ -698,15 +667,6 @@ private:
     // Remembers the proposal as carried out in this session and writes its "confirmed" row.
     void markConfirmed(const Uuid& proposalId);
     std::optional<std::size_t> invoicePosition(const Uuid& id) const;
-    // deleteTransaction without looking for a payment: the reversal, the deleted mark, the bank
-    // lines freed and the save.
-    StoreResult voidTransaction(const Uuid& id);
-    // The invoice and the payment on it that the transaction records, when one does.
-    std::optional<std::pair<std::size_t, Uuid>> invoicePaymentRecordedBy(const Uuid& transactionId) const;
-    // The invoice at `position` with the payment taken off, for the change that deletes the
-    // payment's transaction: the paid amount drops by it, the status follows, and an invoice owed
-    // money again leaves the archive.
-    Invoice withoutInvoicePayment(std::size_t position, const Uuid& paymentId) const;
     struct Life {
         AccountingStore* store;
     };
@@ -779,12 +739,6 @@ private:
     // A change's edits of one list, in place (see RecordEdits).
     template <class Record>
     static void applyEdits(std::vector<Record>& list, const RecordEdits<Record>& edits);
-    // The checks of a new transaction and its journal entry (the prepared one, when given); `copy`
-    // gets the book's currency and usage mode where it has none, and the entry's id.
-    Result<JournalEntry, StoreRefusal> newTransactionEntry(Transaction& copy, std::optional<JournalEntry> journalEntry);
-    // The same checks but the read-only one.
-    Result<JournalEntry, StoreRefusal> checkedTransactionEntry(Transaction& copy,
-                                                               std::optional<JournalEntry> journalEntry) const;
     // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
     StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                             bool pushAfterwards, bool replacesLedger);

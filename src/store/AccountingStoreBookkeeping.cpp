@@ -4,6 +4,7 @@
 // the transaction list with no journal entry, no edit history and no closed-period test.
 #include "store/AccountingStore.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "engines/TaxEngine.h"
 #include "kit/Money.h"
@@ -135,7 +136,7 @@ Result<std::size_t, StoreRefusal> AccountingStore::renameCategory(const std::str
     for (auto& transaction : moving) {
         transaction.category = renamed;
         // A refusal (a closed period) leaves that one entry under the old name.
-        if (!updateTransaction(transaction)) ++kept;
+        if (!TransactionOperations(*this).updateTransaction(transaction)) ++kept;
     }
 
     if (const auto limit = currentBusiness().categoryBudget(oldName)) {

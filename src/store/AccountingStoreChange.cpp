@@ -10,9 +10,10 @@
 //                 transactions' views and lookups follow each record, never rebuilt
 //   observers     the books revision moves once, then each property touched is told once (saved
 //                 report definitions are copied to the account service when the change asks)
-//   afterwards    the learning memory takes the new transactions, released receipt files no record
-//                 names are deleted, and one save is asked for (which refreshes the widget figures
-//                 and pushes to the cloud as every save does)
+//   afterwards    the learning memory takes the new transactions (and the edited ones when the
+//                 change asks), released receipt files no record names are deleted, and one save
+//                 is asked for (which refreshes the widget figures and pushes to the cloud as
+//                 every save does)
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
@@ -89,6 +90,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     if (!change.purchaseOrders.empty()) applyEdits(editable(purchaseOrders_), change.purchaseOrders);
     if (!change.stocktakeRecords.empty()) applyEdits(editable(stocktakeRecords_), change.stocktakeRecords);
     if (!change.appointments.empty()) applyEdits(editable(appointments_), change.appointments);
+    if (!change.recurringItems.empty()) applyEdits(editable(recurringItems_), change.recurringItems);
     if (change.extras) editable(extras_) = std::move(*change.extras);
     if (change.business) takeBusiness(std::move(*change.business));
 
@@ -102,8 +104,12 @@ StoreResult AccountingStore::applyChange(BookChange change) {
 
     if (change.mirrorSavedReports && services_.accounts)
         services_.accounts->mirrorSavedReports(currentBusiness().savedReports);
-    if (services_.learning)
+    if (services_.learning) {
         for (const Transaction& added : change.transactions.putFirst) services_.learning->learn(added, std::nullopt);
+        if (change.learnReplaced)
+            for (const Transaction& edited : change.transactions.replaced)
+                services_.learning->learn(edited, std::nullopt);
+    }
     for (const std::string& name : change.releasedReceipts)
         if (!isReceiptNamed(name) && services_.receipts) services_.receipts->deleteReceipt(name);
     if (change.save) saveData();

@@ -49,28 +49,4 @@ std::optional<double> AccountingStore::invoiceBalanceRemaining(const Uuid& invoi
     return invoices()[*position].balanceRemaining();
 }
 
-std::optional<std::pair<std::size_t, Uuid>> AccountingStore::invoicePaymentRecordedBy(const Uuid& transactionId) const {
-    const auto& list = invoices();
-    for (std::size_t position = 0; position < list.size(); ++position)
-        for (const auto& payment : list[position].payments)
-            if (payment.transactionId == transactionId) return std::pair(position, payment.id);
-    return std::nullopt;
-}
-
-Invoice AccountingStore::withoutInvoicePayment(std::size_t position, const Uuid& paymentId) const {
-    Invoice invoice = invoices()[position];
-    const auto payment = std::find_if(invoice.payments.begin(), invoice.payments.end(),
-                                      [&](const InvoicePaymentRecord& p) { return p.id == paymentId; });
-    if (payment == invoice.payments.end()) return invoice;
-    invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
-    invoice.payments.erase(payment);
-    // Only a status the payments set is worked out again; a credit may still settle the invoice.
-    if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
-        if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
-        else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
-    }
-    if (invoice.isOwed()) invoice.archived = false;
-    return invoice;
-}
-
 }  // namespace vorstel

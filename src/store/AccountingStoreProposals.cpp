@@ -8,6 +8,7 @@
 // "proposed", so the person can try again once the cause is gone. An agent tool that stopped
 // part-way (it says it changed the books) leaves its proposal confirmed all the same.
 #include "store/AccountingStore.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "kit/Log.h"
 #include "kit/Money.h"
@@ -112,7 +113,7 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
 
     // The recurring item is made only with the transaction: a proposal refused now (a locked
     // date, read-only books) stays undecided, and carrying it out later must not repeat the item.
-    if (!addTransaction(transaction, std::nullopt)) return false;
+    if (!TransactionOperations(*this).addTransaction(transaction, std::nullopt)) return false;
 
     if (auto frequency = recurringFrequencyText(change.frequency)) {
         RecurringItem item;
@@ -123,7 +124,7 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
         item.category = change.category;
         item.dayOfMonth = services_.calendar.components(change.date).day;
         item.frequency = std::string(*frequency);
-        if (auto added = addRecurring(item); !added)
+        if (auto added = TransactionOperations(*this).addRecurring(item); !added)
             log::warning(kAccountingStoreProposalsArea, "The recurring item of proposal {} was not added: {}",
                          proposal.id.text(), description(added.error()));
     }
@@ -140,7 +141,7 @@ bool AccountingStore::commitCorrectCategory(const LedgerMutationProposal& propos
     Transaction corrected = *found;
     corrected.category = change.newCategory;
     corrected.isCorrected = true;
-    if (!updateTransaction(corrected)) return false;
+    if (!TransactionOperations(*this).updateTransaction(corrected)) return false;
 
     if (change.remember && services_.learning) {
         // The memory learns the transaction as it is: its own type and deductible flag.

@@ -12,6 +12,7 @@ std::vector<StoreProperty> BookChange::properties() const {
     };
     note(!journal.empty(), StoreProperty::journalEntries);
     note(!transactions.empty(), StoreProperty::transactions);
+    note(!recurringItems.empty(), StoreProperty::recurringItems);
     note(!invoices.empty(), StoreProperty::invoices);
     note(!bills.empty(), StoreProperty::bills);
     note(!people.empty(), StoreProperty::people);

@@ -14,6 +14,7 @@
 #include "model/JournalEntry.h"
 #include "model/Person.h"
 #include "model/PurchaseOrder.h"
+#include "model/RecurringItem.h"
 #include "model/StockItem.h"
 #include "model/StockMovement.h"
 #include "model/Stocktake.h"
@@ -60,6 +61,8 @@ struct BookChange {
     // Transactions are never removed (a delete marks them deleted and posts a reversal); the ones
     // put first are learnt from, as a recorded transaction is.
     RecordEdits<Transaction> transactions;
+    // The transactions replaced are learnt from too, as the person's edit of them.
+    bool learnReplaced = false;
     RecordEdits<Invoice> invoices;
     RecordEdits<Bill> bills;
     RecordEdits<Person> people;
@@ -70,6 +73,7 @@ struct BookChange {
     RecordEdits<PurchaseOrder> purchaseOrders;
     RecordEdits<StocktakeRecord> stocktakeRecords;
     RecordEdits<Appointment> appointments;
+    RecordEdits<RecurringItem> recurringItems;
     std::optional<BookExtras> extras;  // the extras as the change leaves them
     // The business profile (the book's settings) as the change leaves it.
     std::optional<Business> business;

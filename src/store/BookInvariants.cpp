@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace vorstel {
 
@@ -154,7 +155,8 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
         !replacesOnlyStored(change.stockMovements, books.stockMovements()) ||
         !replacesOnlyStored(change.purchaseOrders, books.purchaseOrders()) ||
         !replacesOnlyStored(change.stocktakeRecords, books.stocktakeRecords()) ||
-        !replacesOnlyStored(change.appointments, books.appointments()))
+        !replacesOnlyStored(change.appointments, books.appointments()) ||
+        !replacesOnlyStored(change.recurringItems, books.recurringItems()))
         return StoreRefusal::unknownId;
 
     // Each entry balances, and nothing is posted into the closed period (as the change leaves it).
@@ -165,16 +167,23 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
         if (books.isLocked(entry.date, lockedThrough)) return StoreRefusal::lockedPeriod;
     }
 
-    // A journal link names an entry of the journal or of the change.
+    // A journal link names an entry of the journal or of the change (a statement's rows bring
+    // thousands of entries at once, so they are looked up, not walked per record).
+    std::set<Uuid> posted;
+    for (const auto& entry : change.journal) posted.insert(entry.id);
     auto linked = [&](const std::optional<Uuid>& id) {
-        if (!id) return true;
-        for (const auto& entry : change.journal)
-            if (entry.id == *id) return true;
-        return books.findJournalEntry(*id).has_value();
+        return !id || posted.contains(*id) || books.findJournalEntry(*id).has_value();
+    };
+    // A transaction keeping the links it was stored with is not the change's doing either.
+    auto keepsItsLinks = [&](const Transaction& t) {
+        const auto slot = books.transactionSlot(t.id);
+        if (!slot) return false;
+        const Transaction& kept = books.transactions().stored(*slot);
+        return kept.journalEntryId == t.journalEntryId && kept.reversalJournalEntryId == t.reversalJournalEntryId;
     };
     bool linksHold = true;
     eachWritten(change.transactions, [&](const Transaction& t) {
-        linksHold = linksHold && linked(t.journalEntryId) && linked(t.reversalJournalEntryId);
+        linksHold = linksHold && ((linked(t.journalEntryId) && linked(t.reversalJournalEntryId)) || keepsItsLinks(t));
     });
     // An invoice keeping the link it was stored with is not the change's doing (books from before
     // links were checked may hold a draft linked to nothing; archiving it must still work).

@@ -1,6 +1,7 @@
 #include "store/StoreFixture.h"
 
 #include "accounts/StoreWorkspaceBooks.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -21,7 +22,7 @@ TEST_F(WorkspaceBooksTest, SafetyBackupNeedsAWriterThatSucceeds) {
 
 TEST_F(WorkspaceBooksTest, OpenBusinessLoadsTheBooksUnderThatBusiness) {
     auto store = makeStore();
-    ASSERT_TRUE(store->addTransaction(expense("Saved", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Saved", 10, day(-1))));
     store->saveDataNow();
     StoreTestAccess{*store}.setTransactions({});
     Business opened = AccountingStore::placeholderBusiness(clock->now());
@@ -36,7 +37,7 @@ TEST_F(WorkspaceBooksTest, OpenBusinessLoadsTheBooksUnderThatBusiness) {
 
 TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
     auto store = makeStore();
-    ASSERT_TRUE(store->addTransaction(expense("On disk", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("On disk", 10, day(-1))));
     store->saveDataNow();
     ASSERT_TRUE(database->persistState("garbage", {}));
     store->loadData();
@@ -58,7 +59,7 @@ TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
 TEST_F(WorkspaceBooksTest, ASwitchSavesAChangeStillWaitingForItsWriteFirst) {
     auto store = makeStore();
     finishSaves();
-    ASSERT_TRUE(store->addTransaction(expense("Made before the switch", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Made before the switch", 10, day(-1))));
     ASSERT_TRUE(store->hasPendingSave());
     Business next = AccountingStore::placeholderBusiness(clock->now());
     next.name = "Second shop";
@@ -83,7 +84,7 @@ TEST_F(WorkspaceBooksTest, OpeningTheStoresOwnBusinessKeepsIt) {
 
 TEST_F(WorkspaceBooksTest, ResetEmptiesTheBooks) {
     auto store = makeStore();
-    ASSERT_TRUE(store->addTransaction(expense("Gone", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Gone", 10, day(-1))));
     StoreWorkspaceBooks books(*store, &backups);
     books.resetAllData();
     EXPECT_TRUE(store->transactions().empty());

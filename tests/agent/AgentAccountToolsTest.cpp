@@ -3,6 +3,7 @@
 #include "agent/AgentManageTools.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -206,7 +207,7 @@ TEST_F(AgentAccountToolsTest, BudgetsAreKeyedByTheLowerCasedCategory) {
 TEST_F(AgentAccountToolsTest, RenameCategoryMovesTheBudgetButOnlyExactlyNamedEntries) {
     Transaction fuel = expense("BP", 60, day(-3));
     fuel.category = "Fuel";
-    ASSERT_TRUE(store->addTransaction(fuel).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(fuel).ok());
     ASSERT_TRUE(SettingsOperations(*store).setBudget(200, "Fuel").ok());
     EXPECT_EQ(outcome(run("renameCategory", {{"from", "fuel"}})), "ask: Which category, and what should it be called?");
 

@@ -3,6 +3,7 @@
 #include "agent/AgentManageTools.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -18,7 +19,7 @@ protected:
     Transaction added(std::string title, double amount, std::string category = "Food", Date date = march3()) {
         Transaction t = expense(std::move(title), amount, date);
         t.category = std::move(category);
-        EXPECT_TRUE(store->addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
         return t;
     }
     const Transaction& stored(const Uuid& id) const {
@@ -122,7 +123,7 @@ TEST_F(AgentManageToolsTest, ANewDateIsShownAsTheLocalDayItStarts) {
     eastern.calendar = Calendar::make("Australia/Sydney").value();
     AccountingStore sydney(eastern, false);
     Transaction coffee = expense("Coffee", 4.5, march3());
-    ASSERT_TRUE(sydney.addTransaction(coffee).ok());
+    ASSERT_TRUE(TransactionOperations(sydney).addTransaction(coffee).ok());
     const auto result = tools.named("editTransaction")
                             ->run({{"match", "coffee"}, {"date", "2025-03-14"}},
                                   AgentToolContext::make(sydney, {"move the coffee"}, clock->now(), *language));
@@ -301,7 +302,8 @@ TEST_F(AgentManageToolsTest, ACardFromTheModelIsCommittedOnlyWhileItsRecordIsThe
     const Transaction rent = added("Rent", 1200, "Housing");
     model.reply(callText("editTransaction", {{"match", "coffee"}, {"title", "Tea"}}));
     const auto edit = cardOf(respond("call the coffee tea"));
-    ASSERT_TRUE(store->deleteTransaction(coffee.id).ok()) << "deleted on the transactions page meanwhile";
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(coffee.id).ok())
+        << "deleted on the transactions page meanwhile";
     EXPECT_FALSE(store->commitProposal(edit));
     EXPECT_EQ(stored(coffee.id).title, "Coffee");
     EXPECT_EQ(auditStatus(edit.id), "proposed");

@@ -4,6 +4,7 @@
 #include "agent/AgentScreenTools.h"
 #include "model/DesktopPage.h"
 #include "reports/ReportKind.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -18,7 +19,7 @@ protected:
     Transaction spent(std::string category, double amount) {
         Transaction t = expense(category, amount, clock->now());
         t.category = std::move(category);
-        EXPECT_TRUE(store->addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
         return t;
     }
 

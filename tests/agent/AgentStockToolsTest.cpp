@@ -2,6 +2,7 @@
 // product or line is chosen, what the cards carry, and what a confirmed card changes.
 #include "agent/AgentFixture.h"
 #include "agent/AgentStockTools.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -179,7 +180,7 @@ TEST_F(AgentStockToolsTest, TwoProductsContainingTheWordsAreAskedAbout) {
 TEST_F(AgentStockToolsTest, BankLinesAreListedConfirmedAndLeftOut) {
     EXPECT_EQ(textOf(run("listBankLines", {})), "Every bank line is matched.");
     Transaction paid = expense("Officeworks", 42, day(-2));
-    ASSERT_TRUE(store->addTransaction(paid).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(paid).ok());
     const ReconciliationItem suggested = line("OFFICEWORKS 123", 42, ReconciliationState::suggestedMatch, paid.id);
     const ReconciliationItem open = line("TELSTRA BILL", 80, ReconciliationState::unmatched);
     std::vector<ReconciliationItem> lines = {suggested, open, line("DONE", 1, ReconciliationState::matched)};

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 // Readable failures for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -80,8 +81,9 @@ protected:
         officeworks.taxRate = 0.1;
         officeworks.taxAmount = 4.14;
         officeworks.taxInclusive = true;
-        ASSERT_TRUE(store().addTransaction(entry("Acme retainer", 120, TransactionType::income, "Client", sydney(10))));
-        ASSERT_TRUE(store().addTransaction(officeworks));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+            entry("Acme retainer", 120, TransactionType::income, "Client", sydney(10))));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(officeworks));
         processEvents();
     }
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "store/transactions/TransactionOperations.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(ApplicationProcessTest, TheDailyBackupIsWrittenOnceTheBooksAreOpenAndOnly
         t.type = vorstel::TransactionType::expense;
         t.category = "Supplies";
         t.date = vorstel::SystemClock().now();
-        ASSERT_TRUE(session.store().addTransaction(t));
+        ASSERT_TRUE(vorstel::TransactionOperations(session.store()).addTransaction(t));
         session.saveNow();
     }
     const auto backups = [&] {

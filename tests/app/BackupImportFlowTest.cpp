@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -140,8 +141,8 @@ protected:
 
 TEST_F(BackupImportFlowTest, ReplaceAsksWithBothCountsThenRestoresTheFileAfterASafetyCopy) {
     signIn();
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
-    ASSERT_TRUE(store().addTransaction(expense("Toner", 80)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Toner", 80)));
     hand(ownFile("Books.VORSTEL", acme()));
 
     ASSERT_TRUE(flow().confirming());
@@ -175,7 +176,7 @@ TEST_F(BackupImportFlowTest, ReplaceAsksWithBothCountsThenRestoresTheFileAfterAS
 
 TEST_F(BackupImportFlowTest, AddBringsInOnlyTheRowsTheBooksDoNotHave) {
     signIn();
-    ASSERT_TRUE(store().addTransaction(expense("Paper", 12.5, paperId)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Paper", 12.5, paperId)));
     ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice(invoiceId)));
     hand(ownFile("acme.vorstel", acme()));
     ASSERT_TRUE(flow().confirming());
@@ -203,7 +204,7 @@ TEST_F(BackupImportFlowTest, OnEmptyBooksEitherChoiceJustLoadsAndAFileWithoutABu
 
 TEST_F(BackupImportFlowTest, CancelDropsTheBackupAndWritesNothing) {
     signIn();
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
     hand(ownFile("acme.vorstel", acme()));
     flow().cancelConfirmation();
     settleFlow();
@@ -218,7 +219,7 @@ TEST_F(BackupImportFlowTest, CancelDropsTheBackupAndWritesNothing) {
 
 TEST_F(BackupImportFlowTest, WhenTheSafetyCopyCannotBeWrittenNothingChanges) {
     signIn();
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
     const auto file = ownFile("acme.vorstel", acme());
     // A file where the backups folder should be: no copy can go there.
     std::filesystem::remove_all(root / "Backups");
@@ -276,7 +277,7 @@ TEST_F(BackupImportFlowTest, AFileFromAnotherComputerAsksForItsRecoveryKey) {
 
 TEST_F(BackupImportFlowTest, FilesThatAreNoBackupFailWithTheReadersSentenceAndLeaveTheBooks) {
     signIn();
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
     const std::string sealed = readBytes(ownFile("whole.vorstel", acme()));
     struct Case {
         const char* name;
@@ -429,8 +430,8 @@ TEST_F(OnboardingRestoreTest, ABackupThatCannotBeReadSaysWhyAndOneThatWentAwayDo
 
 TEST_F(OnboardingRestoreTest, BooksWithRecordsOfferNoRestoreButANewWorkspaceAfterASafetyBackup) {
     archived(acme());
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
-    ASSERT_TRUE(store().addTransaction(expense("Toner", 80)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Toner", 80)));
     OnboardingModel* onboarding = rootModel->onboarding();
     EXPECT_FALSE(onboarding->restoreAvailable());
     onboarding->startLocallyPressed();
@@ -457,7 +458,7 @@ TEST_F(OnboardingRestoreTest, BooksWithRecordsOfferNoRestoreButANewWorkspaceAfte
 }
 
 TEST_F(OnboardingRestoreTest, ANewWorkspaceIsRefusedWhenTheSafetyBackupCannotBeWritten) {
-    ASSERT_TRUE(store().addTransaction(expense("Stamps", 4)));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
     writeBytes(root / "Backups", "not a folder");
     OnboardingModel* onboarding = rootModel->onboarding();
     onboarding->startLocallyPressed();
@@ -544,8 +545,8 @@ TEST_F(FirstRunTest, AnImportWithEntriesShowsTheBooksSoFar) {
     Transaction refund = expense("Refunded", 50);
     refund.type = TransactionType::income;
     refund.category = "Refund: Supplies";
-    ASSERT_TRUE(store().addTransaction(sale));
-    ASSERT_TRUE(store().addTransaction(refund));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(sale));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(refund));
     rootModel->shell()->setImportingStatement(false);
     ASSERT_EQ(rules->step(), "payoff");
     EXPECT_EQ(rules->payoffTitle(), "Here's Acme Co so far.");

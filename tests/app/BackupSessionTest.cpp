@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -60,8 +61,8 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
         ASSERT_TRUE(session->receiptStorage()->restoreReceipt("R1.jpg", "receipt-bytes"));
         Transaction withReceipt = entry("Officeworks", 45.5);
         withReceipt.documentAttachmentUrl = "R1.jpg";
-        ASSERT_TRUE(session->store().addTransaction(withReceipt));
-        ASSERT_TRUE(session->store().addTransaction(entry("Ink", 30)));
+        ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(withReceipt));
+        ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Ink", 30)));
         session->settings().setText("vorstel_biz_phone", "02 9999 0000");
         // An older backup: the books grow after it, and it is restored over them.
         CloudSyncService::ExportOptions options;
@@ -71,7 +72,7 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
         file = *exported.file;
         transactions = session->store().transactions();
         journal = session->store().journalEntries();
-        ASSERT_TRUE(session->store().addTransaction(entry("Later", 9)));
+        ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Later", 9)));
         session->saveNow();
 
         ASSERT_TRUE(session->auth().logOut(session->workspaceBooks()));
@@ -105,7 +106,7 @@ TEST_F(BackupSession, WithoutADeviceKeyDailyBackupsPauseAndSaySo) {
     secrets = failing;
     auto session = open();
     session->auth().createLocalWorkspace(AppUsageMode::business);
-    ASSERT_TRUE(session->store().addTransaction(entry("Ink", 30)));
+    ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Ink", 30)));
     session->backupIfDue();
     EXPECT_EQ(session->archive()->pausedReason(), "Automatic backups are paused because no keyring is available.");
     EXPECT_TRUE(session->archive()->list().empty());

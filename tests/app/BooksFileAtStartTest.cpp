@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -34,7 +35,7 @@ protected:
         DesktopSession session(options());
         for (const char* title : {"Paper", "Toner"}) {
             Transaction expense(Uuid::random(), title, 12.5, TransactionType::expense, "Supplies", clock->now());
-            ASSERT_TRUE(session.store().addTransaction(expense));
+            ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(expense));
         }
         session.saveNow();
         ASSERT_FALSE(session.store().readOnlyReason());
@@ -50,7 +51,7 @@ protected:
             EXPECT_EQ(session.store().readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
             EXPECT_EQ(session.store().persistenceError(), std::string(AccountingStore::kDamagedFileMessage));
             Transaction more(Uuid::random(), "More", 3, TransactionType::expense, "Supplies", clock->now());
-            EXPECT_FALSE(session.store().addTransaction(more));
+            EXPECT_FALSE(TransactionOperations(session.store()).addTransaction(more));
             session.saveNow();
         }
         EXPECT_TRUE(bytesOf(books()) == before) << "nothing was written into the file";

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -153,7 +154,7 @@ protected:
         t.type = TransactionType::expense;
         t.category = "Supplies";
         t.date = app->session()->clock().now();
-        ASSERT_TRUE(app->session()->store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(t));
     }
 
     template <class Condition>

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST(DesktopWidgetFigures, TheSnapshotCarriesTheBooksFigures) {
     sale.type = TransactionType::income;
     sale.category = "Client";
     sale.date = options.clock->now();
-    ASSERT_TRUE(session.store().addTransaction(sale));
+    ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(sale));
     session.store().saveDataNow();
 
     std::ifstream in(root / "data" / "widget_snapshot.json", std::ios::binary);

@@ -7,6 +7,7 @@
 #include "shell/SingleInstance.h"
 
 #include <QUuid>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     sale.type = TransactionType::income;
     sale.category = "Sales";
     sale.date = app->session()->clock().now();
-    ASSERT_TRUE(app->session()->store().addTransaction(sale));
+    ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(sale));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") == nullptr; })) << logText();
     settle();

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -89,14 +90,14 @@ TEST(KeyringSecretStoreTest, TheWindowsKeysLastAcrossRestartsAndChainFromTheFirs
     {
         DesktopSession session(fileOptions(root.path()));
         EXPECT_EQ(session.keyPlace(), DesktopSession::KeyPlace::keyring);
-        ASSERT_TRUE(session.store().addTransaction(paper(12)));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(paper(12)));
         session.store().saveDataNow();
     }
     {
         DesktopSession session(fileOptions(root.path()));
         EXPECT_EQ(session.store().lastIntegrityCheck(), LedgerIntegrity::Check::clean());
         EXPECT_FALSE(session.store().integrityNotice());
-        ASSERT_TRUE(session.store().addTransaction(paper(13)));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(paper(13)));
         session.store().saveDataNow();
     }
     auto books = AccountingDatabase::openFile(pathsUnder(root.path()).applicationSupport / "vorstel_ledger.sqlite",
@@ -115,7 +116,7 @@ TEST(KeyringSessionTest, WithoutAKeyringTheShellSaysTheBooksAreNotProtected) {
     LogCapture quiet;
     DesktopSession session(fileOptions(root.path()));
     EXPECT_EQ(session.keyPlace(), DesktopSession::KeyPlace::none);
-    ASSERT_TRUE(session.store().addTransaction(paper(12)));
+    ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(paper(12)));
     EXPECT_EQ(session.store().integrityNotice(), std::string(AccountingStore::kNoKeyNotice));
 
     StoreBridge bridge(session.store());

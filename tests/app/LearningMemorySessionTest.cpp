@@ -9,6 +9,7 @@
 #include "store/AccountingStore.h"
 
 #include <QTemporaryDir>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -43,9 +44,9 @@ TEST_F(LearningMemorySession, TheBooksTeachTheMemoryAndItSurvivesARestart) {
     {
         DesktopSession session(options());
         auto officeworks = expense("  Officeworks ", "Supplies");
-        ASSERT_TRUE(session.store().addTransaction(officeworks));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(officeworks));
         officeworks.category = "Stationery";
-        ASSERT_TRUE(session.store().updateTransaction(officeworks));
+        ASSERT_TRUE(TransactionOperations(session.store()).updateTransaction(officeworks));
         EXPECT_EQ(session.learningMemory().merchantCategoryMemory().at("officeworks"), "Stationery");
         EXPECT_EQ(session.learningMemory().merchantUsageCount().at("officeworks"), 2);
         EXPECT_EQ(session.merchantMemory().findBestMatch("officeworks")->category, "Stationery");
@@ -68,9 +69,9 @@ TEST_F(LearningMemorySession, BooksOpenedWithAnEmptyMemorySeedItOnce) {
     ASSERT_TRUE(folder.isValid());
     {
         DesktopSession session(options());
-        ASSERT_TRUE(session.store().addTransaction(expense("Uber", "Travel")));
-        ASSERT_TRUE(session.store().addTransaction(expense("uber", "Client Travel")));
-        ASSERT_TRUE(session.store().addTransaction(expense("Corner Shop", "Other")));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(expense("Uber", "Travel")));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(expense("uber", "Client Travel")));
+        ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(expense("Corner Shop", "Other")));
         session.learningMemory().resetMemory();
         session.saveNow();
     }
@@ -86,7 +87,7 @@ TEST_F(LearningMemorySession, LoggingOutEmptiesBothMemoriesAndTheirKeys) {
     DesktopSession session(options());
     session.auth().signUp("owner@example.com", std::nullopt, "Shop", "Australia", "Cafe", AppUsageMode::business,
                           std::nullopt, std::nullopt);
-    ASSERT_TRUE(session.store().addTransaction(expense("Uber", "Travel")));
+    ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(expense("Uber", "Travel")));
     session.saveNow();
     ASSERT_TRUE(session.settings().contains(memCatKey));
 

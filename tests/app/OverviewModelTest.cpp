@@ -3,6 +3,7 @@
 #include "shell/OverviewModel.h"
 #include "shell/StoreBridge.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
 TEST_F(OverviewModelTest, TheChartScaleFollowsEveryChangeOfTheMonths) {
     EXPECT_DOUBLE_EQ(model.chartUpShare(), 0.0);
     addFixtureBooks();  // December: +74.50
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 149, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Rent", 149, TransactionType::expense, "Rent", sydney(5, 9, 11))));
     processEvents();
     // November: -149, the largest: the gain is half of it.
     EXPECT_DOUBLE_EQ(model.chartDownShare(), 1.0);
@@ -59,7 +61,7 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
     retainer.name = "Retainer";
     retainer.amount = 2000;
     retainer.type = TransactionType::income;
-    ASSERT_TRUE(store().addRecurring(retainer));
+    ASSERT_TRUE(TransactionOperations(store()).addRecurring(retainer));
     processEvents();
     EXPECT_TRUE(model.forYouShown());
     EXPECT_EQ(model.forYouHeadline(), "$2000 is expected from Retainer.");
@@ -92,8 +94,10 @@ TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {
 
 TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
     addFixtureBooks();
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 300, TransactionType::expense, "Rent", sydney(5, 9, 11))));
-    ASSERT_TRUE(store().addTransaction(entry("Fees", 50, TransactionType::income, "Client", sydney(1))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Rent", 300, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Fees", 50, TransactionType::income, "Client", sydney(1))));
     processEvents();
 
     struct Case {
@@ -121,11 +125,14 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
 }
 
 TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) {
-    ASSERT_TRUE(store().addTransaction(entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
-    ASSERT_TRUE(store().addTransaction(entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
-    ASSERT_TRUE(
-        store().addTransaction(entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
-    ASSERT_TRUE(store().addTransaction(entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Sale", 1000, TransactionType::income, "Sales", sydney(3))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Paper", 220, TransactionType::expense, "Supplies", sydney(4))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Savings in", 500, TransactionType::income, "Owner Contribution", sydney(5))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Taken out", 100, TransactionType::expense, "Owner Draw", sydney(6))));
     model.setScope("Month");
     processEvents();
     EXPECT_EQ(model.netProfit(), "$780.00");
@@ -136,10 +143,11 @@ TEST_F(OverviewModelTest, OwnerMoneyStaysOutOfProfitRevenueExpensesAndTheChart) 
 
 TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder) {
     for (int day = 1; day <= 9; ++day)
-        ASSERT_TRUE(store().addTransaction(
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
             entry("Day " + std::to_string(day), day, TransactionType::expense, "Supplies", sydney(day))));
     // Added last, so first in the store's order, on the same day as "Day 9".
-    ASSERT_TRUE(store().addTransaction(entry("Same day", 1, TransactionType::expense, "Supplies", sydney(9))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Same day", 1, TransactionType::expense, "Supplies", sydney(9))));
     processEvents();
     EXPECT_EQ(column(model.recent(), "title"),
               QStringList({"Same day", "Day 9", "Day 8", "Day 7", "Day 6", "Day 5", "Day 4", "Day 3"}));
@@ -148,7 +156,7 @@ TEST_F(OverviewModelTest, RecentRowsAreTheNewestEightWithEqualDatesInStoreOrder)
 TEST_F(OverviewModelTest, ADeletedTransactionIsNeitherListedNorCounted) {
     addFixtureBooks();
     const Uuid officeworks = store().transactions().front().id;
-    ASSERT_TRUE(store().deleteTransaction(officeworks));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(officeworks));
     processEvents();
     EXPECT_EQ(column(model.recent(), "title"), QStringList({"Acme retainer"}));
     EXPECT_EQ(model.netProfit(), "$120.00");

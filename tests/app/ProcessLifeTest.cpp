@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -60,7 +61,8 @@ TEST(SceneLifecycle, ClosingTheWindowSavesOnceAndItsHidingSavesNothingMore) {
 class SceneSavesTheBooks : public AppFixture {};
 
 TEST_F(SceneSavesTheBooks, GoingToTheBackgroundWritesAChangeThatWasStillWaiting) {
-    ASSERT_TRUE(store().addTransaction(entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
     ASSERT_TRUE(store().hasPendingSave());
     SceneLifecycle scene([this] { store().saveDataNow(); });
     scene.visibilityChanged(QWindow::Hidden);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(RootAndOnboardingTest, BooksWithRecordsAskFirstAndCancelChangesNothing) {
 }
 
 TEST_F(RootAndOnboardingTest, TheExistingBooksCountAgreesWithItsNumber) {
-    ASSERT_TRUE(store().addTransaction(entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
     root.onboarding()->startLocallyPressed();
     EXPECT_EQ(root.onboarding()->existingBooksMessage(),
               "This computer already holds a ledger (1 transaction, 0 invoices). Nothing is changed until you "

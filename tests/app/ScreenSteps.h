@@ -4,6 +4,7 @@
 // entry dated now.
 
 #include "app/DesktopAppFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -35,7 +36,7 @@ protected:
         t.type = type;
         t.category = category;
         t.date = app->session()->clock().now();
-        ASSERT_TRUE(app->session()->store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(t));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -194,7 +195,8 @@ protected:
     // One recorded expense, then a 500.00 rent entry marked as stored without a key, written behind
     // the store's back; returns how many entries were linked before it.
     std::int64_t markAnEntryStoredWithoutAKey() {
-        EXPECT_TRUE(store().addTransaction(entry("Paper", 12, TransactionType::expense, "Office", sydney(10))));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(
+            entry("Paper", 12, TransactionType::expense, "Office", sydney(10))));
         const std::int64_t linked = books().chainHead().value().value_or(LedgerIntegrity::ChainHead{}).count;
         EXPECT_GT(linked, 0);
         const std::string id = Uuid::random().text();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(AskEngineState, AnyChangeOfTheBooksMakesFactsStaleAndARestartDoesNot) {
 
     // An edited amount leaves the number of transactions as it was; before, the fact stayed fresh.
     sale.amount = 250;
-    ASSERT_TRUE(store->updateTransaction(sale).ok());
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(sale).ok());
     EXPECT_TRUE(context().facts[0].isStale(engine().currentFrame().ledgerEntryCount));
 }
 

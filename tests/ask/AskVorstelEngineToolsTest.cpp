@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {
@@ -151,7 +152,9 @@ TEST_F(AskEngineTools, BufferForThisQuestionIsWrittenInWholeUnits) {
 TEST_F(AskEngineTools, NineRecordedLinesLeaveTheNewestSixFacts) {
     for (int i = 1; i <= 9; ++i) {
         const std::string name = "Service" + std::string(1, static_cast<char>('A' + i - 1));
-        ASSERT_TRUE(store->addRecurring(recurring(name, 10.0 * i, TransactionType::expense, i, "Monthly")).ok());
+        ASSERT_TRUE(TransactionOperations(*store)
+                        .addRecurring(recurring(name, 10.0 * i, TransactionType::expense, i, "Monthly"))
+                        .ok());
         add(name, 10.0 * i, TransactionType::expense, "Subscriptions", daysFromNow(-40 - i));
     }
     const auto message = answer({}, "what am i paying for", std::nullopt, false, ToolName::getRecurringSubscriptions);

@@ -7,6 +7,7 @@
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -20,7 +21,7 @@ protected:
     Transaction recordedEntry(std::string title, std::string category) {
         Transaction t = expense(std::move(title), 12, clock->now());
         t.category = std::move(category);
-        EXPECT_TRUE(store->addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
         return t;
     }
 
@@ -68,9 +69,9 @@ TEST_F(LearnedCategorySuggesterTest, ChangedBooksArePreparedAgain) {
 
     Transaction edited = lantern;
     edited.category = "Office";
-    ASSERT_TRUE(store->updateTransaction(edited).ok());
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited).ok());
     EXPECT_EQ(ask(), "Office") << "an edit is seen";
-    ASSERT_TRUE(store->deleteTransaction(lantern.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(lantern.id).ok());
     EXPECT_EQ(ask(), "Other") << "a deletion is seen";
     recordedEntry("Quillmoor Lantern", "Travel");
     EXPECT_EQ(ask(), "Travel") << "an addition is seen";

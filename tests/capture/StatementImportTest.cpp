@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {
@@ -28,7 +29,7 @@ protected:
     Transaction recordedEntry(std::string title, double amount, TransactionType type, Date date) {
         Transaction t = expense(std::move(title), amount, date);
         t.type = type;
-        EXPECT_TRUE(store->addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
         return t;
     }
 
@@ -209,7 +210,7 @@ TEST_F(StatementImportTest, WithNothingToImportTheHintSaysWhy) {
 TEST_F(StatementImportTest, ADeletedEntryIsNeitherADuplicateNorHistory) {
     const Transaction deleted = recordedEntry("Coffee", 4.50, TransactionType::expense, day(3));
     recordedEntry("Coffee", 4.50, TransactionType::expense, day(4));
-    ASSERT_TRUE(store->deleteTransaction(deleted.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(deleted.id).ok());
     ASSERT_EQ(store->transactions().size(), 2u) << "a deleted entry stays in the books, marked";
 
     auto import = sheet();

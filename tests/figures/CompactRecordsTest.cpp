@@ -8,6 +8,7 @@
 #include "support/StoreTestAccess.h"
 
 #include <random>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -110,24 +111,24 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
             name = "add";
             Transaction t = expense("Item", 1, day(0));
             randomise(t);
-            ASSERT_TRUE(store->addTransaction(t)) << step;
+            ASSERT_TRUE(TransactionOperations(*store).addTransaction(t)) << step;
         } else if (kind < 7) {
             name = "edit";
             if (auto t = anyActive()) {
                 randomise(*t);
-                ASSERT_TRUE(store->updateTransaction(*t)) << step;
+                ASSERT_TRUE(TransactionOperations(*store).updateTransaction(*t)) << step;
             }
         } else if (kind < 8) {
             name = "delete";
             if (auto t = anyActive()) {
-                ASSERT_TRUE(store->deleteTransaction(t->id)) << step;
+                ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(t->id)) << step;
             }
         } else if (kind < 9) {
             name = "mode";
             // A transaction of the other mode leaves the active list, then comes back.
             if (auto t = anyActive()) {
                 t->usageMode = random() % 2 ? AppUsageMode::personal : store->currentBusiness().usageMode;
-                ASSERT_TRUE(store->updateTransaction(*t)) << step;
+                ASSERT_TRUE(TransactionOperations(*store).updateTransaction(*t)) << step;
             }
         } else {
             name = "replace";
@@ -165,7 +166,7 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
     };
     std::vector<Transaction> laidOut;
     for (int i = 0; i < 1800; ++i) laidOut.push_back(made(i));
-    for (const auto& result : store->addTransactions(laidOut)) ASSERT_TRUE(result.ok());
+    for (const auto& result : TransactionOperations(*store).addTransactions(laidOut)) ASSERT_TRUE(result.ok());
 
     for (int step = 0; step < 1800; ++step) {
         const auto& active = store->activeTransactions();
@@ -177,14 +178,14 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
             const std::size_t count = active.size();
             const std::size_t position =
                 random() % 2 ? count - 1 - random() % std::max<std::size_t>(1, count / 10) : random() % count;
-            ASSERT_TRUE(store->deleteTransaction(active[position].id)) << step;
+            ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(active[position].id)) << step;
         } else if (kind < 9) {
-            ASSERT_TRUE(store->addTransaction(made(step))) << step;
+            ASSERT_TRUE(TransactionOperations(*store).addTransaction(made(step))) << step;
         } else {
             Transaction t = active[random() % active.size()];
             t.amount = static_cast<double>(random() % 100'000 + 1) / 100;
             t.category = categories[random() % categories.size()];
-            ASSERT_TRUE(store->updateTransaction(t)) << step;
+            ASSERT_TRUE(TransactionOperations(*store).updateTransaction(t)) << step;
         }
         if (step % 10 != 9) continue;
         const std::string label = std::to_string(step);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(PeriodFiguresTest, TheJournalsProfitAgreesWithTheFiguresWhenOwnersPutMone
     auto books = makeStore();
     for (const auto& t : {income(1000, "Sales", at(2026, 5, 3)), spend(220, "Supplies", at(2026, 5, 4)),
                           income(500, "Owner Contribution", at(2026, 5, 5)), spend(100, "Owner Draw", at(2026, 5, 6))})
-        ASSERT_TRUE(books->addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(*books).addTransaction(t));
     double profit = 0;
     double equity = 0;
     for (const auto& [id, account] : QuickStatements(*books).computeTrialBalanceFromLedger()) {

@@ -4,6 +4,7 @@
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -137,7 +138,7 @@ TEST_F(QuickStatementsTest, BalanceSheetTaxLinesComeFromTheJournalsTaxAccounts) 
     Transaction sale = income(550, "Sales");
     sale.taxAmount = 50;
     sale.taxRate = 0.1;
-    for (const auto& t : {supplies, wages, sale}) ASSERT_TRUE(books->addTransaction(t));
+    for (const auto& t : {supplies, wages, sale}) ASSERT_TRUE(TransactionOperations(*books).addTransaction(t));
     Invoice sent = invoice(220, at(2026, 5, 20));
     sent.taxRate = 0.1;  // 20 of GST in the total
     sent.status = InvoiceStatus::sent;

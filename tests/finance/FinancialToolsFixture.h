@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -42,7 +43,7 @@ protected:
                     bool deductible = false) {
         Transaction t = entry(std::move(title), amount, type, std::move(category), date);
         t.isTaxDeductible = deductible;
-        auto added = store->addTransaction(t);
+        auto added = TransactionOperations(*store).addTransaction(t);
         EXPECT_TRUE(added.ok()) << "the store refused a fixture transaction";
         return t;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <variant>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide
     EXPECT_EQ(auditRow(proposal->id)->proposalType, "correct_category");
 
     const auto fuel = add("Fuel", 60, Type::expense, "Car", daysFromNow(-2));
-    ASSERT_TRUE(store->deleteTransaction(fuel.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(fuel.id).ok());
     proposal = tools().proposeCorrectCategory(fuel.id, "Car", false, ProposalOrigin::toolCall, std::nullopt);
     ASSERT_TRUE(proposal);  // deleted, and the same category: still a proposal
     EXPECT_EQ(proposal->sourceAccount, "5010 - Operating Expense (Car)");

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -34,7 +35,7 @@ protected:
 
     std::size_t auditRows() { return database->fetchProposalAudits().value().size(); }
 
-    void addRecurring(RecurringItem item) { ASSERT_TRUE(store->addRecurring(item).ok()); }
+    void addRecurring(RecurringItem item) { ASSERT_TRUE(TransactionOperations(*store).addRecurring(item).ok()); }
 
     static void expectEmptyAnswer(const ToolExecutionResult& result, Tool tool, const std::string& sentence) {
         EXPECT_EQ(result.toolName, toolname::rawValue(tool));
@@ -245,7 +246,7 @@ TEST_F(ToolExecutorTest, EachPeriodReportsItsOwnWindow) {
     add("Last year's client", 7, Type::income, "Sales", daysFromNow(-150));
     Transaction foreign = entry("US client", 999, Type::income, "Sales", daysFromNow(-22));
     foreign.currencyCode = "USD";
-    ASSERT_TRUE(store->addTransaction(foreign).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(foreign).ok());
     add("May fuel", 40, Type::expense, "Fuel", daysFromNow(-8));
     add("April fuel", 80, Type::expense, "Fuel", daysFromNow(-19));
     add("February fuel", 15, Type::expense, "Fuel", daysFromNow(-90));
@@ -383,7 +384,7 @@ TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
 TEST_F(ToolExecutorTest, AProposedEntryTakesItsDateAndTheCategorysDeductibility) {
     Transaction fuel = entry("Shell", 80, Type::expense, "Fuel", daysFromNow(-4));
     fuel.isTaxDeductible = true;
-    ASSERT_TRUE(store->addTransaction(fuel).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(fuel).ok());
     add("Lunch", 20, Type::expense, "Meals", daysFromNow(-3));  // not deductible
 
     struct Case {
@@ -494,14 +495,14 @@ TEST_F(ToolExecutorTest, SnapshotRecordsTheBooksRevision) {
     add("A", 10, Type::expense, "Supplies", daysFromNow(-1));
     const Transaction gone = add("B", 20, Type::expense, "Supplies", daysFromNow(-1));
     add("C", 30, Type::income, "Sales", daysFromNow(-1));
-    ASSERT_TRUE(store->deleteTransaction(gone.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(gone.id).ok());
     const ToolExecutionResult runway = run(Tool::getRunway);
     ASSERT_TRUE(runway.snapshot.has_value());
     EXPECT_EQ(runway.snapshot->ledgerEntryCount, store->booksRevision());
     EXPECT_FALSE(runway.snapshot->isStale(store->booksRevision()));
     // A delete and an add leave the number of transactions as it was, yet the answer is out of date.
     const Transaction other = add("D", 40, Type::expense, "Supplies", daysFromNow(-1));
-    ASSERT_TRUE(store->deleteTransaction(other.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(other.id).ok());
     EXPECT_TRUE(runway.snapshot->isStale(store->booksRevision()));
     EXPECT_FALSE(runway.snapshot->subject.has_value());
     EXPECT_EQ(runway.snapshot->headline, runway.outputText);

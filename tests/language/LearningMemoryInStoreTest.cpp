@@ -2,6 +2,7 @@
 #include "language/LearningMemoryEngine.h"
 
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -39,12 +40,12 @@ protected:
 TEST_F(LearningMemoryInStore, AddedAndEditedTransactionsAreLearnt) {
     auto store = makeStoreWithMemory();
     Transaction paper = expense("Officeworks", 45.5, day(-1));
-    ASSERT_TRUE(store->addTransaction(paper));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(paper));
     EXPECT_EQ(memory->merchantCategoryMemory().at("officeworks"), "Supplies");
 
     paper.category = "Stationery";
     paper.amount = 50;
-    ASSERT_TRUE(store->updateTransaction(paper));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(paper));
     EXPECT_EQ(memory->merchantCategoryMemory().at("officeworks"), "Stationery");
     EXPECT_EQ(memory->merchantUsageCount().at("officeworks"), 2);
     EXPECT_EQ(memory->merchantMedianAmount().at("officeworks"), 50);
@@ -62,7 +63,7 @@ TEST_F(LearningMemoryInStore, LoadedBooksSeedAnEmptyMemoryOnce) {
                                                                                        {"Bakery", ""}}) {
             Transaction t = expense(title, 10, day(-2));
             t.category = category;
-            ASSERT_TRUE(writing->addTransaction(t));
+            ASSERT_TRUE(TransactionOperations(*writing).addTransaction(t));
         }
         finishSaves();
     }
@@ -82,7 +83,7 @@ TEST_F(LearningMemoryInStore, ARememberedCorrectionRepointsTheMerchant) {
     Transaction retainer = expense("Acme retainer", 500, day(-2));
     retainer.type = TransactionType::income;
     retainer.category = "Sales";
-    ASSERT_TRUE(store->addTransaction(retainer));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(retainer));
 
     ASSERT_TRUE(store->commitProposal(recorded(ProposedMutation::CorrectCategory{retainer.id, "Retainers", true})));
     EXPECT_EQ(memory->merchantCategoryMemory().at("acme retainer"), "Retainers");
@@ -96,7 +97,7 @@ TEST_F(LearningMemoryInStore, ARememberedCorrectionRepointsTheMerchant) {
 
 TEST_F(LearningMemoryInStore, ResettingAllDataEmptiesBothMemoriesAndTheirKeys) {
     auto store = makeStoreWithMemory();
-    ASSERT_TRUE(store->addTransaction(expense("Uber", 30, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Uber", 30, day(-1))));
     writer.flush();
     ASSERT_TRUE(settings.contains(memCatKey));
     ASSERT_TRUE(settings.contains(NeuralVectorMemoryEngine::storageKey));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <unordered_set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -84,23 +85,23 @@ TEST_F(ForeignCurrencyStatementsTest, TheQuickTrialBalanceIsTheReportEnginesAcco
     const struct {
         const char* label;
         std::function<StoreResult()> step;
-    } steps[] = {{"a sale in the books' currency", [&] { return store->addTransaction(sale); }},
-                 {"hosting paid in US dollars", [&] { return store->addTransaction(hosting); }},
-                 {"a fee in New Zealand dollars", [&] { return store->addTransaction(fee); }},
-                 {"paper in the books' currency", [&] { return store->addTransaction(paper); }},
+    } steps[] = {{"a sale in the books' currency", [&] { return TransactionOperations(*store).addTransaction(sale); }},
+                 {"hosting paid in US dollars", [&] { return TransactionOperations(*store).addTransaction(hosting); }},
+                 {"a fee in New Zealand dollars", [&] { return TransactionOperations(*store).addTransaction(fee); }},
+                 {"paper in the books' currency", [&] { return TransactionOperations(*store).addTransaction(paper); }},
                  {"the hosting corrected to the books' currency",
                   [&] {
                       Transaction edited = hosting;
                       edited.currencyCode = "AUD";
-                      return store->updateTransaction(edited);
+                      return TransactionOperations(*store).updateTransaction(edited);
                   }},
-                 {"the fee deleted", [&] { return store->deleteTransaction(fee.id); }},
+                 {"the fee deleted", [&] { return TransactionOperations(*store).deleteTransaction(fee.id); }},
                  {"the paper in euros", [&] {
                       Transaction edited = paper;
                       for (const auto& t : store->transactions())
                           if (t.id == paper.id) edited = t;
                       edited.currencyCode = "EUR";
-                      return store->updateTransaction(edited);
+                      return TransactionOperations(*store).updateTransaction(edited);
                   }}};
     for (const auto& step : steps) {
         ASSERT_TRUE(step.step()) << step.label;

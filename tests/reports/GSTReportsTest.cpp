@@ -2,6 +2,7 @@
 #include "reports/ReportsFixture.h"
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -179,8 +180,8 @@ TEST_F(GSTReportsTest, ASupplierRefundGivesBackGstPaidAndIsNoSaleInEveryCountry)
         setJournal({});
         Transaction refund = transaction(TransactionType::income, 55, 5, "Refund: Office & Supplies");
         refund.title = "Officeworks refund";
-        ASSERT_TRUE(store->addTransaction(transaction(TransactionType::expense, 110, 10)).ok());
-        ASSERT_TRUE(store->addTransaction(refund).ok());
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(transaction(TransactionType::expense, 110, 10)).ok());
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(refund).ok());
 
         const GSTSummary s = summary();
         EXPECT_DOUBLE_EQ(s.g1, 0) << country;

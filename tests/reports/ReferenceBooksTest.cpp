@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -287,15 +288,15 @@ TEST_F(ReferenceBooksTest, BooksBuiltThroughTheStoreAgree) {
     sale.category = "Consulting";
     sale.taxAmount = 10;
     sale.taxRate = 0.1;
-    ASSERT_TRUE(store->addTransaction(sale));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(sale));
     Transaction paper = expense("Paper", 44, at(2025, 7, 3));
     paper.taxAmount = 4;
     paper.taxRate = 0.1;
     paper.isTaxDeductible = true;
-    ASSERT_TRUE(store->addTransaction(paper));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(paper));
     Transaction hosting = expense("Hosting", 100, at(2025, 7, 4));
     hosting.currencyCode = "USD";
-    ASSERT_TRUE(store->addTransaction(hosting));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(hosting));
     const Invoice invoice = sentInvoice("INV-0001", 330);
     ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
     ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 330, at(2025, 7, 15), std::nullopt));
@@ -307,7 +308,7 @@ TEST_F(ReferenceBooksTest, BooksBuiltThroughTheStoreAgree) {
     ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
     ASSERT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 75, at(2025, 7, 16)));
     clock->set(at(2025, 8, 21, 9));
-    ASSERT_TRUE(store->deleteTransaction(paper.id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(paper.id));
     finishSaves();
 
     const auto july = range(2025, 7, 1, 2025, 7, 31);

@@ -1,6 +1,7 @@
 #include "reports/ReportsFixture.h"
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -152,7 +153,7 @@ TEST_F(SpendingAndSalesTest, OwnerCapitalIsNoSale) {
     capital.category = "Owner Contribution";
     capital.amount = 1000;
     capital.date = at(2025, 3, 2);
-    ASSERT_TRUE(store->addTransaction(capital));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(capital));
     finishSaves();
     const ReportData sales = engine().spendingOrSalesReport(true, "Category", {march});
     EXPECT_EQ(labels(sales), (std::vector<std::string>{"Total"}));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -184,14 +185,14 @@ TEST_F(BankLinesTest, MatchThenUnmatchMakesTheLineAvailableAgain) {
 
 TEST_F(BankLinesTest, DeletingAnEntryFreesEveryLineLinkedToIt) {
     Transaction paper = expense("Paper", 42, day(-1));
-    ASSERT_TRUE(store->addTransaction(paper));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(paper));
     finishSaves();
     const auto first = line(42, TransactionType::expense, ReconciliationState::matched, paper.id);
     const auto second = line(42, TransactionType::expense, ReconciliationState::manuallyConfirmed, paper.id);
     const auto unrelated = line(42, TransactionType::expense, ReconciliationState::matched, Uuid::random());
     StoreTestAccess{*store}.setReconciliationItems({first, unrelated, second});
 
-    ASSERT_TRUE(store->deleteTransaction(paper.id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(paper.id));
     for (const auto& id : {first.id, second.id}) {
         const auto& freed = storedLine(id);
         EXPECT_EQ(freed.state, ReconciliationState::unmatched);
@@ -420,7 +421,7 @@ TEST_F(BankLinesTest, ProposalsForAWholeStatementAgreeWithAPlainScanOnRandomBook
             if (row == 700) {
                 // A change of the books in the middle of the statement is seen by the next row.
                 auto extra = expense("Late entry", amount, date);
-                ASSERT_TRUE(books->addTransaction(extra));
+                ASSERT_TRUE(TransactionOperations(*books).addTransaction(extra));
             }
         }
         EXPECT_GT(found, 300) << "the rows meet candidates often enough to compare";

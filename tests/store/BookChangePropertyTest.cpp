@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -80,13 +81,13 @@ protected:
                 name = "record a transaction";
                 Transaction t = expense("Shop " + std::to_string(pick(5)), amount(), date());
                 if (chance(40)) t.type = TransactionType::income;
-                return outcome(store->addTransaction(t));
+                return outcome(TransactionOperations(*store).addTransaction(t));
             }
             case 1: {
                 name = "delete a transaction";
                 const Transaction* t = anyTransaction();
                 if (!t) return std::nullopt;
-                return outcome(store->deleteTransaction(t->id));
+                return outcome(TransactionOperations(*store).deleteTransaction(t->id));
             }
             case 2: {
                 name = "issue an invoice";

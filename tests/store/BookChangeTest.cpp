@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(BookChangeTest, ChangesBreakingARuleAreRefusedAndLeaveTheBooksAsTheyWere)
          },
          StoreRefusal::recordsDisagree},
         {"the payment's transaction deleted while the invoice still counts it",
-         [&] { return store->transactionDeletion(paymentTransaction().id).value(); }, StoreRefusal::recordsDisagree},
+         [&] { return transactionDeletion(*store, paymentTransaction().id).value(); }, StoreRefusal::recordsDisagree},
         {"a price that is not a number",
          [&] {
              BookChange change;
@@ -135,7 +136,7 @@ TEST_F(BookChangeTest, ChangesBreakingARuleAreRefusedAndLeaveTheBooksAsTheyWere)
 
 TEST_F(BookChangeTest, AChangeIsMadeInOneStepWithOneNotificationPerProperty) {
     Transaction stamps = expense("Stamps", 5, day(0));
-    BookChange change = store->transactionAddition(stamps, std::nullopt).value();
+    BookChange change = transactionAddition(*store, stamps, std::nullopt).value();
     Bill first("B-2", "Ink Co", day(0), day(14), {BillLine("Ink", 1, 30, 0, "Supplies", BillTax::gstInclusive)});
     Bill second = first;
     second.id = Uuid::random();
@@ -177,13 +178,13 @@ TEST_F(BookChangeTest, DeletingAnInvoicePaymentsTransactionNeverLeavesTheInvoice
 
     // The transaction alone cannot go: the invoice would say paid with the receivable open.
     const std::string before = booksDigest(*store);
-    auto alone = store->applyChange(store->transactionDeletion(paid).value());
+    auto alone = store->applyChange(transactionDeletion(*store, paid).value());
     ASSERT_FALSE(alone);
     EXPECT_EQ(alone.error(), StoreRefusal::recordsDisagree);
     EXPECT_EQ(booksDigest(*store), before);
 
     // Deleting it through the store takes the payment off in the same change.
-    ASSERT_TRUE(store->deleteTransaction(paid));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(paid));
     EXPECT_TRUE(store->transactions().stored(*store->transactionSlot(paid)).isDeleted);
     EXPECT_EQ(storedInvoice().status, InvoiceStatus::partiallyPaid);
     EXPECT_DOUBLE_EQ(storedInvoice().paidAmount, 60);

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -254,7 +255,7 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     const Transaction open = entry("Lunch", 20, TransactionType::expense, "Meals", day(-1));
     const Transaction closed = entry("Dinner", 60, TransactionType::expense, "Meals", day(-20));
     const Transaction income = entry("Catering", 300, TransactionType::income, "Meals", day(-1));
-    for (const auto& t : {open, closed, income}) ASSERT_TRUE(store->addTransaction(t));
+    for (const auto& t : {open, closed, income}) ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
     BookExtras extras = store->extras();
     extras.lockedThrough = day(-10);
     StoreTestAccess{*store}.setExtras(extras);
@@ -278,10 +279,10 @@ TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldNam
     std::vector<Transaction> meals;
     for (int offset : {-40, -35, -5, -3, -1})
         meals.push_back(entry("Meal " + std::to_string(-offset), 20, TransactionType::expense, "Meals", day(offset)));
-    for (const auto& t : meals) ASSERT_TRUE(store->addTransaction(t));
+    for (const auto& t : meals) ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
     const Transaction deleted = entry("Lost meal", 15, TransactionType::expense, "Meals", day(-2));
-    ASSERT_TRUE(store->addTransaction(deleted));
-    ASSERT_TRUE(store->deleteTransaction(deleted.id));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(deleted));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(deleted.id));
     BookExtras extras = store->extras();
     extras.lockedThrough = day(-30);
     StoreTestAccess{*store}.setExtras(extras);
@@ -309,7 +310,7 @@ TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
 
 TEST_F(BookkeepingTest, RenamingToABlankOrTheSameNameChangesNothing) {
     const Transaction lunch = entry("Lunch", 20, TransactionType::expense, "Meals", day(-1));
-    ASSERT_TRUE(store->addTransaction(lunch));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(lunch));
     ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
     finishSaves();
     const auto journalBefore = store->journalEntries().size();

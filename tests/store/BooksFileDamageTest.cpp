@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -33,7 +34,8 @@ protected:
     // Three recordings, saved, and the books closed whole (no log beside the file).
     void keepThreeRecordings() {
         auto store = openStore();
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10 + i, day(-i))));
         store->saveDataNow();
         closeAll(store);
         ASSERT_FALSE(fs::exists(file.string() + "-wal"));
@@ -45,7 +47,7 @@ protected:
         auto store = openStore();
         EXPECT_EQ(store->readOnlyReason(), sentence);
         EXPECT_EQ(store->persistenceError(), sentence);
-        EXPECT_FALSE(store->addTransaction(expense("After", 5, day(0))));
+        EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
         return store;
     }
     // What the store does before it is closed writes nothing into the file: its bytes are still
@@ -132,7 +134,7 @@ TEST_F(BooksFileDamageTest, AFirstStartCutShortBeforeTheFileWasWrittenIsStillAFi
     EXPECT_FALSE(database->startupProblem());
     auto store = openStore();
     EXPECT_FALSE(store->readOnlyReason());
-    EXPECT_TRUE(store->addTransaction(expense("First", 5, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("First", 5, day(0))));
     store = restart(std::move(store));
     EXPECT_EQ(store->transactions().size(), 1u);
 }

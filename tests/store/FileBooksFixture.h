@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -62,7 +63,7 @@ protected:
     // Books of one transaction, closed, then `sql` run on the file as another program would.
     void oneTransactionThenSql(const std::string& sql) {
         auto store = openStore();
-        ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(0))));
         store->saveDataNow();
         closeAll(store);
         SqliteConnection::openFile(file)->execute(sql);

@@ -28,6 +28,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -110,14 +111,14 @@ TEST(HardKillWorkload, DISABLED_RunsUntilKilled) {
             t.category = t.type == TransactionType::income ? "Sales" : "Supplies";
             t.date = base.addingSeconds(static_cast<double>(random() % 90) * 86'400.0);
             if (random() % 4 == 0) t.taxAmount = 1;
-            (void)store.addTransaction(t);
+            (void)TransactionOperations(store).addTransaction(t);
         } else if (pick < 80) {
             Transaction edited = active[random() % active.size()];
             edited.amount += 1.25;
             edited.title += " (edited)";
-            (void)store.updateTransaction(edited);
+            (void)TransactionOperations(store).updateTransaction(edited);
         } else {
-            (void)store.deleteTransaction(active[random() % active.size()].id);
+            (void)TransactionOperations(store).deleteTransaction(active[random() % active.size()].id);
         }
         if (random() % 5 == 0) {
             // The debounced write, handed to the save queue like the window does.

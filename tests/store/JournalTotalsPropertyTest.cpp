@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -151,10 +152,11 @@ TEST_P(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
         std::string what;
         if (pick < 30) {
             what = "add";
-            ASSERT_TRUE(store->addTransaction(aTransaction()).ok()) << step;
+            ASSERT_TRUE(TransactionOperations(*store).addTransaction(aTransaction()).ok()) << step;
         } else if (pick < 40) {
             what = "add several";
-            for (const auto& result : store->addTransactions({aTransaction(), aTransaction(), aTransaction()}))
+            for (const auto& result :
+                 TransactionOperations(*store).addTransactions({aTransaction(), aTransaction(), aTransaction()}))
                 ASSERT_TRUE(result.ok()) << step;
         } else if (pick < 60) {
             what = "edit";
@@ -165,12 +167,12 @@ TEST_P(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
             // amount, and the store refuses that edit whole.
             if (t->taxAmount) t->taxAmount = roundMoney(t->amount / 11);
             if (rng() % 2 == 0) t->category = "Rent";
-            ASSERT_TRUE(store->updateTransaction(*t).ok()) << step;
+            ASSERT_TRUE(TransactionOperations(*store).updateTransaction(*t).ok()) << step;
         } else if (pick < 72) {
             what = "delete";
             auto t = aLiveTransaction();
             if (!t) continue;
-            ASSERT_TRUE(store->deleteTransaction(t->id).ok()) << step;
+            ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(t->id).ok()) << step;
         } else if (pick < 80) {
             what = "manual journal";
             const double amount = anAmount();

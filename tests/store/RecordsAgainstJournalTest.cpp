@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -82,7 +83,7 @@ protected:
         EXPECT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 50, day(-9)));
 
         const auto add = [&](Transaction t) {
-            EXPECT_TRUE(store->addTransaction(t)) << t.title;
+            EXPECT_TRUE(TransactionOperations(*store).addTransaction(t)) << t.title;
             return t.id;
         };
         ids.paper = add(expense("Paper", 22.5, day(-3)));
@@ -108,12 +109,12 @@ protected:
         Transaction hosting = expense("Hosting", 40, day(-2));
         hosting.currencyCode = "USD";
         add(hosting);
-        EXPECT_TRUE(store->deleteTransaction(add(expense("Lunch", 15, day(-1)))));
+        EXPECT_TRUE(TransactionOperations(*store).deleteTransaction(add(expense("Lunch", 15, day(-1)))));
         Transaction tape = expense("Tape", 7, day(-1));
         add(tape);
         tape.amount = 8.4;
         tape.date = day(-8);
-        EXPECT_TRUE(store->updateTransaction(tape));
+        EXPECT_TRUE(TransactionOperations(*store).updateTransaction(tape));
 
         const Invoice invoice = sentInvoice("INV-1", 100);
         EXPECT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
@@ -135,7 +136,7 @@ protected:
         Transaction payment = store->transactions().front();
         payment.title = "Paper Company";
         payment.taxInclusive = false;
-        EXPECT_TRUE(store->updateTransaction(payment));
+        EXPECT_TRUE(TransactionOperations(*store).updateTransaction(payment));
         // Renamed with new entries, but a payment's category changes without one.
         EXPECT_TRUE(store->renameCategory("Supplies", "Stationery"));
         EXPECT_FALSE(store->readOnlyReason());
@@ -193,7 +194,7 @@ TEST_F(RecordsAgainstJournalTest, BooksRecordedTheOrdinaryWayOpenWritable) {
         EXPECT_TRUE(store->contradictedRecords().empty());
         EXPECT_FALSE(store->isDamaged());
         EXPECT_EQ(store->lastIntegrityCheck().outcome, LedgerIntegrity::Check::Outcome::clean);
-        EXPECT_TRUE(store->addTransaction(expense("Stamps", 4, day(0))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Stamps", 4, day(0))));
         close(store);
     }
 }
@@ -223,7 +224,7 @@ TEST_P(RecordEdits, ContradictTheJournalAndLeaveTheBooksReadOnly) {
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kRecordsContradictJournalMessage));
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kRecordsContradictJournalMessage));
     EXPECT_TRUE(store->isDamaged()) << "a restore first keeps a copy of the file as it is";
-    EXPECT_FALSE(store->addTransaction(expense("Stamps", 4, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Stamps", 4, day(0))));
     close(store);
     EXPECT_EQ(stateBytes(), tampered) << "nothing is written over the altered records";
 

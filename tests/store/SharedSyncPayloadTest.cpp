@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -25,7 +26,7 @@ protected:
         for (int i = 0; i < 3000; ++i)
             many.push_back(expense("Café \"" + std::to_string(i) + "\" \\ line\nbreak 🧾", 1 + i * 0.01, day(-i)));
         StoreTestAccess{*store}.setTransactions(std::move(many));
-        EXPECT_TRUE(store->addTransaction(expense("Newest", 4.2, day(0))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Newest", 4.2, day(0))));
         EXPECT_TRUE(InvoiceOperations(*store).addInvoice(sentInvoice("INV-0001", 100)));
         Business business = AccountingStore::placeholderBusiness(day(-30));
         business.name = "Corner Shop";

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -43,7 +44,7 @@ protected:
                                    false);
         ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
         ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
-        ASSERT_TRUE(store->addTransaction(expense("Paper", 12, day(-1))));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 12, day(-1))));
         store->saveDataNow();
     }
 
@@ -110,23 +111,35 @@ TEST_F(BadInputTest, EveryRefusalSaysWhyAndLeavesTheBooksAsTheyWere) {
         StoreRefusal refusal;
     };
     const Case cases[] = {
-        {"transaction: NaN", [&] { return store->addTransaction(withAmount(kNaN)); }, StoreRefusal::notFinite},
-        {"transaction: infinite", [&] { return store->addTransaction(withAmount(kInf)); }, StoreRefusal::notFinite},
-        {"transaction: 1e308", [&] { return store->addTransaction(withAmount(1e308)); }, StoreRefusal::outOfRange},
-        {"transaction: negative", [&] { return store->addTransaction(withAmount(-5)); }, StoreRefusal::notPositive},
-        {"transaction: long title", [&] { return store->addTransaction(expense(longText, 5, day(0))); },
-         StoreRefusal::textTooLong},
-        {"transaction: 1850", [&] { return store->addTransaction(expense("Old", 5, ancient)); },
+        {"transaction: NaN", [&] { return TransactionOperations(*store).addTransaction(withAmount(kNaN)); },
+         StoreRefusal::notFinite},
+        {"transaction: infinite", [&] { return TransactionOperations(*store).addTransaction(withAmount(kInf)); },
+         StoreRefusal::notFinite},
+        {"transaction: 1e308", [&] { return TransactionOperations(*store).addTransaction(withAmount(1e308)); },
          StoreRefusal::outOfRange},
-        {"transaction: unknown id", [&] { return store->updateTransaction(expense("Who", 5, day(0))); },
+        {"transaction: negative", [&] { return TransactionOperations(*store).addTransaction(withAmount(-5)); },
+         StoreRefusal::notPositive},
+        {"transaction: long title",
+         [&] { return TransactionOperations(*store).addTransaction(expense(longText, 5, day(0))); },
+         StoreRefusal::textTooLong},
+        {"transaction: 1850", [&] { return TransactionOperations(*store).addTransaction(expense("Old", 5, ancient)); },
+         StoreRefusal::outOfRange},
+        {"transaction: unknown id",
+         [&] { return TransactionOperations(*store).updateTransaction(expense("Who", 5, day(0))); },
          StoreRefusal::unknownId},
-        {"delete: unknown id", [&] { return store->deleteTransaction(unknown); }, StoreRefusal::unknownId},
-        {"recurring: NaN", [&] { return store->addRecurring(recurring(kNaN)); }, StoreRefusal::notFinite},
-        {"recurring: infinite", [&] { return store->addRecurring(recurring(kInf)); }, StoreRefusal::notFinite},
-        {"recurring: 1e308", [&] { return store->addRecurring(recurring(1e308)); }, StoreRefusal::outOfRange},
-        {"recurring: negative", [&] { return store->addRecurring(recurring(-1)); }, StoreRefusal::notPositive},
-        {"recurring: day 0", [&] { return store->addRecurring(recurring(10, 0)); }, StoreRefusal::dayOfMonthOutOfRange},
-        {"recurring: long name", [&] { return store->addRecurring(recurring(10, 5, longText)); },
+        {"delete: unknown id", [&] { return TransactionOperations(*store).deleteTransaction(unknown); },
+         StoreRefusal::unknownId},
+        {"recurring: NaN", [&] { return TransactionOperations(*store).addRecurring(recurring(kNaN)); },
+         StoreRefusal::notFinite},
+        {"recurring: infinite", [&] { return TransactionOperations(*store).addRecurring(recurring(kInf)); },
+         StoreRefusal::notFinite},
+        {"recurring: 1e308", [&] { return TransactionOperations(*store).addRecurring(recurring(1e308)); },
+         StoreRefusal::outOfRange},
+        {"recurring: negative", [&] { return TransactionOperations(*store).addRecurring(recurring(-1)); },
+         StoreRefusal::notPositive},
+        {"recurring: day 0", [&] { return TransactionOperations(*store).addRecurring(recurring(10, 0)); },
+         StoreRefusal::dayOfMonthOutOfRange},
+        {"recurring: long name", [&] { return TransactionOperations(*store).addRecurring(recurring(10, 5, longText)); },
          StoreRefusal::textTooLong},
         {"invoice: NaN", [&] { return InvoiceOperations(*store).addInvoice(invoiceOf(kNaN)); },
          StoreRefusal::notFinite},
@@ -325,11 +338,15 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
         bool negativeAllowed = false;        // an overdrawn balance, a bill line taking money off
     };
     const std::vector<Operation> operations{
-        {"addTransaction", [&](double v) { return refused(store->addTransaction(withAmount(v))); }},
-        {"addTransactions", [&](double v) { return refused(store->addTransactions({withAmount(v)}).at(0)); }},
+        {"addTransaction",
+         [&](double v) { return refused(TransactionOperations(*store).addTransaction(withAmount(v))); }},
+        {"addTransactions",
+         [&](double v) { return refused(TransactionOperations(*store).addTransactions({withAmount(v)}).at(0)); }},
         {"updateTransaction",
-         [&](double v) { return refused(store->updateTransaction(with(paper, &Transaction::amount, v))); }},
-        {"addRecurring", [&](double v) { return refused(store->addRecurring(recurring(v))); }},
+         [&](double v) {
+             return refused(TransactionOperations(*store).updateTransaction(with(paper, &Transaction::amount, v)));
+         }},
+        {"addRecurring", [&](double v) { return refused(TransactionOperations(*store).addRecurring(recurring(v))); }},
         {"addInvoice", [&](double v) { return refused(InvoiceOperations(*store).addInvoice(invoiceOf(v))); }},
         {"updateInvoice",
          [&](double v) { return refused(InvoiceOperations(*store).updateInvoice(with(invoice, &Invoice::total, v))); }},

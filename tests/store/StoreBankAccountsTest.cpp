@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(StoreBankAccountsTest, AccountsAreReplacedInPlaceByIdOnly) {
 
 TEST_F(StoreBankAccountsTest, ReconcilingSetsTheStateAndClearsAnEarlierMatch) {
     Transaction coffee = expense("Coffee", 4.5, day(-1));
-    ASSERT_TRUE(store->addTransaction(coffee));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(coffee));
     ReconciliationItem line(Uuid::random(), everyday.id, "ext-1", day(-1), "COFFEE", 4.5, TransactionType::expense,
                             ReconciliationState::unmatched, std::nullopt, std::nullopt, 0, std::nullopt);
     StoreTestAccess{*store}.setReconciliationItems({line});

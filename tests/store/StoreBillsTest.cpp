@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 
 #include <limits>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -436,7 +437,7 @@ TEST_F(StoreBillsTest, DeletingAPaymentsTransactionReversesThePayment) {
     };
     ASSERT_EQ(payable(), 0);
 
-    ASSERT_TRUE(store->deleteTransaction(*payment.transactionId));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(*payment.transactionId));
     const Bill& after = stored(bill.id);
     EXPECT_EQ(after.payments.back().reversedAt, clock->now());
     EXPECT_FALSE(after.payments.front().reversedAt);
@@ -447,7 +448,7 @@ TEST_F(StoreBillsTest, DeletingAPaymentsTransactionReversesThePayment) {
     EXPECT_TRUE(transaction(*payment.transactionId)->isDeleted);
 
     // The reversal is done: neither way round does it again.
-    const auto again = store->deleteTransaction(*payment.transactionId);
+    const auto again = TransactionOperations(*store).deleteTransaction(*payment.transactionId);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
     expectRefused([&] { return BillOperations(*store).reverseBillPayment(bill.id, payment.id); },
@@ -597,7 +598,7 @@ TEST_F(StoreBillsTest, AFileATransactionNamesByPathIsKept) {
     EXPECT_EQ(stored(a.id).attachmentNames, std::vector<std::string>{"receipt.jpg"});
     Transaction t = expense("Paper", 10, today());
     t.documentAttachmentUrl = "/home/me/.local/share/vorstel/receipts/receipt.jpg";
-    ASSERT_TRUE(store->addTransaction(t).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
     BillOperations(*store).removeBillAttachment(a.id, "receipt.jpg");
     EXPECT_TRUE(stored(a.id).attachmentNames.empty());
     EXPECT_TRUE(folder.deleted.empty());
@@ -608,7 +609,7 @@ TEST_F(StoreBillsTest, ATransactionsReplacedReceiptABillListsIsKept) {
     BillOperations(*store).attachToBill(a.id, "invoice.pdf");
     Transaction t = expense("Paper", 10, today());
     t.documentAttachmentUrl = "invoice.pdf";
-    ASSERT_TRUE(store->addTransaction(t).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
     ASSERT_TRUE(store->setReceipt("photo.jpg", t.id).ok());
     EXPECT_TRUE(folder.deleted.empty());
     BillOperations(*store).removeBillAttachment(a.id, "invoice.pdf");

@@ -1,6 +1,7 @@
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -23,12 +24,12 @@ TEST_F(BooksRevisionTest, EveryChangeMovesItAndOpeningTheBooksDoesNot) {
     const auto opened = store->booksRevision();
 
     Transaction t = sale(100);
-    ASSERT_TRUE(store->addTransaction(t).ok());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
     const auto added = store->booksRevision();
     EXPECT_GT(added, opened);
 
     t.amount = 150;  // the count of transactions stays as it was
-    ASSERT_TRUE(store->updateTransaction(t).ok());
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(t).ok());
     const auto edited = store->booksRevision();
     EXPECT_GT(edited, added);
 

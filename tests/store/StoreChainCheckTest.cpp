@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -30,7 +31,7 @@ protected:
         std::vector<Uuid> ids;
         for (int i = 0; i < count; ++i) {
             const auto added = expense("Paper " + std::to_string(i), 10 + i, day(-i));
-            EXPECT_TRUE(store.addTransaction(added));
+            EXPECT_TRUE(TransactionOperations(store).addTransaction(added));
             ids.push_back(*store.transactions().front().journalEntryId);
         }
         return ids;
@@ -92,7 +93,7 @@ TEST_F(StoreChainCheckTest, SoundBooksOpenWritableAndTheWorkerFindsNothing) {
     waitForChainCheck(*store);
     EXPECT_EQ(store->lastIntegrityCheck().outcome, LedgerIntegrity::Check::Outcome::clean);
     EXPECT_FALSE(store->readOnlyReason());
-    EXPECT_TRUE(store->addTransaction(expense("Ink", 4, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
 }
 
 TEST_F(StoreChainCheckTest, DamageUnderTheCheckpointTurnsTheBooksReadOnlyWhenTheWorkerFindsIt) {
@@ -105,7 +106,7 @@ TEST_F(StoreChainCheckTest, DamageUnderTheCheckpointTurnsTheBooksReadOnlyWhenThe
     EXPECT_EQ(store->integrityProblems(),
               std::vector<LedgerIntegrity::Problem>{LedgerIntegrity::Problem::modified(before[1])});
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kIntegrityReadOnlyReason));
-    EXPECT_FALSE(store->addTransaction(expense("Ink", 4, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
 }
 
 TEST_F(StoreChainCheckTest, DamageAfterTheCheckpointIsFoundAtOpening) {

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "store/contacts/ContactActivity.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -138,10 +139,10 @@ TEST_F(StoreContactsTest, MentionsMatchWholeWordsOfTitleOrNotes) {
     Person shop = added("Jo", "Corner Shop");
     for (auto t : {income("Salary", 1000), income("Rental income", 500), income("Paid by Al", 100.004),
                    income("Cash sale", 20, "from al."), income("Corner shop order", 30)}) {
-        ASSERT_TRUE(store->addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
     }
     Transaction spend = expense("Lunch with AL", 12.5, Date::fromReferenceSeconds(799'000'000));
-    ASSERT_TRUE(store->addTransaction(spend));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(spend));
 
     EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al), 120.0);
     EXPECT_DOUBLE_EQ(ContactActivity(*store).spentAt(al), 12.5);
@@ -170,7 +171,8 @@ TEST_F(StoreContactsTest, AWindowKeepsOnlyMoneyDatedInsideIt) {
     after.date = until;
     Transaction spent = expense("Lunch with Al", 7, Date::fromReferenceSeconds(800'500'000));
     Transaction spentBefore = expense("Lunch with Al", 50, Date::fromReferenceSeconds(700'000'000));
-    for (const auto& t : {before, first, last, after, spent, spentBefore}) ASSERT_TRUE(store->addTransaction(t));
+    for (const auto& t : {before, first, last, after, spent, spentBefore})
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
 
     const ContactWindow window{since, until};
     EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al, window), 23.0);
@@ -206,11 +208,11 @@ TEST_F(StoreContactsTest, DeleteArchivesAContactWithActivityAndRemovesOneWithout
     Person supplier = added("Flour Mill");
     Person idle = added("Idle");
     Person last = added("Last");
-    ASSERT_TRUE(
-        store->addTransaction(expense("Groceries", 10, Date::fromReferenceSeconds(799'000'000))));  // mentions nobody
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(
+        expense("Groceries", 10, Date::fromReferenceSeconds(799'000'000))));  // mentions nobody
     Transaction withNote = expense("Coffee", 4, Date::fromReferenceSeconds(799'000'000));
     withNote.notes = "paid back to Mira";
-    ASSERT_TRUE(store->addTransaction(withNote));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(withNote));
     StoreTestAccess{*store}.setBills({Bill("B-1", " flour mill ", day(-3), day(10), {})});
 
     clock->advance(10);

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -38,7 +39,8 @@ class DamagedFileTest : public FileBooksTest, public ::testing::WithParamInterfa
 
 TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
     auto store = openStore();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10 + i, day(-i))));
     store->saveDataNow();
     closeAll(store);
     overwriteFirstPageOf(file, GetParam().table);
@@ -51,7 +53,7 @@ TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
     EXPECT_TRUE(store->isDamaged());
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kDamagedFileMessage));
-    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("More", 5, day(0))));
     // A safety copy before log-out is of the file: what memory holds of damaged books is partial.
     StoreWorkspaceBooks books(*store, &backups);
     EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, DamagedFileTest,
 
 TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
     auto store = openStore();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(0))));
     store->saveDataNow();
     closeAll(store);
     {
@@ -98,7 +100,8 @@ class TransientReadTest : public FileBooksTest, public ::testing::WithParamInter
 
 TEST_P(TransientReadTest, IsNotAFirstStartAndTheNextReadBringsTheBooksBack) {
     auto store = openStore();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10 + i, day(-i))));
     store->saveDataNow();
     closeAll(store);
 
@@ -119,7 +122,7 @@ TEST_P(TransientReadTest, IsNotAFirstStartAndTheNextReadBringsTheBooksBack) {
     store = std::make_unique<AccountingStore>(services(), std::move(books));
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kUnreadableFileMessage));
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kUnreadableFileMessage));
-    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("More", 5, day(0))));
     store->saveDataNow();
     finishSaves();
 
@@ -151,7 +154,7 @@ class NewerFileTest : public FileBooksTest, public ::testing::WithParamInterface
 
 TEST_P(NewerFileTest, OpensReadOnlyAndLeavesTheFileByteForByte) {
     auto store = openStore();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(0))));
     store->saveDataNow();
     closeAll(store);
     {
@@ -166,7 +169,7 @@ TEST_P(NewerFileTest, OpensReadOnlyAndLeavesTheFileByteForByte) {
     store = openStore();
     EXPECT_EQ(store->persistenceError(), std::string(AccountingDatabase::kNewerVersionProblem));
     EXPECT_EQ(store->transactions().size(), 1u) << "the books still read";
-    EXPECT_FALSE(store->addTransaction(expense("More", 5, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("More", 5, day(0))));
     store->saveDataNow();
     closeAll(store);
     EXPECT_TRUE(fileBytes(file) == before);
@@ -221,11 +224,12 @@ class HeadCopyTest : public FileBooksTest, public ::testing::WithParamInterface<
 
 TEST_P(HeadCopyTest, NeverReadsAsTampering) {
     auto store = openStore();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(-i))));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10 + i, day(-i))));
     store->saveDataNow();
     GetParam().run(*store, backups, [this] { finishSaves(); });
     ASSERT_FALSE(store->readOnlyReason());
-    ASSERT_TRUE(store->addTransaction(expense("After", 3, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 3, day(0))));
     store->saveDataNow();
 
     store = restart(std::move(store));
@@ -311,7 +315,7 @@ TEST_F(CutOffChangeTest, AnAddIsRestoredFromItsEntry) {
     saveDoomed();
     Transaction added = expense("Printer ink", 42.5, day(-1));
     added.taxAmount = 3.86;
-    ASSERT_TRUE(store->addTransaction(added));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(added));
     LogCapture log;
     store = killAndReopen(std::move(store));
     ASSERT_EQ(store->transactions().size(), 1u);
@@ -345,12 +349,12 @@ TEST_F(CutOffChangeTest, AnAddIsRestoredFromItsEntry) {
 
 TEST_F(CutOffChangeTest, AnEditTakesItsNewerEntry) {
     auto store = openDoomed();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-2))));
     saveDoomed();
     Transaction edited = store->transactions()[0];
     edited.amount = 25;
     edited.title = "Paper (A4)";
-    ASSERT_TRUE(store->updateTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited));
     store = killAndReopen(std::move(store));
     ASSERT_EQ(store->transactions().size(), 1u);
     EXPECT_DOUBLE_EQ(store->transactions()[0].amount, 25);
@@ -360,9 +364,9 @@ TEST_F(CutOffChangeTest, AnEditTakesItsNewerEntry) {
 
 TEST_F(CutOffChangeTest, ADeleteIsMarked) {
     auto store = openDoomed();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-2))));
     saveDoomed();
-    ASSERT_TRUE(store->deleteTransaction(store->transactions()[0].id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(store->transactions()[0].id));
     store = killAndReopen(std::move(store));
     ASSERT_EQ(store->transactions().size(), 1u);
     EXPECT_TRUE(store->transactions()[0].isDeleted);
@@ -371,13 +375,13 @@ TEST_F(CutOffChangeTest, ADeleteIsMarked) {
 
 TEST_F(CutOffChangeTest, AnEditThenADeleteAreMarkedDeleted) {
     auto store = openDoomed();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 10, day(-2))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-2))));
     saveDoomed();
     Transaction edited = store->transactions()[0];
     edited.amount = 25;
     edited.title = "Paper (edited)";
-    ASSERT_TRUE(store->updateTransaction(edited));
-    ASSERT_TRUE(store->deleteTransaction(edited.id));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(edited.id));
     store = killAndReopen(std::move(store));
     ASSERT_EQ(store->transactions().size(), 1u);
     EXPECT_TRUE(store->transactions()[0].isDeleted);

@@ -12,6 +12,7 @@
 #include <future>
 #include <limits>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -381,7 +382,7 @@ TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoi
         return totals == nullptr ? 0 : totals->debitCents - totals->creditCents;
     };
 
-    ASSERT_TRUE(store->deleteTransaction(*paid.payments[1].transactionId));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(*paid.payments[1].transactionId));
     Invoice after = stored(sent.id);
     EXPECT_EQ(after.status, InvoiceStatus::partiallyPaid);
     EXPECT_EQ(cents(after.paidAmount), 3000);
@@ -392,7 +393,7 @@ TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoi
     EXPECT_EQ(receivable(), 7000);
     EXPECT_TRUE(after.isOwed());
 
-    ASSERT_TRUE(store->deleteTransaction(*paid.payments[0].transactionId));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(*paid.payments[0].transactionId));
     after = stored(sent.id);
     EXPECT_EQ(after.status, InvoiceStatus::sent);
     EXPECT_EQ(cents(after.paidAmount), 0);
@@ -402,7 +403,7 @@ TEST_F(StoreInvoicesTest, DeletingAPaymentsTransactionTakesThePaymentOffTheInvoi
 
     // Once gone, the transaction is gone: a second delete changes nothing.
     const std::vector<Invoice> invoices = store->invoices();
-    const auto again = store->deleteTransaction(*paid.payments[0].transactionId);
+    const auto again = TransactionOperations(*store).deleteTransaction(*paid.payments[0].transactionId);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
     EXPECT_EQ(store->invoices(), invoices);
@@ -417,7 +418,7 @@ TEST_F(StoreInvoicesTest, APaymentInTheClosedPeriodKeepsItsTransaction) {
     ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 100, day(-2), std::nullopt));
     const Invoice paid = stored(sent.id);
     lockThrough(day(-1));
-    const auto deleted = store->deleteTransaction(*paid.payments[0].transactionId);
+    const auto deleted = TransactionOperations(*store).deleteTransaction(*paid.payments[0].transactionId);
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error(), StoreRefusal::lockedPeriod);
     EXPECT_EQ(stored(sent.id), paid);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(LoadingTest, UnreadableSnapshotIsKeptAsideAndTheBooksStayReadOnly) {
     ASSERT_TRUE(store->readOnlyReason().has_value());
 
     // Nothing may be saved over the unreadable books, nor pushed to the cloud.
-    auto added = store->addTransaction(expense("Coffee", 4.5, day(0)));
+    auto added = TransactionOperations(*store).addTransaction(expense("Coffee", 4.5, day(0)));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error(), StoreRefusal::readOnly);
     store->saveData();
@@ -201,7 +202,7 @@ TEST_F(LoadingTest, BrokenChainMakesTheBooksReadOnly) {
     auto appended = database->saveJournalEntry(entry);
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.error().kind, LedgerStorageError::Kind::immutableLedger);
-    auto added = store->addTransaction(expense("Tea", 3, day(0)));
+    auto added = TransactionOperations(*store).addTransaction(expense("Tea", 3, day(0)));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error(), StoreRefusal::readOnly);
     EXPECT_TRUE(store->transactions().empty());
@@ -219,13 +220,13 @@ TEST_F(LoadingTest, CleanCheckLiftsAnEarlierIntegrityRefusal) {
     EXPECT_TRUE(store->verifyLedgerIntegrity().empty());
     EXPECT_FALSE(store->isReadOnlyForIntegrity());
     EXPECT_FALSE(database->readOnlyReason().has_value());
-    EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Tea", 3, day(0))));
 }
 
 TEST_F(LoadingTest, StartUpChecksTheChainAgainstTheJournalItJustRead) {
     {
         auto first = makeStore();
-        ASSERT_TRUE(first->addTransaction(expense("Tea", 3, day(0))));
+        ASSERT_TRUE(TransactionOperations(*first).addTransaction(expense("Tea", 3, day(0))));
         first->saveDataNow();
     }
     auto store = makeStore();
@@ -244,7 +245,7 @@ TEST_F(LoadingTest, CheckThatCannotRunKeepsTheBooksAsTheyWere) {
     EXPECT_EQ(store->verifyLedgerIntegrity().size(), 1u);
     EXPECT_TRUE(store->isReadOnlyForIntegrity());
     EXPECT_EQ(database->readOnlyReason(), std::optional<std::string>(AccountingStore::kIntegrityReadOnlyReason));
-    EXPECT_FALSE(store->addTransaction(expense("Tea", 3, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Tea", 3, day(0))));
 }
 
 TEST_F(LoadingTest, UncheckedChainDoesNotMakeNewBooksReadOnly) {
@@ -252,7 +253,7 @@ TEST_F(LoadingTest, UncheckedChainDoesNotMakeNewBooksReadOnly) {
     auto store = makeStore();
     EXPECT_FALSE(store->isReadOnlyForIntegrity());
     EXPECT_FALSE(database->readOnlyReason().has_value());
-    EXPECT_TRUE(store->addTransaction(expense("Tea", 3, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Tea", 3, day(0))));
 }
 
 TEST_F(LoadingTest, EmptyDatabaseJournalFallsBackToTheScreenedLegacyDocument) {
@@ -318,7 +319,7 @@ TEST_F(LoadingTest, BooksThatFailedToOpenReportTheProblemAndAreNeverPushed) {
     accounts.business = AccountingStore::placeholderBusiness(clock->now());
     auto store = makeStore();
     EXPECT_EQ(store->persistenceError(), database->startupProblem());
-    auto added = store->addTransaction(expense("Tea", 3, day(0)));
+    auto added = TransactionOperations(*store).addTransaction(expense("Tea", 3, day(0)));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error(), StoreRefusal::readOnly);
     store->saveData();

@@ -2,6 +2,7 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 
@@ -248,7 +249,7 @@ TEST_F(StoreProposalCommitTest, CategoryCorrectionRepostsAndTeachesTheTransactio
     income.type = TransactionType::income;
     income.category = "Sales";
     income.isTaxDeductible = false;
-    ASSERT_TRUE(store->addTransaction(income));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(income));
     const std::size_t entriesBefore = store->journalEntries().size();
 
     ProposedMutation::CorrectCategory quiet{income.id, "Consulting", false};
@@ -272,8 +273,8 @@ TEST_F(StoreProposalCommitTest, CategoryCorrectionOfAnUnknownOrDeletedTransactio
     EXPECT_EQ(status(unknown.id), "proposed");
 
     Transaction gone = expense("Taxi", 30, day(-1));
-    ASSERT_TRUE(store->addTransaction(gone));
-    ASSERT_TRUE(store->deleteTransaction(gone.id));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(gone));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(gone.id));
     auto deleted = recorded(ProposedMutation::CorrectCategory{gone.id, "Travel", true});
     EXPECT_FALSE(store->commitProposal(deleted));
     EXPECT_EQ(store->transactions()[0].category, "Supplies");

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(ReplacementTest, FailedSafetyCopyRefusesAndChangesNothing) {
-    ASSERT_TRUE(store->addTransaction(expense("Local", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Local", 10, day(-1))));
     const auto before = store->currentSnapshot();
     const auto journalBefore = store->journalEntries();
     backups.succeed = false;
@@ -54,7 +55,7 @@ TEST_F(ReplacementTest, FailedSafetyCopyRefusesAndChangesNothing) {
 
 TEST_F(ReplacementTest, MergeAppendsNewRecordsAndEntriesAfterTheLocalOnes) {
     Transaction local = expense("Local", 10, day(-1));
-    ASSERT_TRUE(store->addTransaction(local));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(local));
     const JournalEntry localEntry = store->journalEntries()[0];
     Transaction incoming = expense("Incoming", 20, day(-2));
     JournalEntry incomingEntry = entryFor(incoming);
@@ -72,7 +73,7 @@ TEST_F(ReplacementTest, MergeAppendsNewRecordsAndEntriesAfterTheLocalOnes) {
 }
 
 TEST_F(ReplacementTest, ReplaceFollowsTheOverlayRules) {
-    ASSERT_TRUE(store->addTransaction(expense("Local", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Local", 10, day(-1))));
     Bill kept;
     StoreTestAccess{*store}.setBills({kept});
     AccountingSyncPayload payload;  // no bills, no transactions
@@ -83,7 +84,7 @@ TEST_F(ReplacementTest, ReplaceFollowsTheOverlayRules) {
 }
 
 TEST_F(ReplacementTest, ReplacingRestoreDoesNotDoubleTheJournal) {
-    ASSERT_TRUE(store->addTransaction(expense("Before restore", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Before restore", 10, day(-1))));
     finishSaves();
     Transaction restored = expense("Restored", 20, day(-2));
     AccountingSyncPayload payload;
@@ -100,7 +101,7 @@ TEST_F(ReplacementTest, ReplacingRestoreDoesNotDoubleTheJournal) {
 }
 
 TEST_F(ReplacementTest, FailedReplacementLeavesTheBooksWholeInMemoryAndOnDisk) {
-    ASSERT_TRUE(store->addTransaction(expense("Before restore", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Before restore", 10, day(-1))));
     store->saveDataNow();
     const auto journalOnDisk = ids(storedJournal());
     Transaction restored = expense("Restored", 20, day(-2));
@@ -134,7 +135,7 @@ TEST_F(ReplacementTest, ReplacingRestoreLiftsABrokenChain) {
     EXPECT_FALSE(store->isReadOnlyForIntegrity());
     EXPECT_FALSE(database->readOnlyReason().has_value());
     EXPECT_EQ(storedJournal().size(), 1u);
-    EXPECT_TRUE(store->addTransaction(expense("After", 5, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
 }
 
 TEST_F(ReplacementTest, RestoreEndsTheKeptAsideStateAndKeepsTheUnreadableCopy) {
@@ -158,7 +159,7 @@ TEST_F(ReplacementTest, RestoredJournalIsLinkedIntoAFreshChain) {
     AccountingStore::Services withDatabaseChain = services();
     withDatabaseChain.chain = nullptr;  // the books file's own chain
     AccountingStore keyed(withDatabaseChain, true);
-    ASSERT_TRUE(keyed.addTransaction(expense("Before restore", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(keyed).addTransaction(expense("Before restore", 10, day(-1))));
     ASSERT_EQ(database->verifyChain().outcome, LedgerIntegrity::Check::Outcome::clean);
 
     Transaction restored = expense("Restored", 20, day(-2));
@@ -211,7 +212,7 @@ TEST_F(ReplacementTest, RefusedCloudRestoreAdoptsNothing) {
 }
 
 TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDisk) {
-    ASSERT_TRUE(store->addTransaction(expense("Kept", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Kept", 10, day(-1))));
     const auto journal = ids(store->journalEntries());
     AccountingRestoreResponse reply;
     reply.transactions = std::vector<Transaction>{expense("Cloud", 30, day(-3))};
@@ -230,7 +231,7 @@ TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDi
 }
 
 TEST_F(ReplacementTest, ResetEmptiesTheBooksAndTheLegacyKeys) {
-    ASSERT_TRUE(store->addTransaction(expense("Gone", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Gone", 10, day(-1))));
     for (auto key : AccountingStore::legacyKeys()) settings.setData(key, {'[', ']'});
     const Uuid oldBusiness = store->currentBusiness().id;
     store->saveData();
@@ -256,13 +257,13 @@ TEST_F(ReplacementTest, ResetLiftsTheReadOnlyStateOfTheOldBooksAndKeepsTheirResc
     EXPECT_FALSE(store->isQuarantined());
     EXPECT_FALSE(store->readOnlyReason().has_value());
     EXPECT_FALSE(store->persistenceError().has_value());
-    EXPECT_TRUE(store->addTransaction(expense("Fresh start", 10, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Fresh start", 10, day(0))));
     // The person was told a copy was kept and nothing deleted: starting fresh keeps it.
     EXPECT_EQ(database->quarantineCount().value(), 1);
 }
 
 TEST_F(ReplacementTest, FailedResetStopsWithTheBooksUnchanged) {
-    ASSERT_TRUE(store->addTransaction(expense("Still here", 10, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Still here", 10, day(-1))));
     settings.setData(AccountingStore::txKey, {'[', ']'});
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
     auto result = store->resetAllData();

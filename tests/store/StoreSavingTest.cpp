@@ -7,6 +7,7 @@
 #include <cmath>
 #include <future>
 #include <utility>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -91,16 +92,16 @@ TEST_F(SavingTest, FinishingOlderSaveDoesNotForgetTheNewerOne) {
 
 TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
     auto store = loadedStore();
-    ASSERT_TRUE(store->addTransaction(expense("First", 1, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("First", 1, day(0))));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     saveQueue.async([released] { released.wait(); });  // holds the queue
     mainQueue.advance(milliseconds(300));              // the write of "First" is queued behind it
 
-    ASSERT_TRUE(store->addTransaction(expense("Second", 2, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Second", 2, day(0))));
     auto renamed = store->transactions()[1];
     renamed.title = "First, renamed";
-    ASSERT_TRUE(store->updateTransaction(renamed));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(renamed));
     release.set_value();
     saveQueue.waitUntilIdle();
     mainQueue.runPending();
@@ -122,9 +123,9 @@ TEST_F(SavingTest, AChangeWhileAWriteHoldsTheBookLeavesTheWritesCopyAndSharesThe
 
     Transaction renamed = store->transactions()[0];
     renamed.title = "Renamed";
-    ASSERT_TRUE(store->updateTransaction(renamed));
-    ASSERT_TRUE(store->addTransaction(expense("Added", 5, day(0))));
-    ASSERT_TRUE(store->deleteTransaction(store->transactions()[2].id));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(renamed));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Added", 5, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(store->transactions()[2].id));
 
     EXPECT_EQ(*held.transactions, book) << "the write's copy is the book as it was taken";
     EXPECT_EQ(held.journalEntries->size(), 0u);
@@ -147,9 +148,9 @@ TEST_F(SavingTest, AChangeWhileAWriteHoldsTheBookLeavesTheWritesCopyAndSharesThe
 // from, newest transaction first, and be the very bytes of the book copied out whole.
 TEST_F(SavingTest, TheSavedDocumentIsTheBookAsItWasShared) {
     auto store = loadedStore();
-    ASSERT_TRUE(store->addTransaction(expense("Oldest", 3, day(-3))));
-    ASSERT_TRUE(store->addTransaction(expense("Middle", 2, day(-2))));
-    ASSERT_TRUE(store->addTransaction(expense("Newest", 1, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Oldest", 3, day(-3))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Middle", 2, day(-2))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Newest", 1, day(-1))));
     const AccountingStore::SharedBook book = store->sharedBook();
     const auto written = book.encode();
     ASSERT_TRUE(written) << written.error().description();
@@ -367,7 +368,7 @@ TEST_F(SavingTest, TheWidgetFiguresAreWorkedOutOncePerBurstOfChanges) {
     };
     auto store = std::make_unique<AccountingStore>(counted, false);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(store->addTransaction(expense("Paper", 10 + i, day(0))));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10 + i, day(0))));
         mainQueue.advance(milliseconds(10));
     }
     EXPECT_EQ(walks, 0) << "nothing is worked out while the burst goes on";
@@ -376,7 +377,7 @@ TEST_F(SavingTest, TheWidgetFiguresAreWorkedOutOncePerBurstOfChanges) {
     EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12);
 
     // A burst still waiting when the books close is shown as it ended.
-    ASSERT_TRUE(store->addTransaction(expense("Ink", 5, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 5, day(0))));
     store.reset();
     EXPECT_EQ(walks, 2);
     EXPECT_DOUBLE_EQ(widgets.loadSnapshot().thisMonthExpenses, 10 + 11 + 12 + 5);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(TransactionsTest, RefusedAddsChangeNothing) {
         {"a title of 100,000 characters", expense(std::string(100'000, 'x'), 10, day(0)), StoreRefusal::textTooLong},
     };
     for (const Case& c : cases) {
-        auto result = store->addTransaction(c.transaction);
+        auto result = TransactionOperations(*store).addTransaction(c.transaction);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
     }
@@ -76,15 +77,15 @@ TEST_F(TransactionsTest, RefusedAddsChangeNothing) {
     EXPECT_FALSE(store->hasPendingSave());
 
     // The day after the locked day is open.
-    EXPECT_TRUE(store->addTransaction(expense("Open", 10, Calendar::utc().startOfDay(day(-9)))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Open", 10, Calendar::utc().startOfDay(day(-9)))));
 }
 
 TEST_F(TransactionsTest, AddCompletesTheTransactionPostsItAndPutsItFirst) {
     settings.setText(AccountingStore::kSelectedCountryKey, "Nepal");
     Transaction first = expense("Paper", 12.5, day(-1));
     Transaction second = expense("Toner", 80, day(0));
-    ASSERT_TRUE(store->addTransaction(first));
-    ASSERT_TRUE(store->addTransaction(second));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(first));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(second));
 
     ASSERT_EQ(store->transactions().size(), 2u);
     const Transaction& top = store->transactions()[0];
@@ -104,7 +105,7 @@ TEST_F(TransactionsTest, ManyAddedAtOnceMatchOneAfterAnotherAndRefusalsStayOut) 
     lockTenDaysAgo();
     const std::vector<Transaction> batch{expense("Paper", 12.5, day(-1)), expense("Old", 5, day(-20)),
                                          expense("Toner", 80, day(0)), expense("Nothing", 0.004, day(0))};
-    const std::vector<StoreResult> results = store->addTransactions(batch);
+    const std::vector<StoreResult> results = TransactionOperations(*store).addTransactions(batch);
     ASSERT_EQ(results.size(), 4u);
     EXPECT_TRUE(results[0]);
     ASSERT_FALSE(results[1]);
@@ -134,13 +135,13 @@ TEST_F(TransactionsTest, PreparedEntryIsStoredUnchangedUnlessTheJournalCannotHol
     paid.type = TransactionType::income;
     auto settlement =
         AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid::random(), "7", "Ana", 100, day(0), "AUD");
-    ASSERT_TRUE(store->addTransaction(paid, settlement));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(paid, settlement));
     EXPECT_EQ(store->transactions()[0].journalEntryId, settlement.id);
     EXPECT_EQ(store->journalEntries()[0], settlement);
 
     // A prepared entry with a posting that rounds to nothing would make every later save fail.
     auto dust = AccountingLedger::makeInvoiceSettlementJournalEntry(Uuid::random(), "8", "Ana", 0.001, day(0), "AUD");
-    auto refused = store->addTransaction(expense("Dust", 10, day(0)), dust);
+    auto refused = TransactionOperations(*store).addTransaction(expense("Dust", 10, day(0)), dust);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), StoreRefusal::invalidEntry);
     EXPECT_EQ(store->transactions().size(), 1u);
@@ -151,7 +152,7 @@ TEST_F(TransactionsTest, PreparedEntryIsStoredUnchangedUnlessTheJournalCannotHol
 
 TEST_F(TransactionsTest, EditRepostsWithAReversalDatedNow) {
     Transaction original = expense("Printer", 200, day(-3));
-    ASSERT_TRUE(store->addTransaction(original));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(original));
     const Uuid firstEntry = *stored(original.id).journalEntryId;
     clock->advance(3600);
 
@@ -159,7 +160,7 @@ TEST_F(TransactionsTest, EditRepostsWithAReversalDatedNow) {
     edited.title = "Laser printer";
     edited.notes = "receipt in drawer";
     edited.usageMode = AppUsageMode::personal;  // an edit never moves a transaction between modes
-    ASSERT_TRUE(store->updateTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited));
 
     ASSERT_EQ(store->journalEntries().size(), 3u);
     const JournalEntry& posted = store->journalEntries()[0];
@@ -177,8 +178,8 @@ TEST_F(TransactionsTest, EditRepostsWithAReversalDatedNow) {
 TEST_F(TransactionsTest, ACorrectionsReversalIsNeverDatedInsideAClosedPeriod) {
     Transaction edited = expense("Printer", 200, day(5));
     Transaction deleted = expense("Toner", 40, day(5));
-    ASSERT_TRUE(store->addTransaction(edited));
-    ASSERT_TRUE(store->addTransaction(deleted));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(deleted));
     // Closed through the end of tomorrow: today is inside the closed period.
     BookExtras extras = store->extras();
     extras.lockedThrough = Calendar::utc().startOfDay(day(1));
@@ -187,10 +188,10 @@ TEST_F(TransactionsTest, ACorrectionsReversalIsNeverDatedInsideAClosedPeriod) {
 
     Transaction renamed = stored(edited.id);
     renamed.title = "Laser printer";
-    ASSERT_TRUE(store->updateTransaction(renamed));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(renamed));
     EXPECT_EQ(store->journalEntries()[1].memo, "Reversal for edited transaction 'Printer'");
     EXPECT_EQ(store->journalEntries()[1].date, firstOpenDay);
-    ASSERT_TRUE(store->deleteTransaction(deleted.id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(deleted.id));
     EXPECT_EQ(store->journalEntries()[0].memo, "Reversal for deleted transaction 'Toner'");
     EXPECT_EQ(store->journalEntries()[0].date, firstOpenDay);
     for (const auto& entry : store->journalEntries()) EXPECT_FALSE(store->isLocked(entry.date)) << entry.memo;
@@ -200,19 +201,19 @@ TEST_F(TransactionsTest, EditOfAnEntryMissingEverywherePostsOnlyTheNewEntry) {
     Transaction orphan = expense("Orphan", 20, day(-1));
     orphan.journalEntryId = Uuid::random();
     StoreTestAccess{*store}.setTransactions({orphan});
-    ASSERT_TRUE(store->updateTransaction(orphan));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(orphan));
     ASSERT_EQ(store->journalEntries().size(), 1u);
     EXPECT_FALSE(store->journalEntries()[0].isReversal);
 }
 
 TEST_F(TransactionsTest, RefusedEditsChangeNothing) {
     Transaction open = expense("Open", 30, day(-1));
-    ASSERT_TRUE(store->addTransaction(open));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(open));
     Transaction old = expense("Old", 40, day(-20));
-    ASSERT_TRUE(store->addTransaction(old));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(old));
     Transaction payment = expense("Bill 3", 55, day(-2));
     payment.source = TransactionSource::billPayment;
-    ASSERT_TRUE(store->addTransaction(payment));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(payment));
     lockTenDaysAgo();
     const auto journalBefore = store->journalEntries();
     const auto transactionsBefore = store->transactions();
@@ -243,7 +244,7 @@ TEST_F(TransactionsTest, RefusedEditsChangeNothing) {
          StoreRefusal::paymentPosting},
     };
     for (const Case& c : cases) {
-        auto result = store->updateTransaction(c.edit);
+        auto result = TransactionOperations(*store).updateTransaction(c.edit);
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error(), c.refusal) << c.name;
     }
@@ -255,13 +256,13 @@ TEST_F(TransactionsTest, PaymentPostingTakesATitleEditWithoutPosting) {
     Transaction payment = expense("Bill 3", 55, day(-2));
     payment.source = TransactionSource::billPayment;
     payment.taxAmount = 5;
-    ASSERT_TRUE(store->addTransaction(payment));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(payment));
     const auto journalBefore = store->journalEntries();
     Transaction edited = stored(payment.id);
     edited.title = "Bill 3 (plumber)";
     edited.taxAmount = 0;
     edited.source = TransactionSource::manual;
-    ASSERT_TRUE(store->updateTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited));
     EXPECT_EQ(stored(payment.id).title, "Bill 3 (plumber)");
     EXPECT_EQ(stored(payment.id).taxAmount, 5.0);
     EXPECT_EQ(stored(payment.id).source, TransactionSource::billPayment);
@@ -270,7 +271,7 @@ TEST_F(TransactionsTest, PaymentPostingTakesATitleEditWithoutPosting) {
 
 TEST_F(TransactionsTest, DeleteReversesMarksAndFreesMatchedBankLines) {
     Transaction coffee = expense("Coffee", 4.5, day(-1));
-    ASSERT_TRUE(store->addTransaction(coffee));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(coffee));
     ReconciliationItem line;
     line.id = Uuid::random();
     line.state = ReconciliationState::matched;
@@ -280,7 +281,7 @@ TEST_F(TransactionsTest, DeleteReversesMarksAndFreesMatchedBankLines) {
     other.matchedTransactionId = Uuid::random();
     StoreTestAccess{*store}.setReconciliationItems({line, other});
 
-    ASSERT_TRUE(store->deleteTransaction(coffee.id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(coffee.id));
 
     const Transaction& deleted = stored(coffee.id);
     EXPECT_TRUE(deleted.isDeleted);
@@ -297,16 +298,16 @@ TEST_F(TransactionsTest, DeleteReversesMarksAndFreesMatchedBankLines) {
 
 TEST_F(TransactionsTest, DeletedTransactionIsNeitherRepostedNorReversedTwice) {
     Transaction coffee = expense("Coffee", 4.5, day(-1));
-    ASSERT_TRUE(store->addTransaction(coffee));
-    ASSERT_TRUE(store->deleteTransaction(coffee.id));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(coffee));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(coffee.id));
     const auto journalBefore = store->journalEntries();
 
-    auto again = store->deleteTransaction(coffee.id);
+    auto again = TransactionOperations(*store).deleteTransaction(coffee.id);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error(), StoreRefusal::alreadyDeleted);
     Transaction renamed = stored(coffee.id);
     renamed.category = "Meals";
-    auto edit = store->updateTransaction(renamed);
+    auto edit = TransactionOperations(*store).updateTransaction(renamed);
     ASSERT_FALSE(edit);
     EXPECT_EQ(edit.error(), StoreRefusal::alreadyDeleted);
     EXPECT_EQ(store->journalEntries(), journalBefore);
@@ -314,10 +315,10 @@ TEST_F(TransactionsTest, DeletedTransactionIsNeitherRepostedNorReversedTwice) {
 
 TEST_F(TransactionsTest, DeleteWhoseReversalCannotBeStoredIsRefused) {
     Transaction coffee = expense("Coffee", 4.5, day(-1));
-    ASSERT_TRUE(store->addTransaction(coffee));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(coffee));
     LogCapture log;
     breakWrites();
-    auto result = store->deleteTransaction(coffee.id);
+    auto result = TransactionOperations(*store).deleteTransaction(coffee.id);
     mendWrites();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::journalWriteFailed);
@@ -330,7 +331,7 @@ TEST_F(TransactionsTest, AddWhoseAppendFailsIsStoredByTheNextSave) {
     LogCapture log;
     breakWrites();
     Transaction tea = expense("Tea", 3, day(0));
-    ASSERT_TRUE(store->addTransaction(tea));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(tea));
     mendWrites();
     EXPECT_TRUE(log.contains("[AccountingStore] SQLite journal persistence error: "));
     EXPECT_TRUE(storedJournal().empty());
@@ -342,7 +343,7 @@ TEST_F(TransactionsTest, AddWhoseAppendFailsIsStoredByTheNextSave) {
 TEST_F(TransactionsTest, DeleteWithoutEntryOnlyMarks) {
     Transaction imported = expense("Imported", 9, day(-1));
     StoreTestAccess{*store}.setTransactions({imported});
-    ASSERT_TRUE(store->deleteTransaction(imported.id));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(imported.id));
     EXPECT_TRUE(stored(imported.id).isDeleted);
     EXPECT_TRUE(store->journalEntries().empty());
 }
@@ -355,7 +356,7 @@ TEST_F(TransactionsTest, DeleteByPositionsUsesTheActiveListAsItStoodBefore) {
     for (const Case& c : {Case{{0, 5}, {true, false, false}}, Case{{1, 0}, {true, true, false}}}) {
         std::vector<Transaction> list{expense("A", 1, day(0)), expense("B", 2, day(0)), expense("C", 3, day(0))};
         StoreTestAccess{*store}.setTransactions(list);
-        store->deleteTransactions(c.positions);
+        TransactionOperations(*store).deleteTransactions(c.positions);
         for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(stored(list[i].id).isDeleted, c.deleted[i]) << i;
     }
 }
@@ -371,25 +372,25 @@ TEST_F(TransactionsTest, RecurringItems) {
     RecurringItem nan = rent;
     nan.id = Uuid::random();
     nan.amount = std::nan("");
-    ASSERT_TRUE(store->addRecurring(rent));
-    EXPECT_EQ(store->addRecurring(free).error(), StoreRefusal::notPositive);
-    EXPECT_EQ(store->addRecurring(nan).error(), StoreRefusal::notFinite);
+    ASSERT_TRUE(TransactionOperations(*store).addRecurring(rent));
+    EXPECT_EQ(TransactionOperations(*store).addRecurring(free).error(), StoreRefusal::notPositive);
+    EXPECT_EQ(TransactionOperations(*store).addRecurring(nan).error(), StoreRefusal::notFinite);
     for (std::int64_t day : {0, 32, -1}) {
         RecurringItem odd = rent;
         odd.id = Uuid::random();
         odd.dayOfMonth = day;
-        EXPECT_EQ(store->addRecurring(odd).error(), StoreRefusal::dayOfMonthOutOfRange) << day;
+        EXPECT_EQ(TransactionOperations(*store).addRecurring(odd).error(), StoreRefusal::dayOfMonthOutOfRange) << day;
     }
     RecurringItem ancient = rent;
     ancient.id = Uuid::random();
     ancient.dueDate = Calendar::utc().date({1800, 1, 1}).value();
-    EXPECT_EQ(store->addRecurring(ancient).error(), StoreRefusal::outOfRange);
+    EXPECT_EQ(TransactionOperations(*store).addRecurring(ancient).error(), StoreRefusal::outOfRange);
     ASSERT_EQ(store->recurringItems().size(), 1u);
 
-    ASSERT_TRUE(store->deleteRecurring(Uuid::random()));
+    ASSERT_TRUE(TransactionOperations(*store).deleteRecurring(Uuid::random()));
     EXPECT_EQ(store->recurringItems().size(), 1u);
     EXPECT_TRUE(store->hasPendingSave()) << "saves even when nothing matched";
-    ASSERT_TRUE(store->deleteRecurring(std::vector<std::size_t>{0}));
+    ASSERT_TRUE(TransactionOperations(*store).deleteRecurring(std::vector<std::size_t>{0}));
     EXPECT_TRUE(store->recurringItems().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByAnAddEqualARebuild) {
     income.type = TransactionType::income;
     for (const Transaction& t : {expense("Coffee", 5, day(-2)), expense("Coffee", 7, day(-5)),
                                  expense("Coffee", 8, day(0)), expense("Tea", 3, day(-1)), income}) {
-        ASSERT_TRUE(store->addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
     }
     const auto active = store->activeTransactions();
     const auto groups = store->previousByTitle();
@@ -172,7 +173,7 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByEditsAndDeletesEqualARebuild) {
     std::vector<Transaction> added = {expense("Coffee", 4, day(-1)), expense("Coffee", 6, day(-2)),
                                       expense("Rent", 900, day(-9)), expense("Coffee", 5, day(-2)),
                                       expense("Tea", 3, day(-1))};
-    for (const Transaction& t : added) ASSERT_TRUE(store->addTransaction(t));
+    for (const Transaction& t : added) ASSERT_TRUE(TransactionOperations(*store).addTransaction(t));
     auto stored = [&](std::size_t i) {
         for (const Transaction& t : store->transactions())
             if (t.id == added[i].id) return t;
@@ -189,41 +190,43 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByEditsAndDeletesEqualARebuild) {
          [&] {
              auto t = stored(1);
              t.amount = 7;
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"title moves group",
          [&] {
              auto t = stored(0);
              t.title = "Tea";
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"date ties with elders",
          [&] {
              auto t = stored(4);
              t.title = "Coffee";
              t.date = day(-2);
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"oldest edited",
          [&] {
              auto t = stored(2);
              t.title = "Coffee";
              t.date = day(-2);
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"to income",
          [&] {
              auto t = stored(3);
              t.type = TransactionType::income;
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"receipt", [&] { return store->setReceipt("a.jpg", added[1].id); }},
-        {"delete", [&] { return store->deleteTransaction(added[1].id); }},
+        {"delete", [&] { return TransactionOperations(*store).deleteTransaction(added[1].id); }},
         {"batch",
          [&] {
-             return store->addTransactions({expense("Coffee", 2, day(-2)), expense("Tea", 1, day(0))}).at(0);
+             return TransactionOperations(*store)
+                 .addTransactions({expense("Coffee", 2, day(-2)), expense("Tea", 1, day(0))})
+                 .at(0);
          }},
-        {"delete oldest", [&] { return store->deleteTransaction(added[2].id); }},
+        {"delete oldest", [&] { return TransactionOperations(*store).deleteTransaction(added[2].id); }},
     };
     for (const Step& step : steps) {
         (void)store->activeTransactions();  // warm both views
@@ -291,7 +294,7 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
     };
     auto record = [&](Transaction t) {
         added.push_back(t.id);
-        return store->addTransaction(t);
+        return TransactionOperations(*store).addTransaction(t);
     };
 
     struct Step {
@@ -303,34 +306,36 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
         {"add tying an elder", [&] { return record(expense("Tea", 6, day(-2))); }},
         {"batch",
          [&] {
-             return store->addTransactions({expense("Coffee", 7, day(-6)), expense("Lunch", 8, day(0))}).at(0);
+             return TransactionOperations(*store)
+                 .addTransactions({expense("Coffee", 7, day(-6)), expense("Lunch", 8, day(0))})
+                 .at(0);
          }},
         {"amount",
          [&] {
              auto t = find(added[0]);
              t.amount = 11;
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"title and date move it",
          [&] {
              auto t = find(added[0]);
              t.title = "Tea";
              t.date = day(-2);
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"shared one edited",
          [&] {
              auto t = find(shared.id);
              t.date = day(-1);
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"expense turned income",
          [&] {
              auto t = find(added[1]);
              t.type = TransactionType::income;
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
-        {"delete", [&] { return store->deleteTransaction(added[0]); }},
+        {"delete", [&] { return TransactionOperations(*store).deleteTransaction(added[0]); }},
         {"receipt on a deleted one", [&] { return store->setReceipt("r.jpg", voided.id); }},
         {"receipt on an active one", [&] { return store->setReceipt("s.jpg", shared.id); }},
         {"personal mode", [&] { return SettingsOperations(*store).setUsageMode(AppUsageMode::personal); }},
@@ -339,11 +344,11 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
          [&] {
              auto t = find(personal.id);
              t.amount = 13;
-             return store->updateTransaction(t);
+             return TransactionOperations(*store).updateTransaction(t);
          }},
         {"business mode again", [&] { return SettingsOperations(*store).setUsageMode(AppUsageMode::business); }},
         {"add after", [&] { return record(expense("Coffee", 14, day(-3))); }},
-        {"delete the newest", [&] { return store->deleteTransaction(added.back()); }},
+        {"delete the newest", [&] { return TransactionOperations(*store).deleteTransaction(added.back()); }},
     };
     for (const Step& step : steps) {
         (void)store->activeTransactions();  // warm the views, so the step keeps them up to date
@@ -388,10 +393,10 @@ TEST_F(ViewsTest, AViewHandedToAnotherThreadStaysAsItWasWhileTheStoreChanges) {
     for (int i = 0; i < 20; ++i) {
         Transaction t = before[5];
         t.amount = 1000 + i;
-        ASSERT_TRUE(store->updateTransaction(t));
-        ASSERT_TRUE(store->addTransaction(expense("Lunch", 5 + i, day(0))));
+        ASSERT_TRUE(TransactionOperations(*store).updateTransaction(t));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Lunch", 5 + i, day(0))));
     }
-    ASSERT_TRUE(store->deleteTransaction(deleted));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(deleted));
     done = true;
     reader.join();
 

@@ -3,6 +3,7 @@
 // entry the person did not record is reported as tampering.
 #include "StoreFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 
 namespace vorstel::testing {
@@ -34,7 +35,8 @@ protected:
     void writeBooksWithAMarkedEntry() {
         auto store = openBooks();
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(store->addTransaction(expense("Paper " + std::to_string(i), 10, day(-i))));
+            ASSERT_TRUE(
+                TransactionOperations(*store).addTransaction(expense("Paper " + std::to_string(i), 10, day(-i))));
         close(store);
         const std::string id = Uuid::random().text();
         auto done = database->withWriter([&](SqliteConnection& db) {
@@ -80,7 +82,7 @@ TEST_F(StoreWaitingEntriesTest, AMarkedEntryWaitsWithItsCountAndTotalShownAndIsR
     EXPECT_EQ(store->integrityProblems().size(), 1u);
     EXPECT_EQ(store->integrityProblems().front().kind, LedgerIntegrity::Problem::Kind::unlinked);
     EXPECT_FALSE(store->integrityNotice()) << "the read-only banner says it now";
-    EXPECT_FALSE(store->addTransaction(expense("Ink", 4, day(0))));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
     EXPECT_EQ(linked(), 3);
 
     // The next start reports it again without asking; a reset forgets it with the books.
@@ -101,7 +103,7 @@ TEST_F(StoreWaitingEntriesTest, ConfirmedEntriesAreLinkedAndAskedAboutNoMore) {
     ASSERT_TRUE(store->confirmWaitingEntries().ok());
     EXPECT_EQ(linked(), 4);
     EXPECT_FALSE(store->integrityNotice());
-    EXPECT_TRUE(store->addTransaction(expense("Ink", 4, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
     close(store);
     store = openBooks();
     EXPECT_EQ(store->lastIntegrityCheck().outcome, LedgerIntegrity::Check::Outcome::clean);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -19,7 +20,7 @@ protected:
     // Books with one recorded expense, written with the fixture's own chain.
     void writeBooks() {
         auto writer = makeStore();
-        ASSERT_TRUE(writer->addTransaction(expense("Paper", 12, day(0))));
+        ASSERT_TRUE(TransactionOperations(*writer).addTransaction(expense("Paper", 12, day(0))));
         finishSaves();
         writer.reset();
         saveQueue.waitUntilIdle();
@@ -69,7 +70,7 @@ TEST_P(StoreWaitsForCheckOutcomeTest, AChangeMadeDuringTheCheckWaitsForItsOutcom
 
     std::thread releaser = releaseSoon();
     const Transaction typed = expense("Ink", 4, day(0));
-    const StoreResult added = store->addTransaction(typed);
+    const StoreResult added = TransactionOperations(*store).addTransaction(typed);
     releaser.join();
 
     EXPECT_FALSE(store->isCheckingChain()) << "the change waited for the outcome and applied it";
@@ -128,7 +129,7 @@ TEST_F(StoreWaitsForCheckTest, ACheckLongerThanTheWaitRefusesTheChangeUntilItEnd
     LogCapture quiet;
     writeBooks();
     openHeld(50ms);
-    const StoreResult early = store->addTransaction(expense("Ink", 4, day(0)));
+    const StoreResult early = TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0)));
     ASSERT_FALSE(early.ok());
     EXPECT_EQ(early.error(), StoreRefusal::stillChecking);
     EXPECT_NE(description(StoreRefusal::stillChecking), description(StoreRefusal::readOnly));
@@ -142,7 +143,7 @@ TEST_F(StoreWaitsForCheckTest, ACheckLongerThanTheWaitRefusesTheChangeUntilItEnd
         mainQueue.runPending();
         std::this_thread::sleep_for(1ms);
     }
-    EXPECT_TRUE(store->addTransaction(expense("Ink", 4, day(0))));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
     finishSaves();
     EXPECT_EQ(storedJournal().size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -85,7 +86,7 @@ class BackupArchiveTest : public BackupFilesFixture {
 protected:
     std::unique_ptr<AccountingStore> booksWithOneEntry() {
         auto store = makeStore();
-        EXPECT_TRUE(store->addTransaction(expense("Paper", 12.5, day(0))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 12.5, day(0))));
         return store;
     }
     // The daily backup under way is written and its outcome taken on the main queue.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -24,9 +25,9 @@ protected:
         writeReceipt("R1.jpg", "receipt-one");
         Transaction withReceipt = expense("Paper", 12.5, day(-1));
         withReceipt.documentAttachmentUrl = "R1.jpg";
-        EXPECT_TRUE(store->addTransaction(withReceipt));
-        EXPECT_TRUE(store->addTransaction(expense("Ink", 30, day(-2))));
-        EXPECT_TRUE(store->addTransaction(expense("Cable", 5, day(-3))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(withReceipt));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 30, day(-2))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Cable", 5, day(-3))));
         finishSaves();
         return store;
     }
@@ -55,8 +56,8 @@ TEST_F(BackupFileWorkerTest, AnExportHoldsTheBooksAsTheyStoodWhenAskedAndReports
     // copies them, and the file keeps the books as they were.
     auto prepared = service().prepareExport(*store, screenExport());
     ASSERT_TRUE(prepared);
-    ASSERT_TRUE(store->deleteTransaction(store->transactions().front().id));
-    ASSERT_TRUE(store->addTransaction(expense("Later", 1, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(store->transactions().front().id));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Later", 1, day(0))));
     auto written = CloudSyncService::writePreparedExport(std::move(*prepared));
     ASSERT_TRUE(written.file) << written.failure.value_or("");
     auto read = service().readLocalBackup(*written.file, std::nullopt).value();
@@ -83,7 +84,7 @@ TEST_F(BackupFileWorkerTest, AnExportHoldsTheBooksAsTheyStoodWhenAskedAndReports
 TEST_F(BackupFileWorkerTest, AnImportWritesOneSafetyCopyOfTheBooksItReplacesThenReplacesThem) {
     auto store = guardedBooks();
     const auto file = service().exportLocalBackup(*store, screenExport()).file.value();
-    ASSERT_TRUE(store->addTransaction(expense("After the backup", 7, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("After the backup", 7, day(0))));
 
     std::optional<CloudSyncService::LocalImportResult> result;
     worker().importBackup(file, *store, false, [&](CloudSyncService::LocalImportResult done) { result = done; });
@@ -100,7 +101,7 @@ TEST_F(BackupFileWorkerTest, AnImportWritesOneSafetyCopyOfTheBooksItReplacesThen
 TEST_F(BackupFileWorkerTest, AnImportThatCannotCopyTheBooksFirstOrIsNotAcceptedReplacesNothing) {
     auto store = guardedBooks();
     const auto file = service().exportLocalBackup(*store, screenExport()).file.value();
-    ASSERT_TRUE(store->addTransaction(expense("After the backup", 7, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("After the backup", 7, day(0))));
     auto payload = AccountingSyncPayload::fromSnapshot(Uuid::random(), Uuid::random(), store->currentSnapshot(), {},
                                                        clock->now(), std::nullopt, {});
     const auto plain = root / "plain.json";
@@ -151,7 +152,7 @@ TEST_F(BackupFileWorkerTest, ACopyMadeAheadAnswersTheStoresCallOnlyForTheSameBoo
 
     ran = false;
     archive().safetySnapshotThen(*store, "before-import", [&](bool) {
-        EXPECT_TRUE(store->addTransaction(expense("Changed meanwhile", 2, day(0))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Changed meanwhile", 2, day(0))));
         EXPECT_TRUE(archive().safetySnapshot(*store, "before-restore"));
         ran = true;
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -31,8 +32,8 @@ protected:
         writeReceipt("R1.jpg", "receipt-one");
         Transaction withReceipt = expense("Paper", 12.5, day(-1));
         withReceipt.documentAttachmentUrl = "R1.jpg";
-        EXPECT_TRUE(store->addTransaction(withReceipt));
-        EXPECT_TRUE(store->addTransaction(expense("Ink", 30, day(-2))));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(withReceipt));
+        EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 30, day(-2))));
         settings.setText("vorstel_biz_phone", "02 9999 0000");
         settings.setBool("vorstel_show_decimals", false);
         finishSaves();
@@ -83,7 +84,7 @@ TEST_F(BackupFiles, AReplacingBackupWithAnEmptyJournalEmptiesTheJournal) {
     auto store = makeStore();
     auto empty = AccountingSyncPayload::fromSnapshot(Uuid::random(), Uuid::random(), store->currentSnapshot(), {},
                                                      clock->now(), std::nullopt, {});
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 12.5, day(-1))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 12.5, day(-1))));
     ASSERT_FALSE(store->journalEntries().empty());
     ASSERT_TRUE(service().applyPayload(empty, *store, false));
     EXPECT_TRUE(store->journalEntries().empty());
@@ -100,7 +101,7 @@ TEST_F(BackupFiles, TheFileNameTakesTheCleanedBusinessNameOrMyBusinessWithANewWo
 
     accounts.business.reset();
     auto store = makeStore();
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 1, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 1, day(0))));
     auto options = screenExport();
     options.timestamped = true;
     options.replaceExisting = false;
@@ -118,7 +119,7 @@ TEST_F(BackupFiles, TheExportCarriesTheStoresBusinessRecordNotAnOlderCopy) {
     Business edited = store->currentBusiness();
     edited.name = "Renamed Pty";
     StoreTestAccess{*store}.setCurrentBusiness(edited);
-    ASSERT_TRUE(store->addTransaction(expense("Paper", 1, day(0))));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 1, day(0))));
     const auto file = exported(*store);
     auto read = service().readLocalBackup(file, std::nullopt);
     ASSERT_TRUE(read);
@@ -225,7 +226,7 @@ TEST_F(BackupFiles, ARefusedImportLeavesTheReceiptsFolderAsItWas) {
     writeReceipt("R2.jpg", "new-only-in-backup");
     Transaction second = expense("Cable", 5, day(0));
     second.documentAttachmentUrl = "R2.jpg";
-    ASSERT_TRUE(store->addTransaction(second));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(second));
     const auto file = exported(*store);
     ASSERT_TRUE(receiptStore.deleteReceipt("R2.jpg"));
     writeReceipt("R1.jpg", "local-edit");

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -46,7 +47,7 @@ class SnapshotPayloadTest : public StoreFixture {
 protected:
     void SetUp() override {
         store = makeStore();
-        ASSERT_TRUE(store->addTransaction(expense("Flour", 12.5, day(-1))));
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Flour", 12.5, day(-1))));
         StoreTestAccess{*store}.setBills({Bill{}});
         finishSaves();
     }

@@ -34,6 +34,7 @@
 #include <deque>
 #include <tuple>
 #include <vector>
+#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 
@@ -236,11 +237,11 @@ int main(int argc, char** argv) {
     officeworks.isTaxDeductible = true;
     officeworks.taxRate = 0.1;
     officeworks.taxAmount = 4.14;
-    const bool booked = session.store()
+    const bool booked = TransactionOperations(session.store())
                             .addTransaction(entry("Acme retainer", 120, TransactionType::income, "Client",
                                                   sydney.date({2025, 12, 10, 9, 0, 0}).value()))
                             .ok() &&
-                        session.store().addTransaction(officeworks).ok();
+                        TransactionOperations(session.store()).addTransaction(officeworks).ok();
     if (!booked) log::error("Screenshots", "the sample books were refused");
     root.onboarding()->startLocallyPressed();  // books with records: the alert, then open them
     root.onboarding()->openExistingBooks();

@@ -37,6 +37,8 @@ Item {
     property string secondaryText: ""
     property bool secondaryDestructive: false
     property Item initialFocus: null
+    // True once the question has come in and taken the keys (its opening fade is over).
+    readonly property bool ready: popup.opened
     default property alias content: extra.data
     signal primary()
     signal secondary()

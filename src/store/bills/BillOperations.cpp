@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -215,7 +216,7 @@ BillOperations::BillResult BillOperations::recordBillPayment(const Uuid& billId,
     if (!entry) return makeFailure(billError(BillError::invalidAmount()));
     // The transaction is checked as addTransaction checks it: when the books will not take it, the
     // bill keeps no payment either.
-    auto change = books.transactionAddition(payment, std::move(entry).value());
+    auto change = transactionAddition(books, payment, std::move(entry).value());
     if (!change) {
         log::warning(kBillOperationsArea, "bill {} payment not booked: {}", bill.id.text(),
                      description(change.error()));
@@ -254,7 +255,7 @@ BillOperations::BillResult BillOperations::reverseBillPayment(const Uuid& billId
     BookChange change;
     if (transactionId) {
         // A transaction deleted (or gone) already is out of the books: the payment can follow it.
-        auto deletion = books.transactionDeletion(*transactionId);
+        auto deletion = transactionDeletion(books, *transactionId);
         if (deletion) {
             change = std::move(deletion).value();
         } else if (deletion.error() != StoreRefusal::alreadyDeleted && deletion.error() != StoreRefusal::unknownId) {

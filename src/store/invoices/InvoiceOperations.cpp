@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -205,7 +206,7 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     // The income transaction and the payment it records are one change: the invoice never shows
     // money received that the books do not hold.
-    auto change = store_.transactionAddition(income, std::move(entry).value());
+    auto change = transactionAddition(store_, income, std::move(entry).value());
     if (!change) return makeFailure(change.error());
 
     Invoice paid = invoice;
@@ -229,6 +230,26 @@ StoreResult InvoiceOperations::markInvoicePaid(const Invoice& invoice) {
     // The balance of the copy the screen shows, but never more than the books say is owed.
     return recordInvoicePayment(invoice.id, std::min(invoice.balanceRemaining(), *owed), store_.clock().now(),
                                 std::nullopt);
+}
+
+std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId) {
+    for (const Invoice& stored : books.invoices()) {
+        const auto payment =
+            std::find_if(stored.payments.begin(), stored.payments.end(),
+                         [&](const InvoicePaymentRecord& p) { return p.transactionId == transactionId; });
+        if (payment == stored.payments.end()) continue;
+        Invoice invoice = stored;
+        invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
+        invoice.payments.erase(invoice.payments.begin() + (payment - stored.payments.begin()));
+        // Only a status the payments set is worked out again; a credit may still settle the invoice.
+        if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
+            if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
+            else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
+        }
+        if (invoice.isOwed()) invoice.archived = false;
+        return invoice;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorstel

@@ -56,4 +56,9 @@ private:
     AccountingStore& store_;
 };
 
+// The invoice that a payment recorded by this transaction is on, with that payment taken off, for
+// the change that deletes the transaction: the paid amount drops by it, the status follows, and an
+// invoice owed money again leaves the archive. Nothing when no invoice's payment names it.
+std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId);
+
 }  // namespace vorstel

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -276,7 +277,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::reco
                  {posting(CanonicalCOA::cash(), BalanceDirection::debit, received, code),
                   posting(CanonicalCOA::accountsReceivable(), BalanceDirection::credit, received, code)});
     const Uuid entryId = entry.id;
-    auto change = books.transactionAddition(income, std::move(entry));
+    auto change = transactionAddition(books, income, std::move(entry));
     if (!change) {
         log::warning(kReceivablesArea, "prepayment {} not recorded: {}", number, description(change.error()));
         return refusal(fromRefusal(change.error()));
@@ -363,7 +364,7 @@ ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::refundCr
         newEntry(expense.id, std::nullopt, date, "Refund of " + credit.number + " to " + credit.clientName,
                  {posting(CanonicalCOA::accountsReceivable(), BalanceDirection::debit, refund, code),
                   posting(CanonicalCOA::cash(), BalanceDirection::credit, refund, code)});
-    auto change = books.transactionAddition(expense, std::move(entry));
+    auto change = transactionAddition(books, expense, std::move(entry));
     if (!change) {
         log::warning(kReceivablesArea, "refund of {} not recorded: {}", credit.number, description(change.error()));
         return refusal(fromRefusal(change.error()));

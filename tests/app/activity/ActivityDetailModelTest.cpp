@@ -3,6 +3,7 @@
 #include "app/books/BooksFixture.h"
 
 #include "activity/ActivityDetailModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -11,7 +12,7 @@ class ActivityDetailModelTest : public BooksFixture {
 protected:
     static QString key(const Transaction& t) { return QString::fromStdString(t.id.text()); }
     QString added(const Transaction& t) {
-        EXPECT_TRUE(store().addTransaction(t));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
         return key(t);
     }
@@ -133,7 +134,7 @@ TEST_F(ActivityDetailModelTest, ARefusedDeleteOrDuplicateKeepsTheEntryAndSaysWhy
 TEST_F(ActivityDetailModelTest, DeletingAnEntryDeletedMeanwhileSaysItIsGone) {
     const Transaction t = entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(2));
     ActivityDetailModel detail(services, added(t));
-    ASSERT_TRUE(store().deleteTransaction(t.id));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id));
     processEvents();
     EXPECT_FALSE(detail.remove());
     EXPECT_EQ(detail.problem(), "This entry no longer exists. Nothing was saved.");

@@ -5,6 +5,7 @@
 #include "activity/ActivityListModel.h"
 
 #include <QStringList>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -19,7 +20,7 @@ protected:
         return values;
     }
     void add(Transaction t) {
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
     }
 };
@@ -143,7 +144,7 @@ TEST_F(ActivityListModelTest, TheListFollowsTheBooks) {
     EXPECT_EQ(list.emptyTitle(), "No transactions yet.");
     addFixtureBooks();
     EXPECT_EQ(list.rows()->count(), 2);
-    ASSERT_TRUE(store().deleteTransaction(list.shown().front().id));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(list.shown().front().id));
     processEvents();
     EXPECT_EQ(column("title"), QStringList{"Acme retainer"});
     EXPECT_EQ(list.summary(), QString::fromUtf8("Money in $120 \u00B7 Money out $0"));

@@ -11,6 +11,7 @@
 #include "store/closing/PeriodCloseOperations.h"
 
 #include <QColor>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -33,7 +34,7 @@ protected:
         officeworks.date = calendar.addingDays(now, -1);
         officeworks.taxAmount = 4.14;
         officeworks.taxRate = 0.1;
-        ASSERT_TRUE(store().addTransaction(officeworks));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(officeworks));
         Transaction acme = officeworks;
         acme.id = Uuid::random();
         acme.title = "Acme retainer";
@@ -43,7 +44,7 @@ protected:
         acme.taxAmount.reset();
         acme.taxRate.reset();
         acme.date = calendar.addingDays(now, -3);
-        ASSERT_TRUE(store().addTransaction(acme));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(acme));
         settle();
     }
     const Transaction* stored(const std::string& title) const {

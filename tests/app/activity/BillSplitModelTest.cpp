@@ -5,6 +5,7 @@
 #include "activity/BillSplitModel.h"
 
 #include <QStringList>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class BillSplitModelTest : public BooksFixture {
 protected:
     QString added(const Transaction& t) {
-        EXPECT_TRUE(store().addTransaction(t));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
         return QString::fromStdString(t.id.text());
     }
@@ -122,7 +123,7 @@ TEST_F(BillSplitModelTest, SavingSetsOnlyTheSplitOnTheEntryAsTheBooksHoldItNow) 
     Transaction corrected = *stored(t.id);
     corrected.title = "Team dinner";
     corrected.notes = "Friday";
-    ASSERT_TRUE(store().updateTransaction(corrected));
+    ASSERT_TRUE(TransactionOperations(store()).updateTransaction(corrected));
     processEvents();
 
     ASSERT_TRUE(split.save());
@@ -154,7 +155,7 @@ TEST_F(BillSplitModelTest, SplittingAnEntryVoidedMeanwhileSavesNothing) {
     const Transaction t = dinner(60);
     BillSplitModel split(services, added(t));
     split.choose(3);
-    ASSERT_TRUE(store().deleteTransaction(t.id));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id));
     processEvents();
     EXPECT_FALSE(split.save());
     EXPECT_EQ(split.problem(), "This entry no longer exists. Nothing was saved.");

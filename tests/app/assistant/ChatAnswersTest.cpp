@@ -8,6 +8,7 @@
 #include "store/settings/SettingsOperations.h"
 
 #include <chrono>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -36,7 +37,7 @@ protected:
         t.taxAmount = gst;
         t.taxRate = 0.1;
         t.taxInclusive = true;
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     }
 };
 
@@ -87,7 +88,7 @@ TEST_F(ChatAnswersTest, GSTCollectedOnSalesAboveWhatWasPaidIsTaxToPay) {
     sale.taxAmount = 50;
     sale.taxRate = 0.1;
     sale.taxInclusive = true;
-    ASSERT_TRUE(store().addTransaction(sale));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(sale));
     processEvents();
 
     answer("what's my GST position");
@@ -122,7 +123,7 @@ TEST_F(ChatAnswersTest, ViewCalculationOnlyWhereTheAnswerHasLinesAndItOpensThem)
     software.dayOfMonth = 20;
     software.category = "Software";
     software.frequency = "monthly";
-    ASSERT_TRUE(store().addRecurring(software));
+    ASSERT_TRUE(TransactionOperations(store()).addRecurring(software));
     processEvents();
     struct Case {
         const char* question;
@@ -154,8 +155,10 @@ TEST_F(ChatAnswersTest, ViewCalculationOnlyWhereTheAnswerHasLinesAndItOpensThem)
 
 // Cash far below zero used to read "$-10000056", and a deduction of nothing "-$0".
 TEST_F(ChatAnswersTest, NegativeFiguresReadWithTheMinusFirstAndNothingHasNoSign) {
-    ASSERT_TRUE(store().addTransaction(entry("Warehouse", 10'000'000, TransactionType::expense, "Rent", sydney(3))));
-    ASSERT_TRUE(store().addTransaction(entry("Fit-out", 56, TransactionType::expense, "Supplies", sydney(4))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Warehouse", 10'000'000, TransactionType::expense, "Rent", sydney(3))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Fit-out", 56, TransactionType::expense, "Supplies", sydney(4))));
     processEvents();
 
     for (const char* question : {"What is my cash?", "how much is safe to spend", "why am I broke"}) {

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <tuple>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(ChatWindowTest, TheGSTQuestionAnswersWithTheRefundAndOpensItsCalculation)
         t.taxRate = 0.1;
         t.taxInclusive = true;
         t.date = app->session()->clock().now();
-        ASSERT_TRUE(app->session()->store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(t));
     }
     openDrawer();
 

@@ -7,6 +7,7 @@
 #include "app/DesktopAppFixture.h"
 
 #include "books/JournalSheetModel.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -185,7 +186,9 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     EXPECT_TRUE(ringOnFocus());
     tabTo("closeBooksButton");
     key(Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
+    // The keys belong to the question once it has come in, not while it fades in.
+    ASSERT_TRUE(
+        waitUntil([this] { return shown("closeBooksAlert") && item("closeBooksAlert")->property("ready").toBool(); }));
     settle();
     // The question starts on "Cancel": Return alone leaves the books open.
     ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
@@ -199,7 +202,9 @@ TEST_F(BooksWindowTest, TheSheetAndTheCloseFormWorkWithTheKeyboard) {
     // Asked again, Tab reaches "Close" and Return closes them.
     ASSERT_EQ(focusedName(), "closeBooksButton");
     key(Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([this] { return shown("closeBooksAlert"); }));
+    // The keys belong to the question once it has come in, not while it fades in.
+    ASSERT_TRUE(
+        waitUntil([this] { return shown("closeBooksAlert") && item("closeBooksAlert")->property("ready").toBool(); }));
     settle();
     ASSERT_EQ(focusedName(), "closeBooksAlertCancel");
     key(Qt::Key_Tab);
@@ -222,7 +227,7 @@ protected:
         income.type = TransactionType::income;
         income.category = "Client";
         income.date = app->session()->clock().now();
-        ASSERT_TRUE(store.addTransaction(income));
+        ASSERT_TRUE(TransactionOperations(store).addTransaction(income));
         Transaction expense = income;
         expense.id = Uuid::random();
         expense.title =
@@ -231,8 +236,8 @@ protected:
         expense.amount = 90;
         expense.type = TransactionType::expense;
         expense.category = "Subscriptions";
-        ASSERT_TRUE(store.addTransaction(expense));
-        ASSERT_TRUE(store.deleteTransaction(expense.id));
+        ASSERT_TRUE(TransactionOperations(store).addTransaction(expense));
+        ASSERT_TRUE(TransactionOperations(store).deleteTransaction(expense.id));
         BookExtras extras = store.extras();
         extras.closeLog = std::vector<std::string>{};
         for (int i = 1; i <= 7; ++i)

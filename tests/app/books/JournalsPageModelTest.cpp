@@ -4,6 +4,7 @@
 #include "store/receivables/ReceivablesOperations.h"
 
 #include "BooksFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -76,7 +77,8 @@ TEST_F(JournalsPageModelTest, SortsOncePerChangeOfTheJournalOnly) {
     setJournal({journalOn(sydney(3), "One", 10)});
     JournalsPageModel model(services);
     const int before = model.sorts();
-    ASSERT_TRUE(store().addTransaction(entry("Acme retainer", 120, TransactionType::income, "Client", sydney(10))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Acme retainer", 120, TransactionType::income, "Client", sydney(10))));
     processEvents();
     EXPECT_EQ(model.sorts(), before + 1);  // the transaction and its entry: one burst, one sort
     EXPECT_EQ(model.count(), 2);

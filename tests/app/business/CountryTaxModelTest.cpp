@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -19,7 +20,7 @@ protected:
     void add(const char* title, double amount, TransactionType type, const char* category, bool deductible = false) {
         Transaction t = entry(title, amount, type, category, sydney(10));
         t.isTaxDeductible = deductible;
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "figures/PeriodFigures.h"
 #include "language/LearningMemoryEngine.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -15,7 +16,7 @@ class MoneyCategoriesModelTest : public BooksFixture {
 protected:
     Transaction spend(double amount, const char* category, Date date) {
         Transaction t = entry(category, amount, TransactionType::expense, category, date);
-        EXPECT_TRUE(store().addTransaction(t));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
         return t;
     }
@@ -214,7 +215,7 @@ TEST_F(MoneyCategoriesModelTest, RenamingReFilesEntriesInAnyCaseThroughTheStoreA
     const Transaction lower = spend(40, "fuel", sydney(3));
     const Transaction capital = spend(50, "Fuel", sydney(4));
     const Transaction income = entry("Fuel rebate", 25, TransactionType::income, "Fuel", sydney(4));
-    ASSERT_TRUE(store().addTransaction(income));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(income));
     ASSERT_TRUE(SettingsOperations(store()).setBudget(200, "Fuel"));
     closeThrough(sydneyDay(2025, 11, 30));
     const auto journalBefore = store().journalEntries().size();
@@ -254,7 +255,7 @@ TEST_F(MoneyCategoriesModelTest, RenamingReFilesEntriesInAnyCaseThroughTheStoreA
 
 TEST_F(MoneyCategoriesModelTest, RenamingMoneyInMovesOnlyIncome) {
     const Transaction income = entry("Catering job", 300, TransactionType::income, "catering", sydney(4));
-    ASSERT_TRUE(store().addTransaction(income));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(income));
     const Transaction cost = spend(20, "Catering", sydney(4));
     MoneyCategoriesModel screen(services);
     ASSERT_EQ(names(screen.moneyIn()), QStringList{"Catering"});

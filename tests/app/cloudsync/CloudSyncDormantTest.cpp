@@ -3,6 +3,7 @@
 #include "sync/SyncCrypto.h"
 
 #include <QElapsedTimer>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST(CloudSyncDormant, ANewWorkspaceGetsItsSyncKeyAndEveryPushIsRefusedWithoutAT
     flour.amount = 12.5;
     flour.category = "Supplies";
     flour.date = options.clock->now();
-    ASSERT_TRUE(session.store().addTransaction(flour));
+    ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(flour));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(session.store().isSyncing()) << "nothing will be sent, so the books are not shown as syncing";
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <filesystem>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -330,7 +331,7 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     std::vector<Transaction> spent(books.transactions().begin(), books.transactions().begin() + 2);
     spent[0].category = "Fuel";
     spent[1].category = "Rent";
-    for (const Transaction& t : spent) ASSERT_TRUE(books.updateTransaction(t).ok());
+    for (const Transaction& t : spent) ASSERT_TRUE(TransactionOperations(books).updateTransaction(t).ok());
     ASSERT_TRUE(SettingsOperations(books).setBudget(200, "Fuel").ok());
     ASSERT_TRUE(SettingsOperations(books).setBudget(200, "Rent").ok());
     for (const char* key : {"appointments", "schedule", "financials", "categories"}) {

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -40,7 +41,7 @@ protected:
         throw std::runtime_error("not in the books");
     }
     Transaction added(Transaction t) {
-        EXPECT_TRUE(store().addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t).ok());
         processEvents();
         return stored(t.id);
     }
@@ -310,7 +311,7 @@ TEST_F(KeypadEntrySheetModelTest, ACorrectionUnderOtherKeepsTheStoredText) {
 TEST_F(KeypadEntrySheetModelTest, AnEntryGoneWhileEditedIsNotSavedOrDeleted) {
     Transaction t = added(entry("Officeworks", 42, TransactionType::expense, "Supplies", sydney(3)));
     auto edit = editor(t);
-    ASSERT_TRUE(store().deleteTransaction(t.id).ok());
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id).ok());
     edit->setAmountText("50");
     EXPECT_FALSE(edit->save());
     EXPECT_EQ(edit->saveError(), "This entry no longer exists. Nothing was saved.");
@@ -395,7 +396,7 @@ protected:
     Transaction withReceipt(const std::string& name, const char* title) {
         Transaction t = entry(title, 20, TransactionType::expense, "Supplies", sydney(3));
         t.documentAttachmentUrl = name;
-        EXPECT_TRUE(session->store().addTransaction(t).ok());
+        EXPECT_TRUE(TransactionOperations(session->store()).addTransaction(t).ok());
         return t;
     }
     std::unique_ptr<KeypadEntrySheetModel> editor(const Transaction& t) {

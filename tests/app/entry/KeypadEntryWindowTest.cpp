@@ -13,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUuid>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(KeypadEntryWindowTest, TheCorrectingFormAsksBeforeDeleting) {
     t.type = TransactionType::expense;
     t.category = "Supplies";
     t.date = app->session()->clock().now();
-    ASSERT_TRUE(app->session()->store().addTransaction(t).ok());
+    ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(t).ok());
 
     QQmlComponent component(qmlEngine(window));
     component.setData("import Vorstel.Entry\nKeypadEntrySheet {}", QUrl());

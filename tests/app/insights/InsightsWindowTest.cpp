@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -39,7 +40,7 @@ protected:
             t.type = type;
             t.category = category;
             t.date = date;
-            ASSERT_TRUE(books().addTransaction(t));
+            ASSERT_TRUE(TransactionOperations(books()).addTransaction(t));
         };
         add("Landlord", 850.40, TransactionType::expense, "Rent", calendar.addingDays(now, -2));
         add("Coffee Hut", 4.5, TransactionType::expense, "Coffee", calendar.addingDays(now, -1));

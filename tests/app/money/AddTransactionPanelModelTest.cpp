@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -232,7 +233,7 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
     stored.source = TransactionSource::scan;
     stored.documentAttachmentUrl = "receipt-1.jpg";
     stored.taxRate = 0.1;
-    ASSERT_TRUE(store().addTransaction(stored));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(stored));
     // A record that cannot be right, as an older book may hold it.
     std::vector<Transaction> held = store().transactions();
     held.front().taxAmount = -1;
@@ -268,7 +269,7 @@ TEST_F(AddTransactionPanelTest, ChangingTheTypeOfACorrectionEmptiesTheCategoryAn
     Transaction stored = entry("Refund", 30, TransactionType::expense, "Office", sydney(11));
     stored.paymentSource = PaymentSource::card;
     stored.taxAmount = 0;
-    ASSERT_TRUE(store().addTransaction(stored));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(stored));
 
     auto edit = correction(stored.id);
     EXPECT_EQ(edit->gst(), "No GST");
@@ -416,7 +417,8 @@ TEST_F(AddTransactionPanelTest, TheBillsLinkShowsOnlyForANewExpenseWhoseOpenerOf
     EXPECT_TRUE(newEntry(TransactionType::expense, true)->showBillsLink());
     EXPECT_FALSE(newEntry(TransactionType::expense, false)->showBillsLink());
     EXPECT_FALSE(newEntry(TransactionType::income, true)->showBillsLink());
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
     auto edit = std::make_unique<Panel>(services, newest().id, TransactionType::expense, true);
     EXPECT_FALSE(edit->showBillsLink());
     EXPECT_FALSE(edit->showSplitToggle());
@@ -454,7 +456,8 @@ TEST_F(AddTransactionPanelTest, CancelAsksOnlyWhenANewEntryHasSomethingTyped) {
     EXPECT_EQ(closes.count(), 1);
     EXPECT_TRUE(store().transactions().empty());
 
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
     auto edit = correction(newest().id);
     QSignalSpy editCloses(edit.get(), &Panel::closeRequested);
     edit->setTitle("Rent for December");
@@ -487,7 +490,8 @@ TEST_F(AddTransactionPanelTest, ARefusedEntryKeepsTheFormOpenWithEverythingTyped
 }
 
 TEST_F(AddTransactionPanelTest, ARefusedCorrectionStaysOpen) {
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
     auto edit = correction(newest().id);
     lockThrough(sydney(12));
     edit->setAmount("950");
@@ -606,7 +610,8 @@ protected:
 };
 
 TEST_F(AddTransactionPanelViewTest, ACorrectionShowsItsHeaderAndClosesWithoutAsking) {
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(1))));
     load(QString::fromStdString(newest().id.text()), true);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(shown("panelTitle"));
@@ -707,7 +712,8 @@ namespace {
 TEST_F(AddTransactionPanelTest, ACategoryRecordedElsewhereJoinsTheOpenFormsList) {
     auto form = newEntry();
     ASSERT_FALSE(form->categoryOptions().contains(QStringLiteral("Zebra hire")));
-    ASSERT_TRUE(store().addTransaction(entry("Zoo", 10, TransactionType::expense, "Zebra hire", sydney(12))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Zoo", 10, TransactionType::expense, "Zebra hire", sydney(12))));
     processEvents();
     EXPECT_TRUE(form->categoryOptions().contains(QStringLiteral("Zebra hire")));
     EXPECT_TRUE(form->splitCategoryOptions().contains(QStringLiteral("Zebra hire")));

@@ -4,6 +4,7 @@
 
 #include "money/CategoriesDrawerModel.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -13,7 +14,7 @@ protected:
     void expense(const char* title, double amount, const char* category, Date date, bool voided = false) {
         Transaction t = entry(title, amount, TransactionType::expense, category, date);
         if (!voided) {
-            ASSERT_TRUE(store().addTransaction(t));
+            ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
         } else {
             // A voided entry as the books keep one: still listed, marked deleted.
             t.isDeleted = true;
@@ -48,7 +49,8 @@ TEST_F(CategoriesDrawerModelTest, ListsBuiltInsThenUsedNamesThenOtherWithCountsA
     expense("Snack", 34.5, "Meals", sydney(4), true);  // voided entries count too
     expense("Garage", 40, "Parking", sydney(5));
     expense("Flat white", 5, "Coffee", sydney(6));
-    ASSERT_TRUE(store().addTransaction(entry("Refund", 99, TransactionType::income, "Parking", sydney(6))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Refund", 99, TransactionType::income, "Parking", sydney(6))));
     processEvents();
     CategoriesDrawerModel drawer(services);
     EXPECT_EQ(names(drawer), QStringList({"Software", "Supplies", "Marketing", "Travel", "Meals", "Fuel", "Equipment",

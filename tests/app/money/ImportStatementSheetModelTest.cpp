@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -89,8 +90,10 @@ TEST_F(ImportStatementSheetModelTest, APasteIsReviewedRowByRow) {
 TEST_F(ImportStatementSheetModelTest, TheReviewShowsDuplicatesMatchesAndBannersWithTheirColours) {
     // Already in the books: the client's payment (a match, to be linked) and the coffee twice
     // under its own title (a duplicate of the statement's row).
-    ASSERT_TRUE(store().addTransaction(entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
-    ASSERT_TRUE(store().addTransaction(entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
     auto sheet = makeSheet();
     paste(*sheet, kStatement);
     ASSERT_EQ(sheet->state(), "review");
@@ -263,7 +266,8 @@ TEST_F(ImportStatementSheetModelTest, RowsTheBooksRefuseAreNamedAndTheReviewCann
 TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
     // The coffee is in the books already (a duplicate); the client's payment falls in the locked
     // period; one line is no row at all.
-    ASSERT_TRUE(store().addTransaction(entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Coffee Corner", 4.50, TransactionType::expense, "Meals", sydney(10))));
     ASSERT_TRUE(PeriodCloseOperations(store()).lockBooks(sydney(11, 23)));
     auto sheet = makeSheet();
     paste(*sheet, QString(kStatement) + "11/12/2025,Card fee\n");
@@ -292,11 +296,12 @@ TEST_F(ImportStatementSheetModelTest, WhatWentInIsCountedWithTheAccountItWentTo)
          "2 transactions imported into Everyday account (1 linked to an entry you had already recorded)"},
     };
     for (const auto& c : cases) {
-        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
+        for (const Transaction& t : store().activeTransactions())
+            ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id));
         if (c.newAccount) account(c.newAccount);
         if (c.recorded) {
-            ASSERT_TRUE(
-                store().addTransaction(entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
+            ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+                entry("Acme retainer", 250, TransactionType::income, "Client", sydney(11))));
         }
         processEvents();
         auto sheet = makeSheet();
@@ -309,7 +314,8 @@ TEST_F(ImportStatementSheetModelTest, WhatWentInIsCountedWithTheAccountItWentTo)
 }
 
 TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
-    ASSERT_TRUE(store().addTransaction(entry("Printer", 300, TransactionType::expense, "Equipment hire", sydney(5))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Printer", 300, TransactionType::expense, "Equipment hire", sydney(5))));
     auto sheet = makeSheet();
     paste(*sheet, "Date,Description,Amount\n11/12/2025,Mystery shop,-12.5\n");
     sheet->editRow(sheet->rows()->value(0, "rowId").toString());

@@ -7,6 +7,7 @@
 #include "app/DesktopAppFixture.h"
 
 #include <QFile>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -50,7 +51,7 @@ protected:
             t.type = type;
             t.category = category;
             t.date = store.calendar().date({2025, 12, day, 9, 0, 0}).value();
-            ASSERT_TRUE(store.addTransaction(t));
+            ASSERT_TRUE(TransactionOperations(store).addTransaction(t));
         };
         add("Officeworks paper", 45.5, TransactionType::expense, "Supplies", 3);
         add("Acme retainer", 120, TransactionType::income, "Client", 9);

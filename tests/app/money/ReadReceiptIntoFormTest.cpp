@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -59,7 +60,9 @@ protected:
 };
 
 TEST_F(ReadReceiptIntoForm, TheReceiptPictureFillsTheForm) {
-    ASSERT_TRUE(store().addTransaction(entry("Corner Bakery", 8.0, TransactionType::expense, "Meals", sydney(2))).ok());
+    ASSERT_TRUE(TransactionOperations(store())
+                    .addTransaction(entry("Corner Bakery", 8.0, TransactionType::expense, "Meals", sydney(2)))
+                    .ok());
     auto panel = newEntry();
     read(*panel, fixture("receipt.png"));
     EXPECT_EQ(panel->readNote(), "");
@@ -94,7 +97,9 @@ TEST_F(ReadReceiptIntoForm, ABillPdfIsReadFromItsOwnText) {
 // The category comes from the assistant's learning memory: a merchant's remembered category holds
 // even with no entry of that name in the books.
 TEST_F(ReadReceiptIntoForm, TheLearntCategoryOfTheMerchantIsSuggested) {
-    ASSERT_TRUE(store().addTransaction(entry("Paint", 30.0, TransactionType::expense, "Materials", sydney(2))).ok());
+    ASSERT_TRUE(TransactionOperations(store())
+                    .addTransaction(entry("Paint", 30.0, TransactionType::expense, "Materials", sydney(2)))
+                    .ok());
     session->learningMemory().learnCorrection("Harbour Timber", "Materials", true);
     auto panel = newEntry();
     read(*panel, fixture("bill-text.pdf"));
@@ -131,7 +136,7 @@ TEST_F(ReadReceiptIntoForm, ReadingsThatFindTooLittleOrCannotOpenSaySo) {
 
 TEST_F(ReadReceiptIntoForm, ACorrectionOffersNoReading) {
     const Transaction stored = entry("Paper", 4.0, TransactionType::expense, "Office", sydney(2));
-    ASSERT_TRUE(store().addTransaction(stored).ok());
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(stored).ok());
     Panel panel(services, stored.id, TransactionType::expense, false);
     EXPECT_FALSE(panel.canReadDocument());
     panel.readDocument(fixture("receipt.png"));

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -48,7 +49,7 @@ protected:
 
     // Adds the entry to the books and points the drawer at it.
     Uuid show(const Transaction& t) {
-        EXPECT_TRUE(store().addTransaction(t));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
         model.setTransactionId(QString::fromStdString(t.id.text()));
         return t.id;
@@ -203,7 +204,7 @@ TEST_F(TransactionDetailModelTest, PoundBooksShowTheirOwnSign) {
 
 TEST_F(TransactionDetailModelTest, AVoidedEntryIsStillShownWithAllItsActions) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
-    ASSERT_TRUE(store().deleteTransaction(id));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(id));
     processEvents();
     ASSERT_TRUE(stored(id)->isDeleted);
     EXPECT_TRUE(model.found());
@@ -218,7 +219,7 @@ TEST_F(TransactionDetailModelTest, ChangesMadeElsewhereShowAfterTheStoreTellsThe
     Transaction edited = *stored(id);
     edited.title = "Officeworks Parramatta";
     edited.amount = 50;
-    ASSERT_TRUE(store().updateTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(store()).updateTransaction(edited));
     processEvents();
     EXPECT_EQ(model.title(), "Officeworks Parramatta");
     EXPECT_EQ(model.amountText(), "-$50.00");
@@ -340,7 +341,7 @@ TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDra
 
 TEST_F(TransactionDetailModelTest, DuplicatingAVoidedEntryGivesALiveCopy) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
-    ASSERT_TRUE(store().deleteTransaction(id));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(id));
     processEvents();
     model.duplicate();
     processEvents();
@@ -549,7 +550,7 @@ protected:
 TEST_F(TransactionDetailQmlTest, LaysOutTheDetailsAndClosesAfterVoiding) {
     Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
     t.taxAmount = 4.14;
-    ASSERT_TRUE(store().addTransaction(t));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     auto drawer = load(t.id);
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(text(*drawer, "detailTitle"), "Officeworks");
@@ -572,7 +573,7 @@ TEST_F(TransactionDetailQmlTest, LaysOutTheDetailsAndClosesAfterVoiding) {
 
 TEST_F(TransactionDetailQmlTest, EditingSwapsInTheEntryPanelUntilItCloses) {
     const Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
-    ASSERT_TRUE(store().addTransaction(t));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     auto drawer = load(t.id);
     ASSERT_NE(drawer, nullptr);
     auto* model = drawer->findChild<TransactionDetailModel*>("transactionDetailModel");
@@ -599,7 +600,7 @@ TEST_F(TransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
     StoreTestAccess{store()}.setReconciliationItems(
         {line("OFFICEWORKS 0412", 45.50, TransactionType::expense, sydney(11))});
     const Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12));
-    ASSERT_TRUE(store().addTransaction(t));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     auto drawer = load(t.id);
     ASSERT_NE(drawer, nullptr);
     auto* model = drawer->findChild<TransactionDetailModel*>("transactionDetailModel");

@@ -7,6 +7,7 @@
 #include "reports/RecordsCsv.h"
 
 #include <QTemporaryDir>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -18,9 +19,10 @@ protected:
 
 TEST_F(TransactionsExportTest, EveryRowOfTheCurrentFiltersIsWrittenNotOnlyThePage) {
     for (int day = 1; day <= 10; ++day)
-        ASSERT_TRUE(store().addTransaction(
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
             entry("Cafe " + std::to_string(day), 5, TransactionType::expense, "Meals", sydney(day))));
-    ASSERT_TRUE(store().addTransaction(entry("=SUM(A1)", 120, TransactionType::income, "Client", sydney(11))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("=SUM(A1)", 120, TransactionType::income, "Client", sydney(11))));
     processEvents();
     TransactionsPageModel page(services);
     ASSERT_EQ(page.pageTransactions().size(), 8u);

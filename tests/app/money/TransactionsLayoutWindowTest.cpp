@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -37,20 +38,22 @@ protected:
     // Books whose rows test the room: an entry with an attention note ("Usually $55.00"), one of a
     // very large amount and GST, one with a long title and notes, and an income.
     void addRoomyBooks() {
-        ASSERT_TRUE(store().addTransaction(entry("Coffee beans", 55, TransactionType::expense, "Supplies", sydney(2))));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+            entry("Coffee beans", 55, TransactionType::expense, "Supplies", sydney(2))));
         Transaction coffee = entry("Coffee beans", 80, TransactionType::expense, "Supplies", sydney(12));
         coffeeId = QString::fromStdString(coffee.id.text());
-        ASSERT_TRUE(store().addTransaction(coffee));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(coffee));
         Transaction lease = entry("Equipment lease settlement", 12'345'678.90, TransactionType::expense,
                                   "Equipment hire and leasing", sydney(11));
         lease.taxAmount = 1'122'334.45;
         lease.taxRate = 0.1;
-        ASSERT_TRUE(store().addTransaction(lease));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(lease));
         Transaction wordy = entry("Quarterly subscription to the professional association of independent bookkeepers",
                                   90, TransactionType::expense, "Subscriptions", sydney(10));
         wordy.notes = "renewed early this year to keep the member discount";
-        ASSERT_TRUE(store().addTransaction(wordy));
-        ASSERT_TRUE(store().addTransaction(entry("Acme retainer", 120, TransactionType::income, "Client", sydney(9))));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(wordy));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+            entry("Acme retainer", 120, TransactionType::income, "Client", sydney(9))));
         processEvents();
     }
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -24,7 +25,7 @@ protected:
     Transaction add(std::string title, double amount, TransactionType type, Date date,
                     std::string category = "Supplies") {
         Transaction t = entry(std::move(title), amount, type, std::move(category), date);
-        EXPECT_TRUE(store().addTransaction(t));
+        EXPECT_TRUE(TransactionOperations(store()).addTransaction(t));
         return t;
     }
     Transaction expense(std::string title, double amount, Date date, std::string category = "Supplies") {
@@ -143,7 +144,7 @@ TEST_F(TransactionsPageModelTest, SearchLooksAtTheTitleOnlyAsTyped) {
     expense("Lunch", 15, sydney(4), "Coffee");
     Transaction noted = entry("Stationery", 9, TransactionType::expense, "Supplies", sydney(3));
     noted.notes = "coffee filters";
-    ASSERT_TRUE(store().addTransaction(noted));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(noted));
     expense("Coffeehouse rent", 900, sydney(2), "Rent");
     auto page = makePage();
 
@@ -220,7 +221,8 @@ TEST_F(TransactionsPageModelTest, FirstShowingJumpsBackByWholeMonthsToTheLatestE
          "1 Dec – 31 Dec 2025"},
     };
     for (const auto& c : cases) {
-        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
+        for (const Transaction& t : store().activeTransactions())
+            ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id));
         clock->set(c.today);
         expense("Older", 10, c.latest.addingSeconds(-40 * 86400.0));
         expense("Latest", 10, c.latest);
@@ -397,8 +399,8 @@ TEST_F(TransactionsPageModelTest, RowCellsReadAsThePageShowsThem) {
     Transaction billPaid = entry("Electricity", 80, TransactionType::expense, "", sydney(8));
     billPaid.source = TransactionSource::billPayment;
     billPaid.notes = "hidden by the note";
-    ASSERT_TRUE(store().addTransaction(monthly));
-    ASSERT_TRUE(store().addTransaction(billPaid));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(monthly));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(billPaid));
     auto page = makePage();
     const auto row = [&](const char* title) {
         for (const Transaction& t : page->rows())
@@ -449,7 +451,8 @@ TEST_F(TransactionsPageModelTest, AttentionNotesCompareWithThePreviousEntryOfThe
         {"the same moment is not earlier", "Coffee", 5.00, 5.60, true, ""},
     };
     for (const auto& c : cases) {
-        for (const Transaction& t : store().activeTransactions()) ASSERT_TRUE(store().deleteTransaction(t.id));
+        for (const Transaction& t : store().activeTransactions())
+            ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(t.id));
         const Date when = sydney(10);
         expense(c.previousTitle, c.previousAmount, c.sameMoment ? when : sydney(3), "Meals");
         const Transaction later = expense("Coffee", c.amount, when, "Meals");
@@ -577,7 +580,7 @@ TEST_F(TransactionsPageModelTest, DuplicateAddsACopyDatedNowInTheCurrentMonth) {
     original.taxAmount = 27.27;
     original.reviewedAt = sydney(21, 9, 10);
     original.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 150, true, sydney(22, 9, 10)}};
-    ASSERT_TRUE(store().addTransaction(original));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(original));
     processEvents();
     Transaction stored;
     for (const Transaction& t : store().activeTransactions())

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 
 #include <functional>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(TransactionsPageTest, ANarrowPageKeepsItsControlsInside) {
     Transaction wordy = entry("Quarterly subscription to the professional association of independent bookkeepers", 90,
                               TransactionType::expense, "Subscriptions", sydney(11));
     wordy.notes = "renewed early this year to keep the member discount on the conference";
-    ASSERT_TRUE(store().addTransaction(wordy));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(wordy));
     addFixtureBooks();
     openPage();
     page->setSize({766, 800});
@@ -209,7 +210,8 @@ TEST_F(TransactionsPageTest, EmptyBooksSayWhatToDoInPlaceOfTheControls) {
     EXPECT_TRUE(shell.addingTx());
 
     // The first entry brings the controls and the list.
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5))));
     processEvents();
     EXPECT_FALSE(shown("transactionsEmpty"));
     EXPECT_TRUE(shown("transactionsControls"));
@@ -252,7 +254,7 @@ TEST_F(TransactionsPageTest, ClosingTheImportSheetFollowsTheImportedRows) {
     // What an import leaves: the record of its entries, here one of last March.
     const Transaction march =
         entry("Quokka Ventures", 86.4, TransactionType::expense, "Supplies", sydney(14, 9, 3, 2024));
-    ASSERT_TRUE(store().addTransaction(march));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(march));
     StatementImportBatch batch{{march.id},
                                clock->now(),
                                "march.csv",
@@ -269,7 +271,8 @@ TEST_F(TransactionsPageTest, ClosingTheImportSheetFollowsTheImportedRows) {
 }
 
 TEST_F(TransactionsPageTest, OpensOnTheLatestMonthWithEntries) {
-    ASSERT_TRUE(store().addTransaction(entry("Rent", 900, TransactionType::expense, "Rent", sydney(5, 9, 11))));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+        entry("Rent", 900, TransactionType::expense, "Rent", sydney(5, 9, 11))));
     processEvents();
     openPage();
     EXPECT_EQ(rules()->property("monthsAgo").toInt(), 1);

@@ -11,6 +11,7 @@
 #include "shell/ShellModel.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -182,7 +183,7 @@ TEST_P(PeopleLayoutWindowTest, TheListTheDetailAndBothSheets) {
         t.type = type;
         t.category = type == TransactionType::income ? "Sales" : "Meals";
         t.date = calendar.addingDays(now, days);
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
     }
     Invoice invoice;
     invoice.id = Uuid::random();

@@ -4,6 +4,7 @@
 
 #include "PeopleFixture.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -14,7 +15,8 @@ protected:
         return std::make_unique<PersonDetailModel>(services, idOf(p));
     }
     void addEntry(std::string title, double amount, TransactionType type, Date date, std::string category = "Sales") {
-        ASSERT_TRUE(store().addTransaction(entry(std::move(title), amount, type, std::move(category), date)));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+            entry(std::move(title), amount, type, std::move(category), date)));
         processEvents();
     }
     static Invoice invoice(std::string number, std::string item, double total, InvoiceStatus status,

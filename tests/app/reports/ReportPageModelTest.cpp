@@ -6,6 +6,7 @@
 #include "reports/ReportPageModel.h"
 
 #include <QPrinter>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(ReportPageModelTest, EntriesInAnotherCurrencyAreSaidToBeLeftOut) {
     const auto abroad = [&](const char* title, const char* currency) {
         Transaction t = entry(title, 80, TransactionType::expense, "Software", sydney(8));
         t.currencyCode = currency;
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
     };
     abroad("Hosting", "USD");

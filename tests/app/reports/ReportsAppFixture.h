@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -35,7 +36,7 @@ protected:
             t.taxInclusive = true;
             t.isTaxDeductible = type == TransactionType::expense;
         }
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
         processEvents();
     }
     // Sales of 1,000 in November and 1,250 in December; rent of 400 in each.

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -43,7 +44,7 @@ protected:
             t.taxRate = 0.1;
             t.taxInclusive = true;
         }
-        ASSERT_TRUE(books().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(books()).addTransaction(t));
     }
     // Sales and rent in November and December 2025.
     void addBooks() {

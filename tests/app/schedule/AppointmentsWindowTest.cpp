@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 
 #include <memory>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -243,7 +244,7 @@ TEST_F(AppointmentsWindowTest, BookEditCompleteConvertAddASubscriptionDeleteARow
     retainer.type = TransactionType::income;
     retainer.dayOfMonth = 15;
     retainer.category = "Client";
-    ASSERT_TRUE(store().addRecurring(retainer).ok());
+    ASSERT_TRUE(TransactionOperations(store()).addRecurring(retainer).ok());
     ASSERT_NO_FATAL_FAILURE(push("schedule", "scheduleView"));
     EXPECT_EQ(textOf(item("monthlyNet")), "+$1985 /mo");
     EXPECT_EQ(item("monthlyNet")->property("color").value<QColor>(), QColor("#34C759"));

@@ -3,6 +3,7 @@
 #include "app/schedule/ScheduleFixture.h"
 
 #include "schedule/ComingUpModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(ComingUpModelTest, ACardShowsItsDirectionScheduleAndWholeAmount) {
 
 TEST_F(ComingUpModelTest, ASavedEntryAppearsWithoutReopeningTheList) {
     setRecurring({recurring("Rent", 2000, TransactionType::expense, 3)});
-    ASSERT_TRUE(store().addRecurring(recurring("Insurance", 90, TransactionType::expense, 1)).ok());
+    ASSERT_TRUE(
+        TransactionOperations(store()).addRecurring(recurring("Insurance", 90, TransactionType::expense, 1)).ok());
     processEvents();
     EXPECT_EQ(column("name"), QStringList({"Insurance", "Rent"}));
     EXPECT_FALSE(model.empty());

@@ -9,6 +9,7 @@
 #include "store/appointments/AppointmentOperations.h"
 
 #include <gtest/gtest.h>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -60,7 +61,7 @@ inline void seedAppointmentsAndRecurring(AccountingStore& books) {
         item.dayOfMonth = i.day;
         item.category = i.category;
         item.frequency = i.frequency;
-        ASSERT_TRUE(books.addRecurring(item).ok());
+        ASSERT_TRUE(TransactionOperations(books).addRecurring(item).ok());
     }
 }
 

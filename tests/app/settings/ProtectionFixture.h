@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QThread>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
@@ -53,7 +54,7 @@ protected:
         t.category = "Supplies";
         t.date = clock->now();
         t.documentAttachmentUrl = std::move(receipt);
-        ASSERT_TRUE(store().addTransaction(t));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(t));
         settle();
     }
 

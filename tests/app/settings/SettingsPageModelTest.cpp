@@ -8,6 +8,7 @@
 #include "shell/DesktopSession.h"
 
 #include <QCoreApplication>
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -42,12 +43,15 @@ TEST_F(SettingsPageModelTest, ProfileAndCompanionValuesFollowTheSettings) {
 
 TEST_F(SettingsPageModelTest, CategoriesCountDistinctNamesOfEveryTransaction) {
     EXPECT_EQ(page.categoriesValue(), "0 in use");
-    ASSERT_TRUE(store().addTransaction(entry("Shell", 60, TransactionType::expense, "Fuel", sydney(3))));
-    ASSERT_TRUE(store().addTransaction(entry("BP", 40, TransactionType::expense, "fuel", sydney(4))));
-    ASSERT_TRUE(store().addTransaction(entry("Untitled", 5, TransactionType::expense, "", sydney(5))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Shell", 60, TransactionType::expense, "Fuel", sydney(3))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("BP", 40, TransactionType::expense, "fuel", sydney(4))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Untitled", 5, TransactionType::expense, "", sydney(5))));
     Transaction rent = entry("Rent", 900, TransactionType::expense, "Rent", sydney(6));
-    ASSERT_TRUE(store().addTransaction(rent));
-    ASSERT_TRUE(store().deleteTransaction(rent.id).ok());
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(rent));
+    ASSERT_TRUE(TransactionOperations(store()).deleteTransaction(rent.id).ok());
     processEvents();
     EXPECT_EQ(page.categoriesValue(), "2 in use");  // Fuel once, the deleted Rent still counted
 }

@@ -3,6 +3,7 @@
 #include "app/books/BooksFixture.h"
 
 #include "statements/FinancialStatementsModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class FinancialStatementsModelTest : public BooksFixture {
 protected:
     void add(double amount, TransactionType type, const char* category, Date date) {
-        ASSERT_TRUE(store().addTransaction(entry(category, amount, type, category, date)));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(entry(category, amount, type, category, date)));
         processEvents();
     }
     void earn(double amount, const char* category) { add(amount, TransactionType::income, category, sydney(12)); }
@@ -144,7 +145,7 @@ TEST_F(FinancialStatementsModelTest, BalanceSheetWithBillsDueShowsNegativeEquity
     rent.amount = 250;
     rent.dayOfMonth = 20;
     rent.category = "Rent";
-    ASSERT_TRUE(store().addRecurring(rent));
+    ASSERT_TRUE(TransactionOperations(store()).addRecurring(rent));
     processEvents();  // the card follows the books by itself
     EXPECT_EQ(line(model, "Upcoming Bills & Suppliers").value("amount"), "$250");
     EXPECT_EQ(line(model, "Total Liabilities").value("amount"), "$250");
