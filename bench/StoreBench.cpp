@@ -21,6 +21,7 @@
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
 #include "store/bills/BillOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {

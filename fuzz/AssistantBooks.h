@@ -4,6 +4,7 @@
 // router as the application puts it together (no language model, en_US).
 
 #include "FuzzSupport.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LearntMemory.h"
 
 #include "ask/RuleBasedAssistant.h"
@@ -18,7 +19,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::fuzzing {
 

@@ -9,6 +9,7 @@
 #include "ledger/AccountingDatabase.h"
 #include "platform/SerialQueue.h"
 #include "store/AccountingStore.h"
+#include "store/transactions/TransactionOperations.h"
 #include "sync/CloudSyncService.h"
 
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::fuzzing {
 

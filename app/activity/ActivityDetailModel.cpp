@@ -3,11 +3,11 @@
 #include "activity/ActivityText.h"
 #include "kit/LocaleFormat.h"
 #include "model/TransactionDuplicate.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

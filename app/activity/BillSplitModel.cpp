@@ -2,11 +2,11 @@
 
 #include "activity/ActivityText.h"
 #include "kit/Money.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 BillSplitModel::BillSplitModel(QObject* parent)

@@ -5,13 +5,13 @@
 #include "kit/Text.h"
 #include "language/LearningMemoryEngine.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -12,9 +12,9 @@
 #include "model/RecurringItem.h"
 #include "money/GSTChoice.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -156,9 +156,11 @@ QStringList KeypadEntrySheetModel::chips() const {
     QStringList list;
     if (services_) {
         for (const std::string& name : services_->store().defaultCategories(type_)) list << toQString(name);
+        // The learnt ones first, most used first.
+        qsizetype learntPlace = 0;
         for (const std::string& name : services_->learning().getActiveCategories(type_)) {
             const QString learnt = toQString(name);
-            if (!list.contains(learnt) && learnt != kOtherText) list.prepend(learnt);
+            if (!list.contains(learnt) && learnt != kOtherText) list.insert(learntPlace++, learnt);
         }
     }
     if (!selectedCategory_.isEmpty() && selectedCategory_ != kOtherText) {
@@ -267,7 +269,7 @@ bool KeypadEntrySheetModel::canSave() const { return services_ && begun_ && !sav
 QString KeypadEntrySheetModel::saveTitle() const {
     if (saving_) return QStringLiteral("Saving\u2026");
     if (editing()) return QStringLiteral("Save changes");
-    return QStringLiteral("Save $") + QString::number(value().value_or(0), 'f', 2);
+    return QStringLiteral("Save ") + moneySign() + QString::number(value().value_or(0), 'f', 2);
 }
 
 bool KeypadEntrySheetModel::refuse(const QString& reason) {
@@ -316,17 +318,19 @@ bool KeypadEntrySheetModel::saveNew(const Transaction& typed) {
     Transaction entry = typed;
     entry.id = Uuid::random();
     entry.source = TransactionSource::manual;
-    if (const StoreResult added = TransactionOperations(store).addTransaction(entry); !added.ok())
-        return refuse(entry::refusalSentence(added.error()));
-    if (entry.category != kOther) store.recordCategoryUsage(entry.category, type_);
-    // The repeat goes into the books only once the entry is there.
-    if (frequency_ != RepeatFrequency::oneTime) {
+    // The store's add teaches the memory the entry and counts its category once.
+    StoreResult added;
+    if (frequency_ == RepeatFrequency::oneTime) {
+        added = TransactionOperations(store).addTransaction(entry);
+    } else {
+        // The entry and its repeat go into the books together, or neither does.
         const int day = services_->calendar().components(entry.date).day;
         const auto item = RecurringItem::make(Uuid::random(), entry.title, entry.amount, type_, day, entry.category,
                                               std::string(rawValue(frequency_)), std::nullopt);
-        if (!item.ok() || !TransactionOperations(store).addRecurring(item.value()).ok())
-            log::warning("Entry", "the entry was saved but its repeat could not be added");
+        if (!item.ok()) return refuse(toQString(vorstel::description(item.error())));
+        added = TransactionOperations(store).addRepeating(entry, item.value());
     }
+    if (!added.ok()) return refuse(entry::refusalSentence(added.error()));
     emit closeRequested();
     return true;
 }
@@ -350,7 +354,6 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
     if (const StoreResult updated = TransactionOperations(store).updateTransaction(record); !updated.ok()) {
         return refuse(refusalOfStored(updated.error()));
     }
-    if (record.category != kOther) store.recordCategoryUsage(record.category, type_);
     // The receipt taken off goes now; its file only when nothing else names it.
     if (receiptRemoved_ && receipt_ && !store.setReceipt(std::nullopt, record.id).ok())
         log::warning("Entry", "the correction was saved but its receipt could not be taken off");

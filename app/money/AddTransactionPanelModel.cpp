@@ -10,13 +10,13 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 
 #include <cmath>
 #include <filesystem>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -6,6 +6,7 @@
 #include "model/TransactionDuplicate.h"
 #include "shell/MoneyText.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
 #include "shell/MoneyText.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <optional>
 #include <unordered_set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -5,9 +5,9 @@
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "quickentry/QuickEntryText.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

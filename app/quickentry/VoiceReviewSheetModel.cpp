@@ -9,9 +9,9 @@
 #include "kit/Text.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "quickentry/QuickEntryText.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 
@@ -188,31 +188,40 @@ bool VoiceReviewSheetModel::save() {
     const std::string title = text::isBlank(entry_.merchantTitle) ? category : entry_.merchantTitle;
     HapticsService(services_->settings()).tap(HapticType::success);
 
-    Transaction transaction(Uuid::random(), title, roundMoney(amount), entry_.type, category, entry_.date,
-                            entry_.type == TransactionType::expense && entry_.isTaxDeductible);
-    if (!entry_.merchantTitle.empty()) transaction.notes = entry_.merchantTitle;
     AccountingStore& store = services_->store();
-    const StoreResult added = TransactionOperations(store).addTransaction(transaction);
-    if (!added.ok()) {
-        // Nothing was written: the proposal stays undecided, no recurring item is added, and the
-        // person may change the date's period or cancel.
-        problem_ = toQString(description(added.error()));
+    const bool deductible = entry_.type == TransactionType::expense && entry_.isTaxDeductible;
+    const std::optional<std::string> notes =
+        entry_.merchantTitle.empty() ? std::nullopt : std::optional<std::string>(entry_.merchantTitle);
+    const std::optional<RepeatFrequency> repeat =
+        entry_.frequency == RepeatFrequency::oneTime ? std::nullopt : std::optional(entry_.frequency);
+
+    // What the store would refuse, asked first: a refusal keeps the sheet open with its reason,
+    // the proposal undecided and no recurring item added.
+    Transaction transaction(entry_.proposalId.value_or(Uuid::random()), title, roundMoney(amount), entry_.type,
+                            category, entry_.date, deductible);
+    transaction.notes = notes;
+    transaction.source = TransactionSource::voice;
+    const auto refuse = [this](const QString& reason) {
+        problem_ = reason;
         emit sheetChanged();
         return false;
-    }
-    confirmed_ = true;
+    };
+    if (auto refused = store.refuseWhileReadOnly()) return refuse(toQString(description(*refused)));
+    if (auto checked = transactionAddition(store, transaction, std::nullopt); !checked)
+        return refuse(toQString(description(checked.error())));
+
+    bool saved = false;
     if (entry_.proposalId) {
-        if (AccountingDatabase* ledger = services_->ledger()) {
-            // A failed write leaves the row undecided; the entry is saved all the same.
-            (void)ledger->updateProposalStatus(*entry_.proposalId, ProposalStatus::confirmed, services_->clock().now());
-        }
-        settled_ = true;
-    }
-    // The store's add learnt the entry (one use, its category counted); only its repeat is added.
-    if (entry_.frequency != RepeatFrequency::oneTime)
-        if (LearningMemoryEngine* memory = services_->teachableLearning())
-            memory->learnFrequency(title, entry_.frequency);
-    if (entry_.frequency != RepeatFrequency::oneTime) {
+        // The proposal is carried out by the store as it was reviewed: the entry takes the
+        // proposal's id, so it is never booked twice, and its row is marked confirmed.
+        LedgerMutationProposal proposal;
+        proposal.id = *entry_.proposalId;
+        proposal.origin = ProposalOrigin::voice;
+        proposal.mutation = ProposedMutation::AddTransaction{title,       amount,     entry_.type, category,
+                                                             entry_.date, deductible, notes,       repeat};
+        saved = store.commitProposal(proposal);
+        settled_ = saved;
+    } else if (repeat) {
         RecurringItem item;
         item.id = Uuid::random();
         item.name = title;
@@ -220,9 +229,16 @@ bool VoiceReviewSheetModel::save() {
         item.type = entry_.type;
         item.dayOfMonth = services_->calendar().components(entry_.date).day;
         item.category = category;
-        item.frequency = std::string(rawValue(entry_.frequency));
-        (void)TransactionOperations(store).addRecurring(item);
+        item.frequency = std::string(rawValue(*repeat));
+        saved = TransactionOperations(store).addRepeating(transaction, item).ok();
+    } else {
+        saved = TransactionOperations(store).addTransaction(transaction).ok();
     }
+    if (!saved) return refuse(QStringLiteral("Nothing was saved. Try again."));
+    confirmed_ = true;
+    // The store's add learnt the entry (one use, its category counted); only its repeat is added.
+    if (repeat)
+        if (LearningMemoryEngine* memory = services_->teachableLearning()) memory->learnFrequency(title, *repeat);
     emit sheetChanged();
     emit closeRequested();
     return true;

@@ -4,9 +4,9 @@
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
 #include "model/RecurringItem.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -2,9 +2,9 @@
 
 #include "kit/Text.h"
 #include "model/RecurringItem.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

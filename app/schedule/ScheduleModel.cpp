@@ -3,9 +3,9 @@
 #include "kit/MoneyText.h"
 #include "schedule/RecurringRows.h"
 #include "schedule/ScheduleEntryForm.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -16,8 +16,6 @@ LearningMemoryEngine* ScreenServices::teachableLearning() const {
     return session_ ? &session_->learningMemory() : nullptr;
 }
 
-AccountingDatabase* ScreenServices::ledger() const { return session_ ? &session_->database() : nullptr; }
-
 SpeechRecognitionService& ScreenServices::dictation() {
     if (dictationInUse_) return *dictationInUse_;
     if (!dictation_) {

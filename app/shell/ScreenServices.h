@@ -90,9 +90,6 @@ public:
     // The same memory to teach (a category the person picked, an entry's repeat frequency): the
     // session's; none in services made over books of their own, which teach only through the store.
     LearningMemoryEngine* teachableLearning() const;
-    // The books file's proposal audit log: the session's; none in services made over books of their
-    // own, where no proposal is recorded.
-    AccountingDatabase* ledger() const;
     // Dictation on this computer, made on first use over the session's learnt merchants. No offline
     // recogniser is installed, so it reports that offline dictation is not available and screens
     // show no microphone (canDictate() is false). Tests put their own in place.

@@ -19,6 +19,7 @@
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +31,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 

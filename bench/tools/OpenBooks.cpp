@@ -34,6 +34,7 @@
 #include "memory/TextEmbedding.h"
 #include "platform/HugePageHeap.h"
 #include "platform/SettingsWriteBehind.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -50,7 +51,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 

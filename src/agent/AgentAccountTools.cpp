@@ -9,12 +9,12 @@
 #include "model/RepeatFrequency.h"
 #include "store/banking/BankingOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <functional>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

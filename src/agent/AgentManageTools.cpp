@@ -8,11 +8,11 @@
 #include "kit/Text.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cassert>
 #include <functional>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

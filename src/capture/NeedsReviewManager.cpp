@@ -5,12 +5,12 @@
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
 #include "platform/UnreadableValue.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -7,11 +7,11 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {

@@ -8,9 +8,9 @@
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

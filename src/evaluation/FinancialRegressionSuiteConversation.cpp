@@ -16,10 +16,10 @@
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

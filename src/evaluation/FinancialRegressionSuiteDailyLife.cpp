@@ -9,10 +9,10 @@
 #include "model/Transaction.h"
 #include "store/AccountingStore.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -111,22 +111,23 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     transaction.isDeleted = false;
     transaction.currencyCode.clear();  // the add fills in the book's currency and usage mode
 
-    // The recurring item is made only with the transaction: a proposal refused now (a locked
-    // date, read-only books) stays undecided, and carrying it out later must not repeat the item.
-    if (!TransactionOperations(*this).addTransaction(transaction, std::nullopt)) return false;
-
-    if (auto frequency = recurringFrequencyText(change.frequency)) {
-        RecurringItem item;
-        item.id = Uuid::random();
-        item.name = change.title;
-        item.amount = change.amount;  // as proposed, not rounded: items keep amounts as given
-        item.type = change.type;
-        item.category = change.category;
-        item.dayOfMonth = services_.calendar.components(change.date).day;
-        item.frequency = std::string(*frequency);
-        if (auto added = TransactionOperations(*this).addRecurring(item); !added)
-            log::warning(kAccountingStoreProposalsArea, "The recurring item of proposal {} was not added: {}",
-                         proposal.id.text(), description(added.error()));
+    // The recurring item goes in with the transaction or not at all: a proposal refused now (a
+    // locked date, read-only books) stays undecided, and carrying it out later must not repeat it.
+    TransactionOperations operations(*this);
+    const auto frequency = recurringFrequencyText(change.frequency);
+    if (!frequency) return operations.addTransaction(transaction, std::nullopt).ok();
+    RecurringItem item;
+    item.id = Uuid::random();
+    item.name = change.title;
+    item.amount = change.amount;  // as proposed, not rounded: items keep amounts as given
+    item.type = change.type;
+    item.category = change.category;
+    item.dayOfMonth = services_.calendar.components(change.date).day;
+    item.frequency = std::string(*frequency);
+    if (auto added = operations.addRepeating(transaction, item); !added) {
+        log::warning(kAccountingStoreProposalsArea, "Proposal {} not carried out: {}", proposal.id.text(),
+                     description(added.error()));
+        return false;
     }
     return true;
 }

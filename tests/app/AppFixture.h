@@ -5,6 +5,7 @@
 
 #include "controls/ControlsEnvironment.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,7 +15,6 @@
 
 #include <memory>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 // Readable failures for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

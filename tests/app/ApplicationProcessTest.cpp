@@ -12,6 +12,7 @@
 
 #include "platform/HugePageHeap.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include "store/transactions/TransactionOperations.h"
 
 namespace {
 

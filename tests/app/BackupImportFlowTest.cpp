@@ -2,6 +2,7 @@
 // person is asked, what they are told, and what the books and the backup archive hold afterwards.
 #include "AppFixture.h"
 #include "BackupFiles.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "platform/SecretStore.h"
 #include "shell/BackupImportCoordinator.h"
@@ -11,7 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include "AppFixture.h"
 
 #include "platform/SecretStore.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

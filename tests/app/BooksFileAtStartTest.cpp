@@ -6,13 +6,13 @@
 #include "ledger/AccountingDatabase.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "shell/DesktopApp.h"
 #include "shell/DesktopSession.h"
 #include "shell/OnboardingModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +30,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

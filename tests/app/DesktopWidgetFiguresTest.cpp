@@ -5,12 +5,12 @@
 #include "figures/BookFigures.h"
 #include "kit/JsonCoding.h"
 #include "store/WidgetSnapshot.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

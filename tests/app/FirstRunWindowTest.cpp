@@ -3,11 +3,11 @@
 // its recovery-key prompt and its confirmation; the start screen's offer of the newest backup.
 #include "BackupFiles.h"
 #include "DesktopAppFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "shell/SingleInstance.h"
 
 #include <QUuid>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

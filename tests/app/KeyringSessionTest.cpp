@@ -11,6 +11,7 @@
 #include "ledger/LocalKeyStore.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -18,7 +19,6 @@
 #include <QTimer>
 
 #include <filesystem>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

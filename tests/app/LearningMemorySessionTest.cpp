@@ -7,9 +7,9 @@
 #include "language/LearningMemoryCoding.h"
 #include "shell/SceneLifecycle.h"
 #include "store/AccountingStore.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

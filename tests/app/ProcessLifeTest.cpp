@@ -6,12 +6,12 @@
 #include "shell/SceneLifecycle.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QSignalSpy>
 #include <QUuid>
 
 #include <csignal>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

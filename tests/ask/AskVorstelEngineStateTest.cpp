@@ -1,11 +1,11 @@
 #include "AskEngineFixture.h"
 #include "kit/Text.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {

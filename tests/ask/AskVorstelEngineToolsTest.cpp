@@ -2,13 +2,13 @@
 #include "agent/AgentSettingTools.h"
 #include "finance/ToolSchemas.h"
 #include "store/AccountingStore.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {

@@ -5,9 +5,9 @@
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "platform/SettingsWriteBehind.h"
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "store/StoreFixture.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/PlainPdf.h"
 #include "support/TempFolder.h"
 
@@ -14,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 namespace {

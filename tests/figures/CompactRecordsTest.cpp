@@ -5,10 +5,10 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <random>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

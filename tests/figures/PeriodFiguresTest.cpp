@@ -2,12 +2,12 @@
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <algorithm>
 #include <limits>
 #include <set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "finance/FinancialTools.h"
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

@@ -1,10 +1,10 @@
 #include "FinancialToolsFixture.h"
 #include "figures/BookFigures.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <variant>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

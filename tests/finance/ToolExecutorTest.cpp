@@ -3,6 +3,7 @@
 #include "finance/ToolAnswerText.h"
 #include "finance/ToolExecutor.h"
 #include "finance/ToolSchemas.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/WalkedTrialBalance.h"
 
 #include <functional>
 #include <map>
 #include <unordered_set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include "model/ChartOfAccounts.h"
 #include "reports/ReportsFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

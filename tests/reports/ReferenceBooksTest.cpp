@@ -9,12 +9,12 @@
 #include "reports/JournalLedgerCsv.h"
 #include "store/banking/BankingOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <cstdint>
 #include <map>
 #include <random>
 #include <set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

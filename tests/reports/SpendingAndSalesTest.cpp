@@ -1,7 +1,7 @@
 #include "reports/ReportsFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -1,13 +1,13 @@
 // Bank statement lines: finding, listing, linking and unlinking them.
 #include "StoreFixture.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -21,6 +21,7 @@
 #include "store/quotes/QuoteOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/WalkedTrialBalance.h"
 
 #include <functional>
@@ -28,7 +29,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <functional>
 #include <limits>
 #include <map>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

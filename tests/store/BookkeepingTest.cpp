@@ -3,11 +3,11 @@
 
 #include "figures/PeriodFigures.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

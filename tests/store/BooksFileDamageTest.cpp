@@ -4,6 +4,7 @@
 
 #include "FileBooksFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -9,12 +9,12 @@
 #include "ledger/SqliteConnection.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

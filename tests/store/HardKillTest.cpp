@@ -12,6 +12,7 @@
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/SecretStore.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -28,7 +29,6 @@
 #include <random>
 #include <sstream>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

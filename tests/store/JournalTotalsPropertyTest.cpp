@@ -3,6 +3,7 @@
 // reversal), manual journals and reloads from the books file.
 #include "StoreFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -6,6 +6,7 @@
 // writable.
 #include "StoreFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
@@ -22,7 +23,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "store/SharedSyncPayload.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

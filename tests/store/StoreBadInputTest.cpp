@@ -2,6 +2,7 @@
 // refusal and leaves the books exactly as they were, in memory and in the books file.
 #include "StoreFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "kit/JsonCoding.h"
 #include "model/Bill.h"
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -3,13 +3,13 @@
 #include "store/contacts/ContactOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <functional>
 
 #include <cmath>
 #include <limits>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

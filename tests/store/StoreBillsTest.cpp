@@ -3,10 +3,10 @@
 #include "figures/BookFigures.h"
 #include "store/bills/BillOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 
 #include <limits>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

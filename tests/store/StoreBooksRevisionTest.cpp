@@ -1,7 +1,7 @@
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

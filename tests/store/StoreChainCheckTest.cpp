@@ -2,11 +2,11 @@
 // checked before the store is made, the rest on a worker, whose outcome arrives on the main queue.
 #include "StoreFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 
 #include <chrono>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -22,7 +23,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
@@ -12,7 +13,6 @@
 #include <future>
 #include <limits>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "ledger/LegacyJournalMigrator.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "kit/JsonCoding.h"
 #include "model/AccountingLedger.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -1,12 +1,12 @@
 #include "StoreFixture.h"
 
 #include "ledger/LedgerRecords.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

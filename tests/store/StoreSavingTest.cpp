@@ -1,13 +1,13 @@
 #include "StoreFixture.h"
 
 #include "figures/BookFigures.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <future>
 #include <utility>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

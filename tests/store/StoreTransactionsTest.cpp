@@ -1,11 +1,11 @@
 #include "StoreFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 
 #include <cmath>
 #include <limits>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

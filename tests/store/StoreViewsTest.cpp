@@ -1,10 +1,10 @@
 #include "StoreFixture.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <atomic>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

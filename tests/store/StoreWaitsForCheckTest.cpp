@@ -3,12 +3,12 @@
 // and a save asked for meanwhile is made only into books that passed.
 #include "StoreFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/HeldChainCheck.h"
 #include "support/LogCapture.h"
 
 #include <chrono>
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

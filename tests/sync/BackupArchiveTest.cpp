@@ -1,12 +1,12 @@
 #include "sync/BackupArchive.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "sync/BackupFilesFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

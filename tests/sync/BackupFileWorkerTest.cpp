@@ -1,11 +1,11 @@
 #include "sync/BackupFileWorker.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "sync/BackupFilesFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

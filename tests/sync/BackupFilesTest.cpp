@@ -1,5 +1,6 @@
 #include "sync/BackupFilesFixture.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "sync/EncryptedBackup.h"
 #include "sync/RecoveryProtection.h"
 
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

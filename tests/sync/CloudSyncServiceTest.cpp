@@ -1,6 +1,7 @@
 #include "sync/CloudSyncService.h"
 
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include <cctype>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

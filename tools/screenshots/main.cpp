@@ -23,6 +23,7 @@
 #include "store/invoices/InvoiceOperations.h"
 #include "store/quotes/QuoteOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -34,7 +35,6 @@
 #include <deque>
 #include <tuple>
 #include <vector>
-#include "store/transactions/TransactionOperations.h"
 
 using namespace vorstel;
 

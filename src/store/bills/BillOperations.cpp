@@ -12,10 +12,10 @@
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
 #include "model/RepeatFrequency.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -5,11 +5,11 @@
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
 #include "store/invoices/InvoiceIssue.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

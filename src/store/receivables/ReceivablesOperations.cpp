@@ -15,12 +15,12 @@
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
 #include "store/contacts/ContactActivity.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
 

@@ -1,6 +1,6 @@
 // Money in and out, and the recurring items: recording, editing and deleting.
-#include "store/transactions/TransactionOperations.h"
 
+#include "store/transactions/TransactionOperations.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "store/BookInvariants.h"
@@ -119,6 +119,20 @@ Transaction keptPosting(const Transaction& stored, const Transaction& edited) {
     return kept;
 }
 
+// Why the recurring item cannot be kept: an amount that is not a positive number of cents, a day
+// outside 1…31 (the schedule would quietly fall on another day than the person set), a due date
+// the journal cannot hold, or too long a text.
+std::optional<StoreRefusal> recurringRefusal(const AccountingStore& books, const RecurringItem& item) {
+    if (!std::isfinite(item.amount)) return StoreRefusal::notFinite;
+    if (!(item.amount > 0)) return StoreRefusal::notPositive;
+    if (!toCents(item.amount)) return StoreRefusal::outOfRange;
+    if (item.dayOfMonth < 1 || item.dayOfMonth > 31) return StoreRefusal::dayOfMonthOutOfRange;
+    if (item.dueDate)
+        if (auto refused = books.refuseRecordDate(*item.dueDate)) return refused;
+    if (AccountingStore::anyTooLong({item.name, item.category, item.frequency})) return StoreRefusal::textTooLong;
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<BookChange, StoreRefusal> transactionAddition(const AccountingStore& books, const Transaction& transaction,
@@ -204,6 +218,15 @@ std::vector<StoreResult> TransactionOperations::addTransactions(const std::vecto
     return results;
 }
 
+StoreResult TransactionOperations::addRepeating(const Transaction& transaction, const RecurringItem& repeat) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    auto change = transactionAddition(store_, transaction, std::nullopt);
+    if (!change) return makeFailure(change.error());
+    if (auto refused = recurringRefusal(store_, repeat)) return makeFailure(*refused);
+    change->recurringItems.putLast.push_back(repeat);
+    return store_.applyChange(std::move(change).value());
+}
+
 StoreResult TransactionOperations::updateTransaction(const Transaction& edited) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     const auto slot = store_.transactionSlot(edited.id);
@@ -271,15 +294,7 @@ void TransactionOperations::deleteTransactions(const std::vector<std::size_t>& a
 
 StoreResult TransactionOperations::addRecurring(const RecurringItem& item) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
-    if (!std::isfinite(item.amount)) return makeFailure(StoreRefusal::notFinite);
-    if (!(item.amount > 0)) return makeFailure(StoreRefusal::notPositive);
-    if (!toCents(item.amount)) return makeFailure(StoreRefusal::outOfRange);
-    // Out of 1…31 the schedule would quietly fall on another day than the person set.
-    if (item.dayOfMonth < 1 || item.dayOfMonth > 31) return makeFailure(StoreRefusal::dayOfMonthOutOfRange);
-    if (item.dueDate)
-        if (auto refused = store_.refuseRecordDate(*item.dueDate)) return makeFailure(*refused);
-    if (AccountingStore::anyTooLong({item.name, item.category, item.frequency}))
-        return makeFailure(StoreRefusal::textTooLong);
+    if (auto refused = recurringRefusal(store_, item)) return makeFailure(*refused);
     BookChange change;
     change.recurringItems.putLast.push_back(item);
     return store_.applyChange(std::move(change));

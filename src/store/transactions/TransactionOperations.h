@@ -27,6 +27,9 @@ public:
     // the journal is written in one database transaction and the lists, their watchers and the save
     // are touched once. One result a transaction, in the order given.
     std::vector<StoreResult> addTransactions(const std::vector<Transaction>& transactions);
+    // A new transaction and the recurring item that repeats it, in one change: both go in, or
+    // neither does and the refusal of either is returned.
+    StoreResult addRepeating(const Transaction& transaction, const RecurringItem& repeat);
     // Reposts an ordinary transaction (reversal dated now, then the new entry); a bill payment or
     // invoice settlement takes only changes that leave its amount, date and type alone.
     StoreResult updateTransaction(const Transaction& edited);

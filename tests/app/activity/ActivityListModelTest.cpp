@@ -3,9 +3,9 @@
 #include "app/books/BooksFixture.h"
 
 #include "activity/ActivityListModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QStringList>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QColor>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include "kit/MoneyText.h"
 #include "reports/ReportEngine.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <chrono>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -4,6 +4,7 @@
 // quit, start again, and the thread is still there; its menu's history and a new conversation.
 #include "app/DesktopAppFixture.h"
 #include "app/assistant/ScriptedChat.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "assistant/AskVorstelModel.h"
 #include "shell/RootModel.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 
 #include <tuple>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/business/BusinessFixture.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

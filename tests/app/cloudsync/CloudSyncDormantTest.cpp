@@ -1,9 +1,9 @@
 #include "../AppFixture.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "sync/SyncCrypto.h"
 
 #include <QElapsedTimer>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

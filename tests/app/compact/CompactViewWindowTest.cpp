@@ -6,6 +6,7 @@
 // of the main window with the compact view over it, and of the compact view alone.
 #include "app/DesktopAppFixture.h"
 #include "app/schedule/ScheduleBooks.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 
 #include <filesystem>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "entry/KeypadEntrySheetModel.h"
 #include "entry/ReceiptScanModel.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -119,6 +119,35 @@ TEST_F(KeypadEntrySheetModelTest, TenMillionSavesAndASaveClosesOnce) {
     EXPECT_TRUE(saved.isTaxDeductible);
     EXPECT_EQ(saved.source, TransactionSource::manual);
     EXPECT_EQ(form->saveTitle(), "Saving\u2026");
+}
+
+TEST_F(KeypadEntrySheetModelTest, LearntChipsComeMostUsedFirst) {
+    for (int i = 0; i < 3; ++i) added(entry("Fuel", 10, TransactionType::expense, "Fuel", sydney(1)));
+    for (int i = 0; i < 2; ++i) added(entry("Rent", 10, TransactionType::expense, "Rent", sydney(1)));
+    added(entry("Laundry", 10, TransactionType::expense, "Laundry", sydney(1)));
+    const QStringList chips = sheet()->chips();
+    ASSERT_GE(chips.size(), 3);
+    EXPECT_EQ(chips.mid(0, 3), (QStringList{"Fuel", "Rent", "Laundry"}));
+}
+
+TEST_F(KeypadEntrySheetModelTest, ASavedEntryCountsItsCategoryOnceAndSaysTheBooksSign) {
+    setCountry("United Kingdom");
+    auto form = sheet();
+    form->chooseChip("Other");
+    form->setCustomCategory("Laundry");
+    typeOnPad(*form, "12.5");
+    EXPECT_EQ(form->saveTitle(), "Save \u00A312.50");
+    ASSERT_TRUE(form->save());
+    processEvents();
+    const auto& counts = services.learning().customExpenseCategories();
+    ASSERT_TRUE(counts.contains("Laundry"));
+    EXPECT_EQ(counts.at("Laundry"), 1);
+
+    auto edit = editor(store().transactions().front());
+    edit->setAmountText("20.00");
+    ASSERT_TRUE(edit->save());
+    processEvents();
+    EXPECT_EQ(services.learning().customExpenseCategories().at("Laundry"), 2) << "the correction is one more use";
 }
 
 TEST_F(KeypadEntrySheetModelTest, ChipsHoldAtMostFiveAndOtherWithTheChosenFirst) {

@@ -5,6 +5,7 @@
 #include "app/DesktopAppFixture.h"
 
 #include "shell/SingleInstance.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -13,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUuid>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -6,6 +6,7 @@
 // first sizes.
 #include "app/DesktopAppFixture.h"
 #include "app/NotingClipboard.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "assistant/AskVorstelModel.h"
 #include "shell/RootModel.h"
@@ -17,7 +18,6 @@
 
 #include <filesystem>
 #include <memory>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

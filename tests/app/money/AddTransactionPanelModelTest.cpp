@@ -3,6 +3,7 @@
 #include "app/AppFixture.h"
 #include "app/QuickItems.h"
 #include "store/StoreFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "controls/QtDate.h"
 #include "figures/BookFigures.h"
@@ -21,7 +22,6 @@
 #include <QTest>
 
 #include <cmath>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

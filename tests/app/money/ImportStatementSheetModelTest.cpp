@@ -9,6 +9,7 @@
 #include "shell/StoreBridge.h"
 #include "store/banking/BankingOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -16,7 +17,6 @@
 #include <QThread>
 
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

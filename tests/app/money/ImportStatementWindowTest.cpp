@@ -5,9 +5,9 @@
 // file dialog, and a file that is not text ends in the "Couldn't read that" alert. Screenshots of
 // the empty state, the review and Fix Row at the window's smallest and first sizes.
 #include "app/DesktopAppFixture.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

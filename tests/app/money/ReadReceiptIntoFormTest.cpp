@@ -7,6 +7,7 @@
 #include "money/AddTransactionPanelModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
@@ -16,7 +17,6 @@
 #include <QUrl>
 
 #include <filesystem>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -1,6 +1,7 @@
 #include "app/AppFixture.h"
 
 #include "money/TransactionDetailModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "app/NotingOpener.h"
 #include "shell/ScreenServices.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include "money/TransactionsPageModel.h"
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -3,6 +3,7 @@
 // drawer or cut into a wrong figure. Screenshots of both go beside the others.
 #include "app/AppFixture.h"
 #include "app/QuickItems.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "money/TransactionsPageModel.h"
 #include "shell/RootModel.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 
 #include <functional>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

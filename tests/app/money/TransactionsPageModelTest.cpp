@@ -7,11 +7,11 @@
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QSignalSpy>
 
 #include <algorithm>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "capture/StatementImport.h"
 #include "kit/JsonCoding.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
@@ -17,7 +18,6 @@
 #include <QQuickItem>
 
 #include <functional>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

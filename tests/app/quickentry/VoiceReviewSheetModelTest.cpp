@@ -38,7 +38,7 @@ protected:
         proposal.mutation = add;
         proposal.createdAt = clock->now();
         proposal.origin = ProposalOrigin::voice;
-        EXPECT_TRUE(services.ledger()->recordProposalAudit(proposal).ok());
+        EXPECT_TRUE(services.session()->database().recordProposalAudit(proposal).ok());
         return proposal.id;
     }
     std::string status(const Uuid& id) const { return store().database().fetchProposalAudit(id).value()->status; }
@@ -110,7 +110,8 @@ TEST_F(VoiceReviewSheetModelTest, ACarWashIsShownAndSavedAsCarWashWithOneUseAndT
     EXPECT_EQ(newest().title, "Sparkle");
     EXPECT_EQ(newest().category, "Car Wash");
     EXPECT_EQ(newest().notes, "Sparkle");
-    EXPECT_EQ(newest().source, TransactionSource::manual);
+    EXPECT_EQ(newest().source, TransactionSource::voice);
+    EXPECT_EQ(newest().id, proposal) << "the entry carries its proposal, so it is never booked twice";
     EXPECT_TRUE(newest().isTaxDeductible);
     EXPECT_EQ(categoryUses("Car Wash"), 1);
     EXPECT_EQ(uses("sparkle"), 1);

@@ -4,9 +4,9 @@
 
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QPrinter>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "reports/ReportOutput.h"
 #include "shell/ShellModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,7 +20,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

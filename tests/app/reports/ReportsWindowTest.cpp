@@ -9,6 +9,7 @@
 #include "shell/FileChooser.h"
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QPrinter>
 
@@ -17,7 +18,6 @@
 
 #include <fstream>
 #include <sstream>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -7,6 +7,7 @@
 // and sheets; and the pages at the window's smallest and first sizes.
 #include "app/DesktopAppFixture.h"
 #include "app/schedule/ScheduleBooks.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include "shell/RootModel.h"
 #include "store/appointments/AppointmentOperations.h"
@@ -17,7 +18,6 @@
 #include <QQmlEngine>
 
 #include <memory>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include "model/RecurringItem.h"
 #include "store/AccountingStore.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

@@ -7,10 +7,10 @@
 #include "../AppFixture.h"
 #include "accounts/FakeDeviceAuthenticator.h"
 #include "shell/RootModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QTemporaryDir>
 #include <QThread>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 

@@ -6,9 +6,9 @@
 #include "app/NotingOpener.h"
 #include "app/books/BooksFixture.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
-#include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 namespace {
