@@ -5,6 +5,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
 import Vorstel.Settings
+import Vorstel.Companion
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and the chat below it. It stays built, so the chat keeps its
@@ -67,6 +68,20 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: Theme.border
+        }
+        // The companion, awake while the drawer is open; made at each opening and gone at each
+        // closing, with its timers.
+        Loader {
+            id: companionLoader
+            objectName: "drawerCompanionLoader"
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            active: drawer.open
+            sourceComponent: CompanionView {
+                objectName: "drawerCompanion"
+                services: drawer.services
+                awake: drawer.open
+            }
         }
         // The offer of the on-device model, while it could run here and is not installed.
         ModelBanner {
