@@ -20,6 +20,7 @@
 #include "kit/Date.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "shell/ScreenServices.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -40,12 +42,9 @@
 #include <string>
 #include <vector>
 
-class QQuickWindow;
-
 namespace vorstel {
 
 class CompanionBus;
-class ScreenServices;
 class StoreBridge;
 class WindowPointer;
 

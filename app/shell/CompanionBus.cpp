@@ -1,6 +1,11 @@
 #include "shell/CompanionBus.h"
 
+#include "store/AccountingStore.h"
+
 namespace vorstel {
+
+static_assert(CompanionBus::kCheer == AccountingStore::kCompanionCheerNotification,
+              "the store posts the cheer the companions listen for");
 
 void CompanionBus::post(std::string_view name, const std::map<std::string, std::string>& userInfo) {
     const auto text = [&](const char* key) -> std::optional<QString> {

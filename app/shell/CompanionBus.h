@@ -5,7 +5,6 @@
 //
 // Main thread only.
 
-#include "store/AccountingStore.h"
 #include "store/StoreServices.h"
 
 #include <QObject>
@@ -21,7 +20,7 @@ namespace vorstel {
 class CompanionBus final : public QObject, public InProcessNotifications {
     Q_OBJECT
 public:
-    static constexpr std::string_view kCheer = AccountingStore::kCompanionCheerNotification;
+    static constexpr std::string_view kCheer = "vorstel.companion.cheer";
     static constexpr std::string_view kWarn = "vorstel.companion.warn";
     static constexpr std::string_view kThinking = "vorstel.companion.thinking";
 

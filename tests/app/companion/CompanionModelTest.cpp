@@ -1,7 +1,7 @@
 // The companion character's behaviour over fake seconds: notices and how long their lines last,
 // reactions, sleep, the blink and yawn loops from a seeded source, the gestures and the settings.
 // tick() is called by hand, as the window's 50 ms timer would.
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 #include "companion/CompanionModel.h"
 #include "shell/CompanionBus.h"

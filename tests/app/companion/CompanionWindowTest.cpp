@@ -1,7 +1,7 @@
 // The companion characters in the real window, as a person meets them: the sidebar's "Ask Vorstel"
 // entry and the top of the assistant drawer. Hover, click, ask, an invoice paid in full, a new
 // colour, hiding it, and the keyboard; then a start again. Time here is the window's own.
-#include "DesktopAppFixture.h"
+#include "app/DesktopAppFixture.h"
 
 #include "companion/CompanionModel.h"
 #include "shell/RootModel.h"
