@@ -28,7 +28,10 @@ Item {
 
     // A tap from the keyboard: the same hop and the same action as a click.
     function tap() { companion.tap() }
-    function openMenu() { menu.popup(face, face.width / 2, face.height / 2) }
+    function openMenu() {
+        menuReturn.remember(view.Window.activeFocusItem)
+        menu.popup(faceBox.x + faceBox.width / 2, faceBox.y + faceBox.height / 2)
+    }
 
     readonly property real unit: compact ? 0.62 : 1
     readonly property size box: compact ? Qt.size(24, 20) : Qt.size(34, 34)
@@ -146,14 +149,17 @@ Item {
         }
         onCanceled: companion.cancelPress()
         onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) menu.popup()
+            if (mouse.button === Qt.RightButton) menu.popup(mouse.x, mouse.y)
             else companion.tap()
         }
     }
 
+    // The keys go back where they were when the menu closes.
+    FocusReturn { id: menuReturn }
     Menu {
         id: menu
         objectName: "companionMenu"
+        onClosed: menuReturn.giveBack()
         MenuItem {
             objectName: "companionColourHeader"
             text: "Colour"
