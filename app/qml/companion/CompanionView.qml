@@ -36,7 +36,7 @@ Item {
     readonly property real unit: compact ? 0.62 : 1
     readonly property size box: compact ? Qt.size(24, 20) : Qt.size(34, 34)
     visible: companion.on
-    implicitHeight: !companion.on ? 0 : compact ? 36 : Math.max(50, speechText.implicitHeight + 16)
+    implicitHeight: !companion.on ? 0 : compact ? 36 : Math.max(34, speechText.implicitHeight)
 
     CompanionModel {
         id: companion

@@ -54,10 +54,23 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 20
             Text {
-                Layout.fillWidth: true
                 text: "Ask Vorstel"
                 font: Theme.fontHeadline
                 color: Theme.textPrimary
+            }
+            // The companion, at the top of the drawer and awake while it is open; made at each
+            // opening and gone at each closing, with its timers.
+            Loader {
+                id: companionLoader
+                objectName: "drawerCompanionLoader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                active: drawer.open
+                sourceComponent: CompanionView {
+                    objectName: "drawerCompanion"
+                    services: drawer.services
+                    awake: drawer.open
+                }
             }
             CloseButton {
                 objectName: "drawerCloseButton"
@@ -68,20 +81,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: Theme.border
-        }
-        // The companion, awake while the drawer is open; made at each opening and gone at each
-        // closing, with its timers.
-        Loader {
-            id: companionLoader
-            objectName: "drawerCompanionLoader"
-            Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
-            active: drawer.open
-            sourceComponent: CompanionView {
-                objectName: "drawerCompanion"
-                services: drawer.services
-                awake: drawer.open
-            }
         }
         // The offer of the on-device model, while it could run here and is not installed.
         ModelBanner {
