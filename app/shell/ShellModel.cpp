@@ -44,7 +44,8 @@ ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordin
     // The companion's "Hide companion" and the settings panel switch it; the sidebar follows.
     settingsToken_ = settings_.subscribe([this](const std::string& key) {
         if (key == kCompanionKey)
-            QMetaObject::invokeMethod(this, [this] { emit overlaysChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { emit overlaysChanged(); }, Qt::QueuedConnection);
     });
 }
 

@@ -168,6 +168,7 @@ Item {
         Repeater {
             model: companion.colourNames
             MenuItem {
+                id: colourItem
                 required property string modelData
                 objectName: "companionColour_" + modelData
                 text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
@@ -177,7 +178,7 @@ Item {
                 indicator: Text {
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: parent.checked
+                    visible: colourItem.checked
                     text: "✓"
                     font: Theme.fontBody
                     color: Theme.textPrimary

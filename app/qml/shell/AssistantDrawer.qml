@@ -64,7 +64,7 @@ Rectangle {
                 id: companionLoader
                 objectName: "drawerCompanionLoader"
                 Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                Layout.preferredHeight: implicitHeight
                 active: drawer.open
                 sourceComponent: CompanionView {
                     objectName: "drawerCompanion"

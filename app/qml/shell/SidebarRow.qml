@@ -15,7 +15,7 @@ Item {
     property bool selected: false
     property bool companion: false
     property Component character: null
-    readonly property Item characterItem: characterLoader.item
+    readonly property var characterItem: characterLoader.item
     signal clicked()
     implicitHeight: 36
     activeFocusOnTab: true
