@@ -1,5 +1,6 @@
 #include "companion/CompanionModel.h"
 
+#include "companion/CompanionFieldChecks.h"
 #include "figures/PeriodFigures.h"
 #include "shell/CompanionBus.h"
 #include "shell/ScreenServices.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vorstel {
 
@@ -89,6 +91,7 @@ void CompanionModel::setServices(ScreenServices* services) {
         d.bridge = &services->bridge();
         d.bus = services->companionBus();
         d.seed = std::random_device{}();
+        d.spelling = spellingFor(services->localeId());
         attach(d);
     }
     emit servicesChanged();
@@ -102,6 +105,7 @@ void CompanionModel::attach(const Dependencies& d) {
     bus_ = d.bus;
     random_.seed(d.seed);
     seconds_ = d.seconds;
+    spelling_ = d.spelling;
     lastActive_ = now();
     if (settings_) {
         settingsToken_ = settings_->subscribe([this](const std::string& key) {
@@ -270,6 +274,20 @@ bool CompanionModel::typos() const { return !settings_ || settings_->boolValue(k
 
 void CompanionModel::hide() {
     if (settings_) settings_->setBool(kOnKey, false);
+}
+
+const companion::SpellChecker* CompanionModel::spellingFor(const std::string& localeId) {
+    // Loading a dictionary takes a moment; every character of the process shares one per locale.
+    static std::map<std::string, std::unique_ptr<companion::SpellChecker>> checkers;
+    auto found = checkers.find(localeId);
+    if (found == checkers.end()) found = checkers.emplace(localeId, companion::makeHunspellChecker(localeId)).first;
+    return found->second.get();
+}
+
+QString CompanionModel::typoBefore(int position, const QString& text) const {
+    if (!typos() || position < 0) return {};
+    const auto word = companion::misspelledWord(std::size_t(position), text.toStdString(), spelling_);
+    return word ? QString::fromStdString(*word) : QString();
 }
 
 // ---- what it shows ----

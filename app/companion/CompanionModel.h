@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "companion/CompanionMood.h"
+#include "companion/SpellChecker.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "platform/Clock.h"
@@ -121,7 +122,12 @@ public:
         std::uint64_t seed = 0;
         // Seconds that only move forward; none: the process's monotonic timer.
         std::function<double()> seconds;
+        // The spell check of the word just typed; none: no typos are pointed out.
+        const companion::SpellChecker* spelling = nullptr;
     };
+    // The spell checker for the person's locale, made once for the process (nothing without a
+    // dictionary).
+    static const companion::SpellChecker* spellingFor(const std::string& localeId);
 
     explicit CompanionModel(QObject* parent = nullptr);
     CompanionModel(const Dependencies& dependencies, QObject* parent = nullptr);
@@ -189,6 +195,10 @@ public:
     // The hop: squash, up, down, settle over 0.38 s.
     Q_INVOKABLE void jump(bool big);
     Q_INVOKABLE void wake();
+
+    // The word finished just before `position` (UTF-16) when the checker rejects it, with the typo
+    // setting on; otherwise empty. For the typing watcher.
+    QString typoBefore(int position, const QString& text) const;
 
     // Gestures, from the layout's pointer area (positions in the character's own coordinates).
     Q_INVOKABLE void setHovering(bool inside);
@@ -265,6 +275,7 @@ private:
     Settings::SubscriptionToken settingsToken_ = 0;
     std::mt19937_64 random_;
     std::function<double()> seconds_;
+    const companion::SpellChecker* spelling_ = nullptr;
     QElapsedTimer monotonic_;
     std::unique_ptr<WindowPointer> pointerWatch_;
 

@@ -20,7 +20,8 @@ class CompanionModelTest : public AppFixture {
 protected:
     CompanionModelTest() : bridge(store()) {}
 
-    std::unique_ptr<CompanionModel> make(std::uint64_t seed = 7, bool compact = false) {
+    std::unique_ptr<CompanionModel> make(std::uint64_t seed = 7, bool compact = false,
+                                         const companion::SpellChecker* spelling = nullptr) {
         CompanionModel::Dependencies d;
         d.settings = &session->settings();
         d.clock = clock.get();
@@ -29,6 +30,7 @@ protected:
         d.bus = &bus;
         d.seed = seed;
         d.seconds = [this] { return seconds; };
+        d.spelling = spelling;
         auto model = std::make_unique<CompanionModel>(d);
         model->setCompact(compact);
         return model;
@@ -364,6 +366,23 @@ TEST_F(CompanionModelTest, TheColourMenuStoresTheLowerCaseNameAndHidingSwitchesI
     bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
     EXPECT_EQ(model->moodName(), "idle");
     EXPECT_TRUE(starts(*model, 20, &CompanionModel::blink).empty());
+}
+
+// Rejects only "recieve".
+class OneTypoChecker final : public companion::SpellChecker {
+public:
+    bool isCorrect(std::string_view word) const override { return word != "recieve"; }
+};
+
+TEST_F(CompanionModelTest, TyposArePointedOutOnlyWithADictionaryAndTheSettingOn) {
+    const OneTypoChecker checker;
+    auto model = make(7, false, &checker);
+    EXPECT_EQ(model->typoBefore(8, "recieve "), "recieve");
+    EXPECT_EQ(model->typoBefore(8, "receive "), "");
+    session->settings().setBool(CompanionModel::kTyposKey, false);
+    EXPECT_EQ(model->typoBefore(8, "recieve "), "");
+    session->settings().setBool(CompanionModel::kTyposKey, true);
+    EXPECT_EQ(make()->typoBefore(8, "recieve "), "");  // no dictionary
 }
 
 }  // namespace
