@@ -37,6 +37,8 @@ packages=(
   libpam0g-dev libpamtest0-dev libpam-wrapper
   # the fuzz build (clang with libFuzzer) and named source lines in sanitizer reports (llvm-symbolizer)
   clang libclang-rt-14-dev llvm
+  # the companion's spell check of the word just typed, with Australian and American dictionaries
+  libhunspell-dev hunspell-en-au hunspell-en-us
   # formatting changed code (.clang-format)
   clang-format
   # the linker every build uses (CMakeLists.txt): much faster than the default one

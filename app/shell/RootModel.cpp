@@ -20,6 +20,7 @@ RootModel::~RootModel() {
         session_->coordinator().unsubscribe(coordinatorToken_);
         session_->settings().unsubscribe(settingsToken_);
         session_->appLock().unsubscribe(lockToken_);
+        if (session_->store().notifications() == companionBus_.get()) session_->store().setNotifications(nullptr);
     }
 }
 
@@ -27,6 +28,8 @@ void RootModel::attach(DesktopSession& session) {
     if (session_) return;
     session_ = &session;
     bridge_ = std::make_unique<StoreBridge>(session.store());
+    companionBus_ = std::make_unique<CompanionBus>();
+    session.store().setNotifications(companionBus_.get());
     authToken_ = session_->auth().subscribe([this](AuthService::Property property) {
         if (property == AuthService::Property::isAuthenticated) updateRoute();
     });
@@ -94,6 +97,8 @@ void RootModel::updateRoute() {
         overview_ = new OverviewModel(*bridge_, session_->learningMemory(), session_->localeId(), this);
         insights_ = new InsightsModel(*bridge_, session_->clock(), session_->calendar(), session_->localeId(), this);
         services_ = new ScreenServices(*bridge_, *session_, this);
+        services_->setNotifications(companionBus_.get());
+        services_->setCompanionBus(companionBus_.get());
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));

@@ -23,6 +23,7 @@
 #include "lock/PasswordPrompt.h"
 #include "lock/SleepWatcher.h"
 #include "shell/BackupImportCoordinator.h"
+#include "shell/CompanionBus.h"
 #include "shell/InsightsModel.h"
 #include "shell/OnboardingModel.h"
 #include "shell/OverviewModel.h"
@@ -151,6 +152,8 @@ private:
 
     DesktopSession* session_ = nullptr;
     std::unique_ptr<StoreBridge> bridge_;
+    // The window's notification centre, handed to the store and to each shell's services.
+    std::unique_ptr<CompanionBus> companionBus_;
     AuthService::SubscriptionToken authToken_ = 0;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
     AppLockService::SubscriptionToken lockToken_ = 0;

@@ -52,6 +52,7 @@ namespace vorstel {
 
 class AccountingDatabase;
 class AuthService;
+class CompanionBus;
 class DesktopSession;
 
 class ScreenServices : public QObject {
@@ -147,6 +148,10 @@ public:
     // Where the chat announces that it is busy; none tells nobody.
     InProcessNotifications* notifications() const { return notifications_; }
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
+    // The window's notification centre the companion characters listen to; none in services made
+    // without a window, whose companions hear no notices.
+    CompanionBus* companionBus() const { return companionBus_; }
+    void setCompanionBus(CompanionBus* bus) { companionBus_ = bus; }
 
 private:
     StoreBridge& bridge_;
@@ -169,6 +174,7 @@ private:
     AuthService* auth_ = nullptr;
     DesktopSession* session_ = nullptr;
     InProcessNotifications* notifications_ = nullptr;
+    CompanionBus* companionBus_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;
     OfflineDictationUnavailable noRecognizer_;

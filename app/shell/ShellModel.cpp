@@ -41,10 +41,17 @@ ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordin
     coordinatorToken_ = coordinator_.subscribe([this](AppIntentCoordinator::Request request) {
         if (request == AppIntentCoordinator::Request::requestedPage) takePageRequest();
     });
+    // The companion's "Hide companion" and the settings panel switch it; the sidebar follows.
+    settingsToken_ = settings_.subscribe([this](const std::string& key) {
+        if (key == kCompanionKey)
+            QMetaObject::invokeMethod(
+                this, [this] { emit overlaysChanged(); }, Qt::QueuedConnection);
+    });
 }
 
 ShellModel::~ShellModel() {
     coordinator_.unsubscribe(coordinatorToken_);
+    settings_.unsubscribe(settingsToken_);
     if (archive_) archive_->onPausedChange(nullptr);
 }
 

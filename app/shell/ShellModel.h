@@ -71,6 +71,8 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY overlaysChanged)
     Q_PROPERTY(int assistantEntryForm READ assistantEntryForm NOTIFY overlaysChanged)
     Q_PROPERTY(bool companionOn READ companionOn NOTIFY overlaysChanged)
+    // Following mode, switched by a long press on a companion character.
+    Q_PROPERTY(bool following READ following WRITE setFollowing NOTIFY overlaysChanged)
     // True while the books' whole check runs after opening (changes made meanwhile wait for it).
     Q_PROPERTY(bool checkingBooks READ checkingBooks NOTIFY storeStateChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY storeStateChanged)
@@ -188,6 +190,8 @@ public:
     // The companion is switched on (the sidebar's assistant row then shows it in every form).
     bool companionOn() const;
     void setCompanionAway(bool following, bool atField);
+    bool following() const { return following_; }
+    void setFollowing(bool following) { setCompanionAway(following, petAtField_); }
 
     bool checkingBooks() const;
     bool bannerVisible() const { return banner().has_value(); }
@@ -247,6 +251,7 @@ private:
     std::unique_ptr<AgentRequestPoll> agentRequests_;
     AppIntentCoordinator& coordinator_;
     AppIntentCoordinator::SubscriptionToken coordinatorToken_ = 0;
+    Settings::SubscriptionToken settingsToken_ = 0;
     QString section_ = QStringLiteral("Overview");
     bool collapsed_ = false;
     bool showAI_ = false;

@@ -38,10 +38,13 @@ protected:
     void shot(const QString& what) {
         platformShot("K-shell-" + what + "-" + QString::fromStdString(sizeName(GetParam())));
     }
-    // The assistant row's icon: "companion" (the companion's dot), "symbol" or "none".
+    // The assistant row's icon: "character" (the living companion), "companion" (the companion's
+    // dot), "symbol" or "none".
     QString assistantIcon() const {
         QQuickItem* row = item("assistantEntry");
         if (!row) return "no row";
+        QQuickItem* character = findQuickItem(row, "sidebarCompanion");
+        if (character && character->isVisible()) return "character";
         QQuickItem* companion = findQuickItem(row, "sidebarRowCompanion");
         QQuickItem* symbol = findQuickItem(row, "sidebarRowSymbol");
         if (companion && companion->isVisible()) return "companion";
@@ -59,7 +62,7 @@ TEST_P(ShellControlsWindowTest, TheAssistantRowKeepsItsIconWhileTheDrawerIsOpen)
         SCOPED_TRACE(collapsed ? "folded" : "open");
         shell.setCollapsed(collapsed);
         settle();
-        EXPECT_EQ(assistantIcon(), "companion");
+        EXPECT_EQ(assistantIcon(), "character");
         click("assistantEntry");
         ASSERT_TRUE(waitUntil([&] { return shell.showAI(); }));
         settle();
@@ -68,7 +71,7 @@ TEST_P(ShellControlsWindowTest, TheAssistantRowKeepsItsIconWhileTheDrawerIsOpen)
         EXPECT_TRUE(item("assistantEntry")->property("selected").toBool());
         click("assistantEntry");
         ASSERT_TRUE(waitUntil([&] { return !shell.showAI(); }));
-        EXPECT_EQ(assistantIcon(), "companion");
+        ASSERT_TRUE(waitUntil([&] { return assistantIcon() == "character"; }));
     }
     shell.setCollapsed(false);
 }

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bottom up. docs/ARCHITECTURE.md explains what each area holds and why it sits where it does.
-constexpr std::array<std::string_view, 19> kLayers = {
+constexpr std::array<std::string_view, 20> kLayers = {
     "kit",    "platform", "model", "engines", "ledger",  "store", "figures",  "reports",    "finance", "llm",
-    "memory", "language", "agent", "ask",     "capture", "sync",  "accounts", "evaluation", "orb",
+    "memory", "language", "agent", "ask",     "capture", "sync",  "accounts", "evaluation", "orb",     "companion",
 };
 
 std::optional<std::size_t> layerOf(std::string_view area) {

@@ -5,6 +5,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Assistant
 import Vorstel.Settings
+import Vorstel.Companion
 
 // The assistant drawer: a 440-wide column at the window's trailing edge, titled "Ask Vorstel",
 // holding the "Noticed" panel and the chat below it. It stays built, so the chat keeps its
@@ -53,10 +54,23 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 20
             Text {
-                Layout.fillWidth: true
                 text: "Ask Vorstel"
                 font: Theme.fontHeadline
                 color: Theme.textPrimary
+            }
+            // The companion, at the top of the drawer and awake while it is open; made at each
+            // opening and gone at each closing, with its timers.
+            Loader {
+                id: companionLoader
+                objectName: "drawerCompanionLoader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                active: drawer.open
+                sourceComponent: CompanionView {
+                    objectName: "drawerCompanion"
+                    services: drawer.services
+                    awake: drawer.open
+                }
             }
             CloseButton {
                 objectName: "drawerCloseButton"

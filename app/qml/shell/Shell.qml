@@ -85,6 +85,7 @@ Item {
                 Layout.preferredWidth: width
                 shell: view.shell
                 tips: view.services ? view.services.tips : null
+                services: view.services
             }
             Rectangle {
                 Layout.fillHeight: true

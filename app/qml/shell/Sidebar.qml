@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
+import Vorstel.Companion
 
 // The shell's sidebar: the mark (a click, or Ctrl+Shift+S, folds it to icons), the business
 // card, the Overview row and the groups of pages, then the assistant entry, "Send feedback" and
@@ -13,6 +14,8 @@ Rectangle {
     required property ShellModel shell
     // The feature tips; none shows without them.
     property FeatureTips tips: null
+    // What the companion character runs on; without them the entry keeps the companion's dot.
+    property ScreenServices services: null
     width: shell.sidebarWidth
     color: Qt.rgba(0xF4 / 255, 0xF4 / 255, 0xF6 / 255, 0.6)
     clip: true
@@ -133,6 +136,20 @@ Rectangle {
             collapsed: sidebar.shell.collapsed
             selected: sidebar.shell.assistantEntryForm !== 1 && sidebar.shell.showAI
             onClicked: sidebar.shell.assistantEntryForm === 1 ? (sidebar.shell.showAI = true) : sidebar.shell.toggleAI()
+            // The living companion, while the drawer is closed and it is not away at a field.
+            character: sidebar.shell.assistantEntryForm === 1 && sidebar.services ? sidebarCompanion : null
+            Component {
+                id: sidebarCompanion
+                CompanionView {
+                    objectName: "sidebarCompanion"
+                    services: sidebar.services
+                    compact: true
+                    title: sidebar.shell.collapsed ? "" : "Ask Vorstel"
+                    following: sidebar.shell.following
+                    onFollowingToggled: on => sidebar.shell.following = on
+                    onTapped: askEntry.clicked()
+                }
+            }
         }
         SidebarRow {
             objectName: "sidebarFeedbackRow"

@@ -4,7 +4,9 @@ import Vorstel.Controls
 
 // One sidebar row: the symbol in a 24 × 20 frame and, unless folded, the title (semibold when
 // selected). A selected row sits on a rounded tile. `companion` draws the assistant's companion dot
-// in place of the symbol. Tab reaches the row; Return or Space then does what a click does.
+// in place of the symbol, or, given a `character`, the living companion in place of the dot and the
+// title (it takes the pointer itself, and Return, Space and the Menu key reach it). Tab reaches the
+// row; Return or Space then does what a click does.
 Item {
     id: row
     property string icon
@@ -12,6 +14,8 @@ Item {
     property bool collapsed: false
     property bool selected: false
     property bool companion: false
+    property Component character: null
+    readonly property var characterItem: characterLoader.item
     signal clicked()
     implicitHeight: 36
     activeFocusOnTab: true
@@ -22,7 +26,13 @@ Item {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
             // Auto-repeat of a held key is not another press.
-            if (!event.isAutoRepeat) row.clicked()
+            if (!event.isAutoRepeat) {
+                if (row.characterItem) row.characterItem.tap()
+                else row.clicked()
+            }
+            event.accepted = true
+        } else if (event.key === Qt.Key_Menu && row.characterItem) {
+            row.characterItem.openMenu()
             event.accepted = true
         }
     }
@@ -51,7 +61,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "sidebarRowCompanion"
-                    visible: row.companion
+                    visible: row.companion && !characterLoader.active
                     anchors.centerIn: parent
                     width: 18
                     height: 18
@@ -67,7 +77,7 @@ Item {
                 }
             }
             Text {
-                visible: !row.collapsed
+                visible: !row.collapsed && !characterLoader.active
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
                 font.pixelSize: Theme.fontBody.pixelSize
@@ -86,8 +96,16 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
+        enabled: !characterLoader.active
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: row.clicked()
+    }
+    Loader {
+        id: characterLoader
+        objectName: "sidebarRowCharacter"
+        anchors.fill: parent
+        active: row.companion && row.character !== null
+        sourceComponent: row.character
     }
 }
