@@ -118,6 +118,9 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     EXPECT_EQ(item("homeSummary")->property("rules").value<QObject*>()->property("selected").toInt(), 4);
 
     // Scan: the scanner's choose-a-picture path, read into the quick-add confirmation.
+    // The keys bring a control scrolled out of sight back into it.
+    item("homeScanButton")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
     click("homeScanButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("scannerSheet") != nullptr; }));
     settle();
@@ -153,12 +156,16 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     EXPECT_EQ(focusedName(), "homeSeeInsights") << "the keys come back";
 
     // The For You line leads by its words: a budget sentence opens the chat.
+    item("homeForYouCard")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
     click("homeForYouCard");
     ASSERT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); }));
     window->requestActivate();
     settle();
 
     // "See all activity" opens the Activity tab.
+    item("homeSeeAllActivity")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
     click("homeSeeAllActivity");
     ASSERT_TRUE(waitUntil([this] { return app->root().selectedTab() == 2; }));
 
@@ -169,6 +176,8 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     ASSERT_TRUE(waitUntil([this] { return shown("businessPlaceholderText"); }));
     EXPECT_EQ(text("profileTitle"), "Preferences");
     platformShot("compact-profile-placeholder");
+    item("profileBack")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringOnFocus());
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return shown("businessHubPage"); }));
     click("hubRow_Categories");
