@@ -149,11 +149,28 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("forYouSheet") != nullptr; }));
     settle();
     EXPECT_EQ(focusedName(), "forYouDone");
-    platformShot("compact-for-you");
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("forYouSheet") == nullptr; }));
     settle();
     EXPECT_EQ(focusedName(), "homeSeeInsights") << "the keys come back";
+
+    // A card with an action: the sheet closes, then the action opens its workspace page.
+    for (int i = 0; i < 3; ++i) addExpense("Netflix", 17);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("forYouCard_0") != nullptr; }));
+    settle();
+    EXPECT_TRUE(textShown(window, "RECURRING SUGGESTION"));
+    EXPECT_TRUE(textShown(window, "Netflix looks monthly."));
+    platformShot("compact-for-you");
+    clickAnywhere("forYouAction");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("forYouSheet") == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return app->root().selectedTab() == 1 && shown("workspacePage"); }));
+    QQuickItem* recurring = item("workspacePageLoader");
+    ASSERT_TRUE(waitUntil([recurring] { return recurring->property("status").toInt() == 1; }));
+    click(findQuickItemByText(recurring, "Done"));
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    click("tab_Home");
+    ASSERT_TRUE(waitUntil([this] { return shown("homeSummary"); }));
 
     // The For You line leads by its words: a budget sentence opens the chat.
     item("homeForYouCard")->forceActiveFocus(Qt::TabFocusReason);
