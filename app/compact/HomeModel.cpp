@@ -33,7 +33,8 @@ std::string capitalisedWords(std::string_view text) {
             start = true;
             continue;
         }
-        c = start ? char(std::toupper(static_cast<unsigned char>(c))) : char(std::tolower(static_cast<unsigned char>(c)));
+        c = start ? char(std::toupper(static_cast<unsigned char>(c)))
+                  : char(std::tolower(static_cast<unsigned char>(c)));
         start = false;
     }
     return out;
@@ -86,7 +87,8 @@ std::optional<std::string> HomeModel::budgetObservation(const std::vector<Period
 QString HomeModel::forYouText() const {
     if (!services_) return {};
     const AccountingStore& store = services_->store();
-    if (auto sentence = budgetObservation(PeriodFigures(store).budgetStatuses(), services_->localeId(), store.moneySign()))
+    if (auto sentence =
+            budgetObservation(PeriodFigures(store).budgetStatuses(), services_->localeId(), store.moneySign()))
         return QString::fromStdString(*sentence);
     const std::vector<ForYouInsight> cards = generateForYouInsights(store, services_->learning());
     return cards.empty() ? QString() : QString::fromStdString(cards.front().headline);
@@ -127,25 +129,23 @@ QVariantList HomeModel::recent() const {
     for (const Transaction* t : newest) {
         if (!t) continue;
         QString day;
-        if (calendar.isSameDay(t->date, now))
-            day = QStringLiteral("Today");
-        else if (calendar.isSameDay(t->date, calendar.addingDays(now, -1)))
-            day = QStringLiteral("Yesterday");
-        else
-            day = QString::fromStdString(formatDate(t->date, "MMM d", services_->localeId(), calendar.timeZoneId()));
+        if (calendar.isSameDay(t->date, now)) day = QStringLiteral("Today");
+        else if (calendar.isSameDay(t->date, calendar.addingDays(now, -1))) day = QStringLiteral("Yesterday");
+        else day = QString::fromStdString(formatDate(t->date, "MMM d", services_->localeId(), calendar.timeZoneId()));
         const bool income = t->type == TransactionType::income;
         const QString prefix = income ? QStringLiteral("+") : QStringLiteral("-");
         QString edited;
         if (t->previousAmount && std::fabs(*t->previousAmount - t->amount) > 0.001)
             edited = prefix + compactMoneyText(*t->previousAmount, services_->localeId(), sign);
-        rows << QVariantMap{{QStringLiteral("id"), QString::fromStdString(t->id.text())},
-                            {QStringLiteral("title"), QString::fromStdString(t->title)},
-                            {QStringLiteral("subtitle"), day + QStringLiteral(" \u00B7 ") + QString::fromStdString(t->category)},
-                            {QStringLiteral("category"), QString::fromStdString(t->category)},
-                            {QStringLiteral("icon"), QString::fromStdString(transactionIconName(t->title, t->category, t->type))},
-                            {QStringLiteral("income"), income},
-                            {QStringLiteral("amountText"), prefix + compactMoneyText(t->amount, services_->localeId(), sign)},
-                            {QStringLiteral("editedText"), edited}};
+        rows << QVariantMap{
+            {QStringLiteral("id"), QString::fromStdString(t->id.text())},
+            {QStringLiteral("title"), QString::fromStdString(t->title)},
+            {QStringLiteral("subtitle"), day + QStringLiteral(" \u00B7 ") + QString::fromStdString(t->category)},
+            {QStringLiteral("category"), QString::fromStdString(t->category)},
+            {QStringLiteral("icon"), QString::fromStdString(transactionIconName(t->title, t->category, t->type))},
+            {QStringLiteral("income"), income},
+            {QStringLiteral("amountText"), prefix + compactMoneyText(t->amount, services_->localeId(), sign)},
+            {QStringLiteral("editedText"), edited}};
     }
     return rows;
 }
@@ -199,7 +199,8 @@ void HomeModel::handleCameraScan(const std::string& text, const std::optional<st
     // A reading of many megabytes is no receipt; its head is read, and nothing waits on the rest.
     const std::string head = text.substr(0, kScanTextLimit);
     LearnedCategorySuggester categories(services_->learning());
-    ReceiptTextParser parser(categories, services_->calendar(), TaxEngine::currentSystem(store.currentBusiness().country));
+    ReceiptTextParser parser(categories, services_->calendar(),
+                             TaxEngine::currentSystem(store.currentBusiness().country));
     const ParsedDocument document = parser.parseDocumentText(head, scanType_, store.activeTransactions());
 
     QuickAddResult result;
@@ -252,8 +253,7 @@ void HomeModel::dictationChanged() {
     const VoiceRecognitionState state = dictation_->state();
     if (state != lastDictationState_) {
         lastDictationState_ = state;
-        if (state.kind == VoiceRecognitionState::Kind::denied)
-            dictationMessage_ = homeText(kDictationDenied);
+        if (state.kind == VoiceRecognitionState::Kind::denied) dictationMessage_ = homeText(kDictationDenied);
         else if (state.kind == VoiceRecognitionState::Kind::failed && !state.message.empty())
             dictationMessage_ = QString::fromStdString(state.message);
     }

@@ -16,7 +16,8 @@ void HomeSummaryModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
     disconnect(watch_);
     services_ = services;
-    if (services_) watch_ = connect(&services_->bridge(), &StoreBridge::changed, this, &HomeSummaryModel::figuresChanged);
+    if (services_)
+        watch_ = connect(&services_->bridge(), &StoreBridge::changed, this, &HomeSummaryModel::figuresChanged);
     emit servicesChanged();
     emit figuresChanged();
 }
@@ -82,7 +83,9 @@ QString HomeSummaryModel::changeText() const {
     const std::optional<double> fraction = change();
     if (!fraction) return {};
     const long long percent = std::llround(std::fabs(*fraction) * 100);
-    return QStringLiteral("%1 %2%").arg(*fraction >= 0 ? QStringLiteral("\u2191") : QStringLiteral("\u2193")).arg(percent);
+    return QStringLiteral("%1 %2%")
+        .arg(*fraction >= 0 ? QStringLiteral("\u2191") : QStringLiteral("\u2193"))
+        .arg(percent);
 }
 
 QString HomeSummaryModel::monthText() const {

@@ -67,9 +67,9 @@ TEST(CompactMoneyText, WholeUnitsGroupedHalvesToEvenTheSignAfterAMinus) {
         double amount;
         const char* sign;
         const char* expected;
-    } cases[] = {{0, "$", "$0"},          {-1240.40, "$", "-$1,240"}, {-0.40, "$", "-$0"},
-                 {1234, "$", "$1,234"},   {2.5, "$", "$2"},           {3.5, "$", "$4"},
-                 {-1240.40, "£", "-£1,240"}, {1e6, "Rs. ", "Rs. 1,000,000"}};
+    } cases[] = {
+        {0, "$", "$0"},   {-1240.40, "$", "-$1,240"}, {-0.40, "$", "-$0"},        {1234, "$", "$1,234"},
+        {2.5, "$", "$2"}, {3.5, "$", "$4"},           {-1240.40, "£", "-£1,240"}, {1e6, "Rs. ", "Rs. 1,000,000"}};
     for (const auto& c : cases)
         EXPECT_EQ(compactMoneyText(c.amount, "en_AU", c.sign).toStdString(), c.expected) << c.amount;
 }
@@ -79,14 +79,10 @@ TEST(HomeGreeting, FollowsTheHourAndTheFirstWordOfTheName) {
         int hour;
         std::optional<std::string> name;
         const char* expected;
-    } cases[] = {{11, std::nullopt, "Good morning."},
-                 {12, std::nullopt, "Good afternoon."},
-                 {16, std::nullopt, "Good afternoon."},
-                 {17, std::nullopt, "Good evening."},
-                 {0, std::nullopt, "Good morning."},
-                 {9, "  Ada  Lovelace", "Good morning, Ada."},
-                 {9, "   ", "Good morning."},
-                 {9, "", "Good morning."},
+    } cases[] = {{11, std::nullopt, "Good morning."},   {12, std::nullopt, "Good afternoon."},
+                 {16, std::nullopt, "Good afternoon."}, {17, std::nullopt, "Good evening."},
+                 {0, std::nullopt, "Good morning."},    {9, "  Ada  Lovelace", "Good morning, Ada."},
+                 {9, "   ", "Good morning."},           {9, "", "Good morning."},
                  {20, "Kiri", "Good evening, Kiri."}};
     for (const auto& c : cases)
         EXPECT_EQ(HomeSummaryModel::greetingFor(c.hour, c.name).toStdString(), c.expected) << c.hour;
@@ -388,8 +384,10 @@ TEST_F(CompactHomeTest, WithoutDictationAHoldIsATap) {
 
 struct GestureRecord {
     explicit GestureRecord(HoldOrTapModel& button)
-        : taps(&button, &HoldOrTapModel::tapped), starts(&button, &HoldOrTapModel::holdStarted),
-          cancels(&button, &HoldOrTapModel::holdCancelChanged), finishes(&button, &HoldOrTapModel::holdFinished) {}
+        : taps(&button, &HoldOrTapModel::tapped),
+          starts(&button, &HoldOrTapModel::holdStarted),
+          cancels(&button, &HoldOrTapModel::holdCancelChanged),
+          finishes(&button, &HoldOrTapModel::holdFinished) {}
     QSignalSpy taps, starts, cancels, finishes;
 };
 
@@ -422,10 +420,10 @@ TEST(HoldOrTap, MovingFarFromWhereItWentDownReportsACancel) {
     button.press({100, 20});
     QTest::qWait(450);
     ASSERT_TRUE(button.holding());
-    button.move({140, 50});   // 40 + 30
-    button.move({120, 40});   // 20 + 20
-    button.move({160, 20});   // exactly 60
-    button.move({40, 21});    // 60 + 1
+    button.move({140, 50});  // 40 + 30
+    button.move({120, 40});  // 20 + 20
+    button.move({160, 20});  // exactly 60
+    button.move({40, 21});   // 60 + 1
     ASSERT_EQ(record.cancels.count(), 4);
     EXPECT_TRUE(record.cancels[0].front().toBool());
     EXPECT_FALSE(record.cancels[1].front().toBool());

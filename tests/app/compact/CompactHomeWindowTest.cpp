@@ -96,6 +96,22 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     EXPECT_TRUE(textShown(mainWindow, "-$45.60")) << "the main window's overview shows it at once";
     platformShot("compact-home-after-entry");
 
+    // Space held 0.35 s on "Money in" is a hold; with no dictation engine here it opens the entry as
+    // a tap does. Escape closes the sheet and gives the keys back.
+    item("homeMoneyInButton")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyPress(window, Qt::Key_Space);
+    QTest::qWait(450);
+    QTest::keyRelease(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(text("keypadEntryTitle"), "Money In");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; }));
+    settle();
+    EXPECT_EQ(focusedName(), "homeMoneyInButton");
+    EXPECT_EQ(store().transactions().size(), 1u);
+
     // Saved once: the entry is there once after a restart.
     window = mainWindow;
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
