@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Compact
 

@@ -27,9 +27,10 @@ Item {
     function openEntry(type, editingId, prefill) {
         entryLoader.setSource("qrc:/vorstel/imports/Vorstel/Entry/KeypadEntrySheet.qml",
                               { services: tab.services, type: type, editingId: editingId || "" })
-        if (prefill && entryLoader.item) {
-            entryLoader.item.rules.applyScan(prefill)
-            if (prefill.frequency) entryLoader.item.rules.frequency = prefill.frequency
+        const sheet = entryLoader.item as KeypadEntrySheet
+        if (prefill && sheet) {
+            sheet.rules.applyScan(prefill)
+            if (prefill.frequency) sheet.rules.frequency = prefill.frequency
         }
     }
     function openForYouSheet() { forYouLoader.active = true }
@@ -250,17 +251,17 @@ Item {
                 PressButton {
                     objectName: "homeForYouCard"
                     Layout.fillWidth: true
-                    implicitHeight: forYouRow.implicitHeight + 32
+                    implicitHeight: contentItem.implicitHeight
                     focusRadius: 18
                     Accessible.name: home.forYouText
                     onClicked: home.openForYou()
                     contentItem: Rectangle {
+                        implicitHeight: children[0].implicitHeight + 32
                         radius: 16
                         color: "white"
                         border.width: 1
                         border.color: "#EBEBEF"
                         RowLayout {
-                            id: forYouRow
                             anchors.fill: parent
                             anchors.margins: 16
                             Text {
@@ -383,12 +384,11 @@ Item {
                                                     color: "#8E8E93"
                                                 }
                                                 Rectangle {
-                                                    implicitWidth: editedBadge.implicitWidth + 8
-                                                    implicitHeight: editedBadge.implicitHeight + 2
+                                                    implicitWidth: children[0].implicitWidth + 8
+                                                    implicitHeight: children[0].implicitHeight + 2
                                                     radius: 4
                                                     color: "#F4F4F6"
                                                     Text {
-                                                        id: editedBadge
                                                         anchors.centerIn: parent
                                                         text: "EDITED"
                                                         font.pixelSize: 8
@@ -496,7 +496,12 @@ Item {
                 else tab.pageRequested(where)
             }
             // The action is handed over after the close: the sheet goes on the next turn.
-            onClosed: Qt.callLater(() => forYouLoader.active = false)
+            onClosed: forYouCloser.start()
         }
+    }
+    Timer {
+        id: forYouCloser
+        interval: 0
+        onTriggered: forYouLoader.active = false
     }
 }
