@@ -4,66 +4,27 @@
 // scanned picture opens the quick-add confirmation; the For You sheet opens and closes with the
 // keys; the month columns take Tab and Space; the Profile tab opens the hub's rows on its own page
 // stack. Screenshots of the home over the main window at both sizes, and alone.
-#include "app/DesktopAppFixture.h"
+#include "app/compact/CompactWindowFixture.h"
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
 
 #include <QFile>
-#include <QPainter>
 
 #include <filesystem>
 
 namespace vorstel::testing {
 namespace {
 
-class CompactHomeWindowTest : public DesktopAppFixture {
+class CompactHomeWindowTest : public CompactWindowFixture {
 protected:
-    AccountingStore& store() const { return app->session()->store(); }
-
-    static QQuickWindow* compactWindow() {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->objectName() == QLatin1String("compactWindow") && w->isVisible())
-                return qobject_cast<QQuickWindow*>(w);
-        return nullptr;
-    }
     void startAndOpenCompactView() {
-        ASSERT_NO_FATAL_FAILURE(start());
-        mainWindow = window;
+        ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
         startLocally();
-        ASSERT_NO_FATAL_FAILURE(menu("&Window", "menuCompactView"));
-        ASSERT_TRUE(waitUntil([] { return compactWindow() != nullptr; })) << logText();
-        window = compactWindow();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(openCompactView());
         ASSERT_TRUE(waitUntil([this] { return shown("homeSummary"); }));
         settle();
     }
-    void shotOfBoth(const QString& what) {
-        settle();
-        const QImage back = mainWindow->grabWindow();
-        const QImage front = compactWindow()->grabWindow();
-        ASSERT_FALSE(back.isNull());
-        ASSERT_FALSE(front.isNull());
-        QImage both = back.convertToFormat(QImage::Format_ARGB32);
-        QPainter painter(&both);
-        const QPoint at(both.width() - front.width() - 24, std::max(0, (both.height() - front.height()) / 2));
-        painter.fillRect(QRect(at - QPoint(1, 1), front.size() + QSize(2, 2)), QColor("#C7C7CC"));
-        painter.drawImage(at, front);
-        painter.end();
-        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
-        ASSERT_TRUE(
-            both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
-    }
-    bool textShown(QQuickWindow* in, const QString& shownText) const {
-        if (findQuickItemByText(in->contentItem(), shownText)) return true;
-        if (QQuickItem* top = in->contentItem()->parentItem())
-            for (QQuickItem* child : top->childItems())
-                if (findQuickItemByText(child, shownText)) return true;
-        return false;
-    }
-
-    QQuickWindow* mainWindow = nullptr;
 };
 
 TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIsSavedOnce) {
@@ -175,8 +136,8 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return anywhere("forYouCard_0") != nullptr; }));
     settle();
-    EXPECT_TRUE(textShown(window, "RECURRING SUGGESTION"));
-    EXPECT_TRUE(textShown(window, "Netflix looks monthly."));
+    EXPECT_TRUE(textShown("RECURRING SUGGESTION"));
+    EXPECT_TRUE(textShown("Netflix looks monthly."));
     platformShot("compact-for-you");
     clickAnywhere("forYouAction");
     ASSERT_TRUE(waitUntil([this] { return anywhere("forYouSheet") == nullptr; }));
