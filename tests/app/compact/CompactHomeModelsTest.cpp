@@ -8,6 +8,7 @@
 #include "compact/HoldOrTapModel.h"
 #include "compact/HomeModel.h"
 #include "compact/HomeSummaryModel.h"
+#include "platform/MainQueue.h"
 #include "store/settings/SettingsOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -378,6 +379,90 @@ TEST_F(CompactHomeTest, WithoutDictationAHoldIsATap) {
     ASSERT_EQ(entry.count(), 2);
     EXPECT_EQ(entry[0].front().toString(), "income");
     EXPECT_EQ(entry[1].front().toString(), "expense");
+}
+
+// A recogniser that runs on this computer: it hears what the test says and ends with it.
+class HomeDictation final : public DictationService {
+public:
+    DictationAuthorization answer = DictationAuthorization::authorized;
+    std::string heard;
+    bool isAvailable() const override { return true; }
+    bool runsOnDevice() const override { return true; }
+    void requestAuthorization(std::function<void(DictationAuthorization)> reply) override { reply(answer); }
+    void begin(const DictationRequest&, DictationHandlers h) override { handlers = std::move(h); }
+    void append(std::span<const std::int16_t>) override {}
+    void endAudio() override { handlers.result(heard, true); }
+    void cancel() override {}
+    DictationHandlers handlers;
+};
+
+class HomeMicrophone final : public AudioInput {
+public:
+    bool start(BufferHandler) override { return running = true; }
+    bool isRunning() const override { return running; }
+    void stop() override { running = false; }
+    bool running = false;
+};
+
+class CompactHomeDictationTest : public CompactHomeTest {
+protected:
+    // The home over a dictation that works here; the model is made after it is in place.
+    void listenWith(DictationAuthorization answer) {
+        recogniser.answer = answer;
+        SpeechRecognitionService::Dependencies d{.mainQueue = queue};
+        d.recognizer = &recogniser;
+        d.audioInput = [] { return std::make_unique<HomeMicrophone>(); };
+        speech = std::make_unique<SpeechRecognitionService>(std::move(d));
+        services.setDictation(speech.get());
+        listening = std::make_unique<HomeModel>();
+        listening->setServices(&services);
+    }
+    ManualMainQueue queue;
+    HomeDictation recogniser;
+    std::unique_ptr<SpeechRecognitionService> speech;
+    std::unique_ptr<HomeModel> listening;
+};
+
+TEST_F(CompactHomeDictationTest, AHoldRecordsASpokenEntryForTheVoiceReview) {
+    listenWith(DictationAuthorization::authorized);
+    ASSERT_TRUE(listening->canHold());
+    QSignalSpy review(listening.get(), &HomeModel::voiceReviewReady);
+    QSignalSpy entry(listening.get(), &HomeModel::entryRequested);
+    listening->holdStarted("income");
+    queue.runPending();
+    EXPECT_EQ(listening->holdingType(), "income");
+    EXPECT_TRUE(speech->isListening());
+    recogniser.heard = "invoice paid by Acme 400";
+    listening->holdFinished("income");
+    queue.runPending();
+    ASSERT_EQ(review.count(), 1);
+    EXPECT_EQ(review[0][0].toString(), "invoice paid by Acme 400");
+    EXPECT_TRUE(review[0][1].toBool()) << "money in";
+    EXPECT_EQ(entry.count(), 0);
+    EXPECT_EQ(listening->holdingType(), "");
+
+    // Moved away before the release: the recording is dropped, nothing to review.
+    listening->holdStarted("expense");
+    queue.runPending();
+    listening->holdCancelChanged(true);
+    EXPECT_TRUE(listening->holdCancelled());
+    listening->holdFinished("expense");
+    queue.runPending();
+    EXPECT_EQ(review.count(), 1);
+    EXPECT_FALSE(speech->isListening());
+}
+
+TEST_F(CompactHomeDictationTest, RefusedMicrophoneAccessIsOneSentenceInThisDesktopsWords) {
+    listenWith(DictationAuthorization::denied);
+    listening->holdStarted("expense");
+    queue.runPending();
+    EXPECT_EQ(listening->dictationMessage(),
+              "Vorstel needs the microphone. Allow it in your desktop's privacy or sound settings.");
+    listening->holdFinished("expense");
+    queue.runPending();
+    EXPECT_EQ(listening->dictationMessage(),
+              "Vorstel needs the microphone. Allow it in your desktop's privacy or sound settings.")
+        << "going back to idle keeps the message";
 }
 
 // ---- Hold or tap ------------------------------------------------------------------------------
