@@ -57,6 +57,17 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     EXPECT_TRUE(textShown(mainWindow, "-$45.60")) << "the main window's overview shows it at once";
     platformShot("compact-home-after-entry");
 
+    // A recent row takes Tab with its ring; Return opens the entry to correct, Escape closes it.
+    item("homeRecentRow_0")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; })) << logText();
+    settle();
+    EXPECT_NE(anywhere("deleteTransactionButton"), nullptr) << "the sheet corrects the entry";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; }));
+
     // Space held 0.35 s on "Money in" is a hold; with no dictation engine here it opens the entry as
     // a tap does. Escape closes the sheet and gives the keys back.
     item("homeMoneyInButton")->forceActiveFocus(Qt::TabFocusReason);
