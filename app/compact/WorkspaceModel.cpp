@@ -23,6 +23,8 @@ const std::vector<WorkspaceRow>& WorkspaceModel::table() {
          "qrc:/vorstel/imports/Vorstel/Schedule/ScheduleView.qml", true},
         {"stock", "Stock & Purchasing", "Stock on hand, orders and counts", "shippingbox.fill",
          "qrc:/vorstel/imports/Vorstel/Stock/StockView.qml", true},
+        {"people", "People", "Customers, suppliers and your team", "person.2.fill",
+         "qrc:/vorstel/imports/Vorstel/People/People.qml"},
         {"financials", "Financials", "Profit and loss, balance sheet, cash flow", "chart.pie.fill",
          "qrc:/vorstel/imports/Vorstel/Statements/FinancialStatements.qml", true},
         {"insights", "Insights", "Patterns in your spending", "sparkles",

@@ -6,9 +6,6 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
-import Vorstel.Insights
-import Vorstel.Statements
-import Vorstel.Categories
 
 // The business screens over the window, window-modal: the hub or the profile form first, and the
 // screens they open pushed on top (the type picker, country & tax, the financial statements and
@@ -25,17 +22,7 @@ Item {
     signal closed()
     signal backupFileChosen(string path)
 
-    function open(name) {
-        if (name === "profile") stack.push(profileScreen)
-        else if (name === "type") stack.push(typeScreen)
-        else if (name === "country") stack.push(countryScreen)
-        else if (name === "Reports") stack.push(reportsScreen)
-        else if (name === "Tax summary") stack.push(taxSummaryScreen)
-        else if (name === "Insights") stack.push(patternsScreen)
-        else if (name === "Financials") stack.push(statementsScreen)
-        else if (name === "Categories") stack.push(categoriesScreen)
-        else stack.push(placeholderScreen, { "title": name })
-    }
+    function open(name) { screens.push(name) }
     function back() {
         if (stack.depth > 1) stack.pop()
         else popup.close()
@@ -50,102 +37,13 @@ Item {
         id: focusReturn
     }
 
-    Component {
-        id: hubScreen
-        BusinessHub {
-            services: sheet.services
-            onOpen: name => sheet.open(name)
-            onBackupFileChosen: path => sheet.backupFileChosen(path)
-        }
-    }
-    Component {
-        id: profileScreen
-        BusinessProfile {
-            services: sheet.services
-            onOpen: name => sheet.open(name)
-        }
-    }
-    Component {
-        id: typeScreen
-        BusinessTypePicker {
-            services: sheet.services
-            onDone: sheet.back()
-        }
-    }
-    Component {
-        id: countryScreen
-        CountryTax {
-            services: sheet.services
-            onOpen: name => sheet.open(name)
-        }
-    }
-    // The report and insight screens the hub's rows open ("Insights" is the patterns screen).
-    Component {
-        id: reportsScreen
-        BusinessPage {
-            title: "Reports"
-            ReportsView {
-                Layout.fillWidth: true
-                services: sheet.services
-            }
-        }
-    }
-    Component {
-        id: taxSummaryScreen
-        BusinessPage {
-            title: "Tax summary"
-            background: "white"
-            TaxSummaryView {
-                Layout.fillWidth: true
-                services: sheet.services
-            }
-        }
-    }
-    Component {
-        id: patternsScreen
-        BusinessPage {
-            title: "Patterns"
-            background: "white"
-            PatternsView {
-                Layout.fillWidth: true
-                services: sheet.services
-            }
-        }
-    }
-    Component {
-        id: statementsScreen
-        FinancialStatements {
-            services: sheet.services
-            onDone: sheet.back()
-        }
-    }
-    Component {
-        id: categoriesScreen
-        MoneyCategories {
-            services: sheet.services
-            onDone: sheet.back()
-        }
-    }
-    Component {
-        id: placeholderScreen
-        BusinessPage {
-            id: placeholder
-            objectName: "businessPlaceholder"
-            Text {
-                Layout.topMargin: 80
-                Layout.alignment: Qt.AlignHCenter
-                text: placeholder.title
-                font: Theme.fontTitle
-                color: Theme.textPrimary
-            }
-            Text {
-                objectName: "businessPlaceholderText"
-                Layout.alignment: Qt.AlignHCenter
-                text: "This screen is not built yet."
-                font: Theme.fontBody
-                color: Theme.textSecondary
-            }
-        }
+    BusinessScreens {
+        id: screens
+        services: sheet.services
+        pageStack: stack
+        onOpenRequested: name => sheet.open(name)
+        onBackRequested: sheet.back()
+        onBackupFileChosen: path => sheet.backupFileChosen(path)
     }
 
     Basic.Popup {
@@ -162,7 +60,10 @@ Item {
         focus: true
         closePolicy: Basic.Popup.NoAutoClose
         onOpened: {
-            if (stack.depth === 0) stack.push(sheet.start === "hub" ? hubScreen : profileScreen)
+            if (stack.depth === 0) {
+                if (sheet.start === "hub") screens.pushHub()
+                else screens.push("profile")
+            }
             closeButton.forceActiveFocus(Qt.TabFocusReason)
         }
         onClosed: {

@@ -19,11 +19,19 @@ Item {
         anchors.bottomMargin: tabBar.height + 24
         currentIndex: view.root.selectedTab
 
-        PlaceholderTab {
+        HomeTab {
             objectName: "homeTab"
-            title: "Home"
+            services: view.services
+            onChatRequested: view.chatRequested()
+            onActivityRequested: view.root.selectedTab = 2
+            onPageRequested: key => {
+                view.root.selectedTab = 1
+                workspaceTab.workspace.reset()
+                workspaceTab.workspace.open(key)
+            }
         }
         WorkspaceTab {
+            id: workspaceTab
             objectName: "workspaceTab"
             services: view.services
         }
@@ -32,9 +40,10 @@ Item {
             services: view.services
             onChatRequested: view.chatRequested()
         }
-        PlaceholderTab {
+        ProfileTab {
             objectName: "profileTab"
-            title: "Profile"
+            services: view.services
+            onBackupFileChosen: path => view.root.openArgument(path)
         }
     }
 

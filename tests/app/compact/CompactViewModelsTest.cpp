@@ -93,7 +93,7 @@ TEST_F(CompactViewModelsTest, WorkspaceRowsOpenTheirPagesOnAStackThatDonePops) {
     WorkspaceModel workspace;
     QStringList keys;
     for (const QVariant& row : workspace.rows()) keys << row.toMap().value("key").toString();
-    EXPECT_EQ(keys, QStringList({"money_owed", "coming_up", "appointments", "recurring", "schedule", "stock",
+    EXPECT_EQ(keys, QStringList({"money_owed", "coming_up", "appointments", "recurring", "schedule", "stock", "people",
                                  "financials", "insights", "where_money_came_from", "categories"}));
     for (const WorkspaceRow& row : WorkspaceModel::table()) {
         const QUrl page(QString::fromUtf8(row.page.data(), qsizetype(row.page.size())));
