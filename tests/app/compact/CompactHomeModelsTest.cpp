@@ -10,6 +10,7 @@
 #include "compact/HomeSummaryModel.h"
 #include "platform/MainQueue.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <QDeadlineTimer>
@@ -30,7 +31,8 @@ protected:
         home.setServices(&services);
     }
     void add(std::string title, double amount, TransactionType type, std::string category, Date date) {
-        ASSERT_TRUE(store().addTransaction(entry(std::move(title), amount, type, std::move(category), date)));
+        ASSERT_TRUE(TransactionOperations(store()).addTransaction(
+            entry(std::move(title), amount, type, std::move(category), date)));
     }
     // One expense (a loss) or income (a gain) of `profit` in the month `monthsAgo` back.
     void keep(double profit, int monthsAgo) {
@@ -126,7 +128,7 @@ TEST_F(CompactHomeTest, LossesCarryTheMinusBeforeTheSignEvenWhenTheyRoundToNothi
     processEvents();
     EXPECT_EQ(summary.keptText(), "-$1,240");
     EXPECT_EQ(summary.expensesText(), "$1,240");
-    store().deleteTransactions({0});
+    TransactionOperations(store()).deleteTransactions({0});
     keep(-0.40, 0);
     EXPECT_EQ(summary.keptText(), "-$0");
 }
@@ -146,7 +148,7 @@ TEST_F(CompactHomeTest, TheChangeFollowsTheMoveAgainstTheMonthBefore) {
     for (const auto& c : cases) {
         std::vector<std::size_t> all(store().activeTransactions().size());
         std::iota(all.begin(), all.end(), 0);
-        store().deleteTransactions(all);
+        TransactionOperations(store()).deleteTransactions(all);
         if (c.previous != 0) keep(c.previous, 1);
         if (c.current != 0) keep(c.current, 0);
         EXPECT_EQ(summary.hasChange(), c.shown) << c.previous << " → " << c.current;
@@ -261,7 +263,7 @@ TEST_F(CompactHomeTest, RecentShowsTheTwoNewestWithTheirDayAmountAndEdit) {
     add("Oldest", 10, TransactionType::expense, "Food", sydney(1, 8));
     Transaction client = entry("Client", 1234, TransactionType::income, "Sales", sydney(13, 8));
     client.previousAmount = 1234.0005;
-    ASSERT_TRUE(store().addTransaction(client));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(client));
     add("Earliest", 5, TransactionType::expense, "Food", sydney(3, 9, 11));
 
     const QVariantList rows = home.recent();
@@ -280,7 +282,7 @@ TEST_F(CompactHomeTest, RecentShowsTheTwoNewestWithTheirDayAmountAndEdit) {
 TEST_F(CompactHomeTest, AnEditedAmountShowsTheEarlierOneAndOlderDaysTheirDate) {
     Transaction edited = entry("Taxi", 45, TransactionType::expense, "Travel", sydney(10));
     edited.previousAmount = 50;
-    ASSERT_TRUE(store().addTransaction(edited));
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(edited));
     const QVariantList rows = home.recent();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toMap().value("editedText").toString(), "-$50");

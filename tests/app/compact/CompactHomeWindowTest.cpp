@@ -8,6 +8,7 @@
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
 
@@ -130,7 +131,7 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     addExpense("Shell", 180);
     std::vector<Transaction> spent(store().transactions().begin(), store().transactions().end());
     spent[0].category = "fuel";
-    ASSERT_TRUE(store().updateTransaction(spent[0]).ok());
+    ASSERT_TRUE(TransactionOperations(store()).updateTransaction(spent[0]).ok());
     ASSERT_TRUE(waitUntil([this] { return text("homeForYouText") == "Fuel is $80 over its $100 monthly budget."; }));
     item("homeSeeInsights")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
