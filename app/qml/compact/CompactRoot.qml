@@ -32,9 +32,9 @@ Item {
             services: view.services
             onChatRequested: view.chatRequested()
         }
-        PlaceholderTab {
+        ProfileTab {
             objectName: "profileTab"
-            title: "Profile"
+            services: view.services
         }
     }
 
