@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
@@ -173,7 +172,7 @@ Rectangle {
 
                 CompactSection {
                     title: "Haptics & Sound"
-                    icon: "waveform"
+                    icon: "mic"
                     summary: rules.hapticsSummary
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
@@ -232,7 +231,7 @@ Rectangle {
 
                 CompactSection {
                     title: "Memory"
-                    icon: "brain"
+                    icon: "doc.text"
                     summary: rules.memorySummary
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
@@ -503,7 +502,7 @@ Rectangle {
 
                 CompactSection {
                     title: "Notifications"
-                    icon: "bell.fill"
+                    icon: "calendar.badge.clock"
                     summary: rules.notificationsSummary
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
@@ -534,7 +533,7 @@ Rectangle {
 
                 CompactSection {
                     title: "Currency & Format"
-                    icon: "dollarsign.circle.fill"
+                    icon: "banknote"
                     summary: rules.currencySummary
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
@@ -655,13 +654,13 @@ Rectangle {
 
                 CompactSection {
                     title: "Data & Backup"
-                    icon: "arrow.down.doc.fill"
+                    icon: "arrow.down.doc"
                     summary: rules.backupTitle
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
                     LinkRow {
                         actionable: false
-                        icon: "icloud"
+                        symbol: rules.backupTitle === "On This Computer Only" ? "desktopcomputer" : "cloud.fill"
                         title: rules.backupTitle
                         subtitle: rules.backupSubtitle
                     }
@@ -669,7 +668,7 @@ Rectangle {
                     LinkRow {
                         objectName: "safetyCopiesRow"
                         actionable: false
-                        icon: "clock.arrow.circlepath"
+                        symbol: "clock.arrow.circlepath"
                         title: "Safety Copies on This Computer"
                         subtitle: rules.safetyCopiesSubtitle
                     }
@@ -677,7 +676,7 @@ Rectangle {
                     LinkRow {
                         objectName: "exportBackupRow"
                         enabled: !rules.exporting
-                        icon: "arrow.down.doc.fill"
+                        symbol: "arrow.down.doc"
                         title: "Export Full Backup (.vorstel)"
                         subtitle: "Everything: transactions, invoices, contacts, stock, ledger"
                         onClicked: rules.exportBackup()
@@ -685,7 +684,7 @@ Rectangle {
                     RowDivider { inset: 56 }
                     LinkRow {
                         objectName: "exportSpreadsheetRow"
-                        icon: "tablecells.fill"
+                        symbol: "tablecells"
                         title: "Export Activity Spreadsheet (CSV)"
                         subtitle: "Opens in LibreOffice Calc, Excel and other spreadsheet programs"
                         onClicked: rules.exportSpreadsheet()
@@ -694,13 +693,13 @@ Rectangle {
 
                 CompactSection {
                     title: "Help & Feedback"
-                    icon: "bubble.left.fill"
+                    icon: "bubble.left"
                     summary: "Ideas, bugs & reviews"
                     open: rules.openSection === title
                     onToggled: page.toggle(title)
                     LinkRow {
                         objectName: "feedback_feature"
-                        icon: "lightbulb.fill"
+                        symbol: "sparkles"
                         title: "Request a Feature"
                         subtitle: "Tell us what tools your business needs"
                         onClicked: page.openFeedback("feature")
@@ -708,7 +707,7 @@ Rectangle {
                     RowDivider { inset: 56 }
                     LinkRow {
                         objectName: "feedback_bug"
-                        icon: "ladybug.fill"
+                        symbol: "exclamationmark.triangle.fill"
                         title: "Report a Bug"
                         subtitle: "Submit an issue to the developer team"
                         onClicked: page.openFeedback("bug")
@@ -716,7 +715,7 @@ Rectangle {
                     RowDivider { inset: 56 }
                     LinkRow {
                         objectName: "feedback_praise"
-                        icon: "star.fill"
+                        symbol: "checkmark.seal.fill"
                         title: "Send Feedback & Review"
                         subtitle: "Share your experience with Vorstel"
                         onClicked: page.openFeedback("praise")

@@ -7,7 +7,7 @@ import Vorstel.Controls
 // chevron. A button unless `actionable` is false (a row that only tells something).
 PressButton {
     id: row
-    property string icon
+    property string symbol
     property string title
     property string subtitle
     property bool actionable: true
@@ -31,7 +31,7 @@ PressButton {
             color: "#F4F4F6"
             Symbol {
                 anchors.centerIn: parent
-                symbol: row.icon
+                symbol: row.symbol
                 size: 14
             }
         }

@@ -60,6 +60,12 @@ protected:
             return;
         }
     }
+    // Scrolls the page to the named control, then clicks it.
+    void clickOnPage(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return shown(name); })) << "not shown: " << name.toStdString();
+        scrollIntoView(item(name));
+        click(item(name));
+    }
     CompactSettingsModel* rules() const {
         QQuickItem* page = item("compactSettingsPage");
         return page ? page->property("rules").value<CompactSettingsModel*>() : nullptr;
@@ -97,6 +103,8 @@ protected:
             both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
     }
     ScreenServices& services() const { return *app->root().services(); }
+
+    FileKeysForTheRun keys;  // backups can be sealed
 
     QQuickWindow* mainWindow = nullptr;
 };
@@ -138,7 +146,7 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     // A switch changed here shows in the desktop panel's rules at once.
     PreferencesPanelModel desktop(services());
     ASSERT_NO_FATAL_FAILURE(openSection("Notifications"));
-    click("notifyBillsSwitch");
+    clickOnPage("notifyBillsSwitch");
     EXPECT_FALSE(desktop.notifyBills());
     EXPECT_EQ(text("summary_Notifications"), "1 of 3 on");
     desktop.setNotifyBills(true);
@@ -147,9 +155,10 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
 
     // Currency & Format: a chip and the cash buffer, stored on Return.
     ASSERT_NO_FATAL_FAILURE(openSection("Currency & Format"));
-    click("chip_\u00A3");
+    clickOnPage("chip_\u00A3");
     EXPECT_EQ(app->session()->settings().textValue("vorstel_currency_symbol"), "\u00A3");
     EXPECT_EQ(text("summary_Currency & Format"), "\u00A3 \u00B7 Mon start");
+    scrollIntoView(item("bufferField"));
     ASSERT_NO_FATAL_FAILURE(typeInto("bufferField", "1,500.5"));
     EXPECT_EQ(app->session()->store().currentBusiness().safetyBuffer, std::nullopt) << "not while typing";
     key(Qt::Key_Return);
@@ -181,25 +190,38 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     // Both exports ask where to save; the files land there.
     QTemporaryDir folder;
     ASSERT_NO_FATAL_FAILURE(openSection("Data & Backup"));
-    click("exportSpreadsheetRow");
+    clickOnPage("exportSpreadsheetRow");
     ASSERT_TRUE(waitUntil([&] { return services().files().asking(); }));
     const QString csv = folder.filePath(rules()->spreadsheetFileName());
     services().files().answer(QUrl::fromLocalFile(csv));
-    ASSERT_TRUE(waitUntil([&] { return anywhere("compactSettingsAlert") != nullptr; }));
+    // The save dialog belongs to the main window; the compact view takes the keys back after it.
+    window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") != nullptr; }));
     EXPECT_TRUE(QFile::exists(csv));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return anywhere("compactSettingsAlert") == nullptr; }));
-    click("exportBackupRow");
+    EXPECT_EQ(anywhere("alertTitle")->property("text").toString(), "Spreadsheet saved");
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == "compactSettingsAlertPrimary"; }))
+        << "the keys go to the alert, not " << focusedName().toStdString();
+    clickAnywhere("compactSettingsAlertPrimary");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") == nullptr; }));
+    clickOnPage("exportBackupRow");
     ASSERT_TRUE(waitUntil([&] { return services().files().asking(); }));
     const QString backup = folder.filePath(rules()->backupFileName());
     services().files().answer(QUrl::fromLocalFile(backup));
+    window->requestActivate();
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(backup); }, 15000)) << logText();
-    ASSERT_TRUE(waitUntil([&] { return anywhere("compactSettingsAlert") != nullptr; }));
-    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") != nullptr; }));
+    EXPECT_EQ(anywhere("alertTitle")->property("text").toString(), "Backup saved")
+        << anywhere("alertMessage")->property("text").toString().toStdString();
+    clickAnywhere("compactSettingsAlertPrimary");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") == nullptr; }));
 
     // Feedback: "Report a Bug" opens the sheet on bugs; a message of spaces keeps Send grey.
     ASSERT_NO_FATAL_FAILURE(openSection("Help & Feedback"));
-    click("feedback_bug");
+    // Opened with the keys: the row takes Return.
+    scrollIntoView(item("feedback_bug"));
+    item("feedback_bug")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return anywhere("feedbackSheetPopup") != nullptr || anywhere("feedbackSheet"); }));
     settle();
     QObject* form = nullptr;
@@ -228,7 +250,7 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
         EXPECT_NE(bodies[0].find("The chart is blank"), std::string::npos);
     }
     ASSERT_TRUE(waitUntil([&] { return anywhere("feedbackThanks") != nullptr; }));
-    EXPECT_TRUE(findQuickItemByText(window->contentItem()->parentItem(), "Thank You!") != nullptr);
+    EXPECT_NE(findQuickItemByText(anywhere("feedbackThanks"), "Thank You!"), nullptr);
     platformShot("compact-feedback-thanks");
     // Escape closes it and the keys go back to the row that opened it.
     key(Qt::Key_Escape);
