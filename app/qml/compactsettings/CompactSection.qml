@@ -59,10 +59,12 @@ Rectangle {
                     font.weight: Font.DemiBold
                     color: "black"
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                // The summary takes what the title leaves, cut at its end when short of room.
                 Text {
                     objectName: "summary_" + card.title
-                    Layout.maximumWidth: Math.max(40, card.width - 200)
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    horizontalAlignment: Text.AlignRight
                     text: card.summary
                     font.pixelSize: 12
                     color: "#6E6E73"

@@ -144,14 +144,16 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);
 
     // A switch changed here shows in the desktop panel's rules at once.
-    PreferencesPanelModel desktop(services());
     ASSERT_NO_FATAL_FAILURE(openSection("Notifications"));
-    clickOnPage("notifyBillsSwitch");
-    EXPECT_FALSE(desktop.notifyBills());
-    EXPECT_EQ(text("summary_Notifications"), "1 of 3 on");
-    desktop.setNotifyBills(true);
-    settle(100);
-    EXPECT_EQ(text("summary_Notifications"), "2 of 3 on");
+    {
+        PreferencesPanelModel desktop(services());
+        clickOnPage("notifyBillsSwitch");
+        EXPECT_FALSE(desktop.notifyBills());
+        EXPECT_EQ(text("summary_Notifications"), "1 of 3 on");
+        desktop.setNotifyBills(true);
+        settle(100);
+        EXPECT_EQ(text("summary_Notifications"), "2 of 3 on");
+    }
 
     // Currency & Format: a chip and the cash buffer, stored on Return.
     ASSERT_NO_FATAL_FAILURE(openSection("Currency & Format"));
