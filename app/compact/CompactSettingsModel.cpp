@@ -30,24 +30,25 @@ namespace {
 
 QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-std::optional<ActiveModelTier> tierNamed(const QString& raw) {
-    return enumFromRaw<ActiveModelTier>(raw.toStdString());
-}
+std::optional<ActiveModelTier> tierNamed(const QString& raw) { return enumFromRaw<ActiveModelTier>(raw.toStdString()); }
 
-constexpr ActiveModelTier kTiers[] = {ActiveModelTier::qwen, ActiveModelTier::systemModel,
-                                      ActiveModelTier::gemma4E2B, ActiveModelTier::deterministic};
+constexpr ActiveModelTier kTiers[] = {ActiveModelTier::qwen, ActiveModelTier::systemModel, ActiveModelTier::gemma4E2B,
+                                      ActiveModelTier::deterministic};
 
 }  // namespace
 
 CompactSettingsModel::CompactSettingsModel(QObject* parent)
-    : SettingsPanelModel({std::string(kHapticsEnabledKey), std::string(kHapticIntensityKey),
-                          std::string(kHapticKeypadKey), std::string(kHapticVoiceKey), std::string(kSoundEnabledKey),
-                          std::string(kSoundVoiceChimeKey), std::string(kTermsKey), std::string(kBankKey),
-                          std::string(kNotesKey), std::string(kNotifyInvoicesKey), std::string(kNotifyBillsKey),
-                          std::string(kNotifyMorningKey), std::string(kCurrencySymbolKey), std::string(kDecimalsKey),
-                          std::string(kMondayKey), std::string(kPrivacyShieldKey), std::string(kCompactRowsKey),
-                          std::string(kTypoKey), std::string(kLearnCategoriesKey), std::string(kVoiceInstantKey),
-                          std::string(kPreferredTierKey), std::string(kCloudSyncKey)},
+    : SettingsPanelModel({std::string(kHapticsEnabledKey),  std::string(kHapticIntensityKey),
+                          std::string(kHapticKeypadKey),    std::string(kHapticVoiceKey),
+                          std::string(kSoundEnabledKey),    std::string(kSoundVoiceChimeKey),
+                          std::string(kTermsKey),           std::string(kBankKey),
+                          std::string(kNotesKey),           std::string(kNotifyInvoicesKey),
+                          std::string(kNotifyBillsKey),     std::string(kNotifyMorningKey),
+                          std::string(kCurrencySymbolKey),  std::string(kDecimalsKey),
+                          std::string(kMondayKey),          std::string(kPrivacyShieldKey),
+                          std::string(kCompactRowsKey),     std::string(kTypoKey),
+                          std::string(kLearnCategoriesKey), std::string(kVoiceInstantKey),
+                          std::string(kPreferredTierKey),   std::string(kCloudSyncKey)},
                          parent) {}
 
 CompactSettingsModel::CompactSettingsModel(ScreenServices& services, QObject* parent) : CompactSettingsModel(parent) {
@@ -104,15 +105,17 @@ bool CompactSettingsModel::businessMode() const {
 }
 
 QStringList CompactSettingsModel::sectionTitles() const {
-    QStringList titles{"Haptics & Sound",   "Memory", "AI & Intelligence", "Privacy & Display", "Notifications",
-                       "Currency & Format"};
+    QStringList titles{"Haptics & Sound",   "Memory",        "AI & Intelligence",
+                       "Privacy & Display", "Notifications", "Currency & Format"};
     if (businessMode()) titles << "Invoice Defaults";
-    titles << "Data & Backup" << "Help & Feedback";
+    titles << "Data & Backup"
+           << "Help & Feedback";
     return titles;
 }
 
 QString CompactSettingsModel::weekSubtitle() const {
-    return firstDayMonday() ? QStringLiteral("Weeks run Monday to Sunday") : QStringLiteral("Weeks run Sunday to Saturday");
+    return firstDayMonday() ? QStringLiteral("Weeks run Monday to Sunday")
+                            : QStringLiteral("Weeks run Sunday to Saturday");
 }
 
 QString CompactSettingsModel::lockSwitchTitle() const {
@@ -150,7 +153,8 @@ QString CompactSettingsModel::notificationsSummary() const {
 }
 
 QString CompactSettingsModel::currencySummary() const {
-    return currencySymbol() + QStringLiteral(" \u00B7 ") + (firstDayMonday() ? "Mon" : "Sun") + QStringLiteral(" start");
+    return currencySymbol() + QStringLiteral(" \u00B7 ") + (firstDayMonday() ? "Mon" : "Sun") +
+           QStringLiteral(" start");
 }
 
 // --- Engine and model file
@@ -267,10 +271,10 @@ QVariantList CompactSettingsModel::facts() const {
     for (const RememberedFact& fact : memory()->facts()) {
         const std::string day = formatDate(fact.confirmedAt, FormatStyle::mediumStyle, services()->localeId(),
                                            services()->calendar().timeZoneId());
-        rows << QVariantMap{{"id", QString::fromStdString(fact.id.text())},
-                            {"text", QString::fromStdString(fact.text)},
-                            {"line", qText(title(fact.kind)) + QStringLiteral(" \u00B7 saved ") +
-                                         QString::fromStdString(day)}};
+        rows << QVariantMap{
+            {"id", QString::fromStdString(fact.id.text())},
+            {"text", QString::fromStdString(fact.text)},
+            {"line", qText(title(fact.kind)) + QStringLiteral(" \u00B7 saved ") + QString::fromStdString(day)}};
     }
     return rows;
 }
@@ -357,7 +361,8 @@ bool CompactSettingsModel::commitBuffer() {
 
 QString CompactSettingsModel::backupTitle() const {
     const AuthService* auth = session() ? &session()->auth() : nullptr;
-    if (!auth || !auth->currentUser() || !auth->currentUser()->cloudUserId) return QStringLiteral("On This Computer Only");
+    if (!auth || !auth->currentUser() || !auth->currentUser()->cloudUserId)
+        return QStringLiteral("On This Computer Only");
     if (!flag(kCloudSyncKey, true)) return QStringLiteral("Cloud Backup Off");
     const auto& synced = services()->store().lastSyncedAt();
     if (!synced) return QStringLiteral("Not Backed Up Yet");
@@ -374,7 +379,8 @@ QString CompactSettingsModel::backupSubtitle() const {
         return QStringLiteral("Turn it back on to keep an encrypted copy in the cloud");
     if (title == QLatin1String("Not Backed Up Yet"))
         return QStringLiteral("Waiting for the first cloud sync. Check your connection");
-    return QStringLiteral("Encrypted with a key kept in this computer's keyring \u2014 keep it, or export a file below");
+    return QStringLiteral(
+        "Encrypted with a key kept in this computer's keyring \u2014 keep it, or export a file below");
 }
 
 QString CompactSettingsModel::safetyCopiesSubtitle() const {
@@ -399,8 +405,8 @@ QString CompactSettingsModel::backupFileName() const {
     if (!services()) return {};
     const Business& business = services()->store().currentBusiness();
     const std::string name = business.name.empty() ? std::string("My Business") : business.name;
-    return QString::fromStdString(CloudSyncService::backupFileName(name, services()->clock().now(),
-                                                                   services()->calendar(), false));
+    return QString::fromStdString(
+        CloudSyncService::backupFileName(name, services()->clock().now(), services()->calendar(), false));
 }
 
 QString CompactSettingsModel::spreadsheetFileName() const {
@@ -439,26 +445,25 @@ void CompactSettingsModel::exportBackupTo(const QString& file) {
     options.replaceExisting = true;
     setExporting(true);
     const QString path = target.absoluteFilePath();
-    work->exportBooks(session()->store(), std::move(options),
-                      [self = QPointer(this), path](CloudSyncService::ExportOutcome outcome) {
-                          if (!self) return;
-                          self->setExporting(false);
-                          if (outcome.file) {
-                              emit self->reported(QStringLiteral("Backup saved"),
-                                                  QStringLiteral("Saved to ") +
-                                                      QString::fromStdString(outcome.file->string()) +
-                                                      QStringLiteral(". It is encrypted."));
-                          } else if (outcome.placeFailure) {
-                              emit self->reported(QStringLiteral("Backup failed"),
-                                                  QStringLiteral("Couldn't save to ") + path + QStringLiteral(": ") +
-                                                      QString::fromStdString(*outcome.placeFailure) +
-                                                      QStringLiteral(". Your books are unchanged."));
-                          } else {
-                              emit self->reported(QStringLiteral("Backup failed"),
-                                                  QStringLiteral("Vorstel couldn't create the backup file, so nothing "
-                                                                 "was saved. Your books are unchanged."));
-                          }
-                      });
+    work->exportBooks(
+        session()->store(), std::move(options), [self = QPointer(this), path](CloudSyncService::ExportOutcome outcome) {
+            if (!self) return;
+            self->setExporting(false);
+            if (outcome.file) {
+                emit self->reported(QStringLiteral("Backup saved"), QStringLiteral("Saved to ") +
+                                                                        QString::fromStdString(outcome.file->string()) +
+                                                                        QStringLiteral(". It is encrypted."));
+            } else if (outcome.placeFailure) {
+                emit self->reported(QStringLiteral("Backup failed"), QStringLiteral("Couldn't save to ") + path +
+                                                                         QStringLiteral(": ") +
+                                                                         QString::fromStdString(*outcome.placeFailure) +
+                                                                         QStringLiteral(". Your books are unchanged."));
+            } else {
+                emit self->reported(QStringLiteral("Backup failed"),
+                                    QStringLiteral("Vorstel couldn't create the backup file, so nothing "
+                                                   "was saved. Your books are unchanged."));
+            }
+        });
 }
 
 void CompactSettingsModel::exportSpreadsheet() {
@@ -485,8 +490,9 @@ void CompactSettingsModel::exportSpreadsheetTo(const QString& file) {
                                                            QStringLiteral(". Your books are unchanged."));
         return;
     }
-    emit reported(QStringLiteral("Spreadsheet saved"),
-                  QStringLiteral("Saved to ") + file + QStringLiteral(". It is not encrypted; only you can read it here."));
+    emit reported(
+        QStringLiteral("Spreadsheet saved"),
+        QStringLiteral("Saved to ") + file + QStringLiteral(". It is not encrypted; only you can read it here."));
 }
 
 // --- Usage mode
@@ -498,9 +504,9 @@ QString CompactSettingsModel::usageMode() const {
 void CompactSettingsModel::chooseUsageMode(const QString& mode) {
     if (!services()) return;
     HapticsService(services()->settings()).selection();
-    const auto chosen = SettingsOperations(services()->store())
-                            .setUsageMode(mode == QLatin1String("personal") ? AppUsageMode::personal
-                                                                            : AppUsageMode::business);
+    const auto chosen =
+        SettingsOperations(services()->store())
+            .setUsageMode(mode == QLatin1String("personal") ? AppUsageMode::personal : AppUsageMode::business);
     // Refused only for read-only books, which the page's banner explains; the card stays as it was.
     if (chosen) emit changed();
 }

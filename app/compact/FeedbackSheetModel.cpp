@@ -21,7 +21,8 @@ void FeedbackSheetModel::setServices(ScreenServices* services) {
     services_ = services;
     // The signed-in person's address, in place of what the field held.
     DesktopSession* session = services_ ? services_->session() : nullptr;
-    if (session && session->auth().currentUser()) contact_ = QString::fromStdString(session->auth().currentUser()->email);
+    if (session && session->auth().currentUser())
+        contact_ = QString::fromStdString(session->auth().currentUser()->email);
     emit servicesChanged();
     emit changed();
 }
@@ -50,7 +51,8 @@ void FeedbackSheetModel::setKind(const QString& kind) {
 QString FeedbackSheetModel::placeholder() const {
     if (kind_ == QLatin1String("bug"))
         return QStringLiteral("Describe what happened, what screen you were on, and what you expected...");
-    if (kind_ == QLatin1String("general")) return QStringLiteral("Share any thoughts, questions, or ideas about Vorstel...");
+    if (kind_ == QLatin1String("general"))
+        return QStringLiteral("Share any thoughts, questions, or ideas about Vorstel...");
     if (kind_ == QLatin1String("praise")) return QStringLiteral("What do you love most about using Vorstel?...");
     return QStringLiteral("Tell us what feature or workflow would save your business time...");
 }
@@ -111,10 +113,8 @@ void FeedbackSheetModel::send() {
 
 void FeedbackSheetModel::finish(const QString& line, bool sent) {
     sending_ = false;
-    if (sent)
-        submitted_ = true;
-    else
-        failure_ = QStringLiteral("Not sent. ") + line + QStringLiteral(" Your message is kept.");
+    if (sent) submitted_ = true;
+    else failure_ = QStringLiteral("Not sent. ") + line + QStringLiteral(" Your message is kept.");
     emit changed();
 }
 

@@ -54,7 +54,8 @@ class FeedbackSheetModel : public QObject {
 public:
     explicit FeedbackSheetModel(QObject* parent = nullptr);
     // Over a client of the caller's, with its own time limit (tests).
-    FeedbackSheetModel(std::shared_ptr<HttpClient> http, std::chrono::milliseconds timeLimit, QObject* parent = nullptr);
+    FeedbackSheetModel(std::shared_ptr<HttpClient> http, std::chrono::milliseconds timeLimit,
+                       QObject* parent = nullptr);
 
     ScreenServices* services() const { return services_; }
     void setServices(ScreenServices* services);

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 
 // A title over a row of chips, one per option, the chosen one black with white text; a value that is

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 
 // A collapsible card of the compact settings page: the header (icon tile, title, summary, chevron)

@@ -331,17 +331,15 @@ Rectangle {
                                 Menu {
                                     id: engineMenu
                                     objectName: "engineMenu"
-                                }
-                                Instantiator {
-                                    model: rules.engineItems
-                                    delegate: MenuItem {
-                                        required property string modelData
-                                        objectName: "engine_" + modelData
-                                        text: modelData
-                                        onTriggered: rules.selectEngine(modelData)
+                                    Repeater {
+                                        model: rules.engineItems
+                                        MenuItem {
+                                            required property string modelData
+                                            objectName: "engine_" + modelData
+                                            text: modelData
+                                            onTriggered: rules.selectEngine(modelData)
+                                        }
                                     }
-                                    onObjectAdded: (index, item) => engineMenu.insertItem(index, item)
-                                    onObjectRemoved: (index, item) => engineMenu.removeItem(item)
                                 }
                             }
                         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 
 // An icon row of the compact settings page: the icon tile, the title over its subtitle and a

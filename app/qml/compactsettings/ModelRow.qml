@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Vorstel.Design
-import Vorstel.Controls
+import QtQuick.Controls.Basic as Basic
 import Vorstel.CompactSettings
 
 // The model file's row of the AI section, by the download's state: the description and "Download

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Vorstel.Design
 import Vorstel.Controls
 
 // A titled switch of the compact settings page: the title over its subtitle, and the switch, which

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
-import Vorstel.Design
 import Vorstel.Controls
 
 // A title over a one-line field; each change is handed on at once (`edited`).

@@ -245,10 +245,9 @@ TEST_F(CompactSettingsModelTest, TheCashBufferIsReadWithTheAmountRuleAndStoredOn
         bool stored;
         std::optional<double> buffer;
     } table[] = {
-        {"1,500", true, 1500},    {" 250 ", true, 250},      {"1500.75", true, 1500.75},
-        {"0", true, 0.0},         {"10,000,000", true, 1e7}, {"10,000,001", false, {}},
-        {"-50", false, {}},       {"$100", false, {}},       {"abc", false, {}},
-        {"inf", false, {}},       {"nan", false, {}},        {"", true, std::nullopt},
+        {"1,500", true, 1500},     {" 250 ", true, 250},      {"1500.75", true, 1500.75}, {"0", true, 0.0},
+        {"10,000,000", true, 1e7}, {"10,000,001", false, {}}, {"-50", false, {}},         {"$100", false, {}},
+        {"abc", false, {}},        {"inf", false, {}},        {"nan", false, {}},         {"", true, std::nullopt},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.typed);
@@ -308,7 +307,8 @@ TEST_F(CompactSettingsModelTest, ExportNamesAndTheSpreadsheetWrittenOwnerOnly) {
     EXPECT_EQ(reported[0][0], "Spreadsheet saved");
     EXPECT_TRUE(reported[0][1].toString().contains(file));
     const std::string csv = fileText(file);
-    EXPECT_EQ(csv.substr(0, csv.find('\n')), "Date,Type,Description,Category,Amount,Currency,Tax Deductible,Source,Notes");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "Date,Type,Description,Category,Amount,Currency,Tax Deductible,Source,Notes");
     EXPECT_NE(csv.find("Officeworks"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &info), 0);

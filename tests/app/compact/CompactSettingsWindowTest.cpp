@@ -80,9 +80,9 @@ protected:
     }
     int visibleSections() const {
         int count = 0;
-        for (const char* title : {"Haptics & Sound", "Memory", "AI & Intelligence", "Privacy & Display",
-                                     "Notifications", "Currency & Format", "Invoice Defaults", "Data & Backup",
-                                     "Help & Feedback"})
+        for (const char* title :
+             {"Haptics & Sound", "Memory", "AI & Intelligence", "Privacy & Display", "Notifications",
+              "Currency & Format", "Invoice Defaults", "Data & Backup", "Help & Feedback"})
             if (shown(QStringLiteral("section_") + title)) ++count;
         return count;
     }
@@ -134,8 +134,8 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);
 
     // Each section opens and closes the one before; the chevron turns down.
-    for (const char* title : {"Haptics & Sound", "Memory", "AI & Intelligence", "Privacy & Display",
-                                 "Notifications", "Invoice Defaults", "Data & Backup", "Help & Feedback"}) {
+    for (const char* title : {"Haptics & Sound", "Memory", "AI & Intelligence", "Privacy & Display", "Notifications",
+                              "Invoice Defaults", "Data & Backup", "Help & Feedback"}) {
         ASSERT_NO_FATAL_FAILURE(openSection(title));
         EXPECT_TRUE(shown(QStringLiteral("rows_") + title)) << title;
     }
@@ -256,7 +256,9 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     platformShot("compact-feedback-thanks");
     // Escape closes it and the keys go back to the row that opened it.
     key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return anywhere("feedbackSheetPopup") == nullptr && !item("feedbackLoader")->property("active").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return anywhere("feedbackSheetPopup") == nullptr && !item("feedbackLoader")->property("active").toBool();
+    }));
     EXPECT_EQ(focusedName(), "feedback_bug");
 
     // After a restart the settings are as they were left.

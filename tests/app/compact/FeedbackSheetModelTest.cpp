@@ -42,10 +42,9 @@ protected:
     }
     void TearDown() override { log::setSink({}); }
     std::unique_ptr<FeedbackSheetModel> sheet(std::chrono::milliseconds limit = 5s) {
-        auto made = std::make_unique<FeedbackSheetModel>(
-            std::make_shared<CurlHttpClient>(
-                CurlHttpClient::Options{.maxResponseBytes = FeedbackFormModel::kLargestReply}),
-            limit);
+        auto made = std::make_unique<FeedbackSheetModel>(std::make_shared<CurlHttpClient>(CurlHttpClient::Options{
+                                                             .maxResponseBytes = FeedbackFormModel::kLargestReply}),
+                                                         limit);
         made->setAddress(QString::fromStdString(server.url("/feedback")));
         made->setServices(&services);
         return made;
@@ -105,12 +104,8 @@ TEST_F(FeedbackSheetModelTest, KindsPlaceholdersAndTheSendButton) {
         const char* message;
         bool enabled;
         const char* counter;
-    } table[] = {{"", false, "0 characters"},
-                 {"   ", false, "3 characters"},
-                 {" \n\n ", false, "4 characters"},
-                 {"a", true, "1 character"},
-                 {"\U0001F44D", true, "1 character"},
-                 {" ok ", true, "4 characters"}};
+    } table[] = {{"", false, "0 characters"}, {"   ", false, "3 characters"},      {" \n\n ", false, "4 characters"},
+                 {"a", true, "1 character"},  {"\U0001F44D", true, "1 character"}, {" ok ", true, "4 characters"}};
     for (const auto& row : table) {
         form->setMessage(QString::fromUtf8(row.message));
         EXPECT_EQ(form->canSend(), row.enabled) << row.message;
