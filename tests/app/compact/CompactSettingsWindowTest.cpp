@@ -143,6 +143,17 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_EQ(item("chevron_Help & Feedback")->rotation(), 0);
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);
 
+    // The engine menu offers what runs here; a pin shows in the summary.
+    ASSERT_NO_FATAL_FAILURE(openSection("AI & Intelligence"));
+    EXPECT_EQ(text("engineLabel"), "Automatic \u00B7 Basic  \u2195");
+    clickOnPage("engineMenuButton");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("engine_Deterministic Fallback") != nullptr; }));
+    EXPECT_NE(anywhere("engine_Automatic"), nullptr);
+    EXPECT_EQ(anywhere("engine_Qwen3.5 9B"), nullptr) << "no model file here";
+    clickAnywhere("engine_Deterministic Fallback");
+    EXPECT_EQ(text("summary_AI & Intelligence"), "Pinned \u00B7 Basic");
+    EXPECT_EQ(app->session()->settings().textValue("vorstel_preferred_model_tier"), "Deterministic Fallback");
+
     // A switch changed here shows in the desktop panel's rules at once.
     ASSERT_NO_FATAL_FAILURE(openSection("Notifications"));
     {
