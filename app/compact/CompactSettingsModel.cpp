@@ -11,6 +11,7 @@
 #include "language/LearningMemoryEngine.h"
 #include "platform/AtomicFile.h"
 #include "settings/AssistantModelPanelModel.h"
+#include "settings/SettingsPageModel.h"
 #include "shell/DesktopSession.h"
 #include "store/settings/SettingsOperations.h"
 #include "sync/BackupArchive.h"
@@ -434,17 +435,10 @@ void CompactSettingsModel::exportBackupTo(const QString& file) {
                       QStringLiteral("Backups can't be written for these books. Your books are unchanged."));
         return;
     }
-    const QFileInfo target(file);
-    CloudSyncService::ExportOptions options;
-    options.businessName = services()->store().currentBusiness().name;
-    options.folder = target.absolutePath().toStdString();
-    options.fileName = target.fileName().toStdString();
-    options.timestamped = false;
-    options.includeReceipts = true;
-    options.verifyIntegrity = true;
-    options.replaceExisting = true;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    CloudSyncService::ExportOptions options =
+        SettingsPageModel::chosenFileExport(file, services()->store().currentBusiness().name);
     setExporting(true);
-    const QString path = target.absoluteFilePath();
     work->exportBooks(
         session()->store(), std::move(options), [self = QPointer(this), path](CloudSyncService::ExportOutcome outcome) {
             if (!self) return;

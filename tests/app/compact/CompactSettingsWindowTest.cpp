@@ -6,14 +6,13 @@
 // the person chose; the settings are there after a restart. Screenshots of the main window with
 // the compact view over it ("Currency & Format" open) at both window sizes, and of the feedback
 // sheet.
-#include "app/DesktopAppFixture.h"
+#include "app/compact/CompactWindowFixture.h"
 
 #include "compact/CompactSettingsModel.h"
 #include "settings/PreferencesPanelModel.h"
 #include "shell/RootModel.h"
 #include "support/LoopbackServer.h"
 
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <mutex>
@@ -21,24 +20,8 @@
 namespace vorstel::testing {
 namespace {
 
-class CompactSettingsWindowTest : public DesktopAppFixture {
+class CompactSettingsWindowTest : public CompactWindowFixture {
 protected:
-    static QQuickWindow* compactWindow() {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->objectName() == QLatin1String("compactWindow") && w->isVisible())
-                return qobject_cast<QQuickWindow*>(w);
-        return nullptr;
-    }
-    void openCompactView() {
-        window = mainWindow;
-        ASSERT_NO_FATAL_FAILURE(menu("&Window", "menuCompactView"));
-        ASSERT_TRUE(waitUntil([] { return compactWindow() != nullptr; })) << logText();
-        window = compactWindow();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
-        settle();
-    }
     // Profile, then the hub's "Preferences" row.
     void openSettingsPage() {
         click("tab_Profile");
@@ -86,27 +69,9 @@ protected:
             if (shown(QStringLiteral("section_") + title)) ++count;
         return count;
     }
-    void shotOfBoth(const QString& what) {
-        settle();
-        const QImage back = mainWindow->grabWindow();
-        const QImage front = compactWindow()->grabWindow();
-        ASSERT_FALSE(back.isNull());
-        ASSERT_FALSE(front.isNull());
-        QImage both = back.convertToFormat(QImage::Format_ARGB32);
-        QPainter painter(&both);
-        const QPoint at(both.width() - front.width() - 24, std::max(0, (both.height() - front.height()) / 2));
-        painter.fillRect(QRect(at - QPoint(1, 1), front.size() + QSize(2, 2)), QColor("#C7C7CC"));
-        painter.drawImage(at, front);
-        painter.end();
-        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
-        ASSERT_TRUE(
-            both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
-    }
     ScreenServices& services() const { return *app->root().services(); }
 
     FileKeysForTheRun keys;  // backups can be sealed
-
-    QQuickWindow* mainWindow = nullptr;
 };
 
 TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportAndFindThemAfterARestart) {

@@ -4,58 +4,23 @@
 // the workspace opens its pages; closing the compact view leaves the application running, and the
 // entry is there after a restart. File › New Entry… records through the plain sheet. Screenshots
 // of the main window with the compact view over it, and of the compact view alone.
-#include "app/DesktopAppFixture.h"
+#include "app/compact/CompactWindowFixture.h"
 #include "app/schedule/ScheduleBooks.h"
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
 
 #include <QFile>
-#include <QPainter>
 
 #include <filesystem>
 
 namespace vorstel::testing {
 namespace {
 
-class CompactViewWindowTest : public DesktopAppFixture {
+class CompactViewWindowTest : public CompactWindowFixture {
 protected:
     AccountingStore& store() const { return app->session()->store(); }
 
-    static QQuickWindow* compactWindow() {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->objectName() == QLatin1String("compactWindow") && w->isVisible())
-                return qobject_cast<QQuickWindow*>(w);
-        return nullptr;
-    }
-    // Opens the compact view through Window › Compact View and drives it from now on.
-    void openCompactView() {
-        window = mainWindow;
-        ASSERT_NO_FATAL_FAILURE(menu("&Window", "menuCompactView"));
-        ASSERT_TRUE(waitUntil([] { return compactWindow() != nullptr; })) << logText();
-        window = compactWindow();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
-        settle();
-    }
-    // The main window with the compact view drawn over its right-hand side, as they stand on screen.
-    void shotOfBoth(const QString& what) {
-        settle();
-        const QImage back = mainWindow->grabWindow();
-        const QImage front = compactWindow()->grabWindow();
-        ASSERT_FALSE(back.isNull());
-        ASSERT_FALSE(front.isNull());
-        QImage both = back.convertToFormat(QImage::Format_ARGB32);
-        QPainter painter(&both);
-        const QPoint at(both.width() - front.width() - 24, std::max(0, (both.height() - front.height()) / 2));
-        painter.fillRect(QRect(at - QPoint(1, 1), front.size() + QSize(2, 2)), QColor("#C7C7CC"));
-        painter.drawImage(at, front);
-        painter.end();
-        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
-        ASSERT_TRUE(
-            both.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(QStringLiteral("screenshot-%1%2.png").arg(prefix, what))));
-    }
     // A visible text in the window or in one of its popups.
     bool textShown(const QString& shownText) const {
         if (!window) return false;
@@ -69,8 +34,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start());
         mainWindow = window;
     }
-
-    QQuickWindow* mainWindow = nullptr;
 };
 
 TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheEntryAfterARestart) {
