@@ -35,6 +35,7 @@ Item {
         ProfileTab {
             objectName: "profileTab"
             services: view.services
+            onBackupFileChosen: path => view.root.shell.importBackupFile(path)
         }
     }
 

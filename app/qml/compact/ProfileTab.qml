@@ -11,6 +11,8 @@ import Vorstel.CompactSettings
 Basic.StackView {
     id: tab
     required property ScreenServices services
+    // A backup file chosen on a screen of the tab, for the backup import flow.
+    signal backupFileChosen(string path)
     clip: true
 
     function open(name) {
@@ -20,12 +22,14 @@ Basic.StackView {
     initialItem: BusinessHub {
         services: tab.services
         onOpen: name => tab.open(name)
+        onBackupFileChosen: path => tab.backupFileChosen(path)
     }
     Component {
         id: settingsPage
         CompactSettingsPage {
             services: tab.services
             onDone: tab.pop()
+            onBackupFileChosen: path => tab.backupFileChosen(path)
         }
     }
 }

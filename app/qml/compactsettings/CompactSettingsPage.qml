@@ -17,6 +17,8 @@ Rectangle {
     required property ScreenServices services
     readonly property alias rules: rules
     signal done()
+    // A backup file to restore from, for the backup import flow (it asks before anything changes).
+    signal backupFileChosen(string path)
     color: "#FAFAFA"
 
     CompactSettingsModel {
@@ -28,6 +30,12 @@ Rectangle {
             resultAlert.message = message
             resultAlert.shown = true
         }
+    }
+    // "Restore From Backup File" asks for the file as the settings' backup panel does.
+    BackupPanelModel {
+        id: restore
+        services: page.services
+        onBackupFileChosen: path => page.backupFileChosen(path)
     }
     // The lock switch keeps the settings panel's rules (a way to open the app must exist first).
     AppLockPanelModel {
@@ -678,6 +686,14 @@ Rectangle {
                         title: "Export Full Backup (.vorstel)"
                         subtitle: "Everything: transactions, invoices, contacts, stock, ledger"
                         onClicked: rules.exportBackup()
+                    }
+                    RowDivider { inset: 56 }
+                    LinkRow {
+                        objectName: "restoreBackupRow"
+                        symbol: "arrow.uturn.backward"
+                        title: "Restore From Backup File"
+                        subtitle: "Pick a .vorstel file. You'll see what it holds before anything is replaced"
+                        onClicked: restore.importBackup()
                     }
                     RowDivider { inset: 56 }
                     LinkRow {

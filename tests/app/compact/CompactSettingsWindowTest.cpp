@@ -193,6 +193,16 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     clickAnywhere("compactSettingsAlertPrimary");
     ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") == nullptr; }));
 
+    // Restore asks for a backup file and hands it to the import flow, which asks before anything.
+    clickOnPage("restoreBackupRow");
+    ASSERT_TRUE(waitUntil([&] { return services().files().asking(); }));
+    EXPECT_EQ(services().files().nameFilters(), QStringList({"Vorstel backup (*.vorstel)"}));
+    services().files().answer(QUrl::fromLocalFile(backup));
+    ASSERT_TRUE(waitUntil([&] { return app->root().backupImport()->confirming(); }, 15000)) << logText();
+    EXPECT_EQ(app->session()->store().currentBusiness().safetyBuffer, 1500.5) << "nothing replaced yet";
+    app->root().backupImport()->cancelConfirmation();
+    window->requestActivate();
+
     // Feedback: "Report a Bug" opens the sheet on bugs; a message of spaces keeps Send grey.
     ASSERT_NO_FATAL_FAILURE(openSection("Help & Feedback"));
     // Opened with the keys: the row takes Return.
