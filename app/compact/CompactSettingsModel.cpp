@@ -88,6 +88,8 @@ void CompactSettingsModel::follow() {
 
 void CompactSettingsModel::servicesSet() {
     follow();
+    // The Memory summary counts the current business's facts from the start.
+    if (memory() && services()) memory()->scope(services()->store().currentBusiness().id);
     engineChoice_.clear();
     if (LanguageService* service = language())
         if (auto tier = service->preferredModelTier()) engineChoice_ = qText(rawValue(*tier));

@@ -137,6 +137,23 @@ TEST_F(CompactSettingsModelTest, SummariesFollowTheSettings) {
     EXPECT_EQ(page.lockSwitchTitle(), "Require your password");
 }
 
+TEST_F(CompactSettingsModelTest, TheBackupTitleByItsFourCases) {
+    CompactSettingsModel page(services);
+    EXPECT_EQ(page.backupTitle(), "On This Computer Only");
+    EXPECT_EQ(page.backupSubtitle(), "Sign in to keep an encrypted copy in the cloud");
+    session->auth().signUp("mira@dijk.example", std::string("Mira"), "Dijk", "Australia", "Other",
+                           AppUsageMode::business, std::string("cloud-user-1"), std::nullopt);
+    processEvents();
+    EXPECT_EQ(page.backupTitle(), "Not Backed Up Yet");
+    store().cloudSynced(clock->now().addingSeconds(-5 * 60));
+    processEvents();
+    EXPECT_EQ(page.backupTitle(), "Cloud Backup: Synced 5 minutes ago");
+    settings().setBool("vorstel_cloud_sync_enabled", false);
+    EXPECT_EQ(page.backupTitle(), "Cloud Backup Off");
+    EXPECT_EQ(page.safetyCopiesSubtitle(), "A dated copy is saved daily and before every restore")
+        << "books in memory have no archive folder";
+}
+
 TEST_F(CompactSettingsModelTest, TenSectionsInBusinessUseNineInPersonalAndOneOpenAtATime) {
     CompactSettingsModel page(services);
     ASSERT_EQ(store().currentBusiness().usageMode, AppUsageMode::business);
