@@ -73,22 +73,30 @@ void FeedbackFormModel::send() {
     if (!canSend()) return;
     sending_ = true;
     emit changed();
-    const nlohmann::json body{{"message", message_.toStdString()},
-                              {"contact", contact_.toStdString()},
+    post(http_, address_, message_, contact_, timeLimit_, this,
+         [this](const QString& line, bool sent) { finish(line, sent); });
+}
+
+void FeedbackFormModel::post(std::shared_ptr<HttpClient> http, const QString& address, const QString& message,
+                             const QString& contact, std::chrono::milliseconds timeLimit, QObject* receiver,
+                             std::function<void(const QString& line, bool sent)> done) {
+    const nlohmann::json body{{"message", message.toStdString()},
+                              {"contact", contact.toStdString()},
                               {"version", QCoreApplication::applicationVersion().toStdString()}};
-    QPointer<FeedbackFormModel> form(this);
-    std::thread([http = http_, url = address_.toStdString(), body, limit = timeLimit_, form] {
+    QPointer<QObject> asker(receiver);
+    std::thread([http = std::move(http), url = address.toStdString(), body, limit = timeLimit, asker,
+                 done = std::move(done)] {
         const auto outcome = http->postJson(url, body, limit);
         const QString line = outcomeLine(outcome);
         const bool sent = outcome.ok() && outcome.value().status == 200;
-        // Back on the GUI thread; a form gone by then is not touched, nor is an application that
+        // Back on the GUI thread; an asker gone by then is not touched, nor is an application that
         // has ended.
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) return;
         QMetaObject::invokeMethod(
             application,
-            [form, line, sent] {
-                if (form) form->finish(line, sent);
+            [asker, done, line, sent] {
+                if (asker) done(line, sent);
             },
             Qt::QueuedConnection);
     }).detach();

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,12 @@ public:
     static int visibleLength(const QString& text);
     // The outcome line of an exchange.
     static QString outcomeLine(const Result<HttpResponse, HttpError>& outcome);
+    // Posts {"message", "contact", "version"} to `address` on a worker thread; `done` runs on the
+    // GUI thread with the outcome line and whether the worker took it (exactly 200), unless
+    // `receiver` has gone by then. Nothing of the message is logged.
+    static void post(std::shared_ptr<HttpClient> http, const QString& address, const QString& message,
+                     const QString& contact, std::chrono::milliseconds timeLimit, QObject* receiver,
+                     std::function<void(const QString& line, bool sent)> done);
 
 signals:
     void changed();

@@ -269,20 +269,24 @@ void SettingsPageModel::exportBackupTo(const QString& file) {
         backupWritten({});
         return;
     }
+    setBusy(true);
+    work->exportBooks(session->store(), chosenFileExport(file, text(kBusinessNameKey).toStdString()),
+                      [self = QPointer(this)](CloudSyncService::ExportOutcome outcome) {
+                          if (self) self->backupWritten(outcome);
+                      });
+}
+
+CloudSyncService::ExportOptions SettingsPageModel::chosenFileExport(const QString& file, std::string businessName) {
     const QFileInfo target(file);
     CloudSyncService::ExportOptions options;
-    options.businessName = text(kBusinessNameKey).toStdString();
+    options.businessName = std::move(businessName);
     options.folder = target.absolutePath().toStdString();
     options.fileName = target.fileName().toStdString();
     options.timestamped = false;
     options.includeReceipts = true;
     options.verifyIntegrity = true;
     options.replaceExisting = true;
-    setBusy(true);
-    work->exportBooks(session->store(), std::move(options),
-                      [self = QPointer(this)](CloudSyncService::ExportOutcome outcome) {
-                          if (self) self->backupWritten(outcome);
-                      });
+    return options;
 }
 
 void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& outcome) {

@@ -149,6 +149,9 @@ public:
     Q_INVOKABLE void exportBackup();
     // Writes the backup file into `file` (the chosen one).
     void exportBackupTo(const QString& file);
+    // A whole backup, receipts included and checked first, written as the file the person chose
+    // (replacing one of that name).
+    static CloudSyncService::ExportOptions chosenFileExport(const QString& file, std::string businessName);
 
     bool resetAsked() const { return resetAsked_; }
     Q_INVOKABLE void askReset();

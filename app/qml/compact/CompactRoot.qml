@@ -43,7 +43,7 @@ Item {
         ProfileTab {
             objectName: "profileTab"
             services: view.services
-            onBackupFileChosen: path => view.root.openArgument(path)
+            onBackupFileChosen: path => view.root.shell.importBackupFile(path)
         }
     }
 

@@ -5,9 +5,11 @@ import Vorstel.Design
 import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
+import Vorstel.CompactSettings
 
 // The Profile tab of the compact view: the business hub, and the screens its rows open pushed on a
-// page stack of this tab (a screen not built here shows its name and a line that says so). The
+// page stack of this tab (a screen not built here shows its name and a line that says so); the
+// "Preferences" row opens "Settings & Preferences", which has its own title row with "Done". The
 // back control and Escape go back one screen. A backup file picked in the hub goes to the window's
 // import flow (`backupFileChosen`).
 FocusScope {
@@ -17,7 +19,10 @@ FocusScope {
     readonly property BusinessPage current: stack.currentItem as BusinessPage
     signal backupFileChosen(string path)
 
-    function open(name) { screens.push(name) }
+    function open(name) {
+        if (name === "Preferences") stack.push(settingsPage)
+        else screens.push(name)
+    }
     function back() { if (stack.depth > 1) stack.pop() }
     // Back to the hub alone.
     function reset() { if (stack.depth > 1) stack.pop(null) }
@@ -42,7 +47,7 @@ FocusScope {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            visible: stack.depth > 1
+            visible: stack.depth > 1 && !(stack.currentItem instanceof CompactSettingsPage)
             spacing: 8
             PressButton {
                 objectName: "profileBack"
@@ -79,6 +84,15 @@ FocusScope {
             replaceEnter: null
             replaceExit: null
             Component.onCompleted: screens.pushHub()
+        }
+    }
+
+    Component {
+        id: settingsPage
+        CompactSettingsPage {
+            services: tab.services
+            onDone: tab.back()
+            onBackupFileChosen: path => tab.backupFileChosen(path)
         }
     }
 }

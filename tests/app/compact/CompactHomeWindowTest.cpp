@@ -175,13 +175,18 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     click("homeSeeAllActivity");
     ASSERT_TRUE(waitUntil([this] { return app->root().selectedTab() == 2; }));
 
-    // Profile: the hub; its rows open on this tab's stack; "Preferences" is not built here.
+    // Profile: the hub; its rows open on this tab's stack; "Preferences" opens the settings page,
+    // which has its own title row with "Done".
     click("tab_Profile");
     ASSERT_TRUE(waitUntil([this] { return shown("businessHubPage"); }));
     click("hubRow_Preferences");
-    ASSERT_TRUE(waitUntil([this] { return shown("businessPlaceholderText"); }));
-    EXPECT_EQ(text("profileTitle"), "Preferences");
-    platformShot("compact-profile-placeholder");
+    ASSERT_TRUE(waitUntil([this] { return shown("compactSettingsPage"); }));
+    EXPECT_FALSE(shown("profileBack"));
+    click("compactSettingsDone");
+    ASSERT_TRUE(waitUntil([this] { return shown("businessHubPage"); }));
+    click("hubRow_Categories");
+    ASSERT_TRUE(waitUntil([this] { return !shown("businessHubPage"); }));
+    platformShot("compact-profile-page");
     item("profileBack")->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_TRUE(ringOnFocus());
     key(Qt::Key_Escape);

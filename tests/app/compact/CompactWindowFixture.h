@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vorstel::testing {
 
 class CompactWindowFixture : public DesktopAppFixture {
