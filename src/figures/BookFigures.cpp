@@ -25,8 +25,53 @@ double BookFigures::Totals::netProfit() const {
 BookFigures::Totals BookFigures::totals() const { return totals({}); }
 
 BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
-    // The compact records stream through memory where the full transactions would not; the sums
-    // are taken in the same order (newest first), so they come out the same to the last bit.
+    const CompactTransactions& records = books_.activeRecords();
+    if (!records.sumsExact()) return walkedTotals(alsoVisit);
+    if (alsoVisit) records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) { alsoVisit(t); });
+    return summedTotals();
+}
+
+BookFigures::Totals BookFigures::summedTotals() const {
+    const CompactTransactions& records = books_.activeRecords();
+    // The records keep their amounts summed by kind: a handful of sums instead of every record,
+    // in whole cents, so the figures are those of the walk below to the cent.
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    CategoryKindsByNumber kinds(records);
+    CompactSum income, expenses, refunds, deductible, contributions, draws, operatingIncome, operatingExpenses,
+        operatingRefunds, personallyPaid;
+    records.forEachSum([&](const CompactSum& sum) {
+        if (!counted[sum.currency]) return;
+        const bool trading = kinds.of(sum.category).isTrading(sum.isIncome());
+        if (sum.isIncome()) {
+            const bool refund = sum.has(CompactTransaction::refundsExpense);
+            (refund ? refunds : income).cents += sum.cents;
+            if (!trading) contributions.cents += sum.cents;
+            else (refund ? operatingRefunds : operatingIncome).cents += sum.cents;
+        } else {
+            expenses.cents += sum.cents;
+            if (sum.has(CompactTransaction::personallyPaid)) personallyPaid.cents += sum.cents;
+            if (!trading) {
+                draws.cents += sum.cents;
+            } else {
+                operatingExpenses.cents += sum.cents;
+                if (sum.has(CompactTransaction::taxDeductible)) deductible.cents += sum.cents;
+            }
+        }
+    });
+    return Totals{.income = income.amount(),
+                  .expenses = expenses.amount(),
+                  .refunds = refunds.amount(),
+                  .deductible = deductible.amount(),
+                  .contributions = contributions.amount(),
+                  .draws = draws.amount(),
+                  .operatingIncome = operatingIncome.amount(),
+                  .operatingExpenses = operatingExpenses.amount(),
+                  .operatingRefunds = operatingRefunds.amount(),
+                  .personallyPaid = personallyPaid.amount()};
+}
+
+BookFigures::Totals BookFigures::walkedTotals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
+    // The compact records stream through memory where the full transactions would not.
     const CompactTransactions& records = books_.activeRecords();
     const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
     CategoryKindsByNumber kinds(records);

@@ -884,6 +884,8 @@ private:
     // Empty until first asked for after a change of the transactions or the business.
     mutable std::shared_ptr<NewestFirst<std::size_t>> activeSlots_;
     mutable std::optional<CompactTransactions> activeRecords_;  // beside activeSlots_, built with it
+    // The month numbers the compact records keep their sums by, in the books' calendar.
+    CompactTransactions::MonthOf monthNumbers() const;
     mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
     // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).

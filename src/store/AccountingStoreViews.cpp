@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorstel {
 
@@ -77,10 +78,22 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
         activeSlots_ =
             std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(slots)));
         NewestFirstView<Transaction> active(transactions_, activeSlots_);
-        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst());
+        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst(), monthNumbers());
         return active;
     }
     return {transactions_, activeSlots_};
+}
+
+CompactTransactions::MonthOf AccountingStore::monthNumbers() const {
+    // The calendar is the store's for its whole life; a copy keeps the records free of the store.
+    return [calendar = services_.calendar](Date date) -> std::int32_t {
+        // A date no calendar reads (only in a hand-made document) is kept apart from every month.
+        if (!std::isfinite(date.secondsSinceReference)) return std::numeric_limits<std::int32_t>::min();
+        const Calendar::DateComponents parts = calendar.components(date);
+        const std::int64_t month = std::int64_t{parts.year} * 12 + (parts.month - 1);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(month, std::numeric_limits<std::int32_t>::min() + 1,
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
 }
 
 const CompactTransactions& AccountingStore::activeRecords() const {

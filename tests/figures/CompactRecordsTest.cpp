@@ -6,6 +6,7 @@
 #include "kit/Text.h"
 #include "store/StoreFixture.h"
 #include "support/StoreTestAccess.h"
+#include "support/WalkedBookTotals.h"
 
 #include <random>
 
@@ -13,35 +14,6 @@ namespace vorstel::testing {
 namespace {
 
 using CompactRecordsTest = StoreFixture;
-
-// The whole-book totals as a walk over the full transactions sums them, newest first.
-BookFigures::Totals totalsOfFullRecords(const AccountingStore& store) {
-    const std::string code = store.currencyCode();
-    BookFigures::Totals totals;
-    CategoryKinds kinds;
-    for (const Transaction& t : store.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        const CategoryKind& kind = kinds.of(t.category);
-        if (t.type == TransactionType::income) {
-            const bool refund = t.refundsExpense();
-            if (refund) totals.refunds += t.amount;
-            else totals.income += t.amount;
-            if (kind.ownerContribution) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
-        } else {
-            totals.expenses += t.amount;
-            if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
-            if (kind.ownerDraw) {
-                totals.draws += t.amount;
-            } else {
-                totals.operatingExpenses += t.amount;
-                if (t.isTaxDeductible) totals.deductible += t.amount;
-            }
-        }
-    }
-    return totals;
-}
 
 // This month's income and spending as a walk over the full transactions sums them: refunds count
 // as income, owner money as neither.
@@ -61,20 +33,6 @@ PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
         }
     }
     return {roundMoney(income), roundMoney(expenses)};
-}
-
-void expectSameTotals(const BookFigures::Totals& a, const BookFigures::Totals& b, const std::string& step) {
-    // Bit for bit: the same additions in the same order.
-    EXPECT_EQ(a.income, b.income) << step;
-    EXPECT_EQ(a.refunds, b.refunds) << step;
-    EXPECT_EQ(a.contributions, b.contributions) << step;
-    EXPECT_EQ(a.operatingIncome, b.operatingIncome) << step;
-    EXPECT_EQ(a.operatingRefunds, b.operatingRefunds) << step;
-    EXPECT_EQ(a.expenses, b.expenses) << step;
-    EXPECT_EQ(a.personallyPaid, b.personallyPaid) << step;
-    EXPECT_EQ(a.draws, b.draws) << step;
-    EXPECT_EQ(a.operatingExpenses, b.operatingExpenses) << step;
-    EXPECT_EQ(a.deductible, b.deductible) << step;
 }
 
 // Records kept up to date through a random run of adds, edits, deletes, mode changes and
@@ -136,10 +94,11 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
             StoreTestAccess{*store}.setTransactions(std::move(all));
         }
         const std::string label = std::to_string(step) + " " + name;
-        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst());
+        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering());
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         EXPECT_TRUE(store->activeRecords() == fresh) << label;
-        expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+        expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
         const PeriodFigures::Flows month = PeriodFigures(*store).flowsFor(AccountingTimeScope::month);
         const PeriodFigures::Flows plain = monthFlowsOfFullRecords(*store);
         EXPECT_EQ(month.income, plain.income) << label;
@@ -188,10 +147,11 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
         }
         if (step % 10 != 9) continue;
         const std::string label = std::to_string(step);
-        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst());
+        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering());
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         ASSERT_TRUE(store->activeRecords() == fresh) << label;
-        expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+        expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
     }
     EXPECT_LT(store->activeTransactions().size(), 1200u) << "most of the book was voided";
 }
