@@ -183,8 +183,9 @@ BookFigures::Commitments BookFigures::upcomingCommitments(int days, Date from) c
         due.count += static_cast<std::int64_t>(times);
         total += roundMoney(item.amount * static_cast<double>(times));
     }
-    // No lower bound: a posted bill already overdue is still money about to leave.
-    for (const auto& bill : books_.bills()) {
+    // No lower bound: a posted bill already overdue is still money about to leave. Only the bills
+    // that may still be owed are read: the others add nothing.
+    for (const auto& [id, bill] : books_.billsMaybeOwed()) {
         if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
         const double owed = billOutstanding(bill);
         if (!(owed > 0)) continue;

@@ -6,7 +6,9 @@
 #include "model/Invoice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -277,7 +279,39 @@ void AccountingStore::setInvoices(std::vector<Invoice> value) {
 
 void AccountingStore::setBills(std::vector<Bill> value) {
     bills_ = share(std::move(value));
+    billsMaybeOwed_.reset();
     notify(StoreProperty::bills);
+}
+
+namespace {
+// Posted, not archived, and either read at the current rate (so what it owes follows the rate) or
+// owing at least a cent at the rate it was posted at.
+bool mayBeOwed(const Bill& bill) {
+    if (bill.archived || bill.lifecycle != BillLifecycle::posted) return false;
+    const double rate = bill.figureRate(std::numeric_limits<double>::quiet_NaN());
+    return !std::isfinite(rate) || bill.outstandingCents(rate) > 0;
+}
+}  // namespace
+
+const std::map<Uuid, Bill>& AccountingStore::billsMaybeOwed() const {
+    if (!billsMaybeOwed_) {
+        std::map<Uuid, Bill> owed;
+        for (const Bill& bill : bills())
+            if (mayBeOwed(bill)) owed.emplace(bill.id, bill);
+        billsMaybeOwed_ = std::move(owed);
+    }
+    return *billsMaybeOwed_;
+}
+
+void AccountingStore::billsEdited(const RecordEdits<Bill>& edits) {
+    if (!billsMaybeOwed_) return;
+    for (const Uuid& id : edits.removed) billsMaybeOwed_->erase(id);
+    for (const auto* list : {&edits.replaced, &edits.putFirst, &edits.putLast})
+        for (const Bill& bill : *list) {
+            // The stored bill with that id is the one the change left (ids are unique in the list).
+            if (mayBeOwed(bill)) billsMaybeOwed_->insert_or_assign(bill.id, bill);
+            else billsMaybeOwed_->erase(bill.id);
+        }
 }
 
 void AccountingStore::setPeople(std::vector<Person> value) {

@@ -322,6 +322,11 @@ public:
     const BookExtras& extras() const { return *extras_; }
     const std::vector<Invoice>& invoices() const { return *invoices_; }
     const std::vector<Bill>& bills() const { return *bills_; }
+    // The posted, unarchived bills that may still be owed, by id: every such bill with a cent
+    // outstanding is among them (those read at the current rate whatever they owe), so a figure
+    // over what is owed on bills reads these instead of every bill. Kept with each change of the
+    // bills; built on first use after the bills are replaced.
+    const std::map<Uuid, Bill>& billsMaybeOwed() const;
     const std::vector<Person>& people() const { return *people_; }
     const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
@@ -806,6 +811,8 @@ private:
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
     std::shared_ptr<std::vector<Bill>> bills_;
+    mutable std::optional<std::map<Uuid, Bill>> billsMaybeOwed_;  // empty until first asked for
+    void billsEdited(const RecordEdits<Bill>& edits);
     std::shared_ptr<std::vector<Person>> people_;
     std::shared_ptr<NewestFirst<JournalEntry>> journalEntries_;
     std::vector<LedgerIntegrity::Problem> integrityProblems_;

@@ -28,6 +28,7 @@
 #include "support/WalkedBookTotals.h"
 #include "support/WalkedTrialBalance.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -360,8 +361,30 @@ protected:
                                                                kept.monthNumbering()))
             << label;
         expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
+        // The bills kept as maybe owed are stored bills as they stand, and hold every posted,
+        // unarchived bill that owes a cent.
+        const auto& maybeOwed = store->billsMaybeOwed();
+        std::size_t owing = 0;
+        for (const Bill& bill : store->bills()) {
+            const auto kept = maybeOwed.find(bill.id);
+            if (kept != maybeOwed.end()) {
+                ASSERT_EQ(kept->second, bill) << label << ": " << bill.number;
+            }
+            if (bill.archived || bill.lifecycle != BillLifecycle::posted ||
+                bill.outstandingCents(bill.figureRate(store->billRate())) <= 0)
+                continue;
+            ++owing;
+            ASSERT_NE(kept, maybeOwed.end()) << label << ": " << bill.number << " owes and is not kept";
+        }
+        for (const auto& [id, bill] : maybeOwed) {
+            ASSERT_TRUE(std::any_of(store->bills().begin(), store->bills().end(),
+                                    [&](const Bill& stored) { return stored.id == id; }))
+                << label << ": " << bill.number << " is kept but gone";
+        }
+        billsOwing = std::max(billsOwing, owing);
     }
 
+    std::size_t billsOwing = 0;  // the most bills owing at once in the run
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
     std::string before;  // the books' digest before the operation a step checks
@@ -398,6 +421,7 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
     // The sequence exercised both sides: refusals and changes made.
     EXPECT_GT(refused, 0);
     EXPECT_GT(store->journalEntries().size(), 10u);
+    EXPECT_GT(billsOwing, 0u) << "the run left bills owing to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BookChangePropertyTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u));
