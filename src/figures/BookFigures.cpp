@@ -184,8 +184,8 @@ BookFigures::Commitments BookFigures::upcomingCommitments(int days, Date from) c
         total += roundMoney(item.amount * static_cast<double>(times));
     }
     // No lower bound: a posted bill already overdue is still money about to leave. Only the bills
-    // that may still be owed are read: the others add nothing.
-    for (const auto& [id, bill] : books_.billsMaybeOwed()) {
+    // still owed are read: the others add nothing.
+    for (const auto& [id, bill] : books_.billsOwed()) {
         if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
         const double owed = billOutstanding(bill);
         if (!(owed > 0)) continue;

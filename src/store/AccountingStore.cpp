@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
-#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -279,38 +279,39 @@ void AccountingStore::setInvoices(std::vector<Invoice> value) {
 
 void AccountingStore::setBills(std::vector<Bill> value) {
     bills_ = share(std::move(value));
-    billsMaybeOwed_.reset();
+    billsOwed_.reset();
     notify(StoreProperty::bills);
 }
 
 namespace {
-// Posted, not archived, and either read at the current rate (so what it owes follows the rate) or
-// owing at least a cent at the rate it was posted at.
-bool mayBeOwed(const Bill& bill) {
-    if (bill.archived || bill.lifecycle != BillLifecycle::posted) return false;
-    const double rate = bill.figureRate(std::numeric_limits<double>::quiet_NaN());
-    return !std::isfinite(rate) || bill.outstandingCents(rate) > 0;
+// Posted, not archived, and owing at least a cent at the rate the bill is read at.
+bool isOwed(const Bill& bill, double currentRate) {
+    return !bill.archived && bill.lifecycle == BillLifecycle::posted &&
+           bill.outstandingCents(bill.figureRate(currentRate)) > 0;
 }
 }  // namespace
 
-const std::map<Uuid, Bill>& AccountingStore::billsMaybeOwed() const {
-    if (!billsMaybeOwed_) {
+const std::map<Uuid, Bill>& AccountingStore::billsOwed() const {
+    // What a bill read at the current rate owes follows the rate (compared bit for bit).
+    const double rate = billRate();
+    if (!billsOwed_ || std::memcmp(&rate, &billsOwedRate_, sizeof rate) != 0) {
         std::map<Uuid, Bill> owed;
         for (const Bill& bill : bills())
-            if (mayBeOwed(bill)) owed.emplace(bill.id, bill);
-        billsMaybeOwed_ = std::move(owed);
+            if (isOwed(bill, rate)) owed.emplace(bill.id, bill);
+        billsOwed_ = std::move(owed);
+        billsOwedRate_ = rate;
     }
-    return *billsMaybeOwed_;
+    return *billsOwed_;
 }
 
 void AccountingStore::billsEdited(const RecordEdits<Bill>& edits) {
-    if (!billsMaybeOwed_) return;
-    for (const Uuid& id : edits.removed) billsMaybeOwed_->erase(id);
+    if (!billsOwed_) return;
+    for (const Uuid& id : edits.removed) billsOwed_->erase(id);
     for (const auto* list : {&edits.replaced, &edits.putFirst, &edits.putLast})
         for (const Bill& bill : *list) {
             // The stored bill with that id is the one the change left (ids are unique in the list).
-            if (mayBeOwed(bill)) billsMaybeOwed_->insert_or_assign(bill.id, bill);
-            else billsMaybeOwed_->erase(bill.id);
+            if (isOwed(bill, billsOwedRate_)) billsOwed_->insert_or_assign(bill.id, bill);
+            else billsOwed_->erase(bill.id);
         }
 }
 

@@ -322,11 +322,11 @@ public:
     const BookExtras& extras() const { return *extras_; }
     const std::vector<Invoice>& invoices() const { return *invoices_; }
     const std::vector<Bill>& bills() const { return *bills_; }
-    // The posted, unarchived bills that may still be owed, by id: every such bill with a cent
-    // outstanding is among them (those read at the current rate whatever they owe), so a figure
-    // over what is owed on bills reads these instead of every bill. Kept with each change of the
-    // bills; built on first use after the bills are replaced.
-    const std::map<Uuid, Bill>& billsMaybeOwed() const;
+    // The posted, unarchived bills that owe at least a cent at the rate each is read at
+    // (Bill::figureRate of billRate()), by id: a figure over what is owed on bills reads these
+    // instead of every bill. Kept with each change of the bills; built afresh on first use after
+    // the bills are replaced or the book's rate changes.
+    const std::map<Uuid, Bill>& billsOwed() const;
     const std::vector<Person>& people() const { return *people_; }
     const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
@@ -811,7 +811,8 @@ private:
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
     std::shared_ptr<std::vector<Bill>> bills_;
-    mutable std::optional<std::map<Uuid, Bill>> billsMaybeOwed_;  // empty until first asked for
+    mutable std::optional<std::map<Uuid, Bill>> billsOwed_;  // empty until first asked for
+    mutable double billsOwedRate_ = 0;                       // the rate billsOwed_ was read at
     void billsEdited(const RecordEdits<Bill>& edits);
     std::shared_ptr<std::vector<Person>> people_;
     std::shared_ptr<NewestFirst<JournalEntry>> journalEntries_;

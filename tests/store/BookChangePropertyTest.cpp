@@ -28,8 +28,8 @@
 #include "support/WalkedBookTotals.h"
 #include "support/WalkedTrialBalance.h"
 
-#include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -361,26 +361,14 @@ protected:
                                                                kept.monthNumbering()))
             << label;
         expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
-        // The bills kept as maybe owed are stored bills as they stand, and hold every posted,
-        // unarchived bill that owes a cent.
-        const auto& maybeOwed = store->billsMaybeOwed();
-        std::size_t owing = 0;
-        for (const Bill& bill : store->bills()) {
-            const auto kept = maybeOwed.find(bill.id);
-            if (kept != maybeOwed.end()) {
-                ASSERT_EQ(kept->second, bill) << label << ": " << bill.number;
-            }
-            if (bill.archived || bill.lifecycle != BillLifecycle::posted ||
-                bill.outstandingCents(bill.figureRate(store->billRate())) <= 0)
-                continue;
-            ++owing;
-            ASSERT_NE(kept, maybeOwed.end()) << label << ": " << bill.number << " owes and is not kept";
-        }
-        for (const auto& [id, bill] : maybeOwed) {
-            ASSERT_TRUE(std::any_of(store->bills().begin(), store->bills().end(),
-                                    [&](const Bill& stored) { return stored.id == id; }))
-                << label << ": " << bill.number << " is kept but gone";
-        }
+        // The bills kept as owed are the stored bills that owe, as they stand.
+        std::map<Uuid, Bill> owed;
+        for (const Bill& bill : store->bills())
+            if (!bill.archived && bill.lifecycle == BillLifecycle::posted &&
+                bill.outstandingCents(bill.figureRate(store->billRate())) > 0)
+                owed.emplace(bill.id, bill);
+        ASSERT_EQ(store->billsOwed(), owed) << label;
+        const std::size_t owing = owed.size();
         billsOwing = std::max(billsOwing, owing);
     }
 
