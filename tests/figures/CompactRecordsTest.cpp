@@ -156,6 +156,30 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
     EXPECT_LT(store->activeTransactions().size(), 1200u) << "most of the book was voided";
 }
 
+// An amount with a part of a cent (only in a hand-made document) cannot be summed in whole cents:
+// while it is among the records the totals are the walk's, to the last bit, and once it leaves the
+// kept sums serve again, equal to a fresh build.
+TEST_F(CompactRecordsTest, APartOfACentMakesTheTotalsWalkUntilItLeaves) {
+    auto store = makeStore(false);
+    Transaction odd = expense("Odd", 10.005, day(-1));
+    Transaction plain = expense("Plain", 20.10, day(-2));
+    Transaction sale = expense("Sale", 99.99, day(-3));
+    sale.type = TransactionType::income;
+    sale.category = "Sales";
+    StoreTestAccess{*store}.setTransactions({odd, plain, sale});
+    EXPECT_FALSE(store->activeRecords().sumsExact());
+    const BookFigures::Totals walked = walkedBookTotals(*store);
+    const BookFigures::Totals totals = BookFigures(*store).totals();
+    EXPECT_EQ(totals.expenses, walked.expenses) << "the walk's own sum, part of a cent and all";
+    EXPECT_EQ(totals.income, 99.99);
+
+    ASSERT_TRUE(store->deleteTransaction(odd.id));
+    EXPECT_TRUE(store->activeRecords().sumsExact());
+    EXPECT_EQ(BookFigures(*store).totals().expenses, 20.10);
+    EXPECT_TRUE(store->activeRecords() == CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering()));
+}
+
 // Removals at any place, mixed with additions, replacements and insertions, against a plain list
 // of the same transactions: every position reads the record of its transaction, in the walk and
 // by position, before and after the removed records are swept out.
