@@ -5,6 +5,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -78,6 +79,10 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
 }  // namespace
 
 void CompactTransactions::count(const CompactTransaction& record, int direction) {
+    if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
+        if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
+        else if (direction < 0 && latest_ && !(record.date < *latest_)) latestStale_ = true;
+    }
     const auto cents = toCents(record.amount);
     if (!cents || fromCents(*cents) != record.amount) {
         inexact_ += direction;
@@ -90,6 +95,18 @@ void CompactTransactions::count(const CompactTransaction& record, int direction)
         move(sums, record, month, *cents, direction);
         if (sums.empty()) months_.erase(month);
     }
+}
+
+std::optional<Date> CompactTransactions::latestDate() const {
+    if (latestStale_) {
+        latest_.reset();
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+            if (std::isfinite(record.date.secondsSinceReference) && (!latest_ || *latest_ < record.date))
+                latest_ = record.date;
+        });
+        latestStale_ = false;
+    }
+    return latest_;
 }
 
 CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) const {

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +148,9 @@ public:
     void forEachSum(Visit&& visit) const {
         for (const auto& [key, sum] : sums_) visit(sum);
     }
+    // The latest date of any record (finite dates only), or none without one. Kept as records
+    // come; a record leaving with that date makes the next call find it again in one walk.
+    std::optional<Date> latestDate() const;
     // Whether the sums are kept by month (the records were given monthOf).
     bool keptByMonth() const { return static_cast<bool>(monthOf_); }
     // The month numbering the sums are kept by (empty when they are not), for records built afresh
@@ -194,6 +198,8 @@ private:
     std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
     std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
     std::int64_t inexact_ = 0;  // records whose amount is not whole cents
+    mutable std::optional<Date> latest_;
+    mutable bool latestStale_ = false;  // a record with the latest date left: walk for it again
     MonthOf monthOf_;
 };
 

@@ -8,6 +8,7 @@
 #include "support/StoreTestAccess.h"
 #include "support/WalkedBookTotals.h"
 
+#include <limits>
 #include <random>
 
 namespace vorstel::testing {
@@ -152,6 +153,7 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         ASSERT_TRUE(store->activeRecords() == fresh) << label;
         expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
+        ASSERT_EQ(store->activeRecords().latestDate(), fresh.latestDate()) << label;
     }
     EXPECT_LT(store->activeTransactions().size(), 1200u) << "most of the book was voided";
 }
@@ -239,6 +241,31 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
     EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
     EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
+// The latest date follows the records as the one holding it leaves, moves earlier or later, or is
+// joined by a later one; with no dated record left there is none.
+TEST(CompactTransactions, TheLatestDateFollowsTheRecordsThatHoldIt) {
+    auto dated = [](double seconds) {
+        Transaction t;
+        t.date = Date::fromReferenceSeconds(seconds);
+        return t;
+    };
+    auto at = [](double seconds) { return std::optional<Date>(Date::fromReferenceSeconds(seconds)); };
+    CompactTransactions records =
+        CompactTransactions::ofOldestFirst(std::vector<Transaction>{dated(30), dated(10), dated(20)});
+    EXPECT_EQ(records.latestDate(), at(30));
+    records.eraseStored(0);  // the latest leaves
+    EXPECT_EQ(records.latestDate(), at(20));
+    records.replaceStored(1, dated(5));  // the latest moves earlier
+    EXPECT_EQ(records.latestDate(), at(10));
+    records.replaceStored(0, dated(40));  // another moves later
+    EXPECT_EQ(records.latestDate(), at(40));
+    records.addNewest(dated(std::numeric_limits<double>::quiet_NaN()));  // an unreadable date counts for none
+    records.insertStored(0, dated(50));
+    EXPECT_EQ(records.latestDate(), at(50));
+    while (!records.empty()) records.eraseStored(0);
+    EXPECT_EQ(records.latestDate(), std::nullopt);
 }
 
 // Each title is kept case-folded by its number, for titles the records were built with and for

@@ -361,6 +361,10 @@ protected:
                                                                kept.monthNumbering()))
             << label;
         expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
+        std::optional<Date> latest;
+        for (const Transaction& t : store->activeTransactions())
+            if (!latest || *latest < t.date) latest = t.date;
+        ASSERT_EQ(kept.latestDate(), latest) << label;
         // The bills kept as owed are the stored bills that owe, as they stand.
         std::map<Uuid, Bill> owed;
         for (const Bill& bill : store->bills())
