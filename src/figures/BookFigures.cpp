@@ -188,15 +188,11 @@ BookFigures::Commitments BookFigures::upcomingCommitments(int days, Date from) c
         due.count += static_cast<std::int64_t>(times);
         total += roundMoney(item.amount * static_cast<double>(times));
     }
-    // No lower bound: a posted bill already overdue is still money about to leave. Only the bills
-    // still owed are read: the others add nothing.
-    for (const auto& [id, bill] : books_.billsOwed()) {
-        if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
-        const double owed = billOutstanding(bill);
-        if (!(owed > 0)) continue;
-        ++due.count;
-        total += owed;
-    }
+    // No lower bound: a posted bill already overdue is still money about to leave. The bills owed
+    // are kept summed by due date, so this reads only those due after the window.
+    const OwedBills::Due owed = books_.billsOwed().dueBefore(dayAfterEnd);
+    due.count += owed.count;
+    total += fromCents(owed.cents);
     due.total = roundMoney(total);
     return due;
 }

@@ -283,36 +283,20 @@ void AccountingStore::setBills(std::vector<Bill> value) {
     notify(StoreProperty::bills);
 }
 
-namespace {
-// Posted, not archived, and owing at least a cent at the rate the bill is read at.
-bool isOwed(const Bill& bill, double currentRate) {
-    return !bill.archived && bill.lifecycle == BillLifecycle::posted &&
-           bill.outstandingCents(bill.figureRate(currentRate)) > 0;
-}
-}  // namespace
-
-const std::map<Uuid, Bill>& AccountingStore::billsOwed() const {
+const OwedBills& AccountingStore::billsOwed() const {
     // What a bill read at the current rate owes follows the rate (compared bit for bit).
     const double rate = billRate();
-    if (!billsOwed_ || std::memcmp(&rate, &billsOwedRate_, sizeof rate) != 0) {
-        std::map<Uuid, Bill> owed;
-        for (const Bill& bill : bills())
-            if (isOwed(bill, rate)) owed.emplace(bill.id, bill);
-        billsOwed_ = std::move(owed);
-        billsOwedRate_ = rate;
-    }
+    const double keptRate = billsOwed_ ? billsOwed_->rate() : 0;
+    if (!billsOwed_ || std::memcmp(&rate, &keptRate, sizeof rate) != 0) billsOwed_ = OwedBills::of(bills(), rate);
     return *billsOwed_;
 }
 
 void AccountingStore::billsEdited(const RecordEdits<Bill>& edits) {
     if (!billsOwed_) return;
-    for (const Uuid& id : edits.removed) billsOwed_->erase(id);
+    for (const Uuid& id : edits.removed) billsOwed_->remove(id);
+    // The stored bill with each id is the one the change left (ids are unique in the list).
     for (const auto* list : {&edits.replaced, &edits.putFirst, &edits.putLast})
-        for (const Bill& bill : *list) {
-            // The stored bill with that id is the one the change left (ids are unique in the list).
-            if (isOwed(bill, billsOwedRate_)) billsOwed_->insert_or_assign(bill.id, bill);
-            else billsOwed_->erase(bill.id);
-        }
+        for (const Bill& bill : *list) billsOwed_->put(bill);
 }
 
 void AccountingStore::setPeople(std::vector<Person> value) {

@@ -41,6 +41,7 @@
 #include "model/JournalEntry.h"
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
+#include "model/OwedBills.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -323,10 +324,10 @@ public:
     const std::vector<Invoice>& invoices() const { return *invoices_; }
     const std::vector<Bill>& bills() const { return *bills_; }
     // The posted, unarchived bills that owe at least a cent at the rate each is read at
-    // (Bill::figureRate of billRate()), by id: a figure over what is owed on bills reads these
-    // instead of every bill. Kept with each change of the bills; built afresh on first use after
-    // the bills are replaced or the book's rate changes.
-    const std::map<Uuid, Bill>& billsOwed() const;
+    // (Bill::figureRate of billRate()), with what they owe by due date: a figure over what is owed
+    // on bills reads these instead of every bill. Kept with each change of the bills; made afresh
+    // on first use after the bills are replaced or the book's rate changes.
+    const OwedBills& billsOwed() const;
     const std::vector<Person>& people() const { return *people_; }
     const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
@@ -811,8 +812,7 @@ private:
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
     std::shared_ptr<std::vector<Bill>> bills_;
-    mutable std::optional<std::map<Uuid, Bill>> billsOwed_;  // empty until first asked for
-    mutable double billsOwedRate_ = 0;                       // the rate billsOwed_ was read at
+    mutable std::optional<OwedBills> billsOwed_;  // empty until first asked for
     void billsEdited(const RecordEdits<Bill>& edits);
     std::shared_ptr<std::vector<Person>> people_;
     std::shared_ptr<NewestFirst<JournalEntry>> journalEntries_;

@@ -371,7 +371,20 @@ protected:
             if (!bill.archived && bill.lifecycle == BillLifecycle::posted &&
                 bill.outstandingCents(bill.figureRate(store->billRate())) > 0)
                 owed.emplace(bill.id, bill);
-        ASSERT_EQ(store->billsOwed(), owed) << label;
+        ASSERT_EQ(store->billsOwed().bills(), owed) << label;
+        // What falls due by a day, against a walk over those bills.
+        for (int days : {-40, 0, 14, 15, 30}) {
+            const Date end = day(days);
+            OwedBills::Due walked;
+            for (const auto& [id, bill] : owed)
+                if (bill.dueDate < end) {
+                    ++walked.count;
+                    walked.cents += bill.outstandingCents(bill.figureRate(store->billRate()));
+                }
+            const OwedBills::Due kept = store->billsOwed().dueBefore(end);
+            ASSERT_EQ(kept.count, walked.count) << label << " by day " << days;
+            ASSERT_EQ(kept.cents, walked.cents) << label << " by day " << days;
+        }
         const std::size_t owing = owed.size();
         billsOwing = std::max(billsOwing, owing);
     }
