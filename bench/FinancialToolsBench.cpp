@@ -59,9 +59,23 @@ ToolBooks& booksOf(int transactions) {
     return *books;
 }
 
-void BM_Tool(benchmark::State& state, ToolName tool, ToolArguments arguments) {
+// The arguments the assistant would give each tool; a correction names the newest transaction.
+ToolArguments argumentsFor(ToolName tool, const AccountingStore& store) {
+    switch (tool) {
+        case ToolName::getRevenue: return {{"period", "thisMonth"}};
+        case ToolName::getExpenses: return {{"period", "thisYear"}};
+        case ToolName::findTransactions: return {{"query", "coffee"}};
+        case ToolName::addTransaction: return {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}};
+        case ToolName::correctTransactionCategory:
+            return {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
+        case ToolName::simulateScenario: return {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}};
+        default: return {};
+    }
+}
+
+void BM_Tool(benchmark::State& state, ToolName tool) {
     ToolBooks& books = booksOf(static_cast<int>(state.range(0)));
-    const StructuredToolCall call(tool, std::move(arguments));
+    const StructuredToolCall call(tool, argumentsFor(tool, *books.books.store));
     for (auto _ : state) {
         auto result = books.executor.execute(call);
         if (!result.success && !result.requiresConfirmation) state.SkipWithError(result.outputText.c_str());
@@ -69,45 +83,16 @@ void BM_Tool(benchmark::State& state, ToolName tool, ToolArguments arguments) {
     }
 }
 
-// A correction names a transaction of the books: the newest.
-void BM_CorrectTransactionCategory(benchmark::State& state) {
-    const std::string id = booksOf(static_cast<int>(state.range(0))).books.store->transactions().front().id.text();
-    BM_Tool(state, ToolName::correctTransactionCategory, {{"transactionId", id}, {"newCategory", "Travel"}});
-}
-
 // Size by size, every tool at that size, so one size of books is made once.
 const bool kToolsRegistered = [] {
-    const std::vector<std::pair<ToolName, ToolArguments>> calls = {
-        {ToolName::getSafeToSpend, {}},
-        {ToolName::getCurrentCash, {}},
-        {ToolName::getTaxReserve, {}},
-        {ToolName::getUpcomingBills, {}},
-        {ToolName::getMoneyOwed, {}},
-        {ToolName::getRevenue, {{"period", "thisMonth"}}},
-        {ToolName::getExpenses, {{"period", "thisYear"}}},
-        {ToolName::compareSpending, {}},
-        {ToolName::getLargestExpenseChanges, {}},
-        {ToolName::getLargestExpenses, {}},
-        {ToolName::getRecurringSubscriptions, {}},
-        {ToolName::findTransactions, {{"query", "coffee"}}},
-        {ToolName::addTransaction, {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}}},
-        {ToolName::simulateScenario, {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}}},
-        {ToolName::diagnoseCashTightness, {}},
-        {ToolName::getRunway, {}},
-    };
     std::vector<int> sizes = {10'000, 100'000};
     if (!std::getenv("VORSTEL_BENCH_NO_MILLION")) sizes.push_back(1'000'000);
-    for (int size : sizes) {
-        for (const auto& [tool, arguments] : calls)
-            benchmark::RegisterBenchmark(
-                ("BM_Tool/" + std::string(toolname::rawValue(tool))).c_str(),
-                [tool, arguments](benchmark::State& state) { BM_Tool(state, tool, arguments); })
+    for (int size : sizes)
+        for (ToolName tool : toolname::allCases())
+            benchmark::RegisterBenchmark(("BM_Tool/" + std::string(toolname::rawValue(tool))).c_str(),
+                                         [tool](benchmark::State& state) { BM_Tool(state, tool); })
                 ->Arg(size)
                 ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_CorrectTransactionCategory", BM_CorrectTransactionCategory)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond);
-    }
     return true;
 }();
 
@@ -124,20 +109,6 @@ ToolBooks& awkwardBooks(Shape shape) {
         slot = std::make_unique<ToolBooks>(options);
     }
     return *slot;
-}
-
-// The arguments of the calls above, for each tool.
-ToolArguments argumentsFor(ToolName tool, const AccountingStore& store) {
-    switch (tool) {
-        case ToolName::getRevenue: return {{"period", "thisMonth"}};
-        case ToolName::getExpenses: return {{"period", "thisYear"}};
-        case ToolName::findTransactions: return {{"query", "coffee"}};
-        case ToolName::addTransaction: return {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}};
-        case ToolName::correctTransactionCategory:
-            return {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
-        case ToolName::simulateScenario: return {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}};
-        default: return {};
-    }
 }
 
 void BM_ToolOnAwkwardBooks(benchmark::State& state) {

@@ -82,7 +82,7 @@ echo "[bench] running the report engine benchmarks (100,000 transactions)"
 echo "[bench] running every financial tool at each size"
 tools_env=()
 [[ $million == 1 ]] || tools_env=(VORSTEL_BENCH_NO_MILLION=1)
-env "${tools_env[@]}" ./build/bench/bench_FinancialToolsBench --benchmark_filter='BM_Tool/|BM_Correct' \
+env "${tools_env[@]}" ./build/bench/bench_FinancialToolsBench --benchmark_filter='BM_Tool/' \
   --benchmark_repetitions=5 --benchmark_format=json --benchmark_out="$out/tools.json" \
   --benchmark_out_format=json >/dev/null
 python3 - "$out/tools.json" <<'PY'
