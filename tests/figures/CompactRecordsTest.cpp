@@ -8,6 +8,7 @@
 #include "support/StoreTestAccess.h"
 #include "support/WalkedBookTotals.h"
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -180,6 +181,34 @@ TEST_F(CompactRecordsTest, APartOfACentMakesTheTotalsWalkUntilItLeaves) {
     EXPECT_EQ(BookFigures(*store).totals().expenses, 20.10);
     EXPECT_TRUE(store->activeRecords() == CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
                                                                              store->activeRecords().monthNumbering()));
+}
+
+// Every date of 30 months met in any order, either side of each month's first moment, counts in
+// its month of the store's calendar.
+void expectEachDateInItsMonth(const AccountingStore& store) {
+    const Calendar& calendar = store.calendar();
+    std::vector<Date> dates;
+    Date month = calendar.startOfMonth(calendar.addingDays(store.clock().now(), -800));
+    for (int i = 0; i < 30; ++i, month = calendar.addingMonths(month, 1))
+        for (double offset : {-1.0, 0.0, 1.0, 86'400.0 * 14})
+            dates.push_back(Date::fromReferenceSeconds(month.secondsSinceReference + offset));
+    std::shuffle(dates.begin(), dates.end(), std::mt19937(5));
+    const CompactTransactions& records = store.activeRecords();
+    for (Date date : dates) {
+        const Calendar::DateComponents parts = calendar.components(date);
+        EXPECT_EQ(records.monthOf(date), parts.year * 12 + parts.month - 1) << date.secondsSinceReference;
+    }
+}
+
+// The month a date's sums are kept under is its month in the books' calendar, in zones either side
+// of the day line and one a half hour off.
+TEST_F(CompactRecordsTest, EachDateCountsInItsCalendarMonth) {
+    for (const char* zone : {"UTC", "Australia/Sydney", "America/St_Johns"}) {
+        SCOPED_TRACE(zone);
+        auto zoned = services();
+        zoned.calendar = Calendar::make(zone).value();
+        expectEachDateInItsMonth(AccountingStore(zoned, false));
+    }
 }
 
 // Removals at any place, mixed with additions, replacements and insertions, against a plain list
