@@ -152,52 +152,63 @@ void BM_MonthFigures(benchmark::State& state) {
 }
 // The bare-loop floor of a trial balance: the same postings' whole cents, laid out beforehand in
 // one plain array with a small account number each, added into per-account debit and credit
-// sums. No figure that reads every posting can be quicker.
+// sums (two for each account, zeroed each pass). No figure that reads every posting can be
+// quicker.
 struct FloorPosting {
     std::uint32_t account;
     bool credit;
     std::int64_t cents;
 };
 
-std::vector<FloorPosting> floorPostings(const AccountingStore& store) {
+struct FloorBooks {
     std::vector<FloorPosting> postings;
+    std::vector<std::int64_t> sums;  // debit and credit of each account
+};
+
+template <class Journal>
+FloorBooks floorBooks(const Journal& journal) {
+    FloorBooks floor;
     std::map<std::string, std::uint32_t> numbers;
-    for (const auto& entry : store.journalEntries())
+    for (const auto& entry : journal)
         for (const auto& posting : entry.postings) {
             const auto number = numbers.try_emplace(posting.accountId.str(), numbers.size()).first->second;
-            postings.push_back(
+            floor.postings.push_back(
                 {number, posting.direction == BalanceDirection::credit, std::llround(posting.amount * 100)});
         }
-    return postings;
+    floor.sums.resize(2 * numbers.size() + 2);
+    return floor;
 }
 
-std::int64_t floorSum(const std::vector<FloorPosting>& postings, std::vector<std::int64_t>& sums) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (const FloorPosting& posting : postings) sums[2 * posting.account + (posting.credit ? 1 : 0)] += posting.cents;
-    return sums[0];
+std::int64_t floorSum(FloorBooks& floor) {
+    std::fill(floor.sums.begin(), floor.sums.end(), 0);
+    for (const FloorPosting& posting : floor.postings)
+        floor.sums[2 * posting.account + (posting.credit ? 1 : 0)] += posting.cents;
+    return floor.sums[0];
 }
 
 void BM_TrialBalanceFloor(benchmark::State& state) {
-    auto& b = books(static_cast<int>(state.range(0)));
-    const auto postings = floorPostings(*b.store);
-    std::vector<std::int64_t> sums(2 * postings.size() + 2);
-    for (auto _ : state) benchmark::DoNotOptimize(floorSum(postings, sums));
-    state.counters["postings"] = static_cast<double>(postings.size());
+    const int transactions = static_cast<int>(state.range(0));
+    // The largest books are not opened here: the generated journal is the one the store would hold.
+    FloorBooks floor =
+        transactions > 100'000
+            ? floorBooks(bench::generateSyntheticBooks({.transactions = transactions}, benchNow()).journal)
+            : floorBooks(books(transactions).store->journalEntries());
+    for (auto _ : state) benchmark::DoNotOptimize(floorSum(floor));
+    state.counters["postings"] = static_cast<double>(floor.postings.size());
 }
 
 // The trial balance, with the floor measured beside it (outside the timed loop) and the ratio of
 // the two as the counter "xFloor".
 void BM_TrialBalance(benchmark::State& state) {
     auto& b = books(static_cast<int>(state.range(0)));
-    const auto postings = floorPostings(*b.store);
-    std::vector<std::int64_t> sums(2 * postings.size() + 2);
+    FloorBooks floor = floorBooks(b.store->journalEntries());
     const auto perRun = [](auto&& run) {
         constexpr int kRuns = 50;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRuns; ++i) run();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
     };
-    const double floor = perRun([&] { benchmark::DoNotOptimize(floorSum(postings, sums)); });
+    const double floorTime = perRun([&] { benchmark::DoNotOptimize(floorSum(floor)); });
     std::size_t runs = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -206,8 +217,8 @@ void BM_TrialBalance(benchmark::State& state) {
     }
     const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                         static_cast<double>(std::max<std::size_t>(runs, 1));
-    state.counters["floor_ms"] = floor * 1000;
-    state.counters["xFloor"] = each / floor;
+    state.counters["floor_ms"] = floorTime * 1000;
+    state.counters["xFloor"] = each / floorTime;
 }
 void BM_BalanceSheet(benchmark::State& state) {
     measureFigure(state, [](AccountingStore& s) { return QuickStatements(s).generateBalanceSheet().totalAssets; });
@@ -224,7 +235,7 @@ void BM_CashFlow(benchmark::State& state) {
 }
 BENCHMARK(BM_SafeToSpend)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthFigures)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrialBalanceFloor)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrialBalanceFloor)->Apply(sizes)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrialBalance)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceSheet)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfitAndLoss)->Apply(sizes)->Unit(benchmark::kMillisecond);

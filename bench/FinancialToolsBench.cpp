@@ -1,8 +1,10 @@
 // Each of the seventeen calculations the assistant calls by name, run once through the tool
-// executor as a tool call runs it, over books of 100,000 transactions with their recurring items,
-// invoices, bills and journal (target: every one under 5 ms). The views the store caches (the
-// journal's index, the active transactions) are built beforehand, as after the first figure on
-// unchanged books.
+// executor as a tool call runs it, over books of 10,000, 100,000 and 1,000,000 transactions with
+// their recurring items, invoices, bills and journal (BM_Tool/<tool>/<transactions>; target: every
+// one under 2 ms at any size, and flat). The views the store caches (the journal's index, the
+// active transactions and their kept sums) are built beforehand, as after the first figure on
+// unchanged books. The runs go size by size, so only one size of books is in memory at a time;
+// VORSTEL_BENCH_NO_MILLION=1 leaves the 1,000,000 books out.
 //
 // BM_ToolOnAwkwardBooks runs every tool over books of the same size in an awkward shape: every
 // title and note 2,000 characters long, or every record on one day. No tool should grow out of line
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,14 +47,35 @@ struct ToolBooks {
     }
 };
 
-ToolBooks& sharedBooks() {
-    static ToolBooks books(bench::SyntheticBooksOptions{.transactions = 100'000});
-    return books;
+// The books of one size, made on first use; asking for another size lets the last one go.
+ToolBooks& booksOf(int transactions) {
+    static std::unique_ptr<ToolBooks> books;
+    static int size = 0;
+    if (!books || size != transactions) {
+        books.reset();
+        books = std::make_unique<ToolBooks>(bench::SyntheticBooksOptions{.transactions = transactions});
+        size = transactions;
+    }
+    return *books;
 }
 
-void BM_Tool(benchmark::State& state, ToolName tool, ToolArguments arguments) {
-    ToolBooks& books = sharedBooks();
-    const StructuredToolCall call(tool, std::move(arguments));
+// The arguments the assistant would give each tool; a correction names the newest transaction.
+ToolArguments argumentsFor(ToolName tool, const AccountingStore& store) {
+    switch (tool) {
+        case ToolName::getRevenue: return {{"period", "thisMonth"}};
+        case ToolName::getExpenses: return {{"period", "thisYear"}};
+        case ToolName::findTransactions: return {{"query", "coffee"}};
+        case ToolName::addTransaction: return {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}};
+        case ToolName::correctTransactionCategory:
+            return {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
+        case ToolName::simulateScenario: return {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}};
+        default: return {};
+    }
+}
+
+void BM_Tool(benchmark::State& state, ToolName tool) {
+    ToolBooks& books = booksOf(static_cast<int>(state.range(0)));
+    const StructuredToolCall call(tool, argumentsFor(tool, *books.books.store));
     for (auto _ : state) {
         auto result = books.executor.execute(call);
         if (!result.success && !result.requiresConfirmation) state.SkipWithError(result.outputText.c_str());
@@ -59,35 +83,18 @@ void BM_Tool(benchmark::State& state, ToolName tool, ToolArguments arguments) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_Tool, getSafeToSpend, ToolName::getSafeToSpend, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getCurrentCash, ToolName::getCurrentCash, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getTaxReserve, ToolName::getTaxReserve, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getUpcomingBills, ToolName::getUpcomingBills, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getMoneyOwed, ToolName::getMoneyOwed, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getRevenue, ToolName::getRevenue, {{"period", "thisMonth"}})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getExpenses, ToolName::getExpenses, {{"period", "thisYear"}})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, compareSpending, ToolName::compareSpending, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getLargestExpenseChanges, ToolName::getLargestExpenseChanges, {})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getLargestExpenses, ToolName::getLargestExpenses, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getRecurringSubscriptions, ToolName::getRecurringSubscriptions, {})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, findTransactions, ToolName::findTransactions, {{"query", "coffee"}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, addTransaction, ToolName::addTransaction,
-                  {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}})
-    ->Unit(benchmark::kMillisecond);
-// A correction names a transaction of the books: the newest.
-void BM_CorrectTransactionCategory(benchmark::State& state) {
-    const std::string id = sharedBooks().books.store->transactions().front().id.text();
-    BM_Tool(state, ToolName::correctTransactionCategory, {{"transactionId", id}, {"newCategory", "Travel"}});
-}
-BENCHMARK(BM_CorrectTransactionCategory)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, simulateScenario, ToolName::simulateScenario,
-                  {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, diagnoseCashTightness, ToolName::diagnoseCashTightness, {})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tool, getRunway, ToolName::getRunway, {})->Unit(benchmark::kMillisecond);
+// Size by size, every tool at that size, so one size of books is made once.
+const bool kToolsRegistered = [] {
+    std::vector<int> sizes = {10'000, 100'000};
+    if (!std::getenv("VORSTEL_BENCH_NO_MILLION")) sizes.push_back(1'000'000);
+    for (int size : sizes)
+        for (ToolName tool : toolname::allCases())
+            benchmark::RegisterBenchmark(("BM_Tool/" + std::string(toolname::rawValue(tool))).c_str(),
+                                         [tool](benchmark::State& state) { BM_Tool(state, tool); })
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The awkward shapes, by the benchmark's first argument.
 enum Shape : int { longMemos, oneDay };
@@ -102,20 +109,6 @@ ToolBooks& awkwardBooks(Shape shape) {
         slot = std::make_unique<ToolBooks>(options);
     }
     return *slot;
-}
-
-// The arguments of the calls above, for each tool.
-ToolArguments argumentsFor(ToolName tool, const AccountingStore& store) {
-    switch (tool) {
-        case ToolName::getRevenue: return {{"period", "thisMonth"}};
-        case ToolName::getExpenses: return {{"period", "thisYear"}};
-        case ToolName::findTransactions: return {{"query", "coffee"}};
-        case ToolName::addTransaction: return {{"amount", "42.5"}, {"merchant", "Officeworks"}, {"type", "expense"}};
-        case ToolName::correctTransactionCategory:
-            return {{"transactionId", store.transactions().front().id.text()}, {"newCategory", "Travel"}};
-        case ToolName::simulateScenario: return {{"hypotheticalExpense", "2400"}, {"description", "New laptop"}};
-        default: return {};
-    }
 }
 
 void BM_ToolOnAwkwardBooks(benchmark::State& state) {

@@ -23,6 +23,8 @@
 #   save          one snapshot write; check now: entries per second of the whole check a backup
 #                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
+# and, before those, each financial tool through the executor at every size (bench_FinancialToolsBench:
+# min and median of five runs), which should stay flat as the books grow.
 #   peak          the opening process's peak resident memory, the chain check included; file: the
 #                 books file with its log
 # The awkward books (every ordinary transaction with a 2,000-character memo, every record on one
@@ -45,7 +47,8 @@ done
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-$(nproc)}" \
-  --target vorstel-bench-books vorstel-bench-open vorstel-bench-measure bench_BooksBench bench_ReportsBench
+  --target vorstel-bench-books vorstel-bench-open vorstel-bench-measure bench_BooksBench bench_ReportsBench \
+  bench_FinancialToolsBench
 
 out=build/bench-books
 mkdir -p "$out"
@@ -75,6 +78,30 @@ echo "[bench] running the store benchmarks"
 echo "[bench] running the report engine benchmarks (100,000 transactions)"
 ./build/bench/bench_ReportsBench --benchmark_format=json --benchmark_out="$out/reports.json" \
   --benchmark_out_format=json >/dev/null
+
+echo "[bench] running every financial tool at each size"
+tools_env=()
+[[ $million == 1 ]] || tools_env=(VORSTEL_BENCH_NO_MILLION=1)
+env "${tools_env[@]}" ./build/bench/bench_FinancialToolsBench --benchmark_filter='BM_Tool/' \
+  --benchmark_repetitions=5 --benchmark_format=json --benchmark_out="$out/tools.json" \
+  --benchmark_out_format=json >/dev/null
+python3 - "$out/tools.json" <<'PY'
+import json, statistics, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    name, size = b["run_name"].rsplit("/", 1)
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    runs.setdefault(name, {}).setdefault(int(size), []).append(b["real_time"] * scale)
+sizes = sorted({size for by in runs.values() for size in by})
+print()
+print(f"  {'tool (min / median ms)':<40}" + "".join(f"{size:>20,}" for size in sizes))
+for name in runs:
+    cells = "".join(f"{min(t):>10.3f} /{statistics.median(t):>7.3f}" if (t := runs[name].get(size)) else f"{'':>20}"
+                    for size in sizes)
+    print(f"  {name.removeprefix('BM_Tool/'):<40}{cells}")
+PY
 
 for book in "${books[@]}"; do
   IFS='|' read -r name n flags <<<"$book"

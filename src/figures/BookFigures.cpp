@@ -25,35 +25,85 @@ double BookFigures::Totals::netProfit() const {
 BookFigures::Totals BookFigures::totals() const { return totals({}); }
 
 BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
-    // The compact records stream through memory where the full transactions would not; the sums
-    // are taken in the same order (newest first), so they come out the same to the last bit.
+    const CompactTransactions& records = books_.activeRecords();
+    if (!records.sumsExact()) return walkedTotals(alsoVisit);
+    if (alsoVisit) records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) { alsoVisit(t); });
+    return summedTotals();
+}
+
+namespace {
+
+// The whole-book sums, in doubles (a walk's) or whole cents (the kept sums'), with the same fields
+// as BookFigures::Totals.
+template <class Value>
+struct SumsOf {
+    Value income{}, expenses{}, refunds{}, deductible{}, contributions{}, draws{}, operatingIncome{},
+        operatingExpenses{}, operatingRefunds{}, personallyPaid{};
+};
+
+// Where one amount counts: each transaction, or each kind of them, falls in one of refund, owner
+// contribution, operating income, owner draw, operating expense.
+template <class Value>
+void countInto(SumsOf<Value>& sums, Value amount, std::uint8_t flags, bool trading) {
+    if (flags & CompactTransaction::income) {
+        const bool refund = flags & CompactTransaction::refundsExpense;
+        (refund ? sums.refunds : sums.income) += amount;
+        if (!trading) sums.contributions += amount;
+        else (refund ? sums.operatingRefunds : sums.operatingIncome) += amount;
+    } else {
+        sums.expenses += amount;
+        if (flags & CompactTransaction::personallyPaid) sums.personallyPaid += amount;
+        if (!trading) {
+            sums.draws += amount;
+        } else {
+            sums.operatingExpenses += amount;
+            if (flags & CompactTransaction::taxDeductible) sums.deductible += amount;
+        }
+    }
+}
+
+template <class Value, class Amount>
+BookFigures::Totals totalsOf(const SumsOf<Value>& sums, Amount amount) {
+    return BookFigures::Totals{.income = amount(sums.income),
+                               .expenses = amount(sums.expenses),
+                               .refunds = amount(sums.refunds),
+                               .deductible = amount(sums.deductible),
+                               .contributions = amount(sums.contributions),
+                               .draws = amount(sums.draws),
+                               .operatingIncome = amount(sums.operatingIncome),
+                               .operatingExpenses = amount(sums.operatingExpenses),
+                               .operatingRefunds = amount(sums.operatingRefunds),
+                               .personallyPaid = amount(sums.personallyPaid)};
+}
+
+}  // namespace
+
+BookFigures::Totals BookFigures::summedTotals() const {
+    const CompactTransactions& records = books_.activeRecords();
+    // The records keep their amounts summed by kind: a handful of sums instead of every record,
+    // in whole cents, so the figures are those of the walk below to the cent.
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    CategoryKindsByNumber kinds(records);
+    SumsOf<SumCents> sums;
+    records.forEachSum([&](const CompactSum& sum) {
+        if (!counted[sum.currency]) return;
+        countInto(sums, sum.cents, sum.flags, kinds.of(sum.category).isTrading(sum.isIncome()));
+    });
+    return totalsOf(sums, [](SumCents cents) { return CompactSum{.cents = cents}.amount(); });
+}
+
+BookFigures::Totals BookFigures::walkedTotals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
+    // The compact records stream through memory where the full transactions would not.
     const CompactTransactions& records = books_.activeRecords();
     const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
     CategoryKindsByNumber kinds(records);
-    Totals totals;
+    SumsOf<double> sums;
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
         if (alsoVisit) alsoVisit(t);
         if (!counted[t.currency]) return;
-        const bool trading = kinds.isTrading(t);
-        if (t.isIncome()) {
-            const bool refund = t.has(CompactTransaction::refundsExpense);
-            if (refund) totals.refunds += t.amount;
-            else totals.income += t.amount;
-            if (!trading) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
-        } else {
-            totals.expenses += t.amount;
-            if (t.has(CompactTransaction::personallyPaid)) totals.personallyPaid += t.amount;
-            if (!trading) {
-                totals.draws += t.amount;
-            } else {
-                totals.operatingExpenses += t.amount;
-                if (t.has(CompactTransaction::taxDeductible)) totals.deductible += t.amount;
-            }
-        }
+        countInto(sums, t.amount, t.flags, kinds.isTrading(t));
     });
-    return totals;
+    return totalsOf(sums, [](double amount) { return amount; });
 }
 
 double BookFigures::totalIncome() const { return totals().totalIncome(); }
@@ -138,14 +188,11 @@ BookFigures::Commitments BookFigures::upcomingCommitments(int days, Date from) c
         due.count += static_cast<std::int64_t>(times);
         total += roundMoney(item.amount * static_cast<double>(times));
     }
-    // No lower bound: a posted bill already overdue is still money about to leave.
-    for (const auto& bill : books_.bills()) {
-        if (bill.archived || bill.lifecycle != BillLifecycle::posted || !(bill.dueDate < dayAfterEnd)) continue;
-        const double owed = billOutstanding(bill);
-        if (!(owed > 0)) continue;
-        ++due.count;
-        total += owed;
-    }
+    // No lower bound: a posted bill already overdue is still money about to leave. The bills owed
+    // are kept summed by due date, so this reads only those due after the window.
+    const OwedBills::Due owed = books_.billsOwed().dueBefore(dayAfterEnd);
+    due.count += owed.count;
+    total += fromCents(owed.cents);
     due.total = roundMoney(total);
     return due;
 }

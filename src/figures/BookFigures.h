@@ -33,7 +33,9 @@ public:
 
     static constexpr double defaultIncomeTaxReserveRate = 0.2;
 
-    // The whole-book sums of the ledger transactions, gathered in one walk and not yet rounded.
+    // The whole-book sums of the ledger transactions, not yet rounded: read from the sums the
+    // store's compact records keep up (a few sums, whatever the size of the book), or gathered in
+    // one walk over the records when an amount of a part of a cent leaves those sums inexact.
     // Every transaction falls in one of: refund, owner contribution, operating income, owner draw,
     // operating expense (a refund that also reads as owner money counts as owner money only).
     struct Totals {
@@ -54,8 +56,8 @@ public:
         double netProfit() const;
     };
     Totals totals() const;
-    // The same walk, handing the compact record of every active transaction (of any currency) to
-    // `alsoVisit` on the way, for a caller that needs a figure of its own from the same records;
+    // The same, handing the compact record of every active transaction (of any currency) to
+    // `alsoVisit` newest first, for a caller that needs a figure of its own from the same records;
     // AccountingStore::activeRecords() holds their spellings.
     Totals totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
 
@@ -119,6 +121,9 @@ public:
     std::string cashLabel() const;
 
 private:
+    Totals summedTotals() const;
+    Totals walkedTotals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
+
     const AccountingStore& books_;
 };
 

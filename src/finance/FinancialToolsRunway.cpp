@@ -106,12 +106,10 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
                                                   const std::string& /*description*/,
                                                   std::optional<double> availableFunds,
                                                   std::optional<double> bufferOverride) const {
-    // One walk gives safe to spend and the newest date for the cash line's note.
-    std::optional<Date> latest;
+    // Safe to spend and the newest date for the cash line's note, both kept up by the records.
+    const std::optional<Date> latest = store_.activeRecords().latestDate();
     const BookFigures figures(store_);
-    const BookFigures::Totals totals = figures.totals([&](const CompactTransaction& transaction) {
-        if (!latest || *latest < transaction.date) latest = transaction.date;
-    });
+    const BookFigures::Totals totals = figures.totals();
     const SafeToSpendBreakdown breakdown = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;

@@ -1,11 +1,15 @@
 // The compact records of a transaction list and their tables of spellings.
 #include "model/CompactTransactions.h"
 
+#include "kit/Money.h"
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace vorstel {
 
@@ -45,6 +49,66 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     return record;
 }
 
+namespace {
+
+constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransaction::taxDeductible |
+                                      CompactTransaction::personallyPaid | CompactTransaction::refundsExpense;
+
+std::uint64_t sumKey(const CompactTransaction& record) {
+    return (std::uint64_t{record.category} << 24) | (std::uint64_t{record.currency} << 8) |
+           (record.flags & kSummedFlags);
+}
+
+// Moves one sum by a record's cents; a sum no record is left in goes.
+void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTransaction& record, std::int32_t month,
+          std::int64_t cents, int direction) {
+    const std::uint64_t key = sumKey(record);
+    auto [at, added] = sums.try_emplace(key);
+    CompactSum& sum = at->second;
+    if (added) {
+        sum.category = record.category;
+        sum.currency = record.currency;
+        sum.flags = record.flags & kSummedFlags;
+        sum.month = month;
+    }
+    sum.count += direction;
+    sum.cents += direction > 0 ? SumCents{cents} : -SumCents{cents};
+    if (sum.count == 0) sums.erase(at);
+}
+
+}  // namespace
+
+void CompactTransactions::count(const CompactTransaction& record, int direction) {
+    if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
+        if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
+        else if (direction < 0 && latest_ && !(record.date < *latest_)) latestStale_ = true;
+    }
+    const auto cents = toCents(record.amount);
+    if (!cents || fromCents(*cents) != record.amount) {
+        inexact_ += direction;
+        return;
+    }
+    move(sums_, record, 0, *cents, direction);
+    if (monthOf_) {
+        const std::int32_t month = monthOf_(record.date);
+        auto& sums = months_[month];
+        move(sums, record, month, *cents, direction);
+        if (sums.empty()) months_.erase(month);
+    }
+}
+
+std::optional<Date> CompactTransactions::latestDate() const {
+    if (latestStale_) {
+        latest_.reset();
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+            if (std::isfinite(record.date.secondsSinceReference) && (!latest_ || *latest_ < record.date))
+                latest_ = record.date;
+        });
+        latestStale_ = false;
+    }
+    return latest_;
+}
+
 CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) const {
     // The record kept at storage index k lies at k + j, where j removed records lie before it: the
     // first j with removed_[j] − j > k (that difference never falls as j grows).
@@ -63,11 +127,17 @@ void CompactTransactions::sweep() {
     removed_.clear();
 }
 
-void CompactTransactions::addNewest(const Transaction& transaction) { records_.push_back(compact(transaction)); }
+void CompactTransactions::addNewest(const Transaction& transaction) {
+    records_.push_back(compact(transaction));
+    count(records_.back(), +1);
+}
 
 void CompactTransactions::replaceStored(std::size_t storageIndex, const Transaction& transaction) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::replaceStored");
-    records_[kept(storageIndex).index] = compact(transaction);
+    CompactTransaction& record = records_[kept(storageIndex).index];
+    count(record, -1);
+    record = compact(transaction);
+    count(record, +1);
 }
 
 void CompactTransactions::insertStored(std::size_t storageIndex, const Transaction& transaction) {
@@ -76,11 +146,13 @@ void CompactTransactions::insertStored(std::size_t storageIndex, const Transacti
     sweep();
     const CompactTransaction record = compact(transaction);
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex), record);
+    count(record, +1);
 }
 
 void CompactTransactions::eraseStored(std::size_t storageIndex) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::eraseStored");
     const Kept at = kept(storageIndex);
+    count(records_[at.index], -1);
     records_[at.index].flags |= CompactTransaction::removed;
     // Removals are mostly of recent records, whose marks go at the end of the list.
     removed_.insert(removed_.begin() + static_cast<std::ptrdiff_t>(at.removedBefore), at.index);
@@ -96,8 +168,32 @@ std::vector<bool> CompactTransactions::inCurrency(std::string_view code) const {
     return counts;
 }
 
+namespace {
+
+// The sums of one list of records by their spellings, which two lists built apart number differently.
+using SumsBySpelling =
+    std::map<std::tuple<std::int32_t, std::string, std::string, std::uint8_t>, std::pair<std::int64_t, SumCents>>;
+
+template <class Sums>
+void addBySpelling(SumsBySpelling& into, const CompactTransactions& records, const Sums& sums) {
+    for (const auto& [key, sum] : sums)
+        into[{sum.month, records.categories()[sum.category], records.currencies()[sum.currency], sum.flags}] = {
+            sum.count, sum.cents};
+}
+
+}  // namespace
+
 bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size() || a.inexact_ != b.inexact_) return false;
+    SumsBySpelling sumsOfA;
+    SumsBySpelling sumsOfB;
+    addBySpelling(sumsOfA, a, a.sums_);
+    addBySpelling(sumsOfB, b, b.sums_);
+    if (a.keptByMonth() && b.keptByMonth()) {
+        for (const auto& [month, sums] : a.months_) addBySpelling(sumsOfA, a, sums);
+        for (const auto& [month, sums] : b.months_) addBySpelling(sumsOfB, b, sums);
+    }
+    if (sumsOfA != sumsOfB) return false;
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t compared = 0; compared < a.size(); ++compared, ++i, ++j) {

@@ -14,13 +14,26 @@
 // size of the book.
 //
 // The tables of spellings only grow: a spelling no record uses any more keeps its number until the
-// records are built afresh. A title is case-folded once, when it is first numbered. Thread-safety: a plain value.
+// records are built afresh. A title is case-folded once, when it is first numbered.
+//
+// Beside the records, their amounts are kept summed in whole cents by what the whole-book figures
+// tell apart (currency, category and the income, deductible, personally-paid and refund flags), and
+// again by month of the date where the records were given a way to tell months (monthOf): every
+// addition, replacement, insertion and removal moves the sums of its group, so a figure over the
+// whole book, or over whole months, adds a few sums instead of walking every record. Whole cents
+// add up exactly in any order; a record whose amount is not a finite whole number of cents makes
+// the sums inexact until it leaves, and the figures then walk the records as they always could.
+//
+// Thread-safety: a plain value.
 
 #include "kit/Date.h"
 #include "model/Transaction.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,18 +62,44 @@ struct CompactTransaction {
     bool has(Flag flag) const { return flags & flag; }
 };
 
+__extension__ using SumCents = __int128;
+
+// The records of one kind (one currency, one category, one set of the summed flags), and of one
+// month when kept by month: how many there are and their amounts in whole cents.
+struct CompactSum {
+    std::uint32_t category = 0;
+    std::uint16_t currency = 0;
+    std::uint8_t flags = 0;  // income, taxDeductible, personallyPaid, refundsExpense only
+    std::int32_t month = 0;  // the month number monthOf gave; 0 in the whole-book sums
+    std::int64_t count = 0;
+    SumCents cents = 0;
+
+    bool isIncome() const { return flags & CompactTransaction::income; }
+    bool has(CompactTransaction::Flag flag) const { return flags & flag; }
+    // The sum in currency units (exact while it is within 2^53 cents).
+    double amount() const { return static_cast<double>(cents) / 100.0; }
+};
+
 class CompactTransactions {
 public:
+    // The month a date falls in, as a number that grows by one a month (year × 12 + month), in the
+    // calendar the books are dated by.
+    using MonthOf = std::function<std::int32_t(Date)>;
+
     CompactTransactions();
     // Records for a list given oldest first (a NewestFirst's oldestFirst() or any range of
-    // Transactions in that order).
+    // Transactions in that order); with `monthOf`, their sums are kept by month too.
     template <class OldestFirst>
-    static CompactTransactions ofOldestFirst(const OldestFirst& transactions) {
+    static CompactTransactions ofOldestFirst(const OldestFirst& transactions, MonthOf monthOf = {}) {
         CompactTransactions records;
+        records.monthOf_ = std::move(monthOf);
         // Room for the records added while the book is open: the first addition after building
         // the records of a large book would otherwise move all of them to a larger array.
         records.records_.reserve(transactions.size() + transactions.size() / 8 + 1024);
-        for (const Transaction& transaction : transactions) records.records_.push_back(records.compact(transaction));
+        for (const Transaction& transaction : transactions) {
+            records.records_.push_back(records.compact(transaction));
+            records.count(records.records_.back(), +1);
+        }
         return records;
     }
 
@@ -101,7 +140,33 @@ public:
     // at all, or that code.
     std::vector<bool> inCurrency(std::string_view code) const;
 
-    // Whether both hold the same records, compared by their fields and spellings.
+    // False while a record's amount is not a finite whole number of cents: the sums below are then
+    // not to be used.
+    bool sumsExact() const { return inexact_ == 0; }
+    // Calls visit(sum) for each kind of record some record has, over the whole list.
+    template <class Visit>
+    void forEachSum(Visit&& visit) const {
+        for (const auto& [key, sum] : sums_) visit(sum);
+    }
+    // The latest date of any record (finite dates only), or none without one. Kept as records
+    // come; a record leaving with that date makes the next call find it again in one walk.
+    std::optional<Date> latestDate() const;
+    // Whether the sums are kept by month (the records were given monthOf).
+    bool keptByMonth() const { return static_cast<bool>(monthOf_); }
+    // The month numbering the sums are kept by (empty when they are not), for records built afresh
+    // to compare with these.
+    const MonthOf& monthNumbering() const { return monthOf_; }
+    std::int32_t monthOf(Date date) const { return monthOf_(date); }
+    // Calls visit(sum) for each kind of record of each month from `first` through `last` some
+    // record has; nothing when the sums are not kept by month.
+    template <class Visit>
+    void forEachMonthSum(std::int32_t first, std::int32_t last, Visit&& visit) const {
+        for (auto month = months_.lower_bound(first); month != months_.end() && month->first <= last; ++month)
+            for (const auto& [key, sum] : month->second) visit(sum);
+    }
+
+    // Whether both hold the same records, compared by their fields and spellings, and the same
+    // sums (by month too when both keep them so).
     friend bool operator==(const CompactTransactions& a, const CompactTransactions& b);
 
 private:
@@ -115,6 +180,8 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
+    // Moves the sums by one record coming (+1) or going (−1).
+    void count(const CompactTransaction& record, int direction);
     static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
                                   std::unordered_map<std::string, std::uint32_t>& numbers);
 
@@ -127,6 +194,13 @@ private:
     std::vector<std::string> titles_;
     std::vector<std::string> foldedTitles_;
     std::unordered_map<std::string, std::uint32_t> titleNumbers_;
+
+    std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
+    std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
+    std::int64_t inexact_ = 0;  // records whose amount is not whole cents
+    mutable std::optional<Date> latest_;
+    mutable bool latestStale_ = false;  // a record with the latest date left: walk for it again
+    MonthOf monthOf_;
 };
 
 }  // namespace vorstel

@@ -6,6 +6,8 @@
 #include "model/Invoice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -277,7 +279,24 @@ void AccountingStore::setInvoices(std::vector<Invoice> value) {
 
 void AccountingStore::setBills(std::vector<Bill> value) {
     bills_ = share(std::move(value));
+    billsOwed_.reset();
     notify(StoreProperty::bills);
+}
+
+const OwedBills& AccountingStore::billsOwed() const {
+    // What a bill read at the current rate owes follows the rate (compared bit for bit).
+    const double rate = billRate();
+    const double keptRate = billsOwed_ ? billsOwed_->rate() : 0;
+    if (!billsOwed_ || std::memcmp(&rate, &keptRate, sizeof rate) != 0) billsOwed_ = OwedBills::of(bills(), rate);
+    return *billsOwed_;
+}
+
+void AccountingStore::billsEdited(const RecordEdits<Bill>& edits) {
+    if (!billsOwed_) return;
+    for (const Uuid& id : edits.removed) billsOwed_->remove(id);
+    // The stored bill with each id is the one the change left (ids are unique in the list).
+    for (const auto* list : {&edits.replaced, &edits.putFirst, &edits.putLast})
+        for (const Bill& bill : *list) billsOwed_->put(bill);
 }
 
 void AccountingStore::setPeople(std::vector<Person> value) {

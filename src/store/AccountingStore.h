@@ -41,6 +41,7 @@
 #include "model/JournalEntry.h"
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
+#include "model/OwedBills.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -322,6 +323,11 @@ public:
     const BookExtras& extras() const { return *extras_; }
     const std::vector<Invoice>& invoices() const { return *invoices_; }
     const std::vector<Bill>& bills() const { return *bills_; }
+    // The posted, unarchived bills that owe at least a cent at the rate each is read at
+    // (Bill::figureRate of billRate()), with what they owe by due date: a figure over what is owed
+    // on bills reads these instead of every bill. Kept with each change of the bills; made afresh
+    // on first use after the bills are replaced or the book's rate changes.
+    const OwedBills& billsOwed() const;
     const std::vector<Person>& people() const { return *people_; }
     const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
@@ -760,6 +766,8 @@ private:
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
     std::shared_ptr<std::vector<Bill>> bills_;
+    mutable std::optional<OwedBills> billsOwed_;  // empty until first asked for
+    void billsEdited(const RecordEdits<Bill>& edits);
     std::shared_ptr<std::vector<Person>> people_;
     std::shared_ptr<NewestFirst<JournalEntry>> journalEntries_;
     std::vector<LedgerIntegrity::Problem> integrityProblems_;
@@ -838,6 +846,8 @@ private:
     // Empty until first asked for after a change of the transactions or the business.
     mutable std::shared_ptr<NewestFirst<std::size_t>> activeSlots_;
     mutable std::optional<CompactTransactions> activeRecords_;  // beside activeSlots_, built with it
+    // The month numbers the compact records keep their sums by, in the books' calendar.
+    CompactTransactions::MonthOf monthNumbers() const;
     mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
     // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
     // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).

@@ -81,7 +81,10 @@ StoreResult AccountingStore::applyChange(BookChange change) {
         }
     }
     if (!change.invoices.empty()) applyEdits(editable(invoices_), change.invoices);
-    if (!change.bills.empty()) applyEdits(editable(bills_), change.bills);
+    if (!change.bills.empty()) {
+        applyEdits(editable(bills_), change.bills);
+        billsEdited(change.bills);
+    }
     if (!change.people.empty()) applyEdits(editable(people_), change.people);
     if (!change.financialAccounts.empty()) applyEdits(editable(financialAccounts_), change.financialAccounts);
     if (!change.reconciliationItems.empty()) applyEdits(editable(reconciliationItems_), change.reconciliationItems);

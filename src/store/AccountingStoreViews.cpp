@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vorstel {
 
@@ -77,10 +81,62 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
         activeSlots_ =
             std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(slots)));
         NewestFirstView<Transaction> active(transactions_, activeSlots_);
-        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst());
+        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst(), monthNumbers());
         return active;
     }
     return {transactions_, activeSlots_};
+}
+
+namespace {
+
+// A date's month number (year × 12 + month − 1) in a calendar, remembering each month's span as
+// it is met: a book's dates fall in a few dozen months, so nearly every date is answered by a
+// search of the spans instead of the calendar's conversion. Used from the store's thread only.
+class MonthNumbers {
+public:
+    explicit MonthNumbers(Calendar calendar) : calendar_(std::move(calendar)) {}
+
+    std::int32_t operator()(Date date) {
+        // A date no calendar reads (only in a hand-made document) is kept apart from every month.
+        if (!std::isfinite(date.secondsSinceReference)) return std::numeric_limits<std::int32_t>::min();
+        auto after = std::upper_bound(spans_.begin(), spans_.end(), date,
+                                      [](Date d, const Span& span) { return d < span.start; });
+        if (after != spans_.begin() && date < std::prev(after)->end) return std::prev(after)->number;
+        const Date start = calendar_.startOfMonth(date);
+        const Date end = calendar_.addingMonths(start, 1);
+        const std::int32_t number = numberOf(date);
+        // A span the calendar cannot bound is not remembered: its dates ask the calendar each time.
+        if (start <= date && date < end && numberOf(start) == number)
+            spans_.insert(std::upper_bound(spans_.begin(), spans_.end(), start,
+                                           [](Date d, const Span& span) { return d < span.start; }),
+                          Span{start, end, number});
+        return number;
+    }
+
+private:
+    struct Span {
+        Date start;
+        Date end;  // the next month's start
+        std::int32_t number = 0;
+    };
+
+    std::int32_t numberOf(Date date) const {
+        const Calendar::DateComponents parts = calendar_.components(date);
+        const std::int64_t month = std::int64_t{parts.year} * 12 + (parts.month - 1);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(month, std::numeric_limits<std::int32_t>::min() + 1,
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    }
+
+    Calendar calendar_;
+    std::vector<Span> spans_;  // by start, none overlapping
+};
+
+}  // namespace
+
+CompactTransactions::MonthOf AccountingStore::monthNumbers() const {
+    // The calendar is the store's for its whole life; a copy keeps the records free of the store.
+    // Shared, so the records and a copy of their numbering remember the same months.
+    return [numbers = std::make_shared<MonthNumbers>(services_.calendar)](Date date) { return (*numbers)(date); };
 }
 
 const CompactTransactions& AccountingStore::activeRecords() const {

@@ -7,42 +7,16 @@
 #include "store/StoreFixture.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
+#include "support/WalkedBookTotals.h"
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 namespace vorstel::testing {
 namespace {
 
 using CompactRecordsTest = StoreFixture;
-
-// The whole-book totals as a walk over the full transactions sums them, newest first.
-BookFigures::Totals totalsOfFullRecords(const AccountingStore& store) {
-    const std::string code = store.currencyCode();
-    BookFigures::Totals totals;
-    CategoryKinds kinds;
-    for (const Transaction& t : store.activeTransactions()) {
-        if (!t.currencyCode.empty() && t.currencyCode != code) continue;
-        const CategoryKind& kind = kinds.of(t.category);
-        if (t.type == TransactionType::income) {
-            const bool refund = t.refundsExpense();
-            if (refund) totals.refunds += t.amount;
-            else totals.income += t.amount;
-            if (kind.ownerContribution) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
-        } else {
-            totals.expenses += t.amount;
-            if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
-            if (kind.ownerDraw) {
-                totals.draws += t.amount;
-            } else {
-                totals.operatingExpenses += t.amount;
-                if (t.isTaxDeductible) totals.deductible += t.amount;
-            }
-        }
-    }
-    return totals;
-}
 
 // This month's income and spending as a walk over the full transactions sums them: refunds count
 // as income, owner money as neither.
@@ -62,20 +36,6 @@ PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
         }
     }
     return {roundMoney(income), roundMoney(expenses)};
-}
-
-void expectSameTotals(const BookFigures::Totals& a, const BookFigures::Totals& b, const std::string& step) {
-    // Bit for bit: the same additions in the same order.
-    EXPECT_EQ(a.income, b.income) << step;
-    EXPECT_EQ(a.refunds, b.refunds) << step;
-    EXPECT_EQ(a.contributions, b.contributions) << step;
-    EXPECT_EQ(a.operatingIncome, b.operatingIncome) << step;
-    EXPECT_EQ(a.operatingRefunds, b.operatingRefunds) << step;
-    EXPECT_EQ(a.expenses, b.expenses) << step;
-    EXPECT_EQ(a.personallyPaid, b.personallyPaid) << step;
-    EXPECT_EQ(a.draws, b.draws) << step;
-    EXPECT_EQ(a.operatingExpenses, b.operatingExpenses) << step;
-    EXPECT_EQ(a.deductible, b.deductible) << step;
 }
 
 // Records kept up to date through a random run of adds, edits, deletes, mode changes and
@@ -137,10 +97,11 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
             StoreTestAccess{*store}.setTransactions(std::move(all));
         }
         const std::string label = std::to_string(step) + " " + name;
-        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst());
+        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering());
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         EXPECT_TRUE(store->activeRecords() == fresh) << label;
-        expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+        expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
         const PeriodFigures::Flows month = PeriodFigures(*store).flowsFor(AccountingTimeScope::month);
         const PeriodFigures::Flows plain = monthFlowsOfFullRecords(*store);
         EXPECT_EQ(month.income, plain.income) << label;
@@ -189,12 +150,66 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
         }
         if (step % 10 != 9) continue;
         const std::string label = std::to_string(step);
-        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst());
+        const CompactTransactions fresh = CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering());
         ASSERT_EQ(store->activeRecords().size(), store->activeTransactions().size()) << label;
         ASSERT_TRUE(store->activeRecords() == fresh) << label;
-        expectSameTotals(BookFigures(*store).totals(), totalsOfFullRecords(*store), label);
+        expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
+        ASSERT_EQ(store->activeRecords().latestDate(), fresh.latestDate()) << label;
     }
     EXPECT_LT(store->activeTransactions().size(), 1200u) << "most of the book was voided";
+}
+
+// An amount with a part of a cent (only in a hand-made document) cannot be summed in whole cents:
+// while it is among the records the totals are the walk's, to the last bit, and once it leaves the
+// kept sums serve again, equal to a fresh build.
+TEST_F(CompactRecordsTest, APartOfACentMakesTheTotalsWalkUntilItLeaves) {
+    auto store = makeStore(false);
+    Transaction odd = expense("Odd", 10.005, day(-1));
+    Transaction plain = expense("Plain", 20.10, day(-2));
+    Transaction sale = expense("Sale", 99.99, day(-3));
+    sale.type = TransactionType::income;
+    sale.category = "Sales";
+    StoreTestAccess{*store}.setTransactions({odd, plain, sale});
+    EXPECT_FALSE(store->activeRecords().sumsExact());
+    const BookFigures::Totals walked = walkedBookTotals(*store);
+    const BookFigures::Totals totals = BookFigures(*store).totals();
+    EXPECT_EQ(totals.expenses, walked.expenses) << "the walk's own sum, part of a cent and all";
+    EXPECT_EQ(totals.income, 99.99);
+
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(odd.id));
+    EXPECT_TRUE(store->activeRecords().sumsExact());
+    EXPECT_EQ(BookFigures(*store).totals().expenses, 20.10);
+    EXPECT_TRUE(store->activeRecords() == CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                                             store->activeRecords().monthNumbering()));
+}
+
+// Every date of 30 months met in any order, either side of each month's first moment, counts in
+// its month of the store's calendar.
+void expectEachDateInItsMonth(const AccountingStore& store) {
+    const Calendar& calendar = store.calendar();
+    std::vector<Date> dates;
+    Date month = calendar.startOfMonth(calendar.addingDays(store.clock().now(), -800));
+    for (int i = 0; i < 30; ++i, month = calendar.addingMonths(month, 1))
+        for (double offset : {-1.0, 0.0, 1.0, 86'400.0 * 14})
+            dates.push_back(Date::fromReferenceSeconds(month.secondsSinceReference + offset));
+    std::shuffle(dates.begin(), dates.end(), std::mt19937(5));
+    const CompactTransactions& records = store.activeRecords();
+    for (Date date : dates) {
+        const Calendar::DateComponents parts = calendar.components(date);
+        EXPECT_EQ(records.monthOf(date), parts.year * 12 + parts.month - 1) << date.secondsSinceReference;
+    }
+}
+
+// The month a date's sums are kept under is its month in the books' calendar, in zones either side
+// of the day line and one a half hour off.
+TEST_F(CompactRecordsTest, EachDateCountsInItsCalendarMonth) {
+    for (const char* zone : {"UTC", "Australia/Sydney", "America/St_Johns"}) {
+        SCOPED_TRACE(zone);
+        auto zoned = services();
+        zoned.calendar = Calendar::make(zone).value();
+        expectEachDateInItsMonth(AccountingStore(zoned, false));
+    }
 }
 
 // Removals at any place, mixed with additions, replacements and insertions, against a plain list
@@ -256,6 +271,31 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
     EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
     EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
+// The latest date follows the records as the one holding it leaves, moves earlier or later, or is
+// joined by a later one; with no dated record left there is none.
+TEST(CompactTransactions, TheLatestDateFollowsTheRecordsThatHoldIt) {
+    auto dated = [](double seconds) {
+        Transaction t;
+        t.date = Date::fromReferenceSeconds(seconds);
+        return t;
+    };
+    auto at = [](double seconds) { return std::optional<Date>(Date::fromReferenceSeconds(seconds)); };
+    CompactTransactions records =
+        CompactTransactions::ofOldestFirst(std::vector<Transaction>{dated(30), dated(10), dated(20)});
+    EXPECT_EQ(records.latestDate(), at(30));
+    records.eraseStored(0);  // the latest leaves
+    EXPECT_EQ(records.latestDate(), at(20));
+    records.replaceStored(1, dated(5));  // the latest moves earlier
+    EXPECT_EQ(records.latestDate(), at(10));
+    records.replaceStored(0, dated(40));  // another moves later
+    EXPECT_EQ(records.latestDate(), at(40));
+    records.addNewest(dated(std::numeric_limits<double>::quiet_NaN()));  // an unreadable date counts for none
+    records.insertStored(0, dated(50));
+    EXPECT_EQ(records.latestDate(), at(50));
+    while (!records.empty()) records.eraseStored(0);
+    EXPECT_EQ(records.latestDate(), std::nullopt);
 }
 
 // Each title is kept case-folded by its number, for titles the records were built with and for

@@ -1,10 +1,14 @@
 // Random sequences of operations of every area that changes the books through one change each
 // (bills, quotes and recurring invoices, stock and purchasing, appointments, closing, contacts,
-// settings, bank accounts and transfers) mixed with transactions and invoices, checking after every step: the rules across records, the trial
-// balance against a walk over the journal, and that a refused operation left the books byte for
-// byte as they were.
+// settings, bank accounts and transfers) mixed with transactions (added, edited, deleted, voided,
+// in other currencies), invoices (voided too), restores and changes of the book's currency, checking after
+// every step: the rules across records, the trial balance against a walk over the journal, the
+// sums kept beside the active transactions against records built afresh and the whole-book totals
+// against a walk over the transactions, and that a refused operation left the books byte for byte
+// as they were. The books opened again give the same totals.
 #include "StoreFixture.h"
 
+#include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "model/Bill.h"
@@ -22,9 +26,11 @@
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/WalkedBookTotals.h"
 #include "support/WalkedTrialBalance.h"
 
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -56,6 +62,20 @@ protected:
     const Record* any(const std::vector<Record>& list) {
         return list.empty() ? nullptr : &list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))];
     }
+    // A transaction's figures picked afresh: type, category (owner money and refunds among them),
+    // currency, the deductible flag and who paid.
+    void randomise(Transaction& t) {
+        const char* categories[] = {"Supplies", "Owner Draw",         "Refund: Supplies",
+                                    "Sales",    "Owner contribution", "Rent"};
+        const char* currencies[] = {"", "", "AUD", "GBP", "NPR"};
+        t.amount = amount();
+        t.type = chance(40) ? TransactionType::income : TransactionType::expense;
+        t.category = categories[pick(6)];
+        t.currencyCode = currencies[pick(5)];
+        t.isTaxDeductible = chance(50);
+        t.paymentSource = chance(30) ? PaymentSource::personal : PaymentSource::bank;
+        t.date = date();
+    }
     const Transaction* anyTransaction() {
         const auto& list = store->transactions();
         if (list.size() == 0) return nullptr;
@@ -76,12 +96,39 @@ protected:
             if (result) return std::nullopt;
             return std::string("refused");
         };
-        switch (pick(25)) {
+        switch (pick(29)) {
             case 0: {
                 name = "record a transaction";
                 Transaction t = expense("Shop " + std::to_string(pick(5)), amount(), date());
-                if (chance(40)) t.type = TransactionType::income;
+                randomise(t);
                 return outcome(TransactionOperations(*store).addTransaction(t));
+            }
+            case 25: {
+                name = "edit a transaction";
+                const Transaction* t = anyTransaction();
+                if (!t || t->isDeleted) return std::nullopt;
+                Transaction edited = *t;
+                randomise(edited);
+                return outcome(TransactionOperations(*store).updateTransaction(edited));
+            }
+            case 26: {
+                name = "void an invoice";
+                const Invoice* invoice = any(store->invoices());
+                if (!invoice) return std::nullopt;
+                return outcome(InvoiceOperations(*store).voidInvoiceWithResult(invoice->id));
+            }
+            case 27: {
+                name = "restore the books";
+                AccountingSyncPayload payload;
+                payload.transactions = store->transactions().toVector();
+                payload.journalEntries = store->journalEntries().toVector();
+                return outcome(store->applyBackup(payload, false, false));
+            }
+            case 28: {
+                name = "change the book's currency";
+                const char* countries[] = {"Australia", "United Kingdom", "Nepal"};
+                StoreFixture::settings.setText(AccountingStore::kSelectedCountryKey, countries[pick(3)]);
+                return std::nullopt;
             }
             case 1: {
                 name = "delete a transaction";
@@ -293,12 +340,57 @@ protected:
 
     void expectTrialBalanceAgrees(const std::string& label) {
         const auto& journal = store->journalEntries();
-        ASSERT_EQ(QuickStatements(*store).computeTrialBalanceFromLedger(), walkedTrialBalance(journal)) << label;
+        // The trial balance leaves out the entries of transactions in another currency.
+        const ForeignCurrencyEntries& foreign = store->foreignCurrencyEntries();
+        std::vector<JournalEntry> counted;
+        for (const auto& entry : journal)
+            if (!foreign.books(entry)) counted.push_back(entry);
+        ASSERT_EQ(QuickStatements(*store).computeTrialBalanceFromLedger(),
+                  walkedTrialBalance(NewestFirst<JournalEntry>(std::move(counted))))
+            << label;
         const JournalTotals fresh = JournalTotals::of(journal);
         ASSERT_EQ(store->journalTotals().debitCents(), fresh.debitCents()) << label;
         ASSERT_EQ(store->journalTotals().creditCents(), fresh.creditCents()) << label;
     }
 
+    // The sums kept beside the active transactions equal those of records built afresh (by kind and
+    // by month), and the whole-book totals read from them equal a walk over the transactions.
+    void expectKeptSumsAgree(const std::string& label) {
+        const CompactTransactions& kept = store->activeRecords();
+        ASSERT_TRUE(kept.keptByMonth()) << label;
+        ASSERT_TRUE(kept == CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(),
+                                                               kept.monthNumbering()))
+            << label;
+        expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), label);
+        std::optional<Date> latest;
+        for (const Transaction& t : store->activeTransactions())
+            if (!latest || *latest < t.date) latest = t.date;
+        ASSERT_EQ(kept.latestDate(), latest) << label;
+        // The bills kept as owed are the stored bills that owe, as they stand.
+        std::map<Uuid, Bill> owed;
+        for (const Bill& bill : store->bills())
+            if (!bill.archived && bill.lifecycle == BillLifecycle::posted &&
+                bill.outstandingCents(bill.figureRate(store->billRate())) > 0)
+                owed.emplace(bill.id, bill);
+        ASSERT_EQ(store->billsOwed().bills(), owed) << label;
+        // What falls due by a day, against a walk over those bills.
+        for (int days : {-40, 0, 14, 15, 30}) {
+            const Date end = day(days);
+            OwedBills::Due walked;
+            for (const auto& [id, bill] : owed)
+                if (bill.dueDate < end) {
+                    ++walked.count;
+                    walked.cents += bill.outstandingCents(bill.figureRate(store->billRate()));
+                }
+            const OwedBills::Due kept = store->billsOwed().dueBefore(end);
+            ASSERT_EQ(kept.count, walked.count) << label << " by day " << days;
+            ASSERT_EQ(kept.cents, walked.cents) << label << " by day " << days;
+        }
+        const std::size_t owing = owed.size();
+        billsOwing = std::max(billsOwing, owing);
+    }
+
+    std::size_t billsOwing = 0;  // the most bills owing at once in the run
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
     std::string before;  // the books' digest before the operation a step checks
@@ -323,11 +415,19 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
             ASSERT_FALSE(store->isLocked(journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
         expectRulesHold(label);
         expectTrialBalanceAgrees(label);
+        expectKeptSumsAgree(label);
         if (i % 50 == 49) finishSaves();
     }
+    // Opened again from the books file, the sums are built afresh and agree with the ones kept up.
+    finishSaves();
+    const BookFigures::Totals kept = BookFigures(*store).totals();
+    store = makeStore();
+    expectKeptSumsAgree("opened again");
+    expectTotalsToTheCent(BookFigures(*store).totals(), kept, "opened again");
     // The sequence exercised both sides: refusals and changes made.
     EXPECT_GT(refused, 0);
     EXPECT_GT(store->journalEntries().size(), 10u);
+    EXPECT_GT(billsOwing, 0u) << "the run left bills owing to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BookChangePropertyTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u));
