@@ -8,6 +8,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "ledger/LedgerMutationProposal.h"
+#include "model/AccountingLedger.h"
 #include "quickentry/QuickEntryText.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -128,8 +129,17 @@ void VoiceReviewSheetModel::setAmountString(const QString& text) {
 
 QString VoiceReviewSheetModel::accountsText() const {
     const auto category = resolvedCategory();
-    if (isIncome()) return QStringLiteral("1010 Cash \u2190 4010 ") + (category ? toQString(*category) : "Sales");
-    return QStringLiteral("1010 Cash \u2192 5010 ") + (category ? toQString(*category) : "Expense");
+    const std::string shown = category ? *category : isIncome() ? "Sales" : "Expense";
+    // The account the category books to is the one the saved entry will post to: read from the
+    // entry the books would make of it (a nominal amount; only its accounts are shown).
+    const JournalEntry entry = AccountingLedger::makeTransactionJournalEntry(Uuid(), shown, 1, entry_.type, shown,
+                                                                             entry_.date, 0, true, "AUD", std::nullopt);
+    if (entry.postings.empty()) return {};
+    if (isIncome())
+        return QStringLiteral("1010 Cash \u2190 ") + toQString(entry.postings.back().accountId.str()) + ' ' +
+               toQString(shown);
+    return QStringLiteral("1010 Cash \u2192 ") + toQString(entry.postings.front().accountId.str()) + ' ' +
+           toQString(shown);
 }
 
 QString VoiceReviewSheetModel::runwayText() const {

@@ -107,7 +107,7 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     const QStringList offered = rules->categories();
     ASSERT_EQ(offered.size(), 2) << "the quick entry's category, then Other";
     EXPECT_EQ(anywhere("voiceReviewCategory")->property("text").toString(), "Car Wash");
-    EXPECT_EQ(anywhere("voiceReviewAccounts")->property("text").toString(), "1010 Cash \u2192 5010 Car Wash");
+    EXPECT_EQ(anywhere("voiceReviewAccounts")->property("text").toString(), "1010 Cash \u2192 6090 Car Wash");
     EXPECT_EQ(focusedName(), "voiceReviewAmountField") << "the keys start on the amount to check";
     EXPECT_TRUE(ringOnFocus());
     anywhere("voiceReviewCancel")->forceActiveFocus(Qt::TabFocusReason);

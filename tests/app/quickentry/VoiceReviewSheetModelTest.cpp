@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 namespace vorstel::testing {
 namespace {
 
@@ -98,7 +100,7 @@ TEST_F(VoiceReviewSheetModelTest, ACarWashIsShownAndSavedAsCarWashWithOneUseAndT
     sheet.start(e);
     EXPECT_EQ(sheet.displayTitle(), "Sparkle");
     EXPECT_EQ(sheet.categoryLine(), "Car Wash");
-    EXPECT_EQ(sheet.accountsText(), "1010 Cash \u2192 5010 Car Wash");
+    EXPECT_EQ(sheet.accountsText(), "1010 Cash \u2192 6090 Car Wash") << "the account the entry posts to";
     EXPECT_EQ(sheet.runwayText(), "-$25.00 Safe to Spend");
     EXPECT_EQ(sheet.saveText(), "Save $25.00");
     EXPECT_EQ(sheet.scheduleSubtitle(), "Today");
@@ -127,7 +129,7 @@ TEST_F(VoiceReviewSheetModelTest, WithoutACategorySaveWaitsAndTheCardNamesTheDef
         const char* title;
         const char* accounts;
     };
-    for (const Case& c : {Case{TransactionType::expense, "", "Expense", "1010 Cash \u2192 5010 Expense"},
+    for (const Case& c : {Case{TransactionType::expense, "", "Expense", "1010 Cash \u2192 6090 Expense"},
                           Case{TransactionType::income, "", "Income", "1010 Cash \u2190 4010 Sales"},
                           Case{TransactionType::income, "Acme", "Acme", "1010 Cash \u2190 4010 Sales"}}) {
         sheet.start(heard(c.merchant, 80, std::nullopt, c.type));
@@ -139,6 +141,14 @@ TEST_F(VoiceReviewSheetModelTest, WithoutACategorySaveWaitsAndTheCardNamesTheDef
         EXPECT_EQ(sheet.accountsText(), c.accounts);
     }
     EXPECT_TRUE(store().transactions().empty());
+    // A category the chart maps names the account the saved entry posts to.
+    for (const auto& [type, category, accounts] :
+         {std::tuple{TransactionType::expense, "Fuel", "1010 Cash \u2192 6040 Fuel"},
+          std::tuple{TransactionType::expense, "Coffee beans", "1010 Cash \u2192 5010 Coffee Beans"},
+          std::tuple{TransactionType::income, "Consulting", "1010 Cash \u2190 4020 Consulting"}}) {
+        sheet.start(heard("Shop", 80, std::string(category), type));
+        EXPECT_EQ(sheet.accountsText(), accounts) << category;
+    }
     EXPECT_EQ(sheet.customLabel(), "Name it");
     EXPECT_EQ(sheet.customPlaceholder(), "e.g. Sponsorship");
 }
