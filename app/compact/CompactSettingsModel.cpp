@@ -33,6 +33,13 @@ QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsi
 
 std::optional<ActiveModelTier> tierNamed(const QString& raw) { return enumFromRaw<ActiveModelTier>(raw.toStdString()); }
 
+// The tiers a pin can name here: the others have no runtime on this system.
+std::optional<ActiveModelTier> pinnable(const QString& raw) {
+    const auto tier = tierNamed(raw);
+    if (tier == ActiveModelTier::qwen || tier == ActiveModelTier::deterministic) return tier;
+    return std::nullopt;
+}
+
 constexpr ActiveModelTier kTiers[] = {ActiveModelTier::qwen, ActiveModelTier::systemModel, ActiveModelTier::gemma4E2B,
                                       ActiveModelTier::deterministic};
 
@@ -56,12 +63,22 @@ CompactSettingsModel::CompactSettingsModel(ScreenServices& services, QObject* pa
     setServices(&services);
 }
 
+CompactSettingsModel::CompactSettingsModel(ScreenServices& services, GemmaModelDownloadManager& modelFile,
+                                           OnDeviceModel runtime, QObject* parent)
+    : CompactSettingsModel(parent) {
+    callersFile_ = &modelFile;
+    callersRuntime_ = std::move(runtime);
+    setServices(&services);
+}
+
 CompactSettingsModel::~CompactSettingsModel() { unfollow(); }
 
 LanguageService* CompactSettingsModel::language() const { return services() ? services()->language() : nullptr; }
 GemmaModelDownloadManager* CompactSettingsModel::modelFile() const {
+    if (callersFile_) return callersFile_;
     return session() ? &session()->qwenModelFile() : nullptr;
 }
+bool CompactSettingsModel::modelRuns() const { return runtime_.isSupported && runtime_.isSupported(); }
 UserMemoryStore* CompactSettingsModel::memory() const { return session() ? &session()->userMemory() : nullptr; }
 AppLockService* CompactSettingsModel::appLock() const { return session() ? &session()->appLock() : nullptr; }
 
@@ -87,12 +104,15 @@ void CompactSettingsModel::follow() {
 }
 
 void CompactSettingsModel::servicesSet() {
+    if (callersRuntime_) runtime_ = *callersRuntime_;
+    else runtime_ = session() ? AssistantModelPanelModel::onDevice(session()->qwen()) : OnDeviceModel{};
     follow();
     // The Memory summary counts the current business's facts from the start.
     if (memory() && services()) memory()->scope(services()->store().currentBusiness().id);
     engineChoice_.clear();
     if (LanguageService* service = language())
-        if (auto tier = service->preferredModelTier()) engineChoice_ = qText(rawValue(*tier));
+        if (auto tier = service->preferredModelTier(); tier && pinnable(qText(rawValue(*tier))))
+            engineChoice_ = qText(rawValue(*tier));
 }
 
 // --- Sections
@@ -163,7 +183,7 @@ QString CompactSettingsModel::currencySummary() const {
 // --- Engine and model file
 
 QString CompactSettingsModel::engineLabel() const {
-    if (auto tier = tierNamed(engineChoice_)) return qText(shortLabel(*tier));
+    if (auto tier = pinnable(engineChoice_)) return qText(shortLabel(*tier));
     const ActiveModelTier active = language() ? language()->activeModelTier() : ActiveModelTier::deterministic;
     return QStringLiteral("Automatic \u00B7 ") + qText(shortLabel(active));
 }
@@ -180,16 +200,16 @@ QStringList CompactSettingsModel::engineItems() const {
 QString CompactSettingsModel::engineStatus() const {
     const ActiveModelTier active = language() ? language()->activeModelTier() : ActiveModelTier::deterministic;
     if (active == ActiveModelTier::deterministic) {
-        const QString file =
-            modelFile() ? QString::fromStdString(modelFile()->descriptor().displayName) : QStringLiteral("a model");
-        return QStringLiteral("No model is running. Answers come from built-in rules only \u2014 install ") + file +
-               QStringLiteral(" below.");
+        const QString rules = QStringLiteral("No model is running. Answers come from built-in rules only");
+        if (!modelFile() || !modelRuns()) return rules + QStringLiteral(".");
+        return rules + QStringLiteral(" \u2014 install ") +
+               QString::fromStdString(modelFile()->descriptor().displayName) + QStringLiteral(" below.");
     }
     return QStringLiteral("Answering with ") + qText(rawValue(active)) + QStringLiteral(".");
 }
 
 void CompactSettingsModel::selectEngine(const QString& item) {
-    const std::optional<ActiveModelTier> tier = tierNamed(item);
+    const std::optional<ActiveModelTier> tier = pinnable(item);
     engineChoice_ = tier ? item : QString();
     if (LanguageService* service = language()) service->setPreferredModelTier(tier);
     emit changed();
@@ -197,24 +217,20 @@ void CompactSettingsModel::selectEngine(const QString& item) {
 
 QString CompactSettingsModel::modelState() const {
     if (!modelFile()) return {};
-    switch (modelFile()->state().kind) {
-        case GemmaModelState::Kind::notDownloaded: return QStringLiteral("download");
-        case GemmaModelState::Kind::downloading: return QStringLiteral("downloading");
-        case GemmaModelState::Kind::verifying: return QStringLiteral("verifying");
-        case GemmaModelState::Kind::ready: return QStringLiteral("installed");
-        case GemmaModelState::Kind::failed: return QStringLiteral("failed");
-    }
-    return {};
+    // An installed file is shown as such (it can be removed) even where the model cannot run.
+    if (!modelRuns() && !modelFile()->isReady()) return QStringLiteral("unsupported");
+    return AssistantModelPanelModel::sectionOf(modelFile()->state());
 }
 
 QString CompactSettingsModel::modelDescription() const {
     if (!modelFile()) return {};
+    if (!modelRuns()) return qText(AssistantModelPanelModel::kMemoryNote);
     const GemmaModelDescriptor& file = modelFile()->descriptor();
     return QString::fromStdString(file.displayName) + QStringLiteral(" \u2014 a ") +
            AssistantModelPanelModel::gigabytes(file.expectedBytes) +
            QStringLiteral(
-               " GB download. Once installed it answers questions and reads spoken entries entirely on this computer, "
-               "offline, with nothing sent to a server.");
+               " GB download. Once installed it answers questions entirely on this computer, offline, with nothing "
+               "sent to a server.");
 }
 
 double CompactSettingsModel::modelProgress() const {
@@ -237,7 +253,7 @@ QString CompactSettingsModel::modelFailure() const {
 }
 
 void CompactSettingsModel::startDownload() {
-    if (modelFile()) modelFile()->start();
+    if (modelFile() && modelRuns()) modelFile()->start();
 }
 
 void CompactSettingsModel::cancelDownload() {
@@ -247,8 +263,8 @@ void CompactSettingsModel::cancelDownload() {
 void CompactSettingsModel::removeModel() {
     if (!modelFile()) return;
     modelFile()->deleteModel();
-    if (session()) session()->qwen().unload();
-    if (tierNamed(engineChoice_) == ActiveModelTier::qwen) engineChoice_.clear();
+    if (runtime_.unload) runtime_.unload();
+    if (pinnable(engineChoice_) == ActiveModelTier::qwen) engineChoice_.clear();
     if (LanguageService* service = language()) service->detectDeviceCapability();
     emit changed();
 }
@@ -257,13 +273,15 @@ void CompactSettingsModel::resetLearning() {
     if (!services()) return;
     HapticsService(services()->settings()).tap(HapticType::success);
     if (LearningMemoryEngine* learning = services()->teachableLearning()) learning->resetMemory();
-    // Each tap ends its own confirmation 2 s later; the last to end clears it.
-    ++cleared_;
+    // Each tap ends the confirmation 2 s after it; a later tap does not put the end off.
+    setCleared(true);
+    QTimer::singleShot(kClearedMilliseconds, this, [this] { setCleared(false); });
+}
+
+void CompactSettingsModel::setCleared(bool on) {
+    if (on == cleared_) return;
+    cleared_ = on;
     emit learningClearedChanged();
-    QTimer::singleShot(kClearedMilliseconds, this, [this] {
-        --cleared_;
-        if (cleared_ == 0) emit learningClearedChanged();
-    });
 }
 
 // --- Memory
@@ -446,9 +464,12 @@ void CompactSettingsModel::exportBackupTo(const QString& file) {
             if (!self) return;
             self->setExporting(false);
             if (outcome.file) {
-                emit self->reported(QStringLiteral("Backup saved"), QStringLiteral("Saved to ") +
-                                                                        QString::fromStdString(outcome.file->string()) +
-                                                                        QStringLiteral(". It is encrypted."));
+                QString message = QStringLiteral("Saved to ") + QString::fromStdString(outcome.file->string()) +
+                                  QStringLiteral(". It is encrypted.");
+                if (!outcome.leftOutReceipts.empty())
+                    message += QStringLiteral("\n\n") + QString::fromStdString(BackupArchive::receiptsLeftOutSentence(
+                                                            outcome.leftOutReceipts, "This backup"));
+                emit self->reported(QStringLiteral("Backup saved"), message);
             } else if (outcome.placeFailure) {
                 emit self->reported(QStringLiteral("Backup failed"), QStringLiteral("Couldn't save to ") + path +
                                                                          QStringLiteral(": ") +

@@ -8,9 +8,12 @@
 //   sound off hides their rows and keeps their values.
 // - Sections: ten in business use, nine in personal use (no "Invoice Defaults").
 // - The engine menu: "Automatic" (removes the stored preferred tier) and the tiers the language
-//   service can run here; the model row follows the window's one download manager of the Qwen file.
+//   service can run here; a stored pin to a tier this system has no runtime for shows as
+//   automatic. The model row follows the window's one download manager of the Qwen file, and on a
+//   computer with too little memory for the model only says so.
 // - Memory: the current business's remembered facts, "Forget" and "Forget everything".
-// - "Reset" of the learning cache forgets what the assistant learnt and shows "Cleared ✓" for 2 s.
+// - "Reset" of the learning cache forgets what the assistant learnt and shows "Cleared ✓"; each
+//   tap ends the confirmation 2 s after it, so a second tap within 2 s does not lengthen it.
 // - The cash buffer is read with the amount rule (commas allowed, $0 to $10,000,000) and stored
 //   through the store's money settings on Return or when the field is left; a stored amount is
 //   shown as it is ("1500.75"), never rewritten by showing it.
@@ -20,9 +23,13 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "accounts/HapticsService.h"
 #include "llm/GemmaModelDownloadManager.h"
 #include "memory/UserMemoryStore.h"
+#include "store/AccountingStore.h"
 #endif
+#include "settings/AssistantModelPanelModel.h"
+#include "settings/PreferencesPanelModel.h"
 #include "settings/SettingsPanelModel.h"
 
 #include <QObject>
@@ -92,7 +99,9 @@ class CompactSettingsModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QString engineLabel READ engineLabel NOTIFY changed)
     Q_PROPERTY(QStringList engineItems READ engineItems NOTIFY changed)
     Q_PROPERTY(QString engineStatus READ engineStatus NOTIFY changed)
-    // "download", "downloading", "verifying", "installed", "failed"; empty without a manager.
+    // "download", "downloading", "verifying", "installed", "failed", or "unsupported" (too little
+    // memory for the model: the description says so and nothing is offered); empty without a
+    // manager.
     Q_PROPERTY(QString modelState READ modelState NOTIFY changed)
     Q_PROPERTY(QString modelDescription READ modelDescription NOTIFY changed)
     Q_PROPERTY(double modelProgress READ modelProgress NOTIFY changed)
@@ -118,21 +127,22 @@ class CompactSettingsModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QString usageMode READ usageMode NOTIFY changed)
 
 public:
-    static constexpr std::string_view kHapticsEnabledKey = "vorstel_haptics_enabled";
-    static constexpr std::string_view kHapticIntensityKey = "vorstel_haptic_intensity";
-    static constexpr std::string_view kHapticKeypadKey = "vorstel_haptic_keypad";
-    static constexpr std::string_view kHapticVoiceKey = "vorstel_haptic_voice";
-    static constexpr std::string_view kSoundEnabledKey = "vorstel_sound_enabled";
-    static constexpr std::string_view kSoundVoiceChimeKey = "vorstel_sound_voice_chime";
-    static constexpr std::string_view kTermsKey = "vorstel_invoice_default_terms";
-    static constexpr std::string_view kBankKey = "vorstel_invoice_bank_details";
-    static constexpr std::string_view kNotesKey = "vorstel_invoice_default_notes";
-    static constexpr std::string_view kNotifyInvoicesKey = "vorstel_notify_invoices";
-    static constexpr std::string_view kNotifyBillsKey = "vorstel_notify_bills";
+    // The keys other readers own are their names; the rest are this page's own.
+    static constexpr std::string_view kHapticsEnabledKey = HapticsService::kHapticsEnabledKey;
+    static constexpr std::string_view kHapticIntensityKey = HapticsService::kHapticIntensityKey;
+    static constexpr std::string_view kHapticKeypadKey = HapticsService::kHapticKeypadKey;
+    static constexpr std::string_view kHapticVoiceKey = HapticsService::kHapticVoiceKey;
+    static constexpr std::string_view kSoundEnabledKey = HapticsService::kSoundEnabledKey;
+    static constexpr std::string_view kSoundVoiceChimeKey = HapticsService::kSoundVoiceChimeKey;
+    static constexpr std::string_view kTermsKey = PreferencesPanelModel::kTermsKey;
+    static constexpr std::string_view kBankKey = PreferencesPanelModel::kBankKey;
+    static constexpr std::string_view kNotesKey = PreferencesPanelModel::kNotesKey;
+    static constexpr std::string_view kNotifyInvoicesKey = PreferencesPanelModel::kNotifyInvoicesKey;
+    static constexpr std::string_view kNotifyBillsKey = PreferencesPanelModel::kNotifyBillsKey;
     static constexpr std::string_view kNotifyMorningKey = "vorstel_notify_morning_briefing";
-    static constexpr std::string_view kCurrencySymbolKey = "vorstel_currency_symbol";
-    static constexpr std::string_view kDecimalsKey = "vorstel_show_decimals";
-    static constexpr std::string_view kMondayKey = "vorstel_first_day_week";
+    static constexpr std::string_view kCurrencySymbolKey = AccountingStore::kCurrencySymbolKey;
+    static constexpr std::string_view kDecimalsKey = PreferencesPanelModel::kDecimalsKey;
+    static constexpr std::string_view kMondayKey = PreferencesPanelModel::kMondayKey;
     static constexpr std::string_view kPrivacyShieldKey = "vorstel_privacy_shield_enabled";
     static constexpr std::string_view kCompactRowsKey = "vorstel_compact_rows";
     static constexpr std::string_view kTypoKey = "vorstel_ai_typo_sensitivity";
@@ -144,6 +154,9 @@ public:
 
     explicit CompactSettingsModel(QObject* parent = nullptr);
     explicit CompactSettingsModel(ScreenServices& services, QObject* parent = nullptr);
+    // Over a model file and runtime of the caller's in place of the window's (tests).
+    CompactSettingsModel(ScreenServices& services, GemmaModelDownloadManager& modelFile, OnDeviceModel runtime,
+                         QObject* parent = nullptr);
     ~CompactSettingsModel() override;
 
     QString openSection() const { return openSection_; }
@@ -164,11 +177,11 @@ public:
     void setSoundEnabled(bool on) { setFlag(kSoundEnabledKey, on); }
     bool soundVoiceChime() const { return flag(kSoundVoiceChimeKey, true); }
     void setSoundVoiceChime(bool on) { setFlag(kSoundVoiceChimeKey, on); }
-    QString paymentTerms() const { return text(kTermsKey, "Net 14"); }
+    QString paymentTerms() const { return text(kTermsKey, PreferencesPanelModel::kDefaultTerms); }
     void setPaymentTerms(const QString& value) { setText(kTermsKey, value); }
     QString bankDetails() const { return text(kBankKey); }
     void setBankDetails(const QString& value) { setText(kBankKey, value); }
-    QString invoiceNotes() const { return text(kNotesKey, "Payment due within terms. Thank you for your business!"); }
+    QString invoiceNotes() const { return text(kNotesKey, PreferencesPanelModel::kDefaultNotes); }
     void setInvoiceNotes(const QString& value) { setText(kNotesKey, value); }
     bool notifyInvoices() const { return flag(kNotifyInvoicesKey, true); }
     void setNotifyInvoices(bool on) { setFlag(kNotifyInvoicesKey, on); }
@@ -226,7 +239,7 @@ public:
     // stays.
     Q_INVOKABLE void removeModel();
 
-    bool learningCleared() const { return cleared_ > 0; }
+    bool learningCleared() const { return cleared_; }
     Q_INVOKABLE void resetLearning();
 
     QVariantList facts() const;
@@ -278,13 +291,18 @@ private:
     GemmaModelDownloadManager* modelFile() const;
     UserMemoryStore* memory() const;
     AppLockService* appLock() const;
+    bool modelRuns() const;
+    void setCleared(bool on);
 
     QString openSection_;
     QString engineChoice_;
     QString bufferText_;
     QString bufferError_;
-    int cleared_ = 0;
+    bool cleared_ = false;
     bool exporting_ = false;
+    GemmaModelDownloadManager* callersFile_ = nullptr;
+    std::optional<OnDeviceModel> callersRuntime_;
+    OnDeviceModel runtime_;
     GemmaModelDownloadManager* followedFile_ = nullptr;
     GemmaModelDownloadManager::SubscriptionToken fileToken_ = 0;
     UserMemoryStore* followedMemory_ = nullptr;

@@ -25,13 +25,14 @@ void AssistantModelPanelModel::servicesSet() {
         follow(nullptr, {}, nullptr);
         return;
     }
-    QwenLocalLLM& qwen = session->qwen();
-    follow(&session->qwenModelFile(),
-           OnDeviceModel{.isSupported = [&qwen] { return qwen.isSupported(); },
+    follow(&session->qwenModelFile(), onDevice(session->qwen()), &session->language());
+}
+
+OnDeviceModel AssistantModelPanelModel::onDevice(QwenLocalLLM& qwen) {
+    return OnDeviceModel{.isSupported = [&qwen] { return qwen.isSupported(); },
                          .isAvailable = [&qwen] { return qwen.isAvailable(); },
                          .descriptor = [&qwen] { return qwen.descriptor(); },
-                         .unload = [&qwen] { qwen.unload(); }},
-           &session->language());
+                         .unload = [&qwen] { qwen.unload(); }};
 }
 
 void AssistantModelPanelModel::follow(GemmaModelDownloadManager* download, OnDeviceModel runtime,
@@ -57,12 +58,13 @@ QString AssistantModelPanelModel::description() const {
 bool AssistantModelPanelModel::supported() const { return runtime_.isSupported && runtime_.isSupported(); }
 
 QString AssistantModelPanelModel::memoryNote() const {
-    return QStringLiteral("Needs a computer with 8 GB of memory or more.");
+    return QString::fromUtf8(kMemoryNote.data(), kMemoryNote.size());
 }
 
-QString AssistantModelPanelModel::section() const {
-    if (!download_) return {};
-    switch (download_->state().kind) {
+QString AssistantModelPanelModel::section() const { return download_ ? sectionOf(download_->state()) : QString(); }
+
+QString AssistantModelPanelModel::sectionOf(const GemmaModelState& state) {
+    switch (state.kind) {
         case GemmaModelState::Kind::notDownloaded: return QStringLiteral("download");
         case GemmaModelState::Kind::downloading: return QStringLiteral("downloading");
         case GemmaModelState::Kind::verifying: return QStringLiteral("verifying");

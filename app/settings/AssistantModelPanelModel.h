@@ -28,12 +28,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
 
 class LanguageService;
+class QwenLocalLLM;
 
 // What the panel reads of the on-device runtime (QwenLocalLLM in the window).
 struct OnDeviceModel {
@@ -83,6 +85,11 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void remove();
 
+    static constexpr std::string_view kMemoryNote = "Needs a computer with 8 GB of memory or more.";
+    // "download", "downloading", "verifying", "installed" or "failed".
+    static QString sectionOf(const GemmaModelState& state);
+    // What the panel reads of the window's Qwen runtime.
+    static OnDeviceModel onDevice(QwenLocalLLM& qwen);
     // "5.7" for 5,680,522,464 bytes.
     static QString gigabytes(std::int64_t bytes);
     // "Downloading 99%" for 0.999.

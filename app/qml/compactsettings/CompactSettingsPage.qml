@@ -737,18 +737,22 @@ Rectangle {
                 }
 
                 ColumnLayout {
+                    objectName: "compactSettingsFooter"
                     Layout.fillWidth: true
                     Layout.topMargin: 16
                     spacing: 6
                     Text {
-                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
                         text: "Vorstel Accounting 2.6 (Build 420)"
                         font.pixelSize: 12
                         font.bold: true
                         color: "black"
                     }
                     Text {
-                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
                         text: "Designed for Australian & Global Small Businesses"
                         font.pixelSize: 11
                         color: "#6E6E73"

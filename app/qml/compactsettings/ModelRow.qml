@@ -6,7 +6,7 @@ import Vorstel.CompactSettings
 
 // The model file's row of the AI section, by the download's state: the description and "Download
 // model"; the progress with "Cancel"; "Verifying checksum…"; "<file> installed" with "Remove"; the
-// failure with "Try again".
+// failure with "Try again"; on a computer the model cannot run on, only the note saying so.
 ColumnLayout {
     id: row
     required property CompactSettingsModel rules
@@ -15,8 +15,9 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        objectName: "modelDescription"
         Layout.fillWidth: true
-        visible: row.rules.modelState === "download"
+        visible: row.rules.modelState === "download" || row.rules.modelState === "unsupported"
         text: row.rules.modelDescription
         font.pixelSize: 12
         color: "#6E6E73"

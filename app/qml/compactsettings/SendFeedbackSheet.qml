@@ -246,8 +246,8 @@ Item {
                         SwitchRow {
                             objectName: "feedbackDiagnostics"
                             Layout.margins: 0
-                            title: "Include Diagnostics"
-                            subtitle: "Includes the app build and system version to help diagnose bugs"
+                            title: "Include Device Diagnostics"
+                            subtitle: "Includes app build & system version to help diagnose bugs"
                             checked: form.diagnostics
                             onToggled: on => form.diagnostics = on
                         }
@@ -322,7 +322,7 @@ Item {
                         Layout.leftMargin: 32
                         Layout.rightMargin: 32
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Your feedback has been sent to the Vorstel development team. We read every single submission to make Vorstel better."
+                        text: "Your feedback has been sent directly to the Vorstel development team. We read every single submission to make Vorstel better."
                         font.pixelSize: 14
                         color: "#6E6E73"
                         wrapMode: Text.WordWrap

@@ -10,6 +10,8 @@
 #include "app/books/BooksFixture.h"
 #include "language/LanguageService.h"
 #include "store/settings/SettingsOperations.h"
+#include "support/HeldTransfer.h"
+#include "support/TempFolder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,12 +43,46 @@ protected:
         made.confirmedAt = at;
         return made;
     }
+    // A model file of the test's own, whose transfer the test moves along.
+    std::unique_ptr<GemmaModelDownloadManager> modelFile() {
+        settings().setText(GemmaModelDownloadManager::kHostKey, "https://models.example");
+        return std::make_unique<GemmaModelDownloadManager>(
+            GemmaModelDescriptor::qwen35_9B, GemmaModelDownloadManager::Services{.mainQueue = modelQueue,
+                                                                                 .http = transfer,
+                                                                                 .settings = settings(),
+                                                                                 .modelsFolder = models.path(),
+                                                                                 .redetectTier = [] {},
+                                                                                 .allowLoopbackHttp = false,
+                                                                                 .openStagingFile = {}});
+    }
+    OnDeviceModel runtime(bool supported) {
+        return OnDeviceModel{.isSupported = [supported] { return supported; },
+                             .isAvailable = [] { return false; },
+                             .descriptor = [] { return GemmaModelDescriptor::qwen35_9B; },
+                             .unload = [this] { ++unloads; }};
+    }
+    // Runs the model file's queue until `done` holds or five seconds pass.
+    bool runModelQueueUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            modelQueue.runPending();
+            if (done()) return true;
+            modelQueue.waitForPosts(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void TearDown() override { transfer.finish = true; }
     static std::string fileText(const QString& path) {
         std::ifstream in(path.toStdString());
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
     }
+
+    TempFolder models;
+    ManualMainQueue modelQueue;
+    HeldTransfer transfer;
+    int unloads = 0;
 };
 
 TEST_F(CompactSettingsModelTest, TheTwentyKeysShowTheirDefaultsAndReadingWritesNothing) {
@@ -209,8 +245,77 @@ TEST_F(CompactSettingsModelTest, TheEngineMenuListsOnlyTiersThatRunHere) {
     // A stored Qwen pin shows as pinned even while the file is not here.
     settings().setText("vorstel_preferred_model_tier", "Qwen3.5 9B");
     EXPECT_EQ(CompactSettingsModel(services).intelligenceSummary(), "Pinned \u00B7 Qwen");
-    settings().setText("vorstel_preferred_model_tier", "qwen");
-    EXPECT_EQ(CompactSettingsModel(services).engineChoice(), "");
+    // A pin to a tier this system has no runtime for, or to a text that names no tier, shows as
+    // automatic.
+    for (const char* stored : {"qwen", "Gemma 4 E2B (LiteRT)", "Apple Intelligence"}) {
+        settings().setText("vorstel_preferred_model_tier", stored);
+        CompactSettingsModel opened(services);
+        EXPECT_EQ(opened.engineChoice(), "") << stored;
+        EXPECT_EQ(opened.engineLabel(), "Automatic \u00B7 Basic") << stored;
+    }
+}
+
+TEST_F(CompactSettingsModelTest, TheModelRowFollowsTheDownloadAndTryAgainStartsAgain) {
+    auto file = modelFile();
+    CompactSettingsModel page(services, *file, runtime(true));
+    EXPECT_EQ(page.modelState(), "download");
+    EXPECT_EQ(page.modelDescription(),
+              "Qwen3.5 9B \u2014 a 5.7 GB download. Once installed it answers questions entirely on this computer, "
+              "offline, with nothing sent to a server.");
+    EXPECT_EQ(page.engineStatus(),
+              "No model is running. Answers come from built-in rules only \u2014 install Qwen3.5 9B below.");
+    QStringList states;
+    QObject::connect(&page, &CompactSettingsModel::changed, [&] {
+        if (states.isEmpty() || states.back() != page.modelState()) states << page.modelState();
+    });
+
+    page.startDownload();
+    EXPECT_EQ(page.modelState(), "downloading");
+    transfer.written = 999;
+    ASSERT_TRUE(runModelQueueUntil([&] { return page.modelProgress() > 0.99; }));
+    EXPECT_EQ(page.modelProgressText(), "Downloading 99%");
+    transfer.finish = true;  // the file arrives, is checked and fails its check
+    ASSERT_TRUE(runModelQueueUntil([&] { return page.modelState() == "failed"; }));
+    EXPECT_EQ(states, QStringList({"downloading", "verifying", "failed"}));
+    EXPECT_EQ(page.modelFailure(), QString::fromUtf8(GemmaModelDownloadManager::kUnverifiableMessage.data()));
+
+    // "Try again" starts from 0; "Cancel" goes back to the download button.
+    transfer.finish = false;
+    transfer.written = 0;
+    page.startDownload();
+    EXPECT_EQ(page.modelState(), "downloading");
+    EXPECT_EQ(page.modelProgressText(), "Downloading 0%");
+    page.cancelDownload();
+    EXPECT_EQ(page.modelState(), "download");
+}
+
+TEST_F(CompactSettingsModelTest, RemovingThePinnedModelShowsAutomaticAndKeepsTheStoredPin) {
+    const auto installed = GemmaModelDownloadManager::installedModelURL(models.path(), GemmaModelDescriptor::qwen35_9B);
+    std::ofstream(installed) << "weights";
+    auto file = modelFile();
+    CompactSettingsModel page(services, *file, runtime(true));
+    EXPECT_EQ(page.modelState(), "installed");
+    EXPECT_EQ(page.modelInstalledText(), "Qwen3.5 9B installed");
+    page.selectEngine("Qwen3.5 9B");
+    EXPECT_EQ(page.engineLabel(), "Qwen");
+
+    page.removeModel();
+    EXPECT_FALSE(std::filesystem::exists(installed));
+    EXPECT_EQ(unloads, 1);
+    EXPECT_EQ(page.modelState(), "download");
+    EXPECT_EQ(page.engineLabel(), "Automatic \u00B7 Basic");
+    EXPECT_EQ(settings().textValue("vorstel_preferred_model_tier"), "Qwen3.5 9B");
+    EXPECT_EQ(CompactSettingsModel(services).intelligenceSummary(), "Pinned \u00B7 Qwen") << "opened again";
+}
+
+TEST_F(CompactSettingsModelTest, WithTooLittleMemoryTheModelRowOnlySaysSo) {
+    auto file = modelFile();
+    CompactSettingsModel page(services, *file, runtime(false));
+    EXPECT_EQ(page.modelState(), "unsupported");
+    EXPECT_EQ(page.modelDescription(), "Needs a computer with 8 GB of memory or more.");
+    EXPECT_EQ(page.engineStatus(), "No model is running. Answers come from built-in rules only.");
+    page.startDownload();
+    EXPECT_EQ(file->state().kind, GemmaModelState::Kind::notDownloaded) << "nothing is fetched";
 }
 
 TEST_F(CompactSettingsModelTest, MemoryListsTheCurrentBusinessFactsAndForgetsOnlyThem) {
@@ -238,7 +343,7 @@ TEST_F(CompactSettingsModelTest, MemoryListsTheCurrentBusinessFactsAndForgetsOnl
     EXPECT_EQ(memory.byBusiness().at(other.text()).size(), 1u) << "another business keeps its facts";
 }
 
-TEST_F(CompactSettingsModelTest, ResetForgetsWhatWasLearntAndShowsClearedForTwoSeconds) {
+TEST_F(CompactSettingsModelTest, ResetForgetsWhatWasLearntAndShowsClearedForTwoSecondsFromTheFirstTap) {
     LearningMemoryEngine& learning = session->learningMemory();
     learning.learnCorrection("Officeworks", "Office Supplies", std::nullopt);
     const auto suggested = [&] {
@@ -251,6 +356,8 @@ TEST_F(CompactSettingsModelTest, ResetForgetsWhatWasLearntAndShowsClearedForTwoS
     EXPECT_NE(suggested(), "Office Supplies");
     QTest::qWait(1500);
     EXPECT_TRUE(page.learningCleared());
+    // A second tap does not put off the end of the first one's 2 s.
+    page.resetLearning();
     QTest::qWait(700);
     EXPECT_FALSE(page.learningCleared());
 }

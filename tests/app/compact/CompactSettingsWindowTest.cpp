@@ -98,11 +98,40 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
         EXPECT_FALSE(shown(QStringLiteral("rows_") + title)) << title;
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);
 
+    // Keyboard: with every section closed, Tab goes from header to header with the ring.
+    scrollIntoView(item("section_Haptics & Sound"));
+    item("section_Haptics & Sound")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tabWalk(2), QStringList({"section_Memory", "section_AI & Intelligence"}));
+
+    // Return opens the focused section; Tab reaches its first switch; Space flips it, and haptics
+    // off hides the rows that follow it while their values stay.
+    item("section_Haptics & Sound")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(rules()->openSection(), "Haptics & Sound");
+    EXPECT_EQ(tabWalk(1), QStringList({"hapticsEnabledSwitch"}));
+    EXPECT_TRUE(shown("hapticIntensity"));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(app->session()->settings().boolValue("vorstel_haptics_enabled").value_or(true));
+    EXPECT_FALSE(shown("hapticIntensity"));
+    EXPECT_EQ(text("summary_Haptics & Sound"), "Haptics off \u00B7 sound on");
+    key(Qt::Key_Space);
+    EXPECT_TRUE(shown("hapticIntensity"));
+    EXPECT_EQ(text("summary_Haptics & Sound"), "Standard \u00B7 sound on");
+    EXPECT_FALSE(app->session()->settings().contains("vorstel_haptic_intensity")) << "never written";
+    item("section_Haptics & Sound")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rules()->openSection(), "") << "Return closes it again";
+
     // Each section opens and closes the one before; the chevron turns down.
     for (const char* title : {"Haptics & Sound", "Memory", "AI & Intelligence", "Privacy & Display", "Notifications",
                               "Invoice Defaults", "Data & Backup", "Help & Feedback"}) {
         ASSERT_NO_FATAL_FAILURE(openSection(title));
         EXPECT_TRUE(shown(QStringLiteral("rows_") + title)) << title;
+        if (QString(title) == "Memory") {
+            EXPECT_TRUE(shown("memoryEmpty"));
+        }
     }
     EXPECT_FALSE(shown("rows_Haptics & Sound"));
     EXPECT_EQ(item("chevron_Help & Feedback")->rotation(), 0);
@@ -146,6 +175,11 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_TRUE(shown("bufferError"));
     EXPECT_EQ(text("bufferError"), "Enter an amount from $0 to $10,000,000");
     EXPECT_EQ(app->session()->store().currentBusiness().safetyBuffer, 1500.5);
+    // Leaving the field stores it too.
+    ASSERT_NO_FATAL_FAILURE(typeInto("bufferField", "2,000"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(app->session()->store().currentBusiness().safetyBuffer, 2000.0);
+    EXPECT_FALSE(shown("bufferError"));
     ASSERT_NO_FATAL_FAILURE(typeInto("bufferField", "1500.5"));
     key(Qt::Key_Return);
     scrollIntoView(item("section_Currency & Format"));

@@ -12,6 +12,10 @@
 
 #include <QElapsedTimer>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -21,6 +25,42 @@ namespace vorstel::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A listener on 127.0.0.1 that answers the first request with bytes that are no HTTP reply.
+class GarbledReplyServer {
+public:
+    GarbledReplyServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(listener_, 1), 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            char request[4096];
+            (void)::recv(peer, request, sizeof request, 0);
+            const char reply[] = "SURPRISE \x01\x02 not a status line\r\n\r\n";
+            (void)::send(peer, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::close(peer);
+        });
+    }
+    ~GarbledReplyServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/feedback"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 class FeedbackSheetModelTest : public BooksFixture {
 protected:
@@ -178,6 +218,17 @@ TEST_F(FeedbackSheetModelTest, NotSentSaysSoAndKeepsTheText) {
         EXPECT_TRUE(form->canSend()) << "it may be sent again";
     }
     delay = 0ms;
+
+    // An answer that is no HTTP reply at all.
+    GarbledReplyServer garbled;
+    auto form = sheet();
+    form->setAddress(QString::fromStdString(garbled.url()));
+    form->setMessage("The export button is hidden");
+    form->send();
+    ASSERT_TRUE(waitUntil([&] { return !form->sending(); }));
+    EXPECT_FALSE(form->submitted());
+    EXPECT_EQ(form->failure(), "Not sent. Couldn't send (code offline). Try again later. Your message is kept.");
+    EXPECT_EQ(form->message(), "The export button is hidden");
 }
 
 }  // namespace

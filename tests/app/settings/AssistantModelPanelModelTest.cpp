@@ -5,6 +5,7 @@
 
 #include "language/LanguageService.h"
 #include "support/FakeModelBackend.h"
+#include "support/HeldTransfer.h"
 #include "support/TempFolder.h"
 
 #include "app/AppFixture.h"
@@ -17,24 +18,6 @@ namespace vorstel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A transfer that reports `written` of 1000 bytes until the test lets it end or the manager stops
-// it; it writes nothing, so the file never checks out.
-class HeldTransfer final : public HttpClient {
-public:
-    Result<HttpResponse, HttpError> send(const HttpRequest&) override {
-        return makeFailure(HttpError{HttpErrorKind::transferFailed, "no network here"});
-    }
-    Result<DownloadReply, HttpError> download(const DownloadRequest&, int, const DownloadProgress& progress) override {
-        while (!finish) {
-            if (!progress(written, 1000)) return makeFailure(HttpError{HttpErrorKind::cancelled, "stopped"});
-            std::this_thread::sleep_for(2ms);
-        }
-        return DownloadReply{200, 0};
-    }
-    std::atomic<std::int64_t> written{0};
-    std::atomic<bool> finish{false};
-};
 
 class AssistantModelPanelModelTest : public ::testing::Test {
 protected:
