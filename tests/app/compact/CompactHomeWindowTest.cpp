@@ -116,6 +116,31 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     EXPECT_EQ(inTaps.count(), 0);
     EXPECT_EQ(store().transactions().size(), 1u);
 
+    // What a hold would hand over where dictation runs: the words heard open the voice review as a
+    // card of this window; Escape leaves the books as they were.
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(homeRules, "voiceReviewReady", Q_ARG(QString, "coffee 12 dollars"),
+                                          Q_ARG(bool, false)));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(anywhere("voiceReviewTitle")->property("text").toString(), "Coffee");
+    EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$12.00");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; }));
+    EXPECT_EQ(store().transactions().size(), 1u);
+
+    // The assistant bar and "✦" bring the main window's chat forward, its drawer open.
+    for (const char* opener : {"homeAssistantBar", "homeAskButton"}) {
+        app->root().shell()->setShowAI(false);
+        item(opener)->forceActiveFocus(Qt::TabFocusReason);  // scrolled into sight
+        settle();
+        click(opener);
+        EXPECT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); })) << opener;
+        window->requestActivate();
+        settle();
+    }
+
     // Saved once: the entry is there once after a restart.
     window = mainWindow;
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
