@@ -8,10 +8,13 @@
 namespace vorstel {
 
 QString compactMoneyText(double amount, const std::string& localeId, std::string_view sign) {
-    std::string digits = formatDecimal(amount, localeId, 0, 0);
+    // The magnitude is formatted: a locale's own negative form (a "−" minus sign, a direction mark
+    // before it) would otherwise stay beside the sign. Halves go to the even neighbour either way.
+    const double magnitude = std::fabs(amount);
+    std::string digits = formatDecimal(magnitude, localeId, 0, 0);
     if (digits.empty()) {
         char fallback[64];
-        std::snprintf(fallback, sizeof fallback, "%.0f", amount);
+        std::snprintf(fallback, sizeof fallback, "%.0f", magnitude);
         digits = fallback;
     }
     std::erase(digits, '-');

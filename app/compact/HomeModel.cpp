@@ -40,6 +40,18 @@ std::string capitalisedWords(std::string_view text) {
     return out;
 }
 
+// A reading of many megabytes is no receipt: its head is read, and nothing waits on the rest. The
+// head ends at a line break, so no line (a total, a date) is read cut short as another figure; a
+// head with no line break ends before a character's bytes part.
+std::string scanHead(const std::string& text) {
+    if (text.size() <= HomeModel::kScanTextLimit) return text;
+    std::size_t end = text.rfind('\n', HomeModel::kScanTextLimit - 1);
+    if (end != std::string::npos) return text.substr(0, end + 1);
+    end = HomeModel::kScanTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 HomeModel::~HomeModel() {
@@ -196,8 +208,7 @@ void HomeModel::handleCameraScan(const std::string& text, const std::optional<st
     if (!services_) return;
     const AccountingStore& store = services_->store();
     const bool expense = scanType_ == TransactionType::expense;
-    // A reading of many megabytes is no receipt; its head is read, and nothing waits on the rest.
-    const std::string head = text.substr(0, kScanTextLimit);
+    const std::string head = scanHead(text);
     LearnedCategorySuggester categories(services_->learning());
     ReceiptTextParser parser(categories, services_->calendar(),
                              TaxEngine::currentSystem(store.currentBusiness().country));

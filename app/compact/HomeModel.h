@@ -17,9 +17,9 @@
 // - Scan: the text read becomes a proposal without a model: the document's payer or merchant, else
 //   "Scanned Receipt" (money out) or "Scanned Invoice" (money in); its amount, else 0; its
 //   category (the reader's "Other" for money out it cannot place counts as none), else "Supplies"
-//   or "Sales"; its date, else now; once, not recurring, on the date's day
-//   of the month. Text beyond kScanTextLimit is cut before it is read. A picture that cannot be
-//   read gives "Couldn't read that picture." and no proposal.
+//   or "Sales"; its date, else now; once, not recurring, on the date's day of the month. Text
+//   beyond kScanTextLimit is cut at a line break before it is read. A picture that cannot be read
+//   gives "Couldn't read that picture." and no proposal.
 // - Dictation problems become one sentence under the buttons (dictationMessage).
 //
 // Thread-safety: GUI thread only.

@@ -51,70 +51,16 @@ BookSheet {
 
     Repeater {
         model: rules.cards
-        delegate: Rectangle {
-            id: card
+        delegate: ForYouSheetCard {
             required property var modelData
             required property int index
             objectName: "forYouCard_" + index
             Layout.fillWidth: true
-            implicitHeight: cardColumn.implicitHeight + 32
-            radius: 12
-            color: "white"
-            border.width: 1
-            border.color: "#EBEBEF"
-            ColumnLayout {
-                id: cardColumn
-                x: 16
-                y: 16
-                width: parent.width - 32
-                spacing: 8
-                Text {
-                    objectName: "forYouCategory"
-                    text: card.modelData.category
-                    font.pixelSize: 10
-                    font.bold: true
-                    font.letterSpacing: 0.5
-                    color: "#8E8E93"
-                }
-                Text {
-                    objectName: "forYouHeadline"
-                    Layout.fillWidth: true
-                    text: card.modelData.headline
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
-                    lineHeight: 1.15
-                    color: "black"
-                    wrapMode: Text.WordWrap
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: card.modelData.explanation
-                    font.pixelSize: 13
-                    color: "#8E8E93"
-                    wrapMode: Text.WordWrap
-                }
-                Rectangle {
-                    objectName: "forYouDivider"
-                    visible: card.modelData.actionLabel !== ""
-                    Layout.fillWidth: true
-                    Layout.topMargin: 4
-                    Layout.bottomMargin: 4
-                    implicitHeight: 1
-                    color: "#EBEBEF"
-                }
-                PressButton {
-                    objectName: "forYouAction"
-                    visible: card.modelData.actionLabel !== ""
-                    Accessible.name: card.modelData.actionLabel
-                    onClicked: rules.chooseAction(card.modelData.actionLabel)
-                    contentItem: Text {
-                        text: card.modelData.actionLabel
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: "black"
-                    }
-                }
-            }
+            category: modelData.category
+            headline: modelData.headline
+            explanation: modelData.explanation
+            actionLabel: modelData.actionLabel
+            onActionChosen: label => rules.chooseAction(label)
         }
     }
 }

@@ -17,6 +17,10 @@ Item {
     required property ScreenServices services
     readonly property alias home: home
     readonly property alias summary: summary
+    // A capture sentence waits to be scrolled into sight.
+    property bool messageToReveal: false
+    // "Scan" was pressed from the keys: the keys come back to it with its ring.
+    property bool scanByKeys: false
     // The chat should come forward (the main window's, with its drawer open).
     signal chatRequested()
     signal activityRequested()
@@ -35,6 +39,25 @@ Item {
     }
     function openForYouSheet() { forYouLoader.active = true }
 
+    // The capture sentence under the buttons is brought into sight once the column has made room
+    // for it: each change of its place or of the content's height tries again until it is in sight
+    // (or the person scrolls).
+    function revealMessage() {
+        tab.messageToReveal = true
+        messageRevealer.restart()
+    }
+    // The scan's sheets are made while the chooser may hold the keys elsewhere: once they are done
+    // the keys come back to "Scan".
+    function scanFocusBack() { scanButton.forceActiveFocus(tab.scanByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason) }
+    function showMessage() {
+        if (!tab.messageToReveal || !captureMessage.visible) return
+        // Laid out, it stands below the buttons (its own y is above 0).
+        if (captureMessage.y <= 0) return
+        inView.reveal(captureMessage)
+        const box = captureMessage.mapToItem(scroller.contentItem, 0, 0, captureMessage.width, captureMessage.height)
+        if (box.y + box.height <= scroller.contentY + scroller.height) tab.messageToReveal = false
+    }
+
     HomeModel {
         id: home
         objectName: "homeRules"
@@ -44,6 +67,9 @@ Item {
             else tab.pageRequested(route)
         }
         onEntryRequested: type => tab.openEntry(type)
+        // The scanner gives way once a picture is chosen: "Reading…" on the Scan button, then the
+        // confirmation, or the sentence saying the picture could not be read.
+        onCaptureChanged: if (home.scanReading) (scannerLoader.item as ScannerSheet)?.close()
         onQuickAddReady: {
             scannerLoader.active = false
             quickAddLoader.active = true
@@ -63,7 +89,12 @@ Item {
         contentWidth: width
         contentHeight: column.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
-        FocusInView { flickable: scroller }
+        onContentHeightChanged: if (tab.messageToReveal) messageRevealer.restart()
+        onMovementStarted: tab.messageToReveal = false
+        FocusInView {
+            id: inView
+            flickable: scroller
+        }
 
         ColumnLayout {
             id: column
@@ -196,13 +227,18 @@ Item {
                     }
                 }
                 PressButton {
+                    id: scanButton
                     objectName: "homeScanButton"
                     Layout.fillWidth: true
                     implicitHeight: 44
                     focusRadius: 24
-                    enabled: !home.scanReading
-                    Accessible.name: "Scan"
-                    onClicked: scannerLoader.active = true
+                    Accessible.name: home.scanReading ? "Reading\u2026" : "Scan"
+                    // While a picture is read the button keeps the keys and opens nothing.
+                    onClicked: {
+                        if (home.scanReading) return
+                        tab.scanByKeys = scanButton.visualFocus
+                        scannerLoader.active = true
+                    }
                     contentItem: Rectangle {
                         radius: height / 2
                         color: "white"
@@ -225,6 +261,7 @@ Item {
                     }
                 }
                 Text {
+                    id: captureMessage
                     objectName: "homeCaptureMessage"
                     Layout.fillWidth: true
                     visible: text !== ""
@@ -232,6 +269,9 @@ Item {
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
+                    // A new sentence scrolls into sight once it is laid out.
+                    onTextChanged: if (text !== "") tab.revealMessage()
+                    onYChanged: if (tab.messageToReveal) messageRevealer.restart()
                 }
             }
 
@@ -451,7 +491,10 @@ Item {
         active: false
         sourceComponent: ScannerSheet {
             onChooseRequested: home.chooseScan()
-            onClosed: scannerLoader.active = false
+            onClosed: {
+                scannerLoader.active = false
+                tab.scanFocusBack()
+            }
         }
     }
     Loader {
@@ -463,7 +506,10 @@ Item {
             services: tab.services
             Component.onCompleted: home.fillQuickAdd(quickAdd.rules)
             onChangeRequested: tab.openEntry(home.proposalPrefill().type, "", home.proposalPrefill())
-            onClosed: quickAddLoader.active = false
+            onClosed: {
+                quickAddLoader.active = false
+                if (!entryLoader.item) tab.scanFocusBack()
+            }
         }
     }
     Loader {
@@ -498,6 +544,12 @@ Item {
             // The action is handed over after the close: the sheet goes on the next turn.
             onClosed: forYouCloser.start()
         }
+    }
+    // Tries again, once the layout has settled, to bring the capture sentence into sight.
+    Timer {
+        id: messageRevealer
+        interval: 0
+        onTriggered: tab.showMessage()
     }
     Timer {
         id: forYouCloser

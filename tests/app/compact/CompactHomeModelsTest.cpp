@@ -8,6 +8,7 @@
 #include "compact/HoldOrTapModel.h"
 #include "compact/HomeModel.h"
 #include "compact/HomeSummaryModel.h"
+#include "compact/WorkspaceModel.h"
 #include "platform/MainQueue.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -77,6 +78,17 @@ TEST(CompactMoneyText, WholeUnitsGroupedHalvesToEvenTheSignAfterAMinus) {
         EXPECT_EQ(compactMoneyText(c.amount, "en_AU", c.sign).toStdString(), c.expected) << c.amount;
 }
 
+// Locales whose negative numbers carry a "−" minus sign or a direction mark: the loss reads as the
+// one "-" before the sign, with nothing of the locale's own negative form left behind.
+TEST(CompactMoneyText, ALossReadsTheSameWhateverTheLocalesOwnMinus) {
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {{"sv_SE", "-kr1\u00A0240"}, {"he_IL", "-kr1,240"}, {"ar_EG", "-kr\u0661\u066C\u0662\u0664\u0660"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(compactMoneyText(-1240.40, c.locale, "kr").toStdString(), c.expected) << c.locale;
+}
+
 TEST(HomeGreeting, FollowsTheHourAndTheFirstWordOfTheName) {
     const struct {
         int hour;
@@ -99,6 +111,26 @@ TEST_F(CompactHomeTest, TheGreetingReadsTheBooksClockInTheirTimeZone) {
     EXPECT_EQ(summary.greeting(), "Good afternoon.");
     clock->set(sydney(13, 17));
     EXPECT_EQ(summary.greeting(), "Good evening.");
+}
+
+TEST_F(CompactHomeTest, TheSignedInPersonIsGreetedByTheFirstWordOfTheirName) {
+    session->auth().signUp("ada@example.com", std::string("  Ada  Lovelace"), "Engines", "Australia", "Other",
+                           AppUsageMode::business, std::nullopt, std::nullopt);
+    ASSERT_TRUE(session->auth().currentUser());
+    EXPECT_EQ(summary.greeting(), "Good morning, Ada.");
+}
+
+// No one signed in, a business without a name: the home shows what it can.
+TEST_F(CompactHomeTest, BooksWithNoUserOrBusinessNameShowWhatTheyCan) {
+    ASSERT_FALSE(session->auth().currentUser());
+    Business business = store().currentBusiness();
+    business.name = "";
+    StoreTestAccess{store()}.setCurrentBusiness(business);
+    keep(250, 0);
+    EXPECT_EQ(summary.greeting(), "Good morning.");
+    EXPECT_EQ(home.businessLabel(), "") << "no name, no business label";
+    EXPECT_EQ(summary.keptText(), "$250");
+    EXPECT_EQ(home.recent().size(), 1);
 }
 
 // ---- Month summary --------------------------------------------------------------------------
@@ -247,6 +279,21 @@ TEST(HomeForYouRoute, TheFirstWordFoundLeadsCaseAsWritten) {
     for (const auto& c : cases) EXPECT_EQ(HomeModel::forYouRoute(c.text).toStdString(), c.route) << c.text;
 }
 
+// The compact view opens every page the For You line or the sheet names as a Workspace row.
+TEST(HomeForYouRoute, EveryPageItLeadsToIsAWorkspaceRow) {
+    QStringList keys;
+    for (const WorkspaceRow& row : WorkspaceModel::table())
+        keys << QString::fromUtf8(row.key.data(), qsizetype(row.key.size()));
+    for (const char* text : {"appointment", "overdue", "due", "payment"}) {
+        const QString route = HomeModel::forYouRoute(text);
+        EXPECT_TRUE(keys.contains(route)) << route.toStdString();
+    }
+    for (const char* label : {"View appointments \u2192", "View coming up \u2192", "Make recurring \u2192"}) {
+        const QString destination = ForYouSheetModel::destinationOf(label);
+        EXPECT_TRUE(keys.contains(destination)) << destination.toStdString();
+    }
+}
+
 TEST_F(CompactHomeTest, AClickOnTheForYouLineSaysWhereItLeads) {
     ASSERT_TRUE(SettingsOperations(store()).setBudget(100, "loan repayment").ok());
     add("Bank", 120, TransactionType::expense, "loan repayment", sydney(12));
@@ -351,6 +398,21 @@ TEST_F(CompactHomeTest, ManyMegabytesOfTextAreCutBeforeTheyAreRead) {
     EXPECT_EQ(home.quickAddResult()->rawInput.size(), huge.size());
 }
 
+// The cut falls inside the total's line: that line is left out whole rather than read as a
+// shorter number.
+TEST_F(CompactHomeTest, TheCutNeverReadsHalfALine) {
+    const std::string total = "TOTAL $123.45\n";
+    std::string text;
+    while (text.size() + 2 <= HomeModel::kScanTextLimit - 12) text += "x\n";
+    text.append(HomeModel::kScanTextLimit - 12 - text.size(), 'y');
+    text += total;  // the limit falls between "4" and "5"
+    ASSERT_EQ(text.substr(HomeModel::kScanTextLimit - 6, 6), "$123.4");
+    text += std::string(1024, 'z');
+    home.handleCameraScan(text);
+    ASSERT_TRUE(home.quickAddResult());
+    EXPECT_DOUBLE_EQ(home.quickAddResult()->amount, 0) << "no amount read, none made up";
+}
+
 TEST_F(CompactHomeTest, AFileThatIsNotAPictureSaysSoAndProposesNothing) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -388,12 +450,16 @@ class HomeDictation final : public DictationService {
 public:
     DictationAuthorization answer = DictationAuthorization::authorized;
     std::string heard;
+    std::optional<std::string> failure;  // the recogniser gives up with this, hearing nothing
     bool isAvailable() const override { return true; }
     bool runsOnDevice() const override { return true; }
     void requestAuthorization(std::function<void(DictationAuthorization)> reply) override { reply(answer); }
     void begin(const DictationRequest&, DictationHandlers h) override { handlers = std::move(h); }
     void append(std::span<const std::int16_t>) override {}
-    void endAudio() override { handlers.result(heard, true); }
+    void endAudio() override {
+        if (failure) handlers.error(*failure);
+        else handlers.result(heard, true);
+    }
     void cancel() override {}
     DictationHandlers handlers;
 };
@@ -465,6 +531,18 @@ TEST_F(CompactHomeDictationTest, RefusedMicrophoneAccessIsOneSentenceInThisDeskt
     EXPECT_EQ(listening->dictationMessage(),
               "Vorstel needs the microphone. Allow it in your desktop's privacy or sound settings.")
         << "going back to idle keeps the message";
+}
+
+TEST_F(CompactHomeDictationTest, ARecognitionThatFailsSaysItsOwnMessage) {
+    listenWith(DictationAuthorization::authorized);
+    recogniser.failure = "The recogniser stopped unexpectedly.";
+    QSignalSpy review(listening.get(), &HomeModel::voiceReviewReady);
+    listening->holdStarted("expense");
+    queue.runPending();
+    listening->holdFinished("expense");
+    queue.runPending();
+    EXPECT_EQ(listening->dictationMessage(), "The recogniser stopped unexpectedly.");
+    EXPECT_EQ(review.count(), 0);
 }
 
 // ---- Hold or tap ------------------------------------------------------------------------------

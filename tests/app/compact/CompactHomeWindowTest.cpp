@@ -11,6 +11,7 @@
 #include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <filesystem>
 
@@ -25,6 +26,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openCompactView());
         ASSERT_TRUE(waitUntil([this] { return shown("homeSummary"); }));
         settle();
+    }
+    // The keypad sheet has opened with this title; Escape closes it and the keys go back to `opener`.
+    void keypadOpensAndEscapeGivesTheKeysBack(const QString& title, const QString& opener) {
+        ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; })) << logText();
+        settle();
+        EXPECT_EQ(text("keypadEntryTitle"), title);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; }));
+        settle();
+        EXPECT_EQ(focusedName(), opener);
     }
 };
 
@@ -58,6 +69,14 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     EXPECT_TRUE(textShown(mainWindow, "-$45.60")) << "the main window's overview shows it at once";
     platformShot("compact-home-after-entry");
 
+    // Tab walks the home top to bottom, each control with its ring.
+    item("homeAskButton")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(tabWalk(12),
+              QStringList({"homeMonthColumn_5", "homeMonthColumn_4", "homeMonthColumn_3", "homeMonthColumn_2",
+                           "homeMonthColumn_1", "homeMonthColumn_0", "homeAssistantBar", "homeMoneyInButton",
+                           "homeMoneyOutButton", "homeScanButton", "homeRecentRow_0", "homeSeeAllActivity"}));
+
     // A recent row takes Tab with its ring; Return opens the entry to correct, Escape closes it.
     item("homeRecentRow_0")->forceActiveFocus(Qt::TabFocusReason);
     settle();
@@ -69,21 +88,58 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; }));
 
-    // Space held 0.35 s on "Money in" is a hold; with no dictation engine here it opens the entry as
-    // a tap does. Escape closes the sheet and gives the keys back.
+    // Space pressed and let go at once on "Money out" is a tap.
+    QObject* outRules = item("homeMoneyOutButton")->property("rules").value<QObject*>();
+    ASSERT_NE(outRules, nullptr);
+    QSignalSpy outTaps(outRules, SIGNAL(tapped()));
+    item("homeMoneyOutButton")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(keypadOpensAndEscapeGivesTheKeysBack("Money Out", "homeMoneyOutButton"));
+    EXPECT_EQ(outTaps.count(), 1);
+
+    // Space held 0.35 s on "Money in" is a hold, not a tap; with no dictation engine here the home
+    // opens the entry as a tap would. Escape closes the sheet and gives the keys back.
+    QObject* inRules = item("homeMoneyInButton")->property("rules").value<QObject*>();
+    ASSERT_NE(inRules, nullptr);
+    QSignalSpy inTaps(inRules, SIGNAL(tapped()));
+    QSignalSpy holdStarts(inRules, SIGNAL(holdStarted()));
+    QSignalSpy holdFinishes(inRules, SIGNAL(holdFinished()));
     item("homeMoneyInButton")->forceActiveFocus(Qt::TabFocusReason);
     settle();
     QTest::keyPress(window, Qt::Key_Space);
     QTest::qWait(450);
+    EXPECT_EQ(holdStarts.count(), 1);
     QTest::keyRelease(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; })) << logText();
-    settle();
-    EXPECT_EQ(text("keypadEntryTitle"), "Money In");
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; }));
-    settle();
-    EXPECT_EQ(focusedName(), "homeMoneyInButton");
+    ASSERT_NO_FATAL_FAILURE(keypadOpensAndEscapeGivesTheKeysBack("Money In", "homeMoneyInButton"));
+    EXPECT_EQ(holdFinishes.count(), 1);
+    EXPECT_EQ(inTaps.count(), 0);
     EXPECT_EQ(store().transactions().size(), 1u);
+
+    // What a hold would hand over where dictation runs: the words heard open the voice review as a
+    // card of this window; Escape leaves the books as they were.
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(homeRules, "voiceReviewReady", Q_ARG(QString, "coffee 12 dollars"),
+                                          Q_ARG(bool, false)));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(anywhere("voiceReviewTitle")->property("text").toString(), "Coffee");
+    EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$12.00");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; }));
+    EXPECT_EQ(store().transactions().size(), 1u);
+
+    // The assistant bar and "✦" bring the main window's chat forward, its drawer open.
+    for (const char* opener : {"homeAssistantBar", "homeAskButton"}) {
+        app->root().shell()->setShowAI(false);
+        item(opener)->forceActiveFocus(Qt::TabFocusReason);  // scrolled into sight
+        settle();
+        click(opener);
+        EXPECT_TRUE(waitUntil([this] { return app->root().shell()->showAI(); })) << opener;
+        window->requestActivate();
+        settle();
+    }
 
     // Saved once: the entry is there once after a restart.
     window = mainWindow;
@@ -105,12 +161,45 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     EXPECT_EQ(focusedName(), "homeMonthColumn_4");
     key(Qt::Key_Space);
     EXPECT_EQ(item("homeSummary")->property("rules").value<QObject*>()->property("selected").toInt(), 4);
+    click("homeMonthColumn_3");
+    EXPECT_EQ(item("homeSummary")->property("rules").value<QObject*>()->property("selected").toInt(), 3);
+    EXPECT_EQ(text("homeMonth"), "Sept 2025");
 
-    // Scan: the scanner's choose-a-picture path, read into the quick-add confirmation.
-    // The keys bring a control scrolled out of sight back into it.
+    // A file that is not a picture: the scanner gives way and the home says it could not read it.
+    const QString notPicture = home.filePath("notes.png");
+    {
+        QFile bad(notPicture);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("these are notes, not a picture");
+    }
     item("homeScanButton")->forceActiveFocus(Qt::TabFocusReason);
     settle();
     click("homeScanButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("scannerSheet") != nullptr; }));
+    settle();
+    clickAnywhere("scannerChooseButton");
+    window = mainWindow;
+    chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "notes.png");
+    window = compactWindow();
+    ASSERT_TRUE(waitUntil([this] { return text("homeCaptureMessage") == "Couldn't read that picture."; }, 60000))
+        << logText();
+    settle();
+    EXPECT_TRUE(shown("homeCaptureMessage"));
+    EXPECT_LE(inWindow(item("homeCaptureMessage")).bottom(), inWindow(item("homeScroller")).bottom())
+        << "the sentence is scrolled into sight";
+    // The file chooser stood in the main window; back in this one the keys are on Scan again.
+    window->requestActivate();
+    settle();
+    EXPECT_EQ(focusedName(), "homeScanButton");
+    EXPECT_EQ(anywhere("scannerSheet"), nullptr);
+    EXPECT_EQ(anywhere("quickAddSheet"), nullptr) << "nothing read, nothing proposed";
+    platformShot("compact-home-scan-unreadable");
+
+    // Scan with the keys: the scanner's choose-a-picture path, read into the quick-add
+    // confirmation. The keys bring a control scrolled out of sight back into it.
+    item("homeScanButton")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return anywhere("scannerSheet") != nullptr; }));
     settle();
     clickAnywhere("scannerChooseButton");
@@ -125,6 +214,10 @@ TEST_F(CompactHomeWindowTest, ScanForYouMonthColumnsAndTheProfileWithTheKeys) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("quickAddSheet") == nullptr; }));
     EXPECT_TRUE(store().transactions().empty()) << "Escape saves nothing";
+    window->requestActivate();
+    settle();
+    EXPECT_EQ(focusedName(), "homeScanButton") << "the keys come back to Scan";
+    EXPECT_TRUE(ringOnFocus());
 
     // For You with a budget over its limit; the sheet closes with Escape and gives the keys back.
     ASSERT_TRUE(SettingsOperations(store()).setBudget(100, "fuel").ok());
