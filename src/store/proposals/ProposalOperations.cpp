@@ -32,8 +32,7 @@ void ProposalOperations::rejectProposal(const LedgerMutationProposal& proposal, 
 }
 
 bool ProposalOperations::commitProposal(const LedgerMutationProposal& proposal) {
-    if (store_.proposalCarriedOut(proposal.id))
-        return false;
+    if (store_.proposalCarriedOut(proposal.id)) return false;
 
     // Every proposal is recorded when it is made; one without a readable row cannot be told
     // apart from one already decided, so it is not carried out.
@@ -80,8 +79,8 @@ bool ProposalOperations::commitAddTransaction(const LedgerMutationProposal& prop
         // Carried out before, but the decision was never written: write it now.
         log::warning(kAccountingStoreProposalsArea, "Proposal {} was carried out before; it is not carried out again",
                      proposal.id.text());
-        auto written =
-            store_.proposalAuditLog().updateProposalStatus(proposal.id, ProposalStatus::confirmed, store_.clock().now());
+        auto written = store_.proposalAuditLog().updateProposalStatus(proposal.id, ProposalStatus::confirmed,
+                                                                      store_.clock().now());
         if (!written)
             log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
                        written.error().description());
