@@ -4,6 +4,7 @@
 #include "assistant/ProposalSummary.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
+#include "store/proposals/ProposalOperations.h"
 
 #include <QDesktopServices>
 
@@ -272,7 +273,7 @@ void AskVorstelModel::confirmCard(const QString& key) {
     if (!services_ || processing_ || !message || !message->proposal || message->isProposalDecided) return;
     const LedgerMutationProposal proposal = *message->proposal;
     message->isProposalDecided = true;
-    if (!services_->store().commitProposal(proposal)) refused_.insert(proposal.id);
+    if (!ProposalOperations(services_->store()).commitProposal(proposal)) refused_.insert(proposal.id);
     refreshRows();
     continueAfterDecision(proposal, true);
 }
@@ -282,7 +283,7 @@ void AskVorstelModel::dismissCard(const QString& key) {
     if (!services_ || processing_ || !message || !message->proposal || message->isProposalDecided) return;
     const LedgerMutationProposal proposal = *message->proposal;
     message->isProposalDecided = true;
-    services_->store().rejectProposal(proposal, std::nullopt);
+    ProposalOperations(services_->store()).rejectProposal(proposal, std::nullopt);
     dismissed_.insert(proposal.id);
     refreshRows();
     continueAfterDecision(proposal, false);

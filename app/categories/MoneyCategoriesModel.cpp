@@ -179,7 +179,7 @@ Result<std::size_t, StoreRefusal> MoneyCategoriesModel::refile(AccountingStore& 
     std::size_t kept = 0;
     if (spellings.empty() && type == TransactionType::expense) spellings.push_back(oldName);
     for (const std::string& spelling : spellings) {
-        auto renamed = store.renameCategory(spelling, newName);
+        auto renamed = TransactionOperations(store).renameCategory(spelling, newName);
         if (!renamed) return renamed;
         kept += renamed.value();
     }

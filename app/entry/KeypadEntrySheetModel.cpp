@@ -355,7 +355,7 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
         return refuse(refusalOfStored(updated.error()));
     }
     // The receipt taken off goes now; its file only when nothing else names it.
-    if (receiptRemoved_ && receipt_ && !store.setReceipt(std::nullopt, record.id).ok())
+    if (receiptRemoved_ && receipt_ && !TransactionOperations(store).setReceipt(std::nullopt, record.id).ok())
         log::warning("Entry", "the correction was saved but its receipt could not be taken off");
     emit closeRequested();
     return true;

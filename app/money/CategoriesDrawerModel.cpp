@@ -5,6 +5,7 @@
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <fmt/format.h>
 
@@ -102,7 +103,7 @@ void CategoriesDrawerModel::commitRename(const QString& name) {
     const std::string typed = pending->second.toStdString();
     renames_.erase(pending);
     AccountingStore& store = services_->store();
-    const auto kept = store.renameCategory(name.toStdString(), typed);
+    const auto kept = TransactionOperations(store).renameCategory(name.toStdString(), typed);
     QString note;
     if (kept && kept.value() > 0 && store.extras().lockedThrough)
         note = QStringLiteral("Entries dated on or before %1 keep the old name.")

@@ -9,7 +9,7 @@
 //   drawer calls it once before it closes or the page goes) commits every typed budget of the
 //   rows in order, then every pending rename of the rows as they are then, in order, each against
 //   the books the earlier ones left.
-// - A rename goes through the store's renameCategory (trimmed; a blank name is refused and the
+// - A rename goes through TransactionOperations::renameCategory (trimmed; a blank name is refused and the
 //   field shows the name again). Entries the closed period keeps are said in `note`.
 // - A budget text loses its "," and must be one decimal number as typed: above 0 it is stored
 //   (rounded to cents), empty, 0 or below removes the budget. Any other text keeps the stored

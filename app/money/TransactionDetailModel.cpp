@@ -5,6 +5,7 @@
 #include "kit/Money.h"
 #include "model/TransactionDuplicate.h"
 #include "shell/MoneyText.h"
+#include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -161,7 +162,7 @@ void TransactionDetailModel::refresh() {
 
 void TransactionDetailModel::refreshBank(const Transaction& t) {
     AccountingStore& books = *store();
-    const auto linked = books.bankLine(t.id);
+    const auto linked = BankLines(books).bankLine(t.id);
     std::vector<QVariantMap> candidates;
     bankLineText_.clear();
     bankAction_.clear();
@@ -173,7 +174,7 @@ void TransactionDetailModel::refreshBank(const Transaction& t) {
         if (confirmed) bankAction_ = toQString(kActionUnmatch);
     } else {
         bankStatusText_ = QStringLiteral("Not matched");
-        for (const ReconciliationItem& line : books.unmatchedBankLines(t.type, t.amount))
+        for (const ReconciliationItem& line : BankLines(books).unmatchedBankLines(t.type, t.amount))
             candidates.push_back({{QStringLiteral("lineId"), QString::fromStdString(line.id.text())},
                                   {QStringLiteral("title"), lineTitle(line)}});
         if (!candidates.empty()) bankAction_ = toQString(kActionMatch);
@@ -193,7 +194,7 @@ void TransactionDetailModel::voidEntry() {
 
 void TransactionDetailModel::toggleReviewed() {
     if (!transaction_ || !store()) return;
-    (void)store()->setReviewed(!transaction_->reviewedAt.has_value(), {transaction_->id});
+    (void)TransactionOperations(*store()).setReviewed(!transaction_->reviewedAt.has_value(), {transaction_->id});
 }
 
 void TransactionDetailModel::unmatchBankLine() {
@@ -210,7 +211,7 @@ void TransactionDetailModel::matchBankLine(const QString& lineId) {
 
 void TransactionDetailModel::removeReceipt() {
     if (!transaction_ || !store()) return;
-    (void)store()->setReceipt(std::nullopt, transaction_->id);
+    (void)TransactionOperations(*store()).setReceipt(std::nullopt, transaction_->id);
 }
 
 void TransactionDetailModel::setReceiptStore(ReceiptStorageService* receipts) {
@@ -234,7 +235,7 @@ void TransactionDetailModel::attachFile(const QUrl& file) {
         return;
     }
     setReceiptError(false);
-    (void)store()->setReceipt(*name, transaction_->id);
+    (void)TransactionOperations(*store()).setReceipt(*name, transaction_->id);
 }
 
 void TransactionDetailModel::chooseReceipt() {

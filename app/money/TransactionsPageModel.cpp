@@ -494,7 +494,7 @@ void TransactionsPageModel::markReviewed() {
     if (!services_) return;
     const std::set<Uuid> ticked = checked_.take();
     const std::vector<Uuid> ids(ticked.begin(), ticked.end());
-    (void)services_->store().setReviewed(true, ids);
+    (void)TransactionOperations(services_->store()).setReviewed(true, ids);
     rebuildPageRows();
     emit checksChanged();
 }

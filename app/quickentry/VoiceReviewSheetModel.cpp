@@ -10,6 +10,7 @@
 #include "ledger/LedgerMutationProposal.h"
 #include "model/AccountingLedger.h"
 #include "quickentry/QuickEntryText.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -229,7 +230,7 @@ bool VoiceReviewSheetModel::save() {
         proposal.origin = ProposalOrigin::voice;
         proposal.mutation = ProposedMutation::AddTransaction{title,       amount,     entry_.type, category,
                                                              entry_.date, deductible, notes,       repeat};
-        saved = store.commitProposal(proposal);
+        saved = ProposalOperations(store).commitProposal(proposal);
         settled_ = saved;
     } else if (repeat) {
         RecurringItem item;
@@ -278,7 +279,7 @@ void VoiceReviewSheetModel::dismissed() {
     settled_ = true;
     LedgerMutationProposal proposal;
     proposal.id = *entry_.proposalId;
-    services_->store().rejectProposal(proposal, std::nullopt);
+    ProposalOperations(services_->store()).rejectProposal(proposal, std::nullopt);
 }
 
 }  // namespace vorstel

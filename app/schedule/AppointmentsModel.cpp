@@ -1,5 +1,6 @@
 #include "schedule/AppointmentsModel.h"
 
+#include "figures/AppointmentFigures.h"
 #include "kit/Calendar.h"
 #include "kit/LocaleFormat.h"
 #include "kit/MoneyText.h"
@@ -85,10 +86,10 @@ void AppointmentsModel::afterRefresh() {
     }
     const AccountingStore& store = services()->store();
     none_ = store.appointments().empty();
-    const double revenue = store.appointmentsExpectedRevenue();
+    const double revenue = AppointmentFigures(store).appointmentsExpectedRevenue();
     summaryShown_ = revenue > 0;
     revenueText_ = QString::fromStdString(moneytext::whole(revenue, store.moneySign()));
-    upcomingText_ = QStringLiteral("%1 upcoming").arg(store.upcomingAppointments().size());
+    upcomingText_ = QStringLiteral("%1 upcoming").arg(AppointmentFigures(store).upcomingAppointments().size());
 }
 
 }  // namespace vorstel

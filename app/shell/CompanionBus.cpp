@@ -1,10 +1,10 @@
 #include "shell/CompanionBus.h"
 
-#include "store/AccountingStore.h"
+#include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel {
 
-static_assert(CompanionBus::kCheer == AccountingStore::kCompanionCheerNotification,
+static_assert(CompanionBus::kCheer == InvoiceOperations::kCompanionCheerNotification,
               "the store posts the cheer the companions listen for");
 
 void CompanionBus::post(std::string_view name, const std::map<std::string, std::string>& userInfo) {

@@ -2,6 +2,7 @@
 
 #include "engines/StockEngine.h"
 #include "engines/TaxEngine.h"
+#include "figures/StockFigures.h"
 #include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "schedule/ScheduleEntryForm.h"
@@ -71,7 +72,8 @@ QString StockPageModel::totalValue() const {
     if (!services_) return {};
     const AccountingStore& store = services_->store();
     const CountryTaxSystem system = TaxEngine::currentSystem(store.currentBusiness().country);
-    return briefMoneyText(store.totalStockValuation(), services_->localeId(), TaxEngine::displaySign(system));
+    return briefMoneyText(StockFigures(store).totalStockValuation(), services_->localeId(),
+                          TaxEngine::displaySign(system));
 }
 
 int StockPageModel::activeItems() const {
@@ -80,8 +82,12 @@ int StockPageModel::activeItems() const {
     return int(std::count_if(items.begin(), items.end(), [](const StockItem& item) { return item.isActive; }));
 }
 
-int StockPageModel::lowStock() const { return services_ ? int(services_->store().lowStockItemsCount()) : 0; }
-int StockPageModel::openOrders() const { return services_ ? int(services_->store().pendingPOCount()) : 0; }
+int StockPageModel::lowStock() const {
+    return services_ ? int(StockFigures(services_->store()).lowStockItemsCount()) : 0;
+}
+int StockPageModel::openOrders() const {
+    return services_ ? int(StockFigures(services_->store()).pendingPOCount()) : 0;
+}
 
 QString StockPageModel::itemsTab() const {
     return QStringLiteral("Items (%1)").arg(services_ ? services_->store().stockItems().size() : 0);

@@ -217,7 +217,7 @@ AgentToolResult renameCategory(const AgentToolArguments& arguments, const AgentT
 
 AgentToolOutcome commitCategoryRename(const AgentToolArguments& arguments, AccountingStore& store) {
     const std::string from = arg(arguments, "from");
-    const auto kept = store.renameCategory(from, arg(arguments, "to"));
+    const auto kept = TransactionOperations(store).renameCategory(from, arg(arguments, "to"));
     if (!kept) return failure(description(kept.error()));
     if (*kept == 0) return AgentToolOutcome("Category renamed.");
     // Entries in a closed period cannot change; the person should know some still carry the old name.

@@ -7,6 +7,7 @@
 #include "kit/Regex.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/proposals/ProposalOperations.h"
 
 #include <array>
 #include <cctype>
@@ -137,7 +138,8 @@ Task<AgentLoop::Outcome> AgentLoop::respond(std::string message, std::vector<std
             SessionPtr session = waiting->second;
             awaitingDecision_.erase(waiting);
             openCard_.reset();
-            if (session->openProposal) services_.store.rejectProposal(*session->openProposal, std::nullopt);
+            if (session->openProposal)
+                ProposalOperations(services_.store).rejectProposal(*session->openProposal, std::nullopt);
             supersededCards_.push_back(id);
             session->userTexts.push_back(message);
             session->messages.push_back(

@@ -9,6 +9,7 @@
 #include "kit/Log.h"
 #include "ledger/AccountingDatabase.h"
 #include "store/AccountingStore.h"
+#include "store/proposals/ProposalOperations.h"
 
 namespace vorstel {
 
@@ -79,7 +80,7 @@ void AgentLoop::reset() {
     // the store has just carried out keeps its confirmation.
     for (const auto& [id, session] : awaitingDecision_)
         if (session->openProposal && !commitResults_.contains(id))
-            services_.store.rejectProposal(*session->openProposal, std::nullopt);
+            ProposalOperations(services_.store).rejectProposal(*session->openProposal, std::nullopt);
     awaitingDecision_.clear();
     openCard_.reset();
     supersededCards_.clear();

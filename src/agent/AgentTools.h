@@ -5,7 +5,7 @@
 //
 // The rows (name, summary, parameters, kind) are fixed here; each tool group attaches its run and
 // commit steps with attachRun / attachCommit. The application owns one table and registers it
-// with the store (AccountingStore::setAgentTools); tests make their own.
+// with the store (AccountingStore::setAgentTools) for ProposalOperations; tests make their own.
 //
 // Shortlist for a text (the person's messages of the request joined with single spaces):
 // with the environment variable VORSTEL_NO_SHORTLIST set (any value, also empty) every tool;

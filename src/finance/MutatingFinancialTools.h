@@ -1,8 +1,8 @@
 #pragma once
 // MutatingFinancialTools: how the assistant asks for a change to the books. It never makes
 // one: each operation builds a LedgerMutationProposal, writes it to the proposal audit log as
-// proposed and returns it; only the store's commitProposal, after the person confirms, changes the
-// books. FinancialTools is the one implementation.
+// proposed and returns it; only ProposalOperations::commitProposal, after the person confirms,
+// changes the books. FinancialTools is the one implementation.
 //
 // Thread-safety: main thread only.
 

@@ -1,7 +1,8 @@
-// Bank statement lines: proposing an entry for a statement row, finding the line of an entry and
-// the free lines that could be its line, and unlinking the lines of a deleted entry. Recording,
-// removing and linking lines are operations of their own (banking/BankingOperations.h).
+// Bank statement lines: proposing an existing entry for a statement row. The line of an entry and
+// the free lines that could be its line are read through banking/BankLines.h; recording, removing
+// and linking lines are operations of their own (banking/BankingOperations.h).
 #include "store/AccountingStore.h"
+#include "store/banking/BankLines.h"
 
 #include "kit/Money.h"
 
@@ -19,17 +20,6 @@ namespace {
 // How far apart, in whole days, a statement row and the entry proposed for it may be.
 constexpr int kCandidateDayWindow = 3;
 
-// Two amounts match when they differ by less than one cent. Judged in hundredths of a cent as
-// whole numbers so that 0.009 apart matches and 0.01 apart does not, whatever binary rounding does
-// to the difference of the doubles.
-bool withinOneCent(double a, double b) {
-    constexpr double kScale = 10'000;
-    constexpr double kLargest = 1e14;  // keeps the scaled values well inside 64-bit integers
-    if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    if (std::fabs(a) > kLargest || std::fabs(b) > kLargest) return std::fabs(a - b) < 0.01;
-    return std::llabs(std::llround(a * kScale) - std::llround(b * kScale)) < 100;
-}
-
 // The whole days elapsed between two moments, either way round, in the book's calendar: a day is
 // counted once the same wall-clock time is reached again, so 3 days and 23 hours is 3.
 std::optional<int> elapsedWholeDays(const Calendar& calendar, Date a, Date b) {
@@ -46,30 +36,7 @@ std::optional<int> elapsedWholeDays(const Calendar& calendar, Date a, Date b) {
     return days;
 }
 
-std::optional<std::size_t> firstLineWhere(const std::vector<ReconciliationItem>& lines, auto&& matches) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (matches(lines[i])) return i;
-    return std::nullopt;
-}
-
 }  // namespace
-
-std::optional<ReconciliationItem> AccountingStore::bankLine(const Uuid& transactionId) const {
-    const auto& lines = reconciliationItems();
-    const auto at = firstLineWhere(
-        lines, [&](const ReconciliationItem& line) { return line.matchedTransactionId == transactionId; });
-    if (!at) return std::nullopt;
-    return lines[*at];
-}
-
-std::vector<ReconciliationItem> AccountingStore::unmatchedBankLines(TransactionType type, double amount) const {
-    std::vector<ReconciliationItem> free;
-    for (const auto& line : reconciliationItems())
-        if (line.state == ReconciliationState::unmatched && line.direction == type &&
-            withinOneCent(line.amount, amount))
-            free.push_back(line);
-    return free;
-}
 
 // The active transactions a statement row can be proposed, sorted by direction, amount (in
 // hundredths of a cent, the unit withinOneCent compares in) and date, each with its position in
@@ -167,21 +134,6 @@ std::optional<Transaction> AccountingStore::bankMatchCandidate(Date date, double
     for (const std::size_t position : index.outsized) consider(position);
     if (!best) return std::nullopt;
     return active[*best];
-}
-
-void AccountingStore::unlinkBankLines(const Uuid& deletedTransactionId) {
-    const auto& current = reconciliationItems();
-    if (std::none_of(current.begin(), current.end(),
-                     [&](const ReconciliationItem& line) { return line.matchedTransactionId == deletedTransactionId; }))
-        return;
-    for (auto& line : editable(reconciliationItems_)) {
-        if (line.matchedTransactionId != deletedTransactionId) continue;
-        line.matchedTransactionId.reset();
-        line.state = ReconciliationState::unmatched;
-        line.matchExplanation = std::string(kUnlinkedExplanation);
-    }
-    notify(StoreProperty::reconciliationItems);
-    saveData();
 }
 
 }  // namespace vorstel

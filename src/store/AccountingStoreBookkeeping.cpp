@@ -1,10 +1,6 @@
-// Categories, review marks, receipt links and the attention note of single entries.
-//
-// Review marks and receipt links are bookkeeping about an entry, not money: they go straight into
-// the transaction list with no journal entry, no edit history and no closed-period test.
+// Categories, receipt names and the attention note of single entries. Review marks, receipt links
+// and renames change through transactions/TransactionOperations.h.
 #include "store/AccountingStore.h"
-#include "store/settings/SettingsOperations.h"
-#include "store/transactions/TransactionOperations.h"
 
 #include "engines/TaxEngine.h"
 #include "kit/Money.h"
@@ -70,23 +66,6 @@ std::vector<std::string> AccountingStore::categories(TransactionType type) const
     return result;
 }
 
-StoreResult AccountingStore::setReviewed(bool reviewed, const std::vector<Uuid>& ids) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    // One walk of the list for the whole page; each id marks the first transaction that has it.
-    std::set<Uuid> pending(ids.begin(), ids.end());
-    bool changed = false;
-    for (std::size_t i = 0; i < transactions().size() && !pending.empty(); ++i) {
-        if (pending.erase(transactions()[i].id) == 0) continue;
-        auto& transaction = editable(transactions_)[i];
-        if (reviewed) transaction.reviewedAt = services_.clock.now();
-        else transaction.reviewedAt.reset();
-        changed = true;
-    }
-    if (changed) transactionsEdited();
-    saveData();
-    return {};
-}
-
 bool AccountingStore::isReceiptNamed(const std::string& fileName) const {
     // Records may name one file by a bare name or by a path: what matters is the file itself.
     auto namesFile = [&](const std::string& reference) { return receiptFileName(reference) == fileName; };
@@ -96,68 +75,6 @@ bool AccountingStore::isReceiptNamed(const std::string& fileName) const {
            std::any_of(bills().begin(), bills().end(), [&](const Bill& bill) {
                return std::any_of(bill.attachmentNames.begin(), bill.attachmentNames.end(), namesFile);
            });
-}
-
-StoreResult AccountingStore::setReceipt(std::optional<std::string> fileName, const Uuid& transactionId) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const auto slot = transactionSlot(transactionId);
-    if (!slot) return makeFailure(StoreRefusal::unknownId);
-
-    const Transaction before = transactions().stored(*slot);
-    const std::optional<std::string> previous = before.documentAttachmentUrl;
-    editable(transactions_).stored(*slot).documentAttachmentUrl = fileName;
-    transactionReplaced(*slot, before);
-    notify(StoreProperty::transactions);
-
-    if (previous && previous != fileName) {
-        // Records may name one file by a bare name or by a path: what matters is the file itself.
-        const std::string previousFile = receiptFileName(*previous);
-        if (!previousFile.empty() && !isReceiptNamed(previousFile) && services_.receipts)
-            services_.receipts->deleteReceipt(previousFile);
-    }
-    saveData();
-    return {};
-}
-
-Result<std::size_t, StoreRefusal> AccountingStore::renameCategory(const std::string& oldName,
-                                                                  const std::string& newName) {
-    if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
-    const std::string renamed = text::trimmedSpaces(newName);
-    if (renamed.empty()) return makeFailure(StoreRefusal::blankName);
-    if (renamed == oldName) return std::size_t{0};
-
-    // Copies first: each update changes the list being walked. A deleted entry is not renamed: its
-    // posting is already reversed.
-    std::vector<Transaction> moving;
-    for (const auto& transaction : transactions())
-        if (transaction.type == TransactionType::expense && transaction.category == oldName && !transaction.isDeleted)
-            moving.push_back(transaction);
-    std::size_t kept = 0;
-    for (auto& transaction : moving) {
-        transaction.category = renamed;
-        // A refusal (a closed period) leaves that one entry under the old name.
-        if (!TransactionOperations(*this).updateTransaction(transaction)) ++kept;
-    }
-
-    if (const auto limit = currentBusiness().categoryBudget(oldName)) {
-        (void)SettingsOperations(*this).setBudget(std::nullopt, oldName);
-        // A name that already had a budget keeps its own; budgets are keyed by the lower-cased
-        // name, so a rename that only changes capitals keeps the budget.
-        if (!currentBusiness().categoryBudget(renamed)) (void)SettingsOperations(*this).setBudget(limit, renamed);
-    }
-    return kept;
-}
-
-std::vector<Bill> AccountingStore::billsFor(const Person& person) const {
-    const std::string name = text::lowercased(person.displayName);
-    const std::optional<std::string> business =
-        person.businessName ? std::optional(text::lowercased(*person.businessName)) : std::nullopt;
-    std::vector<Bill> found;
-    for (const auto& bill : bills()) {
-        const std::string supplier = text::lowercased(text::trimmedSpaces(bill.supplier));
-        if (supplier == name || (business && supplier == *business)) found.push_back(bill);
-    }
-    return found;
 }
 
 void AccountingStore::recordCategoryUsage(std::string_view category, TransactionType type) {

@@ -14,10 +14,15 @@
 //                 change asks), released receipt files no record names are deleted, and one save
 //                 is asked for (which refreshes the widget figures and pushes to the cloud as
 //                 every save does)
+//
+// What opening the books puts right after a crash (transactions/JournalRepair.h) is made the same
+// way once its reversals are stored, past the checks: it mends books the checks would read as
+// breaking the rules.
 #include "store/AccountingStore.h"
 
 #include "kit/Log.h"
 #include "store/BookInvariants.h"
+#include "store/transactions/JournalRepair.h"
 
 #include <algorithm>
 #include <set>
@@ -65,6 +70,11 @@ StoreResult AccountingStore::applyChange(BookChange change) {
         }
     }
 
+    makeChange(std::move(change), true);
+    return {};
+}
+
+void AccountingStore::makeChange(BookChange change, bool learn) {
     if (!change.journal.empty())
         journalPrepended(std::vector<JournalEntry>(change.journal.rbegin(), change.journal.rend()));
     if (!change.transactions.empty()) {
@@ -107,7 +117,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
 
     if (change.mirrorSavedReports && services_.accounts)
         services_.accounts->mirrorSavedReports(currentBusiness().savedReports);
-    if (services_.learning) {
+    if (learn && services_.learning) {
         for (const Transaction& added : change.transactions.putFirst) services_.learning->learn(added, std::nullopt);
         if (change.learnReplaced)
             for (const Transaction& edited : change.transactions.replaced)
@@ -116,7 +126,26 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     for (const std::string& name : change.releasedReceipts)
         if (!isReceiptNamed(name) && services_.receipts) services_.receipts->deleteReceipt(name);
     if (change.save) saveData();
-    return {};
+}
+
+void AccountingStore::repairJournalAgreement() {
+    JournalRepair repair = journalRepair(*this);
+    if (!repair.contradicting.empty()) {
+        holdContradictedBooks(std::move(repair.contradicting));
+        return;
+    }
+    if (repair.change.empty()) return;
+    if (!repair.change.journal.empty())
+        if (auto stored = services_.database->saveJournalEntries(repair.change.journal); !stored) {
+            log::error(kAccountingStoreChangeArea, "The left-over journal entries could not be reversed: {}",
+                       stored.error().description());
+            return;  // nothing changes: the next opening tries again
+        }
+    // Nothing new is learnt from what was put right. Saved as any change is, after the opening:
+    // the window does not wait for a whole write of the books. Until it lands, the next opening
+    // finds the same journal and puts the same right (the reversals are stored already, and an
+    // entry already reversed is left alone).
+    makeChange(std::move(repair.change), false);
 }
 
 }  // namespace vorstel

@@ -10,11 +10,6 @@ std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) co
     return stored.value();
 }
 
-void AccountingStore::prependJournalEntries(const std::vector<JournalEntry>& newestFirst) {
-    journalPrepended(newestFirst);
-    journalEdited();
-}
-
 void AccountingStore::journalPrepended(const std::vector<JournalEntry>& newestFirst) {
     auto& journal = editable(journalEntries_);
     for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {

@@ -44,24 +44,10 @@ bool leavesCheckToWorker(const AccountingStore::StoredBooks& books) {
 }  // namespace
 
 AccountingStore::AccountingStore(Services services, bool loadPersistedData)
-    : services_(std::move(services)),
+    : BooksView(placeholderBusiness(services.clock.now())),
+      services_(std::move(services)),
       life_(std::make_shared<Life>(Life{this})),
-      writerState_(std::make_shared<WriterState>()),
-      transactions_(std::make_shared<NewestFirst<Transaction>>()),
-      recurringItems_(std::make_shared<std::vector<RecurringItem>>()),
-      extras_(std::make_shared<BookExtras>()),
-      invoices_(std::make_shared<std::vector<Invoice>>()),
-      bills_(std::make_shared<std::vector<Bill>>()),
-      people_(std::make_shared<std::vector<Person>>()),
-      journalEntries_(std::make_shared<NewestFirst<JournalEntry>>()),
-      financialAccounts_(std::make_shared<std::vector<FinancialAccount>>()),
-      reconciliationItems_(std::make_shared<std::vector<ReconciliationItem>>()),
-      stockItems_(std::make_shared<std::vector<StockItem>>()),
-      stockMovements_(std::make_shared<std::vector<StockMovement>>()),
-      purchaseOrders_(std::make_shared<std::vector<PurchaseOrder>>()),
-      stocktakeRecords_(std::make_shared<std::vector<StocktakeRecord>>()),
-      currentBusiness_(std::make_shared<Business>(placeholderBusiness(services_.clock.now()))),
-      appointments_(std::make_shared<std::vector<Appointment>>()) {
+      writerState_(std::make_shared<WriterState>()) {
     booksRevision_ = services_.settings.integerValue(kBooksRevisionKey).value_or(0);
     const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);

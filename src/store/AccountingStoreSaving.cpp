@@ -25,17 +25,13 @@ namespace {
 constexpr std::string_view kAccountingStoreSavingArea = "AccountingStore";
 }  // namespace
 
-AccountingStore::BookState AccountingStore::takeBookState() const {
-    return BookState{transactions_,      recurringItems_,      invoices_,        bills_,          people_,
-                     financialAccounts_, reconciliationItems_, stockItems_,      stockMovements_, purchaseOrders_,
-                     stocktakeRecords_,  appointments_,        currentBusiness_, extras_,         journalEntries_};
+AccountingStore::SharedBook AccountingStore::sharedBook() const {
+    return SharedBook{transactions_,      recurringItems_,      invoices_,        bills_,          people_,
+                      financialAccounts_, reconciliationItems_, stockItems_,      stockMovements_, purchaseOrders_,
+                      stocktakeRecords_,  appointments_,        currentBusiness_, extras_,         journalEntries_};
 }
 
-LedgerSnapshot AccountingStore::makeSnapshot(const BookState& state) { return state.snapshot(); }
-
-AccountingStore::SharedBook AccountingStore::sharedBook() const { return takeBookState(); }
-
-LedgerSnapshot AccountingStore::SharedBook::snapshot() const {
+LedgerSnapshot SharedBook::snapshot() const {
     const SharedBook& state = *this;
     LedgerSnapshot snapshot;
     snapshot.transactions = *state.transactions;
@@ -55,9 +51,9 @@ LedgerSnapshot AccountingStore::SharedBook::snapshot() const {
     return snapshot;
 }
 
-LedgerSnapshot AccountingStore::currentSnapshot() const { return makeSnapshot(takeBookState()); }
+LedgerSnapshot AccountingStore::currentSnapshot() const { return sharedBook().snapshot(); }
 
-Result<std::string, json::CodingError> AccountingStore::SharedBook::encode(std::size_t expectedBytes) const {
+Result<std::string, json::CodingError> SharedBook::encode(std::size_t expectedBytes) const {
     return json::writeObject(
         LedgerSnapshot::codingName, [&](json::TextFieldWriter& f) { LedgerSnapshot::fields(*this, f); }, {},
         json::TextWriting{.reserve = expectedBytes == 0 ? 0 : expectedBytes + expectedBytes / 16 + 4096});
@@ -107,7 +103,7 @@ struct GenerationWrite {
 
 struct AccountingStore::DeferredBook {
     bool fired = false;
-    std::shared_ptr<const BookState> parked;  // set only when the store went away first
+    std::shared_ptr<const SharedBook> parked;  // set only when the store went away first
 };
 
 void AccountingStore::saveData() {
@@ -125,11 +121,11 @@ void AccountingStore::saveData() {
     MainQueue& mainQueue = services_.mainQueue;
     TimerHandle timer = mainQueue.postAfter(kSaveDelay, [=, &saveQueue, &mainQueue] {
         deferred->fired = true;
-        std::shared_ptr<const BookState> state = deferred->parked;
+        std::shared_ptr<const SharedBook> state = deferred->parked;
         if (auto alive = life.lock(); alive && alive->store) {
             // Once per burst: the figures walk the whole book, so not on every change.
             alive->store->updateWidgetSnapshot();
-            state = std::make_shared<const BookState>(alive->store->takeBookState());
+            state = std::make_shared<const SharedBook>(alive->store->sharedBook());
         }
         if (!state) return;
         saveQueue.async(
@@ -157,7 +153,7 @@ void AccountingStore::saveData() {
 void AccountingStore::parkPendingSave() {
     if (pendingSave_ && !pendingSave_->deferred->fired) {
         updateWidgetSnapshot();
-        pendingSave_->deferred->parked = std::make_shared<const BookState>(takeBookState());
+        pendingSave_->deferred->parked = std::make_shared<const SharedBook>(sharedBook());
     }
 }
 
@@ -167,7 +163,7 @@ void AccountingStore::saveDataNow() {
     pendingSave_.reset();
     updateWidgetSnapshot();
 
-    const BookState state = takeBookState();
+    const SharedBook state = sharedBook();
     const std::uint64_t generation = nextGeneration_++;
     std::promise<GenerationWrite> promise;
     auto outcome = promise.get_future();

@@ -201,4 +201,12 @@ struct WidgetFigures {
 };
 using WidgetFigureSource = std::function<WidgetFigures(const AccountingStore&)>;
 
+// How an explicit push to the cloud ended (AccountingStore::syncWithCloud).
+struct CloudSyncStatus {
+    enum class Kind { failed, success, unauthenticated, keyMismatch, keyMissing };
+    Kind kind = Kind::failed;
+    std::string message;  // for failed
+    bool operator==(const CloudSyncStatus&) const = default;
+};
+
 }  // namespace vorstel

@@ -4,6 +4,7 @@
 #include "agent/AgentFixture.h"
 #include "kit/NumberText.h"
 #include "store/bills/BillOperations.h"
+#include "store/proposals/ProposalOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -227,7 +228,7 @@ TEST_F(AgentBillToolsTest, ABatchWhoseSecondBillIsADuplicateSaysSoAndCannotBeCon
     const auto card = recordedCard(
         "createBills",
         {{"suppliers", "Telstra|AGL|Origin"}, {"amount", "25.0"}, {"category", ""}, {"due", AgentTools::iso(day(14))}});
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(auditStatus(card.id), "confirmed") << "bills were recorded, so the card is decided";
     ASSERT_EQ(store->bills().size(), 4u);
     std::map<std::string, BillLifecycle> made;
@@ -236,7 +237,7 @@ TEST_F(AgentBillToolsTest, ABatchWhoseSecondBillIsADuplicateSaysSoAndCannotBeCon
     EXPECT_EQ(made, (std::map<std::string, BillLifecycle>{{"AGL", BillLifecycle::draft},
                                                           {"Origin", BillLifecycle::posted},
                                                           {"Telstra", BillLifecycle::posted}}));
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(store->bills().size(), 4u);
 
     // The tool's own step, repeated under the same proposal, saves nothing twice.
@@ -370,7 +371,7 @@ TEST_F(AgentBillToolsTest, VoidBillRefusesWhileAPaymentCountsAndCancelsOtherwise
 TEST_F(AgentBillToolsTest, AConfirmedBillCardFromTheModelIsRecorded) {
     model.reply(callText("createBill", {{"supplier", "Acme"}, {"amount", "120"}}));
     const auto card = cardOf(respond("Acme sent a bill for $120"));
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     ASSERT_EQ(store->bills().size(), 1u);
     EXPECT_EQ(store->bills().front().supplier, "Acme");
     EXPECT_EQ(store->bills().front().lifecycle, BillLifecycle::posted);

@@ -2,6 +2,7 @@
 #include "AgentFixture.h"
 
 #include "ledger/SqliteConnection.h"
+#include "store/proposals/ProposalOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(AgentCardsTest, ACardProposesTheToolsCommitWithTheBooksSafeToSpendUnchang
 
 TEST_F(AgentCardsTest, ConfirmingContinuesTheSessionWithTheCommitText) {
     const auto card = payCard();
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     ASSERT_EQ(committed.size(), 1u);
 
     model.nothing();
@@ -83,7 +84,7 @@ TEST_F(AgentCardsTest, ACardCommittedWithoutAnOutcomeIsRecorded) {
 TEST_F(AgentCardsTest, ARefusedCommitIsTheReplyWithoutAskingTheModel) {
     commitOutcome = makeFailure(AgentToolFailure{"That's more than is owed. The most you can record is $80.00."});
     const auto card = payCard();
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     const auto steps = model.requests.size();
     const auto after = decide(card, true);
     ASSERT_TRUE(after);
@@ -94,7 +95,7 @@ TEST_F(AgentCardsTest, ARefusedCommitIsTheReplyWithoutAskingTheModel) {
 
 TEST_F(AgentCardsTest, DismissingLeavesTheBooksAndTheNextMessageContinuesTheSession) {
     const auto card = payCard();
-    store->rejectProposal(card, std::nullopt);
+    ProposalOperations(*store).rejectProposal(card, std::nullopt);
     EXPECT_EQ(replyOf(*decide(card, false)), "Okay, I've left that as it was.");
     EXPECT_TRUE(loop->isAwaitingReply());
     EXPECT_TRUE(committed.empty());
@@ -111,7 +112,7 @@ TEST_F(AgentCardsTest, DismissingLeavesTheBooksAndTheNextMessageContinuesTheSess
 
 TEST_F(AgentCardsTest, AfterADismissedCardTheAnswerMayNotSayItWasDone) {
     const auto card = payCard();
-    store->rejectProposal(card, std::nullopt);
+    ProposalOperations(*store).rejectProposal(card, std::nullopt);
     ASSERT_TRUE(decide(card, false));
     model.reply(answerText("I've paid Acme."));
     model.reply(answerText("I've paid Acme."));
@@ -137,7 +138,7 @@ TEST_F(AgentCardsTest, ANewMessageReplacesTheCardAndContinuesItsSession) {
     const auto replacement = cardOf(respond("make it 150"));
 
     EXPECT_EQ(auditStatus(card.id), "rejected");
-    EXPECT_FALSE(store->commitProposal(card)) << "a replaced card can no longer be carried out";
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card)) << "a replaced card can no longer be carried out";
     EXPECT_EQ(loop->drainSupersededCards(), std::vector<Uuid>{card.id});
     EXPECT_TRUE(loop->drainSupersededCards().empty());
 
@@ -189,13 +190,13 @@ TEST_F(AgentCardsTest, ResetRejectsOpenCardsSoTheyCannotCommitIntoOtherBooks) {
     const auto card = payCard();
     loop->reset();
     EXPECT_EQ(auditStatus(card.id), "rejected");
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_TRUE(committed.empty());
     EXPECT_FALSE(decide(card, true)) << "the forgotten card's session is gone";
 
     // A card whose commit already ran keeps its confirmation.
     const auto confirmed = payCard();
-    ASSERT_TRUE(store->commitProposal(confirmed));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(confirmed));
     loop->reset();
     EXPECT_EQ(auditStatus(confirmed.id), "confirmed");
 }

@@ -3,6 +3,7 @@
 #include "agent/AgentFixture.h"
 #include "agent/AgentLedgerTools.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/proposals/ProposalOperations.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -315,7 +316,7 @@ TEST_F(AgentInvoiceToolsTest, BusinessInvoicesIncludeTaxAtTheBooksRateAndPersona
 TEST_F(AgentInvoiceToolsTest, AConfirmedInvoiceCardFromTheModelIsRecorded) {
     model.reply(callText("createInvoice", {{"customer", "Acme"}, {"amount", "120"}}));
     const auto card = cardOf(respond("invoice Acme $120"));
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     ASSERT_EQ(store->invoices().size(), 1u);
     EXPECT_EQ(store->invoices().front().clientName, "Acme");
     EXPECT_EQ(store->invoices().front().total, 120);
@@ -331,10 +332,10 @@ TEST_F(AgentInvoiceToolsTest, ABatchThatStoppedPartWayCannotBeConfirmedAgain) {
                                                       {"amount", "50.0"},
                                                       {"item", ""},
                                                       {"due", AgentTools::iso(day(14))}});
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(store->invoices().size(), 2u);
     EXPECT_EQ(auditStatus(card.id), "confirmed") << "the books changed, so the card is decided";
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(store->invoices().size(), 2u) << "confirming again makes nothing twice";
 
     // The tool's own step, repeated under the same proposal, finds Ann's invoices and adds none.
@@ -352,10 +353,10 @@ TEST_F(AgentInvoiceToolsTest, ABatchThatSavedNothingStaysUndecided) {
     const auto card =
         recordedCard("createInvoices",
                      {{"customers", "Ann|Bob"}, {"count", "1"}, {"amount", "50.0"}, {"due", AgentTools::iso(day(14))}});
-    EXPECT_FALSE(store->commitProposal(card));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(auditStatus(card.id), "proposed");
     ASSERT_TRUE(PeriodCloseOperations(*store).unlockBooks().ok());
-    EXPECT_TRUE(store->commitProposal(card)) << "once the cause is gone the card can be confirmed";
+    EXPECT_TRUE(ProposalOperations(*store).commitProposal(card)) << "once the cause is gone the card can be confirmed";
     EXPECT_EQ(store->invoices().size(), 2u);
     EXPECT_EQ(store->people().size(), 2u) << "the contacts the first attempt added are used again";
 }

@@ -3,6 +3,7 @@
 #include "agent/AgentManageTools.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -304,13 +305,13 @@ TEST_F(AgentManageToolsTest, ACardFromTheModelIsCommittedOnlyWhileItsRecordIsThe
     const auto edit = cardOf(respond("call the coffee tea"));
     ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(coffee.id).ok())
         << "deleted on the transactions page meanwhile";
-    EXPECT_FALSE(store->commitProposal(edit));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(edit));
     EXPECT_EQ(stored(coffee.id).title, "Coffee");
     EXPECT_EQ(auditStatus(edit.id), "proposed");
 
     model.reply(callText("deleteTransaction", {{"match", "rent"}}));
     const auto card = cardOf(respond("delete the rent"));
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     EXPECT_TRUE(stored(rent.id).isDeleted);
     EXPECT_EQ(auditStatus(card.id), "confirmed");
 }

@@ -1,5 +1,6 @@
 // The tool table: its rows, the shortlist for a request's words, lookups and the commit entry.
 #include "AgentFixture.h"
+#include "store/proposals/ProposalOperations.h"
 
 namespace vorstel::testing {
 namespace {
@@ -135,11 +136,11 @@ TEST_F(AgentToolsCommit, TheStoreCommitsAConfirmedCardThroughTheTableWithItsProp
     model.reply(callText("payBill", {{"supplier", "Acme"}, {"amount", "120"}}));
     const auto card = cardOf(respond("pay acme 120"));
 
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(seen.at("supplier"), "Acme");
     EXPECT_EQ(seen.at("_proposalId"), card.id.text());
     EXPECT_EQ(auditStatus(card.id), "confirmed");
-    EXPECT_FALSE(store->commitProposal(card)) << "a decided card is not carried out twice";
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(card)) << "a decided card is not carried out twice";
 }
 
 }  // namespace

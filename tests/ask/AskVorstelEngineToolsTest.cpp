@@ -2,6 +2,7 @@
 #include "agent/AgentSettingTools.h"
 #include "finance/ToolSchemas.h"
 #include "store/AccountingStore.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST_F(AskEngineTools, StandingBufferComesAsACardAndChangesTheProfileOnlyWhenCon
     EXPECT_EQ((*row)->status, "proposed");
 
     agentTools.tools["changeSetting"] = AgentSettingTools::commit;
-    ASSERT_TRUE(store->commitProposal(card));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(card));
     EXPECT_EQ(store->currentBusiness().safetyBuffer, std::optional<double>(5000));
 }
 

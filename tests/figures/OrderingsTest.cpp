@@ -1,5 +1,6 @@
 #include "store/StoreFixture.h"
 
+#include "figures/AppointmentFigures.h"
 #include "figures/AttentionCandidate.h"
 #include "figures/Orderings.h"
 #include "figures/PeriodComparisonResult.h"
@@ -70,7 +71,7 @@ TEST_F(OrderingsTest, ListsComeBackInTheirOrderWithTiesInStoredOrder) {
                   appointment("cancelled", yesterday, AppointmentStatus::cancelled),
                   appointment("tomorrow too", tomorrow), appointment("no show", yesterday, AppointmentStatus::noShow)});
              std::vector<std::string> out;
-             for (const auto& a : s.upcomingAppointments()) out.push_back(a.title);
+             for (const auto& a : AppointmentFigures(s).upcomingAppointments()) out.push_back(a.title);
              return out;
          },
          {"yesterday", "tomorrow", "tomorrow too"}},

@@ -2,6 +2,7 @@
 #include "language/LearningMemoryEngine.h"
 
 #include "store/StoreFixture.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
@@ -85,7 +86,8 @@ TEST_F(LearningMemoryInStore, ARememberedCorrectionRepointsTheMerchant) {
     retainer.category = "Sales";
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(retainer));
 
-    ASSERT_TRUE(store->commitProposal(recorded(ProposedMutation::CorrectCategory{retainer.id, "Retainers", true})));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(
+        recorded(ProposedMutation::CorrectCategory{retainer.id, "Retainers", true})));
     EXPECT_EQ(memory->merchantCategoryMemory().at("acme retainer"), "Retainers");
     EXPECT_EQ(memory->userCorrectionHistory().at("acme retainer"), "Retainers");
     // One use as the edited transaction is learnt, one as the correction is recorded.

@@ -1,5 +1,6 @@
 // Bank statement lines: finding, listing, linking and unlinking them.
 #include "StoreFixture.h"
+#include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
@@ -58,8 +59,8 @@ TEST_F(BankLinesTest, BankLineIsTheFirstLineLinkedToTheEntryInAnyState) {
     const auto second = line(5, TransactionType::expense, ReconciliationState::manuallyConfirmed, entry);
     hold({other, first, second});
 
-    EXPECT_EQ(store->bankLine(entry), first);
-    EXPECT_FALSE(store->bankLine(Uuid::random()).has_value());
+    EXPECT_EQ(BankLines(*store).bankLine(entry), first);
+    EXPECT_FALSE(BankLines(*store).bankLine(Uuid::random()).has_value());
 }
 
 TEST_F(BankLinesTest, UnmatchedLinesAreFreeLinesOfTheSameDirectionWithinOneCent) {
@@ -77,7 +78,7 @@ TEST_F(BankLinesTest, UnmatchedLinesAreFreeLinesOfTheSameDirectionWithinOneCent)
         SCOPED_TRACE(c.name);
         const auto candidate = line(c.lineAmount, TransactionType::expense);
         hold({candidate});
-        const auto found = store->unmatchedBankLines(TransactionType::expense, 42.00);
+        const auto found = BankLines(*store).unmatchedBankLines(TransactionType::expense, 42.00);
         EXPECT_EQ(found.size(), c.listed ? 1u : 0u);
     }
 
@@ -87,8 +88,8 @@ TEST_F(BankLinesTest, UnmatchedLinesAreFreeLinesOfTheSameDirectionWithinOneCent)
     const auto excluded = line(42, TransactionType::expense, ReconciliationState::excluded);
     const auto laterOut = line(42.004, TransactionType::expense);
     hold({freeOut, freeIn, linked, excluded, laterOut});
-    EXPECT_EQ(store->unmatchedBankLines(TransactionType::expense, 42), (std::vector{freeOut, laterOut}));
-    EXPECT_EQ(store->unmatchedBankLines(TransactionType::income, 42), (std::vector{freeIn}));
+    EXPECT_EQ(BankLines(*store).unmatchedBankLines(TransactionType::expense, 42), (std::vector{freeOut, laterOut}));
+    EXPECT_EQ(BankLines(*store).unmatchedBankLines(TransactionType::income, 42), (std::vector{freeIn}));
 }
 
 TEST_F(BankLinesTest, MatchingLinksAFreeLineAndKeepsItsConfidenceAndInvoice) {
@@ -177,10 +178,10 @@ TEST_F(BankLinesTest, MatchThenUnmatchMakesTheLineAvailableAgain) {
     const auto free = line(42, TransactionType::expense);
     hold({free}, {paper});
     ASSERT_TRUE(BankingOperations(*store).matchBankLine(free.id, paper.id));
-    EXPECT_TRUE(store->unmatchedBankLines(TransactionType::expense, 42).empty());
+    EXPECT_TRUE(BankLines(*store).unmatchedBankLines(TransactionType::expense, 42).empty());
     ASSERT_TRUE(BankingOperations(*store).unmatchBankLine(paper.id));
-    EXPECT_EQ(store->unmatchedBankLines(TransactionType::expense, 42).size(), 1u);
-    EXPECT_FALSE(store->bankLine(paper.id).has_value());
+    EXPECT_EQ(BankLines(*store).unmatchedBankLines(TransactionType::expense, 42).size(), 1u);
+    EXPECT_FALSE(BankLines(*store).bankLine(paper.id).has_value());
 }
 
 TEST_F(BankLinesTest, DeletingAnEntryFreesEveryLineLinkedToIt) {

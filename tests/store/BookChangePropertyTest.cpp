@@ -1,7 +1,9 @@
 // Random sequences of operations of every area that changes the books through one change each
 // (bills, quotes and recurring invoices, stock and purchasing, appointments, closing, contacts,
-// settings, bank accounts and transfers) mixed with transactions (added, edited, deleted, voided,
-// in other currencies), invoices (voided too), restores and changes of the book's currency, checking after
+// settings, bank accounts, transfers and statement lines, receivables, the assistant's proposals,
+// review marks, receipts and category renames) mixed with transactions (added, edited, deleted,
+// voided, in other currencies), invoices (voided too), restores and changes of the book's currency,
+// checking after
 // every step: the rules across records, the trial balance against a walk over the journal, the
 // sums kept beside the active transactions against records built afresh and the whole-book totals
 // against a walk over the transactions, and that a refused operation left the books byte for byte
@@ -22,7 +24,9 @@
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/quotes/QuoteOperations.h"
+#include "store/receivables/ReceivablesOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -293,6 +297,109 @@ protected:
         }
     }
 
+    // One random operation of the areas the first sequences leave out (the assistant's proposals,
+    // review marks, receipts and renames, receivables, statement lines); as step().
+    std::optional<std::string> moreStep(std::string& name) {
+        BankingOperations banking(*store);
+        auto outcome = [](const auto& result) -> std::optional<std::string> {
+            if (result) return std::nullopt;
+            return std::string("refused");
+        };
+        // A proposal as the assistant records it before the person confirms or dismisses it.
+        auto proposed = [&](ProposedMutation mutation) {
+            LedgerMutationProposal proposal;
+            proposal.id = Uuid::random();
+            proposal.mutation = std::move(mutation);
+            proposal.createdAt = clock->now();
+            EXPECT_TRUE(database->recordProposalAudit(proposal));
+            return proposal;
+        };
+        auto carriedOut = [](bool done) -> std::optional<std::string> {
+            if (done) return std::nullopt;
+            return std::string("refused");
+        };
+        switch (pick(9)) {
+            case 0: {
+                name = "carry out a proposed transaction";
+                ProposedMutation::AddTransaction add;
+                add.title = "Proposed " + std::to_string(pick(3));
+                add.amount = amount();
+                add.category = "Supplies";
+                add.date = date();
+                if (chance(30)) add.frequency = RepeatFrequency::monthly;
+                return carriedOut(ProposalOperations(*store).commitProposal(proposed(ProposedMutation{add})));
+            }
+            case 1: {
+                name = "carry out a proposed category correction";
+                const Transaction* t = anyTransaction();
+                if (!t) return std::nullopt;
+                ProposedMutation::CorrectCategory correct{t->id, chance(50) ? "Rent" : "Supplies", chance(50)};
+                return carriedOut(ProposalOperations(*store).commitProposal(proposed(ProposedMutation{correct})));
+            }
+            case 2: {
+                name = "dismiss a proposal";
+                ProposedMutation::AddTransaction add;
+                add.title = "Dismissed";
+                add.amount = amount();
+                add.date = date();
+                ProposalOperations(*store).rejectProposal(proposed(ProposedMutation{add}), std::nullopt);
+                return std::string("changes nothing");
+            }
+            case 3: {
+                name = "mark entries reviewed";
+                std::vector<Uuid> ids;
+                for (int k = 0; k < 3; ++k)
+                    if (const Transaction* t = anyTransaction()) ids.push_back(t->id);
+                return outcome(TransactionOperations(*store).setReviewed(chance(70), ids));
+            }
+            case 4: {
+                name = "link a receipt";
+                const Transaction* t = anyTransaction();
+                if (!t) return std::nullopt;
+                std::optional<std::string> file;
+                if (chance(70)) file = "receipt-" + std::to_string(pick(3)) + ".jpg";
+                return outcome(TransactionOperations(*store).setReceipt(file, t->id));
+            }
+            case 5: {
+                name = "rename a category";
+                const bool there = chance(50);
+                return outcome(TransactionOperations(*store).renameCategory(there ? "Supplies" : "Stationery",
+                                                                            there ? "Stationery" : "Supplies"));
+            }
+            case 6: {
+                name = "credit or write off an invoice";
+                const Invoice* invoice = any(store->invoices());
+                if (!invoice) return std::nullopt;
+                ReceivablesOperations receivables(*store);
+                return outcome(chance(50) ? receivables.issueCreditNote(invoice->id, amount() / 4, "Returned", date())
+                                          : receivables.writeOffBadDebt(invoice->id, "Gone", date()));
+            }
+            case 7: {
+                name = "take and refund a prepayment";
+                ReceivablesOperations receivables(*store);
+                auto credit = receivables.recordPrepayment("Client " + std::to_string(pick(3)), amount(), "", date());
+                if (!credit) return std::string("refused");
+                before = booksDigest(*store);  // the prepayment is taken: what follows is the refund
+                return outcome(receivables.refundCredit(credit->id, amount() / 4, date()));
+            }
+            default: {
+                name = "record, unlink, match or remove a statement line";
+                const Transaction* t = anyTransaction();
+                if (!t) return std::nullopt;
+                auto line = banking.recordBankLine(t->date, "CARD " + std::to_string(pick(100)), amount(), t->type,
+                                                   t->id, true);
+                if (!line) return std::string("refused");
+                before = booksDigest(*store);  // the line is stored: what follows is the step
+                const Transaction* other = anyTransaction();
+                switch (pick(3)) {
+                    case 0: return outcome(banking.unmatchBankLine(t->id));
+                    case 1: return outcome(banking.matchBankLine(*line, other->id));
+                    default: return outcome(banking.removeBankLines({*line}));
+                }
+            }
+        }
+    }
+
     // The rules across records, over the whole books.
     void expectRulesHold(const std::string& label) {
         std::set<Uuid> entries;
@@ -390,6 +497,31 @@ protected:
         billsOwing = std::max(billsOwing, owing);
     }
 
+    // kSteps random steps (of every area when `everyArea`), each checked as it is made; `refused`
+    // counts those refused.
+    void runSteps(bool everyArea, int& refused) {
+        for (int i = 0; i < kSteps; ++i) {
+            before = booksDigest(*store);
+            const std::size_t journalBefore = store->journalEntries().size();
+            const std::optional<Date> lockedBefore = store->extras().lockedThrough;
+            std::string name;
+            const auto refusal = everyArea && chance(50) ? moreStep(name) : step(name);
+            const std::string label = "step " + std::to_string(i) + " (" + name + ")";
+            if (refusal) {
+                ++refused;
+                ASSERT_EQ(booksDigest(*store), before) << label;
+            }
+            // Nothing new is posted into the period that was closed when it was posted.
+            const auto& journal = store->journalEntries();
+            for (std::size_t k = 0; k + journalBefore < journal.size(); ++k)
+                ASSERT_FALSE(store->isLocked(journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
+            expectRulesHold(label);
+            expectTrialBalanceAgrees(label);
+            expectKeptSumsAgree(label);
+            if (i % 50 == 49) finishSaves();
+        }
+    }
+
     std::size_t billsOwing = 0;  // the most bills owing at once in the run
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
@@ -398,26 +530,8 @@ protected:
 
 TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothing) {
     int refused = 0;
-    for (int i = 0; i < kSteps; ++i) {
-        before = booksDigest(*store);
-        const std::size_t journalBefore = store->journalEntries().size();
-        const std::optional<Date> lockedBefore = store->extras().lockedThrough;
-        std::string name;
-        const auto refusal = step(name);
-        const std::string label = "step " + std::to_string(i) + " (" + name + ")";
-        if (refusal) {
-            ++refused;
-            ASSERT_EQ(booksDigest(*store), before) << label;
-        }
-        // Nothing new is posted into the period that was closed when it was posted.
-        const auto& journal = store->journalEntries();
-        for (std::size_t k = 0; k + journalBefore < journal.size(); ++k)
-            ASSERT_FALSE(store->isLocked(journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
-        expectRulesHold(label);
-        expectTrialBalanceAgrees(label);
-        expectKeptSumsAgree(label);
-        if (i % 50 == 49) finishSaves();
-    }
+    runSteps(false, refused);
+    if (HasFatalFailure()) return;
     // Opened again from the books file, the sums are built afresh and agree with the ones kept up.
     finishSaves();
     const BookFigures::Totals kept = BookFigures(*store).totals();
@@ -428,6 +542,24 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
     EXPECT_GT(refused, 0);
     EXPECT_GT(store->journalEntries().size(), 10u);
     EXPECT_GT(billsOwing, 0u) << "the run left bills owing to compare";
+}
+
+// The same with the areas the sequences above leave out mixed in; opened again, the books take no
+// change of their own.
+TEST_P(BookChangePropertyTest, StepsOfEveryAreaKeepTheRulesAndTheBooksOpenAgainUnchanged) {
+    int refused = 0;
+    runSteps(true, refused);
+    if (HasFatalFailure()) return;
+    finishSaves();
+    const std::size_t entries = store->journalEntries().size();
+    store = makeStore();
+    finishSaves();
+    EXPECT_EQ(store->journalEntries().size(), entries) << "opening the books posted entries of its own";
+    expectRulesHold("opened again");
+    expectTrialBalanceAgrees("opened again");
+    expectKeptSumsAgree("opened again");
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(store->journalEntries().size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BookChangePropertyTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u));

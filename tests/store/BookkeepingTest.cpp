@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 
 #include "figures/PeriodFigures.h"
+#include "store/contacts/ContactActivity.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
@@ -87,7 +88,7 @@ TEST_F(BookkeepingTest, SetReviewedStampsEachListedEntryAndSkipsUnknownIds) {
     store->subscribe([&](StoreChange change) { changes.push_back(change); });
 
     clock->set(day(1));
-    ASSERT_TRUE(store->setReviewed(true, {second.id, Uuid::random(), first.id}));
+    ASSERT_TRUE(TransactionOperations(*store).setReviewed(true, {second.id, Uuid::random(), first.id}));
     EXPECT_EQ(stored(first.id).reviewedAt, clock->now());
     EXPECT_EQ(stored(second.id).reviewedAt, clock->now());
     EXPECT_EQ(stored(untouched.id).reviewedAt, reviewedBefore);
@@ -97,7 +98,7 @@ TEST_F(BookkeepingTest, SetReviewedStampsEachListedEntryAndSkipsUnknownIds) {
     ASSERT_TRUE(storedSnapshot());
     EXPECT_TRUE(storedSnapshot()->transactions[0].reviewedAt.has_value());
 
-    ASSERT_TRUE(store->setReviewed(false, {first.id}));
+    ASSERT_TRUE(TransactionOperations(*store).setReviewed(false, {first.id}));
     EXPECT_FALSE(stored(first.id).reviewedAt.has_value());
     EXPECT_EQ(stored(second.id).reviewedAt, clock->now());
     // No journal entry and no edit history for a review mark.
@@ -109,7 +110,7 @@ TEST_F(BookkeepingTest, SetReviewedSavesEvenWhenNothingWasNamed) {
     for (const std::vector<Uuid>& ids : {std::vector<Uuid>{}, std::vector<Uuid>{Uuid::random()}}) {
         finishSaves();
         ASSERT_FALSE(store->hasPendingSave());
-        ASSERT_TRUE(store->setReviewed(true, ids));
+        ASSERT_TRUE(TransactionOperations(*store).setReviewed(true, ids));
         EXPECT_TRUE(store->hasPendingSave());
     }
 }
@@ -121,8 +122,8 @@ TEST_F(BookkeepingTest, ReadOnlyBooksRefuseMarksAndReceipts) {
     hold({withReceipt});
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
 
-    EXPECT_EQ(store->setReviewed(true, {paper.id}).error(), StoreRefusal::readOnly);
-    EXPECT_EQ(store->setReceipt(std::nullopt, paper.id).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(TransactionOperations(*store).setReviewed(true, {paper.id}).error(), StoreRefusal::readOnly);
+    EXPECT_EQ(TransactionOperations(*store).setReceipt(std::nullopt, paper.id).error(), StoreRefusal::readOnly);
     EXPECT_FALSE(stored(paper.id).reviewedAt.has_value());
     EXPECT_EQ(stored(paper.id).documentAttachmentUrl, "A.jpg");
     EXPECT_TRUE(folder.deleted.empty());
@@ -154,7 +155,7 @@ TEST_F(BookkeepingTest, ReceiptFileIsDeletedOnlyWhenTheLastEntryLetsItGo) {
         other.documentAttachmentUrl = c.otherHolds;
         hold({mine, other});
 
-        ASSERT_TRUE(store->setReceipt(c.after, mine.id));
+        ASSERT_TRUE(TransactionOperations(*store).setReceipt(c.after, mine.id));
         EXPECT_EQ(stored(mine.id).documentAttachmentUrl, c.after);
         EXPECT_EQ(stored(other.id).documentAttachmentUrl, c.otherHolds);
         EXPECT_EQ(folder.deleted, c.deletedFiles);
@@ -167,7 +168,7 @@ TEST_F(BookkeepingTest, ReceiptForAnUnknownEntryChangesNothingAndDoesNotSave) {
     Transaction paper = entry("Paper", 9, TransactionType::expense, "Supplies", day(-3));
     paper.documentAttachmentUrl = "A.jpg";
     hold({paper});
-    const auto result = store->setReceipt(std::nullopt, Uuid::random());
+    const auto result = TransactionOperations(*store).setReceipt(std::nullopt, Uuid::random());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::unknownId);
     EXPECT_FALSE(store->hasPendingSave());
@@ -181,7 +182,7 @@ TEST_F(BookkeepingTest, ReceiptLinkWorksWithoutAReceiptsFolder) {
     Transaction paper = entry("Paper", 9, TransactionType::expense, "Supplies", day(-3));
     paper.documentAttachmentUrl = "A.jpg";
     hold({paper});
-    ASSERT_TRUE(store->setReceipt(std::nullopt, paper.id));
+    ASSERT_TRUE(TransactionOperations(*store).setReceipt(std::nullopt, paper.id));
     EXPECT_FALSE(stored(paper.id).documentAttachmentUrl.has_value());
 }
 
@@ -262,7 +263,7 @@ TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEnt
     ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
     finishSaves();
 
-    const auto renamed = store->renameCategory("Meals", "  Travel ");
+    const auto renamed = TransactionOperations(*store).renameCategory("Meals", "  Travel ");
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed.value(), 1u) << "one entry kept its name";
     EXPECT_EQ(stored(open.id).category, "Travel");
@@ -287,7 +288,7 @@ TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldNam
     extras.lockedThrough = day(-30);
     StoreTestAccess{*store}.setExtras(extras);
 
-    const auto renamed = store->renameCategory("Meals", "Travel");
+    const auto renamed = TransactionOperations(*store).renameCategory("Meals", "Travel");
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed.value(), 2u);
     std::vector<std::string> categories;
@@ -299,12 +300,12 @@ TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldNam
 TEST_F(BookkeepingTest, RenamingKeepsTheBudgetTheNewNameAlreadyHas) {
     ASSERT_TRUE(SettingsOperations(*store).setBudget(100, "Meals"));
     ASSERT_TRUE(SettingsOperations(*store).setBudget(50, "Travel"));
-    ASSERT_TRUE(store->renameCategory("Meals", "Travel"));
+    ASSERT_TRUE(TransactionOperations(*store).renameCategory("Meals", "Travel"));
     EXPECT_FALSE(PeriodFigures(*store).budgetFor("Meals").has_value());
     EXPECT_EQ(PeriodFigures(*store).budgetFor("Travel"), 50);
 
     // Budgets are keyed by the lower-cased name: changing only capitals keeps it.
-    ASSERT_TRUE(store->renameCategory("Travel", "TRAVEL"));
+    ASSERT_TRUE(TransactionOperations(*store).renameCategory("Travel", "TRAVEL"));
     EXPECT_EQ(PeriodFigures(*store).budgetFor("travel"), 50);
 }
 
@@ -316,13 +317,13 @@ TEST_F(BookkeepingTest, RenamingToABlankOrTheSameNameChangesNothing) {
     const auto journalBefore = store->journalEntries().size();
     for (const char* name : {"", "   ", "\t ", "Meals"}) {
         SCOPED_TRACE(name);
-        (void)store->renameCategory("Meals", name);
+        (void)TransactionOperations(*store).renameCategory("Meals", name);
         EXPECT_EQ(stored(lunch.id).category, "Meals");
         EXPECT_EQ(PeriodFigures(*store).budgetFor("Meals"), 100);
         EXPECT_EQ(store->journalEntries().size(), journalBefore);
         EXPECT_FALSE(store->hasPendingSave());
     }
-    EXPECT_EQ(store->renameCategory("Meals", " ").error(), StoreRefusal::blankName);
+    EXPECT_EQ(TransactionOperations(*store).renameCategory("Meals", " ").error(), StoreRefusal::blankName);
 }
 
 TEST_F(BookkeepingTest, BillsBelongToAContactByTrimmedLowerCaseSupplierName) {
@@ -343,7 +344,7 @@ TEST_F(BookkeepingTest, BillsBelongToAContactByTrimmedLowerCaseSupplierName) {
     const Bill brokenLine = bill("Lee Plumbing\n");  // line breaks are not trimmed
     StoreTestAccess{*store}.setBills({byName, other, byBusiness, brokenLine});
 
-    const auto found = store->billsFor(supplier);
+    const auto found = ContactActivity(*store).billsFor(supplier);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].id, byName.id);
     EXPECT_EQ(found[1].id, byBusiness.id);
@@ -361,7 +362,7 @@ TEST_F(BookkeepingTest, ClearingAReceiptRemovesItsFileFromTheReceiptsFolder) {
     paper.documentAttachmentUrl = "../A.jpg";
     hold({paper});
 
-    ASSERT_TRUE(store->setReceipt(std::nullopt, paper.id));
+    ASSERT_TRUE(TransactionOperations(*store).setReceipt(std::nullopt, paper.id));
     EXPECT_FALSE(std::filesystem::exists(root.path() / "Receipts" / "A.jpg"));
     EXPECT_TRUE(std::filesystem::exists(root.path() / "A.jpg"));
 }

@@ -205,6 +205,28 @@ TEST_F(ReceivablesTest, CreditNoteCarriesTheInvoicesTaxShareAndTravelsWithItsRec
     EXPECT_EQ(storedSnapshot()->extras.creditNotes, std::vector<CreditNote>{note});
 }
 
+// A credit note's and a write-off's entries credit what the client owes without a transaction, as
+// an invoice payment's settlement would; opening the books again must not take them for payments
+// the state never saw and reverse them.
+TEST_F(ReceivablesTest, CreditNotesAndWriteOffsStandWhenTheBooksAreOpenedAgain) {
+    const Uuid credited = issued("INV-0001", 110, 0.1);
+    const Uuid writtenOff = issued("INV-0002", 80);
+    ASSERT_TRUE(ReceivablesOperations(*store).issueCreditNote(credited, 55, "Late delivery", today()).ok());
+    ASSERT_TRUE(ReceivablesOperations(*store).writeOffBadDebt(writtenOff, "Gone", today()).ok());
+    finishSaves();
+    const std::size_t entries = store->journalEntries().size();
+
+    auto s = services();
+    s.calendar = sydney;
+    store = std::make_unique<AccountingStore>(s, true);
+    finishSaves();
+
+    EXPECT_EQ(store->journalEntries().size(), entries);
+    for (const auto& entry : store->journalEntries()) EXPECT_FALSE(entry.isReversal) << entry.memo;
+    EXPECT_EQ(invoice(credited).creditedAmount, 55);
+    EXPECT_EQ(invoice(writtenOff).status, InvoiceStatus::paid);
+}
+
 TEST_F(ReceivablesTest, CreditNoteWhoseSaveFailsLeavesTheBooksFileWithoutEitherPart) {
     const Uuid inv = issued("INV-0001", 110, 0.1);
     finishSaves();

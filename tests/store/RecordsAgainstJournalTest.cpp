@@ -138,7 +138,7 @@ protected:
         payment.taxInclusive = false;
         EXPECT_TRUE(TransactionOperations(*store).updateTransaction(payment));
         // Renamed with new entries, but a payment's category changes without one.
-        EXPECT_TRUE(store->renameCategory("Supplies", "Stationery"));
+        EXPECT_TRUE(TransactionOperations(*store).renameCategory("Supplies", "Stationery"));
         EXPECT_FALSE(store->readOnlyReason());
         close(store);
         return ids;

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "figures/AppointmentFigures.h"
 #include "store/appointments/AppointmentOperations.h"
 #include "store/contacts/ContactOperations.h"
 
@@ -109,12 +110,12 @@ TEST_F(StoreAppointmentsTest, ListsCountOnlyUpcomingAppointments) {
     added("Cancelled", day(2), 300, AppointmentStatus::cancelled);
     added("Far off", day(8), 30);
 
-    EXPECT_EQ(titles(store->upcomingAppointments()),
+    EXPECT_EQ(titles(AppointmentFigures(*store).upcomingAppointments()),
               (std::vector<std::string>{"Yesterday", "Later today", "Next week", "Far off"}));
-    EXPECT_EQ(titles(store->todaysAppointments()), std::vector<std::string>{"Later today"});
+    EXPECT_EQ(titles(AppointmentFigures(*store).todaysAppointments()), std::vector<std::string>{"Later today"});
     // From now to seven days on: the past one and the one eight days away are left out.
-    EXPECT_EQ(store->appointmentsThisWeek(), 2u);
-    EXPECT_DOUBLE_EQ(store->appointmentsExpectedRevenue(), 100.0);
+    EXPECT_EQ(AppointmentFigures(*store).appointmentsThisWeek(), 2u);
+    EXPECT_DOUBLE_EQ(AppointmentFigures(*store).appointmentsExpectedRevenue(), 100.0);
 }
 
 TEST_F(StoreAppointmentsTest, AddUpdateAndDelete) {

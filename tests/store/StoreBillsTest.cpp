@@ -610,7 +610,7 @@ TEST_F(StoreBillsTest, ATransactionsReplacedReceiptABillListsIsKept) {
     Transaction t = expense("Paper", 10, today());
     t.documentAttachmentUrl = "invoice.pdf";
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
-    ASSERT_TRUE(store->setReceipt("photo.jpg", t.id).ok());
+    ASSERT_TRUE(TransactionOperations(*store).setReceipt("photo.jpg", t.id).ok());
     EXPECT_TRUE(folder.deleted.empty());
     BillOperations(*store).removeBillAttachment(a.id, "invoice.pdf");
     EXPECT_EQ(folder.deleted, std::vector<std::string>{"invoice.pdf"});

@@ -2,6 +2,7 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
@@ -21,7 +22,7 @@ TEST_F(StoreProposalRejectionTest, RejectionIsRecordedEvenWhileTheBooksAreReadOn
     ASSERT_TRUE(database->recordProposalAudit(proposal));
     clock->advance(60);
 
-    store->rejectProposal(proposal, std::string("replaced by a newer card"));
+    ProposalOperations(*store).rejectProposal(proposal, std::string("replaced by a newer card"));
 
     auto row = database->fetchProposalAudit(proposal.id).value();
     ASSERT_TRUE(row.has_value());
@@ -35,7 +36,7 @@ TEST_F(StoreProposalRejectionTest, UnknownProposalChangesAndPrintsNothing) {
     LogCapture log;
     LedgerMutationProposal proposal;
     proposal.id = Uuid::random();
-    store->rejectProposal(proposal, std::nullopt);
+    ProposalOperations(*store).rejectProposal(proposal, std::nullopt);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(database->fetchProposalAudits().value().empty());
 }
@@ -90,7 +91,7 @@ TEST_F(StoreProposalCommitTest, VoiceProposalAddsTheRoundedTransactionAndItsMont
     auto proposal = recorded(spend(12.125, on31st, RepeatFrequency::monthly), ProposalOrigin::voice);
     clock->advance(30);
 
-    ASSERT_TRUE(store->commitProposal(proposal));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
 
     ASSERT_EQ(store->transactions().size(), 1u);
     const Transaction& added = store->transactions()[0];
@@ -127,14 +128,14 @@ TEST_F(StoreProposalCommitTest, VoiceProposalAddsTheRoundedTransactionAndItsMont
 TEST_F(StoreProposalCommitTest, OnlyRecurringFrequenciesAddAnItemAndOtherOriginsAreManual) {
     for (auto frequency : {std::optional<RepeatFrequency>{}, std::optional(RepeatFrequency::oneTime)}) {
         auto proposal = recorded(spend(20, day(-1), frequency));
-        ASSERT_TRUE(store->commitProposal(proposal));
+        ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
         EXPECT_EQ(store->transactions().at(0).source, TransactionSource::manual);
     }
     EXPECT_TRUE(store->recurringItems().empty());
 
     const Date date = Calendar::utc().date({2026, 4, 7, 12, 0, 0}).value();
     auto weekly = recorded(spend(20, date, RepeatFrequency::weekly), ProposalOrigin::toolCall);
-    ASSERT_TRUE(store->commitProposal(weekly));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(weekly));
     ASSERT_EQ(store->recurringItems().size(), 1u);
     EXPECT_EQ(store->recurringItems()[0].frequency, "Weekly");
     EXPECT_EQ(store->recurringItems()[0].dayOfMonth, 7);
@@ -142,13 +143,13 @@ TEST_F(StoreProposalCommitTest, OnlyRecurringFrequenciesAddAnItemAndOtherOrigins
 
 TEST_F(StoreProposalCommitTest, ADecisionIsFinal) {
     auto twice = recorded(spend(20, day(-1)));
-    EXPECT_TRUE(store->commitProposal(twice));
-    EXPECT_FALSE(store->commitProposal(twice));
+    EXPECT_TRUE(ProposalOperations(*store).commitProposal(twice));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(twice));
     EXPECT_EQ(store->transactions().size(), 1u);
 
     auto dismissed = recorded(spend(30, day(-1)));
-    store->rejectProposal(dismissed, std::nullopt);
-    EXPECT_FALSE(store->commitProposal(dismissed));
+    ProposalOperations(*store).rejectProposal(dismissed, std::nullopt);
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(dismissed));
     EXPECT_EQ(store->transactions().size(), 1u);
     EXPECT_EQ(status(dismissed.id), "rejected");
 }
@@ -160,7 +161,7 @@ TEST_F(StoreProposalCommitTest, AProposalThatWasNeverRecordedIsNotCarriedOut) {
     unrecorded.createdAt = clock->now();
 
     LogCapture log;
-    EXPECT_FALSE(store->commitProposal(unrecorded));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(unrecorded));
     EXPECT_TRUE(log.contains("it was never recorded"));
     EXPECT_TRUE(store->transactions().empty());
     EXPECT_TRUE(database->fetchProposalAudits().value().empty());
@@ -174,7 +175,7 @@ TEST_F(StoreProposalCommitTest, AProposalWhoseRowCannotBeReadIsNotCarriedOut) {
     ASSERT_FALSE(database->fetchProposalAudit(proposal.id)) << "the row should no longer read";
 
     LogCapture log;
-    EXPECT_FALSE(store->commitProposal(proposal));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
     EXPECT_TRUE(log.contains("its audit row could not be read"));
     EXPECT_TRUE(store->transactions().empty());
 }
@@ -189,13 +190,13 @@ TEST_F(StoreProposalCommitTest, AFailedConfirmationWriteStillBlocksASecondCommit
             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     }));
 
-    EXPECT_TRUE(store->commitProposal(proposal));
+    EXPECT_TRUE(ProposalOperations(*store).commitProposal(proposal));
     EXPECT_TRUE(log.contains("[AccountingStore] Failed to update proposal status to confirmed: "));
     EXPECT_EQ(status(proposal.id), "proposed");
-    EXPECT_FALSE(store->commitProposal(proposal));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
 
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("DROP TRIGGER no_decisions"); }));
-    EXPECT_FALSE(store->commitProposal(proposal));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
     EXPECT_EQ(store->transactions().size(), 1u);
 }
 
@@ -208,7 +209,7 @@ TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart)
     }));
     {
         LogCapture quiet;
-        ASSERT_TRUE(store->commitProposal(proposal));
+        ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
     }
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("DROP TRIGGER no_decisions"); }));
     finishSaves();
@@ -218,7 +219,7 @@ TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart)
     store = makeStore();
     ASSERT_EQ(store->transactions().size(), 1u);
     LogCapture log;
-    EXPECT_FALSE(store->commitProposal(proposal));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
     EXPECT_TRUE(log.contains("was carried out before"));
     EXPECT_EQ(store->transactions().size(), 1u);
     EXPECT_EQ(status(proposal.id), "confirmed") << "the missing decision is written";
@@ -229,8 +230,8 @@ TEST_F(StoreProposalCommitTest, AChangeTheStoreRefusesLeavesTheProposalUndecided
     auto locked = recorded(spend(20, day(-6), RepeatFrequency::monthly));
     auto dust = recorded(spend(0.004, day(-1)));
 
-    EXPECT_FALSE(store->commitProposal(locked));
-    EXPECT_FALSE(store->commitProposal(dust));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(locked));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(dust));
     EXPECT_TRUE(store->transactions().empty());
     EXPECT_TRUE(store->recurringItems().empty()) << "no item without its transaction";
     EXPECT_EQ(status(locked.id), "proposed");
@@ -238,7 +239,7 @@ TEST_F(StoreProposalCommitTest, AChangeTheStoreRefusesLeavesTheProposalUndecided
 
     // Once the period is open again the same proposal goes through, with one item.
     lockThrough(day(-30));
-    EXPECT_TRUE(store->commitProposal(locked));
+    EXPECT_TRUE(ProposalOperations(*store).commitProposal(locked));
     EXPECT_EQ(store->transactions().size(), 1u);
     EXPECT_EQ(store->recurringItems().size(), 1u);
     EXPECT_EQ(status(locked.id), "confirmed");
@@ -253,7 +254,7 @@ TEST_F(StoreProposalCommitTest, CategoryCorrectionRepostsAndTeachesTheTransactio
     const std::size_t entriesBefore = store->journalEntries().size();
 
     ProposedMutation::CorrectCategory quiet{income.id, "Consulting", false};
-    ASSERT_TRUE(store->commitProposal(recorded(quiet)));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(recorded(quiet)));
     EXPECT_EQ(store->transactions()[0].category, "Consulting");
     EXPECT_TRUE(store->transactions()[0].isCorrected);
     EXPECT_EQ(store->journalEntries().size(), entriesBefore + 2) << "reversal and new posting";
@@ -261,7 +262,7 @@ TEST_F(StoreProposalCommitTest, CategoryCorrectionRepostsAndTeachesTheTransactio
     EXPECT_TRUE(learning.usages.empty());
 
     ProposedMutation::CorrectCategory remembered{income.id, "Retainers", true};
-    ASSERT_TRUE(store->commitProposal(recorded(remembered)));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(recorded(remembered)));
     EXPECT_EQ(learning.corrections,
               (std::vector<FakeLearning::Correction>{{"Acme retainer", "Retainers", std::optional(false)}}));
     EXPECT_EQ(learning.usages, (std::vector<FakeLearning::Usage>{{"Retainers", TransactionType::income}}));
@@ -269,14 +270,14 @@ TEST_F(StoreProposalCommitTest, CategoryCorrectionRepostsAndTeachesTheTransactio
 
 TEST_F(StoreProposalCommitTest, CategoryCorrectionOfAnUnknownOrDeletedTransactionIsRefused) {
     auto unknown = recorded(ProposedMutation::CorrectCategory{Uuid::random(), "Travel", true});
-    EXPECT_FALSE(store->commitProposal(unknown));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(unknown));
     EXPECT_EQ(status(unknown.id), "proposed");
 
     Transaction gone = expense("Taxi", 30, day(-1));
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(gone));
     ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(gone.id));
     auto deleted = recorded(ProposedMutation::CorrectCategory{gone.id, "Travel", true});
-    EXPECT_FALSE(store->commitProposal(deleted));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(deleted));
     EXPECT_EQ(store->transactions()[0].category, "Supplies");
     EXPECT_TRUE(learning.corrections.empty());
     EXPECT_EQ(status(deleted.id), "proposed");
@@ -289,7 +290,7 @@ TEST_F(StoreProposalCommitTest, AgentActionRunsTheToolWithTheProposalId) {
     auto proposal =
         recorded(ProposedMutation::AgentAction{"payBill", {{"_proposalId", "stale"}, {"bill", "7"}}, false});
 
-    ASSERT_TRUE(store->commitProposal(proposal));
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
     ASSERT_EQ(agentTools.calls.size(), 1u);
     const auto& arguments = agentTools.calls[0];
     EXPECT_EQ(arguments.at("bill"), "7");
@@ -304,7 +305,7 @@ TEST_F(StoreProposalCommitTest, AgentActionRunsTheToolWithTheProposalId) {
 
 TEST_F(StoreProposalCommitTest, AgentActionThatFailsOrDoesNotExistIsRecordedAndLeftUndecided) {
     auto missing = recorded(ProposedMutation::AgentAction{"noSuchTool", {}, true});
-    EXPECT_FALSE(store->commitProposal(missing));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(missing));
     ASSERT_FALSE(agentTools.commitResults.at(missing.id));
     EXPECT_EQ(agentTools.commitResults.at(missing.id).error().message, "That action is not available.");
     EXPECT_EQ(status(missing.id), "proposed");
@@ -315,8 +316,8 @@ TEST_F(StoreProposalCommitTest, AgentActionThatFailsOrDoesNotExistIsRecordedAndL
         return AgentToolOutcome(makeFailure(AgentToolFailure{"The bill is locked."}));
     };
     auto failing = recorded(ProposedMutation::AgentAction{"archiveBill", {}, true});
-    EXPECT_FALSE(store->commitProposal(failing));
-    EXPECT_FALSE(store->commitProposal(failing));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(failing));
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(failing));
     EXPECT_EQ(runs, 2) << "an undecided proposal may be tried again";
     EXPECT_EQ(agentTools.commitResults.at(failing.id).error().message, "The bill is locked.");
     EXPECT_EQ(status(failing.id), "proposed");

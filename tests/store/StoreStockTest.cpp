@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "figures/StockFigures.h"
 #include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -195,7 +196,7 @@ TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
     StockItem flour = addedItem("Flour", 5, 2.50);
     PurchaseOrder po = order({line(flour, 10, 4.00)});
     ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
-    EXPECT_EQ(store->pendingPOCount(), 1u);
+    EXPECT_EQ(StockFigures(*store).pendingPOCount(), 1u);
 
     ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[0].id, 10}}));
 
@@ -203,7 +204,7 @@ TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 15);
     EXPECT_EQ(storedOrder(po.id).status, PurchaseOrderStatus::received);
     EXPECT_DOUBLE_EQ(storedOrder(po.id).lineItems[0].quantityReceived, 10);
-    EXPECT_EQ(store->pendingPOCount(), 0u);
+    EXPECT_EQ(StockFigures(*store).pendingPOCount(), 0u);
 
     const StockMovement& receipt = store->stockMovements()[0];
     EXPECT_EQ(receipt.type, StockMovementType::purchaseReceipt);
@@ -374,14 +375,14 @@ TEST_F(StoreStockTest, PageCountsAndItemChanges) {
     inactiveLow.isActive = false;
     StockItem plenty = item("Plenty", 20, 1.25, 5);
     for (const auto& i : {low, inactiveLow, plenty}) ASSERT_TRUE(StockOperations(*store).addStockItem(i));
-    EXPECT_EQ(store->lowStockItemsCount(), 1u);
-    EXPECT_DOUBLE_EQ(store->totalStockValuation(), 2 * 1.0 + 20 * 1.25);
+    EXPECT_EQ(StockFigures(*store).lowStockItemsCount(), 1u);
+    EXPECT_DOUBLE_EQ(StockFigures(*store).totalStockValuation(), 2 * 1.0 + 20 * 1.25);
 
     for (auto status : {PurchaseOrderStatus::draft, PurchaseOrderStatus::approved, PurchaseOrderStatus::sent,
                         PurchaseOrderStatus::partiallyReceived, PurchaseOrderStatus::received,
                         PurchaseOrderStatus::billed, PurchaseOrderStatus::cancelled})
         ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(order({}, status)));
-    EXPECT_EQ(store->pendingPOCount(), 3u);
+    EXPECT_EQ(StockFigures(*store).pendingPOCount(), 3u);
 
     // An update stores what it is given, quantity included, without a movement.
     const std::size_t movementsBefore = store->stockMovements().size();

@@ -218,7 +218,7 @@ TEST_F(ViewsTest, ViewsKeptUpToDateByEditsAndDeletesEqualARebuild) {
              t.type = TransactionType::income;
              return TransactionOperations(*store).updateTransaction(t);
          }},
-        {"receipt", [&] { return store->setReceipt("a.jpg", added[1].id); }},
+        {"receipt", [&] { return TransactionOperations(*store).setReceipt("a.jpg", added[1].id); }},
         {"delete", [&] { return TransactionOperations(*store).deleteTransaction(added[1].id); }},
         {"batch",
          [&] {
@@ -336,8 +336,8 @@ TEST_F(ViewsTest, ViewsEqualAFilterOfTheTransactionsThroughEveryKindOfChange) {
              return TransactionOperations(*store).updateTransaction(t);
          }},
         {"delete", [&] { return TransactionOperations(*store).deleteTransaction(added[0]); }},
-        {"receipt on a deleted one", [&] { return store->setReceipt("r.jpg", voided.id); }},
-        {"receipt on an active one", [&] { return store->setReceipt("s.jpg", shared.id); }},
+        {"receipt on a deleted one", [&] { return TransactionOperations(*store).setReceipt("r.jpg", voided.id); }},
+        {"receipt on an active one", [&] { return TransactionOperations(*store).setReceipt("s.jpg", shared.id); }},
         {"personal mode", [&] { return SettingsOperations(*store).setUsageMode(AppUsageMode::personal); }},
         {"add in personal mode", [&] { return record(expense("Coffee", 12, day(-4))); }},
         {"edit in personal mode",

@@ -1,7 +1,6 @@
 #pragma once
 // Adding, changing and removing appointments, and completing one, which issues its invoice. The
-// lists and expected revenue of the schedule are read from the store (upcomingAppointments and
-// the rest).
+// lists and expected revenue of the schedule are read through figures/AppointmentFigures.h.
 
 #include "store/AccountingStore.h"
 

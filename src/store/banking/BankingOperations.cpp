@@ -5,6 +5,7 @@
 
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
+#include "store/banking/BankLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ StoreResult BankingOperations::matchBankLine(const Uuid& lineId, const Uuid& tra
     if (transaction == books.transactions().end()) return makeFailure(StoreRefusal::unknownId);
     if (transaction->isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     // An entry is linked to at most one line by hand.
-    if (books.bankLine(transactionId)) return makeFailure(StoreRefusal::alreadyMatched);
+    if (BankLines(books).bankLine(transactionId)) return makeFailure(StoreRefusal::alreadyMatched);
 
     const auto& lines = books.reconciliationItems();
     if (!firstLineWhere(lines, [&](const ReconciliationItem& line) { return line.id == lineId; }))

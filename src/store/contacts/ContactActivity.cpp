@@ -93,6 +93,18 @@ bool ContactActivity::hasActivity(const Person& person) const {
     return receivedFrom(person) > 0 || spentAt(person) > 0;
 }
 
+std::vector<Bill> ContactActivity::billsFor(const Person& person) const {
+    const std::string name = text::lowercased(person.displayName);
+    const std::optional<std::string> business =
+        person.businessName ? std::optional(text::lowercased(*person.businessName)) : std::nullopt;
+    std::vector<Bill> found;
+    for (const auto& bill : books_.bills()) {
+        const std::string supplier = text::lowercased(text::trimmedSpaces(bill.supplier));
+        if (supplier == name || (business && supplier == *business)) found.push_back(bill);
+    }
+    return found;
+}
+
 double ContactActivity::receivedFrom(const Person& person) const {
     return sumMentioned(books_.activeTransactions(), person, TransactionType::income, std::nullopt);
 }

@@ -12,6 +12,7 @@
 
 #include "kit/Date.h"
 #include "model/Appointment.h"
+#include "model/Bill.h"
 #include "model/Invoice.h"
 #include "model/Person.h"
 #include "model/Transaction.h"
@@ -49,6 +50,9 @@ public:
     std::vector<Invoice> invoicesFor(const Person& person) const;
     // What is left to pay on the contact's invoices that are owed (Invoice::isOwed).
     double moneyOwedBy(const Person& person) const;
+    // The contact's supplier bills, every state: the supplier trimmed and lower-cased equals the
+    // lower-cased name or business name.
+    std::vector<Bill> billsFor(const Person& person) const;
     // Latest first; every status.
     std::vector<Appointment> appointmentsFor(const Person& person) const;
 

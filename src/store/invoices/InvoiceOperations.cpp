@@ -218,9 +218,8 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
     if (auto applied = store_.applyChange(std::move(change).value()); !applied) return applied;
 
     if (settled && store_.notifications())
-        store_.notifications()->post(
-            AccountingStore::kCompanionCheerNotification,
-            {{std::string(AccountingStore::kCompanionCheerLineKey), std::string(AccountingStore::kInvoicePaidCheer)}});
+        store_.notifications()->post(kCompanionCheerNotification,
+                                     {{std::string(kCompanionCheerLineKey), std::string(kInvoicePaidCheer)}});
     return {};
 }
 

@@ -15,12 +15,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorstel {
 
 class InvoiceOperations {
 public:
+    // What a payment that settles an invoice posts to the store's notifications for the companion.
+    static constexpr std::string_view kCompanionCheerNotification = "vorstel.companion.cheer";
+    static constexpr std::string_view kCompanionCheerLineKey = "line";
+    static constexpr std::string_view kInvoicePaidCheer = "Invoice paid in full!";
+
     explicit InvoiceOperations(AccountingStore& store) : store_(store) {}
 
     // Issues the invoice: posts Accounts Receivable against revenue (and tax), puts it first in

@@ -10,8 +10,11 @@
 #include "store/invoices/InvoiceIssue.h"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -63,13 +66,34 @@ BookChange extrasChange(BookExtras extras) {
     return change;
 }
 
+// The value of the digits in a document number, run together ("Q-0041" → 41); nothing without
+// digits, with a numeral other than 0-9, or beyond a signed 64-bit value.
+std::optional<std::int64_t> numberInDigits(std::string_view number) {
+    std::string digits;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(number.size());
+    while (offset < length) {
+        UChar32 c = 0;
+        U8_NEXT(number.data(), offset, length, c);
+        if (c < 0) continue;  // a byte that is not UTF-8 is no numeral
+        if ((U_GET_GC_MASK(c) & U_GC_N_MASK) == 0) continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        digits.push_back(static_cast<char>(c));
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::string QuoteOperations::nextQuoteNumber() const {
     const AccountingStore& books = store_;
     std::int64_t largest = 0;
     for (const auto& quote : books.extras().quotes)
-        if (auto value = AccountingStore::numberInDigits(quote.number)) largest = std::max(largest, *value);
+        if (auto value = numberInDigits(quote.number)) largest = std::max(largest, *value);
     return fmt::format("QUO-{:04d}", static_cast<std::uint64_t>(largest) + 1);
 }
 

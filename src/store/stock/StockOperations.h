@@ -2,8 +2,7 @@
 // Stock and purchasing: stock items with their opening stock, stock movements (a sale may post its
 // cost of goods sold), purchase orders and their deliveries (weighted average cost, a stock receipt
 // entry) and stocktakes. Journal entries made here are only put first in journalEntries; the next
-// save stores them. The counts of the stock page are read from the store (totalStockValuation and
-// the rest).
+// save stores them. The counts of the stock page are read through figures/StockFigures.h.
 
 #include "store/AccountingStore.h"
 

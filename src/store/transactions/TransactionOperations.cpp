@@ -1,9 +1,11 @@
 // Money in and out, and the recurring items: recording, editing and deleting.
 
 #include "store/transactions/TransactionOperations.h"
+
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "store/BookInvariants.h"
+#include "store/banking/BankLines.h"
 #include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 
@@ -169,14 +171,7 @@ Result<BookChange, StoreRefusal> transactionDeletion(const AccountingStore& book
     transaction.isDeleted = true;
     change.transactions.replaced.push_back(std::move(transaction));
     // Statement lines matched to it go back to unmatched.
-    for (const auto& line : books.reconciliationItems()) {
-        if (line.matchedTransactionId != id) continue;
-        ReconciliationItem freed = line;
-        freed.matchedTransactionId.reset();
-        freed.state = ReconciliationState::unmatched;
-        freed.matchExplanation = std::string(AccountingStore::kUnlinkedExplanation);
-        change.reconciliationItems.replaced.push_back(std::move(freed));
-    }
+    change.reconciliationItems.replaced = BankLines(books).freedByDeleting({id});
     return change;
 }
 

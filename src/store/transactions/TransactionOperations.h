@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorstel {
@@ -43,6 +44,22 @@ public:
     StoreResult addRecurring(const RecurringItem& item);
     StoreResult deleteRecurring(const Uuid& id);
     StoreResult deleteRecurring(const std::vector<std::size_t>& positions);
+
+    // Bookkeeping about an entry, not money (TransactionBookkeeping.cpp): review marks and receipt
+    // links change the transaction alone, with no journal entry, no edit history and no
+    // closed-period test.
+
+    // Sets (now) or clears the reviewed mark of each listed transaction; unknown ids are skipped.
+    // Saves once afterwards, also for an empty list.
+    StoreResult setReviewed(bool reviewed, const std::vector<Uuid>& ids);
+    // Stores or clears the receipt file name of a transaction and deletes the old file when no
+    // transaction or bill refers to it any more. An unknown id changes nothing.
+    StoreResult setReceipt(std::optional<std::string> fileName, const Uuid& transactionId);
+    // Renames an expense category (the new name trimmed of spaces and tabs) through updateTransaction
+    // for every expense in it that is not deleted, and moves its budget unless the new name has one.
+    // Entries the update refuses (a closed period) keep the old name: the result is how many did,
+    // for the screens to say so. Refused for a blank new name; the same name changes nothing (0).
+    Result<std::size_t, StoreRefusal> renameCategory(const std::string& oldName, const std::string& newName);
 
 private:
     AccountingStore& store_;

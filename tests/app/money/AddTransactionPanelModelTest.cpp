@@ -239,7 +239,7 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
     held.front().taxAmount = -1;
     StoreTestAccess{store()}.setTransactions(held);
     const Uuid firstPosting = *newest().journalEntryId;
-    ASSERT_TRUE(store().setReviewed(true, {stored.id}));
+    ASSERT_TRUE(TransactionOperations(store()).setReviewed(true, {stored.id}));
     const std::size_t journalBefore = store().journalEntries().size();
 
     auto edit = correction(stored.id);

@@ -7,6 +7,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
+#include "store/banking/BankLines.h"
 #include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
@@ -272,8 +273,8 @@ TEST_F(TransactionDetailModelTest, MatchingAndUnmatchingALine) {
 
     model.matchBankLine(model.bankCandidates()->value(0, "lineId").toString());
     processEvents();
-    ASSERT_TRUE(store().bankLine(id).has_value());
-    EXPECT_EQ(store().bankLine(id)->state, ReconciliationState::manuallyConfirmed);
+    ASSERT_TRUE(BankLines(store()).bankLine(id).has_value());
+    EXPECT_EQ(BankLines(store()).bankLine(id)->state, ReconciliationState::manuallyConfirmed);
     EXPECT_EQ(model.bankStatusText(), "Matched");
     EXPECT_EQ(model.bankLineText(), "OFFICEWORKS 0412 · 11 Dec 2025");
     EXPECT_EQ(model.bankAction(), "unmatch");
@@ -281,7 +282,7 @@ TEST_F(TransactionDetailModelTest, MatchingAndUnmatchingALine) {
 
     model.unmatchBankLine();
     processEvents();
-    EXPECT_FALSE(store().bankLine(id).has_value());
+    EXPECT_FALSE(BankLines(store()).bankLine(id).has_value());
     EXPECT_EQ(model.bankStatusText(), "Not matched");
     EXPECT_EQ(model.bankAction(), "match");
 }
@@ -299,7 +300,7 @@ TEST_F(TransactionDetailModelTest, ALineLinkedByTheStatementShowsFromStatementWi
     EXPECT_EQ(model.bankCandidates()->count(), 0);
     model.unmatchBankLine();
     processEvents();
-    EXPECT_EQ(store().bankLine(id)->state, ReconciliationState::matched);
+    EXPECT_EQ(BankLines(store()).bankLine(id)->state, ReconciliationState::matched);
 }
 
 TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDrawerStaysOnTheOriginal) {

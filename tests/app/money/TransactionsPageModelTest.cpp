@@ -115,7 +115,7 @@ TEST_F(TransactionsPageModelTest, KindPillsFilterByTypeAndReviewMark) {
     income("Retainer", 100, sydney(5));
     const Transaction open = expense("Paper", 20, sydney(4));
     const Transaction reviewed = expense("Ink", 30, sydney(3));
-    ASSERT_TRUE(store().setReviewed(true, {reviewed.id}));
+    ASSERT_TRUE(TransactionOperations(store()).setReviewed(true, {reviewed.id}));
     processEvents();
     auto page = makePage();
     EXPECT_EQ(page->kinds(), (QStringList{"All", "Income", "Expense", "Needs review"}));

@@ -14,22 +14,26 @@
 //     reversal (or by an edit whose newer entry a delete reversal reversed): it was being
 //     deleted, and is marked so.
 // Extra unreversed entries of one transaction beyond the one it keeps are reversed. An invoice's
-// settlement entry (written with the payment's transaction, which points at it) that no transaction
-// points at was a payment the state never saw: it is reversed, so the receivable again matches what
-// the invoice says is owed, and the person records the payment again. What was put right is saved
+// settlement entry (Cash & Bank against Accounts Receivable, written with the payment's transaction,
+// which points at it) that no transaction points at was a payment the state never saw: it is
+// reversed, so the receivable again matches what the invoice says is owed, and the person records
+// the payment again. A credit note's or write-off's entry credits the receivable against revenue or
+// bad debts and never has a transaction: it stands. What was put right is saved
 // at once; a second opening finds nothing to do.
 //
 // A crash leaves the journal ahead of the state, never the state saying otherwise than an entry
 // that still posts. So every transaction whose own entry still posts (an invoice payment's too) is
 // also held against it: its date, amount, direction, money account and tax (postsAsRecorded). One
 // that contradicts its entry, or is deleted while its entry still counts, was changed outside
-// Vorstel: nothing is put right, and the books open read-only (holdContradictedBooks).
-#include "store/AccountingStore.h"
+// Vorstel: nothing is put right, and the books open read-only.
+#include "store/transactions/JournalRepair.h"
 
 #include "kit/Log.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
+#include "store/AccountingStore.h"
+#include "store/banking/BankLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,9 +191,10 @@ void takeFields(Transaction& transaction, const ReadBack& fields, const JournalE
 
 }  // namespace
 
-void AccountingStore::repairJournalAgreement() {
-    const NewestFirst<JournalEntry>& journal = journalEntries();
-    if (journal.empty()) return;
+JournalRepair journalRepair(const AccountingStore& books) {
+    JournalRepair repair;
+    const NewestFirst<JournalEntry>& journal = books.journalEntries();
+    if (journal.empty()) return repair;
 
     std::unordered_map<Uuid, const JournalEntry*> reversalOf;  // original id → its reversal
     for (const auto& entry : journal)
@@ -239,15 +244,15 @@ void AccountingStore::repairJournalAgreement() {
 
     // Newest-first position of a transaction; the newest of one id, as the store's slots keep it.
     const auto position = [&](const Uuid& id) -> std::optional<std::size_t> {
-        auto slot = transactionSlot(id);
+        auto slot = books.transactionSlot(id);
         if (!slot) return std::nullopt;
-        return transactions().size() - 1 - *slot;
+        return books.transactions().size() - 1 - *slot;
     };
 
     std::vector<Transaction> restored;
     std::vector<std::pair<std::size_t, Transaction>> replaced;
     std::vector<const JournalEntry*> toReverse;
-    const std::string currency = currencyCode();
+    const std::string currency = books.currencyCode();
 
     // Almost every transaction is in agreement with the journal: that is looked at first, on
     // several threads when there are many (it only reads), and the rest one by one below. A
@@ -257,7 +262,7 @@ void AccountingStore::repairJournalAgreement() {
     const auto judgement = [&](const LiveGroup& group) {
         const auto at = position(group.transactionId);
         if (!at) return outOfStep;
-        const Transaction& stored = transactions()[*at];
+        const Transaction& stored = books.transactions()[*at];
         std::optional<std::size_t> own;
         if (stored.journalEntryId)
             for (std::size_t j = 0; j < group.entries.size(); ++j)
@@ -302,7 +307,7 @@ void AccountingStore::repairJournalAgreement() {
             invoicePostings.emplace_back(entry.id, &entry);
     if (!invoicePostings.empty()) {
         std::sort(invoicePostings.begin(), invoicePostings.end());
-        for (const auto& t : transactions().oldestFirst()) {
+        for (const auto& t : books.transactions().oldestFirst()) {
             if (!t.journalEntryId) continue;
             auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
                                         [](const auto& pair, const Uuid& key) { return pair.first < key; });
@@ -312,9 +317,9 @@ void AccountingStore::repairJournalAgreement() {
         }
     }
     if (!contradicting.empty()) {
-        // Nothing is put right over records that contradict the journal: see holdContradictedBooks.
-        holdContradictedBooks(contradicting);
-        return;
+        // Nothing is put right over records that contradict the journal.
+        repair.contradicting = std::move(contradicting);
+        return repair;
     }
 
     for (std::size_t g = 0; g < groups; ++g) {
@@ -330,7 +335,7 @@ void AccountingStore::repairJournalAgreement() {
                 transaction.id = transactionId;
                 takeFields(transaction, *fields, *newest);
                 transaction.currencyCode = currency;
-                transaction.usageMode = currentBusiness().usageMode;
+                transaction.usageMode = books.currentBusiness().usageMode;
                 log::warning(kAccountingStoreRepairArea,
                              "Restored transaction {} from its journal entry {}: it was recorded but not saved",
                              transactionId.text(), newest->id.text());
@@ -345,7 +350,7 @@ void AccountingStore::repairJournalAgreement() {
             toReverse.insert(toReverse.end(), entries.begin() + 1, entries.end());
             continue;
         }
-        const Transaction& stored = transactions()[*at];
+        const Transaction& stored = books.transactions()[*at];
         if (stored.isDeleted) continue;  // its reversal is the state's own affair
         const bool ownIsLive = stored.journalEntryId &&
                                std::any_of(entries.begin(), entries.end(),
@@ -385,8 +390,8 @@ void AccountingStore::repairJournalAgreement() {
         if (entry.isReversal && entry.transactionId && entry.memo.starts_with(kDeleteReversalPrefix))
             newestDeleteReversal.emplace(*entry.transactionId, &entry);
     std::vector<std::pair<std::size_t, const JournalEntry*>> deleted;
-    for (std::size_t i = 0; i < transactions().size(); ++i) {
-        const Transaction& t = transactions()[i];
+    for (std::size_t i = 0; i < books.transactions().size(); ++i) {
+        const Transaction& t = books.transactions()[i];
         if (t.isDeleted || !t.journalEntryId) continue;
         auto reversal = reversalOf.find(*t.journalEntryId);
         if (reversal == reversalOf.end() || isLive(t.id)) continue;
@@ -411,16 +416,23 @@ void AccountingStore::repairJournalAgreement() {
     // only when there is a settlement to look up: most books have few or none.
     std::optional<std::vector<Uuid>> pointedAt;
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
+    const std::string& cash = CanonicalCOA::cash().id;
     for (const auto& entry : journal) {
         if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
-        const bool settles = std::any_of(entry.postings.begin(), entry.postings.end(), [&](const JournalPosting& p) {
-            return p.accountId == receivable && p.direction == BalanceDirection::credit;
-        });
+        // A settlement takes the money in: Cash & Bank against what the client owes. A credit note
+        // or a write-off credits what is owed too, but against revenue or bad debts, and stands
+        // without a transaction.
+        const auto posts = [&](const std::string& account, BalanceDirection direction) {
+            return std::any_of(entry.postings.begin(), entry.postings.end(), [&](const JournalPosting& p) {
+                return p.accountId == account && p.direction == direction;
+            });
+        };
+        const bool settles = posts(receivable, BalanceDirection::credit) && posts(cash, BalanceDirection::debit);
         if (!settles) continue;
         if (!pointedAt) {
             pointedAt.emplace();
-            pointedAt->reserve(transactions().size());
-            for (const auto& t : transactions().oldestFirst())
+            pointedAt->reserve(books.transactions().size());
+            for (const auto& t : books.transactions().oldestFirst())
                 if (t.journalEntryId) pointedAt->push_back(*t.journalEntryId);
             std::sort(pointedAt->begin(), pointedAt->end());
         }
@@ -431,43 +443,29 @@ void AccountingStore::repairJournalAgreement() {
         toReverse.push_back(&entry);
     }
 
-    if (restored.empty() && replaced.empty() && toReverse.empty() && deleted.empty()) return;
-
-    std::vector<JournalEntry> reversals;
+    BookChange& change = repair.change;
     for (const JournalEntry* original : toReverse) {
         auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-            *original, "Reversal of an entry whose change was never saved", services_.clock.now());
-        if (reversal) reversals.push_back(std::move(reversal).value());
+            *original, "Reversal of an entry whose change was never saved", books.clock().now());
+        if (reversal) change.journal.push_back(std::move(reversal).value());
     }
-    if (!reversals.empty()) {
-        if (auto stored = services_.database->saveJournalEntries(reversals); !stored) {
-            log::error(kAccountingStoreRepairArea, "The left-over journal entries could not be reversed: {}",
-                       stored.error().description());
-            return;  // nothing changes: the next opening tries again
-        }
-        std::vector<JournalEntry> newestFirst(reversals.rbegin(), reversals.rend());
-        prependJournalEntries(newestFirst);
-    }
-    auto& list = editable(transactions_);
-    for (auto& [index, edited] : replaced) list[index] = std::move(edited);
-    for (const auto& [index, reversal] : deleted) {
-        log::warning(kAccountingStoreRepairArea,
-                     "Transaction {} is marked deleted: its delete was recorded but not saved", list[index].id.text());
-        list[index].isDeleted = true;
-        list[index].reversalJournalEntryId = reversal->id;
-    }
+    // Stored at once: when they cannot be, nothing changes and the next opening tries again.
+    change.journalWrite = JournalWrite::nowOrRefuse;
+    for (auto& [index, edited] : replaced) change.transactions.replaced.push_back(std::move(edited));
     std::vector<Uuid> nowDeleted;
-    for (const auto& [index, reversal] : deleted) nowDeleted.push_back(list[index].id);
-    for (auto& transaction : restored) {
-        list.addNewest(std::move(transaction));
-        transactionSlots_.assign(list.front().id, list.size() - 1, list);
+    for (const auto& [index, reversal] : deleted) {
+        Transaction t = books.transactions()[index];
+        log::warning(kAccountingStoreRepairArea,
+                     "Transaction {} is marked deleted: its delete was recorded but not saved", t.id.text());
+        t.isDeleted = true;
+        t.reversalJournalEntryId = reversal->id;
+        nowDeleted.push_back(t.id);
+        change.transactions.replaced.push_back(std::move(t));
     }
-    transactionsEdited();
-    for (const auto& id : nowDeleted) unlinkBankLines(id);
-    // Saved as any change is, after the opening: the window does not wait for a whole write of the
-    // books. Until it lands, the next opening finds the same journal and puts the same right (the
-    // reversals above are stored already, and an entry already reversed is left alone).
-    saveData();
+    for (auto& transaction : restored) change.transactions.putFirst.push_back(std::move(transaction));
+    // Bank lines matched to a transaction now deleted go back to unmatched.
+    change.reconciliationItems.replaced = BankLines(books).freedByDeleting(nowDeleted);
+    return repair;
 }
 
 }  // namespace vorstel

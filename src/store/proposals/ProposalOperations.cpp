@@ -1,13 +1,6 @@
-// Carrying out and dismissing the assistant's proposals.
-//
-// A decision is final and made once: a proposal is carried out only while its audit row reads
-// "proposed", and only once even when the "confirmed" write fails: the store remembers what it
-// carried out in this session, and a new transaction takes the proposal's id, so the books
-// themselves show that an added transaction was made. The change goes through the ordinary store
-// operations; when one of them refuses, nothing of the proposal is kept and its row stays
-// "proposed", so the person can try again once the cause is gone. An agent tool that stopped
-// part-way (it says it changed the books) leaves its proposal confirmed all the same.
-#include "store/AccountingStore.h"
+// Carrying out and dismissing the assistant's proposals (see ProposalOperations.h).
+#include "store/proposals/ProposalOperations.h"
+
 #include "store/transactions/TransactionOperations.h"
 
 #include "kit/Log.h"
@@ -29,22 +22,21 @@ std::optional<std::string_view> recurringFrequencyText(std::optional<RepeatFrequ
 
 }  // namespace
 
-void AccountingStore::rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>&) {
+void ProposalOperations::rejectProposal(const LedgerMutationProposal& proposal, const std::optional<std::string>&) {
     // Recorded even while the books are read-only: a decision is not a change to the books.
     auto written =
-        services_.database->updateProposalStatus(proposal.id, ProposalStatus::rejected, services_.clock.now());
+        store_.proposalAuditLog().updateProposalStatus(proposal.id, ProposalStatus::rejected, store_.clock().now());
     if (!written)
         log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to rejected: {}",
                    written.error().description());
 }
 
-bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
-    if (std::find(committedProposals_.begin(), committedProposals_.end(), proposal.id) != committedProposals_.end())
-        return false;
+bool ProposalOperations::commitProposal(const LedgerMutationProposal& proposal) {
+    if (store_.proposalCarriedOut(proposal.id)) return false;
 
     // Every proposal is recorded when it is made; one without a readable row cannot be told
     // apart from one already decided, so it is not carried out.
-    auto row = services_.database->fetchProposalAudit(proposal.id);
+    auto row = store_.proposalAuditLog().fetchProposalAudit(proposal.id);
     if (!row) {
         log::error(kAccountingStoreProposalsArea, "Proposal {} not carried out: its audit row could not be read: {}",
                    proposal.id.text(), row.error().description());
@@ -68,10 +60,10 @@ bool AccountingStore::commitProposal(const LedgerMutationProposal& proposal) {
     return true;
 }
 
-void AccountingStore::markConfirmed(const Uuid& proposalId) {
-    committedProposals_.push_back(proposalId);
+void ProposalOperations::markConfirmed(const Uuid& proposalId) {
+    store_.noteProposalCarriedOut(proposalId);
     auto written =
-        services_.database->updateProposalStatus(proposalId, ProposalStatus::confirmed, services_.clock.now());
+        store_.proposalAuditLog().updateProposalStatus(proposalId, ProposalStatus::confirmed, store_.clock().now());
     if (!written)
         log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
                    written.error().description());
@@ -80,15 +72,15 @@ void AccountingStore::markConfirmed(const Uuid& proposalId) {
                      proposalId.text());
 }
 
-bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposal) {
+bool ProposalOperations::commitAddTransaction(const LedgerMutationProposal& proposal) {
     const auto& change = std::get<ProposedMutation::AddTransaction>(proposal.mutation.value);
-    const auto& list = transactions();
+    const auto& list = store_.transactions();
     if (std::any_of(list.begin(), list.end(), [&](const Transaction& t) { return t.id == proposal.id; })) {
         // Carried out before, but the decision was never written: write it now.
         log::warning(kAccountingStoreProposalsArea, "Proposal {} was carried out before; it is not carried out again",
                      proposal.id.text());
-        auto written =
-            services_.database->updateProposalStatus(proposal.id, ProposalStatus::confirmed, services_.clock.now());
+        auto written = store_.proposalAuditLog().updateProposalStatus(proposal.id, ProposalStatus::confirmed,
+                                                                      store_.clock().now());
         if (!written)
             log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
                        written.error().description());
@@ -98,7 +90,7 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     Transaction transaction;
     transaction.id = proposal.id;  // ties the transaction to its proposal (see above)
     transaction.title = change.title;
-    transaction.amount = roundMoney(change.amount);
+    transaction.amount = AccountingStore::roundMoney(change.amount);
     transaction.type = change.type;
     transaction.category = change.category;
     transaction.date = change.date;
@@ -113,7 +105,7 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
 
     // The recurring item goes in with the transaction or not at all: a proposal refused now (a
     // locked date, read-only books) stays undecided, and carrying it out later must not repeat it.
-    TransactionOperations operations(*this);
+    TransactionOperations operations(store_);
     const auto frequency = recurringFrequencyText(change.frequency);
     if (!frequency) return operations.addTransaction(transaction, std::nullopt).ok();
     RecurringItem item;
@@ -122,7 +114,7 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     item.amount = change.amount;  // as proposed, not rounded: items keep amounts as given
     item.type = change.type;
     item.category = change.category;
-    item.dayOfMonth = services_.calendar.components(change.date).day;
+    item.dayOfMonth = store_.calendar().components(change.date).day;
     item.frequency = std::string(*frequency);
     if (auto added = operations.addRepeating(transaction, item); !added) {
         log::warning(kAccountingStoreProposalsArea, "Proposal {} not carried out: {}", proposal.id.text(),
@@ -132,9 +124,9 @@ bool AccountingStore::commitAddTransaction(const LedgerMutationProposal& proposa
     return true;
 }
 
-bool AccountingStore::commitCorrectCategory(const LedgerMutationProposal& proposal) {
+bool ProposalOperations::commitCorrectCategory(const LedgerMutationProposal& proposal) {
     const auto& change = std::get<ProposedMutation::CorrectCategory>(proposal.mutation.value);
-    const auto& list = transactions();
+    const auto& list = store_.transactions();
     auto found =
         std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == change.transactionId; });
     if (found == list.end()) return false;
@@ -142,26 +134,26 @@ bool AccountingStore::commitCorrectCategory(const LedgerMutationProposal& propos
     Transaction corrected = *found;
     corrected.category = change.newCategory;
     corrected.isCorrected = true;
-    if (!TransactionOperations(*this).updateTransaction(corrected)) return false;
+    if (!TransactionOperations(store_).updateTransaction(corrected)) return false;
 
-    if (change.remember && services_.learning) {
+    if (change.remember && store_.learning()) {
         // The memory learns the transaction as it is: its own type and deductible flag.
-        services_.learning->learnCorrection(corrected.title, change.newCategory, corrected.isTaxDeductible);
-        services_.learning->recordCategoryUsage(change.newCategory, corrected.type);
+        store_.learning()->learnCorrection(corrected.title, change.newCategory, corrected.isTaxDeductible);
+        store_.learning()->recordCategoryUsage(change.newCategory, corrected.type);
     }
     return true;
 }
 
-bool AccountingStore::commitAgentAction(const LedgerMutationProposal& proposal) {
+bool ProposalOperations::commitAgentAction(const LedgerMutationProposal& proposal) {
     const auto& change = std::get<ProposedMutation::AgentAction>(proposal.mutation.value);
     auto arguments = change.arguments;
     arguments.insert_or_assign(std::string(kProposalIdArgument), proposal.id.text());
 
     std::optional<AgentToolOutcome> outcome;
-    if (agentTools_) outcome = agentTools_->commit(change.tool, arguments, *this);
+    if (store_.agentTools()) outcome = store_.agentTools()->commit(change.tool, arguments, store_);
     if (!outcome) outcome = AgentToolOutcome(makeFailure(AgentToolFailure{std::string(kActionNotAvailable)}));
 
-    if (agentTools_) agentTools_->recordCommitResult(proposal.id, *outcome);
+    if (store_.agentTools()) store_.agentTools()->recordCommitResult(proposal.id, *outcome);
     // A tool that stopped part-way has still changed the books: the proposal is decided, so it
     // cannot be carried out a second time, though it reports its failure.
     if (!outcome->ok() && outcome->error().changedBooks) markConfirmed(proposal.id);

@@ -1,0 +1,38 @@
+#pragma once
+// StoredBooks: what AccountingStore::readStoredBooks reads and checks, for a store to apply.
+
+#include "kit/NewestFirst.h"
+#include "ledger/AccountingDatabase.h"
+#include "ledger/LedgerIntegrity.h"
+#include "ledger/LedgerSnapshotReader.h"
+#include "model/JournalEntry.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+// The books as read from the database, before anything of a store changes. Reading touches no
+// store, so it may run on any thread (a large book is read on a worker while the window shows
+// "Opening your books…"); applying runs on the main thread.
+struct StoredBooks {
+    NewestFirst<JournalEntry> journal;  // newest first, as stored
+    std::optional<LedgerStorageError> journalError;
+    bool hasSnapshotRow = false;
+    std::optional<LedgerStorageError> snapshotError;
+    std::optional<LedgerSnapshotReader::Read> snapshot;  // decoded
+    std::string undecodableBytes;                        // when the row did not decode
+    std::string undecodableReason;
+    LedgerIntegrity::Check check;  // after chaining what was unchained
+    // Links the opening check took as sound from the last verified checkpoint; the store checks
+    // the whole chain again on a worker when there are any.
+    std::size_t deferredLinks = 0;
+    // When the opening check was whole and clean: the links it verified, kept as the verified
+    // checkpoint once the books turn out writable.
+    std::optional<LedgerIntegrity::ChainHead> verifiedChain;
+    // Entries stored without a link in an earlier run, waiting for the person to confirm them.
+    AccountingDatabase::WaitingEntries waitingEntries;
+};
+
+}  // namespace vorstel
