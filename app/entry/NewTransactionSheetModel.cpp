@@ -200,7 +200,7 @@ bool NewTransactionSheetModel::save(bool addAnother) {
         if (result.ok()) store.recordCategoryUsage(category, entryType);
     }
     if (!result.ok()) {
-        saveError_ = entry::refusalSentence(result.error());
+        saveError_ = entry::refusalSentence(result.error(), store);
         emit formChanged();
         return false;
     }

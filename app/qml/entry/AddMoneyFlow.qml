@@ -10,7 +10,6 @@ import Vorstel.Entry
 Item {
     id: flow
     property ScreenServices services
-    property bool dictation: false
     // The chat should come forward (the main window's, with its drawer open).
     signal chatRequested()
     // "3 transactions imported into Everyday account", as the statement import closes.
@@ -27,7 +26,6 @@ Item {
         active: false
         sourceComponent: AddMoneyChooser {
             services: flow.services
-            dictation: flow.dictation
             onChosen: choice => flow.pending = choice
             onClosed: {
                 chooserLoader.active = false

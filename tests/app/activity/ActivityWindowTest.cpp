@@ -3,7 +3,7 @@
 // follow the chat's activity link, find an entry, open its detail, split it, correct it, delete it,
 // quit and start again; the keyboard's way through the list and the sheets; a refusal said on the
 // sheet; and the list at the window's smallest and first sizes.
-#include "app/DesktopAppFixture.h"
+#include "app/activity/ActivitySteps.h"
 
 #include "assistant/AskVorstelModel.h"
 #include "shell/RootModel.h"
@@ -16,7 +16,7 @@
 namespace vorstel::testing {
 namespace {
 
-class ActivityWindowTest : public DesktopAppFixture {
+class ActivityWindowTest : public ActivitySteps<DesktopAppFixture> {
 protected:
     AccountingStore& store() const { return app->session()->store(); }
     AskVorstelModel* chat() const { return window ? window->findChild<AskVorstelModel*>("askVorstelModel") : nullptr; }
@@ -62,31 +62,6 @@ protected:
         chat()->openTextLink(QStringLiteral("vorstel://activity"));
         ASSERT_TRUE(waitUntil([this] { return shown("activityPage"); }));
         settle();
-    }
-    QStringList texts(const char* name) const {
-        QStringList values;
-        for (QQuickItem* at : visibleNamed(name)) values << at->property("text").toString();
-        return values;
-    }
-    QQuickItem* rowTitled(const QString& title) const {
-        for (QQuickItem* row : visibleNamed("activityRow"))
-            for (QQuickItem* t : visibleNamed("activityTitle"))
-                if (t->property("text").toString() == title && row->isAncestorOf(t)) return row;
-        return nullptr;
-    }
-    void openRow(const QString& title) {
-        ASSERT_TRUE(waitUntil([&] { return rowTitled(title) != nullptr; })) << title.toStdString();
-        click(rowTitled(title));
-        ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") != nullptr; }));
-        settle();
-    }
-    void closeDetail() {
-        clickAnywhere("activityDetailDone");
-        ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
-    }
-    QString textAnywhere(const QString& name) const {
-        QQuickItem* at = anywhere(name);
-        return at ? at->property("text").toString() : QString();
     }
 };
 
@@ -165,17 +140,7 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
 
     // Correct the amount in the keypad sheet's correcting form.
-    clickAnywhere("activityDetailEdit");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; }));
-    EXPECT_EQ(anywhere("activityDetailSheet"), nullptr) << "the detail closes for the edit";
-    settle();
-    EXPECT_EQ(textAnywhere("keypadSaveText"), "Save changes");
-    clickAnywhere("amountBlock");
-    for (int i = 0; i < 8; ++i) key(Qt::Key_Backspace);
-    type("50");
-    EXPECT_EQ(textAnywhere("amountText"), "50");
-    clickAnywhere("keypadSaveButton");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; })) << logText();
+    ASSERT_NO_FATAL_FAILURE(correctAmount("50"));
     ASSERT_TRUE(waitUntil([this] { return texts("activityAmount").value(0) == "-$50"; }));
     EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
     openRow("Officeworks");
@@ -191,11 +156,7 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_NE(stored("Officeworks"), nullptr) << "Keep it keeps it";
     EXPECT_NE(anywhere("activityDetailSheet"), nullptr);
     settle();
-    clickAnywhere("activityDetailMore");
-    clickAnywhere("activityDetailDelete");
-    ASSERT_TRUE(waitUntil([this] { return shown("activityDeleteAlert"); }));
-    clickAnywhere("activityDeleteAlertPrimary");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(deleteShownEntry());
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 1; }));
     EXPECT_EQ(stored("Officeworks"), nullptr);
 
