@@ -386,9 +386,15 @@ Item {
         checkedMark: list.scope === text
         onTriggered: list.scope = text
     }
+    // The keys go back to where they were (the badge) once a scope is picked or the menu closes.
+    FocusReturn {
+        id: scopeReturn
+    }
     Menu {
         id: scopeMenu
         objectName: "activityScopeMenu"
+        onAboutToShow: scopeReturn.remember(page.Window.activeFocusItem)
+        onClosed: scopeReturn.giveBack()
         Text {
             leftPadding: 10
             topPadding: 4

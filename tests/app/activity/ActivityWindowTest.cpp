@@ -178,6 +178,33 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     openDrawer();
     openActivity();
 
+    // Before the search: the time scope and "Import"; the menu's scopes answer the arrow keys.
+    item("activitySearch")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityDone");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityImport");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityScopeButton");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityScope_Week") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityScope_Day");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("activityEmpty"); }));
+    EXPECT_EQ(focusedName(), "activityScopeButton") << "the keys go back to the badge";
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityScope_All Time") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityScope_All Time");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
+
     item("activitySearch")->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_EQ(tabWalk(5), (QStringList{"activityFilter_all", "activityFilter_income", "activityFilter_expense",
                                        "activityRow", "activityRow"}));
@@ -218,6 +245,28 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
     ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
     EXPECT_EQ(stored("Officeworks")->splitMembers->front().name, "Friend 1");
+
+    // "More" with the keys: Delete asks first; Escape keeps the entry.
+    EXPECT_EQ(focusedName(), "activityDetailSplit");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "activityDetailMore");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailDelete") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityDetailDelete");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("activityDeleteAlert"); }));
+    settle();
+    EXPECT_EQ(focusedName(), "activityDeleteAlertCancel") << "the keys start on \"Keep it\"";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return !shown("activityDeleteAlert"); }));
+    settle();
+    EXPECT_EQ(focusedName(), "activityDetailMore");
+    EXPECT_NE(stored("Officeworks"), nullptr);
+    ASSERT_NE(anywhere("activityDetailSheet"), nullptr);
 
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
