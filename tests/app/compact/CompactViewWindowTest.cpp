@@ -64,6 +64,14 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     click("activityAddByHand");
     ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
     EXPECT_EQ(anywhere("addMoneyChooser"), nullptr) << "no chooser on the way";
+    settle();
+    // New books have no two accounts to move money between.
+    clickAnywhere("pill_Transfer");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("transferNote") != nullptr; }));
+    EXPECT_EQ(textAnywhere("transferNote"),
+              QString::fromUtf8("A transfer needs two accounts. Add them in Workspace \u203A Accounts first."));
+    EXPECT_EQ(anywhere("fromSelect"), nullptr);
+    EXPECT_FALSE(anywhere("saveTransaction")->isEnabled());
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
 
@@ -158,6 +166,7 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
     EXPECT_EQ(texts("activityGroup"), QStringList{"TODAY"});
     EXPECT_EQ(text("activitySummary"), QString::fromUtf8("Money in $0 \u00B7 Money out $58"));
+    platformShot("compact-activity");
     click("activitySearch");
     type("12.5");
     ASSERT_TRUE(waitUntil([this] { return texts("activityTitle") == QStringList{"Paper"}; }));
