@@ -399,7 +399,8 @@ TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) 
     EXPECT_TRUE(store().transactions().front().isTaxDeductible);
 }
 
-TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
+// "Choose a photo" is the keypad sheet's scan: money out with its picture chooser open.
+TEST_F(CompactViewWindowTest, ChooseAPhotoIsTheKeypadSheetsScan) {
     const QString picture = home.filePath("receipt.png");
     ASSERT_TRUE(QFile::copy(
         QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()),
@@ -410,22 +411,23 @@ TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
     click("tab_Activity");
     click("activityAdd");
     clickAnywhere("addMoney_photo");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; }));
+    EXPECT_EQ(textAnywhere("keypadEntryTitle"), "Money Out");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("scannerChooseButton") != nullptr; })) << "the scanner opens itself";
+    clickAnywhere("scannerChooseButton");
     // The window's file dialog (the main window's, without a desktop dialog).
     window = mainWindow;
     chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "receipt.png");
     window = compactWindow();
-    ASSERT_TRUE(waitUntil([this] { return anywhere("amountField")->property("text").toString() == "119.00"; }, 60000))
-        << "the receipt was not read\n"
+    ASSERT_TRUE(waitUntil([this] { return textAnywhere("amountText") == "119.00"; }, 60000))
+        << "the receipt was not read: " << textAnywhere("amountText").toStdString() << "\n"
         << logText();
-    EXPECT_EQ(anywhere("descriptionField")->property("text").toString(), "Corner Bakery");
-    clickAnywhere("categorySelect");
-    clickAnywhere("option Expenses");
-    clickAnywhere("saveTransaction");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; })) << logText();
+    clickAnywhere("keypadSaveButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; })) << logText();
     ASSERT_EQ(store().transactions().size(), 1u);
-    EXPECT_EQ(store().transactions().front().title, "Corner Bakery");
+    EXPECT_EQ(store().transactions().front().type, TransactionType::expense);
     EXPECT_DOUBLE_EQ(store().transactions().front().amount, 119.0);
+    ASSERT_TRUE(waitUntil([this] { return texts("activityAmount") == QStringList{"-$119"}; }));
 }
 
 class CompactViewLayoutTest : public CompactViewWindowTest, public ::testing::WithParamInterface<WindowSize> {};
