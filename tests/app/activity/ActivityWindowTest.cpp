@@ -87,6 +87,14 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     click("activityClearSearch");
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
     EXPECT_FALSE(shown("activitySearchClear"));
+    // Spaces filter nothing, yet the clear button shows for them.
+    click("activitySearch");
+    type("   ");
+    ASSERT_TRUE(waitUntil([this] { return shown("activitySearchClear"); }));
+    EXPECT_EQ(visibleNamed("activityRow").size(), 2);
+    click("activitySearchClear");
+    ASSERT_TRUE(waitUntil([this] { return !shown("activitySearchClear"); }));
+    EXPECT_EQ(text("activitySearch"), "");
 
     // The week's scope from the menu: the badge turns black and the menu ticks it.
     click("activityScopeButton");
