@@ -5,6 +5,7 @@
 // the compact view leaves the application running, and what was recorded is there after a
 // restart. The lock covers it. File › New Entry… records through the plain sheet. Screenshots of
 // the main window with the compact view over it, and of the compact view alone.
+#include "app/IdleWatch.h"
 #include "app/activity/ActivitySteps.h"
 #include "app/compact/CompactWindowFixture.h"
 #include "app/schedule/ScheduleBooks.h"
@@ -340,6 +341,21 @@ TEST_F(CompactViewLockTest, TheLockCoversTheCompactViewAndItsSheets) {
     EXPECT_FALSE(shown("compactLockCover"));
     EXPECT_EQ(app->root().selectedTab(), 2) << "back on the tab it showed";
     ASSERT_TRUE(waitUntil([this] { return rowTitled("Officeworks") != nullptr; }));
+}
+
+// Nobody touching it, the Compact View on its Activity tab with an entry's detail open draws
+// nothing (the main window's own quiet is the idle window test's).
+TEST_F(CompactViewWindowTest, AnIdleCompactViewDrawsNothing) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    addExpense("Officeworks", 45.5);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    settle(800);
+    const bench::IdleWatch quiet = bench::IdleWatch::over(window, [] { QTest::qWait(3000); });
+    EXPECT_LE(quiet.frames, 2);
+    EXPECT_LT(quiet.coreShare(), 0.05) << "the idle windows used " << quiet.coreShare() * 100 << " % of a core";
 }
 
 // The pages that carry their own title row open from the workspace under that row alone, and their
