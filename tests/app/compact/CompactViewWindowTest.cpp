@@ -492,6 +492,30 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
         click(done);
         ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     }
+    // An entry's detail and its bill split, as sheets of the compact view, whole within it.
+    click("tab_Activity");
+    ASSERT_TRUE(waitUntil([this] { return !visibleNamed("activityRow").isEmpty(); }));
+    click(visibleNamed("activityRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") != nullptr; }));
+    settle();
+    QQuickItem* detail = anywhere("activityDetailSheet");
+    expectTextsWhole(detail, inWindow(detail), "compact detail sheet");
+    EXPECT_LE(inWindow(detail).bottom(), window->height());
+    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
+        QStringLiteral("compact-over-main-activity-detail-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    clickAnywhere("activityDetailSplit");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") != nullptr; }));
+    settle();
+    QQuickItem* split = anywhere("billSplitSheet");
+    expectTextsWhole(split, inWindow(split), "compact split sheet");
+    EXPECT_LE(inWindow(split).bottom(), window->height());
+    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
+        QStringLiteral("compact-over-main-bill-split-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    clickAnywhere("billSplitCancel");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
+    clickAnywhere("activityDetailDone");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
+
     window->resize(360, 640);
     settle();
     click("tab_Activity");
