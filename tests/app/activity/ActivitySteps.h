@@ -35,6 +35,22 @@ protected:
         ASSERT_TRUE(this->waitUntil([this] { return this->anywhere("activityDetailSheet") != nullptr; }));
         this->settle();
     }
+    // The open detail sheet's rows, top to bottom, each value on one line and inside its own row.
+    void expectDetailRowsApart() {
+        QList<QQuickItem*> rows;
+        for (const char* name : {"detailCategory", "detailGst", "detailSource", "detailTax", "detailNotes"})
+            if (QQuickItem* row = this->anywhere(name)) rows << row;
+        for (int i = 0; i < rows.size(); ++i) {
+            QQuickItem* value = findQuickItem(rows[i], "detailValue");
+            ASSERT_NE(value, nullptr);
+            const std::string name = rows[i]->objectName().toStdString();
+            EXPECT_EQ(value->property("lineCount").toInt(), 1) << name;
+            EXPECT_LE(this->inWindow(value).bottom(), this->inWindow(rows[i]).bottom()) << name;
+            if (i + 1 < rows.size()) {
+                EXPECT_LE(this->inWindow(value).bottom(), this->inWindow(rows[i + 1]).top()) << name;
+            }
+        }
+    }
     void closeDetail() {
         this->clickAnywhere("activityDetailDone");
         ASSERT_TRUE(this->waitUntil([this] { return this->anywhere("activityDetailSheet") == nullptr; }));

@@ -318,6 +318,7 @@ TEST_P(ActivityLayoutWindowTest, TheListInTheDrawerAndItsSheets) {
     openRow("Officeworks");
     QQuickItem* card = anywhere("activityDetailSheet");
     expectTextsWhole(card, inWindow(card), "detail sheet");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
     EXPECT_LE(inWindow(card).bottom(), window->height());
     platformShot(QString::fromStdString("activity-detail-" + size));
     clickAnywhere("activityDetailSplit");

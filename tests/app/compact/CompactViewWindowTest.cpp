@@ -180,6 +180,7 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_EQ(anywhere("detailGst")->property("value").toString(), "Includes GST $4.14");
     EXPECT_EQ(anywhere("detailTax")->property("value").toString(), "Tax Deductible");
     EXPECT_EQ(anywhere("detailNotes")->property("value").toString(), "Ref: INV-7");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
     platformShot("compact-activity-detail");
     clickAnywhere("activityDetailSplit");
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") != nullptr; }));
@@ -500,6 +501,7 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
     settle();
     QQuickItem* detail = anywhere("activityDetailSheet");
     expectTextsWhole(detail, inWindow(detail), "compact detail sheet");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
     EXPECT_LE(inWindow(detail).bottom(), window->height());
     ASSERT_NO_FATAL_FAILURE(shotOfBoth(
         QStringLiteral("compact-over-main-activity-detail-%1").arg(QString::fromStdString(sizeName(GetParam())))));
