@@ -1,6 +1,7 @@
 #include "activity/ActivityDetailModel.h"
 
 #include "activity/ActivityText.h"
+#include "entry/EntryRules.h"
 #include "kit/LocaleFormat.h"
 #include "model/TransactionDuplicate.h"
 #include "store/transactions/TransactionOperations.h"
@@ -112,7 +113,7 @@ bool ActivityDetailModel::duplicate() {
     AccountingStore& store = services_->store();
     const StoreResult result =
         TransactionOperations(store).addTransaction(duplicateOf(*shown_, services_->clock().now()));
-    if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
+    if (!result) setProblem(entry::refusalSentence(result.error(), store));
     return bool(result);
 }
 
@@ -120,7 +121,7 @@ bool ActivityDetailModel::remove() {
     if (!shown_ || !services_) return false;
     AccountingStore& store = services_->store();
     const StoreResult result = TransactionOperations(store).deleteTransaction(shown_->id);
-    if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
+    if (!result) setProblem(entry::storedRefusalSentence(result.error(), store));
     return bool(result);
 }
 

@@ -31,18 +31,4 @@ std::optional<Transaction> activeEntry(const AccountingStore& store, const QStri
     return std::nullopt;
 }
 
-QString refusalSentence(StoreRefusal refusal, const AccountingStore& store) {
-    switch (refusal) {
-        case StoreRefusal::lockedPeriod: return QStringLiteral("That date is in a closed period. Nothing was saved.");
-        case StoreRefusal::unknownId:
-        case StoreRefusal::alreadyDeleted: return QStringLiteral("This entry no longer exists. Nothing was saved.");
-        case StoreRefusal::readOnly:
-            if (const std::optional<std::string> reason = store.readOnlyReason())
-                return QString::fromStdString(*reason) + QStringLiteral(" Nothing was saved.");
-            break;
-        default: break;
-    }
-    return QString::fromUtf8(description(refusal)) + QStringLiteral(" Nothing was saved.");
-}
-
 }  // namespace vorstel::activitytext

@@ -1,7 +1,7 @@
 #pragma once
 // What the activity list, the entry detail and the bill split share: the amount forms (a "$"
-// whatever the books' currency), the corrected-amount mark, the source labels, the entry a sheet
-// shows and the sentence for a change the books refused.
+// whatever the books' currency), the corrected-amount mark, the source labels and the entry a sheet
+// shows.
 //
 // Thread-safety: plain functions, any thread.
 
@@ -30,7 +30,5 @@ bool isEdited(const Transaction& transaction);
 QString sourceLabel(TransactionSource source);
 // The active entry whose id reads `key`, as the books hold it now; none once it is deleted.
 std::optional<Transaction> activeEntry(const AccountingStore& store, const QString& key);
-// Why the books refused a change to an entry, ending "Nothing was saved.".
-QString refusalSentence(StoreRefusal refusal, const AccountingStore& store);
 
 }  // namespace vorstel::activitytext

@@ -1,6 +1,7 @@
 #include "activity/BillSplitModel.h"
 
 #include "activity/ActivityText.h"
+#include "entry/EntryRules.h"
 #include "kit/Money.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -108,12 +109,12 @@ bool BillSplitModel::save() {
     // The entry as the books hold it now: a change made while the sheet was open stays.
     std::optional<Transaction> current = activitytext::activeEntry(store, key_);
     if (!current) {
-        setProblem(QStringLiteral("This entry no longer exists. Nothing was saved."));
+        setProblem(entry::storedRefusalSentence(StoreRefusal::unknownId, store));
         return false;
     }
     current->splitMembers = split_;
     const StoreResult result = TransactionOperations(store).updateTransaction(*current);
-    if (!result) setProblem(activitytext::refusalSentence(result.error(), store));
+    if (!result) setProblem(entry::storedRefusalSentence(result.error(), store));
     return bool(result);
 }
 

@@ -12,11 +12,7 @@ void AddMoneyChooserModel::setServices(ScreenServices* services) {
     emit rowsChanged();
 }
 
-void AddMoneyChooserModel::setDictation(bool on) {
-    if (on == dictation_) return;
-    dictation_ = on;
-    emit rowsChanged();
-}
+bool AddMoneyChooserModel::dictation() const { return services_ && services_->dictation().canDictate(); }
 
 void AddMoneyChooserModel::setPictures(bool on) {
     if (on == pictures_) return;
@@ -34,7 +30,7 @@ QVariantList AddMoneyChooserModel::rows() const {
     QVariantList rows;
     if (pictures_) rows << row("photo", "photo", "Choose a photo", "A receipt or a bill");
     rows << row("file", "doc", "Choose a file", "A bank statement or spreadsheet");
-    if (dictation_) rows << row("say", "mic", "Say it", "Tell Vorstel what happened");
+    if (dictation()) rows << row("say", "mic", "Say it", "Tell Vorstel what happened");
     rows << row("type", "keyboard", "Type it in", "Enter it yourself");
     return rows;
 }

@@ -2,8 +2,8 @@
 // AddMoneyChooserModel: the "Add money in or out" chooser. It offers the ways of recording money
 // (a photo of a receipt, a file, saying it, typing it in), hands the one picked back once through
 // `chosen` and asks to close; closing it any other way hands nothing back. It records nothing.
-// "Say it" is offered only while a dictation engine is there; "Choose a photo" only while the
-// window can read pictures of receipts.
+// "Say it" is offered only while dictation can work on this computer (the services' dictation);
+// "Choose a photo" only while the window can read pictures of receipts.
 //
 // Thread-safety: GUI thread only.
 
@@ -24,7 +24,7 @@ class AddMoneyChooserModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY rowsChanged)
-    Q_PROPERTY(bool dictation READ dictation WRITE setDictation NOTIFY rowsChanged)
+    Q_PROPERTY(bool dictation READ dictation NOTIFY rowsChanged)
     Q_PROPERTY(bool pictures READ pictures WRITE setPictures NOTIFY rowsChanged)
     // The rows offered, in order: maps of `choice`, `symbol`, `title`, `subtitle`.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
@@ -38,8 +38,7 @@ public:
 
     ScreenServices* services() const { return services_; }
     void setServices(ScreenServices* services);
-    bool dictation() const { return dictation_; }
-    void setDictation(bool on);
+    bool dictation() const;
     bool pictures() const { return pictures_; }
     void setPictures(bool on);
     QVariantList rows() const;
@@ -57,7 +56,6 @@ signals:
 
 private:
     QPointer<ScreenServices> services_;
-    bool dictation_ = false;
     bool pictures_ = true;
     bool answered_ = false;
 };

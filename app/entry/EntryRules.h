@@ -30,10 +30,23 @@ inline std::optional<double> wholeAmount(std::string_view typed) {
     return numbertext::readAmount(typed);
 }
 
-// The sentence shown when the store refused an entry: its reason, then that nothing was kept.
-inline QString refusalSentence(StoreRefusal refusal) {
-    const std::string_view reason = description(refusal);
-    return QString::fromUtf8(reason.data(), qsizetype(reason.size())) + QStringLiteral(" Nothing was saved.");
+// The sentence when a change to an entry that was in the books finds it gone.
+inline constexpr std::string_view kGone = "This entry no longer exists. Nothing was saved.";
+
+// The sentence shown when the store refused an entry: its reason (for read-only books, the books'
+// own reason), then that nothing was kept.
+inline QString refusalSentence(StoreRefusal refusal, const AccountingStore& store) {
+    std::string reason(description(refusal));
+    if (refusal == StoreRefusal::readOnly)
+        if (const std::optional<std::string> why = store.readOnlyReason()) reason = *why;
+    return QString::fromStdString(reason) + QStringLiteral(" Nothing was saved.");
+}
+
+// The same for a change to an entry already in the books, which may have gone meanwhile.
+inline QString storedRefusalSentence(StoreRefusal refusal, const AccountingStore& store) {
+    if (refusal == StoreRefusal::unknownId || refusal == StoreRefusal::alreadyDeleted)
+        return QString::fromUtf8(kGone.data(), qsizetype(kGone.size()));
+    return refusalSentence(refusal, store);
 }
 
 }  // namespace vorstel::entry

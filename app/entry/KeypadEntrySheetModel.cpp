@@ -34,13 +34,6 @@ std::optional<double> taxAfterCorrection(const Transaction& stored, double amoun
     return roundMoney(*stored.taxAmount * amount / stored.amount);
 }
 
-// Why the store refused a change to the entry being corrected: gone, or the store's reason.
-QString refusalOfStored(StoreRefusal why) {
-    return why == StoreRefusal::unknownId || why == StoreRefusal::alreadyDeleted
-               ? toQString(KeypadEntrySheetModel::kGone)
-               : entry::refusalSentence(why);
-}
-
 }  // namespace
 
 KeypadEntrySheetModel::KeypadEntrySheetModel(QObject* parent) : QObject(parent) {}
@@ -72,7 +65,7 @@ void KeypadEntrySheetModel::begin() {
     if (editing()) {
         const auto stored = storedRecord();
         if (!stored) {
-            saveError_ = toQString(kGone);
+            saveError_ = toQString(entry::kGone);
         } else {
             type_ = stored->type;
             date_ = stored->date;
@@ -301,7 +294,7 @@ bool KeypadEntrySheetModel::save() {
 
     if (!editing()) return saveNew(entry);
     const auto stored = storedRecord();
-    if (!stored) return refuse(toQString(kGone));
+    if (!stored) return refuse(toQString(entry::kGone));
     // Everything the form does not show stays as stored.
     Transaction edited = *stored;
     edited.title = entry.title;
@@ -330,7 +323,7 @@ bool KeypadEntrySheetModel::saveNew(const Transaction& typed) {
         if (!item.ok()) return refuse(toQString(vorstel::description(item.error())));
         added = TransactionOperations(store).addRepeating(entry, item.value());
     }
-    if (!added.ok()) return refuse(entry::refusalSentence(added.error()));
+    if (!added.ok()) return refuse(entry::refusalSentence(added.error(), store));
     emit closeRequested();
     return true;
 }
@@ -352,7 +345,7 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
     record.isDeleted = false;
     record.reversalJournalEntryId = std::nullopt;
     if (const StoreResult updated = TransactionOperations(store).updateTransaction(record); !updated.ok()) {
-        return refuse(refusalOfStored(updated.error()));
+        return refuse(entry::storedRefusalSentence(updated.error(), store));
     }
     // The receipt taken off goes now; its file only when nothing else names it.
     if (receiptRemoved_ && receipt_ && !TransactionOperations(store).setReceipt(std::nullopt, record.id).ok())
@@ -365,9 +358,9 @@ bool KeypadEntrySheetModel::deleteEntry() {
     if (!editing() || !services_ || saving_) return false;
     feedback(HapticType::warning);
     const auto id = Uuid::parse(editingId_.toStdString());
-    if (!id || !storedRecord()) return refuse(toQString(kGone));
+    if (!id || !storedRecord()) return refuse(toQString(entry::kGone));
     if (const StoreResult deleted = TransactionOperations(services_->store()).deleteTransaction(*id); !deleted.ok()) {
-        return refuse(refusalOfStored(deleted.error()));
+        return refuse(entry::storedRefusalSentence(deleted.error(), services_->store()));
     }
     emit closeRequested();
     return true;

@@ -99,7 +99,6 @@ class KeypadEntrySheetModel : public QObject, public QQmlParserStatus {
 public:
     static constexpr std::string_view kOther = "Other";
     static constexpr std::string_view kPriceCorrection = "Price correction";
-    static constexpr std::string_view kGone = "This entry no longer exists. Nothing was saved.";
     static constexpr std::size_t kMostChips = 5;
 
     explicit KeypadEntrySheetModel(QObject* parent = nullptr);

@@ -20,8 +20,6 @@ const QString kIncludesGst = QStringLiteral("Includes GST");
 
 NewTransactionSheetModel::NewTransactionSheetModel(QObject* parent) : QObject(parent) {}
 
-NewTransactionSheetModel::~NewTransactionSheetModel() = default;
-
 void NewTransactionSheetModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
     services_ = services;
@@ -200,7 +198,7 @@ bool NewTransactionSheetModel::save(bool addAnother) {
         if (result.ok()) store.recordCategoryUsage(category, entryType);
     }
     if (!result.ok()) {
-        saveError_ = entry::refusalSentence(result.error());
+        saveError_ = entry::refusalSentence(result.error(), store);
         emit formChanged();
         return false;
     }
@@ -219,43 +217,6 @@ bool NewTransactionSheetModel::save(bool addAnother) {
         emit closeRequested();
     }
     return true;
-}
-
-AddTransactionPanelModel& NewTransactionSheetModel::reader() {
-    delete reader_;
-    reader_ = new AddTransactionPanelModel(*services_, std::nullopt, type(), false, this);
-    connect(reader_, &AddTransactionPanelModel::readingChanged, this, &NewTransactionSheetModel::takeReading);
-    readNote_.clear();
-    return *reader_;
-}
-
-void NewTransactionSheetModel::readDocument(const QUrl& file) {
-    if (!services_ || reading_ || isTransfer()) return;
-    reader().readDocument(file);
-}
-
-void NewTransactionSheetModel::chooseDocument() {
-    if (!services_ || reading_ || isTransfer()) return;
-    reader().chooseDocument();
-}
-
-void NewTransactionSheetModel::takeReading() {
-    if (!reader_) return;
-    if (reader_->reading()) {
-        reading_ = true;
-        emit readingChanged();
-        return;
-    }
-    reading_ = false;
-    readNote_ = reader_->readNote();
-    if (!reader_->title().isEmpty()) title_ = reader_->title();
-    if (!reader_->amount().isEmpty()) amountText_ = reader_->amount();
-    if (categoryOptions().contains(reader_->category()) && !reader_->category().isEmpty())
-        category_ = reader_->category();
-    date_ = toDate(reader_->date());
-    if (reader_->gst() == kIncludesGst || reader_->gst() == kNoGst) gst_ = reader_->gst();
-    emit readingChanged();
-    edited();
 }
 
 }  // namespace vorstel

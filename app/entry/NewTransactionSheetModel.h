@@ -11,9 +11,6 @@
 // says why. "Save & add another" empties the entry fields and keeps the kind, category, date and
 // accounts.
 //
-// A picture or PDF of a receipt can be read into a new expense or income: the reading of the
-// desktop entry form runs and its amount, payee, category, date and GST go into the fields.
-//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
@@ -28,8 +25,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
-#include <QVariantList>
 
 #include <optional>
 #include <string_view>
@@ -37,8 +32,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
-
-class AddTransactionPanelModel;
 
 class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -77,8 +70,6 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString amountProblem READ amountProblem NOTIFY formChanged)
     // Why the last save did not go through; empty otherwise.
     Q_PROPERTY(QString saveError READ saveError NOTIFY formChanged)
-    Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
-    Q_PROPERTY(QString readNote READ readNote NOTIFY readingChanged)
 
 public:
     static constexpr std::string_view kExpense = "Expense";
@@ -91,7 +82,6 @@ public:
         "A transfer needs two accounts. Add them in Workspace \u203A Accounts first.";
 
     explicit NewTransactionSheetModel(QObject* parent = nullptr);
-    ~NewTransactionSheetModel() override;
 
     void classBegin() override {}
     void componentComplete() override {}
@@ -140,22 +130,15 @@ public:
     bool canSave() const;
     QString amountProblem() const;
     QString saveError() const { return saveError_; }
-    bool reading() const { return reading_; }
-    QString readNote() const { return readNote_; }
     // "Ref: <reference>" and the notes, those not empty, joined by " · "; none when both are empty.
     std::optional<std::string> composedNotes() const;
 
     // Saves what the form holds. True when saved: with `addAnother` the entry fields are emptied,
     // otherwise `closeRequested` follows. False when the form cannot be saved or the store refused.
     Q_INVOKABLE bool save(bool addAnother);
-    // Reads a receipt (picture or PDF) into the fields of a new expense or income.
-    Q_INVOKABLE void readDocument(const QUrl& file);
-    // Asks the person for a receipt (the window's file chooser) and reads it.
-    Q_INVOKABLE void chooseDocument();
 
 signals:
     void formChanged();
-    void readingChanged();
     // The sheet should close (a save without "add another").
     void closeRequested();
     // An entry or a transfer was recorded.
@@ -165,9 +148,6 @@ private:
     bool personal() const;
     TransactionType type() const;
     void edited();
-    void takeReading();
-    // A fresh reader of receipts, followed by takeReading.
-    AddTransactionPanelModel& reader();
 
     QPointer<ScreenServices> services_;
     QString kind_ = QString::fromLatin1(kExpense.data());
@@ -182,10 +162,6 @@ private:
     QString fromId_;
     QString toId_;
     QString saveError_;
-    bool reading_ = false;
-    QString readNote_;
-    // The desktop entry form's reading of receipts, made for one reading at a time.
-    AddTransactionPanelModel* reader_ = nullptr;
 };
 
 }  // namespace vorstel

@@ -116,7 +116,7 @@ bool SimpleEntrySheetModel::save() {
     if (!result.ok()) {
         // Nothing was recorded: the sheet stays open as typed, and "Done" may be pressed again.
         saving_ = false;
-        saveError_ = entry::refusalSentence(result.error());
+        saveError_ = entry::refusalSentence(result.error(), store);
         emit formChanged();
         return false;
     }

@@ -14,7 +14,7 @@ namespace vorstel {
 RootModel::RootModel(QObject* parent) : QObject(parent) {}
 
 RootModel::~RootModel() {
-    dropScreenModels();
+    dropScreenModels(takeScreenModels());
     if (session_) {
         session_->auth().unsubscribe(authToken_);
         session_->coordinator().unsubscribe(coordinatorToken_);
@@ -54,21 +54,29 @@ void RootModel::attach(DesktopSession& session) {
     for (const QString& argument : waiting) openArgument(argument);
 }
 
-void RootModel::dropScreenModels() {
-    // The screens hold these through QML bindings until the route change has been handled, so
-    // they go with the next turn of the event loop rather than at once.
+std::vector<QPointer<QObject>> RootModel::takeScreenModels() {
     // The shell leaving the screen books no more agent requests, even before it is deleted.
     if (shell_) shell_->stopAgentRequests();
+    if (lockScreen_) lockScreen_->clearPin();
+    std::vector<QPointer<QObject>> leaving;
     for (QObject* model :
          std::initializer_list<QObject*>{onboarding_, shell_, overview_, insights_, services_, lockScreen_})
-        if (model) model->deleteLater();
-    if (lockScreen_) lockScreen_->clearPin();
+        leaving.emplace_back(model);
     onboarding_ = nullptr;
     shell_ = nullptr;
     overview_ = nullptr;
     insights_ = nullptr;
     services_ = nullptr;
     lockScreen_ = nullptr;
+    return leaving;
+}
+
+void RootModel::dropScreenModels(const std::vector<QPointer<QObject>>& models) {
+    // The screens hold these through QML bindings until the route change has been handled, so
+    // they go with the next turn of the event loop rather than at once; after the screens that
+    // the route change takes away, which may still reach into them as they go.
+    for (const QPointer<QObject>& model : models)
+        if (model) model->deleteLater();
 }
 
 void RootModel::updateRoute() {
@@ -76,7 +84,7 @@ void RootModel::updateRoute() {
                          : session_->appLock().showsWorkspace() ? QStringLiteral("shell")
                                                                 : QStringLiteral("locked");
     if (next == route_) return;
-    dropScreenModels();
+    const std::vector<QPointer<QObject>> leaving = takeScreenModels();
     route_ = next;
     // Signing out closes the compact view; the lock only covers it.
     if (route_ == QLatin1String("onboarding")) closeCompactView();
@@ -113,6 +121,7 @@ void RootModel::updateRoute() {
         if (raised > 0) log::info("Root", "raised {} recurring {}", raised, raised == 1 ? "invoice" : "invoices");
     }
     emit routeChanged();
+    dropScreenModels(leaving);
     // A backup file handed over meanwhile is read now that the books are on screen.
     backupImport_->setOnScreen(route_ == QLatin1String("shell"));
     // A destination that waited for the sign-in is handled now.

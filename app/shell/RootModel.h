@@ -36,6 +36,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -148,7 +149,10 @@ private:
     void updateRoute();
     void takeDestination();
     void openEntry(bool income, bool scanning);
-    void dropScreenModels();
+    // The models of the screens shown now, handed over and forgotten; deleted later by
+    // dropScreenModels once the screens have let go of them.
+    std::vector<QPointer<QObject>> takeScreenModels();
+    static void dropScreenModels(const std::vector<QPointer<QObject>>& models);
 
     DesktopSession* session_ = nullptr;
     std::unique_ptr<StoreBridge> bridge_;

@@ -11,19 +11,23 @@ import Vorstel.Activity
 // The activity list, "Transactions": the entries of the books by day, the newest first, under the
 // search, the money in / money out line and the type filter, with the time scope and "Import" at
 // the top and "Ask Vorstel" at the foot. A row opens the entry's detail sheet, from which it is
-// edited, duplicated, split or deleted. It needs only the services; "Done" emits `done`, and so
-// does "Ask Vorstel" (the host goes back to the chat). `reset()` starts afresh: All Time, All and
-// no search. Every rule lives in ActivityListModel.
+// edited, duplicated, split or deleted. It needs only the services; "Done" emits `done`, and
+// "Ask Vorstel" `askRequested` (the host goes back to the chat). Where the host offers a way to add
+// money, "+" asks for the chooser (`addRequested`) and the empty list's "Add one by hand" for the
+// form sheet itself (`formRequested`). `reset()` starts afresh: All Time, All and no search. Every
+// rule lives in ActivityListModel.
 Item {
     id: page
     required property ScreenServices services
-    // Hosts that offer a way to add money (the chooser) set it and answer `addRequested`.
+    // Hosts that offer a way to add money set it and answer `addRequested` (the chooser) and
+    // `formRequested` (the form sheet).
     property bool canAdd: false
     property bool showDone: true
     readonly property alias list: list
     signal done()
     signal askRequested()
     signal addRequested()
+    signal formRequested()
 
     function reset() {
         list.reset()
@@ -301,7 +305,7 @@ Item {
                     objectName: "activityAddByHand"
                     visible: !list.searching && page.canAdd
                     Layout.alignment: Qt.AlignHCenter
-                    onClicked: page.addRequested()
+                    onClicked: page.formRequested()
                     contentItem: Text {
                         text: "Add one by hand"
                         font: Theme.fontBodyBold
@@ -382,9 +386,15 @@ Item {
         checkedMark: list.scope === text
         onTriggered: list.scope = text
     }
+    // The keys go back to where they were (the badge) once a scope is picked or the menu closes.
+    FocusReturn {
+        id: scopeReturn
+    }
     Menu {
         id: scopeMenu
         objectName: "activityScopeMenu"
+        onAboutToShow: scopeReturn.remember(page.Window.activeFocusItem)
+        onClosed: scopeReturn.giveBack()
         Text {
             leftPadding: 10
             topPadding: 4

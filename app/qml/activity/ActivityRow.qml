@@ -80,18 +80,17 @@ ColumnLayout {
                 height: 1
                 color: "#EBEBEF"
             }
-            Rectangle {
-                visible: !row.first || !row.last
-                width: 1
-                height: parent.height
-                color: "#EBEBEF"
-            }
-            Rectangle {
-                visible: !row.first || !row.last
-                x: parent.width - 1
-                width: 1
-                height: parent.height
-                color: "#EBEBEF"
+            // The card's sides along the squared-off parts only, clear of the rounded corners.
+            Repeater {
+                model: row.first && row.last ? [] : [0, 1]
+                Rectangle {
+                    required property int modelData
+                    x: modelData === 0 ? 0 : parent.width - 1
+                    y: row.first ? parent.height - 16 : 0
+                    width: 1
+                    height: row.first || row.last ? 16 : parent.height
+                    color: "#EBEBEF"
+                }
             }
         }
         contentItem: RowLayout {

@@ -381,6 +381,7 @@ Item {
             onDone: view.chat.back()
             onAskRequested: view.chat.back()
             onAddRequested: chatAddFlow.open()
+            onFormRequested: chatAddFlow.openForm()
         }
         // Adding money from the activity list: the chooser and what it opens, over the window.
         AddMoneyFlow {

@@ -22,6 +22,7 @@ Item {
         showDone: false
         canAdd: true
         onAddRequested: addFlow.open()
+        onFormRequested: addFlow.openForm()
         onAskRequested: tab.chatRequested()
     }
 

@@ -15,7 +15,6 @@ import Vorstel.Entry
 Item {
     id: chooser
     property ScreenServices services
-    property bool dictation: false
     readonly property alias rules: rules
     signal chosen(string choice)
     signal closed()
@@ -24,7 +23,6 @@ Item {
         id: rules
         objectName: "addMoneyRules"
         services: chooser.services
-        dictation: chooser.dictation
         onChosen: choice => chooser.chosen(choice)
         onCloseRequested: popup.close()
     }

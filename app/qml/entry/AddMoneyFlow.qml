@@ -4,20 +4,19 @@ import Vorstel.Shell
 import Vorstel.Entry
 
 // Adding money from a screen: `open()` shows the chooser, and once it has closed its choice is
-// acted on in the same window: "Type it in" opens the form sheet, "Choose a photo" asks for a
-// receipt and opens the form sheet reading it, "Choose a file" opens the statement import, and
-// "Say it" asks the host for the chat (`chatRequested`). Each sheet is made anew at every opening.
+// acted on in the same window: "Type it in" opens the form sheet (as `openForm()` does), "Choose a
+// photo" the keypad sheet's scan (money out, its picture chooser open), "Choose a file" the
+// statement import, and "Say it" asks the host for the chat (`chatRequested`). Each sheet is made
+// anew at every opening.
 Item {
     id: flow
     property ScreenServices services
-    property bool dictation: false
     // The chat should come forward (the main window's, with its drawer open).
     signal chatRequested()
     // "3 transactions imported into Everyday account", as the statement import closes.
     signal imported(string message)
 
     property string pending: ""
-    property bool readingPhoto: false
     function open() { chooserLoader.active = true }
     function openForm() { formLoader.active = true }
 
@@ -27,7 +26,6 @@ Item {
         active: false
         sourceComponent: AddMoneyChooser {
             services: flow.services
-            dictation: flow.dictation
             onChosen: choice => flow.pending = choice
             onClosed: {
                 chooserLoader.active = false
@@ -39,10 +37,8 @@ Item {
                     importLoader.active = true
                 else if (choice === "say")
                     flow.chatRequested()
-                else if (choice === "photo") {
-                    flow.readingPhoto = true
-                    formLoader.active = true
-                }
+                else if (choice === "photo")
+                    scanLoader.active = true
             }
         }
     }
@@ -51,14 +47,19 @@ Item {
         objectName: "newTransactionLoader"
         active: false
         sourceComponent: NewTransactionSheet {
-            id: formSheet
             services: flow.services
-            Component.onCompleted: {
-                if (flow.readingPhoto)
-                    formSheet.rules.chooseDocument()
-                flow.readingPhoto = false
-            }
             onClosed: formLoader.active = false
+        }
+    }
+    Loader {
+        id: scanLoader
+        objectName: "addMoneyScanLoader"
+        active: false
+        sourceComponent: KeypadEntrySheet {
+            services: flow.services
+            type: "expense"
+            opensChooserOnAppear: true
+            onClosed: scanLoader.active = false
         }
     }
     Loader {

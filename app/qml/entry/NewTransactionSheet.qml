@@ -10,7 +10,7 @@ import Vorstel.Entry
 // of the person's own accounts, over the window it is made in. "Save transaction" (or Return)
 // records and closes; "Save & add another" records and empties the entry fields. A refusal of the
 // store keeps the sheet open as typed with the reason under the buttons. Every rule lives in
-// NewTransactionSheetModel, which can also fill a new entry from a receipt.
+// NewTransactionSheetModel.
 EntrySheet {
     id: sheet
     required property ScreenServices services
@@ -33,16 +33,6 @@ EntrySheet {
         options: rules.kinds
         selection: rules.kind
         onChosen: option => rules.kind = option
-    }
-
-    Text {
-        objectName: "readingNote"
-        visible: rules.reading || rules.readNote !== ""
-        Layout.fillWidth: true
-        text: rules.reading ? "Reading the receipt\u2026" : rules.readNote
-        font: Theme.fontCaption
-        color: Theme.textSecondary
-        wrapMode: Text.WordWrap
     }
 
     // ---- The money fields ----

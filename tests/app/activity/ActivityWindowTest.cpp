@@ -3,7 +3,7 @@
 // follow the chat's activity link, find an entry, open its detail, split it, correct it, delete it,
 // quit and start again; the keyboard's way through the list and the sheets; a refusal said on the
 // sheet; and the list at the window's smallest and first sizes.
-#include "app/DesktopAppFixture.h"
+#include "app/activity/ActivitySteps.h"
 
 #include "assistant/AskVorstelModel.h"
 #include "shell/RootModel.h"
@@ -16,7 +16,7 @@
 namespace vorstel::testing {
 namespace {
 
-class ActivityWindowTest : public DesktopAppFixture {
+class ActivityWindowTest : public ActivitySteps<DesktopAppFixture> {
 protected:
     AccountingStore& store() const { return app->session()->store(); }
     AskVorstelModel* chat() const { return window ? window->findChild<AskVorstelModel*>("askVorstelModel") : nullptr; }
@@ -63,31 +63,6 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("activityPage"); }));
         settle();
     }
-    QStringList texts(const char* name) const {
-        QStringList values;
-        for (QQuickItem* at : visibleNamed(name)) values << at->property("text").toString();
-        return values;
-    }
-    QQuickItem* rowTitled(const QString& title) const {
-        for (QQuickItem* row : visibleNamed("activityRow"))
-            for (QQuickItem* t : visibleNamed("activityTitle"))
-                if (t->property("text").toString() == title && row->isAncestorOf(t)) return row;
-        return nullptr;
-    }
-    void openRow(const QString& title) {
-        ASSERT_TRUE(waitUntil([&] { return rowTitled(title) != nullptr; })) << title.toStdString();
-        click(rowTitled(title));
-        ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") != nullptr; }));
-        settle();
-    }
-    void closeDetail() {
-        clickAnywhere("activityDetailDone");
-        ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
-    }
-    QString textAnywhere(const QString& name) const {
-        QQuickItem* at = anywhere(name);
-        return at ? at->property("text").toString() : QString();
-    }
 };
 
 TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFindThatAfterARestart) {
@@ -112,6 +87,14 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     click("activityClearSearch");
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
     EXPECT_FALSE(shown("activitySearchClear"));
+    // Spaces filter nothing, yet the clear button shows for them.
+    click("activitySearch");
+    type("   ");
+    ASSERT_TRUE(waitUntil([this] { return shown("activitySearchClear"); }));
+    EXPECT_EQ(visibleNamed("activityRow").size(), 2);
+    click("activitySearchClear");
+    ASSERT_TRUE(waitUntil([this] { return !shown("activitySearchClear"); }));
+    EXPECT_EQ(text("activitySearch"), "");
 
     // The week's scope from the menu: the badge turns black and the menu ticks it.
     click("activityScopeButton");
@@ -165,17 +148,7 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
 
     // Correct the amount in the keypad sheet's correcting form.
-    clickAnywhere("activityDetailEdit");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; }));
-    EXPECT_EQ(anywhere("activityDetailSheet"), nullptr) << "the detail closes for the edit";
-    settle();
-    EXPECT_EQ(textAnywhere("keypadSaveText"), "Save changes");
-    clickAnywhere("amountBlock");
-    for (int i = 0; i < 8; ++i) key(Qt::Key_Backspace);
-    type("50");
-    EXPECT_EQ(textAnywhere("amountText"), "50");
-    clickAnywhere("keypadSaveButton");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; })) << logText();
+    ASSERT_NO_FATAL_FAILURE(correctAmount("50"));
     ASSERT_TRUE(waitUntil([this] { return texts("activityAmount").value(0) == "-$50"; }));
     EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
     openRow("Officeworks");
@@ -191,11 +164,7 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     EXPECT_NE(stored("Officeworks"), nullptr) << "Keep it keeps it";
     EXPECT_NE(anywhere("activityDetailSheet"), nullptr);
     settle();
-    clickAnywhere("activityDetailMore");
-    clickAnywhere("activityDetailDelete");
-    ASSERT_TRUE(waitUntil([this] { return shown("activityDeleteAlert"); }));
-    clickAnywhere("activityDeleteAlertPrimary");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(deleteShownEntry());
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 1; }));
     EXPECT_EQ(stored("Officeworks"), nullptr);
 
@@ -216,6 +185,33 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     addTwoEntries();
     openDrawer();
     openActivity();
+
+    // Before the search: the time scope and "Import"; the menu's scopes answer the arrow keys.
+    item("activitySearch")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityDone");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityImport");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "activityScopeButton");
+    EXPECT_TRUE(ringOnFocus());
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityScope_Week") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityScope_Day");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("activityEmpty"); }));
+    EXPECT_EQ(focusedName(), "activityScopeButton") << "the keys go back to the badge";
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityScope_All Time") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityScope_All Time");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
 
     item("activitySearch")->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_EQ(tabWalk(5), (QStringList{"activityFilter_all", "activityFilter_income", "activityFilter_expense",
@@ -257,6 +253,28 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
     ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
     EXPECT_EQ(stored("Officeworks")->splitMembers->front().name, "Friend 1");
+
+    // "More" with the keys: Delete asks first; Escape keeps the entry.
+    EXPECT_EQ(focusedName(), "activityDetailSplit");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "activityDetailMore");
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailDelete") != nullptr; }));
+    settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "activityDetailDelete");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return shown("activityDeleteAlert"); }));
+    settle();
+    EXPECT_EQ(focusedName(), "activityDeleteAlertCancel") << "the keys start on \"Keep it\"";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return !shown("activityDeleteAlert"); }));
+    settle();
+    EXPECT_EQ(focusedName(), "activityDetailMore");
+    EXPECT_NE(stored("Officeworks"), nullptr);
+    ASSERT_NE(anywhere("activityDetailSheet"), nullptr);
 
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
@@ -300,6 +318,7 @@ TEST_P(ActivityLayoutWindowTest, TheListInTheDrawerAndItsSheets) {
     openRow("Officeworks");
     QQuickItem* card = anywhere("activityDetailSheet");
     expectTextsWhole(card, inWindow(card), "detail sheet");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
     EXPECT_LE(inWindow(card).bottom(), window->height());
     platformShot(QString::fromStdString("activity-detail-" + size));
     clickAnywhere("activityDetailSplit");

@@ -1,15 +1,20 @@
 // The compact view in the real application, driven as a new user drives it (offscreen, and in the
 // Xvfb run on a real display with Qt's default render loop): Window › Compact View opens the second
-// window; the chooser and the form sheet record an entry there with the keys; the tabs switch,
-// the workspace opens its pages; closing the compact view leaves the application running, and the
-// entry is there after a restart. File › New Entry… records through the plain sheet. Screenshots
-// of the main window with the compact view over it, and of the compact view alone.
+// window; the chooser and the form sheet record entries there with the keys; its Activity finds
+// them, splits one, corrects and deletes; the tabs switch, the workspace opens its pages; closing
+// the compact view leaves the application running, and what was recorded is there after a
+// restart. The lock covers it. File › New Entry… records through the plain sheet. Screenshots of
+// the main window with the compact view over it, and of the compact view alone.
+#include "app/IdleWatch.h"
+#include "app/activity/ActivitySteps.h"
 #include "app/compact/CompactWindowFixture.h"
 #include "app/schedule/ScheduleBooks.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
+
+#include <QColor>
 
 #include <QFile>
 
@@ -18,7 +23,14 @@
 namespace vorstel::testing {
 namespace {
 
-class CompactViewWindowTest : public CompactWindowFixture {};
+class CompactViewWindowTest : public ActivitySteps<CompactWindowFixture> {
+protected:
+    const Transaction* stored(const std::string& title) const {
+        for (const Transaction& t : store().activeTransactions())
+            if (t.title == title) return &t;
+        return nullptr;
+    }
+};
 
 TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheEntryAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
@@ -44,10 +56,38 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_EQ(compacts, 1);
     window = compactWindow();
 
-    // Activity: "Add", then "Type it in" in the chooser.
+    // Activity, empty: "Add one by hand" opens the form sheet itself.
     click("tab_Activity");
     ASSERT_TRUE(waitUntil([this] { return shown("activityTab"); }));
     EXPECT_EQ(app->root().selectedTab(), 2);
+    EXPECT_EQ(text("activityEmptyTitle"), "No transactions yet.");
+    EXPECT_TRUE(shown("activityImportStatement"));
+    click("activityAddByHand");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    EXPECT_EQ(anywhere("addMoneyChooser"), nullptr) << "no chooser on the way";
+    settle();
+    // New books have no two accounts to move money between.
+    clickAnywhere("pill_Transfer");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("transferNote") != nullptr; }));
+    EXPECT_EQ(textAnywhere("transferNote"),
+              QString::fromUtf8("A transfer needs two accounts. Add them in Workspace \u203A Accounts first."));
+    EXPECT_EQ(anywhere("fromSelect"), nullptr);
+    EXPECT_FALSE(anywhere("saveTransaction")->isEnabled());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
+
+    // The chooser closed without a choice opens nothing.
+    click("activityAdd");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyChooser") != nullptr; }));
+    settle();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyChooser") == nullptr; }));
+    settle();
+    EXPECT_EQ(anywhere("newTransactionSheet"), nullptr);
+    EXPECT_EQ(anywhere("importSheet"), nullptr);
+    EXPECT_FALSE(app->root().shell()->showAI());
+
+    // "Add", then "Type it in" in the chooser.
     click("activityAdd");
     ASSERT_TRUE(waitUntil([this] { return anywhere("addMoneyChooser") != nullptr; }));
     settle();
@@ -99,6 +139,77 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_TRUE(saved.isTaxDeductible);
     EXPECT_EQ(saved.notes, "Ref: INV-7");
 
+    // A second entry with "Save & add another": the sheet stays on the kind and category, emptied;
+    // Escape then closes it without saving what was typed since.
+    click("activityAdd");
+    clickAnywhere("addMoney_type");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    settle();
+    type("Paper");
+    clickAnywhere("amountField");
+    type("12.50");
+    clickAnywhere("categorySelect");
+    clickAnywhere("option Expenses");
+    clickAnywhere("saveAndAddAnother");
+    ASSERT_TRUE(waitUntil([this] { return store().transactions().size() == 2u; })) << logText();
+    settle();
+    ASSERT_NE(anywhere("newTransactionSheet"), nullptr);
+    EXPECT_EQ(anywhere("descriptionField")->property("text").toString(), "");
+    EXPECT_EQ(anywhere("amountField")->property("text").toString(), "");
+    EXPECT_EQ(anywhere("categorySelect")->property("selection").toString(), "Expenses");
+    clickAnywhere("descriptionField");
+    type("Lost");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
+    EXPECT_EQ(store().transactions().size(), 2u);
+
+    // Both are in Activity, today; a search finds the paper by its amount.
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
+    EXPECT_EQ(texts("activityGroup"), QStringList{"TODAY"});
+    EXPECT_EQ(text("activitySummary"), QString::fromUtf8("Money in $0 \u00B7 Money out $58"));
+    platformShot("compact-activity");
+    click("activitySearch");
+    type("12.5");
+    ASSERT_TRUE(waitUntil([this] { return texts("activityTitle") == QStringList{"Paper"}; }));
+    click("activitySearchClear");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("activityRow").size() == 2; }));
+
+    // The detail of the Officeworks entry and its bill split, as sheets of the compact view.
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    EXPECT_EQ(textAnywhere("activityDetailAmount"), "-$45.50");
+    EXPECT_EQ(anywhere("detailGst")->property("value").toString(), "Includes GST $4.14");
+    EXPECT_EQ(anywhere("detailTax")->property("value").toString(), "Tax Deductible");
+    EXPECT_EQ(anywhere("detailNotes")->property("value").toString(), "Ref: INV-7");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
+    platformShot("compact-activity-detail");
+    clickAnywhere("activityDetailSplit");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") != nullptr; }));
+    settle();
+    clickAnywhere("billSplitWays3");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("billSplitName").size() == 2; }));
+    click(visibleNamed("billSplitToggle").first());
+    ASSERT_TRUE(waitUntil([this] { return textAnywhere("billSplitOwed") == "$15.17"; }));
+    EXPECT_EQ(textAnywhere("billSplitMyShare"), "$15.16");
+    platformShot("compact-bill-split");
+    clickAnywhere("billSplitSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(closeDetail());
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
+
+    // Corrected in the keypad sheet, then the paper deleted.
+    ASSERT_NO_FATAL_FAILURE(correctAmount("50"));
+    ASSERT_TRUE(waitUntil([this] { return texts("activityAmount").contains("-$50"); }));
+    EXPECT_TRUE(texts("activityEdited").contains("EDITED"));
+    ASSERT_NO_FATAL_FAILURE(openRow("Paper"));
+    ASSERT_NO_FATAL_FAILURE(deleteShownEntry());
+    ASSERT_TRUE(waitUntil([this] { return texts("activityTitle") == QStringList{"Officeworks"}; }));
+    EXPECT_EQ(stored("Paper"), nullptr);
+    ASSERT_NE(stored("Officeworks"), nullptr);
+    EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
+    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers->size(), 2u);
+
     // "Ask Vorstel" brings the main window's chat forward, its drawer open.
     EXPECT_FALSE(app->root().shell()->showAI());
     click("activityAsk");
@@ -106,15 +217,15 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     window->requestActivate();
     settle();
 
-    // Escape closes a sheet without saving.
-    click("activityAdd");
-    clickAnywhere("addMoney_type");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
-    settle();
-    type("Lost");
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
-    EXPECT_EQ(store().transactions().size(), 1u);
+    // The tab bar: four 76 × 50 buttons in a white capsule, the black pill under the selected one.
+    EXPECT_EQ(item("tabBarCapsule")->property("color").value<QColor>().rgb(), QColor("white").rgb());
+    for (const char* tab : {"tab_Home", "tab_Workspace", "tab_Activity", "tab_Profile"}) {
+        EXPECT_EQ(item(tab)->size(), QSizeF(76, 50)) << tab;
+        EXPECT_TRUE(item("tabBarCapsule")->isAncestorOf(item(tab))) << tab;
+    }
+    const auto pillUnder = [this](const char* tab) { return inWindow(item("tabBarPill")) == inWindow(item(tab)); };
+    EXPECT_TRUE(waitUntil([&] { return pillUnder("tab_Activity"); }));
+    EXPECT_EQ(item("tabBarPill")->property("color").value<QColor>(), QColor("black"));
 
     // The tab bar with the keys: each button shows its ring; Space selects.
     item("tab_Home")->forceActiveFocus(Qt::TabFocusReason);
@@ -125,6 +236,11 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     EXPECT_EQ(app->root().selectedTab(), 1);
+    EXPECT_TRUE(waitUntil([&] { return pillUnder("tab_Workspace"); }));
+    const int feedback =
+        item("floatingTabBar")->property("rules").value<QObject*>()->property("feedbackRequests").toInt();
+    click("tab_Workspace");
+    EXPECT_EQ(app->root().selectedTab(), 1) << "the selected tab again changes nothing";
     platformShot("compact-workspace");
 
     // The workspace opens its pages; "Done" goes back.
@@ -141,9 +257,14 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_EQ(text("workspacePageTitle"), "Coming Up");
     click("workspacePageDone");
 
-    // A link to the home page selects Home.
+    // A link to the home page selects Home: the pill follows, without the bar's feedback.
+    QObject* bar = item("floatingTabBar")->property("rules").value<QObject*>();
+    const int beforeLink = bar->property("feedbackRequests").toInt();
+    EXPECT_GT(beforeLink, feedback);
     app->root().openArgument("vorstel://home");
     ASSERT_TRUE(waitUntil([this] { return shown("homeTab"); }));
+    EXPECT_TRUE(waitUntil([&] { return pillUnder("tab_Home"); }));
+    EXPECT_EQ(bar->property("feedbackRequests").toInt(), beforeLink);
 
     // Closing the compact view leaves the application running.
     window->close();
@@ -154,14 +275,88 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_TRUE(mainWindow->isVisible());
     window = mainWindow;
 
-    // It opens again, and the entry survives a restart.
+    // It opens again, and the corrected, split entry survives a restart; the deleted one does not.
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     window = mainWindow;
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     mainWindow = window;
-    ASSERT_EQ(store().transactions().size(), 1u);
-    EXPECT_EQ(store().transactions().front().title, "Officeworks");
     EXPECT_FALSE(app->root().compactViewOpen()) << "a new start opens the main window only";
+    ASSERT_EQ(store().activeTransactions().size(), 1u);
+    ASSERT_NE(stored("Officeworks"), nullptr);
+    EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
+    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers->size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    ASSERT_TRUE(waitUntil([this] { return texts("activityTitle") == QStringList{"Officeworks"}; }));
+    EXPECT_EQ(texts("activityAmount"), QStringList{"-$50"});
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    EXPECT_EQ(textAnywhere("activityDetailRepaid"), "1/2 repaid");
+    EXPECT_TRUE(anywhere("activityDetailChanges") != nullptr) << "the correction is kept";
+    ASSERT_NO_FATAL_FAILURE(closeDetail());
+}
+
+// The app lock covers the compact view: its books and sheets go, a cover says where to unlock, and
+// the PIN typed in the main window brings the tabs back. The PIN state lives in the secret file
+// beside the books.
+class CompactViewLockTest : public CompactViewWindowTest {
+protected:
+    CompactViewLockTest() { qputenv("VORSTEL_SECRET_STORE", "file"); }
+    ~CompactViewLockTest() override { qunsetenv("VORSTEL_SECRET_STORE"); }
+};
+
+TEST_F(CompactViewLockTest, TheLockCoversTheCompactViewAndItsSheets) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    addExpense("Officeworks", 45.5);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+
+    AppLockService& lock = app->session()->appLock();
+    lock.setEnabled(true);
+    ASSERT_EQ(lock.setPIN("582917", "582917"), std::nullopt);
+    lock.lock();
+    ASSERT_TRUE(waitUntil([this] { return shown("compactLockCover"); }));
+    settle();
+    EXPECT_TRUE(textShown("Vorstel is locked"));
+    EXPECT_TRUE(textShown("Unlock it in the main window."));
+    EXPECT_EQ(anywhere("activityDetailSheet"), nullptr);
+    EXPECT_EQ(item("compactTabs"), nullptr) << "no books behind the cover";
+    EXPECT_TRUE(app->root().compactViewOpen());
+    platformShot("compact-locked");
+
+    // The main window's lock screen: the password dialog put away, then the PIN.
+    window = mainWindow;
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("passwordDialogReason") != nullptr; })) << logText();
+    settle();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return anywhere("passwordDialogReason") == nullptr; }));
+    click("lockPinField");
+    type("582917");
+    ASSERT_TRUE(waitUntil([this] { return app->root().route() == "shell"; })) << logText();
+    window = compactWindow();
+    ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
+    EXPECT_FALSE(shown("compactLockCover"));
+    EXPECT_EQ(app->root().selectedTab(), 2) << "back on the tab it showed";
+    ASSERT_TRUE(waitUntil([this] { return rowTitled("Officeworks") != nullptr; }));
+}
+
+// Nobody touching it, the Compact View on its Activity tab with an entry's detail open draws
+// nothing (the main window's own quiet is the idle window test's).
+TEST_F(CompactViewWindowTest, AnIdleCompactViewDrawsNothing) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    addExpense("Officeworks", 45.5);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    click("tab_Activity");
+    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    settle(800);
+    const bench::IdleWatch quiet = bench::IdleWatch::over(window, [] { QTest::qWait(3000); });
+    EXPECT_LE(quiet.frames, 2);
+    EXPECT_LT(quiet.coreShare(), 0.05) << "the idle windows used " << quiet.coreShare() * 100 << " % of a core";
 }
 
 // The pages that carry their own title row open from the workspace under that row alone, and their
@@ -221,7 +416,8 @@ TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) 
     EXPECT_TRUE(store().transactions().front().isTaxDeductible);
 }
 
-TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
+// "Choose a photo" is the keypad sheet's scan: money out with its picture chooser open.
+TEST_F(CompactViewWindowTest, ChooseAPhotoIsTheKeypadSheetsScan) {
     const QString picture = home.filePath("receipt.png");
     ASSERT_TRUE(QFile::copy(
         QString::fromStdString((std::filesystem::path(VORSTEL_TEST_FIXTURES) / "capture" / "receipt.png").string()),
@@ -232,22 +428,23 @@ TEST_F(CompactViewWindowTest, ChooseAPhotoReadsTheReceiptIntoTheFormSheet) {
     click("tab_Activity");
     click("activityAdd");
     clickAnywhere("addMoney_photo");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") != nullptr; }));
+    EXPECT_EQ(textAnywhere("keypadEntryTitle"), "Money Out");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("scannerChooseButton") != nullptr; })) << "the scanner opens itself";
+    clickAnywhere("scannerChooseButton");
     // The window's file dialog (the main window's, without a desktop dialog).
     window = mainWindow;
     chooseFile(openedFileDialog("fileChooserLoader"), home.path(), "receipt.png");
     window = compactWindow();
-    ASSERT_TRUE(waitUntil([this] { return anywhere("amountField")->property("text").toString() == "119.00"; }, 60000))
-        << "the receipt was not read\n"
+    ASSERT_TRUE(waitUntil([this] { return textAnywhere("amountText") == "119.00"; }, 60000))
+        << "the receipt was not read: " << textAnywhere("amountText").toStdString() << "\n"
         << logText();
-    EXPECT_EQ(anywhere("descriptionField")->property("text").toString(), "Corner Bakery");
-    clickAnywhere("categorySelect");
-    clickAnywhere("option Expenses");
-    clickAnywhere("saveTransaction");
-    ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; })) << logText();
+    clickAnywhere("keypadSaveButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("keypadEntrySheet") == nullptr; })) << logText();
     ASSERT_EQ(store().transactions().size(), 1u);
-    EXPECT_EQ(store().transactions().front().title, "Corner Bakery");
+    EXPECT_EQ(store().transactions().front().type, TransactionType::expense);
     EXPECT_DOUBLE_EQ(store().transactions().front().amount, 119.0);
+    ASSERT_TRUE(waitUntil([this] { return texts("activityAmount") == QStringList{"-$119"}; }));
 }
 
 class CompactViewLayoutTest : public CompactViewWindowTest, public ::testing::WithParamInterface<WindowSize> {};
@@ -296,6 +493,31 @@ TEST_P(CompactViewLayoutTest, TheCompactViewOverTheMainWindowAndAlone) {
         click(done);
         ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
     }
+    // An entry's detail and its bill split, as sheets of the compact view, whole within it.
+    click("tab_Activity");
+    ASSERT_TRUE(waitUntil([this] { return !visibleNamed("activityRow").isEmpty(); }));
+    click(visibleNamed("activityRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") != nullptr; }));
+    settle();
+    QQuickItem* detail = anywhere("activityDetailSheet");
+    expectTextsWhole(detail, inWindow(detail), "compact detail sheet");
+    ASSERT_NO_FATAL_FAILURE(expectDetailRowsApart());
+    EXPECT_LE(inWindow(detail).bottom(), window->height());
+    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
+        QStringLiteral("compact-over-main-activity-detail-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    clickAnywhere("activityDetailSplit");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") != nullptr; }));
+    settle();
+    QQuickItem* split = anywhere("billSplitSheet");
+    expectTextsWhole(split, inWindow(split), "compact split sheet");
+    EXPECT_LE(inWindow(split).bottom(), window->height());
+    ASSERT_NO_FATAL_FAILURE(shotOfBoth(
+        QStringLiteral("compact-over-main-bill-split-%1").arg(QString::fromStdString(sizeName(GetParam())))));
+    clickAnywhere("billSplitCancel");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
+    clickAnywhere("activityDetailDone");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("activityDetailSheet") == nullptr; }));
+
     window->resize(360, 640);
     settle();
     click("tab_Activity");
