@@ -179,6 +179,12 @@ void CompanionModel::setWalking(bool walking) {
     emit inputsChanged();
 }
 
+void CompanionModel::setLean(qreal lean) {
+    if (lean == lean_) return;
+    lean_ = lean;
+    emit inputsChanged();
+}
+
 void CompanionModel::setFacing(qreal facing) {
     if (facing == facing_) return;
     facing_ = facing;
@@ -237,6 +243,7 @@ void CompanionModel::applyOn() {
         loopsStarted_ = false;
         tickTimer_.stop();
         stepTimer_.stop();
+        forgetMoment();
         return;
     }
     startLoops();
@@ -247,6 +254,29 @@ void CompanionModel::applyOn() {
         tickTimer_.stop();
         stepTimer_.stop();
     }
+}
+
+void CompanionModel::forgetMoment() {
+    // What the cancelled steps would have ended (a notice's line, a reaction, a blink, a yawn, a
+    // hop) and the thinking whose end it no longer hears: left in place they would stay for good
+    // once the character is switched on again.
+    state_.line.reset();
+    state_.cheering = false;
+    state_.warned = false;
+    state_.thinking = false;
+    state_.edit.reset();
+    state_.held = false;
+    blink_ = false;
+    yawn_ = false;
+    longHeld_ = false;
+    pressAt_.reset();
+    drag_ = {};
+    hop_ = 0;
+    squash_ = {1, 1};
+    hopMs_ = 0;
+    squashMs_ = 0;
+    emit motionChanged();
+    changed();
 }
 
 void CompanionModel::componentComplete() {

@@ -59,6 +59,7 @@ class CompanionModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     Q_PROPERTY(bool floating READ floating WRITE setFloating NOTIFY inputsChanged)
     Q_PROPERTY(bool walking READ walking WRITE setWalking NOTIFY inputsChanged)
+    Q_PROPERTY(qreal lean READ lean WRITE setLean NOTIFY inputsChanged)
     Q_PROPERTY(qreal facing READ facing WRITE setFacing NOTIFY inputsChanged)
     Q_PROPERTY(qreal speed READ speed WRITE setSpeed NOTIFY inputsChanged)
     Q_PROPERTY(QString standing READ standing WRITE setStanding NOTIFY inputsChanged)
@@ -144,6 +145,8 @@ public:
     void setFloating(bool floating);
     bool walking() const { return walking_; }
     void setWalking(bool walking);
+    qreal lean() const { return lean_; }
+    void setLean(qreal lean);
     qreal facing() const { return facing_; }
     void setFacing(qreal facing);
     qreal speed() const { return speed_; }
@@ -256,6 +259,7 @@ private:
     void armStepTimer();
     void startLoops();
     void applyOn();
+    void forgetMoment();
     void blinkLoop();
     void yawnLoop();
     double randomSeconds(std::int64_t fromNs, std::int64_t toNs);
@@ -282,6 +286,7 @@ private:
     companion::CompanionState state_;
     bool compact_ = false;
     bool walking_ = false;
+    qreal lean_ = 0;
     qreal facing_ = 1;
     qreal speed_ = 0;
     companion::Pose pose_ = companion::Pose::walk;

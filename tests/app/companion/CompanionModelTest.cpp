@@ -242,6 +242,17 @@ TEST_F(CompanionModelTest, NoYawnWhileThinkingCheeringOrAsleep) {
     pass(*model, 125);
     ASSERT_TRUE(model->asleep());
     EXPECT_TRUE(starts(*model, 200, &CompanionModel::yawn, false).empty());
+
+    // Cheering when the first yawn of a seed is due: that yawn does not come.
+    const double begin = seconds;
+    auto probe = make(5);
+    const auto yawns = starts(*probe, 70, &CompanionModel::yawn);
+    ASSERT_FALSE(yawns.empty());
+    seconds = begin;
+    auto cheering = make(5);
+    starts(*cheering, yawns.front() - begin - 1, &CompanionModel::yawn);
+    bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
+    EXPECT_TRUE(starts(*cheering, 3, &CompanionModel::yawn).empty());
 }
 
 TEST_F(CompanionModelTest, HoldingASecondWithoutPullingSwitchesFollowing) {
@@ -263,9 +274,12 @@ TEST_F(CompanionModelTest, HoldingASecondWithoutPullingSwitchesFollowing) {
         EXPECT_EQ(model->speech(), "Whoa!");
         model->move(c.pullTo);
         model->release();
-        // The click that ends the hold is no tap.
+        // The release hops; the click that ends the hold is no tap and starts no hop of its own.
+        pass(*model, 0.1);
+        ASSERT_DOUBLE_EQ(model->squashX(), 0.9);
         model->tap();
-        pass(*model, 0.25);
+        EXPECT_DOUBLE_EQ(model->squashX(), 0.9);
+        pass(*model, 0.15);
         EXPECT_FALSE(model->held());
         EXPECT_EQ(model->following(), c.switches ? !before : before);
         EXPECT_DOUBLE_EQ(model->dragX(), 0);
@@ -366,6 +380,31 @@ TEST_F(CompanionModelTest, TheColourMenuStoresTheLowerCaseNameAndHidingSwitchesI
     bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
     EXPECT_EQ(model->moodName(), "idle");
     EXPECT_TRUE(starts(*model, 20, &CompanionModel::blink).empty());
+}
+
+// Switched off in the middle of a notice, a reaction and a hop, and on again: none of them is left
+// hanging, although their ends were never run.
+TEST_F(CompanionModelTest, SwitchedOffAndOnAgainItStartsAfresh) {
+    auto model = make();
+    bus.post(CompanionBus::kThinking, {{"on", "true"}});
+    bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
+    model->react("typing", 1.2);
+    pass(*model, 0.1);
+    ASSERT_EQ(model->moodName(), "celebrate");
+    ASSERT_NE(model->hop(), 0);
+    session->settings().setBool(CompanionModel::kOnKey, false);
+    processEvents();
+    bus.post(CompanionBus::kThinking, {{"on", "false"}});  // heard by nobody
+    pass(*model, 10);
+    session->settings().setBool(CompanionModel::kOnKey, true);
+    processEvents();
+    EXPECT_EQ(model->moodName(), "idle");
+    EXPECT_EQ(model->speech(), "");
+    EXPECT_DOUBLE_EQ(model->hop(), 0);
+    EXPECT_DOUBLE_EQ(model->squashX(), 1);
+    EXPECT_DOUBLE_EQ(model->squashY(), 1);
+    // Its loops start again.
+    EXPECT_FALSE(starts(*model, 6, &CompanionModel::blink).empty());
 }
 
 // Rejects only "recieve".

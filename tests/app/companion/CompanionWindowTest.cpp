@@ -18,6 +18,9 @@ namespace {
 
 class CompanionWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
+    // The hop and squash land at once, so the screenshots show the characters still.
+    CompanionWindowTest() { CompanionModel::setAnimationScale(0); }
+    ~CompanionWindowTest() override { CompanionModel::setAnimationScale(1); }
     void shot(const QString& what) {
         platformShot("companion-" + what + "-" + QString::fromStdString(sizeName(GetParam())));
     }
@@ -133,11 +136,22 @@ TEST_P(CompanionWindowTest, HoverClickAskGetPaidRecolourAndHide) {
 TEST_P(CompanionWindowTest, TheKeyboardReachesTheCharacterAndItsMenu) {
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
     ASSERT_TRUE(waitUntil([&] { return character("sidebarCompanion") != nullptr; }));
-    key(Qt::Key_Tab);
-    for (int i = 0; i < 30 && focusedName() != "assistantEntry"; ++i) key(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), "assistantEntry");
+    const auto tabToTheEntry = [&] {
+        key(Qt::Key_Tab);
+        for (int i = 0; i < 40 && focusedName() != "assistantEntry"; ++i) key(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), "assistantEntry");
+    };
+    ASSERT_NO_FATAL_FAILURE(tabToTheEntry());
     EXPECT_TRUE(ringOnFocus());
     shot("focus");
+
+    // Space opens the drawer as a click does; closed again, the entry is in the Tab chain still.
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell().showAI(); }));
+    shell().setShowAI(false);
+    ASSERT_TRUE(waitUntil([&] { return character("sidebarCompanion") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tabToTheEntry());
+    EXPECT_TRUE(ringOnFocus());
 
     key(Qt::Key_Menu);
     ASSERT_TRUE(waitUntil([&] { return anywhere("companionHide") != nullptr; }));
