@@ -87,6 +87,8 @@ Item {
             height: implicitHeight
             x: faceBox.width / 2 - 34 * view.unit
             y: faceBox.height / 2 - 38 * view.unit
+            // Fully transparent (the walker away from any field), it draws nothing, so it stops.
+            paused: view.opacity === 0
             mood: companion.mood
             blink: companion.blink
             yawn: companion.yawn

@@ -1,11 +1,8 @@
 // The companion character's behaviour over fake seconds: notices and how long their lines last,
 // reactions, sleep, the blink and yawn loops from a seeded source, the gestures and the settings.
 // tick() is called by hand, as the window's 50 ms timer would.
-#include "app/AppFixture.h"
+#include "app/companion/CompanionFixture.h"
 
-#include "companion/CompanionModel.h"
-#include "shell/CompanionBus.h"
-#include "shell/StoreBridge.h"
 #include "store/invoices/InvoiceOperations.h"
 
 #include <QSignalSpy>
@@ -16,33 +13,15 @@
 namespace vorstel::testing {
 namespace {
 
-class CompanionModelTest : public AppFixture {
+class CompanionModelTest : public CompanionFixture {
 protected:
-    CompanionModelTest() : bridge(store()) {}
-
     std::unique_ptr<CompanionModel> make(std::uint64_t seed = 7, bool compact = false,
                                          const companion::SpellChecker* spelling = nullptr) {
-        CompanionModel::Dependencies d;
-        d.settings = &session->settings();
-        d.clock = clock.get();
-        d.calendar = calendar();
-        d.bridge = &bridge;
-        d.bus = &bus;
-        d.seed = seed;
-        d.seconds = [this] { return seconds; };
+        CompanionModel::Dependencies d = dependencies(seed);
         d.spelling = spelling;
         auto model = std::make_unique<CompanionModel>(d);
         model->setCompact(compact);
         return model;
-    }
-
-    // Moves the fake seconds on in ticks of 50 ms, as the window's timer would.
-    void pass(CompanionModel& model, double span) {
-        const double end = seconds + span;
-        while (seconds + 1e-9 < end) {
-            seconds = std::min(end, seconds + 0.05);
-            model.tick();
-        }
     }
 
     void addOverdueInvoices(int count) {
@@ -79,10 +58,6 @@ protected:
         }
         return found;
     }
-
-    StoreBridge bridge;
-    CompanionBus bus;
-    double seconds = 1000;
 };
 
 TEST_F(CompanionModelTest, ACheerSaysItsLineForSixSecondsAndAWarnForFive) {
