@@ -1,6 +1,7 @@
 #include "companion/CompanionModel.h"
 
 #include "companion/CompanionFieldChecks.h"
+#include "companion/CompanionNotes.h"
 #include "figures/PeriodFigures.h"
 #include "shell/CompanionBus.h"
 #include "shell/ScreenServices.h"
@@ -106,7 +107,9 @@ void CompanionModel::attach(const Dependencies& d) {
     random_.seed(d.seed);
     seconds_ = d.seconds;
     spelling_ = d.spelling;
+    focus_ = d.focus;
     lastActive_ = now();
+    lastChange_ = lastActive_;
     if (settings_) {
         settingsToken_ = settings_->subscribe([this](const std::string& key) {
             if (key != kOnKey && key != kColourKey && key != kHintsKey && key != kTyposKey) return;
@@ -179,6 +182,12 @@ void CompanionModel::setWalking(bool walking) {
     emit inputsChanged();
 }
 
+void CompanionModel::setLean(qreal lean) {
+    if (lean == lean_) return;
+    lean_ = lean;
+    emit inputsChanged();
+}
+
 void CompanionModel::setFacing(qreal facing) {
     if (facing == facing_) return;
     facing_ = facing;
@@ -211,8 +220,13 @@ QQuickWindow* CompanionModel::window() const { return pointerWatch_ ? pointerWat
 void CompanionModel::setWindow(QQuickWindow* window) {
     if (window == this->window()) return;
     pointerWatch_.reset();
-    if (window) pointerWatch_ = std::make_unique<WindowPointer>(window, *this);
-    else pointer_.reset();
+    ownFocus_.reset();
+    if (window) {
+        pointerWatch_ = std::make_unique<WindowPointer>(window, *this);
+        ownFocus_ = std::make_unique<WindowFocusProbe>(window);
+    } else {
+        pointer_.reset();
+    }
     emit inputsChanged();
 }
 
@@ -237,6 +251,7 @@ void CompanionModel::applyOn() {
         loopsStarted_ = false;
         tickTimer_.stop();
         stepTimer_.stop();
+        forgetMoment();
         return;
     }
     startLoops();
@@ -247,6 +262,29 @@ void CompanionModel::applyOn() {
         tickTimer_.stop();
         stepTimer_.stop();
     }
+}
+
+void CompanionModel::forgetMoment() {
+    // What the cancelled steps would have ended (a notice's line, a reaction, a blink, a yawn, a
+    // hop) and the thinking whose end it no longer hears: left in place they would stay for good
+    // once the character is switched on again.
+    state_.line.reset();
+    state_.cheering = false;
+    state_.warned = false;
+    state_.thinking = false;
+    state_.edit.reset();
+    state_.held = false;
+    blink_ = false;
+    yawn_ = false;
+    longHeld_ = false;
+    pressAt_.reset();
+    drag_ = {};
+    hop_ = 0;
+    squash_ = {1, 1};
+    hopMs_ = 0;
+    squashMs_ = 0;
+    emit motionChanged();
+    changed();
 }
 
 void CompanionModel::componentComplete() {
@@ -285,10 +323,24 @@ const companion::SpellChecker* CompanionModel::spellingFor(const std::string& lo
 }
 
 QString CompanionModel::typoBefore(int position, const QString& text) const {
-    if (!typos() || position < 0) return {};
-    const auto word = companion::misspelledWord(std::size_t(position), text.toStdString(), spelling_);
+    if (!typos() || !spelling_ || position < 0 || position > text.size()) return {};
+    // Only the word before the caret is looked at: it is handed over from just after the last
+    // space, line feed or surrogate before it (each of which ends a word), not with the whole text,
+    // which may be megabytes long.
+    qsizetype from = position - 1;
+    while (from > 0) {
+        const QChar before = text.at(from - 1);
+        if (before == u' ' || before == u'\n' || before.isSurrogate()) break;
+        --from;
+    }
+    from = std::max<qsizetype>(from, 0);
+    const QString tail = text.mid(from, position - from);
+    const auto word = companion::misspelledWord(std::size_t(position - from), tail.toStdString(), spelling_);
     return word ? QString::fromStdString(*word) : QString();
 }
+
+QString CompanionModel::fieldHint() const { return QString::fromStdString(state_.fieldHint.value_or("")); }
+QString CompanionModel::fieldIssue() const { return QString::fromStdString(state_.fieldIssue.value_or("")); }
 
 // ---- what it shows ----
 
@@ -441,11 +493,13 @@ void CompanionModel::wake() {
 }
 
 void CompanionModel::react(const QString& name, double seconds) {
-    const auto reaction = companion::moodNamed(name.toStdString());
-    if (!reaction) return;
-    state_.edit = *reaction;
+    if (const auto reaction = companion::moodNamed(name.toStdString())) react(*reaction, seconds);
+}
+
+void CompanionModel::react(companion::Mood reaction, double seconds) {
+    state_.edit = reaction;
     if (editStep_) cancel(*editStep_);
-    editStep_ = schedule(seconds, [this, reaction = *reaction] {
+    editStep_ = schedule(seconds, [this, reaction] {
         editStep_.reset();
         state_.edit.reset();
         changed();
@@ -453,6 +507,89 @@ void CompanionModel::react(const QString& name, double seconds) {
         if (reaction == companion::Mood::typing) jump(false);
     });
     changed();
+}
+
+// ---- the typing watcher ----
+
+std::optional<std::string> CompanionModel::noteFor(const FocusedField& field) const {
+    if (!bridge_) return std::nullopt;
+    const AccountingStore& store = bridge_->store();
+    std::vector<std::string> names;
+    names.reserve(store.people().size());
+    for (const Person& person : store.people()) names.push_back(person.displayName);
+    const companion::BookMoney money{store.currencyCode(), store.moneySign(), store.localeId()};
+    return companion::note(field.text.toStdString(), field.label.toStdString(), names, store.activeTransactions(),
+                           money);
+}
+
+void CompanionModel::watchText() {
+    using companion::Mood;
+    FocusProbe* probe = focus_ ? focus_ : ownFocus_.get();
+    const auto field = probe ? probe->field() : std::nullopt;
+    if (!field) {
+        // Focus left every field: what was said about the last one goes, and the next is new.
+        watching_.clear();
+        state_.fieldHint.reset();
+        state_.fieldIssue.reset();
+        return;
+    }
+    if (watching_.data() != field->identity) {
+        // A new field: a hint when it is empty, and no note or check until its text changes.
+        watching_ = field->identity;
+        checked_ = true;
+        noted_ = true;
+        state_.fieldIssue.reset();
+        state_.fieldHint.reset();
+        if (field->length == 0 && hints() && !field->secure)
+            state_.fieldHint = companion::hint(field->label.toStdString());
+        lastLen_ = field->length;
+        lastSel_ = field->selectionLength;
+        return;
+    }
+    if (field->length == lastLen_) {
+        // A pause: the note after 0.3 s, the check after 1 s, each asked once.
+        const double elapsed = now() - lastChange_;
+        if (!noted_ && elapsed > 0.3) {
+            noted_ = true;
+            if (hints() && !field->secure)
+                if (auto said = noteFor(*field)) state_.fieldHint = std::move(said);
+        }
+        if (!checked_ && elapsed > 1) {
+            checked_ = true;
+            if (hints() && !field->secure)
+                if (auto said = companion::issue(field->text.toStdString(), field->label.toStdString()))
+                    state_.fieldIssue = std::move(said);
+        }
+        if (field->selectionLength > 0 && field->selectionLength != lastSel_ && !state_.edit)
+            react(Mood::selecting, 1.6);
+        lastLen_ = field->length;
+        lastSel_ = field->selectionLength;
+        return;
+    }
+    const int delta = field->length - lastLen_;
+    lastChange_ = now();
+    checked_ = false;
+    noted_ = false;
+    state_.fieldHint.reset();
+    state_.fieldIssue.reset();
+    wake();
+    const QString typo = delta == 1 && !field->secure ? typoBefore(field->caret, field->text) : QString();
+    if (!typo.isEmpty()) {
+        state_.typo = typo.toStdString();
+        react(Mood::typo, 3.5);
+    } else if (state_.edit == Mood::typo) {
+        // The typo face stays through further typing; only a deletion ends it.
+        if (delta < 0) react(Mood::deleting, 1.2);
+    } else if (delta < 0) {
+        react(Mood::deleting, 1.2);
+    } else if (delta <= 4) {
+        react(Mood::typing, 1.2);
+    } else {
+        react(Mood::pasting, 1.8);
+        jump(true);
+    }
+    lastLen_ = field->length;
+    lastSel_ = field->selectionLength;
 }
 
 // ---- the tick ----

@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "companion/CompanionMood.h"
+#include "companion/FocusProbe.h"
 #include "companion/SpellChecker.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
@@ -59,6 +60,7 @@ class CompanionModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     Q_PROPERTY(bool floating READ floating WRITE setFloating NOTIFY inputsChanged)
     Q_PROPERTY(bool walking READ walking WRITE setWalking NOTIFY inputsChanged)
+    Q_PROPERTY(qreal lean READ lean WRITE setLean NOTIFY inputsChanged)
     Q_PROPERTY(qreal facing READ facing WRITE setFacing NOTIFY inputsChanged)
     Q_PROPERTY(qreal speed READ speed WRITE setSpeed NOTIFY inputsChanged)
     Q_PROPERTY(QString standing READ standing WRITE setStanding NOTIFY inputsChanged)
@@ -124,6 +126,8 @@ public:
         std::function<double()> seconds;
         // The spell check of the word just typed; none: no typos are pointed out.
         const companion::SpellChecker* spelling = nullptr;
+        // The focused field; none: the window's own, once the character has a window.
+        FocusProbe* focus = nullptr;
     };
     // The spell checker for the person's locale, made once for the process (nothing without a
     // dictionary).
@@ -144,6 +148,8 @@ public:
     void setFloating(bool floating);
     bool walking() const { return walking_; }
     void setWalking(bool walking);
+    qreal lean() const { return lean_; }
+    void setLean(qreal lean);
     qreal facing() const { return facing_; }
     void setFacing(qreal facing);
     qreal speed() const { return speed_; }
@@ -192,6 +198,7 @@ public:
     Q_INVOKABLE void tick();
     // A short reaction in `mood` for `seconds`; a newer one replaces it.
     Q_INVOKABLE void react(const QString& mood, double seconds);
+    void react(companion::Mood mood, double seconds);
     // The hop: squash, up, down, settle over 0.38 s.
     Q_INVOKABLE void jump(bool big);
     Q_INVOKABLE void wake();
@@ -199,6 +206,9 @@ public:
     // The word finished just before `position` (UTF-16) when the checker rejects it, with the typo
     // setting on; otherwise empty. For the typing watcher.
     QString typoBefore(int position, const QString& text) const;
+    // The hint or issue said about the watched field (empty when none), and the last typo found.
+    QString fieldHint() const;
+    QString fieldIssue() const;
 
     // Gestures, from the layout's pointer area (positions in the character's own coordinates).
     Q_INVOKABLE void setHovering(bool inside);
@@ -234,8 +244,10 @@ signals:
     void tapped();
 
 protected:
-    // The typing watcher's step, run first on every tick; nothing here yet.
-    virtual void watchText() {}
+    // The typing watcher's step, run first on every tick.
+    void watchText();
+    // The note from the books for the field, once the person pauses.
+    std::optional<std::string> noteFor(const FocusedField& field) const;
 
     // The character's own time, in seconds.
     double now() const;
@@ -256,6 +268,7 @@ private:
     void armStepTimer();
     void startLoops();
     void applyOn();
+    void forgetMoment();
     void blinkLoop();
     void yawnLoop();
     double randomSeconds(std::int64_t fromNs, std::int64_t toNs);
@@ -278,10 +291,13 @@ private:
     const companion::SpellChecker* spelling_ = nullptr;
     QElapsedTimer monotonic_;
     std::unique_ptr<WindowPointer> pointerWatch_;
+    FocusProbe* focus_ = nullptr;
+    std::unique_ptr<WindowFocusProbe> ownFocus_;
 
     companion::CompanionState state_;
     bool compact_ = false;
     bool walking_ = false;
+    qreal lean_ = 0;
     qreal facing_ = 1;
     qreal speed_ = 0;
     companion::Pose pose_ = companion::Pose::walk;
@@ -322,6 +338,15 @@ private:
         bool operator==(const Shown&) const = default;
     };
     std::optional<Shown> shown_;
+
+    // The typing watcher: the field watched, its length and selection at the last tick, when its
+    // length last changed, and whether the note and the check have been asked since.
+    QPointer<QObject> watching_;
+    int lastLen_ = 0;
+    int lastSel_ = 0;
+    double lastChange_ = 0;
+    bool checked_ = true;
+    bool noted_ = true;
     double overdueCheckedAt_ = 0;
 
     std::vector<Step> steps_;

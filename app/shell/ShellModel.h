@@ -73,6 +73,8 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool companionOn READ companionOn NOTIFY overlaysChanged)
     // Following mode, switched by a long press on a companion character.
     Q_PROPERTY(bool following READ following WRITE setFollowing NOTIFY overlaysChanged)
+    // The walker stands at a field (it keeps its value while the walker is not shown).
+    Q_PROPERTY(bool petAtField READ petAtField WRITE setPetAtField NOTIFY overlaysChanged)
     // True while the books' whole check runs after opening (changes made meanwhile wait for it).
     Q_PROPERTY(bool checkingBooks READ checkingBooks NOTIFY storeStateChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY storeStateChanged)
@@ -192,6 +194,8 @@ public:
     void setCompanionAway(bool following, bool atField);
     bool following() const { return following_; }
     void setFollowing(bool following) { setCompanionAway(following, petAtField_); }
+    bool petAtField() const { return petAtField_; }
+    void setPetAtField(bool atField) { setCompanionAway(following_, atField); }
 
     bool checkingBooks() const;
     bool bannerVisible() const { return banner().has_value(); }

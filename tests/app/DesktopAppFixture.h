@@ -258,7 +258,10 @@ protected:
             if (at->property("truncated").isValid() && at->property("elide").isValid() &&
                 inWindow(at).intersects(shown)) {
                 const QString shown = at->property("text").toString();
-                if (!cutOnPurpose.contains(at->objectName()) && !shown.trimmed().isEmpty()) {
+                // The companion's line in the sidebar is one line beside its title, elided when it
+                // says more than fits (a field's hint, a reaction to typing).
+                const bool companionLine = at->objectName() == QLatin1String("companionSpeech");
+                if (!cutOnPurpose.contains(at->objectName()) && !companionLine && !shown.trimmed().isEmpty()) {
                     const std::string label = where.toStdString() + ": " + shown.toStdString();
                     EXPECT_FALSE(at->property("truncated").toBool()) << label;
                     const QRectF r = inWindow(at);

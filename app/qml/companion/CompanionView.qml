@@ -9,17 +9,26 @@ import Vorstel.Companion
 // One companion character. Compact (the sidebar's "Ask Vorstel" entry): the face in a 24 × 20 box
 // at 0.62 of its size, then, when a title is given, the title and what it says on one line.
 // Standard (the top of the assistant drawer): the face in a 34 × 34 box, then what it says on at
-// most two lines. The whole rectangle takes the pointer: hover, tap, a one-second hold that
-// switches following mode (pulled away, it only wobbles back), and the right-click or Menu-key
-// menu of colours with "Hide companion". Every rule lives in CompanionModel.
+// most two lines. Floating (the walker): the face with arms and legs in a 34 × 34 box, leaning
+// while it walks, turned toward where it faces, and what it says in a bubble to its left while it
+// speaks. The whole rectangle takes the pointer: hover, tap, a one-second hold that switches
+// following mode (pulled away, it only wobbles back), and the right-click or Menu-key menu of
+// colours with "Hide companion". Every rule lives in CompanionModel.
 Item {
     id: view
     required property ScreenServices services
     property bool awake: false
     property bool compact: false
     property string title: ""
+    // The walker's form and what the walker hands it.
+    property bool floating: false
+    property bool walking: false
+    property real lean: 0
+    property real facing: 1
+    property real speed: 0
+    property string standing: "walk"
     // Where the face's box starts (the sidebar row's symbol column).
-    property real faceInset: compact ? 22 : 12
+    property real faceInset: compact ? 22 : floating ? 0 : 12
     property bool following: false
     readonly property alias model: companion
     readonly property alias menu: menu
@@ -36,13 +45,20 @@ Item {
     readonly property real unit: compact ? 0.62 : 1
     readonly property size box: compact ? Qt.size(24, 20) : Qt.size(34, 34)
     visible: companion.on
-    implicitHeight: !companion.on ? 0 : compact ? 36 : Math.max(34, speechText.implicitHeight)
+    implicitWidth: floating ? box.width : 0
+    implicitHeight: !companion.on ? 0 : compact ? 36 : floating ? box.height : Math.max(34, speechText.implicitHeight)
 
     CompanionModel {
         id: companion
         services: view.services
         awake: view.awake
         compact: view.compact
+        floating: view.floating
+        walking: view.walking
+        lean: view.lean
+        facing: view.facing
+        speed: view.speed
+        standing: view.standing
         following: view.following
         window: view.Window.window
         running: view.visible && view.Window.window !== null && view.Window.window.visible
@@ -71,12 +87,19 @@ Item {
             height: implicitHeight
             x: faceBox.width / 2 - 34 * view.unit
             y: faceBox.height / 2 - 38 * view.unit
+            // Fully transparent (the walker away from any field), it draws nothing, so it stops.
+            paused: view.opacity === 0
             mood: companion.mood
             blink: companion.blink
             yawn: companion.yawn
             asleep: companion.asleep
             lookX: companion.lookX
             lookY: companion.lookY
+            floating: view.floating
+            walking: view.walking
+            facing: view.facing
+            speed: view.speed
+            standing: view.standing
             colour: companion.colour
             ink: Theme.textPrimary
             surface: Theme.surface
@@ -92,7 +115,20 @@ Item {
             Behavior on dragX { SpringAnimation { spring: 3; damping: 0.3; epsilon: 0.25 } enabled: !companion.held && companion.animationScale > 0 }
             Behavior on dragY { SpringAnimation { spring: 3; damping: 0.3; epsilon: 0.25 } enabled: !companion.held && companion.animationScale > 0 }
             transform: [
-                // Squashed about the bottom centre of the head's box, then lifted by the hop.
+                // Leaning while it walks, and turned toward where the walker faces, about the
+                // head's centre; squashed about the bottom centre of the head's box; then lifted by
+                // the hop and carried by the drag.
+                Rotation {
+                    origin.x: 34 * view.unit
+                    origin.y: 38 * view.unit
+                    angle: view.walking && !view.compact ? view.lean : 0
+                },
+                Rotation {
+                    origin.x: 34 * view.unit
+                    origin.y: 38 * view.unit
+                    axis { x: 0; y: 1; z: 0 }
+                    angle: view.floating ? view.facing * 24 : 0
+                },
                 Scale {
                     origin.x: 34 * view.unit
                     origin.y: (38 + 17) * view.unit
@@ -120,7 +156,7 @@ Item {
     Text {
         id: speechText
         objectName: "companionSpeech"
-        visible: text !== "" && (!view.compact || view.title !== "")
+        visible: text !== "" && !view.floating && (!view.compact || view.title !== "")
         x: view.compact ? titleText.x + titleText.implicitWidth + 12 : faceBox.x + faceBox.width + 8
         width: Math.max(0, view.width - x - 12)
         anchors.verticalCenter: parent.verticalCenter
@@ -130,6 +166,39 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: view.compact ? 1 : 2
         wrapMode: view.compact ? Text.NoWrap : Text.WordWrap
+    }
+
+    // The walker's speech bubble: to the left of the face, while it says something on purpose.
+    Rectangle {
+        id: bubble
+        objectName: "companionBubble"
+        readonly property bool wanted: view.floating && companion.spoken && companion.speech !== ""
+        // The last words stay while the bubble fades out.
+        readonly property string wantedText: wanted ? companion.speech : ""
+        property string said: ""
+        onWantedTextChanged: if (wantedText !== "") said = wantedText
+        Component.onCompleted: said = wantedText
+        x: faceBox.x + faceBox.width - width - 42
+        y: faceBox.y + faceBox.height / 2 - height / 2 - 4
+        width: bubbleText.implicitWidth + 18
+        height: bubbleText.implicitHeight + 10
+        radius: 9
+        color: Theme.surface
+        border.color: Theme.border
+        border.width: 1
+        opacity: wanted ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 150 * companion.animationScale } }
+
+        Text {
+            id: bubbleText
+            objectName: "companionBubbleText"
+            anchors.centerIn: parent
+            text: bubble.said
+            font.family: Theme.fontBody.family
+            font.pixelSize: 14
+            color: Theme.textPrimary
+        }
     }
 
     MouseArea {

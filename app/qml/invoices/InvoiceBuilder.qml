@@ -186,28 +186,28 @@ Rectangle {
                             Field {
                                 objectName: "invoiceBuilderNewName"
                                 Layout.fillWidth: true
-                                placeholderText: "Name"
+                                placeholderText: "e.g. Pat Example or Acme Pty Ltd"
                                 text: rules.newName
                                 onTextEdited: rules.newName = text
                             }
                             Field {
                                 objectName: "invoiceBuilderNewBusiness"
                                 Layout.fillWidth: true
-                                placeholderText: "Business name"
+                                placeholderText: "Company or trading name"
                                 text: rules.newBusiness
                                 onTextEdited: rules.newBusiness = text
                             }
                             Field {
                                 objectName: "invoiceBuilderNewEmail"
                                 Layout.fillWidth: true
-                                placeholderText: "Email"
+                                placeholderText: "name@example.com"
                                 text: rules.newEmail
                                 onTextEdited: rules.newEmail = text
                             }
                             Field {
                                 objectName: "invoiceBuilderNewPhone"
                                 Layout.fillWidth: true
-                                placeholderText: "Phone"
+                                placeholderText: "Phone number"
                                 text: rules.newPhone
                                 onTextEdited: rules.newPhone = text
                             }
@@ -215,7 +215,7 @@ Rectangle {
                                 objectName: "invoiceBuilderNewAddress"
                                 Layout.fillWidth: true
                                 Layout.columnSpan: 2
-                                placeholderText: "Address"
+                                placeholderText: "Street, city, postcode"
                                 text: rules.newAddress
                                 onTextEdited: rules.newAddress = text
                             }
@@ -246,6 +246,7 @@ Rectangle {
                             Field {
                                 objectName: "invoiceBuilderNumber"
                                 Layout.fillWidth: true
+                                placeholderText: "INV-0001"
                                 text: rules.number
                                 onTextEdited: rules.number = text
                             }
@@ -325,20 +326,21 @@ Rectangle {
                                     Field {
                                         objectName: "invoiceLineDescription"
                                         Layout.fillWidth: true
-                                        placeholderText: "Services"
+                                        placeholderText: "e.g. Website design"
                                         text: lineRow.description
                                         onTextEdited: rules.setLineDescription(lineRow.index, text)
                                     }
                                     Field {
                                         objectName: "invoiceLineQuantity"
                                         Layout.preferredWidth: 70
+                                        placeholderText: "Qty"
                                         text: lineRow.quantity
                                         onTextEdited: rules.setLineQuantity(lineRow.index, text)
                                     }
                                     Field {
                                         objectName: "invoiceLinePrice"
                                         Layout.preferredWidth: 100
-                                        placeholderText: "0.00"
+                                        placeholderText: "Price"
                                         text: lineRow.price
                                         onTextEdited: rules.setLinePrice(lineRow.index, text)
                                     }
@@ -387,7 +389,7 @@ Rectangle {
                         Field {
                             objectName: "invoiceBuilderMemo"
                             Layout.fillWidth: true
-                            placeholderText: "Notes for the customer"
+                            placeholderText: "Shown on the invoice, e.g. bank details or thanks"
                             text: rules.memo
                             onTextEdited: rules.memo = text
                         }

@@ -12,6 +12,7 @@ import Vorstel.People
 import Vorstel.Shell
 import Vorstel.Settings
 import Vorstel.Business
+import Vorstel.Companion
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
 // right-hand detail panel, and the assistant drawer over them. Every rule lives in the shell model.
@@ -394,5 +395,17 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 28
+    }
+
+    // The companion walking to the focused field, over everything but the popups, while following
+    // is on and the drawer is closed; made anew each time, so it starts afresh.
+    Loader {
+        objectName: "walkerLoader"
+        anchors.fill: parent
+        active: view.shell.following && !view.shell.showAI && view.shell.companionOn && view.services !== null
+        sourceComponent: Walker {
+            services: view.services
+            shell: view.shell
+        }
     }
 }

@@ -1,11 +1,8 @@
 // The companion character's behaviour over fake seconds: notices and how long their lines last,
 // reactions, sleep, the blink and yawn loops from a seeded source, the gestures and the settings.
 // tick() is called by hand, as the window's 50 ms timer would.
-#include "app/AppFixture.h"
+#include "app/companion/CompanionFixture.h"
 
-#include "companion/CompanionModel.h"
-#include "shell/CompanionBus.h"
-#include "shell/StoreBridge.h"
 #include "store/invoices/InvoiceOperations.h"
 
 #include <QSignalSpy>
@@ -16,33 +13,15 @@
 namespace vorstel::testing {
 namespace {
 
-class CompanionModelTest : public AppFixture {
+class CompanionModelTest : public CompanionFixture {
 protected:
-    CompanionModelTest() : bridge(store()) {}
-
     std::unique_ptr<CompanionModel> make(std::uint64_t seed = 7, bool compact = false,
                                          const companion::SpellChecker* spelling = nullptr) {
-        CompanionModel::Dependencies d;
-        d.settings = &session->settings();
-        d.clock = clock.get();
-        d.calendar = calendar();
-        d.bridge = &bridge;
-        d.bus = &bus;
-        d.seed = seed;
-        d.seconds = [this] { return seconds; };
+        CompanionModel::Dependencies d = dependencies(seed);
         d.spelling = spelling;
         auto model = std::make_unique<CompanionModel>(d);
         model->setCompact(compact);
         return model;
-    }
-
-    // Moves the fake seconds on in ticks of 50 ms, as the window's timer would.
-    void pass(CompanionModel& model, double span) {
-        const double end = seconds + span;
-        while (seconds + 1e-9 < end) {
-            seconds = std::min(end, seconds + 0.05);
-            model.tick();
-        }
     }
 
     void addOverdueInvoices(int count) {
@@ -79,10 +58,6 @@ protected:
         }
         return found;
     }
-
-    StoreBridge bridge;
-    CompanionBus bus;
-    double seconds = 1000;
 };
 
 TEST_F(CompanionModelTest, ACheerSaysItsLineForSixSecondsAndAWarnForFive) {
@@ -242,6 +217,17 @@ TEST_F(CompanionModelTest, NoYawnWhileThinkingCheeringOrAsleep) {
     pass(*model, 125);
     ASSERT_TRUE(model->asleep());
     EXPECT_TRUE(starts(*model, 200, &CompanionModel::yawn, false).empty());
+
+    // Cheering when the first yawn of a seed is due: that yawn does not come.
+    const double begin = seconds;
+    auto probe = make(5);
+    const auto yawns = starts(*probe, 70, &CompanionModel::yawn);
+    ASSERT_FALSE(yawns.empty());
+    seconds = begin;
+    auto cheering = make(5);
+    starts(*cheering, yawns.front() - begin - 1, &CompanionModel::yawn);
+    bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
+    EXPECT_TRUE(starts(*cheering, 3, &CompanionModel::yawn).empty());
 }
 
 TEST_F(CompanionModelTest, HoldingASecondWithoutPullingSwitchesFollowing) {
@@ -263,9 +249,12 @@ TEST_F(CompanionModelTest, HoldingASecondWithoutPullingSwitchesFollowing) {
         EXPECT_EQ(model->speech(), "Whoa!");
         model->move(c.pullTo);
         model->release();
-        // The click that ends the hold is no tap.
+        // The release hops; the click that ends the hold is no tap and starts no hop of its own.
+        pass(*model, 0.1);
+        ASSERT_DOUBLE_EQ(model->squashX(), 0.9);
         model->tap();
-        pass(*model, 0.25);
+        EXPECT_DOUBLE_EQ(model->squashX(), 0.9);
+        pass(*model, 0.15);
         EXPECT_FALSE(model->held());
         EXPECT_EQ(model->following(), c.switches ? !before : before);
         EXPECT_DOUBLE_EQ(model->dragX(), 0);
@@ -366,6 +355,31 @@ TEST_F(CompanionModelTest, TheColourMenuStoresTheLowerCaseNameAndHidingSwitchesI
     bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
     EXPECT_EQ(model->moodName(), "idle");
     EXPECT_TRUE(starts(*model, 20, &CompanionModel::blink).empty());
+}
+
+// Switched off in the middle of a notice, a reaction and a hop, and on again: none of them is left
+// hanging, although their ends were never run.
+TEST_F(CompanionModelTest, SwitchedOffAndOnAgainItStartsAfresh) {
+    auto model = make();
+    bus.post(CompanionBus::kThinking, {{"on", "true"}});
+    bus.post(CompanionBus::kCheer, {{"line", "Invoice paid in full!"}});
+    model->react("typing", 1.2);
+    pass(*model, 0.1);
+    ASSERT_EQ(model->moodName(), "celebrate");
+    ASSERT_NE(model->hop(), 0);
+    session->settings().setBool(CompanionModel::kOnKey, false);
+    processEvents();
+    bus.post(CompanionBus::kThinking, {{"on", "false"}});  // heard by nobody
+    pass(*model, 10);
+    session->settings().setBool(CompanionModel::kOnKey, true);
+    processEvents();
+    EXPECT_EQ(model->moodName(), "idle");
+    EXPECT_EQ(model->speech(), "");
+    EXPECT_DOUBLE_EQ(model->hop(), 0);
+    EXPECT_DOUBLE_EQ(model->squashX(), 1);
+    EXPECT_DOUBLE_EQ(model->squashY(), 1);
+    // Its loops start again.
+    EXPECT_FALSE(starts(*model, 6, &CompanionModel::blink).empty());
 }
 
 // Rejects only "recieve".

@@ -18,6 +18,9 @@ namespace {
 
 class CompanionWindowTest : public DesktopAppFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
+    // The hop and squash land at once, so the screenshots show the characters still.
+    CompanionWindowTest() { CompanionModel::setAnimationScale(0); }
+    ~CompanionWindowTest() override { CompanionModel::setAnimationScale(1); }
     void shot(const QString& what) {
         platformShot("companion-" + what + "-" + QString::fromStdString(sizeName(GetParam())));
     }
@@ -133,11 +136,22 @@ TEST_P(CompanionWindowTest, HoverClickAskGetPaidRecolourAndHide) {
 TEST_P(CompanionWindowTest, TheKeyboardReachesTheCharacterAndItsMenu) {
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
     ASSERT_TRUE(waitUntil([&] { return character("sidebarCompanion") != nullptr; }));
-    key(Qt::Key_Tab);
-    for (int i = 0; i < 30 && focusedName() != "assistantEntry"; ++i) key(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), "assistantEntry");
+    const auto tabToTheEntry = [&] {
+        key(Qt::Key_Tab);
+        for (int i = 0; i < 40 && focusedName() != "assistantEntry"; ++i) key(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), "assistantEntry");
+    };
+    ASSERT_NO_FATAL_FAILURE(tabToTheEntry());
     EXPECT_TRUE(ringOnFocus());
     shot("focus");
+
+    // Space opens the drawer as a click does; closed again, the entry is in the Tab chain still.
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell().showAI(); }));
+    shell().setShowAI(false);
+    ASSERT_TRUE(waitUntil([&] { return character("sidebarCompanion") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tabToTheEntry());
+    EXPECT_TRUE(ringOnFocus());
 
     key(Qt::Key_Menu);
     ASSERT_TRUE(waitUntil([&] { return anywhere("companionHide") != nullptr; }));
@@ -177,13 +191,36 @@ TEST_P(CompanionWindowTest, ACharacterGoneMidHopTakesItsStepsWithIt) {
 INSTANTIATE_TEST_SUITE_P(Sizes, CompanionWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
                          [](const auto& info) { return sizeName(info.param); });
 
+// Companion items in a window of their own, outside the application.
+class CompanionFacesWindowTest : public ::testing::Test {
+protected:
+    CompanionFacesWindowTest() { engine.addImportPath(QString::fromLatin1(WindowLoader::kImports)); }
+
+    // Makes the window `qml` describes and waits until it shows.
+    void show(const char* qml) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        made.reset(component.create());
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    // Writes the window as "screenshot-<name>.png" ("screenshot-X-…" in a real display).
+    void save(const QImage& image, const QString& name) {
+        const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
+        ASSERT_TRUE(image.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath("screenshot-" + prefix + name + ".png")));
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
 // The faces themselves, still at time 0 and four times their size: every mood, a blink, a yawn,
 // sleep, the colours and the walker's poses.
-TEST(CompanionFacesWindowTest, EveryFaceAtFourTimesItsSize) {
-    QQmlEngine engine;
-    engine.addImportPath(QString::fromLatin1(WindowLoader::kImports));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+TEST_F(CompanionFacesWindowTest, EveryFaceAtFourTimesItsSize) {
+    ASSERT_NO_FATAL_FAILURE(show(R"(
 import QtQuick
 import Vorstel.Design
 import Vorstel.Companion
@@ -221,13 +258,7 @@ Window {
         }
     }
 }
-)",
-                      QUrl());
-    std::unique_ptr<QObject> made(component.create());
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+)"));
     QTest::qWait(200);
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
@@ -238,8 +269,59 @@ Window {
                   std::abs(head.blue() - orange.blue()),
               6)
         << head.name().toStdString();
-    const QString prefix = QGuiApplication::platformName() == QLatin1String("offscreen") ? "" : "X-";
-    ASSERT_TRUE(image.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(prefix + "screenshot-companion-faces.png")));
+    save(image, "companion-faces");
+}
+
+// The three layouts at three times their size: the sidebar's row with its title and line, the
+// drawer's, and the walker's floating form, still and walking, hovered so its bubble shows.
+TEST_F(CompanionFacesWindowTest, TheThreeLayoutsAtThreeTimesTheirSize) {
+    CompanionModel::setAnimationScale(0);
+    ASSERT_NO_FATAL_FAILURE(show(R"(
+import QtQuick
+import Vorstel.Companion
+Window {
+    width: 1260; height: 600; color: "white"; visible: true
+    Item {
+        scale: 3
+        transformOrigin: Item.TopLeft
+        Column {
+            x: 4; y: 4; width: 400; spacing: 14
+            CompanionView { objectName: "compactView"; services: null; compact: true; title: "Ask Vorstel"; width: 240 }
+            CompanionView { objectName: "standardView"; services: null; width: 240; awake: true }
+            Row {
+                spacing: 100
+                leftPadding: 170
+                CompanionView {
+                    objectName: "floatingView"; services: null; floating: true; standing: "stand"
+                    width: implicitWidth; height: implicitHeight
+                    Component.onCompleted: model.setHovering(true)
+                }
+                CompanionView {
+                    services: null; floating: true; walking: true; lean: 6; facing: -1; speed: 4
+                    width: implicitWidth; height: implicitHeight
+                }
+            }
+        }
+    }
+}
+)"));
+    QTest::qWait(700);  // past the hops of the first showing and the hover
+    // The walker's bubble says its line to the left of its face, which stays 34 × 34.
+    QQuickItem* floating = findQuickItem(window->contentItem(), "floatingView");
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->size(), QSizeF(34, 34));
+    QQuickItem* bubble = findQuickItem(floating, "companionBubble");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(findQuickItem(bubble, "companionBubbleText")->property("text").toString(), "Hold to stop following");
+    EXPECT_NEAR(bubble->x() + bubble->width(), 34 - 42, 1e-9);
+    // The standard row says it beside the face; the floating form only in its bubble.
+    EXPECT_TRUE(findQuickItem(findQuickItem(window->contentItem(), "standardView"), "companionSpeech")->isVisible());
+    EXPECT_FALSE(findQuickItem(floating, "companionSpeech")->isVisible());
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    save(image, "companion-layouts");
+    CompanionModel::setAnimationScale(1);
 }
 
 }  // namespace
