@@ -451,7 +451,7 @@ private:
     // A change that passed its checks and whose entries are where it asked, made in memory: each
     // list once, one notification per property, the learning memory (when `learn`), released
     // receipts, the save.
-    void makeChange(BookChange change, bool learn);
+    void makeChange(BookChange&& change, bool learn);
     // Whether a transaction or a bill still names the receipt file (compared by file name).
     bool isReceiptNamed(const std::string& fileName) const;
     // A change's edits of one list, in place (see RecordEdits).
