@@ -22,22 +22,6 @@ double BookFigures::Totals::netProfit() const {
     return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
 }
 
-std::vector<Transaction> BookFigures::ledgerTransactions() const {
-    const std::string code = books_.currencyCode();
-    std::vector<Transaction> kept;
-    for (const auto& transaction : books_.activeTransactions())
-        if (transaction.currencyCode.empty() || transaction.currencyCode == code) kept.push_back(transaction);
-    return kept;
-}
-
-std::vector<Transaction> BookFigures::foreignCurrencyTransactions() const {
-    const std::string code = books_.currencyCode();
-    std::vector<Transaction> kept;
-    for (const auto& transaction : books_.activeTransactions())
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) kept.push_back(transaction);
-    return kept;
-}
-
 BookFigures::Totals BookFigures::totals() const { return totals({}); }
 
 BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
@@ -133,6 +117,22 @@ double BookFigures::netProfit() const { return totals().netProfit(); }
 double BookFigures::totalOwnerContributions() const { return roundMoney(totals().contributions); }
 
 double BookFigures::totalOwnerDraws() const { return roundMoney(totals().draws); }
+
+std::vector<Transaction> BookFigures::ledgerTransactions() const {
+    const std::string code = books_.currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : books_.activeTransactions())
+        if (transaction.currencyCode.empty() || transaction.currencyCode == code) kept.push_back(transaction);
+    return kept;
+}
+
+std::vector<Transaction> BookFigures::foreignCurrencyTransactions() const {
+    const std::string code = books_.currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : books_.activeTransactions())
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) kept.push_back(transaction);
+    return kept;
+}
 
 // ---- Rates -------------------------------------------------------------------------------------
 
